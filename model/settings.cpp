@@ -1,0 +1,5 @@
+#include "model/settings.h"
+
+Settings GameSettings;
+SystemRecord GameSystemRecord;
+int32_t ObtainedItemFlags[kObtainedItemFlagCount];

@@ -1,0 +1,4 @@
+// The world-state tables.
+#pragma once
+
+void ClearWorldTables();  // resets the world and loads map 1

@@ -1,0 +1,180 @@
+// The platform layer: the only way the game reaches the window, drawing,
+// text, input, sound, time, files and the random generator.
+//
+// Conventions: handles are ints, -1 is failure, and every call taking a
+// handle of -1 (or any unknown handle) does nothing and returns -1.
+// Text is Shift-JIS (CP932) bytes. Colours are 0x00RRGGBB values made by
+// MakeColor. Images and the back buffer are 32-bit; all drawing is done by
+// one deterministic software renderer shared by both backends.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// ---------------------------------------------------------------- lifetime
+
+void SetWindowTitle(const char* text);             // Shift-JIS
+int ChangeWindowMode(int windowed);                // 1 windowed, 0 full screen
+void SetLogFileEnabled(int enabled);
+int SetScreenMode(int width, int height, int bits, int hz);
+int StartPlatform();                               // 0 started, -1 failure
+void ShutdownPlatform();
+void SetRunWhileInactive(int run);                 // 0: the pump holds while the window is inactive
+void SetTransparentColor(int r, int g, int b);     // colour key of every image (exact match)
+
+// Backend choice, made before StartPlatform. The SDL backend is the default.
+void UseHeadlessBackend();
+int IsHeadlessBackend();
+
+// ---------------------------------------------------------------- frame
+
+constexpr int kBackBuffer = -2;                    // SelectDrawTarget(kBackBuffer)
+constexpr int kScreenWidth = 800;
+constexpr int kScreenHeight = 600;
+
+int PumpWindowMessages();                          // 0, or -1 once the window is closed
+int SelectDrawTarget(int image);                   // kBackBuffer or a drawable image
+int PresentScreen();                               // the back buffer keeps its picture
+
+// ---------------------------------------------------------------- images
+
+uint32_t MakeColor(int r, int g, int b);
+
+// flags are accepted for compatibility and ignored (always 0 in the game).
+int LoadImageToHandle(const char* path, int flags);
+// Cuts a w x h grid (xCount across, yCount down, total cells, row-major) into
+// handles[0..total-1]. Returns 0, or -1 when the file does not load (handles
+// are then all -1).
+int LoadImageGrid(const char* path, int total, int xCount, int yCount, int w, int h,
+                  int* handles, int flags);
+int CreateBlankImage(int w, int h, int flags);     // drawable, cleared to black
+inline int CreateDrawableImage(int w, int h) { return CreateBlankImage(w, h, 0); }
+// A new image of its own holding a copy of the w x h rectangle at (x, y).
+int CreateSubImage(int x, int y, int w, int h, int image);
+// Copies the rectangle (x1,y1)-(x2,y2) of the current back buffer into image.
+int CopyScreenToImage(int x1, int y1, int x2, int y2, int image, int flags);
+int DeleteImage(int image);
+int GetImageSize(int image, int* w, int* h);
+// Direct pixel access for tests and tools (nullptr for unknown handles).
+uint32_t* GetImagePixels(int image);
+uint32_t* GetBackBufferPixels();                   // 800 x 600, the drawing buffer
+const uint32_t* GetPresentedPixels();              // as of the last PresentScreen
+int WritePng(const char* path, const uint32_t* pixels, int w, int h);  // 0 or -1
+
+// Drawing onto the current target. transparent: 1 skips pixels equal to the
+// colour key. mirror: 1 mirrors left to right.
+int DrawImage(int x, int y, int image, int transparent);
+int BlitImageRegion(int x, int y, int srcX, int srcY, int w, int h, int image,
+                    int transparent, int mirror);
+// Stretched onto (x1,y1)-(x2,y2) (exclusive). flip: bit 0 left-right, bit 1 upside down.
+int BlitImageStretched(int x1, int y1, int x2, int y2, int image, int transparent, int flip);
+// Rotated by angle radians (clockwise on screen) and scaled about its centre,
+// which is placed at (cx, cy).
+int BlitImageRotated(int cx, int cy, double scale, double angle, int image,
+                     int transparent, int mirror);
+// (x1,y1)-(x2,y2), right and bottom exclusive; filled or a one-pixel outline.
+int DrawRectangle(int x1, int y1, int x2, int y2, uint32_t color, int fill);
+int DrawLineSegment(int x1, int y1, int x2, int y2, uint32_t color);
+int DrawPixel(int x, int y, uint32_t color);
+
+enum BlendMode { kBlendNone = 0, kBlendAlpha = 1, kBlendAdd = 2, kBlendSub = 3 };
+int SetDrawBlendMode(int mode, int param);         // param 0..255
+int SetDrawBrightness(int r, int g, int b);        // 255,255,255 is normal
+int SetClipArea(int x1, int y1, int x2, int y2);   // right and bottom exclusive
+int ResetClipArea();                               // the whole target
+
+// ---------------------------------------------------------------- paletted images
+
+// An 8-bit BMP kept with its palette, for recolouring before it is cut.
+int LoadSoftImage(const char* path);
+int GetSoftImageSize(int soft, int* w, int* h);
+int GetPaletteEntry(int soft, int index, int* r, int* g, int* b);
+int SetPaletteEntry(int soft, int index, int r, int g, int b);
+// Like LoadImageGrid, from the soft image with its current palette.
+int CreateImageGridFromSoftImage(int soft, int total, int xCount, int yCount, int w, int h,
+                                 int* handles);
+int DeleteSoftImage(int soft);
+
+// ---------------------------------------------------------------- text
+
+// face nullptr or "" is the default Japanese gothic face. fontType is kept
+// for compatibility: every font is anti-aliased.
+int CreateFontToHandle(const char* face, int size, int thickness, int fontType);
+int DeleteFontHandle(int font);
+int DrawTextWithFont(int x, int y, const char* text, uint32_t color, int font,
+                     uint32_t edgeColor = 0);
+int MeasureTextWidth(const char* text, int byteLength, int font);
+int GetFontLineHeight(int font);
+// Colours of the entry field, in the game's order; -1 keeps the default.
+void SetTextInputColors(int c0, int c1, int c2, int c3, int c4, int c5, int c6, int c7,
+                        int c8, int c9, int c10, int c11, int c12, int c13, int c14);
+// Blocking one-line entry at (x, y). Writes at most maxBytes bytes plus the
+// terminator into buffer, never splitting a 2-byte character. Returns 1 when
+// the entry was ended, 2 when cancelled (cancelAllowed), -1 when the window closed.
+int InputTextModal(int x, int y, int maxBytes, char* buffer, int cancelAllowed);
+
+// Shift-JIS <-> UTF-8 (used where glyphs are drawn and in test output).
+std::string SjisToUtf8(const char* sjis);
+std::string Utf8ToSjis(const char* utf8);
+
+// ---------------------------------------------------------------- input
+
+// DirectInput key codes.
+enum KeyCode {
+  kKeyEscape = 1, kKey1 = 2, kKey2 = 3, kKey3 = 4, kKey4 = 5, kKey5 = 6, kKey6 = 7,
+  kKey7 = 8, kKey8 = 9, kKey9 = 10, kKey0 = 11, kKeyMinus = 12, kKeyBackspace = 14,
+  kKeyEnter = 28, kKeyA = 30, kKeyS = 31, kKeyD = 32, kKeyF = 33, kKeyLShift = 42,
+  kKeyZ = 44, kKeyX = 45, kKeyC = 46, kKeyV = 47, kKeyRShift = 54, kKeySpace = 57,
+  kKeyHome = 199, kKeyUp = 200, kKeyLeft = 203, kKeyRight = 205, kKeyEnd = 207, kKeyDown = 208,
+};
+int IsKeyDown(int code);                           // 1 or 0
+constexpr int kMouseLeft = 1, kMouseRight = 2;
+int GetMouseButtons();                             // bit 0 left, bit 1 right
+int GetMousePosition(int* x, int* y);
+int SetMousePosition(int x, int y);
+
+// ---------------------------------------------------------------- sound
+
+constexpr int kPlayOnce = 1;                       // once, in the background
+constexpr int kPlayLoop = 3;
+int LoadSoundFile(const char* path);               // WAV or MP3
+int StartSoundPlayback(int sound, int mode, int fromStart);
+int StopSoundPlayback(int sound);
+int IsSoundPlaying(int sound);                     // 1 or 0 (-1 for a bad handle)
+// 0..255, mapped to 1000 * log10(v / 255) hundredths of a decibel (floor -10000).
+int SetSoundVolume(int volume, int sound);
+// Position in bytes of a 32 kHz 16-bit stereo stream (128000 a second).
+int SetSoundPosition(int position, int sound);
+int GetSoundLengthMs(int sound);
+int ReleaseSound(int sound);
+
+// ---------------------------------------------------------------- time
+
+uint32_t GetTickCount();                           // milliseconds
+void Sleep(uint32_t ms);
+struct LocalTime {
+  int year, month, day, hour, minute, second, milliseconds;
+};
+void GetLocalTime(LocalTime* out);
+
+// ---------------------------------------------------------------- random
+
+int GetRandomUpTo(int n);                          // 0..n inclusive; 0 for n <= 0
+void SeedRandomUpTo(uint32_t seed);
+// The standard library's rand/srand, in our own repeatable form (0..32767).
+constexpr int kStdRandMax = 32767;
+int StdRand();
+void StdSrand(uint32_t seed);
+// Fixes both seeds: later StdSrand calls and the start-up seeding use seed.
+void FixRandomSeeds(uint32_t seed);
+
+// ---------------------------------------------------------------- files
+
+// The game names paths with backslashes relative to its folder. The folder
+// is the working directory unless SetGameFolder names another.
+void SetGameFolder(const char* dir);
+std::string GameFilePath(const char* path);
+// fopen on the mapped path; a write or append mode creates missing parent folders.
+FILE* OpenGameFile(const char* path, const char* mode);
+int GameFileExists(const char* path);
