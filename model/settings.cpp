@@ -1,5 +1,5 @@
 #include "model/settings.h"
 
-Settings GameSettings;
-SystemRecord GameSystemRecord;
+struct Settings Settings;
+struct SystemRecord SystemRecord;
 int32_t ObtainedItemFlags[kObtainedItemFlagCount];

@@ -44,6 +44,8 @@ static_assert(sizeof(SystemRecord) == 128);
 
 constexpr int kObtainedItemFlagCount = 502;
 
-extern Settings GameSettings;          // savedata\save7\kan.dat
-extern SystemRecord GameSystemRecord;  // savedata\save7\sy00.dat
+// The records are globals of the same name as their type, so fields read as
+// Settings.MusicOff; the types are named `struct Settings` after this point.
+extern struct Settings Settings;          // savedata\save7\kan.dat
+extern struct SystemRecord SystemRecord;  // savedata\save7\sy00.dat
 extern int32_t ObtainedItemFlags[kObtainedItemFlagCount];  // savedata\save7\sy01.dat
