@@ -1,0 +1,15 @@
+// The free data set generator: each writer fills one part of the game folder
+// and returns 0, or prints what broke (naming the content row) and returns 1.
+#pragma once
+
+#include <string>
+
+int WriteFolders(const std::string& out);
+int WriteCommonImages(const std::string& out);
+int WriteSoundEffects(const std::string& out);
+int WriteEffectImages(const std::string& out);
+int WriteMusic(const std::string& out);
+int WriteMasterData(const std::string& out);
+
+// Runs every writer in order; 0 when all succeeded.
+int GenerateGameFolder(const std::string& out);

@@ -1,0 +1,12 @@
+#include <cstdio>
+#include <cstring>
+
+#include "tools/datagen/datagen.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2 || std::strcmp(argv[1], "--help") == 0) {
+    std::fprintf(stderr, "usage: tarnveil-datagen OUTDIR\n");
+    return 2;
+  }
+  return GenerateGameFolder(argv[1]) == 0 ? 0 : 1;
+}
