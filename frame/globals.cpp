@@ -4,6 +4,7 @@ int32_t SceneId = 0;
 int32_t QuitFlag = 0;
 int32_t BackgroundMode = 0;
 uint32_t FrameTick = 0;
+int32_t CurrentCountry = 0;
 
 int NormalFont = -1;
 int SmallFont = -1;

@@ -7,6 +7,7 @@ extern int32_t SceneId;         // 1 turn, 2 scheduler, 20/21 dungeon, 30/31 que
 extern int32_t QuitFlag;        // 1: every loop returns and the program ends
 extern int32_t BackgroundMode;  // 0 black, 1 strategy map, 2 battle, 3 dungeon, 4 quest town
 extern uint32_t FrameTick;      // GetTickCount() at the start of the last frame
+extern int32_t CurrentCountry;  // country whose turn runs; 0 between turns
 
 // Fonts, created at start-up.
 extern int NormalFont;  // 14, thickness 0

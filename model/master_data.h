@@ -1,5 +1,238 @@
-// Master data tables (items, skills, arts, classes, common templates, registry).
+// Master data: items, skills, arts, classes, common templates, the battle
+// pose patterns, the dungeon room patterns and the label tables.
 #pragma once
 
+#include <cstdint>
+
+#include "model/character.h"
+#include "model/item_record.h"
+#include "model/text_fields.h"
+
+constexpr int kItemRows = 502;             // ids 1..499
+constexpr int kSkillRows = 252;            // ids 1..249
+constexpr int kArtRows = 352;              // ids 1..349
+constexpr int kClassRows = 202;            // ids 1..199
+constexpr int kCommonTemplateRows = 602;   // ids 1..599; 300 on are dungeon monsters
+constexpr int kQuestShopRows = 3002;       // pool slots 0..2999
+
+struct ItemDefinition {
+  int32_t RequiredTechLevels[5];  // all 0: cannot be crafted
+  int32_t Special;                // 0 ordinary shop item; 1 full crafting price
+  int32_t OneOfAKind;
+  int32_t Type;                   // 1..13, ItemTypeNames
+  int32_t Level;
+  int32_t Grade;                  // 0..3
+  int32_t Icon;
+  int32_t WeaponSprite;           // 1..20, 0 none
+  int32_t Art;
+  int32_t Price;
+  int32_t Materials[3];
+  int32_t MaterialCounts[3];
+  int32_t UseKind;
+  int32_t RequiredLevel;
+  int32_t Hands;                  // 1..3
+  int32_t RequiredItem;
+  int32_t ModMaterialKind;        // 0..3
+  int32_t NoTreasure;
+  int32_t DamageKind;
+  int32_t ClassRestriction;
+  int32_t BattleSwitch;
+  int32_t Reserved29;
+  int32_t Spare30[2];             // never cleared
+};
+static_assert(sizeof(ItemDefinition) == 128);
+constexpr int kItemDefinitionClearedWords = 30;
+
+struct SkillDefinition {
+  int32_t Kind;
+  int32_t BonusKind;              // 1 Hp%, 2 Ap, 3 Str .. 8 Com, 11 all
+  int32_t BonusAmount;
+  int32_t Rank;                   // 1..98 drawn at random
+  int32_t Category;
+  int32_t EditorValue;            // read by the quest mode's character editor
+  int32_t OnItems;
+  int32_t Reserved7[3];
+  int32_t Arts[10];
+  int32_t Reserved20[20];
+  int32_t Spare40[2];
+};
+static_assert(sizeof(SkillDefinition) == 168);
+constexpr int kSkillDefinitionClearedWords = 40;
+
+struct ArtDefinition {
+  int32_t Kind;                   // 1 damage, 2, 3 other
+  int32_t WeaponKind;
+  int32_t Rank;
+  int32_t Power;
+  int32_t ApCost;
+  int32_t Target;
+  int32_t Battle6[3];
+  int32_t ExKind;
+  int32_t ExHit;
+  int32_t ExAmount;
+  int32_t Battle12;
+  int32_t Timing;                 // 0 battle, 1 outside, 2 always, 3 counter
+  int32_t Battle14;
+  int32_t AlsoCounter;
+  int32_t Battle16[2];
+  int32_t EffectId;
+  int32_t HitCount;
+  int32_t Hit;                    // 999 always hits
+  int32_t Revives;
+  int32_t Level;
+  int32_t Battle23[8];
+  int32_t Reserved31;
+  int32_t Battle32[4];
+  int32_t Sp;
+  int32_t Battle37[5];
+  int32_t OnItems;
+  int32_t Reserved43[17];
+  int32_t Spare60[2];
+};
+static_assert(sizeof(ArtDefinition) == 248);
+constexpr int kArtDefinitionClearedWords = 60;
+
+struct ClassDefinition {
+  int32_t DefaultFaces[2];        // male, female
+  int32_t WeaponGrades[7];        // item types 1..7
+  int32_t Reserved9[2];
+  int32_t ArmourGrade;
+  int32_t Reserved12;
+  int32_t StatMultipliers[8];     // percent: Hp, Ap, Str, Vit, Dex, Agi, Mag, Com
+  int32_t Reserved21[2];
+  int32_t Skills[6];
+  int32_t CostFactor;
+  int32_t ClassGroups[2];
+  int32_t Reserved32[8];
+  int32_t Spare40[2];
+};
+static_assert(sizeof(ClassDefinition) == 168);
+constexpr int kClassDefinitionClearedWords = 40;
+
+struct CommonTemplate {
+  int32_t FaceNumber;
+  int32_t Gender;
+  int32_t BaseHp;
+  int32_t BaseAp;
+  int32_t BaseStr;
+  int32_t BaseVit;
+  int32_t BaseDex;
+  int32_t BaseAgi;
+  int32_t BaseMag;
+  int32_t BaseCom;
+  int32_t Reserved10[2];
+  int32_t BaseLevel;              // above 0: the row holds a type
+  int32_t Equipment[10];          // item ids for slots 0..9
+  int32_t MonsterSetup;           // read by the dungeon monsters' set-up
+  int32_t Class;
+  int32_t Cost;
+  int32_t RequiredTechLevels[5];
+  int32_t RequiredStat;
+  int32_t RequiredSkill;
+  int32_t NotOrganisable;
+  int32_t MonsterValues[4];
+  int32_t SpriteVariant;
+  int32_t Karma;
+  int32_t BattleSwitch;
+  int32_t OperationMode;
+  int32_t Tendencies[3];          // attack, recovery, assist
+  int32_t Nature;
+  int32_t SpeechType;
+  int32_t Upgrades[3];
+  int32_t Resolve;
+  int32_t Skills[6];
+  int32_t Reserved57[3];
+  int32_t Spare60[2];
+};
+static_assert(sizeof(CommonTemplate) == 248);
+constexpr int kCommonTemplateClearedWords = 60;
+constexpr int kFirstMonsterTemplate = 300;
+
+// Battle pose patterns: 22 weapon groups by 52 poses, group-major.
+constexpr int kPoseGroups = 22;
+constexpr int kPosesPerGroup = 52;
+struct PosePattern {
+  int32_t Words[22];
+};
+static_assert(sizeof(PosePattern) == 88);
+
+// Dungeon room patterns by wall code: 52 tiles, 0..48 the 7 by 7 room.
+constexpr int kRoomPatternCount = 172;
+constexpr int kRoomPatternTiles = 52;
+struct RoomTile {
+  int32_t Words[12];              // words 1 and 2: pixel x and y in the room
+};
+static_assert(sizeof(RoomTile) == 48);
+struct RoomPattern {
+  RoomTile Tiles[kRoomPatternTiles];
+};
+static_assert(sizeof(RoomPattern) == 2496);
+
+// Tile id of a map layer -> source position in the strategy map's atlas.
+struct TileAtlasPosition {
+  int32_t Reserved0;
+  int32_t SourceX;
+  int32_t SourceY;
+  int32_t Reserved3;
+  int32_t Spare4[2];
+};
+static_assert(sizeof(TileAtlasPosition) == 24);
+
+extern ItemName ItemNames[kItemRows];
+extern LineText ItemHelpTexts[kItemRows];
+extern ItemRecord ItemTemplates[kItemRows];
+extern ItemDefinition ItemDefinitions[kItemRows];
+extern NameText SkillNames[kSkillRows];
+extern LineText SkillHelpTexts[kSkillRows];
+extern SkillDefinition SkillDefinitions[kSkillRows];
+extern NameText ArtNames[kArtRows];
+extern LineText ArtHelpTexts[kArtRows];
+extern ArtDefinition ArtDefinitions[kArtRows];
+extern NameText ClassNames[kClassRows];
+extern LineText ClassHelpTexts[kClassRows];
+extern ClassDefinition ClassDefinitions[kClassRows];
+extern NameText CommonTemplateNames[kCommonTemplateRows];
+extern LineText CommonTemplateHelpTexts[kCommonTemplateRows];
+extern CommonTemplate CommonTemplates[kCommonTemplateRows];
+extern CharacterFacePalette CommonTemplateFacePalettes[kCommonTemplateRows];
+extern LineText CommonTemplateLines[kCommonTemplateRows];
+
+extern PosePattern PosePatterns[kPoseGroups][kPosesPerGroup];
+extern RoomPattern RoomPatterns[kRoomPatternCount];
+
+// Label tables, filled by ClearMasterTables.
+constexpr int kTerrainNameCount = 50;
+constexpr int kMaterialNameCount = 32;
+constexpr int kRelationStatusNameCount = 10;
+constexpr int kExKindNameCount = 50;
+constexpr int kItemTypeNameCount = 20;
+constexpr int kTileAtlasPositionCount = 500;
+extern NameText TerrainNames[kTerrainNameCount];
+extern NameText MaterialNames[kMaterialNameCount];
+extern NameText RelationStatusNames[kRelationStatusNameCount];
+extern NameText ExKindNames[kExKindNameCount];
+extern NameText ItemTypeNames[kItemTypeNameCount];
+extern TileAtlasPosition TileAtlasPositions[kTileAtlasPositionCount];
+
+// Master data files, in load order: relative path, target table and its
+// size in bytes. The registry files come first, then da01, pose, rooms.
+struct MasterFile {
+  const char* Path;      // backslash path relative to the game folder
+  const char* Notice;    // shown when the file cannot be opened
+  void* Table;
+  int Bytes;
+  int FieldSize;         // 32 or 64: the table is text fields of this size; 0 none
+  int RowBytes;          // row size of an id table, whose row 0 stays empty; 0 none
+};
+constexpr int kMasterFileCount = 28;
+extern const MasterFile MasterFiles[kMasterFileCount];
+
 void ClearMasterTables();
-void LoadMasterData();   // also loads the system record and the registered characters
+// Reads the master files, fixes up the common templates and loads the system
+// record and the registered characters.
+void LoadMasterData();
+// Reads one raw table file: fills table from the front as far as the file
+// reaches (at most bytes). 1 when the file opened, 0 when it did not.
+int ReadTableFile(const char* path, void* table, int bytes);
+// Adds 2 to the six base stats of every common template 1..299 in use.
+void FixUpCommonTemplates();

@@ -16,6 +16,7 @@
 
 void SetWindowTitle(const char* text);             // Shift-JIS
 int ChangeWindowMode(int windowed);                // 1 windowed, 0 full screen
+int GetWindowMode();                               // 1 windowed, 0 full screen (as last asked)
 void SetLogFileEnabled(int enabled);
 int SetScreenMode(int width, int height, int bits, int hz);
 int StartPlatform();                               // 0 started, -1 failure

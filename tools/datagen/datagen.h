@@ -10,6 +10,10 @@ int WriteSoundEffects(const std::string& out);
 int WriteEffectImages(const std::string& out);
 int WriteMusic(const std::string& out);
 int WriteMasterData(const std::string& out);
+int WriteWorld(const std::string& out);
+// Prints one master table (items, skills, arts, classes, templates, registry)
+// as built from the content tables; 0 on success.
+int ListMasterData(const std::string& table);
 
 // Runs every writer in order; 0 when all succeeded.
 int GenerateGameFolder(const std::string& out);

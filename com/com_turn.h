@@ -1,0 +1,4 @@
+// The computer's turn.
+#pragma once
+
+void RunComCountryTurn();  // scene 1 while another country acts

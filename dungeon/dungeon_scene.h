@@ -1,0 +1,17 @@
+// The dungeon's scene handlers, its views and the exploration state.
+#pragma once
+
+#include <cstdint>
+
+void EnterDungeon();      // scene 20
+void RunDungeonScreen();  // scene 21
+void DrawDungeonRooms(int mode);
+void DrawDungeonDepthView();
+
+extern int32_t CurrentFloor;  // 0..19, -1 while loading
+
+// TODO(stub): the exploration record's own layout replaces these words.
+constexpr int kExplorationStateWords = 22;
+constexpr int kExplorationExploringDivision = 0;
+constexpr int kExplorationCurrentDungeon = 1;
+extern int32_t ExplorationState[kExplorationStateWords];

@@ -1,0 +1,3 @@
+#include "effects/effect_record.h"
+
+Effect Effects[kEffectRows];

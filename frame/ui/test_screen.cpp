@@ -1,0 +1,77 @@
+#include "frame/ui/test_screen.h"
+
+#include "frame/draw.h"
+#include "frame/frame_loop.h"
+#include "frame/globals.h"
+#include "frame/ui/window.h"
+#include "platform/platform.h"
+
+namespace {
+
+// A 48 x 48 sample: a warm square with a black (transparent) hole and a
+// white ring, so every blend type shows what it does with black.
+int CreateSampleImage() {
+  int image = CreateDrawableImage(48, 48);
+  if (image == -1) return -1;
+  SelectDrawTarget(image);
+  DrawRectangle(0, 0, 48, 48, MakeColor(220, 120, 40), 1);
+  DrawRectangle(4, 4, 44, 44, MakeColor(250, 240, 200), 0);
+  DrawRectangle(16, 16, 32, 32, MakeColor(0, 0, 0), 1);
+  DrawRectangle(0, 0, 48, 12, MakeColor(60, 90, 200), 1);
+  SelectDrawTarget(kBackBuffer);
+  return image;
+}
+
+void DrawBackdrop() {
+  for (int i = 0; i < 20; i++) {
+    int level = 20 + i * 8;
+    DrawBlendedBox(0, i * 30, 800, 30, MakeColor(level / 3, level / 2, level), 0, 0, 255);
+  }
+  SetDrawBlendMode(kBlendNone, 255);
+}
+
+}  // namespace
+
+void RunDrawingTestScreen() {
+  int sample = CreateSampleImage();
+  static const char* const kBlendNames[7] = {"0 なし", "1 なし", "2 黒抜き", "3 半透明",
+                                             "4 半透明黒抜き", "5 加算", "6 減算"};
+  const int fonts[5] = {NormalFont, SmallFont, LargeFont, HugeFont, TinyFont};
+  static const char* const kFontNames[5] = {"Normal 14", "Small 10", "Large 20", "Huge 25",
+                                            "Tiny 8"};
+  while (BeginFrame(0, 5)) {
+    DrawBackdrop();
+    DrawWindowFrame(10, 10, 780, 250, 255);
+    DrawColoredText(30, 26, "文字の表示　Fonts", 255, 230, 150, NormalFont);
+    int y = 50;
+    for (int i = 0; i < 5; i++) {
+      DrawColoredText(30, y, kFontNames[i], 200, 200, 200, NormalFont);
+      DrawColoredText(130, y, "タルンヴェイルの砦　Tarnveil 0123", 255, 255, 255, fonts[i]);
+      y += 30 + i * 4;
+    }
+    CurrentFont = NormalFont;
+    CurrentTextColour = MakeColor(255, 255, 255);
+    DrawTextItem(540, 50, "リンク", 0);
+    DrawTextItem(540, 75, "灰色の文字", 1);
+    DrawTextItem(540, 100, "入力欄", 2);
+    DrawTextItem(540, 125, "灰色の入力欄", 3);
+    DrawNumberItem(540, 150, 12345, 0);
+    DrawGauge(540, 180, 220, 24, 240, 120, 200, 255, 0, 640, 1000);
+    DrawGauge(540, 215, 220, 16, 240, 255, 120, 80, 1, 300, 1000);
+
+    DrawWindowFrame(10, 270, 780, 200, 255);
+    DrawColoredText(30, 286, "描画の種類　Blend types", 255, 230, 150, NormalFont);
+    for (int type = 0; type < 7; type++) {
+      int x = 30 + type * 108;
+      DrawImagePart(type, x, 320, 0, 0, 48, 48, 160, sample, 0);
+      DrawImageStretched(type, x + 52, 320, 160, sample, 1, 40, 60, 0);
+      DrawImagePartRotated(type, x, 390, 0, 0, 48, 48, 160, sample, 0, 30.0 + type * 20, 0.8);
+      DrawColoredText(x, 440, kBlendNames[type], 255, 255, 255, SmallFont);
+    }
+    DrawTextBox(-1, 480, "テキストボックス：５０字で折り返し、@n「＠ｎ」で改行します。", 50, 255,
+                255, 255, NormalFont);
+    EndFrame();
+    if (WasMouseClicked(0, 1) || WasMouseClicked(1, 1) || WasKeyPressed(kSlotEnter, 1)) break;
+  }
+  if (sample != -1) DeleteImage(sample);
+}

@@ -1,0 +1,68 @@
+#include "model/character.h"
+
+#include <cstring>
+
+CharacterName CharacterNames[kCharacterRows];
+CharacterProfile CharacterProfiles[kCharacterRows];
+CharacterState CharacterStates[kCharacterRows];
+CharacterSkillSet CharacterSkillSets[kCharacterRows];
+CharacterSkillPointSet CharacterSkillPointSets[kCharacterRows];
+CharacterGrowthPointSet CharacterGrowthPointSets[kCharacterRows];
+CharacterEquipmentSet CharacterEquipmentSets[kCharacterRows];
+CharacterEquipmentNameSet CharacterEquipmentNameSets[kCharacterRows];
+CharacterFacePalette CharacterFacePalettes[kCharacterRows];
+CharacterLineSet CharacterLineSets[kCharacterRows];
+CharacterLineFlagSet CharacterLineFlagSets[kCharacterRows];
+
+CharacterName RegistryNames[kRegistryRows];
+CharacterProfile RegistryProfiles[kRegistryRows];
+CharacterSkillSet RegistrySkillSets[kRegistryRows];
+CharacterSkillPointSet RegistrySkillPointSets[kRegistryRows];
+CharacterGrowthPointSet RegistryGrowthPointSets[kRegistryRows];
+CharacterEquipmentSet RegistryEquipmentSets[kRegistryRows];
+CharacterEquipmentNameSet RegistryEquipmentNameSets[kRegistryRows];
+CharacterFacePalette RegistryFacePalettes[kRegistryRows];
+CharacterLineSet RegistryLineSets[kRegistryRows];
+CharacterLineFlagSet RegistryLineFlagSets[kRegistryRows];
+
+// The record parts shared by a character row and a registry entry.
+static void ResetRecordParts(CharacterName* name, CharacterProfile* profile, CharacterSkillSet* skills,
+                             CharacterSkillPointSet* points, CharacterGrowthPointSet* growth,
+                             CharacterEquipmentSet* equipment, CharacterEquipmentNameSet* equipmentNames,
+                             CharacterFacePalette* palette, CharacterLineSet* lines,
+                             CharacterLineFlagSet* lineFlags) {
+  SetFieldText(name->Text, sizeof name->Text, kDashes8);
+  for (int i = 0; i < kCharacterUsedLines; i++) {
+    SetFieldText(lines->Lines[i].Text, sizeof lines->Lines[i].Text, kDashes30);
+    lineFlags->Flags[i] = 0;
+  }
+  std::memset(profile, 0, kCharacterProfileClearedWords * 4);
+  std::memset(skills->Acquired, 0, kSkillUsedWords * 4);
+  for (int i = 0; i < kCharacterUsedItemSlots; i++) {
+    SetFieldText(equipmentNames->Names[i].Text, sizeof equipmentNames->Names[i].Text, kDashes10);
+    std::memset(&equipment->Slots[i], 0, kItemRecordCopiedBytes);
+  }
+  for (int i = 0; i < kFacePaletteUsedEntries; i++) {
+    FacePaletteEntry& e = palette->Entries[i];
+    e.Red = e.Green = e.Blue = e.On = 0;
+  }
+  std::memset(growth, 0, kGrowthPointClearedWords * 4);
+  std::memset(points->Points, 0, kSkillUsedWords * 4);
+}
+
+void ResetCharacterRow(int id) {
+  if (id < 0 || id >= kCharacterRows) return;
+  ResetRecordParts(&CharacterNames[id], &CharacterProfiles[id], &CharacterSkillSets[id],
+                   &CharacterSkillPointSets[id], &CharacterGrowthPointSets[id], &CharacterEquipmentSets[id],
+                   &CharacterEquipmentNameSets[id], &CharacterFacePalettes[id], &CharacterLineSets[id],
+                   &CharacterLineFlagSets[id]);
+  std::memset(&CharacterStates[id], 0, kCharacterStateClearedWords * 4);
+}
+
+void ResetRegistryRow(int entry) {
+  if (entry < 0 || entry >= kRegistryRows) return;
+  ResetRecordParts(&RegistryNames[entry], &RegistryProfiles[entry], &RegistrySkillSets[entry],
+                   &RegistrySkillPointSets[entry], &RegistryGrowthPointSets[entry], &RegistryEquipmentSets[entry],
+                   &RegistryEquipmentNameSets[entry], &RegistryFacePalettes[entry], &RegistryLineSets[entry],
+                   &RegistryLineFlagSets[entry]);
+}

@@ -1,0 +1,475 @@
+#include "model/character_ops.h"
+
+#include <cstring>
+
+#include "frame/frame_loop.h"
+#include "model/character.h"
+#include "model/country_ops.h"
+#include "model/master_data.h"
+#include "model/record_ids.h"
+#include "model/scenario_state.h"
+#include "model/world_tables.h"
+#include "roster/roster_rules.h"
+#include "story/battle_lines.h"
+
+constexpr int kSkillGiantHp = 56;
+constexpr int kSkillRevivalAura = 63;
+constexpr int kSkillLastStand = 80;
+constexpr int kSkillAvenger = 82;
+constexpr int kStatisticCommonDeaths = 6;
+
+namespace {
+
+// The eight derived values in their fixed order.
+int32_t* DerivedValue(CharacterState& s, int i) {
+  int32_t* values[8] = {&s.MaxHp, &s.MaxAp, &s.Str, &s.Vit, &s.Dex, &s.Agi, &s.Mag, &s.Com};
+  return values[i];
+}
+
+int32_t DerivedValueOf(const CharacterState& s, int i) {
+  const int32_t values[8] = {s.MaxHp, s.MaxAp, s.Str, s.Vit, s.Dex, s.Agi, s.Mag, s.Com};
+  return values[i];
+}
+
+void AddToSixStats(CharacterState& s, int64_t amount) {
+  for (int i = 2; i < 8; i++) *DerivedValue(s, i) = Clamp32(*DerivedValue(s, i) + amount);
+}
+
+void ScaleValue(int32_t* v, int32_t percent) { *v = Clamp32(static_cast<int64_t>(*v) * percent / 100); }
+
+int32_t UpkeepOf(int id) {
+  const CharacterProfile& p = CharacterProfiles[id];
+  const CharacterState& s = CharacterStates[id];
+  if (IsCountryId(s.Country) && Countries[s.Country].Sovereign == id) return 0;
+  if (p.Kind == 3) return CommonTemplateOf(p.PersonalId).Cost / 60 + 50;
+  int64_t c = s.MaxHp / 2 + static_cast<int64_t>(s.MaxAp);
+  for (int i = 2; i < 8; i++) c += 3 * static_cast<int64_t>(DerivedValueOf(s, i));
+  c /= 2;
+  int64_t f = static_cast<int64_t>(ClassDefinitionOf(s.Class).CostFactor) + p.Karma - 50;
+  if (p.Kind == 2) f += 25;
+  if (f < 10) f = 10;
+  return Clamp32(c * f / 100);
+}
+
+// Members of the division, other than the character's own slot, lying at 0 Hp.
+int CountFallenComrades(int id) {
+  const CharacterState& s = CharacterStates[id];
+  int fallen = 0;
+  for (int m = 0; m < kDivisionMembers; m++) {
+    int other = Divisions[s.Division].Members[m];
+    if (m == s.DivisionSlot || !IsCharacterId(other)) continue;
+    if (CharacterStates[other].Hp <= 0) fallen++;
+  }
+  return fallen;
+}
+
+void CopyEquipmentSlot(int id, int slot, int item) {
+  int source = IsItemId(item) ? item : 0;
+  std::memcpy(&CharacterEquipmentSets[id].Slots[slot], &ItemTemplates[source], kItemRecordCopiedBytes);
+  CharacterEquipmentNameSets[id].Names[slot] = ItemNames[source];
+}
+
+// Copies the record parts shared by character rows and registry entries.
+struct RecordParts {
+  CharacterName* Name;
+  CharacterLineSet* Lines;
+  CharacterLineFlagSet* LineFlags;
+  CharacterProfile* Profile;
+  CharacterSkillSet* Skills;
+  CharacterEquipmentSet* Equipment;
+  CharacterEquipmentNameSet* EquipmentNames;
+  CharacterFacePalette* Palette;
+  CharacterGrowthPointSet* Growth;
+  CharacterSkillPointSet* SkillPoints;
+};
+
+RecordParts CharacterParts(int id) {
+  return {&CharacterNames[id], &CharacterLineSets[id], &CharacterLineFlagSets[id], &CharacterProfiles[id],
+          &CharacterSkillSets[id], &CharacterEquipmentSets[id], &CharacterEquipmentNameSets[id],
+          &CharacterFacePalettes[id], &CharacterGrowthPointSets[id], &CharacterSkillPointSets[id]};
+}
+
+RecordParts RegistryParts(int entry) {
+  return {&RegistryNames[entry], &RegistryLineSets[entry], &RegistryLineFlagSets[entry], &RegistryProfiles[entry],
+          &RegistrySkillSets[entry], &RegistryEquipmentSets[entry], &RegistryEquipmentNameSets[entry],
+          &RegistryFacePalettes[entry], &RegistryGrowthPointSets[entry], &RegistrySkillPointSets[entry]};
+}
+
+void CopyParts(const RecordParts& to, const RecordParts& from) {
+  *to.Name = *from.Name;
+  for (int i = 0; i < kCharacterUsedLines; i++) {
+    to.Lines->Lines[i] = from.Lines->Lines[i];
+    to.LineFlags->Flags[i] = from.LineFlags->Flags[i];
+  }
+  std::memcpy(to.Profile, from.Profile, kCharacterProfileClearedWords * 4);
+  std::memcpy(to.Skills->Acquired, from.Skills->Acquired, kSkillUsedWords * 4);
+  for (int s = 0; s < kCharacterUsedItemSlots; s++) {
+    std::memcpy(&to.Equipment->Slots[s], &from.Equipment->Slots[s], kItemRecordCopiedBytes);
+    to.EquipmentNames->Names[s] = from.EquipmentNames->Names[s];
+  }
+  for (int e = 0; e < kFacePaletteUsedEntries; e++) {
+    FacePaletteEntry& t = to.Palette->Entries[e];
+    const FacePaletteEntry& f = from.Palette->Entries[e];
+    t.Red = f.Red;
+    t.Green = f.Green;
+    t.Blue = f.Blue;
+    t.On = f.On;
+  }
+  std::memcpy(to.Growth, from.Growth, kGrowthPointClearedWords * 4);
+  std::memcpy(to.SkillPoints->Points, from.SkillPoints->Points, kSkillUsedWords * 4);
+}
+
+// Empties the parts: name and lines from character row 0, the rest zero.
+void EmptyParts(const RecordParts& to) {
+  *to.Name = CharacterNames[0];
+  for (int i = 0; i < kCharacterUsedLines; i++) {
+    to.Lines->Lines[i] = CharacterLineSets[0].Lines[i];
+    to.LineFlags->Flags[i] = 0;
+  }
+  std::memset(to.Profile, 0, kCharacterProfileClearedWords * 4);
+  std::memset(to.Skills->Acquired, 0, kSkillUsedWords * 4);
+  for (int s = 0; s < kCharacterUsedItemSlots; s++) {
+    std::memset(&to.Equipment->Slots[s], 0, kItemRecordCopiedBytes);
+    to.EquipmentNames->Names[s] = ItemNames[0];
+  }
+  for (int e = 0; e < kFacePaletteUsedEntries; e++) {
+    FacePaletteEntry& t = to.Palette->Entries[e];
+    t.Red = t.Green = t.Blue = t.On = 0;
+  }
+  std::memset(to.Growth, 0, kGrowthPointClearedWords * 4);
+  std::memset(to.SkillPoints->Points, 0, kSkillUsedWords * 4);
+}
+
+// The character's division and slot when the division really holds him there.
+int DivisionOf(int id) {
+  const CharacterState& s = CharacterStates[id];
+  if (!IsDivisionId(s.Division) || !IsMemberSlot(s.DivisionSlot)) return 0;
+  if (Divisions[s.Division].Members[s.DivisionSlot] != id) return 0;
+  return s.Division;
+}
+
+}  // namespace
+
+void ApplySkillBonus(int id, int skill) {
+  if (!IsCharacterId(id)) return;
+  const SkillDefinition& def = SkillDefinitionOf(skill);
+  CharacterState& s = CharacterStates[id];
+  int64_t baseHp = CharacterProfiles[id].BaseHp;
+  int64_t amount = def.BonusAmount;
+  switch (def.BonusKind) {
+    case 1:
+      s.MaxHp = Clamp32(s.MaxHp + baseHp * amount / 100);
+      break;
+    case 2:
+      s.MaxAp = Clamp32(s.MaxAp + amount);
+      break;
+    case 3: case 4: case 5: case 6: case 7: case 8:
+      *DerivedValue(s, def.BonusKind - 1) = Clamp32(*DerivedValue(s, def.BonusKind - 1) + amount);
+      break;
+    case 11:
+      s.MaxHp = Clamp32(s.MaxHp + amount * 10 * baseHp / 100);
+      s.MaxAp = Clamp32(s.MaxAp + amount * 10);
+      AddToSixStats(s, amount);
+      break;
+    default:
+      break;
+  }
+}
+
+void RecalculateCharacter(int id, int full) {
+  if (!IsCharacterId(id)) return;
+  CharacterProfile& p = CharacterProfiles[id];
+  CharacterState& s = CharacterStates[id];
+
+  int64_t baseLevel = 1;
+  if (p.Kind == 3) {
+    baseLevel = CommonTemplateOf(p.PersonalId).BaseLevel;
+    std::memset(CharacterSkillPointSets[id].Points, 0, kSkillUsedWords * 4);
+  }
+  const int32_t* growth = &p.GrowthHp;
+  const int32_t* base = &p.BaseHp;
+  for (int i = 0; i < 8; i++) {
+    *DerivedValue(s, i) = Clamp32((static_cast<int64_t>(s.Level) - baseLevel) * growth[i] / 100 + base[i]);
+  }
+
+  if (ScenarioState.HardMode == 1 && s.Country != ScenarioState.PlayerCountry && ScenarioState.InDungeon == 1) {
+    for (int i = 0; i < 8; i++) ScaleValue(DerivedValue(s, i), 125);
+    if (CountCharacterSkill(id, kSkillGiantHp) > 0) ScaleValue(&s.MaxHp, 125);
+  }
+
+  s.Cost = UpkeepOf(id);
+
+  const ClassDefinition& cls = ClassDefinitionOf(s.Class);
+  for (int i = 0; i < 8; i++) ScaleValue(DerivedValue(s, i), cls.StatMultipliers[i]);
+
+  int division = DivisionOf(id);
+  if ((p.Nature == 2 || p.Nature == 3) && HasSkillInDivision(division, kSkillRevivalAura)) AddToSixStats(s, 4);
+  if (CountCharacterSkill(id, kSkillLastStand) > 0 && s.Hp > 0 &&
+      static_cast<int64_t>(s.Hp) * 100 <= static_cast<int64_t>(s.MaxHp) * 25) {
+    AddToSixStats(s, 10);
+  }
+  if (division > 0 && CountCharacterSkill(id, kSkillAvenger) > 0 && s.Hp > 0) {
+    AddToSixStats(s, 2 * static_cast<int64_t>(CountFallenComrades(id)));
+  }
+
+  for (int slot = 0; slot < kCharacterUsedItemSlots; slot++) {
+    const ItemRecord& item = CharacterEquipmentSets[id].Slots[slot];
+    if (item.ItemId <= 0) continue;
+    const int32_t* bonus = &item.Hp;
+    for (int i = 0; i < 8; i++) *DerivedValue(s, i) = Clamp32(static_cast<int64_t>(*DerivedValue(s, i)) + bonus[i]);
+    if (SkillDefinitionOf(item.Skill).BonusKind > 0) ApplySkillBonus(id, item.Skill);
+  }
+
+  for (int k = 0; k < 6; k++) {
+    if (cls.Skills[k] > 0) p.EquippedSkills[k] = cls.Skills[k];
+  }
+  for (int k = 0; k < 6; k++) {
+    if (SkillDefinitionOf(p.EquippedSkills[k]).BonusKind > 0) ApplySkillBonus(id, p.EquippedSkills[k]);
+  }
+
+  if (full == 1) {
+    s.Hp = s.MaxHp;
+    s.Ap = s.MaxAp;
+  }
+  if (s.Country != ScenarioState.PlayerCountry) {
+    p.ItemUse = 0;
+    p.TargetPolicy = 0;
+  }
+  ClampCharacterStats(id);
+}
+
+void RecalculateAllCharacters(int full) {
+  for (int id = 1; id <= kMaxCharacterId; id++) {
+    if (CharacterStates[id].Status > 0) RecalculateCharacter(id, full);
+  }
+}
+
+void ReleaseCharacter(int id) {
+  if (!IsCharacterId(id)) return;
+  CharacterState& s = CharacterStates[id];
+  int division = DivisionOf(id);
+  if (division > 0) {
+    if (s.DivisionSlot > 0) {
+      Divisions[division].Members[s.DivisionSlot] = 0;
+      s.Division = 0;
+      s.DivisionSlot = 0;
+      ResetDivisionPositions(division);
+    } else {
+      DisbandDivision(division);
+      if (ScenarioState.QuestMode == 1) ScenarioState.OperatedParty = 0;
+      // A leader without a base was deleted with his division.
+      if (CharacterProfiles[id].PersonalId == 0) return;
+    }
+  }
+  if (CharacterProfiles[id].Kind == 3) {
+    if (ScenarioState.PlayerCountry > 0 && s.Country == ScenarioState.PlayerCountry) {
+      ScenarioState.PlayStatistics[kStatisticCommonDeaths]++;
+    }
+    DeleteCharacter(id);
+    return;
+  }
+  if (IsBaseId(s.Base)) s.Cell = Bases[s.Base].Cell;
+  if (ScenarioState.QuestMode == 1) {
+    s.Status = 1;
+    s.Life = 2;
+    s.Hp = s.MaxHp;
+    s.Ap = s.MaxAp;
+  } else {
+    s.Status = 4;
+    s.RecuperationTurns = 5;
+    s.Life = 0;
+  }
+  s.Stationary = 0;
+  s.Division = 0;
+  s.DivisionSlot = 0;
+  s.DownCount = 0;
+}
+
+int CreateCharacterFromTemplate(int templateId, int country) {
+  if (!IsTemplateId(templateId)) return 0;
+  int id = FindFreeCharacterSlot();
+  if (id == 0) return 0;
+  InitCharacterFromTemplate(id, templateId);
+  if (country > 0 && IsCountryId(country)) {
+    CharacterState& s = CharacterStates[id];
+    s.Country = country;
+    int sovereign = Countries[country].Sovereign;
+    if (IsCharacterId(sovereign)) {
+      s.Cell = CharacterStates[sovereign].Cell;
+      s.Base = CharacterStates[sovereign].Base;
+    }
+  }
+  return id;
+}
+
+void InitCharacterFromTemplate(int id, int templateId) {
+  if (!IsCharacterId(id) || !IsTemplateId(templateId)) return;
+  const CommonTemplate& t = CommonTemplates[templateId];
+  CharacterProfile& p = CharacterProfiles[id];
+  CharacterState& s = CharacterStates[id];
+
+  std::memcpy(CharacterNames[id].Text, CommonTemplateNames[templateId].Text, sizeof(CharacterName));
+  TerminateField(CharacterNames[id].Text, sizeof(CharacterName));
+  p.PersonalId = templateId;
+  p.Kind = 3;
+  s.Status = 1;
+
+  const int32_t* templateBase = &t.BaseHp;
+  int32_t* base = &p.BaseHp;
+  for (int i = 0; i < 8; i++) base[i] = templateBase[i];
+  p.GrowthHp = 1560;
+  p.GrowthAp = 160;
+  p.GrowthStr = p.GrowthVit = p.GrowthDex = p.GrowthAgi = p.GrowthMag = p.GrowthCom = 75;
+
+  p.GrowthPotential = 100;
+  p.Karma = t.Karma;
+  p.BattleSwitch = t.BattleSwitch;
+  p.OperationMode = t.OperationMode;
+  p.AttackTendency = t.Tendencies[0];
+  p.RecoveryTendency = t.Tendencies[1];
+  p.AssistTendency = t.Tendencies[2];
+
+  p.Resolve = t.Resolve;
+  if (p.Resolve != 10) p.Resolve = ClampRange(Clamp32(static_cast<int64_t>(p.Resolve) + RollRandom(4) - 2), 0, 9);
+
+  s.Level = t.BaseLevel;
+  s.Class = t.Class;
+  p.FaceNumber = t.FaceNumber;
+  p.Gender = t.Gender;
+  p.Nature = t.Nature;
+  p.SpeechType = t.SpeechType;
+  s.SpriteVariant = t.SpriteVariant;
+  s.Life = 2;
+
+  std::memset(CharacterSkillSets[id].Acquired, 0, kSkillUsedWords * 4);
+  for (int k = 0; k < 6; k++) {
+    p.EquippedSkills[k] = t.Skills[k];
+    if (IsSkillId(t.Skills[k])) CharacterSkillSets[id].Acquired[t.Skills[k]] = 1;
+  }
+  for (int slot = 0; slot < kCharacterUsedItemSlots; slot++) CopyEquipmentSlot(id, slot, t.Equipment[slot]);
+
+  for (int e = 0; e < kFacePaletteUsedEntries; e++) {
+    FacePaletteEntry& to = CharacterFacePalettes[id].Entries[e];
+    const FacePaletteEntry& from = CommonTemplateFacePalettes[templateId].Entries[e];
+    to.Red = from.Red;
+    to.Green = from.Green;
+    to.Blue = from.Blue;
+    to.On = from.On;
+  }
+  std::memcpy(CharacterLineSets[id].Lines[0].Text, CommonTemplateLines[templateId].Text, sizeof(LineText));
+  TerminateField(CharacterLineSets[id].Lines[0].Text, sizeof(LineText));
+
+  AssignBattleLines(p.SpeechType, &CharacterLineSets[id], &CharacterLineFlagSets[id]);
+  RecalculateCharacter(id, 1);
+}
+
+int PlaceAtRandomBase(int id) {
+  if (!IsCharacterId(id)) return 0;
+  CharacterState& s = CharacterStates[id];
+  if (!IsCountryId(s.Country)) return 0;
+  int candidates[kMaxBaseId];
+  int count = 0;
+  for (int b = 1; b <= kMaxBaseId; b++) {
+    const Base& base = Bases[b];
+    if (base.Cell <= 0 || !IsMapCell(base.Cell) || base.Owner != s.Country) continue;
+    int terrain = MapCells[base.Cell].Terrain;
+    if (terrain == 8 || terrain == 10) candidates[count++] = b;
+  }
+  if (count == 0) return 0;
+  int chosen = 0;
+  if (count == 1) {
+    chosen = candidates[0];
+  } else {
+    for (int tries = 0; tries < 100 && chosen <= 0; tries++) {
+      int index = RollRandom(count - 1);
+      if (index >= 0 && index < count) chosen = candidates[index];
+    }
+    if (chosen <= 0) chosen = candidates[0];
+  }
+  int cell = Bases[chosen].Cell;
+  s.Base = chosen;
+  if (s.Cell == 0) {
+    s.Cell = cell;
+    s.Status = 1;
+  }
+  int division = DivisionOf(id);
+  if (division > 0) {
+    Divisions[division].Country = s.Country;
+    for (int m = 1; m < kDivisionMembers; m++) {
+      int member = Divisions[division].Members[m];
+      if (!IsCharacterId(member)) continue;
+      CharacterStates[member].Base = chosen;
+      if (CharacterStates[member].Cell == 0) {
+        CharacterStates[member].Cell = cell;
+        CharacterStates[member].Status = 1;
+      }
+    }
+  }
+  return chosen;
+}
+
+void CopyCharacter(int target, int source) {
+  if (!IsCharacterId(target) || source < 0 || source > kMaxCharacterId || target == source) return;
+  CopyParts(CharacterParts(target), CharacterParts(source));
+  std::memcpy(&CharacterStates[target], &CharacterStates[source], kCharacterStateClearedWords * 4);
+}
+
+void LoadCharacterFromRegistry(int entry, int id, int mode) {
+  if (!IsRegistryEntry(entry) || !IsCharacterId(id)) return;
+  CopyParts(CharacterParts(id), RegistryParts(entry));
+  CharacterProfile& p = CharacterProfiles[id];
+  CharacterState& s = CharacterStates[id];
+  s.Level = p.StartLevel;
+  s.Class = p.RegisteredClass > 0 ? p.RegisteredClass : p.StartClass;
+  s.Life = 2;
+  if (mode == 0) RecalculateCharacter(id, 1);
+  if (mode == 1) RecalculateCharacter(id, 0);
+}
+
+int FindRegistryEntry(int id) {
+  if (!IsCharacterId(id)) return 0;
+  const CharacterProfile& p = CharacterProfiles[id];
+  if (p.Kind != 1 && p.Kind != 2) return 0;
+  for (int e = kFirstRegisteredEntry; e <= kLastRegisteredEntry; e++) {
+    const CharacterProfile& r = RegistryProfiles[e];
+    if (r.PersonalId == p.PersonalId && r.CreatorInstallIdA == p.CreatorInstallIdA &&
+        std::memcmp(r.CreatedAt, p.CreatedAt, sizeof p.CreatedAt) == 0) {
+      return e;
+    }
+  }
+  return 0;
+}
+
+int FindFreeCharacterSlot() {
+  for (int id = 1; id <= kMaxAllocatedCharacterId; id++) {
+    if (CharacterProfiles[id].PersonalId == 0) return id;
+  }
+  return 0;
+}
+
+int FindCharacterByPersonalId(int personalId) {
+  if (personalId <= 0) return 0;
+  for (int id = 1; id <= kMaxCharacterId; id++) {
+    if (CharacterProfiles[id].PersonalId == personalId && CharacterProfiles[id].Kind != 3) return id;
+  }
+  return 0;
+}
+
+void DeleteCharacter(int id) {
+  if (!IsCharacterId(id)) return;
+  int division = DivisionOf(id);
+  if (division > 0) {
+    if (CharacterStates[id].DivisionSlot > 0) {
+      Divisions[division].Members[CharacterStates[id].DivisionSlot] = 0;
+    } else {
+      DisbandDivision(division);
+    }
+  }
+  EmptyParts(CharacterParts(id));
+  std::memset(&CharacterStates[id], 0, kCharacterStateClearedWords * 4);
+}
+
+void ClearRegistryEntry(int entry) {
+  if (!IsRegistryEntry(entry)) return;
+  EmptyParts(RegistryParts(entry));
+}

@@ -1,0 +1,291 @@
+#include "model/country_ops.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "frame/globals.h"
+#include "model/character.h"
+#include "model/character_ops.h"
+#include "model/master_data.h"
+#include "model/record_ids.h"
+#include "model/scenario_state.h"
+#include "model/storehouse.h"
+#include "model/world_tables.h"
+#include "strategy/crafting.h"
+#include "strategy/organise.h"
+
+constexpr int kTerrainTown = 8;
+constexpr int kTerrainCastle = 10;
+constexpr int kSkillPatronage = 89;
+
+static int CountryExists(int c) { return IsCountryId(c) && Countries[c].Sovereign > 0; }
+
+static void StartCountryCount(int c) {
+  Country& k = Countries[c];
+  k.Income = Clamp32(static_cast<int64_t>(k.Prestige) + 10000);
+  k.CharacterCount = k.CastleCount = k.TownCount = k.DivisionCount = k.Upkeep = k.GuestCount = 0;
+  k.CharacterCap = 50;
+  k.DivisionCap = 10;
+  k.GuestCap = 5;
+  k.TechLevelCap = 10;
+  if (c != ScenarioState.PlayerCountry) {
+    k.TechLevelCap += 40;
+    if (ScenarioState.HardMode == 1) k.TechLevelCap = 99;
+  }
+  if (CountCharacterSkill(k.Sovereign, kSkillPatronage) > 0) k.Income = Clamp32(static_cast<int64_t>(k.Income) * 110 / 100);
+  for (int f = 0; f < 5; f++) k.TechLevels[f] = k.TechPoints[f] / 1000;
+}
+
+static void CountBase(int b) {
+  Base& base = Bases[b];
+  base.CharacterCount = base.DivisionCount = base.FreeCharacterCount = 0;
+  base.HomeCharacterCount = base.HomeDivisionCount = 0;
+  if (base.Cell <= 0 || !IsMapCell(base.Cell)) return;
+  int terrain = MapCells[base.Cell].Terrain;
+  if (terrain == kTerrainTown || terrain == kTerrainCastle) base.GarrisonTarget = 2;
+  if (!CountryExists(base.Owner)) return;
+  Country& k = Countries[base.Owner];
+  if (terrain == kTerrainTown) {
+    k.TownCount++;
+    k.CharacterCap += 15;
+    k.DivisionCap += 3;
+    k.TechLevelCap += 3;
+  } else if (terrain == kTerrainCastle) {
+    k.CastleCount++;
+    k.CharacterCap += 15;
+    k.DivisionCap += 3;
+    k.TechLevelCap += 2;
+    k.GuestCap += 2;
+  }
+  k.Income = Clamp32(static_cast<int64_t>(k.Income) + base.Wealth);
+  if (k.TechLevelCap > 99) k.TechLevelCap = 99;
+  if (ScenarioState.ScenarioNumber < 3 && k.TechLevelCap > 35) k.TechLevelCap = 35;
+}
+
+static void CountCharacter(int id) {
+  const CharacterState& s = CharacterStates[id];
+  int c = s.Country;
+  if (!CountryExists(c)) return;
+  Country& k = Countries[c];
+  k.CharacterCount++;
+  if (CharacterProfiles[id].Kind == 2) k.GuestCount++;
+  int b = IsBaseId(s.Base) ? s.Base : 0;
+  if (b > 0) {
+    if (Bases[b].Owner == c && s.Status == 1) {
+      Bases[b].CharacterCount++;
+      if (s.Division == 0) Bases[b].FreeCharacterCount++;
+    }
+    Bases[b].HomeCharacterCount++;
+  }
+  if (IsDivisionId(s.Division) && s.DivisionSlot == 0 && Divisions[s.Division].Members[0] == id) {
+    k.DivisionCount++;
+    if (b > 0 && s.Status == 1 && Bases[b].Owner == c) Bases[b].DivisionCount++;
+    if (b > 0) Bases[b].HomeDivisionCount++;
+  }
+  k.Upkeep = Clamp32(static_cast<int64_t>(k.Upkeep) + s.Cost);
+}
+
+void RecountCountryResources(int announce) {
+  for (int c = 1; c <= kMaxCountryId; c++) {
+    if (CountryExists(c)) StartCountryCount(c);
+  }
+  for (int b = 1; b <= kMaxBaseId; b++) CountBase(b);
+  ScenarioState.ActiveCharacterCount = 0;
+  for (int id = 1; id <= kMaxCharacterId; id++) {
+    if (CharacterStates[id].Status <= 0) continue;
+    ScenarioState.ActiveCharacterCount++;
+    CountCharacter(id);
+  }
+  for (int c = 0; c <= kMaxCountryId; c++) ClampCountryValues(c);
+  if (CurrentCountry == ScenarioState.PlayerCountry) {
+    UpdateKnownRecipes(announce);
+    UpdateOrganisableClasses(announce);
+  }
+}
+
+void ClampCountryValues(int country) {
+  if (country < 0 || country > kMaxCountryId) return;
+  Country& k = Countries[country];
+  k.Prestige = ClampRange(k.Prestige, 0, 10000);
+  k.Fund = ClampRange(k.Fund, 0, 9999999);
+  for (int f = 0; f < 5; f++) {
+    k.TechLevels[f] = ClampRange(k.TechLevels[f], 0, 99);
+    if (k.TechLevels[f] > k.TechLevelCap) k.TechLevels[f] = k.TechLevelCap;
+    k.TechPoints[f] = ClampRange(k.TechPoints[f], 0, 99000);
+  }
+  for (int m = 0; m <= kMaterialCount; m++) MaterialStocks[country].Amounts[m] = ClampRange(MaterialStocks[country].Amounts[m], 0, 999);
+}
+
+int SyncCountryRelation(int a, int b) {
+  if (a < 0 || a > kMaxCountryId || b < 0 || b > kMaxCountryId) return 0;
+  Relation& ab = Relations[a][b];
+  ab.Friendship = ClampRange(ab.Friendship, 0, 150);
+  Relations[b][a].Status = ab.Status;
+  Relations[b][a].Friendship = ab.Friendship;
+  return ab.Friendship;
+}
+
+void DeleteCountry(int country) {
+  if (!IsCountryId(country)) return;
+  std::memset(&Countries[country], 0, kCountryClearedWords * 4);
+  // Both directions, so that relations stay symmetric when the row is reused.
+  for (int o = 0; o <= kMaxCountryId; o++) {
+    std::memset(&Relations[country][o], 0, kRelationClearedWords * 4);
+    std::memset(&Relations[o][country], 0, kRelationClearedWords * 4);
+  }
+  std::memset(&MaterialStocks[country], 0, kMaterialClearedWords * 4);
+  for (int s = 0; s < kStorehouseUsedSlots; s++) ClearItem(&StorehouseItemNames[country].Names[s], &Storehouses[country].Slots[s]);
+  for (int id = 1; id <= kMaxCharacterId; id++) {
+    if (CharacterStates[id].Country != country) continue;
+    if (CharacterProfiles[id].Kind == 3) {
+      DeleteCharacter(id);
+    } else {
+      CharacterStates[id].Country = 0;
+    }
+  }
+}
+
+int FindFreeCountrySlot() {
+  for (int c = 1; c <= 189; c++) {
+    if (Countries[c].Sovereign == 0 && std::strncmp(CountryNames[c].Text, CountryNames[0].Text, sizeof(NameText)) == 0) return c;
+  }
+  return 0;
+}
+
+int FindFreeDivisionSlot() {
+  for (int d = 1; d <= kMaxDivisionId; d++) {
+    if (Divisions[d].Members[0] != 0) continue;
+    std::memset(&Divisions[d], 0, kDivisionClearedWords * 4);
+    for (int s = 0; s < kDivisionUsedItemSlots; s++) ClearItem(&DivisionItemNameSets[d].Names[s], &DivisionItemSets[d].Slots[s]);
+    return d;
+  }
+  return 0;
+}
+
+int FindFreeBaseSlot() {
+  for (int b = 1; b <= kMaxBaseId; b++) {
+    if (Bases[b].Cell == 0) return b;
+  }
+  return 0;
+}
+
+int FindFreeDungeonObject() {
+  for (int o = 1; o < kDungeonObjectRows - 2; o++) {
+    if (DungeonObjects[o].Kind != 0) continue;
+    std::memset(&DungeonObjects[o], 0, kDungeonObjectClearedWords * 4);
+    return o;
+  }
+  return -1;
+}
+
+int FindFreeChestItemSlot() {
+  for (int s = 0; s < kChestItemRows - 2; s++) {
+    if (ChestItems[s].ItemId != 0) continue;
+    std::memset(&ChestItems[s], 0, kItemRecordCopiedBytes);
+    return s;
+  }
+  return -1;
+}
+
+int IsDivisionMember(int division, int character) {
+  if (!IsDivisionId(division) || character <= 0) return 0;
+  for (int m = 0; m < kDivisionMembers; m++) {
+    if (Divisions[division].Members[m] == character) return 1;
+  }
+  return 0;
+}
+
+int GetCellDistance(int cellA, int cellB) {
+  const MapCell& a = MapCells[IsMapCell(cellA) ? cellA : 0];
+  const MapCell& b = MapCells[IsMapCell(cellB) ? cellB : 0];
+  return Clamp32(std::llabs(static_cast<int64_t>(a.X) - b.X) + std::llabs(static_cast<int64_t>(a.Y) - b.Y));
+}
+
+int GetManhattanDistance(int x1, int y1, int x2, int y2) {
+  return Clamp32(std::llabs(static_cast<int64_t>(x1) - x2) + std::llabs(static_cast<int64_t>(y1) - y2));
+}
+
+int CountCharacterSkill(int character, int skill) {
+  if (!IsCharacterId(character) || skill == 0) return 0;
+  int count = 0;
+  for (int k = 0; k < 6; k++) {
+    if (CharacterProfiles[character].EquippedSkills[k] == skill) count++;
+  }
+  for (int s = 0; s < kCharacterUsedItemSlots; s++) {
+    if (CharacterEquipmentSets[character].Slots[s].Skill == skill) count++;
+  }
+  return count;
+}
+
+int HasSkillInDivision(int division, int skill) {
+  if (!IsDivisionId(division) || skill == 0) return 0;
+  for (int m = 0; m < kDivisionMembers; m++) {
+    int id = Divisions[division].Members[m];
+    if (IsCharacterId(id) && CharacterStates[id].Hp > 0 && CountCharacterSkill(id, skill) > 0) return 1;
+  }
+  return 0;
+}
+
+static int SkillGivesArt(int skill, int art) {
+  if (!IsSkillId(skill)) return 0;
+  for (int a = 0; a < 6; a++) {
+    if (SkillDefinitions[skill].Arts[a] == art) return 1;
+  }
+  return 0;
+}
+
+int HasSkillEffect(int character, int art) {
+  if (!IsCharacterId(character) || art == 0) return 0;
+  for (int k = 0; k < 6; k++) {
+    if (SkillGivesArt(CharacterProfiles[character].EquippedSkills[k], art)) return 1;
+  }
+  for (int s = 0; s < kCharacterUsedItemSlots; s++) {
+    const ItemRecord& item = CharacterEquipmentSets[character].Slots[s];
+    if (SkillGivesArt(item.Skill, art) || item.Art == art) return 1;
+  }
+  return 0;
+}
+
+int GetBestEquippedShield(int character) {
+  if (!IsCharacterId(character)) return 0;
+  int best = 0;
+  int bestLevel = 0;
+  for (int s = 0; s < 4; s++) {
+    int id = CharacterEquipmentSets[character].Slots[s].ItemId;
+    if (!IsItemId(id) || ItemDefinitions[id].Type != 11) continue;
+    if (best == 0 || ItemDefinitions[id].Level > bestLevel) {
+      best = id;
+      bestLevel = ItemDefinitions[id].Level;
+    }
+  }
+  return best;
+}
+
+int ConsumeDivisionItem(int division, int item, int consume) {
+  if (!IsDivisionId(division) || item <= 0) return 0;
+  ItemRecord* slot = nullptr;
+  ItemName* name = nullptr;
+  for (int s = 0; s < kDivisionUsedItemSlots && slot == nullptr; s++) {
+    if (DivisionItemSets[division].Slots[s].ItemId == item) {
+      slot = &DivisionItemSets[division].Slots[s];
+      name = &DivisionItemNameSets[division].Names[s];
+    }
+  }
+  for (int m = 0; m < kDivisionMembers && slot == nullptr; m++) {
+    int id = Divisions[division].Members[m];
+    if (!IsCharacterId(id)) continue;
+    for (int s = 0; s < 4 && slot == nullptr; s++) {
+      if (CharacterEquipmentSets[id].Slots[s].ItemId == item) {
+        slot = &CharacterEquipmentSets[id].Slots[s];
+        name = &CharacterEquipmentNameSets[id].Names[s];
+      }
+    }
+  }
+  if (slot == nullptr) return 0;
+  if (consume != 1) return 1;
+  if (slot->Uses > 0) {
+    slot->Uses--;
+    if (slot->Uses == 0) ClearItem(name, slot);
+  }
+  return 1;
+}

@@ -1,0 +1,191 @@
+#include "model/map_files.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "frame/globals.h"
+#include "frame/ui/notice.h"
+#include "model/character.h"
+#include "model/master_data.h"
+#include "model/scenario_state.h"
+#include "model/world_tables.h"
+#include "strategy/map/map_images.h"
+
+namespace {
+
+struct MapFile {
+  const char* Prefix;
+  const char* Notice;
+  void* Table;
+  int Bytes;
+  int FieldSize;
+};
+
+const MapFile kMapFiles[] = {
+    {"mdata\\map", "map.datがありません", MapCells, sizeof MapCells, 0},
+    {"mdata\\maptn", "maptn.datがありません", BaseNames, sizeof BaseNames, 32},
+    {"mdata\\mapth", "mapth.datがありません", BaseTexts, sizeof BaseTexts, 64},
+    {"mdata\\maptd", "maptd.datがありません", Bases, sizeof Bases, 0},
+};
+
+void TerminateFields(void* table, int bytes, int fieldSize) {
+  if (fieldSize <= 0) return;
+  char* p = static_cast<char*>(table);
+  for (int at = 0; at + fieldSize <= bytes; at += fieldSize) TerminateField(p + at, fieldSize);
+}
+
+int InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+// Any id outside its table counts as none.
+void DropBadId(int32_t* id, int hi) {
+  if (!InRange(*id, 0, hi)) *id = 0;
+}
+
+void CheckMapIds() {
+  for (int i = 0; i < kMapCellCount; i++) {
+    MapCell& c = MapCells[i];
+    for (int32_t& t : c.Tiles) DropBadId(&t, kTileAtlasPositionCount - 1);
+    DropBadId(&c.Terrain, 20);
+    DropBadId(&c.Division, kMaxDivisionId);
+    if (!InRange(c.AnimStep, 0, 15)) c.AnimStep = 0;
+  }
+  for (int b = 1; b <= kMaxBaseId; b++) {
+    Base& s = Bases[b];
+    DropBadId(&s.Cell, kMapCellCount - 1);
+    DropBadId(&s.Owner, kMaxCountryId);
+  }
+  std::memset(&Bases[0], 0, sizeof Bases[0]);
+}
+
+void CheckScenarioIds() {
+  for (int c = 1; c <= kMaxCountryId; c++) DropBadId(&Countries[c].Sovereign, kMaxCharacterId);
+  std::memset(&Countries[0], 0, kCountryClearedWords * 4);
+  SetFieldText(CountryNames[0].Text, sizeof CountryNames[0].Text, kDashes8);
+
+  for (int d = 1; d <= kMaxDivisionId; d++) {
+    Division& v = Divisions[d];
+    for (int32_t& m : v.Members) DropBadId(&m, kMaxCharacterId);
+    DropBadId(&v.Country, kMaxCountryId);
+    DropBadId(&v.HomeBase, kMaxBaseId);
+    DropBadId(&v.Cell, kMapCellCount - 1);
+  }
+  std::memset(&Divisions[0], 0, kDivisionClearedWords * 4);
+
+  for (int id = 1; id <= kMaxCharacterId; id++) {
+    CharacterState& s = CharacterStates[id];
+    DropBadId(&s.Country, kMaxCountryId);
+    DropBadId(&s.Base, kMaxBaseId);
+    DropBadId(&s.Cell, kMapCellCount - 1);
+    DropBadId(&s.Class, kClassRows - 3);
+    DropBadId(&s.Division, kMaxDivisionId);
+    if (!InRange(s.DivisionSlot, 0, kDivisionMembers - 1)) s.DivisionSlot = 0;
+  }
+  ResetCharacterRow(0);
+}
+
+}  // namespace
+
+#define SCENARIO_FILE(name, table, field) {name, &(table), sizeof(table), field}
+
+const ScenarioFile ScenarioFiles[kScenarioFileCount] = {
+    SCENARIO_FILE("skdata00.dat", CharacterNames, 32),
+    SCENARIO_FILE("skdata01.dat", CharacterProfiles, 0),
+    SCENARIO_FILE("skdata02.dat", CharacterStates, 0),
+    SCENARIO_FILE("skdata03.dat", CharacterSkillSets, 0),
+    SCENARIO_FILE("skdata04.dat", CharacterEquipmentSets, 0),
+    SCENARIO_FILE("skdata05.dat", CharacterFacePalettes, 0),
+    SCENARIO_FILE("skdata06.dat", CharacterLineSets, 64),
+    SCENARIO_FILE("skdata07.dat", CharacterEquipmentNameSets, 32),
+    SCENARIO_FILE("skdata08.dat", CharacterLineFlagSets, 0),
+    SCENARIO_FILE("ssdata00.dat", CountryNames, 32),
+    SCENARIO_FILE("ssdata01.dat", Countries, 0),
+    SCENARIO_FILE("ssdata02.dat", Relations, 0),
+    SCENARIO_FILE("ssdata03.dat", Storehouses, 0),
+    SCENARIO_FILE("ssdata04.dat", MaterialStocks, 0),
+    SCENARIO_FILE("ssdata05.dat", StorehouseItemNames, 32),
+    SCENARIO_FILE("sgdata00.dat", Divisions, 0),
+    SCENARIO_FILE("sgdata01.dat", DivisionItemSets, 0),
+    SCENARIO_FILE("sgdata02.dat", DivisionItemNameSets, 32),
+    SCENARIO_FILE("smdata00.dat", MapCells, 0),
+    SCENARIO_FILE("smdata01.dat", BaseNames, 32),
+    SCENARIO_FILE("smdata02.dat", BaseTexts, 64),
+    SCENARIO_FILE("smdata03.dat", Bases, 0),
+    SCENARIO_FILE("szdata00.dat", ScenarioState, 0),
+    SCENARIO_FILE("mdata\\dan\\dan00.dat", ChestItems, 0),
+    SCENARIO_FILE("mdata\\dan\\dan01.dat", DungeonObjects, 0),
+};
+
+#undef SCENARIO_FILE
+
+static_assert(sizeof CharacterNames == 64064 && sizeof CharacterProfiles == 656656);
+static_assert(sizeof CharacterStates == 336336 && sizeof CharacterSkillSets == 2018016);
+static_assert(sizeof CharacterEquipmentSets == 3075072 && sizeof CharacterFacePalettes == 864864);
+static_assert(sizeof CharacterLineSets == 4100096 && sizeof CharacterEquipmentNameSets == 768768);
+static_assert(sizeof CharacterLineFlagSets == 256256 && sizeof CountryNames == 6464);
+static_assert(sizeof Countries == 25856 && sizeof StorehouseItemNames == 659328);
+static_assert(sizeof MaterialStocks == 25856 && sizeof Divisions == 192256);
+static_assert(sizeof DivisionItemSets == 2307072 && sizeof DivisionItemNameSets == 576768);
+static_assert(sizeof BaseNames == 6464 && sizeof BaseTexts == 12928 && sizeof Bases == 25856);
+static_assert(sizeof ChestItems == 45056 && sizeof DungeonObjects == 26496);
+
+void RebuildCellBases() {
+  for (int i = 0; i < kMapCellCount; i++) MapCells[i].Base = 0;
+  for (int b = 1; b <= kMaxBaseId; b++) {
+    int cell = Bases[b].Cell;
+    if (cell > 0 && cell < kMapCellCount) MapCells[cell].Base = b;
+  }
+}
+
+void LoadMapFiles(int map) {
+  char path[64];
+  for (const MapFile& f : kMapFiles) {
+    std::snprintf(path, sizeof path, "%s%d.dat", f.Prefix, map);
+    if (!ReadTableFile(path, f.Table, f.Bytes)) {
+      ShowNotice(f.Notice);
+      continue;
+    }
+    TerminateFields(f.Table, f.Bytes, f.FieldSize);
+  }
+  CheckMapIds();
+  RebuildCellBases();
+  BuildMapImages();
+}
+
+int LoadScenarioFiles(int scenario) {
+  char path[64];
+  char notice[64];
+  int stateRead = 0;
+  for (int i = 0; i < kScenarioFileCount; i++) {
+    const ScenarioFile& f = ScenarioFiles[i];
+    if (std::strchr(f.Name, '\\') != nullptr) {
+      std::snprintf(path, sizeof path, "%s", f.Name);
+    } else {
+      std::snprintf(path, sizeof path, "sdata\\sdata%d\\%s", scenario, f.Name);
+    }
+    if (!ReadTableFile(path, f.Table, f.Bytes)) {
+      const char* name = std::strrchr(f.Name, '\\');
+      std::snprintf(notice, sizeof notice, "%sがありません", name != nullptr ? name + 1 : f.Name);
+      ShowNotice(notice);
+      continue;
+    }
+    if (f.Table == &ScenarioState) stateRead = 1;
+    TerminateFields(f.Table, f.Bytes, f.FieldSize);
+  }
+  CheckMapIds();
+  CheckScenarioIds();
+  RebuildCellBases();
+
+  // Without its own state file the set cannot be trusted, whatever the old
+  // state says; a set of another scenario would start the wrong game.
+  if (!stateRead) {
+    QuitFlag = 1;
+    return 0;
+  }
+  if (ScenarioState.ScenarioNumber != scenario) {
+    std::snprintf(notice, sizeof notice, "szdata00.datのシナリオ番号が%dではありません", scenario);
+    ShowNotice(notice);
+    QuitFlag = 1;
+    return 0;
+  }
+  return 1;
+}

@@ -1,0 +1,23 @@
+// Map files (map cells, base names, base texts and bases of a world map) and
+// the scenario sets (the whole world of one scenario at its start).
+#pragma once
+
+// Reads mdata\map<N>.dat, maptn, mapth and maptd, rebuilds the cells' bases
+// and the map images.
+void LoadMapFiles(int map);
+// Sets MapCell.Base of every cell from the bases (a later base wins a cell).
+void RebuildCellBases();
+// Reads the scenario set sdata\sdata<N> and the two dungeon files, then checks
+// the scenario number; a wrong or missing number ends the program after a
+// notice. 1 when the set holds the scenario asked for.
+int LoadScenarioFiles(int scenario);
+
+// One table file of a scenario set.
+struct ScenarioFile {
+  const char* Name;      // file name inside sdata\sdata<N>, or a full path for the dungeon files
+  void* Table;
+  int Bytes;
+  int FieldSize;         // 32 or 64: the table is text fields of this size; 0 none
+};
+constexpr int kScenarioFileCount = 25;  // 23 of the set, then dan00 and dan01
+extern const ScenarioFile ScenarioFiles[kScenarioFileCount];

@@ -1,0 +1,36 @@
+// Range tests for ids read from records, before they index a table, and the
+// saturating arithmetic of the derived values.
+#pragma once
+
+#include <cstdint>
+
+#include "model/character.h"
+#include "model/master_data.h"
+#include "model/world_tables.h"
+
+inline int IsCharacterId(int id) { return id >= 1 && id <= kMaxCharacterId; }
+inline int IsCountryId(int id) { return id >= 1 && id <= kMaxCountryId; }
+inline int IsBaseId(int id) { return id >= 1 && id <= kMaxBaseId; }
+inline int IsDivisionId(int id) { return id >= 1 && id <= kMaxDivisionId; }
+inline int IsMemberSlot(int slot) { return slot >= 0 && slot < kDivisionMembers; }
+inline int IsMapCell(int cell) { return cell >= 0 && cell < kMapCellRows; }
+inline int IsItemId(int id) { return id >= 1 && id < kItemRows - 2; }
+inline int IsSkillId(int id) { return id >= 1 && id < kSkillRows - 2; }
+inline int IsClassId(int id) { return id >= 1 && id < kClassRows - 2; }
+inline int IsTemplateId(int id) { return id >= 1 && id < kCommonTemplateRows - 2; }
+inline int IsRegistryEntry(int entry) { return entry >= 1 && entry < kRegistryRows - 2; }
+
+// Master rows by id; an id out of range reads the empty row 0.
+inline const ItemDefinition& ItemDefinitionOf(int item) { return ItemDefinitions[IsItemId(item) ? item : 0]; }
+inline const SkillDefinition& SkillDefinitionOf(int skill) { return SkillDefinitions[IsSkillId(skill) ? skill : 0]; }
+inline const ClassDefinition& ClassDefinitionOf(int cls) { return ClassDefinitions[IsClassId(cls) ? cls : 0]; }
+inline const CommonTemplate& CommonTemplateOf(int t) { return CommonTemplates[IsTemplateId(t) ? t : 0]; }
+
+// 64-bit results pinned to the int32 range, so that garbage in a record
+// cannot overflow the rules.
+inline int32_t Clamp32(int64_t v) {
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
+inline int32_t ClampRange(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }

@@ -1,0 +1,86 @@
+#include "model/world_tables.h"
+
+#include <cstring>
+
+#include "battle/battle_records.h"
+#include "dungeon/dungeon_scene.h"
+#include "effects/effect_record.h"
+#include "frame/sound.h"
+#include "model/character.h"
+#include "model/map_files.h"
+#include "strategy/crafting.h"
+#include "strategy/market.h"
+#include "strategy/organise.h"
+#include "strategy/shops.h"
+
+Country Countries[kCountryRows];
+NameText CountryNames[kCountryRows];
+Relation Relations[kCountryRows][kCountryRows];
+Base Bases[kBaseRows];
+NameText BaseNames[kBaseRows];
+LineText BaseTexts[kBaseRows];
+MapCell MapCells[kMapCellRows];
+Division Divisions[kDivisionRows];
+DivisionItemSet DivisionItemSets[kDivisionRows];
+DivisionItemNameSet DivisionItemNameSets[kDivisionRows];
+Storehouse Storehouses[kCountryRows];
+StorehouseItemNameSet StorehouseItemNames[kCountryRows];
+MaterialStock MaterialStocks[kCountryRows];
+int32_t EventFlags[kEventFlagRows];
+DungeonObject DungeonObjects[kDungeonObjectRows];
+ItemRecord ChestItems[kChestItemRows];
+int32_t DivisionPresetMembers[kDivisionPresetRows][kDivisionPresetWords];
+int32_t DivisionPresetItems[kDivisionPresetRows][kDivisionPresetWords];
+
+static_assert(sizeof Relations == 1958592);
+static_assert(sizeof MapCells == 1440256);
+static_assert(sizeof Storehouses == 2637312);
+static_assert(sizeof DivisionPresetMembers == 576);
+
+void ResetItemSlot(ItemRecord* item, ItemName* name) {
+  SetFieldText(name->Text, sizeof name->Text, kDashes10);
+  std::memset(item, 0, kItemRecordCopiedBytes);
+}
+
+static void ClearSharedPlayTables() {
+  // TODO(stub): the speech-bubble texts and records join here when they land.
+  std::memset(BattleState, 0, 50 * 4);
+  for (int i = 0; i < kEffectCount; i++) std::memset(&Effects[i], 0, 50 * 4);
+  ResetEffectImageTables();
+  for (int i = 0; i < kBattleUnitRows; i++) std::memset(&BattleUnits[i], 0, 40 * 4);
+  for (int u = 0; u < 20; u++) {
+    for (int s = 0; s < 31; s++) std::memset(&HitRecords[u][s], 0, 20 * 4);
+  }
+  for (int i = 0; i < kKnownRecipeRows - 2; i++) KnownRecipes[i] = 0;
+  for (int b = 0; b < kShopStockRows - 2; b++) {
+    for (int s = 0; s < kShopListedSlots; s++) std::memset(&ShopStocks[b].Slots[s], 0, kItemRecordCopiedBytes);
+  }
+  for (int i = 0; i < 30; i++) MarketSupply[i] = MarketPrices[i] = 0;
+  for (int i = 0; i < kOrganisableClassRows - 2; i++) OrganisableClasses[i] = 0;
+  for (int i = 0; i < 20; i++) ExplorationState[i] = 0;
+  for (int i = 0; i < kEventFlagRows - 2; i++) EventFlags[i] = 0;
+}
+
+void ClearWorldTables() {
+  for (int id = 0; id <= kMaxCharacterId; id++) ResetCharacterRow(id);
+
+  for (int c = 0; c <= kMaxCountryId; c++) {
+    SetFieldText(CountryNames[c].Text, sizeof CountryNames[c].Text, kDashes8);
+    std::memset(&Countries[c], 0, kCountryClearedWords * 4);
+    for (int o = 0; o <= kMaxCountryId; o++) std::memset(&Relations[c][o], 0, kRelationClearedWords * 4);
+    for (int s = 0; s < kStorehouseUsedSlots; s++) ResetItemSlot(&Storehouses[c].Slots[s], &StorehouseItemNames[c].Names[s]);
+    std::memset(&MaterialStocks[c], 0, kMaterialClearedWords * 4);
+  }
+
+  for (int d = 0; d <= kMaxDivisionId; d++) {
+    std::memset(&Divisions[d], 0, kDivisionClearedWords * 4);
+    for (int s = 0; s < kDivisionUsedItemSlots; s++) ResetItemSlot(&DivisionItemSets[d].Slots[s], &DivisionItemNameSets[d].Names[s]);
+  }
+
+  for (int p = 0; p < kDivisionPresetRows - 2; p++) {
+    for (int w = 0; w < 10; w++) DivisionPresetMembers[p][w] = DivisionPresetItems[p][w] = 0;
+  }
+
+  ClearSharedPlayTables();
+  LoadMapFiles(1);
+}

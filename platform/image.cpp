@@ -1,0 +1,396 @@
+// Image handles, BMP loading, grids, sub-images, screen copies and the
+// paletted soft images.
+//
+// Handles start at 1 (0 and -1 are never images); freed handles are reused.
+// BMP files: 1, 4 and 8-bit paletted, 16-bit (555 or bit fields), 24-bit and
+// 32-bit (the fourth byte ignored), bottom-up or top-down, uncompressed.
+// Cells and sub-images reaching past their source are filled with black.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/render_internal.h"
+
+namespace {
+
+constexpr int kMaxSide = 16384;
+constexpr int64_t kMaxPixels = int64_t{1} << 26;
+
+std::vector<std::unique_ptr<PlatImage>> gImages;  // handle - 1
+std::vector<int> gFreeImages;
+
+struct SoftImage {
+  int w = 0, h = 0;
+  std::vector<uint8_t> idx;
+  uint32_t pal[256] = {};
+};
+std::vector<std::unique_ptr<SoftImage>> gSofts;   // handle - 1
+
+bool SizeOk(int64_t w, int64_t h) {
+  return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
+}
+
+int AddImage(std::unique_ptr<PlatImage> img) {
+  if (!gFreeImages.empty()) {
+    int slot = gFreeImages.back();
+    gFreeImages.pop_back();
+    gImages[slot] = std::move(img);
+    return slot + 1;
+  }
+  gImages.push_back(std::move(img));
+  return static_cast<int>(gImages.size());
+}
+
+SoftImage* FindSoft(int handle) {
+  if (handle < 1 || handle > static_cast<int>(gSofts.size())) return nullptr;
+  return gSofts[handle - 1].get();
+}
+
+bool ReadWholeFile(const char* path, std::vector<uint8_t>* out) {
+  if (!path) return false;
+  std::string real = GameFilePath(path);
+  FILE* f = std::fopen(real.c_str(), "rb");
+  if (!f) return false;
+  out->clear();
+  uint8_t buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
+  std::fclose(f);
+  return true;
+}
+
+uint32_t U16(const std::vector<uint8_t>& b, size_t at) { return b[at] | (b[at + 1] << 8); }
+uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+// Value of the bits under mask, scaled to 0..255.
+uint32_t Channel(uint32_t v, uint32_t mask) {
+  if (!mask) return 0;
+  int shift = 0;
+  while (!((mask >> shift) & 1)) ++shift;
+  uint32_t m = mask >> shift;
+  uint32_t x = (v & mask) >> shift;
+  return static_cast<uint32_t>((uint64_t{x} * 255 + m / 2) / m);
+}
+
+// A decoded BMP: 32-bit pixels, and for paletted files the indices and palette.
+struct Bmp {
+  int w = 0, h = 0;
+  std::vector<uint32_t> px;
+  bool paletted = false;
+  std::vector<uint8_t> idx;
+  uint32_t pal[256] = {};
+};
+
+bool DecodeBmp(const std::vector<uint8_t>& b, Bmp* out) {
+  if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') return false;
+  const size_t dataAt = U32(b, 10);
+  const size_t hdr = U32(b, 14);
+  int64_t w, h;
+  uint32_t bpp, comp = 0, colours = 0;
+  size_t palAt, palEntry;
+  uint32_t rm = 0x7C00, gm = 0x03E0, bm = 0x001F;  // 16-bit default 555
+  if (hdr == 12) {
+    w = U16(b, 18);
+    h = U16(b, 20);
+    bpp = U16(b, 24);
+    palAt = 26;
+    palEntry = 3;
+  } else if (hdr >= 40 && hdr <= 124 && b.size() >= 14 + hdr) {
+    w = static_cast<int32_t>(U32(b, 18));
+    h = static_cast<int32_t>(U32(b, 22));
+    bpp = U16(b, 28);
+    comp = U32(b, 30);
+    colours = U32(b, 46);
+    palAt = 14 + hdr;
+    palEntry = 4;
+    if (comp == 3 || comp == 6) {  // bit fields, after a 40-byte header
+      if (b.size() < 14 + 40 + 12) return false;
+      rm = U32(b, 54);
+      gm = U32(b, 58);
+      bm = U32(b, 62);
+      if (hdr == 40) palAt += comp == 6 ? 16 : 12;
+    }
+  } else {
+    return false;
+  }
+  bool topDown = h < 0;
+  if (topDown) h = -h;
+  if (!SizeOk(w, h)) return false;
+  if (comp != 0 && !((comp == 3 || comp == 6) && (bpp == 16 || bpp == 32))) return false;
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
+  const int64_t stride = ((w * bpp + 31) / 32) * 4;
+  if (dataAt > b.size() || int64_t(b.size() - dataAt) < stride * h) return false;
+
+  out->w = static_cast<int>(w);
+  out->h = static_cast<int>(h);
+  out->px.assign(w * h, 0);
+  out->paletted = bpp <= 8;
+  if (out->paletted) {
+    int64_t count = colours ? std::min<uint32_t>(colours, 256) : (1 << bpp);
+    for (int64_t i = 0; i < count; ++i) {
+      size_t at = palAt + i * palEntry;
+      if (at + 3 > b.size() || at + 3 > dataAt) break;
+      out->pal[i] = (b[at + 2] << 16) | (b[at + 1] << 8) | b[at];
+    }
+    out->idx.assign(w * h, 0);
+  }
+  for (int64_t row = 0; row < h; ++row) {
+    const uint8_t* s = b.data() + dataAt + row * stride;
+    int64_t y = topDown ? row : h - 1 - row;
+    uint32_t* d = out->px.data() + y * w;
+    switch (bpp) {
+      case 1:
+      case 4:
+      case 8: {
+        uint8_t* di = out->idx.data() + y * w;
+        const int perByte = 8 / bpp;
+        const uint32_t mask = (1u << bpp) - 1;
+        for (int64_t x = 0; x < w; ++x) {
+          int shift = 8 - bpp * (1 + static_cast<int>(x % perByte));
+          uint8_t v = (s[x / perByte] >> shift) & mask;
+          di[x] = v;
+          d[x] = out->pal[v];
+        }
+        break;
+      }
+      case 16:
+        for (int64_t x = 0; x < w; ++x) {
+          uint32_t v = s[2 * x] | (s[2 * x + 1] << 8);
+          d[x] = (Channel(v, rm) << 16) | (Channel(v, gm) << 8) | Channel(v, bm);
+        }
+        break;
+      case 24:
+        for (int64_t x = 0; x < w; ++x)
+          d[x] = (s[3 * x + 2] << 16) | (s[3 * x + 1] << 8) | s[3 * x];
+        break;
+      case 32:
+        if (comp == 0) {
+          for (int64_t x = 0; x < w; ++x)
+            d[x] = (s[4 * x + 2] << 16) | (s[4 * x + 1] << 8) | s[4 * x];
+        } else {
+          for (int64_t x = 0; x < w; ++x) {
+            uint32_t v = s[4 * x] | (s[4 * x + 1] << 8) | (s[4 * x + 2] << 16) |
+                         (static_cast<uint32_t>(s[4 * x + 3]) << 24);
+            d[x] = (Channel(v, rm) << 16) | (Channel(v, gm) << 8) | Channel(v, bm);
+          }
+        }
+        break;
+    }
+  }
+  return true;
+}
+
+bool LoadBmp(const char* path, Bmp* out) {
+  std::vector<uint8_t> bytes;
+  return ReadWholeFile(path, &bytes) && DecodeBmp(bytes, out);
+}
+
+// A new w x h image holding the rectangle at (x, y) of a source of sw x sh
+// pixels; copyRow(sx, sy, n, out) reads n pixels from (sx, sy). Black where
+// the rectangle reaches past the source.
+template <typename CopyRow>
+int CutImage(int64_t x, int64_t y, int w, int h, int sw, int sh, CopyRow copyRow) {
+  if (!SizeOk(w, h)) return -1;
+  auto img = std::make_unique<PlatImage>();
+  img->w = w;
+  img->h = h;
+  img->px.assign(static_cast<size_t>(w) * h, 0);
+  const int64_t i0 = std::max<int64_t>(0, -x), i1 = std::min<int64_t>(w, sw - x);
+  for (int j = 0; j < h && i0 < i1; ++j) {
+    int64_t sy = y + j;
+    if (sy < 0 || sy >= sh) continue;
+    copyRow(x + i0, sy, i1 - i0, img->px.data() + static_cast<size_t>(j) * w + i0);
+  }
+  return AddImage(std::move(img));
+}
+
+template <typename CopyRow>
+int CutGrid(int total, int xCount, int w, int h, int sw, int sh, int* handles,
+            CopyRow copyRow) {
+  for (int k = 0; k < total; ++k) {
+    int64_t x = int64_t{k % xCount} * w, y = int64_t{k / xCount} * h;
+    handles[k] = CutImage(x, y, w, h, sw, sh, copyRow);
+  }
+  return 0;
+}
+
+// Row copiers for 32-bit pixels and for palette indices.
+auto CopyFrom(const uint32_t* px, int64_t sw) {
+  return [px, sw](int64_t sx, int64_t sy, int64_t n, uint32_t* out) {
+    std::memcpy(out, px + sy * sw + sx, sizeof(uint32_t) * n);
+  };
+}
+auto CopyFromIndices(const uint8_t* idx, const uint32_t* pal, int64_t sw) {
+  return [idx, pal, sw](int64_t sx, int64_t sy, int64_t n, uint32_t* out) {
+    const uint8_t* row = idx + sy * sw + sx;
+    for (int64_t i = 0; i < n; ++i) out[i] = pal[row[i]];
+  };
+}
+
+bool GridArgsOk(int total, int xCount, int yCount, int w, int h, int* handles) {
+  return handles && total > 0 && total <= 1 << 16 && xCount > 0 && yCount > 0 && SizeOk(w, h);
+}
+
+void FailGrid(int total, int* handles) {
+  if (!handles) return;
+  for (int k = 0; k < std::min(total, 1 << 16); ++k) handles[k] = -1;
+}
+
+}  // namespace
+
+PlatImage* plat_FindImage(int handle) {
+  if (handle < 1 || handle > static_cast<int>(gImages.size())) return nullptr;
+  return gImages[handle - 1].get();
+}
+
+int plat_CreateImage(int w, int h) {
+  if (!SizeOk(w, h)) return -1;
+  auto img = std::make_unique<PlatImage>();
+  img->w = w;
+  img->h = h;
+  img->px.assign(static_cast<size_t>(w) * h, 0);
+  return AddImage(std::move(img));
+}
+
+void plat_ResetImages() {
+  gImages.clear();
+  gFreeImages.clear();
+  gSofts.clear();
+}
+
+int LoadImageToHandle(const char* path, int /*flags*/) {
+  Bmp bmp;
+  if (!LoadBmp(path, &bmp)) return -1;
+  auto img = std::make_unique<PlatImage>();
+  img->w = bmp.w;
+  img->h = bmp.h;
+  img->px = std::move(bmp.px);
+  return AddImage(std::move(img));
+}
+
+int LoadImageGrid(const char* path, int total, int xCount, int yCount, int w, int h,
+                  int* handles, int /*flags*/) {
+  Bmp bmp;
+  if (!GridArgsOk(total, xCount, yCount, w, h, handles) || !LoadBmp(path, &bmp)) {
+    FailGrid(total, handles);
+    return -1;
+  }
+  return CutGrid(total, xCount, w, h, bmp.w, bmp.h, handles, CopyFrom(bmp.px.data(), bmp.w));
+}
+
+int CreateBlankImage(int w, int h, int /*flags*/) { return plat_CreateImage(w, h); }
+
+int CreateSubImage(int x, int y, int w, int h, int image) {
+  PlatImage* src = plat_FindImage(image);
+  if (!src) return -1;
+  return CutImage(x, y, w, h, src->w, src->h, CopyFrom(src->px.data(), src->w));
+}
+
+// The rectangle lands at (0, 0) of the image; what lies outside the back
+// buffer or the image is left as it was.
+int CopyScreenToImage(int x1, int y1, int x2, int y2, int image, int /*flags*/) {
+  PlatImage* img = plat_FindImage(image);
+  if (!img) return -1;
+  const uint32_t* back = plat_BackBuffer();
+  int64_t w = std::min<int64_t>(int64_t{x2} - x1, img->w);
+  int64_t h = std::min<int64_t>(int64_t{y2} - y1, img->h);
+  for (int64_t j = 0; j < h; ++j) {
+    int64_t sy = y1 + j;
+    if (sy < 0 || sy >= kScreenHeight) continue;
+    int64_t i0 = std::max<int64_t>(0, -int64_t{x1});
+    int64_t i1 = std::min<int64_t>(w, kScreenWidth - int64_t{x1});
+    if (i0 >= i1) break;
+    std::memcpy(img->px.data() + j * img->w + i0, back + sy * kScreenWidth + x1 + i0,
+                sizeof(uint32_t) * (i1 - i0));
+  }
+  return 0;
+}
+
+int DeleteImage(int image) {
+  if (!plat_FindImage(image)) return -1;
+  gImages[image - 1].reset();
+  gFreeImages.push_back(image - 1);
+  plat_OnImageDeleted(image);
+  return 0;
+}
+
+int GetImageSize(int image, int* w, int* h) {
+  PlatImage* img = plat_FindImage(image);
+  if (!img) return -1;
+  if (w) *w = img->w;
+  if (h) *h = img->h;
+  return 0;
+}
+
+uint32_t* GetImagePixels(int image) {
+  PlatImage* img = plat_FindImage(image);
+  return img ? img->px.data() : nullptr;
+}
+
+// ---------------------------------------------------------------- soft images
+
+int LoadSoftImage(const char* path) {
+  Bmp bmp;
+  if (!LoadBmp(path, &bmp) || !bmp.paletted) return -1;
+  auto soft = std::make_unique<SoftImage>();
+  soft->w = bmp.w;
+  soft->h = bmp.h;
+  soft->idx = std::move(bmp.idx);
+  std::memcpy(soft->pal, bmp.pal, sizeof soft->pal);
+  for (size_t i = 0; i < gSofts.size(); ++i) {
+    if (!gSofts[i]) {
+      gSofts[i] = std::move(soft);
+      return static_cast<int>(i) + 1;
+    }
+  }
+  gSofts.push_back(std::move(soft));
+  return static_cast<int>(gSofts.size());
+}
+
+int GetSoftImageSize(int soft, int* w, int* h) {
+  SoftImage* s = FindSoft(soft);
+  if (!s) return -1;
+  if (w) *w = s->w;
+  if (h) *h = s->h;
+  return 0;
+}
+
+int GetPaletteEntry(int soft, int index, int* r, int* g, int* b) {
+  SoftImage* s = FindSoft(soft);
+  if (!s || index < 0 || index > 255) return -1;
+  uint32_t c = s->pal[index];
+  if (r) *r = (c >> 16) & 255;
+  if (g) *g = (c >> 8) & 255;
+  if (b) *b = c & 255;
+  return 0;
+}
+
+int SetPaletteEntry(int soft, int index, int r, int g, int b) {
+  SoftImage* s = FindSoft(soft);
+  if (!s || index < 0 || index > 255) return -1;
+  s->pal[index] = MakeColor(r, g, b);
+  return 0;
+}
+
+int CreateImageGridFromSoftImage(int soft, int total, int xCount, int yCount, int w, int h,
+                                 int* handles) {
+  SoftImage* s = FindSoft(soft);
+  if (!s || !GridArgsOk(total, xCount, yCount, w, h, handles)) {
+    FailGrid(total, handles);
+    return -1;
+  }
+  return CutGrid(total, xCount, w, h, s->w, s->h, handles,
+                 CopyFromIndices(s->idx.data(), s->pal, s->w));
+}
+
+int DeleteSoftImage(int soft) {
+  if (!FindSoft(soft)) return -1;
+  gSofts[soft - 1].reset();
+  return 0;
+}

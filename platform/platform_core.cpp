@@ -1,0 +1,117 @@
+// Lifetime, backend choice, the message pump and presenting frames, and the
+// input and time calls, which go straight to the backend.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+#include "platform/render_internal.h"
+
+namespace {
+
+int gUseHeadless = 0;
+int gStarted = 0;
+int gWindowed = 0;                   // full screen unless the game asks otherwise
+std::string gTitle = "Tarnveil";
+std::vector<uint32_t> gPresented(kScreenWidth * kScreenHeight, 0);
+
+}  // namespace
+
+Backend* CurrentBackend() { return gUseHeadless ? GetHeadlessBackend() : GetSdlBackend(); }
+
+void UseHeadlessBackend() {
+  if (!gStarted) gUseHeadless = 1;
+}
+
+int IsHeadlessBackend() { return gUseHeadless; }
+
+void SetWindowTitle(const char* text) {
+  gTitle = text ? text : "";
+  if (gStarted) CurrentBackend()->SetTitle(gTitle.c_str());
+}
+
+int ChangeWindowMode(int windowed) {
+  gWindowed = windowed ? 1 : 0;
+  if (gStarted) CurrentBackend()->SetWindowed(gWindowed);
+  return 0;
+}
+
+int GetWindowMode() { return gWindowed; }
+
+void SetLogFileEnabled(int) {}  // we never write a log file
+
+int SetScreenMode(int width, int height, int bits, int) {
+  // The one mode there is.
+  return (width == kScreenWidth && height == kScreenHeight && bits == 32) ? 0 : -1;
+}
+
+int StartPlatform() {
+  if (gStarted) return 0;
+  std::fill(gPresented.begin(), gPresented.end(), 0u);
+  Backend* backend = CurrentBackend();
+  if (backend->Start(gTitle.c_str(), gWindowed) != 0) return -1;
+  gStarted = 1;
+  plat_ResetRenderState();
+  SeedRandomAtStart(backend->GetTickCount());
+  return 0;
+}
+
+void ShutdownPlatform() {
+  if (!gStarted) return;
+  Backend* backend = CurrentBackend();
+  backend->ReleaseAllSounds();
+  backend->Shutdown();
+  plat_ResetRenderer();
+  gStarted = 0;
+}
+
+void SetRunWhileInactive(int run) { CurrentBackend()->SetRunWhileInactive(run); }
+
+int PumpWindowMessages() {
+  if (!gStarted) return -1;
+  return CurrentBackend()->Pump();
+}
+
+int PresentScreen() {
+  const uint32_t* back = GetBackBufferPixels();
+  if (!back) return -1;
+  std::memcpy(gPresented.data(), back, gPresented.size() * sizeof(uint32_t));
+  if (gStarted) CurrentBackend()->Present(gPresented.data());
+  return 0;
+}
+
+const uint32_t* GetPresentedPixels() { return gPresented.data(); }
+
+// ---------------------------------------------------------------- input
+
+int IsKeyDown(int code) {
+  if (code <= 0 || code > 255) return 0;
+  return CurrentBackend()->IsKeyDown(code) ? 1 : 0;
+}
+
+int GetMouseButtons() { return CurrentBackend()->GetMouseButtons(); }
+
+int GetMousePosition(int* x, int* y) {
+  int mx = 0, my = 0;
+  CurrentBackend()->GetMousePosition(&mx, &my);
+  if (x) *x = mx;
+  if (y) *y = my;
+  return 0;
+}
+
+int SetMousePosition(int x, int y) {
+  CurrentBackend()->SetMousePosition(x, y);
+  return 0;
+}
+
+// ---------------------------------------------------------------- time
+
+uint32_t GetTickCount() { return CurrentBackend()->GetTickCount(); }
+
+void Sleep(uint32_t ms) { CurrentBackend()->Sleep(ms); }
+
+void GetLocalTime(LocalTime* out) {
+  if (out) CurrentBackend()->GetLocalTime(out);
+}

@@ -1,0 +1,620 @@
+// The software renderer: drawing target, clip area, blend modes, brightness
+// tint, colour key, and every drawing call onto the current target.
+//
+// Rules shared by every call:
+// - Pixels are 0x00RRGGBB. The target is the back buffer (800 x 600, kept
+//   across presents) or a drawable image; the clip area belongs to the
+//   current target and is reset to the whole target when the target changes.
+// - The brightness tint multiplies each source channel by tint / 255 before
+//   blending (images only; rectangles, lines, pixels and text are not tinted).
+// - Blending per channel, integer math, results rounded down:
+//     none  dst = src                      (the parameter is ignored)
+//     alpha dst = (src * p + dst * (255 - p)) / 255
+//     add   dst = min(255, dst + src * p / 255)
+//     sub   dst = max(0, dst - src * p / 255)
+// - With transparent = 1 a source pixel equal to the colour key (exact
+//   match, before tinting) is skipped.
+// - Every call clips to the clip area and the source; sizes of 0 or less,
+//   far-off coordinates and unknown handles draw nothing and never fault.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "platform/render_internal.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+uint32_t gBack[kScreenWidth * kScreenHeight];
+
+int gTarget = kBackBuffer;
+int gClipX1 = 0, gClipY1 = 0, gClipX2 = kScreenWidth, gClipY2 = kScreenHeight;
+int gMode = kBlendNone;
+int gParam = 255;
+int gTintR = 255, gTintG = 255, gTintB = 255;
+uint32_t gKey = 0;
+
+// x / 255 rounded down, exact for 0 <= x <= 65535.
+inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// The current target with its clip area already clamped to it.
+struct Target {
+  uint32_t* px;
+  int w, h;
+  int x1, y1, x2, y2;
+};
+
+bool GetTarget(Target* t) {
+  t->px = gBack;
+  t->w = kScreenWidth;
+  t->h = kScreenHeight;
+  if (gTarget != kBackBuffer) {
+    PlatImage* img = plat_FindImage(gTarget);
+    if (img) {
+      t->px = img->px.data();
+      t->w = img->w;
+      t->h = img->h;
+    } else {
+      gTarget = kBackBuffer;  // deleted under us: fall back
+    }
+  }
+  t->x1 = std::clamp(gClipX1, 0, t->w);
+  t->y1 = std::clamp(gClipY1, 0, t->h);
+  t->x2 = std::clamp(gClipX2, 0, t->w);
+  t->y2 = std::clamp(gClipY2, 0, t->h);
+  return t->x1 < t->x2 && t->y1 < t->y2;
+}
+
+struct Params {
+  uint32_t p;
+  uint32_t tr, tg, tb;
+  uint32_t key;
+};
+
+template <int M, bool Tint>
+inline uint32_t Mix(uint32_t d, uint32_t s, const Params& q) {
+  uint32_t sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255;
+  if (Tint) {
+    sr = Div255(sr * q.tr);
+    sg = Div255(sg * q.tg);
+    sb = Div255(sb * q.tb);
+  }
+  if (M == kBlendNone) return (sr << 16) | (sg << 8) | sb;
+  uint32_t dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
+  uint32_t r, g, b;
+  if (M == kBlendAlpha) {
+    uint32_t ip = 255 - q.p;
+    r = Div255(sr * q.p + dr * ip);
+    g = Div255(sg * q.p + dg * ip);
+    b = Div255(sb * q.p + db * ip);
+  } else if (M == kBlendAdd) {
+    r = std::min<uint32_t>(255, dr + Div255(sr * q.p));
+    g = std::min<uint32_t>(255, dg + Div255(sg * q.p));
+    b = std::min<uint32_t>(255, db + Div255(sb * q.p));
+  } else {
+    uint32_t xr = Div255(sr * q.p), xg = Div255(sg * q.p), xb = Div255(sb * q.p);
+    r = dr > xr ? dr - xr : 0;
+    g = dg > xg ? dg - xg : 0;
+    b = db > xb ? db - xb : 0;
+  }
+  return (r << 16) | (g << 8) | b;
+}
+
+#ifdef __SSE2__
+// Four pixels at a time in 16-bit lanes; exactly the same results as Mix.
+inline __m128i Div255x8(__m128i x) {
+  const __m128i one = _mm_set1_epi16(1);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+}
+
+template <int M, bool Tint>
+inline __m128i MixHalf(__m128i d, __m128i s, __m128i tint, __m128i p, __m128i ip) {
+  if (Tint) s = Div255x8(_mm_mullo_epi16(s, tint));
+  if (M == kBlendNone) return s;
+  if (M == kBlendAlpha) return Div255x8(_mm_add_epi16(_mm_mullo_epi16(s, p), _mm_mullo_epi16(d, ip)));
+  return Div255x8(_mm_mullo_epi16(s, p));  // the amount to add or take away
+}
+
+template <int M, bool Key, bool Tint>
+int BlendRowSse2(uint32_t* d, const uint32_t* s, int n, const Params& q) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i key = _mm_set1_epi32(static_cast<int>(q.key));
+  const __m128i tint = _mm_setr_epi16(q.tb, q.tg, q.tr, 0, q.tb, q.tg, q.tr, 0);
+  const __m128i p = _mm_set1_epi16(static_cast<short>(q.p));
+  const __m128i ip = _mm_set1_epi16(static_cast<short>(255 - q.p));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i lo = MixHalf<M, Tint>(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(sv, zero),
+                                        tint, p, ip);
+    const __m128i hi = MixHalf<M, Tint>(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(sv, zero),
+                                        tint, p, ip);
+    __m128i out = _mm_packus_epi16(lo, hi);
+    if (M == kBlendAdd) out = _mm_adds_epu8(dv, out);
+    if (M == kBlendSub) out = _mm_subs_epu8(dv, out);
+    out = _mm_and_si128(out, rgb);
+    if (Key) {
+      const __m128i hit = _mm_cmpeq_epi32(sv, key);
+      out = _mm_or_si128(_mm_and_si128(hit, dv), _mm_andnot_si128(hit, out));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+  }
+  return i;
+}
+#endif
+
+template <int M, bool Key, bool Tint>
+void BlendRow(uint32_t* __restrict d, const uint32_t* __restrict s, int n, const Params& q) {
+  if (M == kBlendNone && !Key && !Tint) {
+    std::memcpy(d, s, sizeof(uint32_t) * n);
+    return;
+  }
+  int i = 0;
+#ifdef __SSE2__
+  i = BlendRowSse2<M, Key, Tint>(d, s, n, q);
+#endif
+  for (; i < n; ++i) {
+    uint32_t sv = s[i];
+    uint32_t dv = d[i];
+    uint32_t out = Mix<M, Tint>(dv, sv, q);
+    if (Key) out = sv == q.key ? dv : out;
+    d[i] = out;
+  }
+}
+
+using RowFn = void (*)(uint32_t*, const uint32_t*, int, const Params&);
+
+template <int M>
+RowFn PickForMode(bool key, bool tint) {
+  if (key) return tint ? BlendRow<M, true, true> : BlendRow<M, true, false>;
+  return tint ? BlendRow<M, false, true> : BlendRow<M, false, false>;
+}
+
+// The row function and its parameters for an image call under the current
+// state; nullptr when the call can draw nothing (strength 0).
+RowFn PickRow(int transparent, Params* q, bool tinted) {
+  q->p = static_cast<uint32_t>(gParam);
+  q->tr = tinted ? gTintR : 255;
+  q->tg = tinted ? gTintG : 255;
+  q->tb = tinted ? gTintB : 255;
+  q->key = gKey;
+  int mode = gMode;
+  if (mode == kBlendAlpha && q->p == 255) mode = kBlendNone;
+  if (mode != kBlendNone && q->p == 0) return nullptr;
+  bool tint = q->tr != 255 || q->tg != 255 || q->tb != 255;
+  bool key = transparent != 0;
+  switch (mode) {
+    case kBlendAlpha: return PickForMode<kBlendAlpha>(key, tint);
+    case kBlendAdd: return PickForMode<kBlendAdd>(key, tint);
+    case kBlendSub: return PickForMode<kBlendSub>(key, tint);
+    default: return PickForMode<kBlendNone>(key, tint);
+  }
+}
+
+constexpr int kChunk = 1024;  // pixels gathered per step of the scaled paths
+
+// Fills one solid span of the target with colour c under the blend mode
+// (untinted, no colour key).
+void FillSpan(uint32_t* d, int n, uint32_t c, RowFn fn, const Params& q) {
+  uint32_t buf[kChunk];
+  int fill = std::min(n, kChunk);
+  for (int i = 0; i < fill; ++i) buf[i] = c;
+  while (n > 0) {
+    int k = std::min(n, kChunk);
+    fn(d, buf, k, q);
+    d += k;
+    n -= k;
+  }
+}
+
+// First k in [lo, hi] at which pred (false, then true for good) holds; hi
+// when it never does. Starts from an estimate and settles it exactly.
+template <typename Pred>
+int64_t FirstTrue(Pred pred, double estimate, int64_t lo, int64_t hi) {
+  int64_t k = !(estimate > lo) ? lo : estimate >= hi ? hi : static_cast<int64_t>(estimate);
+  while (k > lo && pred(k - 1)) --k;
+  while (k < hi && !pred(k)) ++k;
+  return k;
+}
+
+// Narrows [lo, hi) to the k for which 0 <= a + k * d < lim (invD = 1.0 / d).
+void NarrowSpan(int64_t a, int64_t d, double invD, int64_t lim, int64_t* lo, int64_t* hi) {
+  if (*lo >= *hi) return;
+  if (d == 0) {
+    if (a < 0 || a >= lim) *hi = *lo;
+    return;
+  }
+  auto aboveZero = [a, d](int64_t k) { return a + k * d >= 0; };
+  auto belowLim = [a, d, lim](int64_t k) { return a + k * d < lim; };
+  const double atZero = -static_cast<double>(a) * invD;
+  const double atLim = static_cast<double>(lim - a) * invD;
+  if (d > 0) {
+    *lo = FirstTrue(aboveZero, atZero, *lo, *hi);
+    *hi = FirstTrue([&](int64_t k) { return !belowLim(k); }, atLim, *lo, *hi);
+  } else {
+    *lo = FirstTrue(belowLim, atLim, *lo, *hi);
+    *hi = FirstTrue([&](int64_t k) { return !aboveZero(k); }, atZero, *lo, *hi);
+  }
+}
+
+}  // namespace
+
+uint32_t* plat_BackBuffer() { return gBack; }
+uint32_t* GetBackBufferPixels() { return gBack; }
+
+uint32_t MakeColor(int r, int g, int b) {
+  return (static_cast<uint32_t>(std::clamp(r, 0, 255)) << 16) |
+         (static_cast<uint32_t>(std::clamp(g, 0, 255)) << 8) |
+         static_cast<uint32_t>(std::clamp(b, 0, 255));
+}
+
+void SetTransparentColor(int r, int g, int b) { gKey = MakeColor(r, g, b); }
+
+int SelectDrawTarget(int image) {
+  if (image != kBackBuffer && !plat_FindImage(image)) return -1;
+  gTarget = image;
+  return ResetClipArea();
+}
+
+int SetClipArea(int x1, int y1, int x2, int y2) {
+  gClipX1 = x1;
+  gClipY1 = y1;
+  gClipX2 = x2;
+  gClipY2 = y2;
+  return 0;
+}
+
+int ResetClipArea() {
+  int w = kScreenWidth, h = kScreenHeight;
+  if (gTarget != kBackBuffer) {
+    if (PlatImage* img = plat_FindImage(gTarget)) {
+      w = img->w;
+      h = img->h;
+    }
+  }
+  return SetClipArea(0, 0, w, h);
+}
+
+int SetDrawBlendMode(int mode, int param) {
+  if (mode < kBlendNone || mode > kBlendSub) return -1;
+  gMode = mode;
+  gParam = std::clamp(param, 0, 255);
+  return 0;
+}
+
+int SetDrawBrightness(int r, int g, int b) {
+  gTintR = std::clamp(r, 0, 255);
+  gTintG = std::clamp(g, 0, 255);
+  gTintB = std::clamp(b, 0, 255);
+  return 0;
+}
+
+void plat_OnImageDeleted(int handle) {
+  if (gTarget == handle) {
+    gTarget = kBackBuffer;
+    ResetClipArea();
+  }
+}
+
+void plat_ResetRenderState() {
+  gTarget = kBackBuffer;
+  ResetClipArea();
+  gMode = kBlendNone;
+  gParam = 255;
+  gTintR = gTintG = gTintB = 255;
+  gKey = 0;
+}
+
+void plat_ResetRenderer() {
+  plat_ResetText();
+  plat_ResetImages();
+  plat_ResetRenderState();
+  std::memset(gBack, 0, sizeof gBack);
+}
+
+// ---------------------------------------------------------------- image blits
+
+int BlitImageRegion(int x, int y, int srcX, int srcY, int w, int h, int image, int transparent,
+                    int mirror) {
+  PlatImage* img = plat_FindImage(image);
+  if (!img) return -1;
+  Target t;
+  if (w <= 0 || h <= 0 || !GetTarget(&t)) return 0;
+  // Destination (x + i, y + j) shows source (srcX + i, srcY + j), or
+  // (srcX + w - 1 - i, srcY + j) mirrored. Find the i and j that are on both.
+  int64_t i0 = std::max<int64_t>(0, int64_t{t.x1} - x);
+  int64_t i1 = std::min<int64_t>(w, int64_t{t.x2} - x);
+  if (mirror) {
+    i0 = std::max<int64_t>(i0, int64_t{srcX} + w - img->w);
+    i1 = std::min<int64_t>(i1, int64_t{srcX} + w);
+  } else {
+    i0 = std::max<int64_t>(i0, -int64_t{srcX});
+    i1 = std::min<int64_t>(i1, int64_t{img->w} - srcX);
+  }
+  int64_t j0 = std::max<int64_t>({0, int64_t{t.y1} - y, -int64_t{srcY}});
+  int64_t j1 = std::min<int64_t>({h, int64_t{t.y2} - y, int64_t{img->h} - srcY});
+  if (i0 >= i1 || j0 >= j1) return 0;
+  Params q;
+  RowFn fn = PickRow(transparent, &q, true);
+  if (!fn) return 0;
+  int n = static_cast<int>(i1 - i0);
+  int dx = static_cast<int>(x + i0);
+  for (int64_t j = j0; j < j1; ++j) {
+    uint32_t* d = t.px + (y + j) * t.w + dx;
+    const uint32_t* srow = img->px.data() + (srcY + j) * img->w;
+    if (!mirror && img->px.data() != t.px) {
+      fn(d, srow + srcX + i0, n, q);
+    } else if (!mirror) {
+      // An image drawn onto itself: go through a copy of the row.
+      const uint32_t* s = srow + srcX + i0;
+      uint32_t buf[kChunk];
+      for (int done = 0; done < n;) {
+        int k = std::min(n - done, kChunk);
+        std::memcpy(buf, s + done, sizeof(uint32_t) * k);
+        fn(d + done, buf, k, q);
+        done += k;
+      }
+    } else {
+      // Source column of destination i is srcX + w - 1 - i: walk it backwards.
+      int64_t sc = int64_t{srcX} + w - 1 - i0;
+      uint32_t buf[kChunk];
+      for (int done = 0; done < n;) {
+        int k = std::min(n - done, kChunk);
+        for (int m = 0; m < k; ++m) buf[m] = srow[sc - done - m];
+        fn(d + done, buf, k, q);
+        done += k;
+      }
+    }
+  }
+  return 0;
+}
+
+int DrawImage(int x, int y, int image, int transparent) {
+  PlatImage* img = plat_FindImage(image);
+  if (!img) return -1;
+  return BlitImageRegion(x, y, 0, 0, img->w, img->h, image, transparent, 0);
+}
+
+int BlitImageStretched(int x1, int y1, int x2, int y2, int image, int transparent, int flip) {
+  PlatImage* img = plat_FindImage(image);
+  if (!img) return -1;
+  Target t;
+  int64_t dw = int64_t{x2} - x1, dh = int64_t{y2} - y1;
+  if (dw <= 0 || dh <= 0 || !GetTarget(&t)) return 0;
+  int64_t i0 = std::max<int64_t>(0, int64_t{t.x1} - x1), i1 = std::min<int64_t>(dw, int64_t{t.x2} - x1);
+  int64_t j0 = std::max<int64_t>(0, int64_t{t.y1} - y1), j1 = std::min<int64_t>(dh, int64_t{t.y2} - y1);
+  if (i0 >= i1 || j0 >= j1) return 0;
+  Params q;
+  RowFn fn = PickRow(transparent, &q, true);
+  if (!fn) return 0;
+  const int64_t sw = img->w, sh = img->h;
+  // Nearest sampling at pixel centres: source index floor((2i + 1) * s / (2d)).
+  const int64_t stepNum = 2 * sw, den = 2 * dw;
+  const int64_t stepQ = stepNum / den, stepR = stepNum % den;
+  int n = static_cast<int>(i1 - i0);
+  for (int64_t j = j0; j < j1; ++j) {
+    int64_t sy = ((2 * j + 1) * sh) / (2 * dh);
+    if (flip & 2) sy = sh - 1 - sy;
+    const uint32_t* srow = img->px.data() + sy * sw;
+    uint32_t* d = t.px + (y1 + j) * t.w + (x1 + i0);
+    int64_t num = (2 * i0 + 1) * sw;
+    int64_t sx = num / den, rem = num % den;
+    uint32_t buf[kChunk];
+    for (int done = 0; done < n;) {
+      int k = std::min(n - done, kChunk);
+      for (int m = 0; m < k; ++m) {
+        buf[m] = srow[(flip & 1) ? sw - 1 - sx : sx];
+        sx += stepQ;
+        rem += stepR;
+        if (rem >= den) {
+          rem -= den;
+          ++sx;
+        }
+      }
+      fn(d + done, buf, k, q);
+      done += k;
+    }
+  }
+  return 0;
+}
+
+int BlitImageRotated(int cx, int cy, double scale, double angle, int image, int transparent,
+                     int mirror) {
+  PlatImage* img = plat_FindImage(image);
+  if (!img) return -1;
+  Target t;
+  if (!(scale >= 1e-3 && scale <= 1e6) || !std::isfinite(angle) || !GetTarget(&t)) return 0;
+  const double c = std::cos(angle), s = std::sin(angle);
+  // Bounding box of the turned, scaled image around (cx, cy).
+  const double hw = img->w * scale / 2, hh = img->h * scale / 2;
+  const double ex = std::fabs(c) * hw + std::fabs(s) * hh;
+  const double ey = std::fabs(s) * hw + std::fabs(c) * hh;
+  const double bx1 = std::max<double>(t.x1, std::floor(cx - ex) - 1);
+  const double bx2 = std::min<double>(t.x2, std::ceil(cx + ex) + 1);
+  const double by1 = std::max<double>(t.y1, std::floor(cy - ey) - 1);
+  const double by2 = std::min<double>(t.y2, std::ceil(cy + ey) + 1);
+  if (bx1 >= bx2 || by1 >= by2) return 0;
+  Params q;
+  RowFn fn = PickRow(transparent, &q, true);
+  if (!fn) return 0;
+  // Inverse mapping in 16.16 fixed point: a destination pixel centre at
+  // offset (dx, dy) from (cx, cy) samples the source at
+  //   u = w/2 + (dx cos + dy sin) / scale,  v = h/2 + (-dx sin + dy cos) / scale.
+  constexpr double kOne = 65536.0;
+  const int64_t uxs = std::llround(c / scale * kOne), vxs = std::llround(-s / scale * kOne);
+  const int64_t uys = std::llround(s / scale * kOne), vys = std::llround(c / scale * kOne);
+  const int64_t uLim = int64_t{img->w} << 16, vLim = int64_t{img->h} << 16;
+  const double uInv = uxs ? 1.0 / static_cast<double>(uxs) : 0.0;
+  const double vInv = vxs ? 1.0 / static_cast<double>(vxs) : 0.0;
+  const int x0 = static_cast<int>(bx1), xEnd = static_cast<int>(bx2);
+  const int yStart = static_cast<int>(by1), yEnd = static_cast<int>(by2);
+  const int64_t dxh = 2 * (int64_t{x0} - cx) + 1;  // twice the offset of the first centre
+  const uint32_t* src = img->px.data();
+  const int sw = img->w;
+  for (int y = yStart; y < yEnd; ++y) {
+    const int64_t dyh = 2 * (int64_t{y} - cy) + 1;
+    const int64_t u0 = (uLim >> 1) + ((dxh * uxs + dyh * uys) >> 1);
+    const int64_t v0 = (vLim >> 1) + ((dxh * vxs + dyh * vys) >> 1);
+    int64_t lo = 0, hi = xEnd - x0;
+    NarrowSpan(u0, uxs, uInv, uLim, &lo, &hi);
+    NarrowSpan(v0, vxs, vInv, vLim, &lo, &hi);
+    if (lo >= hi) continue;
+    int64_t u = u0 + lo * uxs, v = v0 + lo * vxs, ustep = uxs;
+    if (mirror) {  // column sw - 1 - (u >> 16) is ((uLim - 1 - u) >> 16)
+      u = uLim - 1 - u;
+      ustep = -uxs;
+    }
+    uint32_t* d = t.px + int64_t{y} * t.w + x0 + lo;
+    int n = static_cast<int>(hi - lo);
+    uint32_t buf[kChunk];
+    for (int done = 0; done < n;) {
+      int k = std::min(n - done, kChunk);
+      for (int m = 0; m < k; ++m) {
+        buf[m] = src[static_cast<int>(v >> 16) * sw + static_cast<int>(u >> 16)];
+        u += ustep;
+        v += vxs;
+      }
+      fn(d + done, buf, k, q);
+      done += k;
+    }
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------- shapes
+
+namespace {
+
+// The row function for a solid colour under the current blend mode (no tint,
+// no colour key); nullptr when nothing would change.
+RowFn PickSolid(Params* q) { return PickRow(0, q, false); }
+
+void BlendPixel(Target& t, int64_t x, int64_t y, uint32_t color, RowFn fn, const Params& q) {
+  if (x < t.x1 || x >= t.x2 || y < t.y1 || y >= t.y2) return;
+  fn(t.px + y * t.w + x, &color, 1, q);
+}
+
+}  // namespace
+
+int DrawRectangle(int x1, int y1, int x2, int y2, uint32_t color, int fill) {
+  Target t;
+  if (x2 <= x1 || y2 <= y1 || !GetTarget(&t)) return 0;
+  Params q;
+  RowFn fn = PickSolid(&q);
+  if (!fn) return 0;
+  color &= 0xFFFFFF;
+  int64_t cx1 = std::max<int64_t>(x1, t.x1), cx2 = std::min<int64_t>(x2, t.x2);
+  int64_t cy1 = std::max<int64_t>(y1, t.y1), cy2 = std::min<int64_t>(y2, t.y2);
+  if (cx1 >= cx2 || cy1 >= cy2) return 0;
+  int n = static_cast<int>(cx2 - cx1);
+  if (fill) {
+    for (int64_t y = cy1; y < cy2; ++y) FillSpan(t.px + y * t.w + cx1, n, color, fn, q);
+    return 0;
+  }
+  // Outline: each pixel once, so blended corners are not doubled.
+  if (y1 >= cy1) FillSpan(t.px + int64_t{y1} * t.w + cx1, n, color, fn, q);
+  if (y2 - 1 > y1 && y2 - 1 < cy2) FillSpan(t.px + int64_t{y2 - 1} * t.w + cx1, n, color, fn, q);
+  for (int64_t y = std::max<int64_t>(cy1, int64_t{y1} + 1); y < std::min<int64_t>(cy2, int64_t{y2} - 1); ++y) {
+    BlendPixel(t, x1, y, color, fn, q);
+    if (x2 - 1 > x1) BlendPixel(t, int64_t{x2} - 1, y, color, fn, q);
+  }
+  return 0;
+}
+
+// From (x1, y1) towards (x2, y2), the end point excluded: max(|dx|, |dy|)
+// pixels, the minor coordinate rounded to nearest (halves up).
+int DrawLineSegment(int x1, int y1, int x2, int y2, uint32_t color) {
+  Target t;
+  if (!GetTarget(&t)) return 0;
+  Params q;
+  RowFn fn = PickSolid(&q);
+  if (!fn) return 0;
+  color &= 0xFFFFFF;
+  const int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
+  const int64_t n = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+  if (n == 0) return 0;
+  const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+  // Only the steps whose major coordinate lies inside the clip area.
+  const int64_t start = xMajor ? x1 : y1;
+  const int64_t dir = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const int64_t lo = xMajor ? t.x1 : t.y1, hi = xMajor ? t.x2 : t.y2;  // [lo, hi)
+  int64_t k0, k1;
+  if (dir > 0) {
+    k0 = std::max<int64_t>(0, lo - start);
+    k1 = std::min<int64_t>(n, hi - start);
+  } else {
+    k0 = std::max<int64_t>(0, start - (hi - 1));
+    k1 = std::min<int64_t>(n, start - lo + 1);
+  }
+  const int64_t minorStart = xMajor ? y1 : x1, minorD = xMajor ? dy : dx;
+  for (int64_t k = k0; k < k1; ++k) {
+    const int64_t major = start + dir * k;
+    // round(k * minorD / n) with halves up, in 128-bit to stay exact.
+    __int128 num = static_cast<__int128>(k) * minorD * 2 + n;
+    __int128 den = static_cast<__int128>(n) * 2;
+    __int128 qv = num / den;
+    if (num % den != 0 && num < 0) --qv;
+    const int64_t minor = minorStart + static_cast<int64_t>(qv);
+    if (xMajor) BlendPixel(t, major, minor, color, fn, q);
+    else BlendPixel(t, minor, major, color, fn, q);
+  }
+  return 0;
+}
+
+int DrawPixel(int x, int y, uint32_t color) {
+  Target t;
+  if (!GetTarget(&t)) return 0;
+  Params q;
+  RowFn fn = PickSolid(&q);
+  if (!fn) return 0;
+  BlendPixel(t, x, y, color & 0xFFFFFF, fn, q);
+  return 0;
+}
+
+// ---------------------------------------------------------------- text coverage
+
+void plat_DrawCoverage(int x, int y, const uint8_t* coverage, int w, int h, int pitch,
+                       uint32_t color) {
+  Target t;
+  if (!coverage || w <= 0 || h <= 0 || !GetTarget(&t)) return;
+  int64_t i0 = std::max<int64_t>(0, int64_t{t.x1} - x), i1 = std::min<int64_t>(w, int64_t{t.x2} - x);
+  int64_t j0 = std::max<int64_t>(0, int64_t{t.y1} - y), j1 = std::min<int64_t>(h, int64_t{t.y2} - y);
+  if (i0 >= i1 || j0 >= j1) return;
+  const int mode = gMode == kBlendNone ? kBlendAlpha : gMode;
+  const uint32_t p = gMode == kBlendNone ? 255 : static_cast<uint32_t>(gParam);
+  if (p == 0) return;
+  const uint32_t cr = (color >> 16) & 255, cg = (color >> 8) & 255, cb = color & 255;
+  for (int64_t j = j0; j < j1; ++j) {
+    const uint8_t* cov = coverage + j * pitch + i0;
+    uint32_t* d = t.px + (y + j) * t.w + (x + i0);
+    for (int64_t i = 0; i < i1 - i0; ++i) {
+      uint32_t a = cov[i];
+      if (a == 0) continue;
+      a = Div255(a * p);
+      uint32_t dv = d[i];
+      uint32_t dr = (dv >> 16) & 255, dg = (dv >> 8) & 255, db = dv & 255;
+      uint32_t r, g, b;
+      if (mode == kBlendAlpha) {
+        r = Div255(cr * a + dr * (255 - a));
+        g = Div255(cg * a + dg * (255 - a));
+        b = Div255(cb * a + db * (255 - a));
+      } else if (mode == kBlendAdd) {
+        r = std::min<uint32_t>(255, dr + Div255(cr * a));
+        g = std::min<uint32_t>(255, dg + Div255(cg * a));
+        b = std::min<uint32_t>(255, db + Div255(cb * a));
+      } else {
+        uint32_t xr = Div255(cr * a), xg = Div255(cg * a), xb = Div255(cb * a);
+        r = dr > xr ? dr - xr : 0;
+        g = dg > xg ? dg - xg : 0;
+        b = db > xb ? db - xb : 0;
+      }
+      d[i] = (r << 16) | (g << 8) | b;
+    }
+  }
+}

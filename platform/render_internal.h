@@ -1,0 +1,56 @@
+// Internal interface of the software renderer, images and text, for the
+// backends and the other platform files. Not for game code.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// A 32-bit image: pixels 0x00RRGGBB, row-major, no padding.
+struct PlatImage {
+  int w = 0;
+  int h = 0;
+  std::vector<uint32_t> px;
+};
+
+// ---------------------------------------------------------------- render.cpp
+
+// The 800 x 600 back buffer. It lives for the whole run and keeps its
+// picture across presents.
+uint32_t* plat_BackBuffer();
+
+// Blends a w x h 8-bit coverage map (row pitch `pitch`) in `color` onto the
+// current target with its top-left corner at (x, y), under the clip area and
+// the blend mode (blend none acts as alpha 255; coverage scales the strength).
+void plat_DrawCoverage(int x, int y, const uint8_t* coverage, int w, int h, int pitch,
+                       uint32_t color);
+
+// Called by DeleteImage: the target falls back to the back buffer when it
+// was the deleted image.
+void plat_OnImageDeleted(int handle);
+
+// Blend mode none, brightness 255, colour key black, the back buffer as
+// target with the whole clip area.
+void plat_ResetRenderState();
+
+// Everything at shutdown: images, soft images, fonts, render state, and the
+// back buffer cleared to black.
+void plat_ResetRenderer();
+
+// ---------------------------------------------------------------- image.cpp
+
+PlatImage* plat_FindImage(int handle);            // nullptr for unknown handles
+int plat_CreateImage(int w, int h);               // a new black image, or -1
+void plat_ResetImages();                          // deletes every image and soft image
+
+// ---------------------------------------------------------------- text.cpp
+
+// Font file used for the default face (and every named face). Tests may point
+// it at a missing file; nullptr restores the built-in path.
+void plat_SetDefaultFontPath(const char* path);
+// A 14-pixel font of the default face, created on first use (for the
+// backends' own widgets, e.g. the text-entry field); -1 when no font loads.
+int plat_DefaultFont();
+// Decodes one Shift-JIS character at text[0..]; returns the bytes used (1 or
+// 2; 0 at the terminator) and the code point in *code (U+FFFD when invalid).
+int plat_DecodeSjis(const char* text, uint32_t* code);
+void plat_ResetText();                            // deletes every font

@@ -1,0 +1,45 @@
+// The two random sources: the Mersenne Twister of GetRandomUpTo and our own
+// repeatable rand/srand.
+#include <cstdint>
+#include <random>
+
+#include "platform/backend.h"
+#include "platform/platform.h"
+
+namespace {
+
+std::mt19937 gTwister(5489u);
+uint32_t gStdState = 1;  // as after srand(1)
+int gSeedsFixed = 0;
+uint32_t gFixedSeed = 0;
+
+}  // namespace
+
+int GetRandomUpTo(int n) {
+  if (n <= 0) return 0;
+  // Scaled rather than taken modulo: no bias worth the name, same on every library.
+  uint64_t r = gTwister();
+  return static_cast<int>((r * (static_cast<uint64_t>(n) + 1)) >> 32);
+}
+
+void SeedRandomUpTo(uint32_t seed) { gTwister.seed(seed); }
+
+int StdRand() {
+  gStdState = gStdState * 214013u + 2531011u;
+  return static_cast<int>((gStdState >> 16) & 0x7fff);
+}
+
+void StdSrand(uint32_t seed) { gStdState = gSeedsFixed ? gFixedSeed : seed; }
+
+void FixRandomSeeds(uint32_t seed) {
+  gSeedsFixed = 1;
+  gFixedSeed = seed;
+  gTwister.seed(seed);
+  gStdState = seed;
+}
+
+void SeedRandomAtStart(uint32_t clockMs) {
+  gTwister.seed(gSeedsFixed ? gFixedSeed : clockMs);
+}
+
+void ReleaseRandomSeeds() { gSeedsFixed = 0; }

@@ -1,0 +1,4 @@
+#include "quest/quest_shop.h"
+
+ItemRecord QuestShopItems[kQuestShopItemRows];
+ItemName QuestShopItemNames[kQuestShopItemRows];

@@ -1,0 +1,116 @@
+#include <cstring>
+
+#include "frame/globals.h"
+#include "model/character.h"
+#include "model/character_ops.h"
+#include "model/country_ops.h"
+#include "model/master_data.h"
+#include "model/record_ids.h"
+#include "model/scenario_state.h"
+#include "model/storehouse.h"
+#include "model/world_tables.h"
+#include "roster/roster_rules.h"
+
+// The burst of particles on the map where a division the player sees ends.
+// TODO(stub): centring, the sprite and particles and the wait land with the
+// effect engine.
+static void ShowDisbandScatter(int cell) { (void)cell; }
+
+void ReleaseDivisionMember(int division, int slot) {
+  if (!IsDivisionId(division) || !IsMemberSlot(slot)) return;
+  int c = Divisions[division].Members[slot];
+  Divisions[division].Members[slot] = 0;
+  if (!IsCharacterId(c)) return;
+  CharacterState& s = CharacterStates[c];
+  if (s.Division == division && s.DivisionSlot == slot) {
+    s.Division = 0;
+    s.DivisionSlot = 0;
+  }
+  if (s.Base <= 0) {
+    DeleteCharacter(c);
+    return;
+  }
+  s.Status = 1;
+  if (IsBaseId(s.Base)) s.Cell = Bases[s.Base].Cell;
+}
+
+void DisbandDivision(int division) {
+  if (!IsDivisionId(division)) return;
+  Division& d = Divisions[division];
+  int country = d.Country;
+  int cell = d.Cell;
+  int onMap = d.Status == 2 && IsMapCell(cell) && cell > 0;
+  if (onMap && MapCells[cell].Division == division) MapCells[cell].Division = 0;
+  int opponent = d.BattleOpponent;
+  if (onMap && (IsOwnActiveDivision(division) || (opponent != division && IsOwnActiveDivision(opponent)))) {
+    ShowDisbandScatter(cell);
+  }
+
+  for (int m = 0; m < kDivisionMembers; m++) {
+    if (d.Members[m] != 0) ReleaseDivisionMember(division, m);
+  }
+  std::memset(&d, 0, kDivisionClearedWords * 4);
+
+  for (int s = 0; s < kDivisionUsedItemSlots; s++) {
+    ItemRecord* item = &DivisionItemSets[division].Slots[s];
+    ItemName* name = &DivisionItemNameSets[division].Names[s];
+    if (item->ItemId > 0 && country > 0) {
+      ItemName copy = *name;
+      StoreItem(country, kStoreStorehouse, &copy, item);
+    }
+    ClearItem(name, item);
+  }
+  RecountCountryResources(1);
+}
+
+void CompactDivisionItems(int division) {
+  if (!IsDivisionId(division)) return;
+  ItemRecord items[kDivisionUsedItemSlots];
+  ItemName names[kDivisionUsedItemSlots];
+  for (int s = 0; s < kDivisionUsedItemSlots; s++) {
+    std::memcpy(&items[s], &DivisionItemSets[division].Slots[s], kItemRecordCopiedBytes);
+    names[s] = DivisionItemNameSets[division].Names[s];
+    std::memset(&DivisionItemSets[division].Slots[s], 0, kItemRecordCopiedBytes);
+    DivisionItemNameSets[division].Names[s] = ItemNames[0];
+  }
+  int to = 0;
+  for (int s = 0; s < kDivisionUsedItemSlots; s++) {
+    if (items[s].ItemId <= 0) continue;
+    std::memcpy(&DivisionItemSets[division].Slots[to], &items[s], kItemRecordCopiedBytes);
+    DivisionItemNameSets[division].Names[to] = names[s];
+    to++;
+  }
+}
+
+void ResetDivisionPositions(int division) {
+  if (!IsDivisionId(division)) return;
+  Division& d = Divisions[division];
+  if (ScenarioState.TurnPhase != 3 && d.Status != 3) return;
+  int to = 0;
+  for (int m = 0; m < kDivisionMembers; m++) {
+    int c = d.Members[m];
+    if (c == 0) continue;
+    d.Members[m] = 0;
+    d.Members[to] = c;
+    if (IsCharacterId(c)) CharacterStates[c].DivisionSlot = to;
+    to++;
+  }
+}
+
+int FindFreeMemberSlot(int division) {
+  if (!IsDivisionId(division)) return -1;
+  for (int m = 1; m < kDivisionMembers; m++) {
+    if (Divisions[division].Members[m] == 0) return m;
+  }
+  return -1;
+}
+
+int IsOwnActiveDivision(int division) {
+  if (!IsDivisionId(division)) return 0;
+  int player = ScenarioState.PlayerCountry;
+  const Division& d = Divisions[division];
+  if (!IsCountryId(player) || d.Country != player) return 0;
+  if (Countries[player].ComActing == 1) return 0;
+  if (IsBaseId(d.HomeBase) && Bases[d.HomeBase].Delegation > 0 && CurrentCountry != player) return 0;
+  return 1;
+}

@@ -1,0 +1,9 @@
+// Loaded character sprite sheets by face slot.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kFaceSlotRows = 102;       // slots 0..99
+constexpr int kFaceSlotImages = 10;      // ten poses; image 1 the portrait
+extern int FaceSlots[kFaceSlotRows][kFaceSlotImages];
+extern int32_t FaceSlotLoaded[kFaceSlotRows];

@@ -1,0 +1,4 @@
+// The ending.
+#pragma once
+
+void RunGameClearedScene();  // scene 52

@@ -1,0 +1,4 @@
+#include "strategy/market.h"
+
+int32_t MarketSupply[kMarketWords];
+int32_t MarketPrices[kMarketWords];

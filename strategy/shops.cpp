@@ -1,0 +1,3 @@
+#include "strategy/shops.h"
+
+ShopStock ShopStocks[kShopStockRows];

@@ -1,0 +1,106 @@
+// A started headless platform with the frame's globals back at their
+// start-up values, and a private game folder.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dungeon/dungeon_scene.h"
+#include "frame/chronicle.h"
+#include "frame/frame_loop.h"
+#include "frame/globals.h"
+#include "frame/main_loop.h"
+#include "frame/sound.h"
+#include "model/scenario_state.h"
+#include "model/settings.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "strategy/map/map_view.h"
+
+inline void ResetFrameGlobals() {
+  QuitFlag = 0;
+  SceneId = 0;
+  BackgroundMode = 0;
+  CurrentCountry = 0;
+  Settings = {};
+  SystemRecord = {};
+  ScenarioState = {};
+  for (auto& e : Chronicle) e = ChronicleEntry{};
+  for (auto& w : ExplorationState) w = 0;
+  CurrentFloor = 0;
+  MapViewMode = 0;
+  ResetInputState();
+  MousePosition[0] = MousePosition[1] = 0;
+  PlayClock = {};
+  for (int n = 0; n < kSoundEffectCount + 2; ++n) {
+    SoundEffectHandles[n] = -1;
+    SoundEffectLoaded[n] = 0;
+  }
+  for (int n = 0; n < kEffectImageCount; ++n) {
+    EffectImages[n] = -1;
+    EffectImageLoaded[n] = 0;
+  }
+  for (int c = 0; c < kMusicChannelCount; ++c) {
+    MusicChannels[c] = -1;
+    MusicChannelLoaded[c] = 0;
+  }
+  MusicState = {};
+  MusicState.Volume = -1;
+  UiSheetImage = -1;
+  RestoreSceneHandlers();
+  ChangeWindowMode(0);
+}
+
+class HeadlessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ShutdownPlatform();
+    UseHeadlessBackend();
+    ResetHeadlessBackend();
+    ResetFrameGlobals();
+    folder_ = std::filesystem::temp_directory_path() /
+              ("tarnveil-frame-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    SetGameFolder(folder_.c_str());
+  }
+
+  void TearDown() override {
+    ShutdownPlatform();
+    RestoreSceneHandlers();
+    SetGameFolder("");
+    std::filesystem::remove_all(folder_);
+  }
+
+  // Starts the platform; the window stays open with no input unless a
+  // script is given (then it closes when the script has run out).
+  void StartHeadless(int keepOpen = 1) {
+    SetHeadlessKeepOpen(keepOpen);
+    ASSERT_EQ(StartPlatform(), 0);
+    FrameTick = GetTickCount();
+  }
+
+  void WriteGameFile(const std::string& rel, const std::vector<char>& bytes) {
+    std::filesystem::path p = folder_ / rel;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream out(p, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  std::filesystem::path folder_;
+};
+
+// A script from its text (the parser's own format).
+inline std::vector<ScriptCommand> Script(const std::string& text) {
+  std::vector<ScriptCommand> commands;
+  std::string error;
+  EXPECT_EQ(ParseHeadlessScript(text, &commands, &error), 1) << error;
+  return commands;
+}

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "battle/battle_records.h"
+#include "model/character.h"
+#include "model/master_data.h"
+#include "model/scenario_state.h"
+#include "model/settings.h"
+#include "model/world_tables.h"
+#include "platform/platform.h"
+#include "quest/quest_shop.h"
+#include "strategy/crafting.h"
+#include "strategy/shops.h"
+#include "tests/model/model_test_support.h"
+#include "tests/support/world_invariants.h"
+
+namespace {
+
+// A table seen as rows: the first `cleared` rows must have their first
+// `clearedBytes` zero after a reset; the rest of each row and the rows after
+// them must keep the garbage.
+struct TableCase {
+  const char* name;
+  void* table;
+  int rowBytes;
+  int rows;
+  int cleared;
+  int clearedBytes;
+};
+
+void ExpectResetShape(const TableCase& c) {
+  const unsigned char* base = static_cast<const unsigned char*>(c.table);
+  for (int r = 0; r < c.rows; r++) {
+    const unsigned char* row = base + r * c.rowBytes;
+    if (r < c.cleared) {
+      ASSERT_TRUE(AllBytes(row, c.clearedBytes, 0)) << c.name << " row " << r << " not cleared";
+      ASSERT_TRUE(AllBytes(row + c.clearedBytes, c.rowBytes - c.clearedBytes, 0x5A))
+          << c.name << " row " << r << ": spare words were touched";
+    } else {
+      ASSERT_TRUE(AllBytes(row, c.rowBytes, 0x5A)) << c.name << " row " << r << " must stay untouched";
+    }
+  }
+}
+
+void GarbleCase(const TableCase& c) { Garble(c.table, c.rowBytes * c.rows); }
+
+std::string Utf8(const char* sjis) { return SjisToUtf8(sjis); }
+
+}  // namespace
+
+TEST(MasterReset, ClearsFirstRowsAndKeepsLastTwoAndSpareWords) {
+  const TableCase cases[] = {
+      {"ItemTemplates", ItemTemplates, 128, kItemRows, 500, 120},
+      {"ItemDefinitions", ItemDefinitions, 128, kItemRows, 500, 120},
+      {"SkillDefinitions", SkillDefinitions, 168, kSkillRows, 250, 160},
+      {"ArtDefinitions", ArtDefinitions, 248, kArtRows, 350, 240},
+      {"ClassDefinitions", ClassDefinitions, 168, kClassRows, 200, 160},
+      {"CommonTemplates", CommonTemplates, 248, kCommonTemplateRows, 600, 240},
+      {"RegistryProfiles", RegistryProfiles, 328, kRegistryRows, 300, 320},
+      {"RegistryGrowthPointSets", RegistryGrowthPointSets, 88, kRegistryRows, 300, 80},
+      {"QuestShopItems", QuestShopItems, 128, kQuestShopItemRows, 3000, 120},
+      {"ObtainedItemFlags", ObtainedItemFlags, 4, kObtainedItemFlagCount, 500, 4},
+      {"ScenarioState", &ScenarioState, 328, 1, 1, 320},
+      {"DungeonObjects", DungeonObjects, 48, kDungeonObjectRows, 550, 40},
+      {"ChestItems", ChestItems, 128, kChestItemRows, 350, 120},
+  };
+  for (const TableCase& c : cases) GarbleCase(c);
+  Garble(ItemNames, sizeof ItemNames);
+  Garble(RegistryNames, sizeof RegistryNames);
+  Garble(CommonTemplateNames, sizeof CommonTemplateNames);
+  Garble(RegistryLineSets, sizeof RegistryLineSets);
+
+  ClearMasterTables();
+
+  for (const TableCase& c : cases) ExpectResetShape(c);
+  EXPECT_TRUE(AllBytes(&SystemRecord, sizeof SystemRecord, 0));
+  for (int i : {0, 1, 499}) EXPECT_STREQ(ItemNames[i].Text, kDashes10) << i;
+  EXPECT_TRUE(AllBytes(&ItemNames[500], 64, 0x5A));
+  for (int e : {0, 200, 299}) {
+    EXPECT_STREQ(RegistryNames[e].Text, kDashes8) << e;
+    EXPECT_STREQ(RegistryLineSets[e].Lines[29].Text, kDashes30) << e;
+    EXPECT_TRUE(AllBytes(&RegistryLineSets[e].Lines[30], 128, 0x5A)) << "lines 30, 31 are not cleared";
+  }
+  EXPECT_TRUE(AllBytes(&RegistryNames[300], 64, 0x5A));
+  EXPECT_STREQ(CommonTemplateNames[599].Text, kDashes8);
+  EXPECT_TRUE(AllBytes(&CommonTemplateNames[600], 64, 0x5A));
+}
+
+TEST(MasterReset, FillsLabelTables) {
+  Garble(MaterialNames, sizeof MaterialNames);
+  ClearMasterTables();
+  struct {
+    const NameText* table;
+    int index;
+    const char* expected;
+  } const cases[] = {
+      {TerrainNames, 0, "－－－－"},   {TerrainNames, 1, "草原"},      {TerrainNames, 15, "迷宮"},
+      {TerrainNames, 16, "－－－－"},  {TerrainNames, 19, "港"},       {TerrainNames, 49, "－－－－"},
+      {MaterialNames, 0, "－－－－－"}, {MaterialNames, 7, "ソーマ"},   {MaterialNames, 22, "魔封石"},
+      {MaterialNames, 29, "－－－－－"}, {RelationStatusNames, 0, "－－"}, {RelationStatusNames, 1, "同盟"},
+      {RelationStatusNames, 9, "－－"}, {ExKindNames, 3, "－－－－"},  {ExKindNames, 11, "ＨＰ回復"},
+      {ExKindNames, 17, "闇"},         {ExKindNames, 18, "－－－－"},  {ItemTypeNames, 0, "－－"},
+      {ItemTypeNames, 8, ""},          {ItemTypeNames, 10, "鎧服"},    {ItemTypeNames, 13, "他"},
+      {ItemTypeNames, 14, "－－"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utf8(c.table[c.index].Text), Utf8(c.expected)) << "index " << c.index;
+  }
+  EXPECT_TRUE(AllBytes(&MaterialNames[30], 64, 0x5A)) << "material names 30 and 31 are not written";
+
+  EXPECT_EQ(TileAtlasPositions[21].SourceX, 32);
+  EXPECT_EQ(TileAtlasPositions[21].SourceY, 32);
+  EXPECT_EQ(TileAtlasPositions[499].SourceX, 32 * 24);
+  EXPECT_EQ(TileAtlasPositions[499].SourceY, 32 * 19);
+}
+
+TEST(MasterReset, WritesRoomTilePositionsAndEmptiesPatterns) {
+  Garble(RoomPatterns, sizeof RoomPatterns);
+  Garble(PosePatterns, sizeof PosePatterns);
+  ClearMasterTables();
+  const RoomTile& t = RoomPatterns[5].Tiles[8];  // x 1, y 1
+  EXPECT_EQ(t.Words[1], 32);
+  EXPECT_EQ(t.Words[2], 32);
+  EXPECT_EQ(RoomPatterns[169].Tiles[48].Words[1], 32 * 6);
+  EXPECT_EQ(RoomPatterns[169].Tiles[48].Words[2], 32 * 6);
+  EXPECT_EQ(RoomPatterns[0].Tiles[49].Words[1], 0);  // tile 49: x 0, y 7
+  EXPECT_EQ(RoomPatterns[0].Tiles[49].Words[2], 32 * 7);
+  EXPECT_EQ(RoomPatterns[0].Tiles[8].Words[0], 0) << "a short room file must not leave old data";
+  EXPECT_TRUE(AllBytes(&RoomPatterns[170], 2 * sizeof(RoomPattern), 0x5A));
+  EXPECT_TRUE(AllBytes(PosePatterns, sizeof PosePatterns, 0));
+}
+
+TEST(WorldReset, ClearsFirstRowsAndKeepsLastTwo) {
+  ClearMasterTables();  // the invariants read the master tables' empty rows too
+  const TableCase cases[] = {
+      {"Countries", Countries, 128, kCountryRows, 200, 120},
+      {"MaterialStocks", MaterialStocks, 128, kCountryRows, 200, 120},
+      {"Divisions", Divisions, 128, kDivisionRows, 1500, 120},
+      {"CharacterProfiles", CharacterProfiles, 328, kCharacterRows, 2000, 320},
+      {"CharacterStates", CharacterStates, 168, kCharacterRows, 2000, 160},
+      {"CharacterSkillSets", CharacterSkillSets, 1008, kCharacterRows, 2000, 1000},
+      {"CharacterSkillPointSets", CharacterSkillPointSets, 1008, kCharacterRows, 2000, 1000},
+      {"CharacterLineFlagSets", CharacterLineFlagSets, 128, kCharacterRows, 2000, 120},
+      {"EventFlags", EventFlags, 4, kEventFlagRows, 500, 4},
+      {"KnownRecipes", KnownRecipes, 4, kKnownRecipeRows, 500, 4},
+      {"ShopStocks", ShopStocks, 1024, kShopStockRows, 200, 0},
+  };
+  for (const TableCase& c : cases) GarbleCase(c);
+  Garble(Relations, sizeof Relations);
+  Garble(Storehouses, sizeof Storehouses);
+  Garble(StorehouseItemNames, sizeof StorehouseItemNames);
+  Garble(CountryNames, sizeof CountryNames);
+  Garble(CharacterNames, sizeof CharacterNames);
+  Garble(DivisionItemNameSets, sizeof DivisionItemNameSets);
+  Garble(DivisionPresetMembers, sizeof DivisionPresetMembers);
+  Garble(BattleUnits, sizeof BattleUnits);
+
+  ClearWorldTables();
+
+  for (const TableCase& c : cases) {
+    if (c.clearedBytes > 0) ExpectResetShape(c);
+  }
+  // Shops: slots 0..5 of rows 0..199, words 0..29 each.
+  for (int b : {0, 199}) {
+    for (int s = 0; s < 6; s++) EXPECT_TRUE(AllBytes(&ShopStocks[b].Slots[s], 120, 0)) << b << "/" << s;
+    EXPECT_TRUE(AllBytes(&ShopStocks[b].Slots[6], 256, 0x5A));
+  }
+  EXPECT_TRUE(AllBytes(&ShopStocks[200], 2048, 0x5A));
+
+  for (int a : {0, 100, 199}) {
+    for (int b : {0, 1, 199}) EXPECT_TRUE(AllBytes(&Relations[a][b], 40, 0)) << a << "/" << b;
+    EXPECT_TRUE(AllBytes(&Relations[a][200], 96, 0x5A)) << "relations towards 200 and 201 are kept";
+  }
+  EXPECT_TRUE(AllBytes(&Relations[200][0], sizeof(Relation) * kCountryRows * 2, 0x5A));
+
+  for (int c : {0, kReserveStorehouse, 199}) {
+    EXPECT_STREQ(CountryNames[c].Text, kDashes8);
+    EXPECT_STREQ(StorehouseItemNames[c].Names[99].Text, kDashes10);
+    EXPECT_EQ(Storehouses[c].Slots[99].ItemId, 0);
+    EXPECT_EQ(Storehouses[c].Slots[0].Unused30[0], 0x5A5A5A5A) << "words 30, 31 are never cleared";
+    EXPECT_TRUE(AllBytes(&Storehouses[c].Slots[100], 256, 0x5A));
+  }
+  EXPECT_TRUE(AllBytes(&CountryNames[200], 64, 0x5A));
+  for (int id : {0, 1, 1999}) EXPECT_STREQ(CharacterNames[id].Text, kDashes8) << id;
+  EXPECT_TRUE(AllBytes(&CharacterNames[2000], 64, 0x5A));
+  EXPECT_STREQ(DivisionItemNameSets[1499].Names[9].Text, kDashes10);
+  EXPECT_TRUE(AllBytes(&DivisionItemNameSets[1499].Names[10], 64, 0x5A));
+  EXPECT_TRUE(AllBytes(DivisionPresetMembers[9], 40, 0));
+  EXPECT_TRUE(AllBytes(&DivisionPresetMembers[9][10], 8, 0x5A));
+  EXPECT_TRUE(AllBytes(DivisionPresetMembers[10], 96, 0x5A));
+  EXPECT_TRUE(AllBytes(&BattleUnits[21], 160, 0));
+  EXPECT_TRUE(AllBytes(&BattleUnits[21].Words[40], 8, 0x5A));
+
+  EXPECT_WORLD_VALID();
+}
+
+TEST(WorldReset, CharacterTemplateRowAndFirstFreeId) {
+  ClearMasterTables();
+  CharacterProfiles[7].PersonalId = 55;
+  SetFieldText(CharacterNames[7].Text, 32, "勇者");
+  SetFieldText(CharacterLineSets[7].Lines[3].Text, 64, "いくぞ");
+  CharacterEquipmentSets[7].Slots[9].ItemId = 12;
+  CharacterFacePalettes[7].Entries[15].On = 1;
+  CharacterFacePalettes[7].Entries[16].On = 1;
+  ClearWorldTables();
+  int firstFree = 0;
+  for (int id = 1; id <= kMaxAllocatedCharacterId && firstFree == 0; id++) {
+    if (CharacterProfiles[id].PersonalId == 0) firstFree = id;
+  }
+  EXPECT_EQ(firstFree, 1);
+  EXPECT_STREQ(CharacterNames[7].Text, CharacterNames[0].Text);
+  EXPECT_STREQ(CharacterLineSets[7].Lines[3].Text, kDashes30);
+  EXPECT_STREQ(CharacterEquipmentNameSets[7].Names[9].Text, kDashes10);
+  EXPECT_EQ(CharacterEquipmentSets[7].Slots[9].ItemId, 0);
+  EXPECT_EQ(CharacterFacePalettes[7].Entries[15].On, 0);
+  EXPECT_EQ(CharacterFacePalettes[7].Entries[16].On, 1) << "palette entries 16, 17 are never cleared";
+  EXPECT_WORLD_VALID();
+}
+
+TEST(TextFields, CutsOnWholeCharactersAndTerminates) {
+  char field[6];
+  Garble(field, sizeof field);
+  SetFieldText(field, 5, "あいう");
+  EXPECT_EQ(Utf8(field), Utf8("あい"));
+  EXPECT_EQ(field[4], 0);
+  EXPECT_EQ(static_cast<unsigned char>(field[5]), 0x5A);
+  SetFieldText(field, 4, "abcdef");
+  EXPECT_STREQ(field, "abc");
+}
+
+// The checker must notice the faults it exists for.
+TEST(WorldInvariants, ReportsBrokenWorlds) {
+  ClearMasterTables();
+  ClearWorldTables();
+  Countries[3].Sovereign = 10;
+  Countries[3].CharacterCount = 2;
+  Countries[3].DivisionCount = 1;
+  for (int id : {10, 11}) {
+    CharacterProfiles[id].PersonalId = id;
+    CharacterStates[id].Status = 2;
+    CharacterStates[id].Country = 3;
+    CharacterStates[id].Division = 4;
+    CharacterStates[id].DivisionSlot = id - 10;
+  }
+  Divisions[4].Members[0] = 10;
+  Divisions[4].Members[1] = 11;
+  Relations[3][5].Friendship = Relations[5][3].Friendship = 80;
+  EXPECT_WORLD_VALID();
+
+  struct {
+    const char* what;
+    int32_t* field;
+    int32_t bad;
+  } const faults[] = {
+      {"asymmetric relation", &Relations[5][3].Friendship, 81},
+      {"stale character count", &Countries[3].CharacterCount, 3},
+      {"stale division count", &Countries[3].DivisionCount, 0},
+      {"member slot mismatch", &CharacterStates[11].DivisionSlot, 2},
+      {"member of another division", &CharacterStates[11].Division, 5},
+      {"row 0 in use", &CharacterProfiles[0].PersonalId, 1},
+  };
+  for (const auto& f : faults) {
+    int32_t kept = *f.field;
+    *f.field = f.bad;
+    EXPECT_FALSE(CheckWorldInvariants().empty()) << f.what;
+    *f.field = kept;
+  }
+  EXPECT_WORLD_VALID();
+  ClearWorldTables();
+}

@@ -1,0 +1,92 @@
+// The file layer: backslash paths under the game folder, folders made only
+// for writing, and names that would leave the folder refused.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace {
+
+class GameFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tarnveil_files_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    SetGameFolder(dir_.c_str());
+  }
+  void TearDown() override {
+    SetGameFolder("");
+    std::string cmd = "rm -rf '" + dir_ + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+  }
+  bool IsDir(const std::string& rel) {
+    struct stat st;
+    return stat((dir_ + "/" + rel).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
+  std::string dir_;
+};
+
+TEST_F(GameFolderTest, MapsBackslashesUnderTheGameFolder) {
+  EXPECT_EQ(GameFilePath("savedata\\save7\\kan.dat"), dir_ + "/savedata/save7/kan.dat");
+  EXPECT_EQ(GameFilePath("se\\se032.wav"), dir_ + "/se/se032.wav");
+  EXPECT_EQ(GameFilePath("gdata/wind00.bmp"), dir_ + "/gdata/wind00.bmp");
+  SetGameFolder((dir_ + "/").c_str());
+  EXPECT_EQ(GameFilePath("a\\b.dat"), dir_ + "/a/b.dat");
+  SetGameFolder("");
+  EXPECT_EQ(GameFilePath("data\\da01\\bdata00.dat"), "data/da01/bdata00.dat");
+}
+
+TEST_F(GameFolderTest, WritingCreatesParentFoldersReadingDoesNot) {
+  EXPECT_EQ(OpenGameFile("savedata\\save3\\adata00.dat", "rb"), nullptr);
+  EXPECT_FALSE(IsDir("savedata"));
+  EXPECT_EQ(OpenGameFile("savedata\\save3\\adata00.dat", "r+b"), nullptr);
+  EXPECT_FALSE(IsDir("savedata"));
+  EXPECT_EQ(GameFileExists("savedata\\save3\\adata00.dat"), 0);
+
+  FILE* f = OpenGameFile("savedata\\save3\\adata00.dat", "wb");
+  ASSERT_NE(f, nullptr);
+  ASSERT_GE(std::fputs("slot", f), 0);
+  std::fclose(f);
+  EXPECT_TRUE(IsDir("savedata/save3"));
+  EXPECT_EQ(GameFileExists("savedata\\save3\\adata00.dat"), 1);
+  EXPECT_EQ(GameFileExists("savedata\\save3"), 0);  // a folder is not a file
+
+  FILE* a = OpenGameFile("chadata\\cha01\\cha00.dat", "ab");
+  ASSERT_NE(a, nullptr);
+  std::fclose(a);
+  EXPECT_TRUE(IsDir("chadata/cha01"));
+
+  FILE* r = OpenGameFile("savedata\\save3\\adata00.dat", "rb");
+  ASSERT_NE(r, nullptr);
+  char buf[8] = {};
+  EXPECT_EQ(std::fread(buf, 1, sizeof buf, r), 4u);
+  std::fclose(r);
+  EXPECT_STREQ(buf, "slot");
+}
+
+TEST_F(GameFolderTest, RefusesPathsThatLeaveTheFolder) {
+  const char* bad[] = {"..\\secret.dat", "savedata\\..\\..\\x.dat", "..",
+                       "a/../b.dat",     "/etc/passwd",            "\\etc\\passwd",
+                       "C:\\boot.ini",   "",                       "se\\..",
+                       nullptr};
+  for (const char* path : bad) {
+    SCOPED_TRACE(path ? path : "(null)");
+    EXPECT_EQ(GameFilePath(path), "");
+    EXPECT_EQ(OpenGameFile(path, "wb"), nullptr);
+    EXPECT_EQ(GameFileExists(path), 0);
+  }
+  // Nothing was created above or inside the folder.
+  struct stat st;
+  EXPECT_NE(stat((dir_ + "/../secret.dat").c_str(), &st), 0);
+  EXPECT_FALSE(IsDir("savedata"));
+  // Dots inside a name are fine.
+  EXPECT_EQ(GameFilePath("a\\..b\\c...dat"), dir_ + "/a/..b/c...dat");
+}
+
+}  // namespace

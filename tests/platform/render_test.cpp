@@ -1,0 +1,701 @@
+// The software renderer: blend modes, tint, colour key, clip area, stretch,
+// rotation, out-of-range calls, BMP loading, grids, soft images, screen
+// copies and PNG output, checked pixel by pixel on small images.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/render_internal.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { plat_ResetRenderer(); }
+  void TearDown() override { plat_ResetRenderer(); }
+
+  // A new image filled from pixels (row-major, w * h values).
+  static int MakeImage(int w, int h, const std::vector<uint32_t>& pixels) {
+    int img = CreateBlankImage(w, h, 0);
+    EXPECT_NE(img, -1);
+    std::memcpy(GetImagePixels(img), pixels.data(), sizeof(uint32_t) * w * h);
+    return img;
+  }
+  // A drawable w x h target filled with c, selected for drawing.
+  static int MakeTarget(int w, int h, uint32_t c) {
+    int t = CreateDrawableImage(w, h);
+    EXPECT_NE(t, -1);
+    std::fill(GetImagePixels(t), GetImagePixels(t) + w * h, c);
+    EXPECT_EQ(SelectDrawTarget(t), 0);
+    return t;
+  }
+  static std::vector<uint32_t> Pixels(int img) {
+    int w = 0, h = 0;
+    GetImageSize(img, &w, &h);
+    return std::vector<uint32_t>(GetImagePixels(img), GetImagePixels(img) + w * h);
+  }
+};
+
+uint64_t Hash(const uint32_t* px, size_t n) {
+  uint64_t h = 1469598103934665603ull;
+  for (size_t i = 0; i < n; ++i) h = (h ^ px[i]) * 1099511628211ull;
+  return h;
+}
+
+// ---------------------------------------------------------------- blending
+
+struct BlendCase {
+  int mode, param;
+  uint32_t dst, src, want;
+};
+
+// Every drawing path goes through the same blend: an image blit, a stretch,
+// a rotation, a filled rectangle and a pixel all give the table's result.
+TEST_F(RenderTest, BlendModesGiveTheTableResultOnEveryPath) {
+  const BlendCase cases[] = {
+      {kBlendNone, 100, 0x102030, 0x80FF00, 0x80FF00},   // parameter ignored
+      {kBlendAlpha, 128, 0x000000, 0xFFFFFF, 0x808080},
+      {kBlendAlpha, 64, 0x204060, 0xA0C0E0, 0x406080},   // (s*p + d*(255-p)) / 255
+      {kBlendAlpha, 0, 0x123456, 0xFFFFFF, 0x123456},    // nothing changes
+      {kBlendAlpha, 255, 0x123456, 0xABCDEF, 0xABCDEF},
+      {kBlendAdd, 255, 0x804020, 0x90A0B0, 0xFFE0D0},    // saturates at 255
+      {kBlendAdd, 128, 0x101010, 0xFF8000, 0x905010},
+      {kBlendSub, 255, 0x808080, 0x90200A, 0x006076},    // floors at 0
+      {kBlendSub, 100, 0xFFFFFF, 0xFFFFFF, 0x9B9B9B},
+      {kBlendSub, 0, 0x808080, 0xFFFFFF, 0x808080},
+  };
+  for (const BlendCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " param " << c.param);
+    int src = MakeImage(2, 2, {c.src, c.src, c.src, c.src});
+    int t = MakeTarget(5, 1, c.dst);
+    SetDrawBlendMode(c.mode, c.param);
+    BlitImageRegion(0, 0, 0, 0, 1, 1, src, 0, 0);
+    BlitImageStretched(1, 0, 2, 1, src, 0, 0);
+    BlitImageRotated(3, 1, 0.5, 0.0, src, 0, 0);  // pixel 2 only
+    DrawRectangle(3, 0, 4, 1, c.src, 1);
+    DrawPixel(4, 0, c.src);
+    SetDrawBlendMode(kBlendNone, 255);
+    EXPECT_EQ(Pixels(t), std::vector<uint32_t>(5, c.want));
+    DeleteImage(src);
+    DeleteImage(t);
+  }
+}
+
+// The integer blend matches its formula for every source, destination and
+// strength, on each channel (grey ramps in, grey results out).
+TEST_F(RenderTest, BlendFormulasHoldForAllValues) {
+  std::vector<uint32_t> srcPx(256 * 256), dstPx(256 * 256);
+  for (int d = 0; d < 256; ++d) {
+    for (int s = 0; s < 256; ++s) {
+      srcPx[d * 256 + s] = 0x010101u * s;
+      dstPx[d * 256 + s] = 0x010101u * d;
+    }
+  }
+  int src = MakeImage(256, 256, srcPx);
+  int t = MakeTarget(256, 256, 0);
+  for (int mode : {kBlendAlpha, kBlendAdd, kBlendSub}) {
+    for (int p = 0; p < 256; p += 3) {
+      std::memcpy(GetImagePixels(t), dstPx.data(), dstPx.size() * 4);
+      SetDrawBlendMode(mode, p);
+      DrawImage(0, 0, src, 0);
+      const uint32_t* out = GetImagePixels(t);
+      int bad = 0;
+      for (int d = 0; d < 256; ++d) {
+        for (int s = 0; s < 256; ++s) {
+          int v = mode == kBlendAlpha ? (s * p + d * (255 - p)) / 255
+                  : mode == kBlendAdd ? std::min(255, d + s * p / 255)
+                                      : std::max(0, d - s * p / 255);
+          if (out[d * 256 + s] != 0x010101u * v) ++bad;
+        }
+      }
+      EXPECT_EQ(bad, 0) << "mode " << mode << " param " << p;
+    }
+  }
+  SetDrawBlendMode(kBlendNone, 255);
+}
+
+// Rows are blended several pixels at a time; a whole row must match the same
+// pixels drawn one by one, for every mode with tint and colour key.
+TEST_F(RenderTest, WideRowsMatchPixelByPixelDrawing) {
+  std::vector<uint32_t> srcPx(37), dstPx(37);
+  uint32_t seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8 & 0xFFFFFF; };
+  for (int i = 0; i < 37; ++i) {
+    srcPx[i] = i % 5 == 0 ? 0 : next();
+    dstPx[i] = next();
+  }
+  int src = MakeImage(37, 1, srcPx);
+  for (int mode = kBlendNone; mode <= kBlendSub; ++mode) {
+    for (int tinted = 0; tinted < 2; ++tinted) {
+      for (int key = 0; key < 2; ++key) {
+        SCOPED_TRACE(testing::Message() << mode << " " << tinted << " " << key);
+        int whole = MakeTarget(37, 1, 0);
+        std::memcpy(GetImagePixels(whole), dstPx.data(), 37 * 4);
+        int single = MakeTarget(37, 1, 0);
+        std::memcpy(GetImagePixels(single), dstPx.data(), 37 * 4);
+        SetDrawBlendMode(mode, 173);
+        SetDrawBrightness(tinted ? 90 : 255, tinted ? 200 : 255, tinted ? 17 : 255);
+        SelectDrawTarget(whole);
+        DrawImage(0, 0, src, key);
+        SelectDrawTarget(single);
+        for (int x = 0; x < 37; ++x) BlitImageRegion(x, 0, x, 0, 1, 1, src, key, 0);
+        EXPECT_EQ(Pixels(whole), Pixels(single));
+        SetDrawBlendMode(kBlendNone, 255);
+        SetDrawBrightness(255, 255, 255);
+      }
+    }
+  }
+}
+
+TEST_F(RenderTest, BrightnessTintsImagesBeforeBlendingButNotShapes) {
+  int src = MakeImage(1, 1, {0xFF80FF});
+  int t = MakeTarget(3, 1, 0x101010);
+  SetDrawBrightness(128, 255, 0);
+  DrawImage(0, 0, src, 0);
+  EXPECT_EQ(GetImagePixels(t)[0], 0x808000u);  // 255*128/255, 128*255/255, 0
+  SetDrawBrightness(128, 128, 128);
+  SetDrawBlendMode(kBlendAdd, 255);
+  DrawImage(1, 0, src, 0);                      // 0x10 + tinted (0x80, 0x40, 0x80)
+  EXPECT_EQ(GetImagePixels(t)[1], 0x905090u);
+  SetDrawBlendMode(kBlendNone, 255);
+  DrawRectangle(2, 0, 3, 1, 0xFFFFFF, 1);
+  EXPECT_EQ(GetImagePixels(t)[2], 0xFFFFFFu);
+  SetDrawBrightness(255, 255, 255);
+}
+
+TEST_F(RenderTest, ColourKeySkipsExactMatchesOnlyWhenTransparent) {
+  const uint32_t kDst = 0x123456;
+  int src = MakeImage(3, 1, {0x000000, 0x010000, 0xFF00FF});
+  struct {
+    int keyR, keyG, keyB, transparent;
+    std::vector<uint32_t> want;
+  } cases[] = {
+      {0, 0, 0, 1, {kDst, 0x010000, 0xFF00FF}},       // black skipped, near-black kept
+      {0, 0, 0, 0, {0x000000, 0x010000, 0xFF00FF}},   // flag off: all drawn
+      {255, 0, 255, 1, {0x000000, 0x010000, kDst}},   // another key colour
+  };
+  for (auto& c : cases) {
+    SetTransparentColor(c.keyR, c.keyG, c.keyB);
+    // Every path honours the key: plain, mirrored, stretched and rotated.
+    int t = MakeTarget(3, 4, kDst);
+    DrawImage(0, 0, src, c.transparent);
+    BlitImageRegion(0, 1, 0, 0, 3, 1, src, c.transparent, 1);
+    BlitImageStretched(0, 2, 3, 3, src, c.transparent, 0);
+    BlitImageRotated(1, 4, 1.0, 0.0, src, c.transparent, 0);  // centre (1.5, 0.5) at (1, 4)
+    std::vector<uint32_t> px = Pixels(t);
+    std::vector<uint32_t> mirrored(c.want.rbegin(), c.want.rend());
+    EXPECT_EQ(std::vector<uint32_t>(px.begin(), px.begin() + 3), c.want);
+    EXPECT_EQ(std::vector<uint32_t>(px.begin() + 3, px.begin() + 6), mirrored);
+    EXPECT_EQ(std::vector<uint32_t>(px.begin() + 6, px.begin() + 9), c.want);
+    // Rotated: shifted half a pixel left, so its first pixel falls off the target.
+    EXPECT_EQ(px[9], c.want[1]);
+    EXPECT_EQ(px[10], c.want[2]);
+    EXPECT_EQ(px[11], kDst);
+    DeleteImage(t);
+  }
+  SetTransparentColor(0, 0, 0);
+}
+
+// ---------------------------------------------------------------- clipping
+
+// Each call covers far more than the clip area; exactly the area changes.
+TEST_F(RenderTest, EveryCallStaysInsideTheClipArea) {
+  int big = MakeImage(40, 40, std::vector<uint32_t>(1600, 0xFFFFFF));
+  struct {
+    const char* name;
+    void (*draw)(int img);
+  } calls[] = {
+      {"rectangle", [](int) { DrawRectangle(-100, -100, 100, 100, 0xFFFFFF, 1); }},
+      {"image", [](int img) { DrawImage(-10, -10, img, 0); }},
+      {"region mirrored", [](int img) { BlitImageRegion(-5, -5, 0, 0, 30, 30, img, 0, 1); }},
+      {"stretched", [](int img) { BlitImageStretched(-50, -50, 60, 60, img, 0, 3); }},
+      {"rotated", [](int img) { BlitImageRotated(5, 5, 3.0, 0.7, img, 0, 0); }},
+      {"lines",
+       [](int) {
+         for (int y = -20; y < 30; ++y) DrawLineSegment(-20, y, 40, y + 3, 0xFFFFFF);
+       }},
+      {"pixels",
+       [](int) {
+         for (int y = -2; y < 12; ++y)
+           for (int x = -2; x < 12; ++x) DrawPixel(x, y, 0xFFFFFF);
+       }},
+  };
+  for (auto& c : calls) {
+    SCOPED_TRACE(c.name);
+    int t = MakeTarget(10, 10, 0);
+    SetClipArea(2, 3, 7, 8);
+    c.draw(big);
+    const uint32_t* px = GetImagePixels(t);
+    for (int y = 0; y < 10; ++y) {
+      for (int x = 0; x < 10; ++x) {
+        bool inside = x >= 2 && x < 7 && y >= 3 && y < 8;
+        EXPECT_EQ(px[y * 10 + x], inside ? 0xFFFFFFu : 0u) << x << "," << y;
+      }
+    }
+    DeleteImage(t);
+  }
+}
+
+TEST_F(RenderTest, ClipAreaResetsWhenTheTargetChanges) {
+  int a = MakeTarget(4, 4, 0);
+  SetClipArea(0, 0, 1, 1);
+  int b = MakeTarget(4, 4, 0);  // selects b: whole target again
+  DrawRectangle(0, 0, 4, 4, 0xFFFFFF, 1);
+  EXPECT_EQ(Pixels(b), std::vector<uint32_t>(16, 0xFFFFFF));
+  SelectDrawTarget(a);
+  SetClipArea(1, 1, 3, 3);
+  ResetClipArea();
+  DrawRectangle(0, 0, 4, 4, 0xFFFFFF, 1);
+  EXPECT_EQ(Pixels(a), std::vector<uint32_t>(16, 0xFFFFFF));
+}
+
+// ---------------------------------------------------------------- stretch
+
+TEST_F(RenderTest, StretchSamplesNearestWithEachFlip) {
+  const uint32_t A = 0x0000AA, B = 0x00BB00, C = 0xCC0000, D = 0xDDDDDD;
+  int src = MakeImage(2, 2, {A, B, C, D});
+  struct {
+    int flip;
+    uint32_t tl, tr, bl, br;
+  } cases[] = {{0, A, B, C, D}, {1, B, A, D, C}, {2, C, D, A, B}, {3, D, C, B, A}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.flip);
+    int t = MakeTarget(6, 4, 0);
+    BlitImageStretched(1, 0, 5, 4, src, 0, c.flip);  // 2x2 -> 4x4 at x 1..4
+    const uint32_t q[4] = {c.tl, c.tr, c.bl, c.br};
+    std::vector<uint32_t> want(24, 0);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) want[y * 6 + 1 + x] = q[(y / 2) * 2 + x / 2];
+    EXPECT_EQ(Pixels(t), want);
+    DeleteImage(t);
+  }
+  // Shrinking picks the pixel under each target pixel's centre.
+  int row = MakeImage(5, 1, {1, 2, 3, 4, 5});
+  int t = MakeTarget(2, 1, 0);
+  BlitImageStretched(0, 0, 2, 1, row, 0, 0);
+  EXPECT_EQ(Pixels(t), (std::vector<uint32_t>{2, 4}));
+  // Empty and inverted rectangles draw nothing.
+  BlitImageStretched(1, 0, 1, 1, row, 0, 0);
+  BlitImageStretched(2, 0, 0, 1, row, 0, 0);
+  EXPECT_EQ(Pixels(t), (std::vector<uint32_t>{2, 4}));
+}
+
+// ---------------------------------------------------------------- rotation
+
+struct RotCase {
+  const char* name;
+  double scale, angle;
+  int mirror;
+  std::vector<uint32_t> want;  // the 8 x 8 target, centre at (4, 4)
+};
+
+TEST_F(RenderTest, RotationTurnsClockwiseAboutTheCentre) {
+  // 1 2 3 4
+  // 5 6 7 8
+  int src = MakeImage(4, 2, {1, 2, 3, 4, 5, 6, 7, 8});
+  auto grid = [](std::initializer_list<std::pair<int, std::vector<uint32_t>>> rows, int x0) {
+    std::vector<uint32_t> g(64, 0);
+    for (auto& [y, vals] : rows)
+      for (size_t i = 0; i < vals.size(); ++i) g[y * 8 + x0 + i] = vals[i];
+    return g;
+  };
+  const RotCase cases[] = {
+      {"upright", 1.0, 0.0, 0, grid({{3, {1, 2, 3, 4}}, {4, {5, 6, 7, 8}}}, 2)},
+      {"quarter", 1.0, kPi / 2, 0, grid({{2, {5, 1}}, {3, {6, 2}}, {4, {7, 3}}, {5, {8, 4}}}, 3)},
+      {"half", 1.0, kPi, 0, grid({{3, {8, 7, 6, 5}}, {4, {4, 3, 2, 1}}}, 2)},
+      {"three quarters", 1.0, 3 * kPi / 2, 0,
+       grid({{2, {4, 8}}, {3, {3, 7}}, {4, {2, 6}}, {5, {1, 5}}}, 3)},
+      {"mirrored", 1.0, 0.0, 1, grid({{3, {4, 3, 2, 1}}, {4, {8, 7, 6, 5}}}, 2)},
+      {"mirrored quarter", 1.0, kPi / 2, 1,
+       grid({{2, {8, 4}}, {3, {7, 3}}, {4, {6, 2}}, {5, {5, 1}}}, 3)},
+      {"doubled", 2.0, 0.0, 0,
+       grid({{2, {1, 1, 2, 2, 3, 3, 4, 4}}, {3, {1, 1, 2, 2, 3, 3, 4, 4}},
+             {4, {5, 5, 6, 6, 7, 7, 8, 8}}, {5, {5, 5, 6, 6, 7, 7, 8, 8}}},
+            0)},
+  };
+  for (const RotCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    int t = MakeTarget(8, 8, 0);
+    BlitImageRotated(4, 4, c.scale, c.angle, src, 0, c.mirror);
+    EXPECT_EQ(Pixels(t), c.want);
+    DeleteImage(t);
+  }
+}
+
+// A sprite turned at an odd angle keeps its area and stays in its circle.
+TEST_F(RenderTest, RotationAtAnOddAngleCoversTheTurnedRectangle) {
+  int src = MakeImage(20, 10, std::vector<uint32_t>(200, 0xFFFFFF));
+  int t = MakeTarget(40, 40, 0);
+  BlitImageRotated(20, 20, 1.0, 0.5, src, 0, 0);
+  int count = 0;
+  const uint32_t* px = GetImagePixels(t);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      if (!px[y * 40 + x]) continue;
+      ++count;
+      double dx = x + 0.5 - 20, dy = y + 0.5 - 20;
+      EXPECT_LE(dx * dx + dy * dy, 11.2 * 11.2) << x << "," << y;  // half-diagonal 11.18
+    }
+  }
+  EXPECT_NEAR(count, 200, 8);
+}
+
+// ---------------------------------------------------------------- safety
+
+TEST_F(RenderTest, BadHandlesAndFarOffCallsChangeNothing) {
+  int src = MakeImage(4, 4, std::vector<uint32_t>(16, 0xFFFFFF));
+  int t = MakeTarget(8, 8, 0x222222);
+  for (int bad : {-1, 0, 9999, INT_MIN, INT_MAX}) {
+    EXPECT_EQ(DrawImage(0, 0, bad, 0), -1);
+    EXPECT_EQ(BlitImageRegion(0, 0, 0, 0, 2, 2, bad, 0, 0), -1);
+    EXPECT_EQ(BlitImageStretched(0, 0, 4, 4, bad, 0, 0), -1);
+    EXPECT_EQ(BlitImageRotated(4, 4, 1.0, 0.3, bad, 0, 0), -1);
+    EXPECT_EQ(GetImagePixels(bad), nullptr);
+    EXPECT_EQ(GetImageSize(bad, nullptr, nullptr), -1);
+    EXPECT_EQ(CreateSubImage(0, 0, 2, 2, bad), -1);
+    EXPECT_EQ(CopyScreenToImage(0, 0, 2, 2, bad, 1), -1);
+    EXPECT_EQ(DeleteImage(bad), -1);
+    EXPECT_EQ(SelectDrawTarget(bad), -1);
+  }
+  EXPECT_EQ(CreateBlankImage(0, 4, 0), -1);
+  EXPECT_EQ(CreateBlankImage(4, -4, 0), -1);
+  EXPECT_EQ(CreateBlankImage(INT_MAX, INT_MAX, 0), -1);
+  DrawImage(INT_MAX, INT_MAX, src, 0);
+  DrawImage(INT_MIN, INT_MIN, src, 1);
+  DrawImage(8, 0, src, 0);
+  DrawImage(-4, 0, src, 0);
+  BlitImageRegion(0, 0, 4, 0, 4, 4, src, 0, 0);        // source wholly to the right
+  BlitImageRegion(0, 0, INT_MIN, INT_MIN, INT_MAX, INT_MAX, src, 0, 1);
+  BlitImageRegion(0, 0, 0, 0, -3, 2, src, 0, 0);
+  BlitImageStretched(INT_MIN, INT_MIN, INT_MIN + 3, INT_MIN + 3, src, 0, 0);
+  BlitImageStretched(INT_MAX - 2, 0, INT_MAX, 3, src, 0, 0);
+  BlitImageRotated(INT_MAX, INT_MIN, 1.0, 1.0, src, 0, 0);
+  BlitImageRotated(4, 4, 0.0, 1.0, src, 0, 0);
+  BlitImageRotated(4, 4, -2.0, 1.0, src, 0, 0);
+  BlitImageRotated(4, 4, NAN, 1.0, src, 0, 0);
+  BlitImageRotated(4, 4, 1.0, INFINITY, src, 0, 0);
+  DrawRectangle(INT_MIN, INT_MIN, INT_MIN + 5, INT_MIN + 5, 0xFFFFFF, 1);
+  DrawRectangle(5, 5, 2, 2, 0xFFFFFF, 1);                // inverted: nothing
+  DrawLineSegment(INT_MIN, -5, INT_MAX, -5, 0xFFFFFF);
+  DrawLineSegment(3, 3, 3, 3, 0xFFFFFF);                 // zero length
+  DrawPixel(INT_MIN, 8, 0xFFFFFF);
+  DrawPixel(8, 8, 0xFFFFFF);
+  EXPECT_EQ(Pixels(t), std::vector<uint32_t>(64, 0x222222));
+  // A line from far off-screen to far off-screen still draws its visible part.
+  DrawLineSegment(INT_MIN, 2, INT_MAX, 2, 0xFFFFFF);
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(GetImagePixels(t)[2 * 8 + x], 0xFFFFFFu);
+}
+
+TEST_F(RenderTest, DeletingTheTargetFallsBackToTheBackBuffer) {
+  int t = MakeTarget(4, 4, 0);
+  DeleteImage(t);
+  DrawRectangle(0, 0, 2, 2, 0xABCDEF, 1);
+  EXPECT_EQ(GetBackBufferPixels()[0], 0xABCDEFu);
+  EXPECT_EQ(GetBackBufferPixels()[kScreenWidth + 1], 0xABCDEFu);
+}
+
+TEST_F(RenderTest, OutlinesAndLinesDrawEachPixelOnce) {
+  int t = MakeTarget(6, 5, 0);
+  SetDrawBlendMode(kBlendAdd, 255);
+  DrawRectangle(1, 1, 5, 4, 0x404040, 0);  // additive: a doubled pixel would show 0x808080
+  DrawLineSegment(0, 0, 6, 0, 0x404040);  // end excluded: x 0..5
+  SetDrawBlendMode(kBlendNone, 255);
+  const uint32_t o = 0x404040;
+  const std::vector<uint32_t> want = {
+      o, o, o, o, o, o,  //
+      0, o, o, o, o, 0,  //
+      0, o, 0, 0, o, 0,  //
+      0, o, o, o, o, 0,  //
+      0, 0, 0, 0, 0, 0,
+  };
+  EXPECT_EQ(Pixels(t), want);
+  // A diagonal: one pixel per step, end excluded.
+  int d = MakeTarget(4, 4, 0);
+  DrawLineSegment(0, 0, 4, 2, 0xFFFFFF);
+  const uint32_t W = 0xFFFFFF;
+  EXPECT_EQ(Pixels(d), (std::vector<uint32_t>{W, 0, 0, 0, 0, W, W, 0, 0, 0, 0, W, 0, 0, 0, 0}));
+}
+
+// ---------------------------------------------------------------- images
+
+class ImageFileTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    char tmpl[] = "/tmp/render_test_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    std::string g = dir_ + "/gdata";
+    ASSERT_EQ(system(("mkdir -p " + g).c_str()), 0);
+    SetGameFolder(dir_.c_str());
+  }
+  void TearDown() override {
+    SetGameFolder("");
+    ASSERT_EQ(system(("rm -rf " + dir_).c_str()), 0);
+    RenderTest::TearDown();
+  }
+
+  // Writes gdata/<name> as a BMP of bpp 8, 24 or 32 (8: px are indices into pal).
+  void WriteBmp(const char* name, int w, int h, int bpp, bool topDown,
+                const std::vector<uint32_t>& px, const std::vector<uint32_t>& pal = {}) {
+    const int stride = ((w * bpp + 31) / 32) * 4;
+    const int palBytes = bpp == 8 ? 4 * static_cast<int>(pal.size()) : 0;
+    const int off = 14 + 40 + palBytes;
+    std::vector<uint8_t> b(off + stride * h, 0);
+    auto put16 = [&](int at, uint32_t v) { b[at] = v & 255; b[at + 1] = (v >> 8) & 255; };
+    auto put32 = [&](int at, uint32_t v) { put16(at, v & 0xFFFF); put16(at + 2, v >> 16); };
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(2, static_cast<uint32_t>(b.size()));
+    put32(10, off);
+    put32(14, 40);
+    put32(18, w);
+    put32(22, topDown ? static_cast<uint32_t>(-h) : static_cast<uint32_t>(h));
+    put16(26, 1);
+    put16(28, bpp);
+    put32(46, bpp == 8 ? static_cast<uint32_t>(pal.size()) : 0);
+    for (size_t i = 0; i < pal.size() && bpp == 8; ++i) put32(54 + 4 * i, pal[i]);
+    for (int y = 0; y < h; ++y) {
+      int fileRow = topDown ? y : h - 1 - y;
+      uint8_t* row = b.data() + off + fileRow * stride;
+      for (int x = 0; x < w; ++x) {
+        uint32_t v = px[y * w + x];
+        if (bpp == 8) {
+          row[x] = static_cast<uint8_t>(v);
+        } else {
+          uint8_t* p = row + x * (bpp / 8);
+          p[0] = v & 255;
+          p[1] = (v >> 8) & 255;
+          p[2] = (v >> 16) & 255;
+          if (bpp == 32) p[3] = 0xFF;  // the fourth byte is ignored
+        }
+      }
+    }
+    std::string path = dir_ + "/gdata/" + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(b.data(), 1, b.size(), f), b.size());
+    std::fclose(f);
+  }
+
+  std::string dir_;
+};
+
+TEST_F(ImageFileTest, LoadsBmpOfEachDepthAndRowOrder) {
+  // 3 x 2 so 24-bit rows need padding.
+  const std::vector<uint32_t> rgb = {0x112233, 0x445566, 0x778899, 0xAABBCC, 0xDDEEFF, 0x000000};
+  const std::vector<uint32_t> pal = {0x000000, 0x112233, 0x445566, 0x778899, 0xAABBCC, 0xDDEEFF};
+  const std::vector<uint32_t> idx = {1, 2, 3, 4, 5, 0};
+  struct {
+    const char* file;
+    int bpp;
+    bool topDown;
+  } cases[] = {{"a24.bmp", 24, false}, {"b24.bmp", 24, true}, {"a32.bmp", 32, false},
+               {"b32.bmp", 32, true},  {"a8.bmp", 8, false},  {"b8.bmp", 8, true}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteBmp(c.file, 3, 2, c.bpp, c.topDown, c.bpp == 8 ? idx : rgb, pal);
+    int img = LoadImageToHandle((std::string("gdata\\") + c.file).c_str(), 0);
+    ASSERT_NE(img, -1);
+    int w = 0, h = 0;
+    EXPECT_EQ(GetImageSize(img, &w, &h), 0);
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(Pixels(img), rgb);
+  }
+  EXPECT_EQ(LoadImageToHandle("gdata\\missing.bmp", 0), -1);
+}
+
+TEST_F(ImageFileTest, DamagedFilesDoNotLoad) {
+  WriteBmp("ok.bmp", 4, 4, 24, false, std::vector<uint32_t>(16, 0x123456));
+  std::string path = dir_ + "/gdata/ok.bmp";
+  std::vector<uint8_t> bytes(200);
+  FILE* f = std::fopen(path.c_str(), "rb");
+  size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  bytes.resize(n);
+  auto writeAs = [&](const char* name, std::vector<uint8_t> b) {
+    FILE* o = std::fopen((dir_ + "/gdata/" + name).c_str(), "wb");
+    std::fwrite(b.data(), 1, b.size(), o);
+    std::fclose(o);
+  };
+  writeAs("short.bmp", std::vector<uint8_t>(bytes.begin(), bytes.end() - 10));
+  auto huge = bytes;
+  huge[18] = 0xFF;  // width far beyond the data
+  huge[19] = 0xFF;
+  writeAs("huge.bmp", huge);
+  auto rle = bytes;
+  rle[30] = 1;
+  writeAs("rle.bmp", rle);
+  writeAs("tiny.bmp", {'B', 'M', 0, 0});
+  for (const char* name : {"gdata\\short.bmp", "gdata\\huge.bmp", "gdata\\rle.bmp",
+                           "gdata\\tiny.bmp"}) {
+    EXPECT_EQ(LoadImageToHandle(name, 0), -1) << name;
+  }
+  EXPECT_NE(LoadImageToHandle("gdata\\ok.bmp", 0), -1);
+}
+
+TEST_F(ImageFileTest, GridsCutCellsRowMajor) {
+  // 4 x 2 image, cells of 2 x 1: values are cell*10 + column within the cell.
+  WriteBmp("grid.bmp", 4, 2, 24, false, {10, 11, 20, 21, 30, 31, 40, 41});
+  int h[4];
+  ASSERT_EQ(LoadImageGrid("gdata\\grid.bmp", 4, 2, 2, 2, 1, h, 0), 0);
+  for (int k = 0; k < 4; ++k) {
+    ASSERT_NE(h[k], -1);
+    EXPECT_EQ(Pixels(h[k]), (std::vector<uint32_t>{10u * (k + 1), 10u * (k + 1) + 1}));
+  }
+  // One column (like the digit strip): cells go down.
+  int col[2];
+  ASSERT_EQ(LoadImageGrid("gdata\\grid.bmp", 2, 1, 2, 4, 1, col, 0), 0);
+  EXPECT_EQ(Pixels(col[1]), (std::vector<uint32_t>{30, 31, 40, 41}));
+  int miss[3] = {7, 7, 7};
+  EXPECT_EQ(LoadImageGrid("gdata\\none.bmp", 3, 3, 1, 2, 2, miss, 0), -1);
+  EXPECT_EQ(miss[0], -1);
+  EXPECT_EQ(miss[2], -1);
+}
+
+TEST_F(ImageFileTest, SoftImagesRecolourThroughTheirPalette) {
+  WriteBmp("face.bmp", 2, 2, 8, false, {0, 1, 2, 1}, {0x000000, 0x102030, 0x405060});
+  int soft = LoadSoftImage("gdata\\face.bmp");
+  ASSERT_NE(soft, -1);
+  int w = 0, h = 0, r, g, b;
+  EXPECT_EQ(GetSoftImageSize(soft, &w, &h), 0);
+  EXPECT_EQ(w * 10 + h, 22);
+  ASSERT_EQ(GetPaletteEntry(soft, 1, &r, &g, &b), 0);
+  EXPECT_EQ(MakeColor(r, g, b), 0x102030u);
+  EXPECT_EQ(SetPaletteEntry(soft, 1, 255, 0, 128), 0);
+  EXPECT_EQ(SetPaletteEntry(soft, 256, 1, 1, 1), -1);
+  EXPECT_EQ(GetPaletteEntry(soft, -1, &r, &g, &b), -1);
+  int cells[2];
+  ASSERT_EQ(CreateImageGridFromSoftImage(soft, 2, 1, 2, 2, 1, cells), 0);
+  EXPECT_EQ(Pixels(cells[0]), (std::vector<uint32_t>{0x000000, 0xFF0080}));
+  EXPECT_EQ(Pixels(cells[1]), (std::vector<uint32_t>{0x405060, 0xFF0080}));
+  EXPECT_EQ(DeleteSoftImage(soft), 0);
+  EXPECT_EQ(DeleteSoftImage(soft), -1);
+  EXPECT_EQ(CreateImageGridFromSoftImage(soft, 2, 1, 2, 2, 1, cells), -1);
+  EXPECT_EQ(cells[0], -1);
+  // Only paletted files make soft images.
+  WriteBmp("true.bmp", 2, 2, 24, false, {1, 2, 3, 4});
+  EXPECT_EQ(LoadSoftImage("gdata\\true.bmp"), -1);
+}
+
+TEST_F(RenderTest, SubImagesAndScreenCopies) {
+  int src = MakeImage(3, 2, {1, 2, 3, 4, 5, 6});
+  int sub = CreateSubImage(1, 0, 3, 2, src);  // one column past the edge: black
+  EXPECT_EQ(Pixels(sub), (std::vector<uint32_t>{2, 3, 0, 5, 6, 0}));
+  EXPECT_EQ(CreateSubImage(0, 0, 0, 2, src), -1);
+
+  SelectDrawTarget(kBackBuffer);
+  uint32_t* back = GetBackBufferPixels();
+  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) back[i] = static_cast<uint32_t>(i);
+  int copy = CreateBlankImage(4, 2, 0);
+  EXPECT_EQ(CopyScreenToImage(2, 3, 6, 5, copy, 1), 0);
+  EXPECT_EQ(Pixels(copy), (std::vector<uint32_t>{2402, 2403, 2404, 2405, 3202, 3203, 3204, 3205}));
+  // The bottom-right corner: only what lies on the screen is copied.
+  std::fill(GetImagePixels(copy), GetImagePixels(copy) + 8, 7u);
+  EXPECT_EQ(CopyScreenToImage(798, 599, 802, 601, copy, 1), 0);
+  EXPECT_EQ(Pixels(copy), (std::vector<uint32_t>{479998, 479999, 7, 7, 7, 7, 7, 7}));
+  // A full-screen frozen copy drawn back gives the same screen.
+  int full = CreateBlankImage(kScreenWidth, kScreenHeight, 0);
+  CopyScreenToImage(0, 0, kScreenWidth, kScreenHeight, full, 1);
+  uint64_t before = Hash(back, kScreenWidth * kScreenHeight);
+  std::fill(back, back + kScreenWidth * kScreenHeight, 0u);
+  DrawImage(0, 0, full, 0);
+  EXPECT_EQ(Hash(back, kScreenWidth * kScreenHeight), before);
+}
+
+TEST_F(RenderTest, SameCallsGiveTheSamePixels) {
+  auto scene = [] {
+    plat_ResetRenderer();
+    std::vector<uint32_t> px(32 * 32);
+    for (int i = 0; i < 32 * 32; ++i) px[i] = (i * 2654435761u) & 0xFFFFFF;
+    int img = CreateBlankImage(32, 32, 0);
+    std::memcpy(GetImagePixels(img), px.data(), px.size() * 4);
+    SelectDrawTarget(kBackBuffer);
+    for (int k = 0; k < 50; ++k) {
+      SetDrawBlendMode(k % 4, 40 + k * 4);
+      SetDrawBrightness(255 - k, 200, 100 + k);
+      BlitImageRotated(100 + k * 13, 100 + k * 7, 0.5 + k * 0.07, k * 0.37, img, k & 1, k & 2);
+      BlitImageStretched(k * 9, 300, k * 9 + 5 + k, 340 + k, img, 1, k & 3);
+      DrawLineSegment(k, 500, 700 - k * 3, 590 - k, MakeColor(k * 5, 255 - k, 77));
+    }
+    return Hash(GetBackBufferPixels(), kScreenWidth * kScreenHeight);
+  };
+  uint64_t first = scene();
+  EXPECT_NE(first, Hash(std::vector<uint32_t>(kScreenWidth * kScreenHeight).data(),
+                        kScreenWidth * kScreenHeight));
+  EXPECT_EQ(scene(), first);
+}
+
+// ---------------------------------------------------------------- PNG
+
+uint32_t Be32(const std::vector<uint8_t>& b, size_t at) {
+  return (b[at] << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
+}
+
+TEST(PngTest, WritesAnRgbFileThatInflatesBackToThePixels) {
+  const std::vector<uint32_t> px = {0x102030, 0x405060, 0x708090, 0xA0B0C0, 0xD0E0F0, 0x010203};
+  char path[] = "/tmp/render_png_XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  ASSERT_EQ(WritePng(path, px.data(), 3, 2), 0);
+  std::vector<uint8_t> b(4096);
+  FILE* f = std::fopen(path, "rb");
+  ASSERT_NE(f, nullptr);
+  b.resize(std::fread(b.data(), 1, b.size(), f));
+  std::fclose(f);
+  std::remove(path);
+
+  const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  ASSERT_GT(b.size(), 8u + 25u);
+  EXPECT_EQ(std::memcmp(b.data(), sig, 8), 0);
+  EXPECT_EQ(Be32(b, 8), 13u);
+  EXPECT_EQ(std::memcmp(b.data() + 12, "IHDR", 4), 0);
+  EXPECT_EQ(Be32(b, 16), 3u);
+  EXPECT_EQ(Be32(b, 20), 2u);
+  EXPECT_EQ(b[24], 8);  // bit depth
+  EXPECT_EQ(b[25], 2);  // RGB
+  // Walk the chunks, check each CRC, and inflate the IDAT.
+  std::vector<uint8_t> idat;
+  bool sawEnd = false;
+  for (size_t at = 8; at + 12 <= b.size();) {
+    uint32_t len = Be32(b, at);
+    ASSERT_LE(at + 12 + len, b.size());
+    uint32_t crc = static_cast<uint32_t>(crc32(0, b.data() + at + 4, len + 4));
+    EXPECT_EQ(Be32(b, at + 8 + len), crc);
+    if (std::memcmp(b.data() + at + 4, "IDAT", 4) == 0)
+      idat.insert(idat.end(), b.begin() + at + 8, b.begin() + at + 8 + len);
+    if (std::memcmp(b.data() + at + 4, "IEND", 4) == 0) sawEnd = true;
+    at += 12 + len;
+  }
+  EXPECT_TRUE(sawEnd);
+  std::vector<uint8_t> raw(64);
+  uLongf rawLen = raw.size();
+  ASSERT_EQ(uncompress(raw.data(), &rawLen, idat.data(), idat.size()), Z_OK);
+  ASSERT_EQ(rawLen, 2u * (1 + 3 * 3));
+  for (int y = 0; y < 2; ++y) {
+    EXPECT_EQ(raw[y * 10], 0);  // filter none
+    for (int x = 0; x < 3; ++x) {
+      uint32_t v = px[y * 3 + x];
+      EXPECT_EQ(raw[y * 10 + 1 + x * 3], (v >> 16) & 255);
+      EXPECT_EQ(raw[y * 10 + 2 + x * 3], (v >> 8) & 255);
+      EXPECT_EQ(raw[y * 10 + 3 + x * 3], v & 255);
+    }
+  }
+  EXPECT_EQ(WritePng(path, nullptr, 3, 2), -1);
+  EXPECT_EQ(WritePng("/nonexistent-dir/x.png", px.data(), 3, 2), -1);
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include "tests/support/world_invariants.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "model/character.h"
+#include "model/master_data.h"
+#include "model/world_tables.h"
+
+namespace {
+
+void Fail(std::string& out, const std::string& what) {
+  if (out.size() < 4000) out += what + "\n";
+}
+
+int AllZero(const void* p, int bytes) {
+  const unsigned char* b = static_cast<const unsigned char*>(p);
+  for (int i = 0; i < bytes; i++) {
+    if (b[i] != 0) return 0;
+  }
+  return 1;
+}
+
+void CheckRowZero(std::string& out) {
+  if (!AllZero(&CharacterProfiles[0], kCharacterProfileClearedWords * 4)) Fail(out, "CharacterProfiles[0] not empty");
+  if (!AllZero(&CharacterStates[0], kCharacterStateClearedWords * 4)) Fail(out, "CharacterStates[0] not empty");
+  for (int s = 0; s < kCharacterUsedItemSlots; s++) {
+    if (!AllZero(&CharacterEquipmentSets[0].Slots[s], kItemRecordCopiedBytes)) Fail(out, "CharacterEquipmentSets[0] not empty");
+  }
+  if (!AllZero(&RegistryProfiles[0], kCharacterProfileClearedWords * 4)) Fail(out, "RegistryProfiles[0] not empty");
+  if (!AllZero(&Countries[0], kCountryClearedWords * 4)) Fail(out, "Countries[0] not empty");
+  if (!AllZero(&Bases[0], sizeof Bases[0])) Fail(out, "Bases[0] not empty");
+  if (!AllZero(&Divisions[0], kDivisionClearedWords * 4)) Fail(out, "Divisions[0] not empty");
+  if (!AllZero(&ItemTemplates[0], kItemRecordCopiedBytes)) Fail(out, "ItemTemplates[0] not empty");
+  if (!AllZero(&ItemDefinitions[0], kItemDefinitionClearedWords * 4)) Fail(out, "ItemDefinitions[0] not empty");
+  if (!AllZero(&SkillDefinitions[0], kSkillDefinitionClearedWords * 4)) Fail(out, "SkillDefinitions[0] not empty");
+  if (!AllZero(&ArtDefinitions[0], kArtDefinitionClearedWords * 4)) Fail(out, "ArtDefinitions[0] not empty");
+  if (!AllZero(&ClassDefinitions[0], kClassDefinitionClearedWords * 4)) Fail(out, "ClassDefinitions[0] not empty");
+  if (!AllZero(&CommonTemplates[0], kCommonTemplateClearedWords * 4)) Fail(out, "CommonTemplates[0] not empty");
+  if (!AllZero(&DungeonObjects[0], kDungeonObjectClearedWords * 4)) Fail(out, "DungeonObjects[0] not empty");
+  if (!AllZero(CharacterSkillSets[0].Acquired, kSkillUsedWords * 4)) Fail(out, "CharacterSkillSets[0] not empty");
+  if (!AllZero(CharacterSkillPointSets[0].Points, kSkillUsedWords * 4)) Fail(out, "CharacterSkillPointSets[0] not empty");
+  if (!AllZero(&CharacterGrowthPointSets[0], kGrowthPointClearedWords * 4)) Fail(out, "CharacterGrowthPointSets[0] not empty");
+  for (int s = 0; s < kDivisionUsedItemSlots; s++) {
+    if (!AllZero(&DivisionItemSets[0].Slots[s], kItemRecordCopiedBytes)) Fail(out, "DivisionItemSets[0] not empty");
+  }
+  for (int s = 0; s < kStorehouseUsedSlots; s++) {
+    if (!AllZero(&Storehouses[0].Slots[s], kItemRecordCopiedBytes)) Fail(out, "Storehouses[0] not empty");
+  }
+  for (int c = 0; c <= kMaxCountryId; c++) {
+    if (!AllZero(&Relations[0][c], kRelationClearedWords * 4) || !AllZero(&Relations[c][0], kRelationClearedWords * 4)) {
+      Fail(out, "relations of country 0 not empty");
+      break;
+    }
+  }
+  if (std::strcmp(CountryNames[0].Text, kDashes8) != 0) Fail(out, "CountryNames[0] is not the empty country name");
+  if (std::strcmp(CharacterNames[0].Text, kDashes8) != 0) Fail(out, "CharacterNames[0] is not the template name");
+  if (std::strcmp(ItemNames[0].Text, kDashes10) != 0) Fail(out, "ItemNames[0] is not the empty item name");
+}
+
+void CheckRelations(std::string& out) {
+  for (int a = 0; a <= kMaxCountryId; a++) {
+    for (int b = a + 1; b <= kMaxCountryId; b++) {
+      const Relation& x = Relations[a][b];
+      const Relation& y = Relations[b][a];
+      if (x.Status != y.Status || x.Friendship != y.Friendship) {
+        Fail(out, "relation " + std::to_string(a) + "/" + std::to_string(b) + " not symmetric");
+      }
+    }
+  }
+}
+
+// A fresh recount by the country rules: people, guests, divisions and upkeep
+// of the characters in play, towns and castles of the owned bases, and the
+// counts of each base whose owner exists.
+struct Recount {
+  int characters[kCountryRows] = {};
+  int guests[kCountryRows] = {};
+  int divisions[kCountryRows] = {};
+  long long upkeep[kCountryRows] = {};
+  int towns[kCountryRows] = {};
+  int castles[kCountryRows] = {};
+  int baseCharacters[kBaseRows] = {};
+  int baseFree[kBaseRows] = {};
+  int baseDivisions[kBaseRows] = {};
+  int baseHome[kBaseRows] = {};
+  int baseHomeDivisions[kBaseRows] = {};
+};
+
+int Exists(int c) { return c >= 1 && c <= kMaxCountryId && Countries[c].Sovereign > 0; }
+
+void CountAfresh(Recount& r) {
+  for (int b = 1; b <= kMaxBaseId; b++) {
+    const Base& base = Bases[b];
+    if (base.Cell <= 0 || base.Cell >= kMapCellRows || !Exists(base.Owner)) continue;
+    int terrain = MapCells[base.Cell].Terrain;
+    if (terrain == 8) r.towns[base.Owner]++;
+    if (terrain == 10) r.castles[base.Owner]++;
+  }
+  for (int id = 1; id <= kMaxCharacterId; id++) {
+    const CharacterState& s = CharacterStates[id];
+    if (s.Status <= 0 || !Exists(s.Country)) continue;
+    int c = s.Country;
+    r.characters[c]++;
+    if (CharacterProfiles[id].Kind == 2) r.guests[c]++;
+    int b = (s.Base >= 1 && s.Base <= kMaxBaseId) ? s.Base : 0;
+    if (b > 0) {
+      if (Bases[b].Owner == c && s.Status == 1) {
+        r.baseCharacters[b]++;
+        if (s.Division == 0) r.baseFree[b]++;
+      }
+      r.baseHome[b]++;
+    }
+    if (s.Division >= 1 && s.Division <= kMaxDivisionId && s.DivisionSlot == 0 && Divisions[s.Division].Members[0] == id) {
+      r.divisions[c]++;
+      if (b > 0 && s.Status == 1 && Bases[b].Owner == c) r.baseDivisions[b]++;
+      if (b > 0) r.baseHomeDivisions[b]++;
+    }
+    r.upkeep[c] += s.Cost;
+  }
+}
+
+void Compare(std::string& out, const std::string& what, long long stored, long long counted) {
+  if (stored != counted) Fail(out, what + " " + std::to_string(stored) + " != recount " + std::to_string(counted));
+}
+
+void CheckCountryCounts(std::string& out) {
+  static Recount r;
+  r = Recount();
+  CountAfresh(r);
+  for (int c = 1; c <= kMaxCountryId; c++) {
+    const Country& k = Countries[c];
+    if (k.Sovereign <= 0) continue;
+    std::string id = "country " + std::to_string(c);
+    Compare(out, id + " CharacterCount", k.CharacterCount, r.characters[c]);
+    Compare(out, id + " GuestCount", k.GuestCount, r.guests[c]);
+    Compare(out, id + " DivisionCount", k.DivisionCount, r.divisions[c]);
+    Compare(out, id + " TownCount", k.TownCount, r.towns[c]);
+    Compare(out, id + " CastleCount", k.CastleCount, r.castles[c]);
+    long long upkeep = r.upkeep[c] > INT32_MAX ? INT32_MAX : r.upkeep[c];
+    Compare(out, id + " Upkeep", k.Upkeep, upkeep);
+  }
+  for (int b = 1; b <= kMaxBaseId; b++) {
+    const Base& base = Bases[b];
+    if (base.Cell <= 0 || !Exists(base.Owner)) continue;
+    std::string id = "base " + std::to_string(b);
+    Compare(out, id + " CharacterCount", base.CharacterCount, r.baseCharacters[b]);
+    Compare(out, id + " FreeCharacterCount", base.FreeCharacterCount, r.baseFree[b]);
+    Compare(out, id + " DivisionCount", base.DivisionCount, r.baseDivisions[b]);
+    Compare(out, id + " HomeCharacterCount", base.HomeCharacterCount, r.baseHome[b]);
+    Compare(out, id + " HomeDivisionCount", base.HomeDivisionCount, r.baseHomeDivisions[b]);
+  }
+}
+
+void CheckDivisionMembers(std::string& out) {
+  for (int d = 1; d <= kMaxDivisionId; d++) {
+    const Division& v = Divisions[d];
+    if (v.Members[0] == 0) continue;
+    for (int slot = 0; slot < kDivisionMembers; slot++) {
+      int m = v.Members[slot];
+      if (m == 0) continue;
+      std::string id = "division " + std::to_string(d) + " slot " + std::to_string(slot);
+      if (m < 1 || m > kMaxCharacterId) {
+        Fail(out, id + " holds id " + std::to_string(m));
+        continue;
+      }
+      if (CharacterStates[m].Division != d || CharacterStates[m].DivisionSlot != slot) {
+        Fail(out, id + ": character " + std::to_string(m) + " points to division " +
+                      std::to_string(CharacterStates[m].Division) + " slot " + std::to_string(CharacterStates[m].DivisionSlot));
+      }
+    }
+  }
+  for (int id = 1; id <= kMaxCharacterId; id++) {
+    const CharacterState& s = CharacterStates[id];
+    if (s.Division == 0) continue;
+    if (s.Division < 1 || s.Division > kMaxDivisionId || s.DivisionSlot < 0 || s.DivisionSlot >= kDivisionMembers ||
+        Divisions[s.Division].Members[s.DivisionSlot] != id) {
+      Fail(out, "character " + std::to_string(id) + " is not in division " + std::to_string(s.Division) + " slot " +
+                    std::to_string(s.DivisionSlot));
+    }
+  }
+}
+
+}  // namespace
+
+std::string CheckWorldInvariants() {
+  std::string out;
+  CheckRowZero(out);
+  CheckRelations(out);
+  CheckCountryCounts(out);
+  CheckDivisionMembers(out);
+  return out;
+}

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frame/globals.h"
+#include "frame/ui/notice.h"
+#include "model/character.h"
+#include "model/map_files.h"
+#include "model/master_data.h"
+#include "model/scenario_state.h"
+#include "model/world_tables.h"
+#include "platform/platform.h"
+#include "strategy/map/map_images.h"
+#include "tests/support/world_invariants.h"
+#include "tools/datagen/content_table.h"
+#include "tools/datagen/datagen.h"
+#include "tools/datagen/world.h"
+
+namespace {
+
+std::vector<std::string> Notices;
+void CaptureNotice(const char* text) { Notices.push_back(SjisToUtf8(text)); }
+
+// One generated world for the whole suite: map 1, the sets, the dungeons and
+// the images and master data the game loads beside them.
+class GeneratedWorld : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = (std::filesystem::temp_directory_path() / ("tarnveil-world-" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(folder_);
+    written_ = WriteWorld(folder_) == 0 && WriteCommonImages(folder_) == 0;
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
+  void SetUp() override {
+    ASSERT_TRUE(written_);
+    SetGameFolder(folder_.c_str());
+    Notices.clear();
+    NoticeHook = CaptureNotice;
+    QuitFlag = 0;
+  }
+  void TearDown() override {
+    NoticeHook = nullptr;
+    QuitFlag = 0;
+    SetGameFolder("");
+  }
+  static long long SizeOf(const std::string& gamePath) {
+    std::string p = folder_ + "/" + gamePath;
+    for (char& c : p) {
+      if (c == '\\') c = '/';
+    }
+    std::error_code ec;
+    auto n = std::filesystem::file_size(p, ec);
+    return ec ? -1 : static_cast<long long>(n);
+  }
+  static std::string folder_;
+  static bool written_;
+};
+std::string GeneratedWorld::folder_;
+bool GeneratedWorld::written_ = false;
+
+TEST_F(GeneratedWorld, EveryFileHasTheSizeOfItsTable) {
+  struct Expected {
+    const char* Name;
+    long long Bytes;
+  };
+  const Expected mapFiles[] = {{"mdata\\map1.dat", 1440256}, {"mdata\\maptn1.dat", 6464}, {"mdata\\mapth1.dat", 12928},
+                               {"mdata\\maptd1.dat", 25856}, {"mdata\\dan\\dan00.dat", 45056}, {"mdata\\dan\\dan01.dat", 26496},
+                               {"mdata\\dan\\dmap4.dat", 209088}, {"mdata\\dan\\dmape4.dat", 38496},
+                               {"mdata\\dan\\dmap90.dat", 209088}, {"mdata\\dan\\dmap83.dat", 209088}};
+  for (const Expected& e : mapFiles) EXPECT_EQ(SizeOf(e.Name), e.Bytes) << e.Name;
+  const Expected setFiles[] = {
+      {"skdata00.dat", 64064},   {"skdata01.dat", 656656},  {"skdata02.dat", 336336},  {"skdata03.dat", 2018016},
+      {"skdata04.dat", 3075072}, {"skdata05.dat", 864864},  {"skdata06.dat", 4100096}, {"skdata07.dat", 768768},
+      {"skdata08.dat", 256256},  {"ssdata00.dat", 6464},    {"ssdata01.dat", 25856},   {"ssdata02.dat", 1958592},
+      {"ssdata03.dat", 2637312}, {"ssdata04.dat", 25856},   {"ssdata05.dat", 659328},  {"sgdata00.dat", 192256},
+      {"sgdata01.dat", 2307072}, {"sgdata02.dat", 576768},  {"smdata00.dat", 1440256}, {"smdata01.dat", 6464},
+      {"smdata02.dat", 12928},   {"smdata03.dat", 25856},   {"szdata00.dat", 328}};
+  for (int n : kScenarioSetNumbers) {
+    for (const Expected& e : setFiles) {
+      std::string path = "sdata\\sdata" + std::to_string(n) + "\\" + e.Name;
+      EXPECT_EQ(SizeOf(path), e.Bytes) << path;
+    }
+  }
+}
+
+TEST_F(GeneratedWorld, EachScenarioSetLoadsIntoAValidWorld) {
+  ClearMasterTables();
+  ClearWorldTables();
+  EXPECT_TRUE(Notices.empty()) << Notices.front();
+  for (int n : kScenarioSetNumbers) {
+    SCOPED_TRACE("scenario " + std::to_string(n));
+    ClearWorldTables();
+    EXPECT_EQ(LoadScenarioFiles(n), 1);
+    EXPECT_EQ(QuitFlag, 0);
+    EXPECT_TRUE(Notices.empty()) << Notices.front();
+    EXPECT_EQ(ScenarioState.ScenarioNumber, n);
+    EXPECT_EQ(ScenarioState.TotalTurn, 1);
+    EXPECT_WORLD_VALID();
+    // Every base's cell points back, every owner exists, every sovereign stands at home.
+    for (int b = 1; b <= kMaxBaseId; b++) {
+      if (Bases[b].Cell == 0) continue;
+      EXPECT_EQ(MapCells[Bases[b].Cell].Base, b);
+      int owner = Bases[b].Owner;
+      if (owner != 0) {
+        EXPECT_GT(Countries[owner].Sovereign, 0) << "base " << b;
+      }
+    }
+    for (int c = 1; c < kMaxCountryId; c++) {
+      int sov = Countries[c].Sovereign;
+      if (sov == 0) {
+        EXPECT_STREQ(CountryNames[c].Text, kDashes8);
+        continue;
+      }
+      EXPECT_EQ(CharacterStates[sov].Country, c);
+      EXPECT_EQ(Bases[CharacterStates[sov].Base].Owner, c);
+    }
+  }
+  EXPECT_EQ(Bases[32].Owner, 0);  // the last set (6) gives country 1 only base 76
+  EXPECT_EQ(Bases[76].Cell, 5072);
+  EXPECT_EQ(Bases[76].Owner, 1);
+}
+
+TEST_F(GeneratedWorld, MapOneMatchesTheScenarioMaps) {
+  WorldMap map = BuildWorldMap();
+  EXPECT_TRUE(CheckWorldMap(map).empty());
+  for (int n : kScenarioSetNumbers) {
+    ScenarioSet set = BuildScenarioSet(map, n);
+    EXPECT_TRUE(CheckScenarioSet(set).empty()) << n;
+    EXPECT_EQ(std::memcmp(set.Map.Cells.data(), map.Cells.data(), map.Cells.size() * sizeof(MapCell)), 0) << n;
+    for (int b = 1; b <= kMaxBaseId; b++) {
+      // Owners and the counts that follow from them differ; the rest is map 1's.
+      const Base& a = map.Bases[b];
+      const Base& s = set.Map.Bases[b];
+      EXPECT_EQ(a.Cell, s.Cell);
+      EXPECT_EQ(a.Wealth, s.Wealth);
+      EXPECT_EQ(a.DungeonId, s.DungeonId) << "scenario " << n << " base " << b;
+      EXPECT_EQ(std::memcmp(a.Specialties, s.Specialties, sizeof a.Specialties), 0);
+      EXPECT_EQ(std::memcmp(a.TechBonus, s.TechBonus, sizeof a.TechBonus), 0);
+    }
+  }
+}
+
+// The picture of the whole map, for a person to look at: build/world-overview.png.
+TEST_F(GeneratedWorld, OverviewImageShowsTheContinent) {
+  ShutdownPlatform();
+  UseHeadlessBackend();
+  ASSERT_EQ(StartPlatform(), 0);
+  MapTileImage = LoadImageToHandle("gdata\\mapg00.bmp", 0);
+  UiSheetImage = LoadImageToHandle("gdata\\etc00.bmp", 0);
+  ASSERT_NE(MapTileImage, -1);
+  ClearMasterTables();
+  ClearWorldTables();
+  LoadScenarioFiles(3);
+  BuildMapImages();
+  int w = 0, h = 0;
+  ASSERT_EQ(GetImageSize(WorldOverviewImage, &w, &h), 0);
+  EXPECT_EQ(w, 750);
+  EXPECT_EQ(h, 540);
+  const uint32_t* px = GetImagePixels(WorldOverviewImage);
+  ASSERT_NE(px, nullptr);
+  // Sea at the corner, land in the middle: the two differ.
+  EXPECT_NE(px[0], px[(45 * 6 + 3) * 750 + 62 * 6 + 3]);
+  const char* build = std::getenv("TARNVEIL_BUILD_DIR");
+  std::string out = std::string(build != nullptr ? build : ".") + "/world-overview.png";
+  EXPECT_EQ(WritePng(out.c_str(), px, w, h), 0);
+  std::string mini = std::string(build != nullptr ? build : ".") + "/world-minimap.png";
+  EXPECT_EQ(WritePng(mini.c_str(), GetImagePixels(MiniMapImage), 125, 90), 0);
+  ShutdownPlatform();
+}
+
+// A broken content row is named in the error.
+TEST(WorldContent, ABaseOffItsLetterNamesTheRow) {
+  std::string dir = (std::filesystem::temp_directory_path() / ("tarnveil-world-content-" + std::to_string(getpid()))).string();
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "/world");
+  std::filesystem::copy_file(ContentDir() + "/world/map.txt", dir + "/world/map.txt");
+  FILE* f = std::fopen((dir + "/world/bases.tsv").c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("id\tkind\tcol\trow\tname\ttext\twealth\tspecialties\ttech\tdungeon\n", f);
+  std::fputs("1\tcastle\t0\t0\tテスト城\t\t100\t\t\t\n", f);
+  std::fclose(f);
+  SetContentDir(dir);
+  std::string error;
+  try {
+    BuildWorldMap();
+  } catch (const ContentError& e) {
+    error = e.what();
+  }
+  SetContentDir("");
+  std::filesystem::remove_all(dir);
+  EXPECT_NE(error.find("bases.tsv:2:"), std::string::npos) << error;
+  EXPECT_NE(error.find("margin"), std::string::npos) << error;
+}
+
+}  // namespace

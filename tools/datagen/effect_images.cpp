@@ -1,0 +1,329 @@
+// Effect images efe000-efe349: white and grey shapes on black, soft edges in
+// stepped rings; the game tints them and blends them additively.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "tools/datagen/assets.h"
+#include "tools/datagen/content_table.h"
+#include "tools/datagen/datagen.h"
+
+namespace datagen {
+namespace {
+
+uint32_t Rand(uint32_t a, uint32_t b) {
+  uint32_t h = a * 0x9e3779b1u ^ (b + 0x632be5abu) * 0x85ebca6bu;
+  h ^= h >> 13;
+  h *= 0xc2b2ae35u;
+  h ^= h >> 16;
+  return h;
+}
+
+// Radial glow: grey falls from peak at the centre to 0 at radius, in steps.
+void Glow(Canvas& c, int cx, int cy, int rx, int ry, int peak, int steps) {
+  for (int i = steps; i >= 1; --i) {
+    const int level = peak * (steps - i + 1) / steps;
+    c.FillEllipse(cx, cy, std::max(1, rx * i / steps), std::max(1, ry * i / steps), Grey(level));
+  }
+}
+
+void Flash(Canvas& c, const EffectSpec& s) {
+  Glow(c, c.Width() / 2, c.Height() / 2, c.Width() / 2 - 1, c.Height() / 2 - 1, 255, 5 + s.variant % 4);
+}
+
+void Ring(Canvas& c, const EffectSpec& s) {
+  const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 2;
+  const int thick = 2 + s.variant % 4;
+  c.Ring(cx, cy, r, r - thick - 2, Grey(110));
+  c.Ring(cx, cy, r - 1, r - thick - 1, Grey(190));
+  c.Ring(cx, cy, r - 1 - thick / 3, r - thick + thick / 3, Grey(255));
+}
+
+void Sparkle(Canvas& c, const EffectSpec& s) {
+  const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 1;
+  const int arms = s.variant % 2 ? 8 : 4;
+  for (int a = 0; a < arms; ++a) {
+    const double ang = a * 2 * M_PI / arms + (s.variant / 2) * 0.2;
+    const int len = a % 2 && arms == 8 ? r / 2 : r;
+    c.Line(cx, cy, cx + int(std::lround(len * std::cos(ang))), cy + int(std::lround(len * std::sin(ang))), Grey(200));
+  }
+  Glow(c, cx, cy, r / 3, r / 3, 255, 3);
+}
+
+void Star(Canvas& c, const EffectSpec& s) {
+  const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 2;
+  const int points = 5 + s.variant % 2;
+  for (int layer = 0; layer < 3; ++layer) {
+    std::vector<int> xy;
+    const int outer = r - layer * r / 4, inner = outer * 2 / 5;
+    for (int i = 0; i < points * 2; ++i) {
+      const double ang = -M_PI / 2 + i * M_PI / points;
+      const int rr = i % 2 ? inner : outer;
+      xy.push_back(cx + int(std::lround(rr * std::cos(ang))));
+      xy.push_back(cy + int(std::lround(rr * std::sin(ang))));
+    }
+    c.FillPolygon(xy, Grey(140 + layer * 57));
+  }
+}
+
+void Shard(Canvas& c, const EffectSpec& s) {
+  const int w = c.Width(), h = c.Height();
+  const uint32_t k = uint32_t(s.number);
+  std::vector<int> xy;
+  const int corners = 3 + s.variant % 3;
+  for (int i = 0; i < corners; ++i) {
+    const double ang = i * 2 * M_PI / corners + (Rand(k, i) % 100) / 100.0;
+    const double rr = (0.45 + (Rand(k, i + 9) % 50) / 100.0) * std::min(w, h) / 2 - 1;
+    xy.push_back(w / 2 + int(rr * std::cos(ang)));
+    xy.push_back(h / 2 + int(rr * std::sin(ang) * (i % 2 ? 0.5 : 1.0)));
+  }
+  c.FillPolygon(xy, Grey(170));
+  for (size_t i = 0; i + 3 < xy.size(); i += 2) c.Line(xy[i], xy[i + 1], xy[i + 2], xy[i + 3], Grey(255));
+}
+
+void Cloud(Canvas& c, const EffectSpec& s) {
+  const int w = c.Width(), h = c.Height();
+  const int puffs = 4 + s.variant % 4;
+  for (int layer = 0; layer < 3; ++layer)
+    for (int i = 0; i < puffs; ++i) {
+      const int r = h / 4 + int(Rand(s.number, i) % (h / 6 + 1)) - layer * h / 12;
+      const int x = w / 6 + int(Rand(s.number, i + 40) % (w * 2 / 3));
+      const int y = h / 2 + int(Rand(s.number, i + 80) % (h / 5 + 1)) - h / 10 - layer * 2;
+      c.FillEllipse(x, y, std::max(2, r * 3 / 2), std::max(2, r), Grey(90 + layer * 60));
+    }
+}
+
+void Flame(Canvas& c, const EffectSpec& s) {
+  const int w = c.Width(), h = c.Height();
+  for (int layer = 0; layer < 4; ++layer) {
+    const int half = (w / 2 - 3) * (4 - layer) / 4;
+    const int lean = (s.variant % 3 - 1) * 3;
+    c.FillPolygon({w / 2 + lean, 2 + layer * h / 10, w / 2 + half, h * 3 / 4, w / 2, h - 2 - layer * 2, w / 2 - half,
+                   h * 3 / 4},
+                  Grey(100 + layer * 50));
+    c.FillEllipse(w / 2, h * 3 / 4 - 1, std::max(1, half - 1), std::max(1, h / 5 - layer), Grey(100 + layer * 50));
+  }
+}
+
+void Bolt(Canvas& c, const EffectSpec& s) {
+  const int w = c.Width(), h = c.Height();
+  int x = w / 2, y = 0;
+  const int segments = 5 + s.variant % 3;
+  for (int i = 1; i <= segments; ++i) {
+    const int nx = w / 2 + int(Rand(s.number, i) % (w / 2 + 1)) - w / 4;
+    const int ny = h * i / segments;
+    c.ThickLine(x, y, nx, ny, 2, Grey(150));
+    c.Line(x, y, nx, ny, Grey(255));
+    x = nx;
+    y = ny;
+  }
+}
+
+void Band(Canvas& c, const EffectSpec& s) {
+  const int h = c.Height();
+  for (int y = 0; y < h; ++y) {
+    const int d = std::abs(2 * y - (h - 1));
+    // Bright core, stepping down to black at the top and bottom rows.
+    const int steps = 4 + s.variant % 3;
+    const int level = 255 - (d * steps / h) * 255 / (steps - 1);
+    c.FillRect(0, y, c.Width(), 1, Grey(level));
+  }
+}
+
+void Orb(Canvas& c, const EffectSpec& s) {
+  const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 2;
+  Glow(c, cx, cy, r, r, 200, 4);
+  c.FillCircle(cx, cy, r * 2 / 3, Grey(230));
+  c.FillCircle(cx - r / 4, cy - r / 4, std::max(1, r / 4 + s.variant % 2), Grey(255));
+}
+
+void Slash(Canvas& c, const EffectSpec& s) {
+  const int w = c.Width(), h = c.Height();
+  for (int x = 0; x < w; ++x) {
+    const double t = double(x) / (w - 1);
+    const int centre = int(h * 0.8 - std::sin(t * M_PI) * h * 0.6);
+    const int half = int(std::sin(t * M_PI) * (h / 8 + s.variant % 3));
+    for (int y = centre - half; y <= centre + half; ++y)
+      c.Set(x, y, Grey(y < centre - half / 2 || y > centre + half / 2 ? 150 : 255));
+  }
+}
+
+void Arrow(Canvas& c, const EffectSpec& s) {
+  const int w = c.Width(), h = c.Height();
+  c.FillRect(3, h / 2 - 1, w - 12, 2, Grey(200));
+  c.FillPolygon({w - 2, h / 2, w - 11, h / 2 - 5, w - 11, h / 2 + 4}, Grey(255));
+  c.FillPolygon({2, h / 2 - 5 - s.variant % 2, 8, h / 2 - 1, 2, h / 2 - 1}, Grey(160));
+  c.FillPolygon({2, h / 2 + 5, 8, h / 2, 2, h / 2}, Grey(160));
+}
+
+void Glyph(Canvas& c, const EffectSpec& s) {
+  const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 2;
+  c.Ring(cx, cy, r, r - 2, Grey(220));
+  c.Ring(cx, cy, r * 2 / 3, r * 2 / 3 - 1, Grey(170));
+  const int n = 3 + s.variant % 4;
+  for (int i = 0; i < n; ++i) {
+    const double a = -M_PI / 2 + i * 2 * M_PI / n;
+    const double b = -M_PI / 2 + ((i + (n > 4 ? 2 : 1)) % n) * 2 * M_PI / n;
+    c.Line(cx + int(r * std::cos(a)), cy + int(r * std::sin(a)), cx + int(r * std::cos(b)), cy + int(r * std::sin(b)),
+           Grey(255));
+  }
+}
+
+void Dot(Canvas& c, const EffectSpec& s) {
+  const int cx = c.Width() / 2, cy = c.Height() / 2;
+  Glow(c, cx, cy, std::max(2, cx / 2 + s.variant % 3), std::max(2, cy / 2 + s.variant % 3), 255, 3);
+}
+
+void Swirl(Canvas& c, const EffectSpec& s) {
+  const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 2;
+  const int arms = 2 + s.variant % 3;
+  for (int a = 0; a < arms; ++a)
+    for (int i = 0; i < 120; ++i) {
+      const double t = i / 120.0;
+      const double ang = a * 2 * M_PI / arms + t * 3.5;
+      const int x = cx + int(std::lround(r * t * std::cos(ang))), y = cy + int(std::lround(r * t * std::sin(ang)));
+      c.FillCircle(x, y, t > 0.5 ? 1 : 2, Grey(255 - int(t * 120)));
+    }
+}
+
+void Column(Canvas& c, const EffectSpec& s) {
+  const int w = c.Width(), h = c.Height();
+  for (int x = 0; x < w; ++x) {
+    const int d = std::abs(2 * x - (w - 1));
+    const int level = 255 - (d * 5 / w) * 50;
+    for (int y = 0; y < h; ++y) {
+      const int fade = y < h / 4 ? y * 4 * 256 / h : 256;
+      if ((y + x * s.variant) % 11 != 0 || d > w / 3) c.Set(x, y, Grey(level * fade / 256));
+    }
+  }
+}
+
+void Dust(Canvas& c, const EffectSpec& s) {
+  const int w = c.Width(), h = c.Height();
+  for (int i = 0; i < 7 + s.variant; ++i) {
+    const int x = 6 + int(Rand(s.number, i) % uint32_t(std::max(1, w - 12)));
+    const int y = h / 3 + int(Rand(s.number, i + 50) % uint32_t(std::max(1, h / 2)));
+    const int r = 2 + int(Rand(s.number, i + 99) % 5);
+    c.FillCircle(x, y, r + 1, Grey(100));
+    c.FillCircle(x, y, r, Grey(170));
+  }
+}
+
+void Drop(Canvas& c, const EffectSpec& s) {
+  const int cx = c.Width() / 2, h = c.Height();
+  c.FillCircle(cx, h * 2 / 3, h / 4, Grey(200));
+  c.FillPolygon({cx, 3, cx + h / 4, h * 2 / 3, cx - h / 4, h * 2 / 3}, Grey(200));
+  c.FillCircle(cx - h / 10, h * 2 / 3 - 2, std::max(1, h / 12 + s.variant % 2), Grey(255));
+}
+
+void Stars(Canvas& c, const EffectSpec& s) {
+  for (int i = 0; i < 3; ++i) {
+    EffectSpec one = s;
+    Canvas st(16, 16);
+    one.variant = i;
+    Star(st, one);
+    c.Blit(st, 2 + i * (c.Width() - 20) / 2, 4 + (i % 2) * (c.Height() / 3));
+  }
+}
+
+void Streak(Canvas& c, const EffectSpec& s) {
+  const int w = c.Width(), h = c.Height();
+  for (int x = 0; x < w; ++x) {
+    const int level = 60 + 195 * x / std::max(1, w - 1);
+    const int half = 1 + (x * (2 + s.variant % 3)) / std::max(1, w);
+    c.FillRect(x, h / 2 - half, 1, 2 * half + 1, Grey(level));
+  }
+}
+
+void Emblem(Canvas& c, const EffectSpec& s) {
+  Glyph(c, s);
+  const int cx = c.Width() / 2, cy = c.Height() / 2;
+  Glow(c, cx, cy, 5, 5, 255, 2);
+  c.Ring(cx, cy, std::min(cx, cy) - 1, std::min(cx, cy) - 2, Grey(140 + 10 * (s.variant % 8)));
+}
+
+void Word(Canvas& c, const EffectSpec& s) {
+  Canvas t(c.Width(), c.Height());
+  const int scale = 5;
+  const int width = Canvas::TextWidth(s.word, scale);
+  t.Text((c.Width() - width) / 2, (c.Height() - 7 * scale) / 2, s.word, scale, Grey(255));
+  t.Outline(Grey(120));
+  c.Blit(t, 0, 0);
+}
+
+const std::map<std::string, std::function<void(Canvas&, const EffectSpec&)>>& Shapes() {
+  static const std::map<std::string, std::function<void(Canvas&, const EffectSpec&)>> shapes = {
+      {"flash", Flash}, {"ring", Ring},     {"sparkle", Sparkle}, {"star", Star},   {"shard", Shard},
+      {"cloud", Cloud}, {"flame", Flame},   {"bolt", Bolt},       {"band", Band},   {"orb", Orb},
+      {"slash", Slash}, {"arrow", Arrow},   {"glyph", Glyph},     {"dot", Dot},     {"swirl", Swirl},
+      {"column", Column}, {"dust", Dust},   {"drop", Drop},       {"stars", Stars}, {"streak", Streak},
+      {"emblem", Emblem}, {"word", Word},
+  };
+  return shapes;
+}
+
+}  // namespace
+
+std::vector<EffectSpec> ReadEffectTable(const ContentTable& table) {
+  std::vector<EffectSpec> specs;
+  std::set<int> seen;
+  for (const ContentRow& row : table.Rows()) {
+    EffectSpec s;
+    s.number = row.IntIn("number", 0, kEffectImageCount - 1, -1);
+    if (s.number < 0) row.Fail("column number: missing");
+    if (!seen.insert(s.number).second) row.Fail("effect image " + std::to_string(s.number) + " is listed twice");
+    s.shape = row.Str("shape");
+    if (!Shapes().count(s.shape)) row.Fail("column shape: unknown shape \"" + s.shape + "\"");
+    s.width = row.IntIn("width", 8, 512, 40);
+    s.height = row.IntIn("height", 8, 512, 40);
+    s.variant = row.IntIn("variant", 0, 99, 0);
+    s.word = row.Str("word");
+    if (s.shape == "word") {
+      if (s.word.empty()) row.Fail("column word: a word image needs its letters");
+      for (char ch : s.word)
+        if (!((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '!' || ch == '+' || ch == '-'))
+          row.Fail("column word: \"" + s.word + "\" has a letter the pixel font lacks");
+      if (Canvas::TextWidth(s.word, 5) + 4 > s.width) row.Fail("column word: \"" + s.word + "\" is wider than the image");
+    }
+    specs.push_back(s);
+  }
+  return specs;
+}
+
+Canvas DrawEffectImage(const EffectSpec& spec) {
+  Canvas c(spec.width, spec.height);
+  const auto it = Shapes().find(spec.shape);
+  if (it != Shapes().end()) it->second(c, spec);
+  return c;
+}
+
+std::string EffectImagePath(const std::string& out, int number) {
+  char name[40];
+  std::snprintf(name, sizeof name, "/gdata/efeg/efe%03d.bmp", number);
+  return out + name;
+}
+
+}  // namespace datagen
+
+int WriteEffectImages(const std::string& out) {
+  using namespace datagen;
+  try {
+    const ContentTable table = LoadContent("effect_images.tsv");
+    const std::vector<EffectSpec> specs = ReadEffectTable(table);
+    if (int(specs.size()) != kEffectImageCount) {
+      std::fprintf(stderr, "%s: lists %zu effect images, the game needs 0 to %d\n", table.Name().c_str(),
+                   specs.size(), kEffectImageCount - 1);
+      return 1;
+    }
+    if (!MakeFolders(out + "/gdata/efeg")) return 1;
+    for (const EffectSpec& s : specs)
+      if (!SaveBmp(DrawEffectImage(s), EffectImagePath(out, s.number))) return 1;
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,69 @@
+// The world of the free data set: map 1 built from content/world/map.txt and
+// bases.tsv, and the scenario sets built from the countries, characters,
+// divisions and relations tables. Every builder throws ContentError naming
+// the content row that breaks a rule.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/character.h"
+#include "model/scenario_state.h"
+#include "model/world_tables.h"
+
+struct WorldMap {
+  std::vector<MapCell> Cells;          // kMapCellRows
+  std::vector<NameText> BaseNames;     // kBaseRows
+  std::vector<LineText> BaseTexts;     // kBaseRows
+  std::vector<Base> Bases;             // kBaseRows
+  std::vector<std::string> Letters;    // the grid of map.txt, 90 rows of 125
+  std::vector<std::string> BaseOrigin; // "file:line" of each base row
+};
+
+// One whole scenario set in the layouts of the files.
+struct ScenarioSet {
+  int Number = 0;
+  std::vector<CharacterName> Names;
+  std::vector<CharacterProfile> Profiles;
+  std::vector<CharacterState> States;
+  std::vector<CharacterSkillSet> SkillSets;
+  std::vector<CharacterEquipmentSet> EquipmentSets;
+  std::vector<CharacterFacePalette> FacePalettes;
+  std::vector<CharacterLineSet> LineSets;
+  std::vector<CharacterEquipmentNameSet> EquipmentNames;
+  std::vector<CharacterLineFlagSet> LineFlags;
+  std::vector<NameText> CountryNames;
+  std::vector<Country> Countries;
+  std::vector<Relation> Relations;     // kCountryRows x kCountryRows
+  std::vector<Storehouse> Storehouses;
+  std::vector<MaterialStock> Materials;
+  std::vector<StorehouseItemNameSet> StorehouseNames;
+  std::vector<Division> Divisions;
+  std::vector<DivisionItemSet> DivisionItems;
+  std::vector<DivisionItemNameSet> DivisionItemNames;
+  WorldMap Map;
+  struct ScenarioState State{};
+};
+
+// Terrain kind and water flag of a letter of map.txt; -1 for an unknown letter.
+int TerrainOfLetter(char letter);
+
+WorldMap BuildWorldMap();
+// Rules of the map that only a whole map can break (passable neighbours,
+// reachability); empty when all hold.
+std::vector<std::string> CheckWorldMap(const WorldMap& map);
+
+ScenarioSet BuildScenarioSet(const WorldMap& map, int scenario);
+std::vector<std::string> CheckScenarioSet(const ScenarioSet& set);
+
+// The scenario numbers that have a set.
+extern const int kScenarioSetNumbers[5];
+
+// The world's files under out, one entry per file: relative game path and bytes.
+struct WorldFile {
+  std::string Path;
+  const void* Data;
+  size_t Bytes;
+};
+std::vector<WorldFile> WorldMapFiles(const WorldMap& map);
+std::vector<WorldFile> ScenarioSetFiles(const ScenarioSet& set);

@@ -1,0 +1,156 @@
+// tarnveil-headless: the game on the headless backend, driven by a script.
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frame/globals.h"
+#include "frame/main_loop.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr uint32_t kDefaultSeed = 20240101u;
+
+const char kUsage[] =
+    "usage: tarnveil-headless --game DIR [--script FILE] [--seed N] [--sound-log FILE]\n"
+    "\n"
+    "Runs the game from DIR on the headless backend: no window, no audio, a\n"
+    "virtual clock. Both random sources are seeded from N (default %u).\n"
+    "\n"
+    "Script, one command a line ('#' starts a comment); each message pump is a frame:\n"
+    "  frames N              let N frames pass with no input\n"
+    "  key NAME              hold NAME down for one frame; released on the next\n"
+    "  hold NAME N           hold NAME down for N frames, then release\n"
+    "  click X Y             move to (X, Y), left button down for one frame\n"
+    "  rclick X Y            the same with the right button\n"
+    "  move X Y              move the pointer to (X, Y)\n"
+    "  shot FILE.png         write the last presented frame (800x600) as PNG\n"
+    "  until-scene N [MAX]   run frames until SceneId is N, at most MAX (10000)\n"
+    "  type TEXT             type TEXT (UTF-8) into an open entry field, one frame\n"
+    "  quit                  close the window\n"
+    "Keys: Enter Space Left Right Up Down Home End Backspace Minus LShift RShift\n"
+    "      Escape 0-9 A C D F S V X Z\n"
+    "When the script ends the window is closed. The last line printed is\n"
+    "  scene=<SceneId> quit=<QuitFlag> frames=<frames run> exit=<exit code>\n";
+
+int SceneProbe() { return SceneId; }
+
+bool ReadFile(const std::string& path, std::string* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  *out = ss.str();
+  return true;
+}
+
+bool ParseSeed(const char* text, uint32_t* out) {
+  errno = 0;
+  char* end = nullptr;
+  unsigned long long v = std::strtoull(text, &end, 10);
+  if (errno != 0 || !text[0] || *end != '\0' || v > 0xFFFFFFFFull || text[0] == '-') return false;
+  *out = static_cast<uint32_t>(v);
+  return true;
+}
+
+std::string Absolute(const std::string& path, const std::string& cwd) {
+  if (!path.empty() && path[0] == '/') return path;
+  return cwd + "/" + path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string gameDir, scriptPath, soundLogPath;
+  uint32_t seed = kDefaultSeed;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::printf(kUsage, kDefaultSeed);
+      return 0;
+    }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, kUsage, kDefaultSeed);
+      return 2;
+    }
+    const char* value = argv[++i];
+    if (arg == "--game") {
+      gameDir = value;
+    } else if (arg == "--script") {
+      scriptPath = value;
+    } else if (arg == "--sound-log") {
+      soundLogPath = value;
+    } else if (arg == "--seed") {
+      if (!ParseSeed(value, &seed)) {
+        std::fprintf(stderr, "bad seed '%s'\n", value);
+        return 2;
+      }
+    } else {
+      std::fprintf(stderr, kUsage, kDefaultSeed);
+      return 2;
+    }
+  }
+  if (gameDir.empty()) {
+    std::fprintf(stderr, kUsage, kDefaultSeed);
+    return 2;
+  }
+
+  char cwdBuf[PATH_MAX];
+  if (!getcwd(cwdBuf, sizeof cwdBuf)) {
+    std::perror("getcwd");
+    return 2;
+  }
+  const std::string cwd = cwdBuf;
+
+  std::vector<ScriptCommand> script;
+  if (!scriptPath.empty()) {
+    std::string text, error;
+    if (!ReadFile(scriptPath, &text)) {
+      std::fprintf(stderr, "cannot read script %s\n", scriptPath.c_str());
+      return 2;
+    }
+    if (!ParseHeadlessScript(text, &script, &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+    // Shots are named from where the tool was started.
+    for (ScriptCommand& cmd : script) {
+      if (cmd.kind == kScriptShot) cmd.text = Absolute(cmd.text, cwd);
+    }
+  }
+  if (!soundLogPath.empty()) soundLogPath = Absolute(soundLogPath, cwd);
+
+  char gameBuf[PATH_MAX];
+  if (!realpath(gameDir.c_str(), gameBuf) || chdir(gameBuf) != 0) {
+    std::fprintf(stderr, "cannot enter game folder %s\n", gameDir.c_str());
+    return 2;
+  }
+  SetGameFolder(gameBuf);
+
+  UseHeadlessBackend();
+  ResetHeadlessBackend();
+  SetHeadlessScript(script);
+  SetHeadlessSceneProbe(SceneProbe);
+  FixRandomSeeds(seed);
+
+  int code = RunProgram();
+
+  if (!soundLogPath.empty()) {
+    std::ofstream log(soundLogPath, std::ios::binary);
+    for (const std::string& line : GetHeadlessSoundLog()) log << line << '\n';
+    if (!log) std::fprintf(stderr, "cannot write sound log %s\n", soundLogPath.c_str());
+  }
+  std::printf("scene=%d quit=%d frames=%d exit=%d\n", static_cast<int>(SceneId),
+              static_cast<int>(QuitFlag), GetHeadlessFrameCount(), code);
+  return code;
+}
