@@ -189,3 +189,10 @@ int LoadScenarioFiles(int scenario) {
   }
   return 1;
 }
+
+void CheckScenarioTables() {
+  for (const ScenarioFile& f : ScenarioFiles) TerminateFields(f.Table, f.Bytes, f.FieldSize);
+  CheckMapIds();
+  CheckScenarioIds();
+  RebuildCellBases();
+}

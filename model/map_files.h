@@ -12,6 +12,10 @@ void RebuildCellBases();
 // notice. 1 when the set holds the scenario asked for.
 int LoadScenarioFiles(int scenario);
 
+// After a partial read of a scenario set: text fields terminated, ids out of
+// range dropped, the cells' bases rebuilt.
+void CheckScenarioTables();
+
 // One table file of a scenario set.
 struct ScenarioFile {
   const char* Name;      // file name inside sdata\sdata<N>, or a full path for the dungeon files

@@ -1,9 +1,31 @@
 #include "model/system_files.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "frame/frame_loop.h"
+#include "frame/globals.h"
+#include "frame/ui/menu.h"
 #include "frame/ui/notice.h"
+#include "model/character_ops.h"
 #include "model/master_data.h"
+#include "model/record_ids.h"
+#include "model/scenario_state.h"
 #include "model/settings.h"
+#include "model/storehouse.h"
 #include "platform/platform.h"
+#include "roster/roster_rules.h"
+
+// Writes bytes whole; 1 only when the file was opened, written and closed.
+static int WriteWholeFile(const char* path, const void* data, int bytes) {
+  FILE* file = OpenGameFile(path, "wb");
+  if (file == nullptr) return 0;
+  size_t written = std::fwrite(data, 1, static_cast<size_t>(bytes), file);
+  int closed = std::fclose(file) == 0;
+  return written == static_cast<size_t>(bytes) && closed;
+}
+
+// ---------------------------------------------------------------- system record
 
 void LoadSystemRecords() {
   if (!ReadTableFile("savedata\\save7\\sy00.dat", &SystemRecord, sizeof SystemRecord)) {
@@ -12,8 +34,200 @@ void LoadSystemRecords() {
   if (!ReadTableFile("savedata\\save7\\sy01.dat", ObtainedItemFlags, sizeof ObtainedItemFlags)) {
     ShowNotice("sy01.datがありません");
   }
-  if (SystemRecord.InstallIdA == 0) SystemRecord.InstallIdA = GetRandomUpTo(9999999);
-  if (SystemRecord.InstallIdB == 0) SystemRecord.InstallIdB = GetRandomUpTo(9999999);
-  // TODO(stub): the 80 registered characters (chadata\cha01..cha80) and the
-  // removal of duplicates; until then the registry keeps its reset values.
+  if (SystemRecord.InstallIdA == 0) SystemRecord.InstallIdA = RollRandom(9999999);
+  if (SystemRecord.InstallIdB == 0) SystemRecord.InstallIdB = RollRandom(9999999);
+  for (int n = 1; n <= kRegisteredSlotCount; n++) {
+    ReadRegisteredCharacter(n, RegistryRecordsOf(n + kFirstRegisteredEntry - 1));
+  }
+  RemoveDuplicateRegistryEntries();
+}
+
+int SaveSystemRecords() {
+  if (QuitFlag == 1) return 0;
+  int ok = 1;
+  if (!WriteWholeFile("savedata\\save7\\sy00.dat", &SystemRecord, sizeof SystemRecord)) {
+    ShowNotice("sy00.datがありません");
+    ok = 0;
+  }
+  if (!WriteWholeFile("savedata\\save7\\sy01.dat", ObtainedItemFlags, sizeof ObtainedItemFlags)) {
+    ShowNotice("sy01.datがありません");
+    ok = 0;
+  }
+  return ok;
+}
+
+// ---------------------------------------------------------------- registry
+
+RegistryRecords RegistryRecordsOf(int entry) {
+  if (entry < 0 || entry >= kRegistryRows) entry = 0;
+  return {&RegistryNames[entry],          &RegistryLineSets[entry],
+          &RegistryLineFlagSets[entry],   &RegistryProfiles[entry],
+          &RegistrySkillSets[entry],      &RegistryEquipmentNameSets[entry],
+          &RegistryEquipmentSets[entry],  &RegistryFacePalettes[entry],
+          &RegistryGrowthPointSets[entry], &RegistrySkillPointSets[entry]};
+}
+
+void BuildRegistryFilePath(char (&path)[64], int n, int file) {
+  std::snprintf(path, sizeof path, "chadata\\cha%02d\\cha%02d.dat", n, file);
+}
+
+// The ten records in the order of the files cha00..cha09.
+struct RegistryFilePart {
+  void* Record;
+  int Bytes;
+};
+static void ListRegistryParts(const RegistryRecords& r, RegistryFilePart (&parts)[10]) {
+  parts[0] = {r.Name, sizeof *r.Name};
+  parts[1] = {r.Lines, sizeof *r.Lines};
+  parts[2] = {r.LineFlags, sizeof *r.LineFlags};
+  parts[3] = {r.Profile, sizeof *r.Profile};
+  parts[4] = {r.Skills, sizeof *r.Skills};
+  parts[5] = {r.EquipmentNames, sizeof *r.EquipmentNames};
+  parts[6] = {r.Equipment, sizeof *r.Equipment};
+  parts[7] = {r.FacePalette, sizeof *r.FacePalette};
+  parts[8] = {r.GrowthPoints, sizeof *r.GrowthPoints};
+  parts[9] = {r.SkillPoints, sizeof *r.SkillPoints};
+}
+
+int WriteRegisteredCharacter(int n, const RegistryRecords& records) {
+  if (n < 1 || n > kRegisteredSlotCount) return 0;
+  RegistryFilePart parts[10];
+  ListRegistryParts(records, parts);
+  int done = 0;
+  char path[64];
+  for (int f = 0; f < 10; f++) {
+    BuildRegistryFilePath(path, n, f);
+    done += WriteWholeFile(path, parts[f].Record, parts[f].Bytes);
+  }
+  return done;
+}
+
+int ReadRegisteredCharacter(int n, const RegistryRecords& records) {
+  if (n < 1 || n > kRegisteredSlotCount) return 0;
+  RegistryFilePart parts[10];
+  ListRegistryParts(records, parts);
+  int done = 0;
+  char path[64];
+  for (int f = 0; f < 10; f++) {
+    BuildRegistryFilePath(path, n, f);
+    done += ReadTableFile(path, parts[f].Record, parts[f].Bytes);
+  }
+  // Texts from a file always end inside their fields.
+  TerminateField(records.Name->Text, sizeof records.Name->Text);
+  for (LineText& line : records.Lines->Lines) TerminateField(line.Text, sizeof line.Text);
+  for (ItemName& name : records.EquipmentNames->Names) TerminateField(name.Text, sizeof name.Text);
+  return done;
+}
+
+static int IsSameRegisteredCharacter(const CharacterProfile& a, const CharacterProfile& b) {
+  return a.PersonalId == b.PersonalId && a.CreatorInstallIdA == b.CreatorInstallIdA &&
+         std::memcmp(a.CreatedAt, b.CreatedAt, sizeof a.CreatedAt) == 0;
+}
+
+void RemoveDuplicateRegistryEntries() {
+  for (int i = kFirstRegisteredEntry; i <= kLastRegisteredEntry; i++) {
+    if (RegistryProfiles[i].PersonalId == 0) continue;
+    for (int j = i + 1; j <= kLastRegisteredEntry; j++) {
+      if (IsSameRegisteredCharacter(RegistryProfiles[i], RegistryProfiles[j])) ClearRegistryEntry(j);
+    }
+  }
+}
+
+void SaveRegistryAndCarryOver() {
+  if (QuitFlag == 1) return;
+  for (int entry = kFirstRegisteredEntry; entry <= kLastRegisteredEntry; entry++) {
+    WriteRegisteredCharacter(entry - kFirstRegisteredEntry + 1, RegistryRecordsOf(entry));
+    ShowProgress("システムデータセーブ中", 0);
+  }
+  int player = ScenarioState.PlayerCountry;
+  if (IsCountryId(player)) {
+    SaveCarryOver(&StorehouseItemNames[player], &Storehouses[player], &MaterialStocks[player],
+                  &StorehouseItemNames[kReserveStorehouse], &Storehouses[kReserveStorehouse]);
+  }
+  ShowProgress("システムデータセーブ中", 0);
+}
+
+// ---------------------------------------------------------------- carry-over
+
+static const char* const kCarryOverFiles[5] = {
+    "savedata\\save7\\sa00.dat", "savedata\\save7\\sa01.dat", "savedata\\save7\\sa02.dat",
+    "savedata\\save7\\sa03.dat", "savedata\\save7\\sa04.dat"};
+
+static void ClearGrantedItems(StorehouseItemNameSet* names, Storehouse* items) {
+  for (int s = 0; s < kStorehouseUsedSlots; s++) {
+    if (items->Slots[s].Granted == 1) ClearItem(&names->Names[s], &items->Slots[s]);
+  }
+}
+
+void SaveCarryOver(StorehouseItemNameSet* names, Storehouse* items, MaterialStock* materials,
+                   StorehouseItemNameSet* reserveNames, Storehouse* reserveItems) {
+  ClearGrantedItems(names, items);
+  ClearGrantedItems(reserveNames, reserveItems);
+  WriteWholeFile(kCarryOverFiles[0], names, sizeof *names);
+  WriteWholeFile(kCarryOverFiles[1], items, sizeof *items);
+  WriteWholeFile(kCarryOverFiles[2], materials, sizeof *materials);
+  WriteWholeFile(kCarryOverFiles[3], reserveNames, sizeof *reserveNames);
+  WriteWholeFile(kCarryOverFiles[4], reserveItems, sizeof *reserveItems);
+}
+
+// Adds the item to the country's storehouse marked as granted by the game.
+static void GrantItem(int country, int item) {
+  if (!IsItemId(item)) return;
+  int slot = AddItemToStorehouse(country, &ItemNames[item], &ItemTemplates[item]);
+  if (slot >= 0) Storehouses[country].Slots[slot].Granted = 1;
+}
+
+static int ScenarioThreeBonusItem(int country) {
+  switch (country) {
+    case 1: return 11;
+    case 3: return 113;
+    case 4: return 111;
+    case 5: return 112;
+    case 6: return 114;
+    case 7: return 116;
+    case 8: return 117;
+    default: return 0;
+  }
+}
+
+void LoadCarryOver(int scenario, int country, StorehouseItemNameSet* names, Storehouse* items,
+                   MaterialStock* materials, StorehouseItemNameSet* reserveNames,
+                   Storehouse* reserveItems) {
+  int32_t kept[kMaterialClearedWords];
+  std::memcpy(kept, materials->Amounts, sizeof kept);
+  ReadTableFile(kCarryOverFiles[0], names, sizeof *names);
+  ReadTableFile(kCarryOverFiles[1], items, sizeof *items);
+  ReadTableFile(kCarryOverFiles[2], materials, sizeof *materials);
+  ReadTableFile(kCarryOverFiles[3], reserveNames, sizeof *reserveNames);
+  ReadTableFile(kCarryOverFiles[4], reserveItems, sizeof *reserveItems);
+  for (ItemName& n : names->Names) TerminateField(n.Text, sizeof n.Text);
+  for (ItemName& n : reserveNames->Names) TerminateField(n.Text, sizeof n.Text);
+  // Only the rare materials (id 15 on) come over.
+  std::memcpy(materials->Amounts, kept, 15 * sizeof kept[0]);
+  for (int m = 1; m <= 9; m++) materials->Amounts[m] = Clamp32(int64_t{materials->Amounts[m]} + 5);
+  if (!IsCountryId(country)) return;
+  if (scenario == 2) GrantItem(country, 11);
+  if (scenario == 3) {
+    int bonus = ScenarioThreeBonusItem(country);
+    if (bonus > 0 && !IsUniqueItemOwned(bonus)) GrantItem(country, bonus);
+  }
+}
+
+// ---------------------------------------------------------------- catalogue
+
+static void MarkObtained(int item) {
+  if (IsItemId(item)) ObtainedItemFlags[item] = 1;
+}
+
+void RecordObtainedItems(int country) {
+  if (country <= 0 || country != ScenarioState.PlayerCountry || !IsCountryId(country)) return;
+  for (int c = 1; c <= kMaxCharacterId; c++) {
+    if (CharacterStates[c].Status <= 0 || CharacterStates[c].Country != country) continue;
+    for (int s = 0; s < 4; s++) MarkObtained(CharacterEquipmentSets[c].Slots[s].ItemId);
+  }
+  for (int d = 1; d <= kMaxDivisionId; d++) {
+    if (Divisions[d].Country != country) continue;
+    for (int s = 0; s < kDivisionUsedItemSlots; s++) MarkObtained(DivisionItemSets[d].Slots[s].ItemId);
+  }
+  for (int s = 0; s < kStorehouseUsedSlots; s++) MarkObtained(Storehouses[country].Slots[s].ItemId);
 }

@@ -112,3 +112,16 @@ void ClampCharacterStats(int character) {
   s.DownCount = ClampRange(s.DownCount, 0, 999);
   s.Life = ClampRange(s.Life, 0, (p.Nature == 2 || p.Nature == 3) ? 1 : 2);
 }
+
+void EquipItem(int character, int slot, int owner, int sourceSlot, int source) {
+  if (!IsCharacterId(character) || slot < 0 || slot > 3) return;
+  (void)sourceSlot;
+  // TODO(stub): swaps with a storehouse or division item land with the
+  // equipment screen; only fresh items are put in.
+  if (source != 0 || !IsItemId(owner)) return;
+  std::memcpy(&CharacterEquipmentSets[character].Slots[slot], &ItemTemplates[owner], kItemRecordCopiedBytes);
+  CharacterEquipmentNameSets[character].Names[slot] = ItemNames[owner];
+  TerminateField(CharacterEquipmentNameSets[character].Names[slot].Text, sizeof(ItemName));
+  ResolveEquipConflicts(character, slot);
+  RecalculateCharacter(character, 0);
+}

@@ -49,3 +49,8 @@ void RelocateAllCharacters();
 void CheckCharacterPlace(int character);
 // Moves the character to his country's base nearest to his own; 1 when moved.
 int MoveToNearestOwnBase(int character);
+
+// Puts an item into equipment slot 0..3. source 0: a fresh copy of item id
+// `owner` replaces the slot's item; 2, 3: swaps with slot `sourceSlot` of the
+// storehouse of country `owner` or the items of division `owner`.
+void EquipItem(int character, int slot, int owner, int sourceSlot, int source);

@@ -2,3 +2,6 @@
 
 int32_t MarketSupply[kMarketWords];
 int32_t MarketPrices[kMarketWords];
+
+// TODO(stub): the market keeps its last roll.
+void RollMaterialMarket() {}

@@ -1,3 +1,6 @@
 #include "strategy/shops.h"
 
 ShopStock ShopStocks[kShopStockRows];
+
+// TODO(stub): the shops keep their stock.
+void RestockShops() {}

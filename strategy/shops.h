@@ -13,3 +13,6 @@ struct ShopStock {
 static_assert(sizeof(ShopStock) == 1024);
 
 extern ShopStock ShopStocks[kShopStockRows];
+
+// Rolls the stock of every castle and town.
+void RestockShops();

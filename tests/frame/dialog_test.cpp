@@ -55,8 +55,8 @@ TEST_F(DialogTest, NoticeClosesOnClickOrEnter) {
       {"frames 3\nclick 10 10\n", 4},
       {"frames 2\nrclick 10 10\n", 3},
       {"hold Enter 5\n", 1},  // held while it opens: closes on its first frame
-      // A key costs its frame and the frame that sees it released.
-      {"frames 5\nkey Space\nframes 2\nkey Enter\n", 10},
+      // Space is not read: it closes on the Enter frame.
+      {"frames 5\nkey Space\nframes 2\nkey Enter\n", 9},
   };
   for (const Case& c : cases) {
     ResetHeadlessBackend();

@@ -50,6 +50,7 @@ class MasterDataFiles : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new std::string(TempDir("master"));
+    ASSERT_EQ(WriteFolders(*dir_), 0);
     ASSERT_EQ(WriteMasterData(*dir_), 0);
   }
   static void TearDownTestSuite() {

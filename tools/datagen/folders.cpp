@@ -5,6 +5,7 @@
 
 #include "tools/datagen/assets.h"
 #include "tools/datagen/bmp_writer.h"
+#include "tools/datagen/content_table.h"
 #include "tools/datagen/datagen.h"
 
 namespace datagen {
@@ -41,6 +42,23 @@ bool SaveBmp(const Canvas& canvas, const std::string& path) {
   return false;
 }
 
+// The 32 settings words from content/settings.tsv (word, value); unnamed words are 0.
+bool DefaultSettingsBytes(std::vector<uint8_t>* bytes) {
+  bytes->assign(32 * 4, 0);
+  try {
+    const ContentTable table = LoadContent("settings.tsv");
+    for (const ContentRow& row : table.Rows()) {
+      const int word = row.IntIn("word", 0, 31);
+      const int value = row.IntIn("value", 0, 255);
+      for (int b = 0; b < 4; b++) (*bytes)[word * 4 + b] = static_cast<uint8_t>((value >> (8 * b)) & 0xFF);
+    }
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "datagen: %s\n", e.what());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace datagen
 
 int WriteFolders(const std::string& out) {
@@ -55,18 +73,22 @@ int WriteFolders(const std::string& out) {
       return 1;
     }
   }
-  // The system files: a missing one shows a notice at every start; zero ids
-  // are drawn anew by the game.
+  // Seed files: the system record and catalogue (a missing one shows a notice
+  // at every start; zero install ids are drawn anew) and the default settings.
+  // A file already there is the player's and is kept.
+  std::vector<uint8_t> settings;
+  if (!DefaultSettingsBytes(&settings)) return 1;
   const struct {
     const char* path;
-    size_t words;
-  } seeds[] = {{"savedata/save7/sy00.dat", 32}, {"savedata/save7/sy01.dat", 502}};
+    std::vector<uint8_t> bytes;
+  } seeds[] = {{"savedata/save7/sy00.dat", std::vector<uint8_t>(32 * 4, 0)},
+               {"savedata/save7/sy01.dat", std::vector<uint8_t>(502 * 4, 0)},
+               {"savedata/save7/kan.dat", settings}};
   for (const auto& seed : seeds) {
     const std::string path = out + "/" + seed.path;
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0) continue;  // keep a player's record
-    const std::vector<uint8_t> zeros(seed.words * 4, 0);
-    if (!WriteFileBytes(path, zeros)) {
+    if (::stat(path.c_str(), &st) == 0) continue;
+    if (!WriteFileBytes(path, seed.bytes)) {
       std::fprintf(stderr, "cannot write %s/%s\n", out.c_str(), seed.path);
       return 1;
     }

@@ -499,14 +499,22 @@ void River(Canvas& s, int ends, int frame) {
 }
 
 void Road(Canvas& s, int ends) {
-  const auto arm = [&](int x0, int y0) {
-    s.ThickLine(16, 16, x0, y0, 4, SandDark);
-    s.ThickLine(16, 16, x0, y0, 3, Sand);
-  };
-  if (ends & 1) arm(16, -3);
-  if (ends & 2) arm(16, 34);
-  if (ends & 4) arm(-3, 16);
-  if (ends & 8) arm(34, 16);
+  // The dark edge of every arm first, then the sand, so joins stay clean; the
+  // arms run past the tile edge so the band meets its neighbour at full width.
+  const int ex[4] = {16, 16, -8, 39}, ey[4] = {-8, 39, 16, 16};
+  for (int pass = 0; pass < 2; ++pass)
+    for (int side = 0; side < 4; ++side)
+      if (ends & (1 << side)) s.ThickLine(16, 16, ex[side], ey[side], pass ? 3 : 4, pass ? Sand : SandDark);
+  // Wheel ruts along the straight runs.
+  for (int side = 0; side < 4; ++side) {
+    if (!(ends & (1 << side))) continue;
+    const bool vertical = side < 2;
+    const int from = side == 0 || side == 2 ? 0 : 19, to = side == 0 || side == 2 ? 13 : 32;
+    for (int t = from; t < to; t += 3) {
+      if (vertical) s.Set(15, t, SandDark);
+      else s.Set(t, 17, SandDark);
+    }
+  }
 }
 
 void Bridge(Canvas& s, bool vertical) {
@@ -637,7 +645,9 @@ const std::map<std::string, TileDraw>& TileKinds() {
          Mountain(s, 22, 30, 9, 14, false);
        }},
       {"peak", [](Canvas& s, int v, int) {
-         Ground(s, StoneDark, 60 + v, Ink, Stone, 4);
+         // The ground of the mountain tiles, so a range reads as one; the peaks
+         // stand out by their height and snow.
+         Ground(s, Moss, 60 + v, Forest, SandDark, 3);
          Mountain(s, 16, 30, 14, 27, true);
          Mountain(s, 7 + v % 2, 31, 6, 12, true);
        }},

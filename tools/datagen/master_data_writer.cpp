@@ -44,13 +44,6 @@ int WriteMasterData(const std::string& out) {
       return 1;
     }
   }
-  // The system record and the obtained-item catalogue start zero-filled.
-  const std::vector<char> sy00(32 * 4, 0), sy01(502 * 4, 0);
-  if (!WriteBytes(HostPath(out, "savedata\\save7\\sy00.dat"), sy00.data(), sy00.size()) ||
-      !WriteBytes(HostPath(out, "savedata\\save7\\sy01.dat"), sy01.data(), sy01.size())) {
-    std::fprintf(stderr, "datagen: cannot write the system files\n");
-    return 1;
-  }
   return 0;
 }
 

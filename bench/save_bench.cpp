@@ -1,0 +1,61 @@
+// One campaign save and one load of a full slot (about 25 MB of tables).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "frame/globals.h"
+#include "frame/ui/notice.h"
+#include "model/save_files.h"
+#include "model/settings.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+
+namespace {
+
+void IgnoreNotice(const char*) {}
+
+struct SaveBenchFolder {
+  SaveBenchFolder() {
+    folder = (std::filesystem::temp_directory_path() / ("tarnveil-save-bench-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(folder);
+    SetGameFolder(folder.c_str());
+    UseHeadlessBackend();
+    ResetHeadlessBackend();
+    SetHeadlessKeepOpen(1);
+    StartPlatform();
+    NoticeHook = IgnoreNotice;
+    SystemRecord.InstallIdA = 1;
+    SystemRecord.InstallIdB = 2;
+    SceneId = 1;
+    QuitFlag = 0;
+  }
+  ~SaveBenchFolder() {
+    NoticeHook = nullptr;
+    ShutdownPlatform();
+    SetGameFolder("");
+    std::filesystem::remove_all(folder);
+  }
+  std::string folder;
+};
+
+void BM_WriteCampaignSave(benchmark::State& state) {
+  SaveBenchFolder f;
+  for (auto _ : state) benchmark::DoNotOptimize(WriteCampaignSave(0));
+}
+BENCHMARK(BM_WriteCampaignSave)->Unit(benchmark::kMillisecond);
+
+void BM_ReadCampaignSave(benchmark::State& state) {
+  SaveBenchFolder f;
+  WriteCampaignSave(0);
+  for (auto _ : state) {
+    SceneId = 1;
+    benchmark::DoNotOptimize(ReadCampaignSave(0));
+  }
+}
+BENCHMARK(BM_ReadCampaignSave)->Unit(benchmark::kMillisecond);
+
+}  // namespace

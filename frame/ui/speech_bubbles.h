@@ -1,0 +1,9 @@
+// Speech bubbles: speakers with portraits and bubbles of text.
+#pragma once
+
+// The first free bubble slot for the speaker (x, y of -1 centre), -1 when
+// all ten are taken.
+int AddSpeechBubble(const char* text, int speaker, int x, int y, int side, int faceVariant);
+void SetSpeechBubble(const char* text, int style, int slot);
+void ClearSpeechBubbles(int slot);  // -1 all
+void ShowSpeechBubbles();           // until the player reacts

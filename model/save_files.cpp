@@ -1,0 +1,388 @@
+#include "model/save_files.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "dungeon/dungeon_scene.h"
+#include "dungeon/dungeon_tables.h"
+#include "frame/chronicle.h"
+#include "frame/draw.h"
+#include "frame/frame_loop.h"
+#include "frame/globals.h"
+#include "frame/sound.h"
+#include "frame/transitions.h"
+#include "frame/ui/menu.h"
+#include "frame/ui/notice.h"
+#include "frame/ui/window.h"
+#include "model/character.h"
+#include "model/character_ops.h"
+#include "model/country_ops.h"
+#include "model/master_data.h"
+#include "model/record_ids.h"
+#include "model/scenario_state.h"
+#include "model/settings.h"
+#include "model/system_files.h"
+#include "model/world_tables.h"
+#include "platform/platform.h"
+#include "roster/face_slots.h"
+#include "roster/roster_rules.h"
+#include "strategy/crafting.h"
+#include "strategy/map/map_images.h"
+#include "strategy/map/map_view.h"
+#include "strategy/market.h"
+#include "strategy/organise.h"
+#include "strategy/shops.h"
+#include "strategy/turn_scheduler.h"
+
+// The header is read into and written from this work copy.
+static SaveSlotHeader SlotHeaderWork;
+
+const CampaignSaveFile CampaignSaveFiles[kCampaignSaveFileCount] = {
+    {"adata00", &SlotHeaderWork, sizeof SlotHeaderWork},
+    {"adata01", &ScenarioState, sizeof ScenarioState},
+    {"adata02", KnownRecipes, sizeof KnownRecipes},
+    {"adata03", OrganisableClasses, sizeof OrganisableClasses},
+    {"vkdata00", CharacterNames, sizeof CharacterNames},
+    {"vkdata01", CharacterLineSets, sizeof CharacterLineSets},
+    {"vkdata02", CharacterProfiles, sizeof CharacterProfiles},
+    {"vkdata03", CharacterStates, sizeof CharacterStates},
+    {"vkdata04", CharacterSkillSets, sizeof CharacterSkillSets},
+    {"vkdata05", CharacterEquipmentSets, sizeof CharacterEquipmentSets},
+    {"vkdata06", CharacterFacePalettes, sizeof CharacterFacePalettes},
+    {"vkdata07", CharacterEquipmentNameSets, sizeof CharacterEquipmentNameSets},
+    {"vkdata08", CharacterGrowthPointSets, sizeof CharacterGrowthPointSets},
+    {"vkdata09", CharacterSkillPointSets, sizeof CharacterSkillPointSets},
+    {"vkdata10", CharacterLineFlagSets, sizeof CharacterLineFlagSets},
+    {"vmdata00", MapCells, sizeof MapCells},
+    {"vmdata01", BaseNames, sizeof BaseNames},
+    {"vmdata02", BaseTexts, sizeof BaseTexts},
+    {"vmdata03", Bases, sizeof Bases},
+    {"vmdata04", ShopStocks, sizeof ShopStocks},
+    {"vsdata00", CountryNames, sizeof CountryNames},
+    {"vsdata01", Countries, sizeof Countries},
+    {"vsdata02", Storehouses, sizeof Storehouses},
+    {"vsdata03", MaterialStocks, sizeof MaterialStocks},
+    {"vsdata04", Relations, sizeof Relations},
+    {"vsdata05", StorehouseItemNames, sizeof StorehouseItemNames},
+    {"vgdata00", Divisions, sizeof Divisions},
+    {"vgdata01", DivisionItemSets, sizeof DivisionItemSets},
+    {"vgdata02", DivisionItemNameSets, sizeof DivisionItemNameSets},
+    {"vgdata03", DivisionPresetMembers, sizeof DivisionPresetMembers},
+    {"vgdata04", DivisionPresetItems, sizeof DivisionPresetItems},
+    {"vrdata00", ExplorationState, sizeof ExplorationState},
+    {"vrdata01", DungeonObjects, sizeof DungeonObjects},
+    {"vrdata02", ChestItems, sizeof ChestItems},
+    {"vrdata03", DungeonVisitFlags, sizeof DungeonVisitFlags},
+    {"vrdata04", DungeonEncounters, sizeof DungeonEncounters},
+    {"vedata00", EventFlags, sizeof EventFlags},
+    {"vedata01", Chronicle, sizeof Chronicle},
+    {"vedata02", MarketSupply, sizeof MarketSupply},
+    {"vedata03", MarketPrices, sizeof MarketPrices},
+};
+
+void BuildSlotFilePath(char (&path)[64], int index, const char* name) {
+  std::snprintf(path, sizeof path, "savedata\\save%d\\%s.dat", index, name);
+}
+
+static int IsSlotIndex(int index) { return index >= 0 && index < kSaveSlotCount; }
+
+// Size of a game file in bytes, -1 when it cannot be opened.
+static long GameFileSize(const char* path) {
+  FILE* file = OpenGameFile(path, "rb");
+  if (file == nullptr) return -1;
+  long size = -1;
+  if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+  std::fclose(file);
+  return size;
+}
+
+// Writes bytes whole; 1 only when the file was opened, written and closed.
+static int WriteWholeFile(const char* path, const void* data, int bytes) {
+  FILE* file = OpenGameFile(path, "wb");
+  if (file == nullptr) return 0;
+  size_t written = std::fwrite(data, 1, static_cast<size_t>(bytes), file);
+  int closed = std::fclose(file) == 0;
+  return written == static_cast<size_t>(bytes) && closed;
+}
+
+static int IsHeaderOfThisInstall(const SaveSlotHeader& h) {
+  return h.InUse >= 1 && h.InstallIdA == SystemRecord.InstallIdA &&
+         h.InstallIdB == SystemRecord.InstallIdB;
+}
+
+// Reads the header of a slot whose files are all present with their sizes;
+// 0 when the slot is missing or damaged.
+static int ReadCheckedHeader(int index, SaveSlotHeader* header) {
+  std::memset(header, 0, sizeof *header);
+  char path[64];
+  for (const CampaignSaveFile& f : CampaignSaveFiles) {
+    BuildSlotFilePath(path, index, f.Name);
+    if (GameFileSize(path) != f.Bytes) return 0;
+  }
+  BuildSlotFilePath(path, index, CampaignSaveFiles[0].Name);
+  SaveSlotHeader read{};
+  if (!ReadTableFile(path, &read, sizeof read)) return 0;
+  if (!IsHeaderOfThisInstall(read)) return 0;
+  *header = read;
+  return 1;
+}
+
+int IsCampaignSlotValid(int index) {
+  if (!IsSlotIndex(index)) return 0;
+  SaveSlotHeader header;
+  return ReadCheckedHeader(index, &header);
+}
+
+void ReadSlotHeaders(SaveSlotHeader* headers) {
+  // Every slot is read on its own: a gap does not hide the later slots.
+  for (int i = 0; i < kSaveSlotCount; i++) {
+    SaveSlotHeader read;
+    ReadCheckedHeader(i, &read);
+    headers[i] = read;
+  }
+}
+
+// A value below 10 gets a leading "0" and stands 7 pixels to the right.
+static void DrawTwoDigits(int x, int y, int n) {
+  if (n < 10) {
+    DrawTextItem(x, y, "0", -1);
+    DrawNumberItem(x + 7, y, n, -1);
+  } else {
+    DrawNumberItem(x, y, n, -1);
+  }
+}
+
+int DrawSlotList(const SaveSlotHeader* headers, int mode) {
+  int chosen = 0;
+  DrawWindowFrame(235, 177, 330, 245, -1);
+  DrawTextItem(495, 192, "PlayTime", -1);
+  for (int i = 0; i < kSaveSlotCount; i++) {
+    const SaveSlotHeader& h = headers[i];
+    int y = 212 + 25 * i;
+    DrawTextItem(250, y, "Data", -1);
+    DrawNumberItem(290, y, i + 1, -1);
+    int used = h.InUse >= 1;
+    if (used) {
+      DrawNumberItem(320, y, h.Year, -1);
+      DrawTextItem(355, y, "/", -1);
+      DrawTwoDigits(365, y, h.Month);
+      DrawTextItem(385, y, "/", -1);
+      DrawTwoDigits(395, y, h.Day);
+      DrawTwoDigits(425, y, h.Hour);
+      DrawTextItem(445, y, ":", -1);
+      DrawTwoDigits(455, y, h.Minute);
+      DrawTwoDigits(495, y, h.PlayHours);
+      DrawTextItem(515, y, ":", -1);
+      DrawTwoDigits(525, y, h.PlayMinutes);
+    } else {
+      static const struct {
+        int X;
+        const char* Text;
+      } kEmpty[] = {{320, "----"}, {355, "/"}, {365, "--"}, {385, "/"}, {395, "--"}, {425, "--"},
+                    {445, ":"},    {455, "--"}, {495, "--"}, {515, ":"}, {525, "--"}};
+      for (const auto& e : kEmpty) DrawTextItem(e.X, y, e.Text, -1);
+    }
+    if (mode == 1 && !used) continue;
+    DrawLineSegment(250, y + 13, 545, y + 13, MakeColor(255, 255, 255));
+    if (MousePosition[0] >= 250 && MousePosition[0] <= 545 && MousePosition[1] >= y &&
+        MousePosition[1] <= y + 24) {
+      DrawBlendedBox(250, y, 295, 15, MakeColor(255, 255, 255), 0, 2, 50);
+      SetDrawBlendMode(kBlendNone, 255);
+      chosen = i + 1;
+    }
+  }
+  return chosen;
+}
+
+int RunSaveLoadScreen(int mode) {
+  SaveSlotHeader headers[kSaveSlotCount];
+  ReadSlotHeaders(headers);
+  int backX = MousePosition[0], backY = MousePosition[1];
+  MoveMouse(265, 207);
+  int loaded = 0;
+  while (BeginFrame(0, 5)) {
+    DrawSceneBackground();
+    int slot = DrawSlotList(headers, mode);
+    EndFrame();
+    if (WasMouseClicked(1, 1)) {
+      PlaySoundEffect(1, 1, Settings.SoundOff);
+      break;
+    }
+    if (slot == 0 || !WasMouseClicked(0, 1)) continue;
+    PlaySoundEffect(32, 1, Settings.SoundOff);
+    int clickX = MousePosition[0], clickY = MousePosition[1];
+    if (mode == 0) {
+      if (AskYesNo("ここに現在のデータをセーブしてもよろしいですか？")) {
+        WriteCampaignSave(slot - 1);
+        ReadSlotHeaders(headers);
+      }
+    } else if (AskYesNo("このデータをロードしますか？")) {
+      if (ReadCampaignSave(slot - 1)) {
+        loaded = 1;
+        break;
+      }
+      ReadSlotHeaders(headers);
+    }
+    MoveMouse(clickX, clickY);
+  }
+  if (!loaded && QuitFlag == 0) MoveMouse(backX, backY);
+  return loaded;
+}
+
+// The progress window before each group of files (vk, vm, vs, vg, vr, ve).
+static int StartsFileGroup(int file) {
+  if (file <= 4) return file == 4;
+  return CampaignSaveFiles[file].Name[1] != CampaignSaveFiles[file - 1].Name[1];
+}
+
+static void ShowFileNotice(const char* name, const char* suffix) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s%sがありません", name, suffix);
+  ShowNotice(text);
+}
+
+int WriteCampaignSave(int index) {
+  if (!IsSlotIndex(index)) return 0;
+  struct ScenarioState before = ScenarioState;
+
+  std::memset(&SlotHeaderWork, 0, sizeof SlotHeaderWork);
+  SlotHeaderWork.InUse = 1;
+  SlotHeaderWork.Year = PlayClock.Year;
+  SlotHeaderWork.Month = PlayClock.Month;
+  SlotHeaderWork.Day = PlayClock.Day;
+  SlotHeaderWork.Hour = PlayClock.Hour;
+  SlotHeaderWork.Minute = PlayClock.Minute;
+  SlotHeaderWork.PlayHours = PlayClock.Hours;
+  SlotHeaderWork.PlayMinutes = PlayClock.Minutes;
+  SlotHeaderWork.PlaySeconds = PlayClock.Seconds;
+  SlotHeaderWork.InstallIdA = SystemRecord.InstallIdA;
+  SlotHeaderWork.InstallIdB = SystemRecord.InstallIdB;
+
+  ScenarioState.SaveStamp = 100;
+  ScenarioState.SavedSceneId = SceneId;
+  ScenarioState.SavedBackgroundMode = BackgroundMode;
+  ScenarioState.SavedMapViewMode = MapViewMode;
+  ScenarioState.SavedMapScrollX = MapScrollX;
+  ScenarioState.SavedMapScrollY = MapScrollY;
+  ScenarioState.SavedProgress = ProgressState.Step;
+  ScenarioState.PlayStatistics[4]++;
+
+  RecordObtainedItems(CurrentCountry);
+
+  ProgressState.Step = 0;
+  ProgressState.Total = 7;
+  ProgressState.Countdown = 1;
+  ProgressState.Reload = 1;
+  ProgressState.Decrement = 1;
+  ShowProgress("セーブ中", 0);
+
+  // The header goes first marked unused and is stamped in use only after
+  // every table has been written, so a broken save never lists as valid.
+  char path[64];
+  int ok = 1;
+  SaveSlotHeader header = SlotHeaderWork;
+  SlotHeaderWork.InUse = 0;
+  for (int f = 0; f < kCampaignSaveFileCount && ok; f++) {
+    if (StartsFileGroup(f)) ShowProgress("セーブ中", 0);
+    BuildSlotFilePath(path, index, CampaignSaveFiles[f].Name);
+    if (!WriteWholeFile(path, CampaignSaveFiles[f].Table, CampaignSaveFiles[f].Bytes)) {
+      ShowFileNotice(CampaignSaveFiles[f].Name, ".dat");
+      ok = 0;
+    }
+  }
+  SlotHeaderWork = header;
+  if (ok) {
+    BuildSlotFilePath(path, index, CampaignSaveFiles[0].Name);
+    if (!WriteWholeFile(path, &SlotHeaderWork, sizeof SlotHeaderWork)) {
+      ShowFileNotice(CampaignSaveFiles[0].Name, ".dat");
+      ok = 0;
+    }
+  }
+  if (!ok) {
+    ScenarioState = before;  // the saves counter counts only saves that were made
+  } else {
+    if (!WriteWholeFile("savedata\\save7\\kan.dat", &Settings, sizeof Settings)) {
+      ShowNotice("kan.datがありません");
+      ok = 0;
+    }
+    if (!SaveSystemRecords()) ok = 0;
+  }
+
+  ShowProgress("セーブ中", 0);
+  ResetTurnProgress();
+  ProgressState.Step = ScenarioState.SavedProgress;
+  RunSceneFrames(0);
+  ShowNotice(ok ? "セーブ完了" : "セーブに失敗しました");
+  return ok;
+}
+
+// Words of the loaded state that choose scenes and views are kept in range.
+static void RestoreSavedScene() {
+  int scene = ScenarioState.SavedSceneId;
+  SceneId = (scene == 1 || scene == 2 || scene == 21) ? scene : 1;
+  int background = ScenarioState.SavedBackgroundMode;
+  BackgroundMode = (background >= 0 && background <= 4) ? background : 1;
+  MapViewMode = ScenarioState.SavedMapViewMode == 1 ? 1 : 0;
+  MapScrollX = ScenarioState.SavedMapScrollX;
+  MapScrollY = ScenarioState.SavedMapScrollY;
+  ClampMapScroll();
+}
+
+int ReadCampaignSave(int index) {
+  SaveSlotHeader checked;
+  if (!IsSlotIndex(index) || !ReadCheckedHeader(index, &checked)) {
+    PlaySoundEffect(0, 1, Settings.SoundOff);
+    ShowNotice("このデータは壊れているためロードできません");
+    return 0;
+  }
+
+  PlayTransitionOut();
+  FadeOutMusic(0, 0);
+
+  char path[64];
+  for (const CampaignSaveFile& f : CampaignSaveFiles) {
+    BuildSlotFilePath(path, index, f.Name);
+    if (!ReadTableFile(path, f.Table, f.Bytes)) ShowFileNotice(f.Name, "");
+  }
+
+  PlayClock.Hours = SlotHeaderWork.PlayHours;
+  PlayClock.Minutes = SlotHeaderWork.PlayMinutes;
+  PlayClock.Seconds = SlotHeaderWork.PlaySeconds;
+
+  RelocateAllCharacters();
+  RecalculateAllCharacters(0);
+  RecountCountryResources(1);
+
+  CurrentCountry = IsCountryId(ScenarioState.PlayerCountry) ? ScenarioState.PlayerCountry : 0;
+  if (CurrentCountry > 0 && IsCharacterId(Countries[CurrentCountry].Sovereign)) {
+    LoadCharacterFace(Countries[CurrentCountry].Sovereign, 50, 0);
+  }
+
+  RestoreSavedScene();
+
+  ScenarioState.PlayStatistics[7]++;
+  BuildSlotFilePath(path, index, "adata01");
+  if (!WriteWholeFile(path, &ScenarioState, sizeof ScenarioState)) {
+    ShowNotice("adata01.datがありません");
+  }
+  ResetTurnProgress();
+  ProgressState.Step = ScenarioState.SavedProgress;
+
+  BuildMapImages();
+
+  if (BackgroundMode == 1) StartMapAmbientEffects();
+  if (BackgroundMode == 3) {
+    // TODO(stub): the dungeon map is reloaded and its camera centred once
+    // the dungeon lands; until then only the floor is restored.
+    int division = ExplorationState[kExplorationExploringDivision];
+    if (IsDivisionId(division)) {
+      int floor = Divisions[division].Floor;
+      CurrentFloor = (floor >= 0 && floor < kDungeonFloorRows - 2) ? floor : 0;
+    }
+  }
+
+  DeleteCharacter(0);
+  PlayContextMusic(kMusicSituation, 0);
+  PlayTransitionIn();
+  return 1;
+}

@@ -1,0 +1,59 @@
+// Campaign save slots: slot headers, the 40 files of a slot, the save and
+// the load, and the slot screen that serves both.
+#pragma once
+
+#include <cstdint>
+
+constexpr int kSaveSlotCount = 8;  // slots 1..8 in savedata\save0..save7
+constexpr int kSlotHeaderWords = 22;
+constexpr int kSlotHeaderShownWords = 20;
+
+// savedata\save<k>\adata00.dat.
+struct SaveSlotHeader {
+  int32_t InUse;         // 1 for a written slot
+  int32_t Year;
+  int32_t Month;
+  int32_t Day;
+  int32_t Hour;
+  int32_t Minute;
+  int32_t PlayHours;     // at most 999
+  int32_t PlayMinutes;
+  int32_t PlaySeconds;
+  int32_t InstallIdA;    // of the installation that wrote the slot
+  int32_t InstallIdB;
+  int32_t Reserved11[9];
+  int32_t Reserved20[2];
+};
+static_assert(sizeof(SaveSlotHeader) == 88);
+
+// One file of a slot: its name, its table and the table's size.
+struct CampaignSaveFile {
+  const char* Name;  // "adata00" .. "vedata03"
+  void* Table;
+  int Bytes;
+};
+constexpr int kCampaignSaveFileCount = 40;  // the header first, then the 39 tables
+extern const CampaignSaveFile CampaignSaveFiles[kCampaignSaveFileCount];
+
+// "savedata\save<index>\<name>.dat" for slot index 0..7 (or 8, the quest slot).
+void BuildSlotFilePath(char (&path)[64], int index, const char* name);
+
+// Fills the eight headers; a slot that is missing, damaged or written by
+// another installation is all zero (empty).
+void ReadSlotHeaders(SaveSlotHeader* headers);
+// 1 when every file of slot index 0..7 is there with its full size and the
+// header is in use and of this installation.
+int IsCampaignSlotValid(int index);
+
+// Draws the list; the slot 1..8 under the pointer that may be chosen, or 0.
+int DrawSlotList(const SaveSlotHeader* headers, int mode);
+// mode 0 save, 1 load; 1 when a game was loaded.
+int RunSaveLoadScreen(int mode);
+inline int RunSaveScreen() { return RunSaveLoadScreen(0); }
+inline int RunLoadScreen() { return RunSaveLoadScreen(1); }
+
+// Writes slot index + 1 (index 0..7); 1 when every file was written.
+int WriteCampaignSave(int index);
+// Reads slot index + 1 and resumes its game; 0 (the running game left as it
+// was) when the slot is missing or damaged.
+int ReadCampaignSave(int index);

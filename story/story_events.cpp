@@ -1,0 +1,17 @@
+#include "story/story_events.h"
+
+// TODO(stub): no story events yet.
+void RunStoryEvents() {}
+// TODO(stub): no world events yet.
+void RunTurnWorldEvents() {}
+// TODO(stub): no monster bands yet.
+void SpawnMonsterBands(int mode) { (void)mode; }
+// TODO(stub): no rogues yet.
+void PlaceRogueInRandomDungeon() {}
+// TODO(stub): the rival's last scene; nothing happens yet.
+void PlayRivalDefeatScene() {}
+// TODO(stub): no rogues yet.
+void PlaceRogueInDungeon(int dungeon, int always) {
+  (void)dungeon;
+  (void)always;
+}

@@ -1,0 +1,11 @@
+// The story events of the map, the world events of a round and the monster
+// bands and rogues they place.
+#pragma once
+
+void RunStoryEvents();
+void RunTurnWorldEvents();
+void SpawnMonsterBands(int mode);  // mode 0 after every tactics pass
+void PlaceRogueInRandomDungeon();
+void PlayRivalDefeatScene();
+// Places a free character as a rogue in the dungeon (always 0: by chance).
+void PlaceRogueInDungeon(int dungeon, int always);

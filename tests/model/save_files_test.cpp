@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/frame/frame_fixture.h"
+#include "tests/model/save_world_support.h"
+#include "tests/support/world_invariants.h"
+
+namespace {
+
+class SaveFilesTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    StartHeadless(1);
+    SaveNotices.clear();
+    NoticeHook = CaptureSaveNotice;
+    PlayClock.Year = 2024;
+    PlayClock.Month = 3;
+    PlayClock.Day = 9;
+    PlayClock.Hour = 21;
+    PlayClock.Minute = 5;
+    PlayClock.Hours = 12;
+    PlayClock.Minutes = 34;
+    PlayClock.Seconds = 56;
+    BuildWorld();
+  }
+  void BuildWorld() {
+    BuildSavedWorld();
+    SystemRecord.InstallIdA = 4711;
+    SystemRecord.InstallIdB = 815;
+  }
+  // The bytes of the slot's table files, in the order of the tables.
+  TableSnapshot ReadSlotFiles(int index) {
+    TableSnapshot s;
+    for (int f = 1; f < kCampaignSaveFileCount; f++) {
+      char path[64];
+      BuildSlotFilePath(path, index, CampaignSaveFiles[f].Name);
+      s.push_back(ReadGameBytes(path));
+    }
+    return s;
+  }
+  void TearDown() override {
+    NoticeHook = nullptr;
+    ZeroSavedTables();
+    HeadlessTest::TearDown();
+  }
+
+ public:
+  std::filesystem::path SlotFile(int index, const char* name) {
+    return folder_ / "savedata" / ("save" + std::to_string(index)) / (std::string(name) + ".dat");
+  }
+  void Truncate(int index, const char* name, int cut) {
+    auto p = SlotFile(index, name);
+    std::filesystem::resize_file(p, std::filesystem::file_size(p) - cut);
+  }
+  SaveSlotHeader ReadHeader(int index) {
+    SaveSlotHeader h{};
+    char path[64];
+    BuildSlotFilePath(path, index, "adata00");
+    std::vector<unsigned char> bytes = ReadGameBytes(path);
+    if (bytes.size() == sizeof h) std::memcpy(&h, bytes.data(), sizeof h);
+    return h;
+  }
+  void WriteHeader(int index, const SaveSlotHeader& h) {
+    char path[64];
+    BuildSlotFilePath(path, index, "adata00");
+    FILE* f = OpenGameFile(path, "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(&h, sizeof h, 1, f);
+    std::fclose(f);
+  }
+};
+
+// Save into slot 3 with slots 1 and 2 empty, scramble the world, load slot 3:
+// every table comes back byte for byte and the game resumes where it was.
+TEST_F(SaveFilesTest, SaveThenLoadRestoresEveryTable) {
+  ASSERT_EQ(WriteCampaignSave(2), 1);
+  EXPECT_TRUE(HasSaveNotice("セーブ完了"));
+  EXPECT_EQ(ScenarioState.PlayStatistics[4], 1);
+  EXPECT_EQ(ScenarioState.SaveStamp, 100);
+  // The files are the raw tables (the map's animation steps run on while
+  // the progress window draws, so the files are the reference).
+  TableSnapshot saved = ReadSlotFiles(2);
+  for (int f = 1; f < kCampaignSaveFileCount; f++) {
+    ASSERT_EQ(saved[f - 1].size(), static_cast<size_t>(CampaignSaveFiles[f].Bytes)) << CampaignSaveFiles[f].Name;
+  }
+  EXPECT_EQ(std::memcmp(saved[0].data(), &ScenarioState, sizeof ScenarioState), 0);
+  EXPECT_EQ(std::memcmp(saved[5].data(), CharacterProfiles, sizeof CharacterProfiles), 0);
+  EXPECT_EQ(std::memcmp(saved[20].data(), Countries, sizeof Countries), 0);
+  SaveSlotHeader h = ReadHeader(2);
+  EXPECT_EQ(h.InUse, 1);
+  EXPECT_EQ(h.Year, 2024);
+  EXPECT_EQ(h.Month, 3);
+  EXPECT_EQ(h.PlayHours, 12);
+  EXPECT_EQ(h.PlaySeconds, 56);
+  EXPECT_EQ(h.InstallIdA, 4711);
+  EXPECT_EQ(h.InstallIdB, 815);
+  // Settings and system records go with every save.
+  EXPECT_TRUE(GameFileExists("savedata\\save7\\kan.dat"));
+  EXPECT_TRUE(GameFileExists("savedata\\save7\\sy00.dat"));
+  EXPECT_TRUE(GameFileExists("savedata\\save7\\sy01.dat"));
+  // The storehouse's item is in the catalogue now.
+  EXPECT_EQ(ObtainedItemFlags[5], 1);
+  EXPECT_EQ(ObtainedItemFlags[12], 1);
+
+  SaveSlotHeader headers[kSaveSlotCount];
+  ReadSlotHeaders(headers);
+  for (int i = 0; i < kSaveSlotCount; i++) EXPECT_EQ(headers[i].InUse, i == 2 ? 1 : 0) << i;
+
+  ScrambleWorld();
+  PlayClock.Hours = PlayClock.Minutes = PlayClock.Seconds = 0;
+  ASSERT_EQ(ReadCampaignSave(2), 1);
+  EXPECT_EQ(QuitFlag, 0);
+
+  saved[0][offsetof(struct ScenarioState, PlayStatistics) + 7 * 4] += 1;  // the loads counter
+  EXPECT_EQ(DiffSlotTables(saved), "");
+  EXPECT_EQ(ScenarioState.PlayStatistics[7], 1);
+  EXPECT_EQ(SceneId, 1);
+  EXPECT_EQ(BackgroundMode, 1);
+  EXPECT_EQ(CurrentCountry, 1);
+  EXPECT_EQ(MapScrollX, 320);
+  EXPECT_EQ(MapScrollY, 256);
+  EXPECT_EQ(PlayClock.Hours, 12);
+  EXPECT_EQ(PlayClock.Minutes, 34);
+  // The slot's state file holds the raised loads counter at once.
+  char path[64];
+  BuildSlotFilePath(path, 2, "adata01");
+  std::vector<unsigned char> state = ReadGameBytes(path);
+  ASSERT_EQ(state.size(), sizeof ScenarioState);
+  EXPECT_EQ(std::memcmp(state.data(), &ScenarioState, sizeof ScenarioState), 0);
+  EXPECT_WORLD_VALID();
+}
+
+// A saved dungeon scene comes back in the dungeon on the division's floor.
+TEST_F(SaveFilesTest, LoadResumesTheSavedScene) {
+  Divisions[1].Status = 3;
+  Divisions[1].Floor = 4;
+  ExplorationState[kExplorationExploringDivision] = 1;
+  SceneId = 21;
+  BackgroundMode = 3;
+  ASSERT_EQ(WriteCampaignSave(0), 1);
+  ScrambleWorld();
+  CurrentFloor = 0;
+  ASSERT_EQ(ReadCampaignSave(0), 1);
+  EXPECT_EQ(SceneId, 21);
+  EXPECT_EQ(BackgroundMode, 3);
+  EXPECT_EQ(CurrentFloor, 4);
+}
+
+// A fresh install has no savedata folder: the save makes it.
+TEST_F(SaveFilesTest, SaveOnFreshInstallCreatesFolders) {
+  ASSERT_FALSE(std::filesystem::exists(folder_ / "savedata"));
+  ASSERT_EQ(WriteCampaignSave(5), 1);
+  for (const CampaignSaveFile& f : CampaignSaveFiles) {
+    EXPECT_EQ(std::filesystem::file_size(SlotFile(5, f.Name)), static_cast<uintmax_t>(f.Bytes)) << f.Name;
+  }
+  EXPECT_TRUE(IsCampaignSlotValid(5));
+}
+
+// A slot that cannot be written is reported and never listed as valid; the
+// saves counter does not count it.
+TEST_F(SaveFilesTest, FailedSaveIsReportedAndNotListed) {
+  // A file standing where the slot's folder should be.
+  std::filesystem::create_directories(folder_ / "savedata");
+  { std::ofstream(folder_ / "savedata" / "save4") << "x"; }
+  EXPECT_EQ(WriteCampaignSave(4), 0);
+  EXPECT_TRUE(HasSaveNotice("adata00.datがありません"));
+  EXPECT_TRUE(HasSaveNotice("セーブに失敗しました"));
+  EXPECT_FALSE(HasSaveNotice("セーブ完了"));
+  EXPECT_EQ(ScenarioState.PlayStatistics[4], 0);
+  EXPECT_FALSE(IsCampaignSlotValid(4));
+
+  // A slot that held a good save fails half-way through its next save: it
+  // must not be listed with its files half old, half new.
+  SaveNotices.clear();
+  ASSERT_EQ(WriteCampaignSave(6), 1);
+  ASSERT_TRUE(IsCampaignSlotValid(6));
+  std::filesystem::remove(SlotFile(6, "vsdata02"));
+  std::filesystem::create_directory(SlotFile(6, "vsdata02"));
+  Countries[1].Fund = 1;
+  EXPECT_EQ(WriteCampaignSave(6), 0);
+  EXPECT_TRUE(HasSaveNotice("vsdata02.datがありません"));
+  EXPECT_TRUE(HasSaveNotice("セーブに失敗しました"));
+  EXPECT_EQ(ScenarioState.PlayStatistics[4], 1);
+  SaveSlotHeader headers[kSaveSlotCount];
+  ReadSlotHeaders(headers);
+  EXPECT_EQ(headers[6].InUse, 0);
+  EXPECT_EQ(ReadHeader(6).InUse, 0);
+}
+
+// Slots 1 and 3 saved, slot 2 missing: both are listed.
+TEST_F(SaveFilesTest, SlotListShowsSlotsAfterAGap) {
+  ASSERT_EQ(WriteCampaignSave(0), 1);
+  ASSERT_EQ(WriteCampaignSave(2), 1);
+  SaveSlotHeader headers[kSaveSlotCount];
+  ReadSlotHeaders(headers);
+  EXPECT_EQ(headers[0].InUse, 1);
+  EXPECT_EQ(headers[1].InUse, 0);
+  EXPECT_EQ(headers[2].InUse, 1);
+  EXPECT_EQ(headers[2].InstallIdA, 4711);
+}
+
+// Damaged slots are shown empty and refused; nothing of the running game changes.
+TEST_F(SaveFilesTest, DamagedSlotIsRefusedAndGameUnchanged) {
+  struct Case {
+    const char* Name;
+    void (*Damage)(SaveFilesTest* t);
+  };
+  static const Case cases[] = {
+      {"truncated table", [](SaveFilesTest* t) { t->Truncate(1, "vkdata03", 1); }},
+      {"truncated header", [](SaveFilesTest* t) { t->Truncate(1, "adata00", 4); }},
+      {"overlong table", [](SaveFilesTest* t) { std::ofstream(t->SlotFile(1, "vedata03"), std::ios::app) << "zz"; }},
+      {"missing table", [](SaveFilesTest* t) { std::filesystem::remove(t->SlotFile(1, "vgdata02")); }},
+      {"missing header", [](SaveFilesTest* t) { std::filesystem::remove(t->SlotFile(1, "adata00")); }},
+      {"header not in use", [](SaveFilesTest* t) {
+         SaveSlotHeader h = t->ReadHeader(1);
+         h.InUse = 0;
+         t->WriteHeader(1, h);
+       }},
+      {"other install A", [](SaveFilesTest* t) {
+         SaveSlotHeader h = t->ReadHeader(1);
+         h.InstallIdA++;
+         t->WriteHeader(1, h);
+       }},
+      {"other install B", [](SaveFilesTest* t) {
+         SaveSlotHeader h = t->ReadHeader(1);
+         h.InstallIdB = 0;
+         t->WriteHeader(1, h);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    BuildWorld();
+    ASSERT_EQ(WriteCampaignSave(1), 1);
+    c.Damage(this);
+    ScrambleWorld();
+    SceneId = 1;
+    BackgroundMode = 1;
+    MapScrollX = 64;
+    TableSnapshot running = SnapshotSlotTables();
+    SaveNotices.clear();
+
+    SaveSlotHeader headers[kSaveSlotCount];
+    ReadSlotHeaders(headers);
+    EXPECT_EQ(headers[1].InUse, 0);
+    EXPECT_FALSE(IsCampaignSlotValid(1));
+    EXPECT_EQ(ReadCampaignSave(1), 0);
+    EXPECT_TRUE(HasSaveNotice("このデータは壊れているためロードできません"));
+    EXPECT_EQ(DiffSlotTables(running), "");
+    EXPECT_EQ(SceneId, 1);
+    EXPECT_EQ(MapScrollX, 64);
+  }
+}
+
+// Hand-run fuzzing of the loader: random damage to a good slot, then a load.
+// Run with --gtest_also_run_disabled_tests --gtest_filter=*Fuzz* (best under
+// the sanitizers); TARNVEIL_FUZZ_ROUNDS sets the number of rounds.
+TEST_F(SaveFilesTest, DISABLED_FuzzLoader) {
+  int rounds = 200;
+  if (const char* env = std::getenv("TARNVEIL_FUZZ_ROUNDS")) rounds = std::atoi(env);
+  ASSERT_EQ(WriteCampaignSave(0), 1);
+  StdSrand(12345);
+  std::vector<std::vector<unsigned char>> files;
+  for (const CampaignSaveFile& f : CampaignSaveFiles) {
+    char path[64];
+    BuildSlotFilePath(path, 0, f.Name);
+    files.push_back(ReadGameBytes(path));
+  }
+  for (int round = 0; round < rounds; round++) {
+    for (int f = 0; f < kCampaignSaveFileCount; f++) {
+      std::vector<unsigned char> bytes = files[f];
+      // Most files keep their size so the load goes through; some flips land.
+      int flips = StdRand() % 4 == 0 ? 1 + StdRand() % 64 : 0;
+      for (int k = 0; k < flips && !bytes.empty(); k++) {
+        size_t at = (static_cast<size_t>(StdRand()) * 32768u + StdRand()) % bytes.size();
+        bytes[at] = static_cast<unsigned char>(StdRand());
+      }
+      if (StdRand() % 200 == 0) bytes.resize(bytes.size() / 2);
+      std::ofstream(SlotFile(0, CampaignSaveFiles[f].Name), std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    SaveNotices.clear();
+    ReadCampaignSave(0);
+    QuitFlag = 0;
+  }
+  SUCCEED() << rounds << " rounds without a crash";
+}
+
+}  // namespace

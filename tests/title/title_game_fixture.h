@@ -1,0 +1,66 @@
+// The generated data set in a private folder and the whole program run
+// headless over it with a script.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "frame/main_loop.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "tests/frame/frame_fixture.h"
+
+inline int ProbeSceneId() { return SceneId; }
+
+class TitleGameTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const char* build = std::getenv("TARNVEIL_BUILD_DIR");
+    std::string tool = std::string(build != nullptr ? build : ".") + "/tools/tarnveil-datagen";
+    if (!std::filesystem::exists(tool)) return;
+    folder_ = (std::filesystem::temp_directory_path() / ("tarnveil-title-" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(folder_);
+    std::string command = "'" + tool + "' '" + folder_ + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) folder_.clear();
+  }
+  static void TearDownTestSuite() {
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+  }
+
+  void SetUp() override {
+    if (folder_.empty()) GTEST_SKIP() << "no generated data set (tarnveil-datagen not built)";
+    ShutdownPlatform();
+    UseHeadlessBackend();
+    ResetHeadlessBackend();
+    ResetFrameGlobals();
+    SetGameFolder(folder_.c_str());
+    SetHeadlessSceneProbe(ProbeSceneId);
+    FixRandomSeeds(20240101u);
+  }
+  void TearDown() override {
+    ShutdownPlatform();
+    RestoreSceneHandlers();
+    SetHeadlessSceneProbe(nullptr);
+    SetGameFolder("");
+  }
+
+  // Start-up to the end of the script, as the program runs.
+  int RunGame(const std::string& script) {
+    SetHeadlessScript(Script(script));
+    return RunProgram();
+  }
+
+  static std::string folder_;
+};
+
+inline std::string TitleGameTest::folder_;
+
+// The intro, then a click on the first menu word (new game).
+constexpr const char* kToScenarioList =
+    "frames 95\n"
+    "click 400 315\n"
+    "frames 3\n";
