@@ -27,6 +27,6 @@ function(tarnveil_test name)
   target_link_libraries(${name}_tests PRIVATE ${TT_DEPS} GTest::gtest GTest::gtest_main testsupport)
   gtest_discover_tests(${name}_tests
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT 300 ENVIRONMENT "TARNVEIL_SOURCE_DIR=${PROJECT_SOURCE_DIR};TARNVEIL_BUILD_DIR=${PROJECT_BINARY_DIR}"
+    PROPERTIES TIMEOUT 300 ENVIRONMENT "TARNVEIL_BUILD_DIR=${PROJECT_BINARY_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -18,6 +18,7 @@
 #include "roster/face_slots.h"
 #include "roster/panels.h"
 #include "strategy/map/map_view.h"
+#include "strategy/map_screen.h"
 #include "strategy/turn_scheduler.h"
 
 namespace {
@@ -82,9 +83,8 @@ int RunSystemEntry(int entry) {
       ShowNotReadyNotice();
       return 0;
     case kEntryExplore:
-      // TODO(stub): the exploration start of the map screen opens here once it lands.
-      ShowNotReadyNotice();
-      return 0;
+      StartExploration();
+      return SceneId != 1;
     case kEntryInformation:
       // TODO(stub): the information menu opens here once it lands.
       ShowNotReadyNotice();

@@ -51,13 +51,13 @@ void RunDrawingTestScreen() {
     }
     CurrentFont = NormalFont;
     CurrentTextColour = MakeColor(255, 255, 255);
-    DrawTextItem(540, 50, "リンク", 0);
-    DrawTextItem(540, 75, "灰色の文字", 1);
-    DrawTextItem(540, 100, "入力欄", 2);
-    DrawTextItem(540, 125, "灰色の入力欄", 3);
-    DrawNumberItem(540, 150, 12345, 0);
-    DrawGauge(540, 180, 220, 24, 240, 120, 200, 255, 0, 640, 1000);
-    DrawGauge(540, 215, 220, 16, 240, 255, 120, 80, 1, 300, 1000);
+    DrawTextItem(590, 50, "リンク", 0);
+    DrawTextItem(590, 75, "灰色の文字", 1);
+    DrawTextItem(590, 100, "入力欄", 2);
+    DrawTextItem(590, 125, "灰色の入力欄", 3);
+    DrawNumberItem(590, 150, 12345, 0);
+    DrawGauge(590, 180, 180, 24, 240, 120, 200, 255, 0, 640, 1000);
+    DrawGauge(590, 215, 180, 16, 240, 255, 120, 80, 1, 300, 1000);
 
     DrawWindowFrame(10, 270, 780, 200, 255);
     DrawColoredText(30, 286, "描画の種類　Blend types", 255, 230, 150, NormalFont);

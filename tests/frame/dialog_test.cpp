@@ -20,8 +20,19 @@ class DialogTest : public UiTest {
     UiTest::SetUp();
     StartUi();
   }
-  // Runs the script from the next frame on; the window stays open after it.
-  void Play(const std::string& text) { SetHeadlessScript(Script(text)); }
+  // A fresh backend and input state for the next case.
+  void Fresh() {
+    ResetHeadlessBackend();
+    ResetInputState();
+    ClearHeadlessSoundLog();
+    QuitFlag = 0;
+  }
+  // Runs the script from the next frame on. The window closes when it has
+  // run out, so a dialog that missed its input ends with QuitFlag set.
+  void Play(const std::string& text) {
+    SetHeadlessKeepOpen(0);
+    SetHeadlessScript(Script(text));
+  }
   int TextWidth(const char* text) {
     return MeasureTextWidth(text, static_cast<int>(std::strlen(text)), NormalFont);
   }
@@ -59,9 +70,7 @@ TEST_F(DialogTest, NoticeClosesOnClickOrEnter) {
       {"frames 5\nkey Space\nframes 2\nkey Enter\n", 9},
   };
   for (const Case& c : cases) {
-    ResetHeadlessBackend();
-    SetHeadlessKeepOpen(1);
-    ResetInputState();
+    Fresh();
     Play(c.script);
     ShowNotice("ファイルがありません");
     EXPECT_EQ(GetHeadlessFrameCount(), c.frames) << c.script;
@@ -70,10 +79,9 @@ TEST_F(DialogTest, NoticeClosesOnClickOrEnter) {
 
 TEST_F(DialogTest, NoticeShowsItsWindowOverTheFrozenScreen) {
   ClearBackBuffer(0x203040);
-  Play("frames 1\n");
-  SetHeadlessKeepOpen(1);
   Play("frames 1\nclick 5 5\n");
   ShowNotice("あいう");
+  EXPECT_EQ(QuitFlag, 0);
   int t = TextWidth("あいう");
   int x = (750 - t) / 2;
   EXPECT_EQ(ShownPixelAt(x, 275), kFrameColour);
@@ -136,13 +144,11 @@ TEST_F(DialogTest, AskYesNoAnswers) {
       {"click 700 50\nframes 2\nkey Enter\n", 1, {}},
   };
   for (const Case& c : cases) {
-    ResetHeadlessBackend();
-    SetHeadlessKeepOpen(1);
-    ResetInputState();
-    ClearHeadlessSoundLog();
+    Fresh();
     Play(c.script);
     int images = CountLiveImages();
     EXPECT_EQ(AskYesNo(text), c.answer) << c.script;
+    EXPECT_EQ(QuitFlag, 0) << c.script;
     EXPECT_EQ(PlayedEffects(), c.sounds) << c.script;
     EXPECT_EQ(CountLiveImages(), images) << c.script;
   }
@@ -159,8 +165,8 @@ TEST_F(DialogTest, AskYesNoPutsThePointerBetweenTheChoices) {
   EXPECT_EQ(py, 315);
 
   Settings.MouseMoveOff = 1;
+  Fresh();
   SetHeadlessMouse(3, 4, 0);
-  ResetInputState();
   Play("frames 1\nkey Enter\n");
   AskYesNo(text);
   GetMousePosition(&px, &py);
@@ -188,22 +194,18 @@ TEST_F(DialogTest, AskChoiceRowsSkipAbsentEntries) {
       {"rclick " + std::to_string(x + 25) + " " + std::to_string(y + 75) + "\n", 0, {1}},
   };
   for (const Case& c : cases) {
-    ResetHeadlessBackend();
-    SetHeadlessKeepOpen(1);
-    ResetInputState();
-    ClearHeadlessSoundLog();
+    Fresh();
     Play(c.script);
     EXPECT_EQ(AskChoice("戦闘", "戦闘開始（マニュアル）", "戦闘開始（オート）", "撤退"), c.answer)
         << c.script;
+    EXPECT_EQ(QuitFlag, 0) << c.script;
     EXPECT_EQ(PlayedEffects(), c.sounds) << c.script;
   }
 
   // One option, no title: a window 50 high with the option 15 below its top.
   int w1 = 14 * 2 + 50;
   int x1 = (800 - w1) / 2, y1 = (544 - 50) / 2;
-  ResetHeadlessBackend();
-  SetHeadlessKeepOpen(1);
-  ResetInputState();
+  Fresh();
   ClearBackBuffer(0);
   Play("frames 1\nclick " + std::to_string(x1 + 22) + " " + std::to_string(y1 + 17) + "\n");
   EXPECT_EQ(AskChoice("0", "はい", "0", "0"), 1);
@@ -226,22 +228,19 @@ TEST_F(DialogTest, AnimateValueChangeRunsTwentyFiveFrames) {
       {1000000000, 2000000000, 500000000, {0, 0, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
-    ResetHeadlessBackend();
+    Fresh();
     SetHeadlessKeepOpen(1);
-    ResetInputState();
-    ClearHeadlessSoundLog();
     int images = CountLiveImages();
     AnimateValueChange(c.start, c.max, c.delta, 255, 200, 0);
     EXPECT_EQ(GetHeadlessFrameCount(), 25) << c.delta;
     EXPECT_EQ(PlayedEffects(), c.sounds) << c.delta;
     EXPECT_EQ(CountLiveImages(), images);
   }
-  ResetHeadlessBackend();
-  SetHeadlessKeepOpen(1);
-  ResetInputState();
+  Fresh();
   Play("frames 3\nkey Enter\n");
   AnimateValueChange(0, 100, 100, 255, 200, 0);
   EXPECT_EQ(GetHeadlessFrameCount(), 4);
+  EXPECT_EQ(QuitFlag, 0);
 }
 
 // ---------------------------------------------------------------- pop-up menus
@@ -264,13 +263,11 @@ TEST_F(DialogTest, PopupMenuAnswersTheEntrysPosition) {
       {"click 5 5\nframes 2\nrclick 5 5\n", 0, {1}},
   };
   for (const Case& c : cases) {
-    ResetHeadlessBackend();
-    SetHeadlessKeepOpen(1);
-    ResetInputState();
-    ClearHeadlessSoundLog();
+    Fresh();
     PlacePointer(400, 300);
     Play(c.script);
     EXPECT_EQ(RunPopupMenu(e1, "0", e3), c.answer) << c.script;
+    EXPECT_EQ(QuitFlag, 0) << c.script;
     EXPECT_EQ(PlayedEffects(), c.sounds) << c.script;
   }
 }
@@ -327,17 +324,18 @@ class NumberPadTest : public DialogTest {
  protected:
   // The pad opens at the pointer (300, 300): its corner is (230, 275).
   static constexpr int kX = 230, kY = 275;
+  // A counted click blocks its button until a frame sees it released
+  // after the block has taken effect: two quiet frames after each click.
   static std::string ClickAt(int x, int y) {
-    return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    return "click " + std::to_string(x) + " " + std::to_string(y) + "\nframes 2\n";
   }
   int Run(const PadCase& c) {
-    ResetHeadlessBackend();
-    SetHeadlessKeepOpen(1);
-    ResetInputState();
-    ClearHeadlessSoundLog();
+    Fresh();
     PlacePointer(300, 300);
     Play(c.script);
-    return InputNumber(c.initial, c.max);
+    int answer = InputNumber(c.initial, c.max);
+    EXPECT_EQ(QuitFlag, 0) << c.script;
+    return answer;
   }
 };
 
@@ -362,7 +360,7 @@ TEST_F(NumberPadTest, TypingAndButtons) {
       {0, 100, "key 7\nkey 8\nkey Backspace\nkey Enter\n", 7},
       {0, 100, "key 7\nkey 8\n" + back + decide, 7},
       {42, 100, "key 5\n" + abort, 42},
-      {42, 100, "key 5\nkey 6\nrclick 10 10\n", 56},
+      {42, 10000, "key 5\nkey 6\nrclick 10 10\n", 4256},  // digits append
       {42, 100, clear + "key Enter\n", 0},
       {42, 100, maxButton, 100},
       {-5, 100, "key Enter\n", -5},
@@ -379,7 +377,7 @@ TEST_F(NumberPadTest, SliderAndArrows) {
   PadCase cases[] = {
       // Knob at percent = pointer x - pad x - 35.
       {0, 200, ClickAt(kX + 35 + 50, kY + 60) + "key Enter\n", 100},
-      {0, 200, ClickAt(kX + 35 + 150, kY + 60) + "key Enter\n", 200},  // beyond the end
+      {0, 200, ClickAt(kX + 143, kY + 60) + "key Enter\n", 200},  // beyond the end
       {0, 200, ClickAt(kX + 31, kY + 60) + "key Enter\n", 0},
       {100, 200, ClickAt(kX + 152, kY + 52) + "key Enter\n", 102},  // right arrow
       {100, 200, ClickAt(kX + 16, kY + 52) + "key Enter\n", 98},    // left arrow
@@ -443,9 +441,7 @@ TEST_F(DialogTest, InputTextReturnsShiftJisWithinItsLimit) {
   } g;
   std::memset(&g, 'G', sizeof g);
   g.field[0] = 0;
-  ResetHeadlessBackend();
-  SetHeadlessKeepOpen(1);
-  ResetInputState();
+  Fresh();
   Play("frames 1\ntype " + SjisToUtf8("ああああああああああああああああああああ") +
        "\nkey Enter\n");
   EXPECT_EQ(InputText(g.field, 60), 1);
@@ -454,9 +450,7 @@ TEST_F(DialogTest, InputTextReturnsShiftJisWithinItsLimit) {
 
   // Cancelled: the buffer stays, and no Enter is held.
   std::strcpy(name, "元の名");
-  ResetHeadlessBackend();
-  SetHeadlessKeepOpen(1);
-  ResetInputState();
+  Fresh();
   Play("frames 1\ntype " + SjisToUtf8("新") + "\nrclick 5 5\n");
   EXPECT_EQ(InputText(name, 16), 0);
   EXPECT_STREQ(name, "元の名");
@@ -514,8 +508,9 @@ TEST_F(DialogTest, ColourDialogRightClickRestoresExactly) {
   Settings.WindowColor[1] = 100;
   Settings.WindowColor[2] = 0;
   Settings.WindowAlpha = 128;
-  Play("click 381 30\nclick 106 70\nrclick 500 500\n");
+  Play("click 381 30\nframes 2\nclick 106 70\nframes 2\nrclick 500 500\n");
   RunWindowColorDialog();
+  EXPECT_EQ(QuitFlag, 0);
   EXPECT_EQ(Settings.WindowColor[0], 0);
   EXPECT_EQ(Settings.WindowColor[1], 100);
   EXPECT_EQ(Settings.WindowColor[2], 0);
@@ -529,8 +524,9 @@ TEST_F(DialogTest, ColourDialogSlidersClampAndDecideKeeps) {
   Settings.WindowColor[2] = 0;
   Settings.WindowAlpha = 128;
   // Red dragged past its right end, green past its left end, then "決定".
-  Play("click 381 30\nclick 106 70\nclick 90 140\n");
+  Play("click 381 30\nframes 2\nclick 106 70\nframes 2\nclick 90 140\n");
   RunWindowColorDialog();
+  EXPECT_EQ(QuitFlag, 0);
   EXPECT_EQ(Settings.WindowColor[0], 255);
   EXPECT_EQ(Settings.WindowColor[1], 0);
   EXPECT_EQ(Settings.WindowColor[2], 1);  // the working value was raised to 1
@@ -544,8 +540,9 @@ TEST_F(DialogTest, ColourDialogRandomThenDecideKeepsTheRandomColour) {
   for (int& v : expected) v = GetRandomUpTo(255);
   SeedRandomUpTo(77);
   Settings.WindowColor[0] = Settings.WindowColor[1] = Settings.WindowColor[2] = 9;
-  Play("click 30 140\nclick 90 140\n");
+  Play("click 30 140\nframes 2\nclick 90 140\n");
   RunWindowColorDialog();
+  EXPECT_EQ(QuitFlag, 0);
   EXPECT_EQ(Settings.WindowColor[0], expected[0]);
   EXPECT_EQ(Settings.WindowColor[1], expected[1]);
   EXPECT_EQ(Settings.WindowColor[2], expected[2]);
@@ -558,9 +555,11 @@ TEST_F(DialogTest, ColourDialogRowLabelOpensThePad) {
   Settings.WindowColor[2] = 70;
   Settings.WindowAlpha = 200;
   // Red through the pad, then the transparency through the pad.
-  Play("click 30 30\nkey 1\nkey 2\nkey Enter\nframes 1\nclick 305 140\nkey Backspace\nkey "
-       "Backspace\nkey 9\nkey Enter\nframes 1\nclick 90 140\n");
+  Play("click 30 30\nkey Backspace\nkey Backspace\nkey 1\nkey 2\nkey Enter\nframes 1\n"
+       "click 305 140\nkey Backspace\nkey Backspace\nkey 9\nkey Enter\nframes 1\n"
+       "click 90 140\n");
   RunWindowColorDialog();
+  EXPECT_EQ(QuitFlag, 0);
   EXPECT_EQ(Settings.WindowColor[0], 12);
   EXPECT_EQ(Settings.WindowColor[1], 60);
   EXPECT_EQ(Settings.WindowColor[2], 70);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frame/draw.h"
+#include "frame/ui/test_screen.h"
 #include "frame/ui/window.h"
 #include "ui_fixture.h"
 
@@ -449,6 +450,29 @@ TEST_F(DrawPixelTest, HelpBoxMovesLeftAtTheRightEdge) {
   EXPECT_EQ(b.x1, 770 - width);
   EXPECT_EQ(b.x2, 799);
   EXPECT_EQ(b.y2 - b.y1 + 1, 60);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrawPixelTest, DrawingTestScreenRunsUntilAClick) {
+  SetHeadlessKeepOpen(0);
+  SetHeadlessScript(Script("frames 2\nclick 5 5\n"));
+  int images = CountLiveImages();
+  RunDrawingTestScreen();
+  EXPECT_EQ(QuitFlag, 0);
+  EXPECT_EQ(GetHeadlessFrameCount(), 3);
+  EXPECT_EQ(CountLiveImages(), images);  // its sample image is deleted
+  // The fonts' sample lines are drawn: the first line holds white text.
+  int white = 0;
+  for (int x = 130; x < 400; x++) white += ShownPixelAt(x, 57) == 0xFFFFFFu;
+  EXPECT_GT(white, 0);
+  const char* dir = std::getenv("TARNVEIL_SHOT_DIR");
+  if (dir != nullptr) {
+    std::string path = std::string(dir) + "/draw_test_screen.png";
+    WritePng(path.c_str(), GetPresentedPixels(), 800, 600);
+  }
 }
 
 }  // namespace

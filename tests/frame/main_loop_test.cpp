@@ -3,6 +3,7 @@
 
 #include "frame/ui/notice.h"
 #include "frame_fixture.h"
+#include "model/world_tables.h"
 
 namespace {
 
@@ -133,16 +134,21 @@ TEST_F(MainLoopTest, ClosedWindowSetsQuitFlagWithoutDispatching) {
 }
 
 TEST_F(MainLoopTest, SceneOneRunsTheComTurnForAnotherCountry) {
-  RestoreSceneHandlers();  // the real table with its stubs
+  RestoreSceneHandlers();  // the real turn handler
+  SceneHandlers[1] = Recorder<2>;
   StartHeadless();
   ScenarioState.PlayerCountry = 1;
+  Countries[5].TurnDone = 0;
   CurrentCountry = 5;
   SceneId = 1;
   RunMainLoopPasses(1);
-  // The COM turn ends its turn (scene 2), whose scheduler runs in the same
-  // pass and hands the turn to the player's country.
-  EXPECT_EQ(SceneId, 1);
-  EXPECT_EQ(CurrentCountry, 1);
+  // The COM turn ends the country's turn; the scheduler's scene follows in
+  // the same pass.
+  EXPECT_EQ(Countries[5].TurnDone, 1);
+  EXPECT_EQ(CurrentCountry, 0);
+  EXPECT_EQ(SceneId, 2);
+  EXPECT_EQ(Scenes(), (std::vector<int>{2}));
+  Countries[5].TurnDone = 0;
 }
 
 TEST_F(MainLoopTest, SceneOneRunsThePlayersMapScreenForHisCountry) {
@@ -159,17 +165,21 @@ TEST_F(MainLoopTest, SceneOneRunsThePlayersMapScreenForHisCountry) {
   EXPECT_EQ(GetHeadlessFrameCount(), 3);
 }
 
-TEST_F(MainLoopTest, RealStubsWalkFromTheReturnToTheTitle) {
-  RestoreSceneHandlers();
-  SetHeadlessScript(Script("frames 2\n"));
-  StartHeadless(0);
-  SceneId = 52;  // the ending records the clear and returns to the title
+TEST_F(MainLoopTest, EndingRecordsTheClearAndHandsOverToTheReturn) {
+  RestoreSceneHandlers();  // the real ending
+  SceneHandlers[6] = Recorder<50>;
+  SceneHandlers[7] = Recorder<51>;
+  Move(50, 51);
+  StartHeadless();
+  for (auto& e : Chronicle) e = ChronicleEntry{};
+  SceneId = 52;
   ScenarioState.TotalTurn = 12;
-  RunMainLoopPasses(-1);
+  RunMainLoopPasses(2);
   EXPECT_EQ(Chronicle[0].Kind, 3);
   EXPECT_EQ(Chronicle[0].Turn, 12);
-  EXPECT_EQ(SceneId, 51);
-  EXPECT_EQ(BackgroundMode, 0);
+  // 50 is tested before 52, so the return runs on the next pass and hands
+  // over to the title in that same pass.
+  EXPECT_EQ(Scenes(), (std::vector<int>{50, 51}));
 }
 
 // Missing data files are noticed by the loaders; the notices are collected
@@ -198,7 +208,6 @@ TEST_F(ProgramTest, WithoutSettingsFileEverySettingIsZeroAndFullScreen) {
   for (int i = 0; i < 32; ++i) EXPECT_EQ(words[i], 0) << "word " << i;
   EXPECT_EQ(GetWindowMode(), 0);
   EXPECT_EQ(SceneId, 51);
-  EXPECT_EQ(BackgroundMode, 0);
   EXPECT_EQ(QuitFlag, 1);
   // The resident sounds and effect images are marked loaded even though
   // their files are missing.
@@ -222,35 +231,6 @@ TEST_F(ProgramTest, SettingsWordZeroOneStartsWindowed) {
   EXPECT_EQ(Settings.Windowed, 1);
   EXPECT_EQ(Settings.MouseMoveOff, 1);
   EXPECT_EQ(GetWindowMode(), 1);
-}
-
-TEST_F(ProgramTest, TitleStubShowsTheTitleTextOnBlack) {
-  SetHeadlessScript(Script("frames 2\n"));
-  SetHeadlessKeepOpen(0);
-  EXPECT_EQ(RunProgram(), 0);
-  EXPECT_EQ(GetHeadlessFrameCount(), 2);  // both frames ran in the title
-  if (NormalFont == -1) GTEST_SKIP() << "no font face available";
-  std::vector<uint32_t> px(GetPresentedPixels(), GetPresentedPixels() + kScreenWidth * kScreenHeight);
-  // The fonts went with the platform: measure with a new one.
-  StartHeadless();
-  const char kTitle[] = "Tarnveil Ver1.05";
-  int w = MeasureTextWidth(kTitle, 16, CreateFontToHandle(nullptr, 14, 0, 2));
-  ASSERT_GT(w, 60);
-  int left = (kScreenWidth - w) / 2;
-  int lit = 0, litOutside = 0, minX = kScreenWidth, maxX = -1;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      if ((px[y * kScreenWidth + x] & 0xFFFFFF) == 0) continue;
-      bool box = x >= left && x < left + w && y > 270 && y < 330;
-      (box ? lit : litOutside)++;
-      if (x < minX) minX = x;
-      if (x > maxX) maxX = x;
-    }
-  }
-  EXPECT_GT(lit, 50);
-  EXPECT_EQ(litOutside, 0);
-  EXPECT_LT(minX - left, 6);  // the text spans the measured width
-  EXPECT_LT(left + w - 1 - maxX, 6);
 }
 
 TEST(ChronicleTest, OverflowReplacesRowOneThousand) {

@@ -1,6 +1,8 @@
 #include <string>
 
 #include "frame_fixture.h"
+#include "strategy/map/map_images.h"
+#include "strategy/map/map_view.h"
 
 namespace {
 
@@ -103,18 +105,27 @@ TEST_F(SceneFramesTest, DrawsBlackSceneAndTheCursorOnlyInFullScreen) {
 
 TEST_F(SceneFramesTest, DimmedBackgroundDarkensTheMap) {
   StartHeadless();
-  BackgroundMode = 1;  // the map draws nothing yet: the picture stays under the dimming
+  // The world map over a plain grey overview image.
+  BackgroundMode = 1;
+  MapViewMode = 1;
+  const int grey = CreateBlankImage(750, 540, 0);
+  SelectDrawTarget(grey);
+  DrawRectangle(0, 0, 750, 540, MakeColor(200, 200, 200), 1);
   SelectDrawTarget(kBackBuffer);
-  DrawRectangle(0, 0, 800, 600, MakeColor(200, 200, 200), 1);
+  const int keptImage = WorldOverviewImage;
+  WorldOverviewImage = grey;
   RunSceneFrames(0);
-  uint32_t plain = GetPresentedPixels()[300 * 800 + 400] & 0xFF;
+  const uint32_t plain = GetPresentedPixels()[300 * 800 + 400] & 0xFF;
   ScenarioState.DimBackground = 1;
-  DrawRectangle(0, 0, 800, 600, MakeColor(200, 200, 200), 1);
   RunSceneFrames(0);
-  uint32_t dimmed = GetPresentedPixels()[300 * 800 + 400] & 0xFF;
-  EXPECT_EQ(plain, 200u);
-  EXPECT_LT(dimmed, 200u);
-  EXPECT_GT(dimmed, 100u);  // alpha 100 of black
+  const uint32_t dimmed = GetPresentedPixels()[300 * 800 + 400] & 0xFF;
+  ScenarioState.DimBackground = 0;
+  WorldOverviewImage = keptImage;
+  MapViewMode = 0;
+  DeleteImage(grey);
+  EXPECT_GT(plain, 150u);
+  EXPECT_LT(dimmed, plain);
+  EXPECT_GE(dimmed + 2, plain * 155 / 255);  // black at alpha 100
 }
 
 TEST_F(SceneFramesTest, FrameLoopBuildingBlock) {

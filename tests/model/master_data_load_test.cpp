@@ -63,7 +63,11 @@ TEST_F(MasterDataLoad, ExactFilesFillEveryTableAndTerminateNames) {
     const MasterFile& f = MasterFiles[i];
     if (f.Table == CommonTemplates) continue;  // changed by the fix-up, checked below
     const unsigned char* b = static_cast<const unsigned char*>(f.Table);
+    // Registry rows 200-279 are the player's registered characters: the registry
+    // load and its duplicate removal own them, so the dump's bytes need not stay.
+    const bool registry = std::strncmp(f.Path, "data\\da00\\", 10) == 0;
     for (int at = f.RowBytes; at < f.Bytes; at++) {  // row 0 stays the empty entry
+      if (registry && at >= 200 * f.RowBytes && at < 280 * f.RowBytes) continue;
       int terminator = f.FieldSize > 0 && at % f.FieldSize == f.FieldSize - 1;
       ASSERT_EQ(b[at], terminator ? 0 : FileByte(i)) << f.Path << " byte " << at;
     }

@@ -1,0 +1,14 @@
+// The lists of one base: its divisions and its characters, and the
+// character list through which the player moves the base's characters.
+#pragma once
+
+#include <cstdint>
+
+#include "roster/lists.h"
+
+// Divisions standing by in the base; mode 1 greys those that have acted.
+// rows holds at least 1500 rows; the answer is the number of rows.
+int BuildBaseDivisionRows(int base, int32_t (*rows)[kListRowWords], int mode);
+void ShowBaseDivisionList(int base);
+void ShowBaseCharacterList(int base);
+void RunCharacterActionList(int mode, int base);
