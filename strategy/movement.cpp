@@ -101,7 +101,7 @@ int FindHostileNeighbour(int country, int cell) {
     const MapCell& c = MapCells[n];
     if (c.Terrain == 8 || c.Terrain == 10) {
       int owner = IsBaseId(c.Base) ? Bases[c.Base].Owner : 0;
-      if (IsBaseId(c.Base) && owner != country && RelationStatus(country, owner) == 0) return n;
+      if (owner != country && RelationStatus(country, owner) == 0) return n;
     }
     int d = DivisionOnCell(n);
     if (d > 0 && Divisions[d].Country != country && RelationStatus(country, Divisions[d].Country) == 0) return n;

@@ -111,6 +111,8 @@ TEST_F(MapScreenTest, CellMenusOpenNothingOnEmptyCellsAndDungeonEntrances) {
   AddCharacter(11, 1, 1, 2);
   int cell = 20 * kMapColumns + 20;
   AddDivision(3, 1, {11}, 2, cell);
+  // The field command waits for the player; a right click closes it.
+  SetHeadlessScript(Script("frames 2\nrclick 400 300\n"));
   EXPECT_EQ(RunTacticsCellMenu(cell), cell);
   EXPECT_EQ(RunCellMenu(cell), cell);
 }

@@ -14,6 +14,7 @@
 
 #include "frame/globals.h"
 #include "frame/main_loop.h"
+#include "frame/ui/test_screen.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 
@@ -23,6 +24,7 @@ constexpr uint32_t kDefaultSeed = 20240101u;
 
 const char kUsage[] =
     "usage: tarnveil-headless --game DIR [--script FILE] [--seed N] [--sound-log FILE]\n"
+    "                         [--test-screen draw]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
     "virtual clock. Both random sources are seeded from N (default %u).\n"
@@ -40,10 +42,18 @@ const char kUsage[] =
     "  quit                  close the window\n"
     "Keys: Enter Space Left Right Up Down Home End Backspace Minus LShift RShift\n"
     "      Escape 0-9 A C D F S V X Z\n"
+    "--test-screen draw shows the drawing kit's test screen (fonts, blend types,\n"
+    "frames, gauges) in place of the title; it closes on a click or Enter.\n"
     "When the script ends the window is closed. The last line printed is\n"
     "  scene=<SceneId> quit=<QuitFlag> frames=<frames run> exit=<exit code>\n";
 
 int SceneProbe() { return SceneId; }
+
+// Stands in for the title: the test screen, then the program ends.
+void RunTestScreenScene() {
+  RunDrawingTestScreen();
+  QuitFlag = 1;
+}
 
 bool ReadFile(const std::string& path, std::string* out) {
   std::ifstream in(path, std::ios::binary);
@@ -71,7 +81,7 @@ std::string Absolute(const std::string& path, const std::string& cwd) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string gameDir, scriptPath, soundLogPath;
+  std::string gameDir, scriptPath, soundLogPath, testScreen;
   uint32_t seed = kDefaultSeed;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -88,6 +98,12 @@ int main(int argc, char** argv) {
       gameDir = value;
     } else if (arg == "--script") {
       scriptPath = value;
+    } else if (arg == "--test-screen") {
+      testScreen = value;
+      if (testScreen != "draw") {
+        std::fprintf(stderr, "unknown test screen '%s'\n", value);
+        return 2;
+      }
     } else if (arg == "--sound-log") {
       soundLogPath = value;
     } else if (arg == "--seed") {
@@ -142,6 +158,11 @@ int main(int argc, char** argv) {
   SetHeadlessScript(script);
   SetHeadlessSceneProbe(SceneProbe);
   FixRandomSeeds(seed);
+  if (!testScreen.empty()) {
+    for (int i = 0; i < kSceneHandlerCount; ++i) {
+      if (SceneDispatchOrder[i] == 51) SceneHandlers[i] = RunTestScreenScene;
+    }
+  }
 
   int code = RunProgram();
 

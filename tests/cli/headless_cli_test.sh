@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# End-to-end checks of the executables: the data generator, the headless
+# runner (screenshots, exit line, bad scripts, missing data) and the SDL game
+# under a virtual X server when one is available.
+set -u
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail=0
+check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; else echo "ok: $1"; fi; }
+
+# A PNG's width and height from its header, as "W H".
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}'; }
+
+"$build/tools/tarnveil-datagen" "$work/game" > "$work/datagen.log" 2>&1
+check "data generator succeeds" '[ $? -eq 0 ] && [ -f "$work/game/data/da01/ddata00.dat" ]'
+
+printf 'frames 5\nshot a.png\nquit\n' > "$work/s.txt"
+out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script s.txt); code=$?
+check "headless run exits 0" '[ $code -eq 0 ]'
+check "exit line reports the quit" '[[ "$out" == *"quit=1 frames=5 exit=0"* ]]'
+check "screenshot is 800x600" '[ "$(png_size "$work/a.png")" = "800 600" ]'
+
+mkdir -p "$work/empty"
+out=$("$build/tools/tarnveil-headless" --game "$work/empty" --script "$work/s.txt" 2>&1); code=$?
+check "missing data set still runs" '[ $code -eq 0 ] && [[ "$out" == *"exit=0"* ]]'
+
+printf 'frames 1\nbogus 3\n' > "$work/bad.txt"
+out=$("$build/tools/tarnveil-headless" --game "$work/game" --script "$work/bad.txt" 2>&1); code=$?
+check "bad script line is refused" '[ $code -eq 2 ] && [[ "$out" == *"script line 2:"* ]]'
+
+printf 'frames 3\nshot t.png\nkey Enter\nframes 2\n' > "$work/t.txt"
+out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script t.txt --test-screen draw); code=$?
+check "drawing test screen" '[ $code -eq 0 ] && [ "$(png_size "$work/t.png")" = "800 600" ]'
+
+if command -v xvfb-run > /dev/null; then
+  # SDL turns SIGTERM into the window's quit request.
+  (cd "$work/game" && SDL_AUDIODRIVER=dummy xvfb-run -a bash -c \
+    '"$0" & pid=$!; sleep 2; kill -TERM $pid; wait $pid' "$build/tools/tarnveil" > "$work/sdl.log" 2>&1); code=$?
+  check "SDL game closes cleanly on a quit request" '[ $code -eq 0 ]'
+fi
+exit $fail
