@@ -1,10 +1,35 @@
 #include "title/load_list.h"
 
+#include "frame/frame_loop.h"
+#include "frame/globals.h"
+#include "frame/sound.h"
 #include "frame/ui/notice.h"
+#include "model/save_files.h"
+#include "model/settings.h"
+#include "title/title_scene.h"
 
-// TODO(stub): no save list yet; nothing is loaded.
-int RunLoadList() {
-  ShowNotice("セーブデータの一覧はまだありません");
+int RunLoadList(TitleChoice* choice) {
+  SaveSlotHeader headers[kSaveSlotCount];
+  ReadSlotHeaders(headers);
+  MoveMouse(265, 207);
+  while (BeginFrame(0, 5)) {
+    DrawTitleScreen(choice, 1);
+    int slot = DrawSlotList(headers, 1);
+    EndFrame();
+    if (WasMouseClicked(1, 1)) {
+      PlaySoundEffect(1, 1, Settings.SoundOff);
+      return 0;
+    }
+    if (slot == 0 || !WasMouseClicked(0, 1)) continue;
+    const int x = MousePosition[0], y = MousePosition[1];
+    PlaySoundEffect(32, 1, Settings.SoundOff);
+    if (AskYesNo("このデータをロードしますか？")) {
+      // A slot damaged since the list was read is refused: the list stays.
+      if (ReadCampaignSave(slot - 1)) return 1;
+      ReadSlotHeaders(headers);
+    }
+    MoveMouse(x, y);
+  }
   return 0;
 }
 

@@ -249,7 +249,7 @@ int RunTitleMenu(TitleChoice* choice) {
     if (hovered == 1) {
       if (RunScenarioSelect(choice) == 1) return 1;
     } else if (hovered == 2) {
-      if (RunLoadList() == 1) return 0;
+      if (RunLoadList(choice) == 1) return 0;
     } else {
       RunPlayRecords();
     }

@@ -3,7 +3,11 @@
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
+#include "frame/ui/color_dialog.h"
+#include "frame/ui/menu.h"
+#include "frame/ui/notice.h"
 #include "frame/ui/window.h"
+#include "model/settings.h"
 #include "platform/platform.h"
 
 namespace {
@@ -28,6 +32,45 @@ void DrawBackdrop() {
     DrawBlendedBox(0, i * 30, 800, 30, MakeColor(level / 3, level / 2, level), 0, 0, 255);
   }
   SetDrawBlendMode(kBlendNone, 255);
+}
+
+// The answers of the dialog test screens, shown on their backdrop.
+struct DialogAnswers {
+  int yesNo = -1;
+  int choice = -1;
+  int menu = -1;
+  int longMenu = -1;
+  int number = -1;
+};
+
+void DrawAnswer(int x, int y, const char* label, int answer) {
+  DrawColoredText(x, y, label, 200, 200, 200, NormalFont);
+  if (answer >= 0) {
+    DrawColoredNumber(x + 150, y, answer, 255, 255, 255, NormalFont);
+  } else {
+    DrawColoredText(x + 150, y, "－", 150, 150, 150, NormalFont);
+  }
+}
+
+// Draws the backdrop into the back buffer, so the next dialog freezes it.
+void DrawDialogBackdrop(const DialogAnswers& a) {
+  SelectDrawTarget(kBackBuffer);
+  CurrentFont = NormalFont;
+  DrawBackdrop();
+  DrawWindowFrame(40, 40, 720, 130, 255);
+  DrawColoredText(60, 56, "窓の確認　Dialogs", 255, 230, 150, NormalFont);
+  DrawAnswer(60, 86, "はい・いいえ", a.yesNo);
+  DrawAnswer(60, 111, "選択", a.choice);
+  DrawAnswer(60, 136, "メニュー（２０）", a.menu);
+  DrawAnswer(400, 86, "メニュー（３０）", a.longMenu);
+  DrawAnswer(400, 111, "数値", a.number);
+  char tint[64];
+  JoinTextNumber(tint, "窓の色　Ｒ", Settings.WindowColor[0]);
+  DrawColoredText(400, 136, tint, 200, 200, 200, NormalFont);
+  DrawTextBox(-1, 470,
+              "鍛冶屋の親方は言った。「この剣は三日で仕上がる。@n"
+              "それまで砦の守りを頼むぞ」",
+              40, 255, 255, 255, NormalFont);
 }
 
 }  // namespace
@@ -74,4 +117,40 @@ void RunDrawingTestScreen() {
     if (WasMouseClicked(0, 1) || WasMouseClicked(1, 1) || WasKeyPressed(kSlotEnter, 1)) break;
   }
   if (sample != -1) DeleteImage(sample);
+}
+
+void RunDialogTestScreens() {
+  BackgroundMode = 0;
+  DialogAnswers answers;
+  DrawDialogBackdrop(answers);
+  ShowNotice("砦の門が開きました。");
+  if (QuitFlag != 0) return;
+
+  DrawDialogBackdrop(answers);
+  answers.yesNo = AskYesNo("この砦で兵を休ませますか？");
+  if (QuitFlag != 0) return;
+
+  DrawDialogBackdrop(answers);
+  answers.choice = AskChoice("どこへ向かいますか", "北の山道", "西の森", "東の港");
+  if (QuitFlag != 0) return;
+
+  // "0" entries take no row.
+  MoveMouse(400, 300);
+  answers.menu = RunPopupMenu("移動", "攻撃", "0", "待機", "装備", "0", "道具", "編成",
+                              "0", "0", "人事", "内政", "外交", "0", "情報", "保存",
+                              "読込", "0", "設定", "終了");
+  if (QuitFlag != 0) return;
+
+  MoveMouse(400, 300);
+  answers.longMenu = RunLongPopupMenu(
+      "長剣", "短剣", "槍", "斧", "弓", "杖", "盾", "0", "兜", "鎧", "籠手", "靴", "指輪", "0",
+      "首飾り", "外套", "薬草", "毒消し", "聖水", "0", "火薬", "鉄鉱石", "銀鉱石", "木材",
+      "石材", "0", "布", "革", "羊皮紙", "地図");
+  if (QuitFlag != 0) return;
+
+  MoveMouse(400, 300);
+  answers.number = InputNumber(120, 5000);
+  if (QuitFlag != 0) return;
+
+  RunWindowColorDialog();
 }

@@ -33,6 +33,18 @@ printf 'frames 3\nshot t.png\nkey Enter\nframes 2\n' > "$work/t.txt"
 out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script t.txt --test-screen draw); code=$?
 check "drawing test screen" '[ $code -eq 0 ] && [ "$(png_size "$work/t.png")" = "800 600" ]'
 
+# The dialog test screens: a shot of each dialog, which the next input closes.
+# The game ends when the last one closes, so the final 50 frames never run.
+printf '%s\n' 'frames 3' 'shot d1.png' 'key Enter' 'frames 3' 'shot d2.png' 'key Enter' \
+  'frames 3' 'shot d3.png' 'rclick 400 300' 'frames 3' 'shot d4.png' 'rclick 400 300' \
+  'frames 3' 'shot d5.png' 'rclick 400 300' 'frames 3' 'shot d6.png' 'key Enter' \
+  'frames 3' 'shot d7.png' 'rclick 400 300' 'frames 50' > "$work/d.txt"
+out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script d.txt --test-screen dialogs); code=$?
+check "dialog test screens close on the script's input" '[ $code -eq 0 ] && [[ "$out" == *"quit=1 frames=28 exit=0"* ]]'
+for n in 1 2 3 4 5 6 7; do
+  check "dialog shot $n is 800x600" '[ -f "$work/d$n.png" ] && [ "$(png_size "$work/d$n.png")" = "800 600" ]'
+done
+
 if command -v xvfb-run > /dev/null; then
   # SDL turns SIGTERM into the window's quit request.
   (cd "$work/game" && SDL_AUDIODRIVER=dummy xvfb-run -a bash -c \

@@ -341,10 +341,8 @@ TEST_F(GeneratedRoundsTest, ScenarioOneMapScreenAndRoundTime) {
   EXPECT_TRUE(std::filesystem::exists(shot));
   std::printf("scenario 1: a round takes %d frames and %.2f ms on the virtual clock's headless run; the rules alone %.2f ms\n",
               frames_ / 3, wallMs_ / 3, Log.rulesMs);
-  EXPECT_EQ(ScenarioState.TotalTurn, 1 + 3 + 1);  // the timed round ran through
-#ifndef __SANITIZE_ADDRESS__
-  EXPECT_LT(Log.rulesMs, 10.0);
-#endif
+  // The round without frames runs through; its speed is measured by bench/round_bench.cpp.
+  EXPECT_EQ(ScenarioState.TotalTurn, 1 + 3 + 1);
 }
 
 }  // namespace

@@ -256,7 +256,7 @@ Canvas DrawTitleImage(int n) {
     case 3: return DrawWords("LOAD GAME", 4);
     case 4: return DrawWords("RECORDS", 4);
     case 5: return DrawWords("A TALE OF CROWNS AND DUNGEONS", 2);
-    case 6: return DrawWords("TARNVEIL PROJECT 2024", 2);
+    case 6: return DrawWords("TARNVEIL PROJECT 2026", 2);
     default: return Canvas(1, 1);
   }
 }

@@ -24,7 +24,7 @@ constexpr uint32_t kDefaultSeed = 20240101u;
 
 const char kUsage[] =
     "usage: tarnveil-headless --game DIR [--script FILE] [--seed N] [--sound-log FILE]\n"
-    "                         [--test-screen draw]\n"
+    "                         [--test-screen draw|dialogs]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
     "virtual clock. Both random sources are seeded from N (default %u).\n"
@@ -44,14 +44,22 @@ const char kUsage[] =
     "      Escape 0-9 A C D F S V X Z\n"
     "--test-screen draw shows the drawing kit's test screen (fonts, blend types,\n"
     "frames, gauges) in place of the title; it closes on a click or Enter.\n"
+    "--test-screen dialogs opens in turn a notice, a yes/no dialog, a choice, the\n"
+    "20- and 30-entry pop-up menus, the number pad and the window colour dialog\n"
+    "in place of the title, each closed by the script's input; then the program ends.\n"
     "When the script ends the window is closed. The last line printed is\n"
     "  scene=<SceneId> quit=<QuitFlag> frames=<frames run> exit=<exit code>\n";
 
 int SceneProbe() { return SceneId; }
 
-// Stands in for the title: the test screen, then the program ends.
+// Stand in for the title: a test screen, then the program ends.
 void RunTestScreenScene() {
   RunDrawingTestScreen();
+  QuitFlag = 1;
+}
+
+void RunDialogTestScene() {
+  RunDialogTestScreens();
   QuitFlag = 1;
 }
 
@@ -100,7 +108,7 @@ int main(int argc, char** argv) {
       scriptPath = value;
     } else if (arg == "--test-screen") {
       testScreen = value;
-      if (testScreen != "draw") {
+      if (testScreen != "draw" && testScreen != "dialogs") {
         std::fprintf(stderr, "unknown test screen '%s'\n", value);
         return 2;
       }
@@ -160,7 +168,9 @@ int main(int argc, char** argv) {
   FixRandomSeeds(seed);
   if (!testScreen.empty()) {
     for (int i = 0; i < kSceneHandlerCount; ++i) {
-      if (SceneDispatchOrder[i] == 51) SceneHandlers[i] = RunTestScreenScene;
+      if (SceneDispatchOrder[i] == 51) {
+        SceneHandlers[i] = testScreen == "draw" ? RunTestScreenScene : RunDialogTestScene;
+      }
     }
   }
 

@@ -1,0 +1,179 @@
+// One whole round of scenario 3 (country 5 played, the player ending every
+// turn at once, the COM turns as they stand), headless on the virtual clock:
+//   BM_RoundWithFrames  - every frame drawn; counter "frames" = frames a round
+//   BM_RoundRulesAlone  - the same round with no frame drawn (QuitFlag stands,
+//                         so every frame loop returns at once); under 10 ms.
+// The generated data set is made once in a temporary folder.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "com/com_turn.h"
+#include "frame/globals.h"
+#include "frame/main_loop.h"
+#include "frame/ui/notice.h"
+#include "model/master_data.h"
+#include "model/scenario_state.h"
+#include "model/world_tables.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "strategy/map_screen.h"
+#include "strategy/turn_scheduler.h"
+#include "tools/datagen/datagen.h"
+
+namespace {
+
+constexpr int kScenario = 3;
+constexpr int kPlayer = 5;
+constexpr int kMaxSteps = 100000;  // scheduler steps in one round, far above any real round
+// Frames the window stays open without input between two steps.
+const std::string kPad = "frames 5000\n";
+
+std::vector<ScriptCommand> Script(const std::string& text) {
+  std::vector<ScriptCommand> commands;
+  std::string error;
+  if (!ParseHeadlessScript(text, &commands, &error)) std::abort();
+  return commands;
+}
+
+void SetScript(const std::string& text) { SetHeadlessScript(Script(text + kPad)); }
+
+void IgnoreNotice(const char*) {}
+
+struct DataSet {
+  DataSet() {
+    folder = (std::filesystem::temp_directory_path() / ("tarnveil-round-bench-" + std::to_string(getpid()))).string();
+    std::filesystem::remove_all(folder);
+    if (GenerateGameFolder(folder) != 0) folder.clear();
+  }
+  ~DataSet() {
+    if (!folder.empty()) std::filesystem::remove_all(folder);
+  }
+  std::string folder;
+};
+
+const std::string& GeneratedFolder() {
+  static DataSet set;
+  return set.folder;
+}
+
+// The title's new game of scenario 3 with country 5: the scenario list, then
+// a click on country 5's first base on the world map.
+std::string NewGameScript() {
+  static Base bases[kBaseRows];
+  if (!ReadTableFile("sdata\\sdata3\\smdata03.dat", bases, sizeof bases)) return "";
+  int cell = 0;
+  for (int b = 1; b <= kMaxBaseId && cell == 0; b++) {
+    if (bases[b].Owner == kPlayer) cell = bases[b].Cell;
+  }
+  if (cell == 0) return "";
+  const int x = (cell % kMapColumns) * 6 + 25, y = (cell / kMapColumns) * 6;
+  return "frames 95\nclick 400 315\nframes 3\nclick 340 148\nframes 5\nclick " + std::to_string(x) + " " +
+         std::to_string(y) + "\nframes 3\nkey Enter\n";
+}
+
+// One step of the round: a scheduler step, the player's turn or a COM turn.
+// 0 when the game left the round's scenes.
+int PlayStep(int drawn) {
+  if (SceneId == 2) {
+    if (drawn) SetScript("");
+    ScheduleNextTurn();
+  } else if (SceneId == 1 && CurrentCountry == ScenarioState.PlayerCountry) {
+    if (drawn) {
+      SetScript("frames 1\nkey Enter\nframes 1\nkey Enter\n");
+      RunPlayerMapTurn();
+    } else {
+      EndPlayerTurn();
+    }
+  } else if (SceneId == 1) {
+    RunComCountryTurn();
+  } else {
+    return 0;
+  }
+  return 1;
+}
+
+// 1 when the round ran through to the next TotalTurn.
+int PlayRound(int drawn) {
+  const int turn = ScenarioState.TotalTurn;
+  for (int step = 0; step < kMaxSteps && ScenarioState.TotalTurn == turn; step++) {
+    if (!PlayStep(drawn)) return 0;
+    if (drawn && QuitFlag != 0) return 0;
+  }
+  return ScenarioState.TotalTurn != turn;
+}
+
+benchmark::State* Running = nullptr;
+int Drawn = 0;
+int Started = 0;
+
+// Scene 2's first run, when the title has set the world up: the timed rounds.
+void RunTimedRounds() {
+  if (Started) {
+    ScheduleNextTurn();
+    return;
+  }
+  Started = 1;
+  benchmark::State& state = *Running;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    const int before = GetHeadlessFrameCount();
+    if (!Drawn) QuitFlag = 1;
+    const int ok = PlayRound(Drawn);
+    QuitFlag = 0;
+    frames += GetHeadlessFrameCount() - before;
+    if (!ok) {
+      state.SkipWithError("the round did not end");
+      break;
+    }
+  }
+  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+  state.counters["turn"] = ScenarioState.TotalTurn;
+  QuitFlag = 1;
+}
+
+void RunRounds(benchmark::State& state, int drawn) {
+  const std::string& folder = GeneratedFolder();
+  if (folder.empty()) {
+    state.SkipWithError("the data set could not be generated");
+    return;
+  }
+  ShutdownPlatform();
+  UseHeadlessBackend();
+  ResetHeadlessBackend();
+  SetGameFolder(folder.c_str());
+  FixRandomSeeds(20240101u);
+  const std::string start = NewGameScript();
+  if (start.empty()) {
+    state.SkipWithError("no base of country 5 in scenario 3");
+    return;
+  }
+  Running = &state;
+  Drawn = drawn;
+  Started = 0;
+  QuitFlag = 0;
+  NoticeHook = IgnoreNotice;
+  RestoreSceneHandlers();
+  SceneHandlers[1] = RunTimedRounds;
+  SetScript(start);
+  RunProgram();
+  RestoreSceneHandlers();
+  NoticeHook = nullptr;
+  Running = nullptr;
+  if (!Started) state.SkipWithError("the new game did not reach the turn scheduler");
+  if (ScenarioState.ScenarioNumber != kScenario || ScenarioState.PlayerCountry != kPlayer) {
+    state.SkipWithError("not scenario 3 with country 5");
+  }
+}
+
+void BM_RoundWithFrames(benchmark::State& state) { RunRounds(state, 1); }
+BENCHMARK(BM_RoundWithFrames)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_RoundRulesAlone(benchmark::State& state) { RunRounds(state, 0); }
+BENCHMARK(BM_RoundRulesAlone)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+}  // namespace

@@ -1,0 +1,333 @@
+// A campaign played from the title, saved from the map's system menu, taken
+// back to the title and loaded from its list, against a run that never saved.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "com/com_turn.h"
+#include "frame/globals.h"
+#include "frame/main_loop.h"
+#include "frame/ui/notice.h"
+#include "model/master_data.h"
+#include "model/save_files.h"
+#include "model/scenario_state.h"
+#include "strategy/map/map_view.h"
+#include "strategy/map_screen.h"
+#include "strategy/turn_scheduler.h"
+#include "tests/model/save_world_support.h"
+#include "tests/support/world_invariants.h"
+#include "title/title_scene.h"
+#include "title_game_fixture.h"
+
+namespace {
+
+constexpr int kRoundsBeforeSave = 2;
+constexpr int kRoundsAfterSave = 3;
+constexpr int kSlotIndex = 2;  // "Data 3"
+constexpr uint32_t kResumeSeed = 4242u;
+constexpr int kScenarioStateFile = 0;  // index in a TableSnapshot
+
+// Frames the script keeps the window open for when nothing else is queued;
+// a screen that waits longer than this closes the window and ends the run.
+const std::string kPad = "frames 3000\n";
+
+// The player's turn ends at once: Enter, then yes to the question.
+const std::string kEndTurn = "frames 1\nkey Enter\nframes 1\nkey Enter\n";
+
+// On the map: the system menu, "セーブ" into slot 3, "タイトルへ", then the
+// title's second entry and slot 3 of its load list.
+const std::string kSaveThenLoadFromTitle =
+    "frames 2\n"
+    "rclick 400 300\n"
+    "frames 3\n"
+    "click 125 25\n"       // セーブ
+    "frames 3\n"
+    "click 300 266\n"      // slot 3's row
+    "frames 2\n"
+    "key Enter\n"          // yes
+    "frames 20\n"
+    "rclick 300 266\n"     // leave the slot screen
+    "frames 3\n"
+    "click 125 160\n"      // タイトルへ
+    "frames 2\n"
+    "key Enter\n"          // yes: scene 50
+    "frames 150\n"         // fade out, the title intro runs out
+    "click 400 360\n"      // the menu's second entry: the load list
+    "frames 3\n"
+    "click 300 266\n"      // slot 3
+    "frames 2\n"
+    "key Enter\n";         // yes
+
+struct SceneWords {
+  int Scene, Country, Background, View, ScrollX, ScrollY, Phase, Pass, Turn;
+  bool operator==(const SceneWords&) const = default;
+};
+
+SceneWords CurrentScene() {
+  return {SceneId,      CurrentCountry, BackgroundMode,           MapViewMode,
+          MapScrollX,   MapScrollY,     ScenarioState.TurnPhase, ScenarioState.PhasePassCount,
+          ScenarioState.TotalTurn};
+}
+
+std::ostream& operator<<(std::ostream& out, const SceneWords& s) {
+  return out << "scene " << s.Scene << " country " << s.Country << " background " << s.Background << " view "
+             << s.View << " scroll " << s.ScrollX << "," << s.ScrollY << " phase " << s.Phase << " pass " << s.Pass
+             << " turn " << s.Turn;
+}
+
+// One run from the title: kRoundsBeforeSave rounds, then at the player's
+// first turn of the next round either the save and load or nothing, then
+// kRoundsAfterSave more rounds.
+struct RoundTrip {
+  int Saving = 0;
+  int Rounds = 0;
+  int TitleRuns = 0;
+  int AtSavePoint = 0;
+  int Resumed = 0;
+  int Loaded = 0;
+  int InvariantErrors = 0;
+  std::vector<std::string> Notices;
+  TableSnapshot SavePoint;     // the world as the save turn began (run without a save)
+  TableSnapshot Saved;         // the world as the save ended
+  std::string SavedFileDiff;   // tables whose slot file differs from the world saved
+  SceneWords SavedScene{};
+  SaveSlotHeader HeadersAtTitle[kSaveSlotCount]{};
+  TableSnapshot AfterLoad;
+  SceneWords LoadedScene{};
+  std::string LoadBroken;      // invariants after the load
+  TableSnapshot Final;
+};
+RoundTrip Trip;
+
+void SetScript(const std::string& text) { SetHeadlessScript(Script(text + kPad)); }
+
+// Both runs continue from the same random state at the same turn: the save,
+// the title and the load run screens whose effects may draw numbers that a
+// run without them does not.
+void ResumePlay() {
+  Trip.Resumed = 1;
+  FixRandomSeeds(kResumeSeed);
+}
+
+// Names of the tables in which two snapshots differ.
+std::string DiffSnapshots(const TableSnapshot& a, const TableSnapshot& b) {
+  if (a.size() != b.size()) return "(a snapshot is missing)";
+  std::string out;
+  for (size_t f = 0; f < a.size(); f++) {
+    if (a[f] != b[f]) out += std::string(CampaignSaveFiles[f + 1].Name) + " ";
+  }
+  return out;
+}
+
+// Each base flag's animation step (MapCell.AnimStep) moves on with every
+// frame the map is drawn, and the save and the load draw frames around
+// their files: the step is left out of every comparison.
+void ClearFlagSteps(TableSnapshot& s) {
+  for (int f = 1; f < kCampaignSaveFileCount; f++) {
+    if (CampaignSaveFiles[f].Table != MapCells) continue;
+    std::vector<unsigned char>& cells = s[f - 1];
+    for (size_t c = 0; c + sizeof(MapCell) <= cells.size(); c += sizeof(MapCell)) {
+      std::memset(&cells[c + offsetof(MapCell, AnimStep)], 0, sizeof(int32_t));
+    }
+  }
+}
+
+TableSnapshot WorldSnapshot() {
+  TableSnapshot s = SnapshotSlotTables();
+  ClearFlagSteps(s);
+  return s;
+}
+
+void RecordNotice(const char* text) {
+  Trip.Notices.push_back(text);
+  if (std::string(text) != "セーブ完了") return;
+  // The end of the save: what it wrote, and that the files hold it.
+  Trip.Saved = WorldSnapshot();
+  Trip.SavedScene = CurrentScene();
+  TableSnapshot files;
+  for (int f = 1; f < kCampaignSaveFileCount; f++) {
+    char path[64];
+    BuildSlotFilePath(path, kSlotIndex, CampaignSaveFiles[f].Name);
+    files.emplace_back(CampaignSaveFiles[f].Bytes);
+    if (!ReadTableFile(path, files.back().data(), CampaignSaveFiles[f].Bytes)) files.back().clear();
+  }
+  ClearFlagSteps(files);
+  Trip.SavedFileDiff = DiffSnapshots(files, Trip.Saved);
+}
+
+void PlayTurn() {
+  if (CurrentCountry != ScenarioState.PlayerCountry) {
+    RunComCountryTurn();
+    return;
+  }
+  if (ScenarioState.TotalTurn == 1 + kRoundsBeforeSave && !Trip.AtSavePoint) {
+    Trip.AtSavePoint = 1;
+    if (Trip.Saving) {
+      SetScript(kSaveThenLoadFromTitle);
+      RunPlayerMapTurn();
+      return;
+    }
+    Trip.SavePoint = WorldSnapshot();
+    ResumePlay();
+  } else if (Trip.AtSavePoint && !Trip.Resumed) {
+    ResumePlay();  // the first turn after the load
+  }
+  SetScript(kEndTurn);
+  RunPlayerMapTurn();
+}
+
+void ScheduleTurn() {
+  SetScript("");
+  int turn = ScenarioState.TotalTurn;
+  ScheduleNextTurn();
+  if (ScenarioState.TotalTurn == turn) return;
+  Trip.Rounds++;
+  std::string broken = CheckWorldInvariants();
+  if (!broken.empty()) {
+    Trip.InvariantErrors++;
+    ADD_FAILURE() << "round " << turn << ":\n" << broken;
+  }
+  if (Trip.Rounds == kRoundsBeforeSave + kRoundsAfterSave) {
+    Trip.Final = WorldSnapshot();
+    QuitFlag = 1;
+  }
+}
+
+void RunTitle() {
+  Trip.TitleRuns++;
+  if (Trip.TitleRuns == 2) ReadSlotHeaders(Trip.HeadersAtTitle);
+  RunTitleScene();
+  if (Trip.TitleRuns == 2) {
+    Trip.Loaded = 1;
+    Trip.AfterLoad = WorldSnapshot();
+    Trip.LoadedScene = CurrentScene();
+    Trip.LoadBroken = CheckWorldInvariants();
+  }
+}
+
+// The save's own words in the scenario state: where it was made, the save
+// and load counters. A run without a save has none of them.
+void ClearSaveWords(TableSnapshot& s) {
+  struct ScenarioState state;
+  ASSERT_EQ(s[kScenarioStateFile].size(), sizeof state);
+  std::memcpy(&state, s[kScenarioStateFile].data(), sizeof state);
+  state.SaveStamp = 0;
+  state.SavedSceneId = state.SavedBackgroundMode = state.SavedMapViewMode = 0;
+  state.SavedMapScrollX = state.SavedMapScrollY = state.SavedProgress = 0;
+  state.PlayStatistics[4] = state.PlayStatistics[7] = 0;
+  std::memcpy(s[kScenarioStateFile].data(), &state, sizeof state);
+}
+
+struct ScenarioState StateOf(const TableSnapshot& s) {
+  struct ScenarioState state {};
+  if (!s.empty()) std::memcpy(&state, s[kScenarioStateFile].data(), sizeof state);
+  return state;
+}
+
+class SaveRoundTripTest : public TitleGameTest {
+ protected:
+  void SetUp() override {
+    TitleGameTest::SetUp();
+    if (folder_.empty()) return;
+    // Slots 1 and 2 empty, 3 not yet written; the folder's save data as it
+    // stands is put back before each run and at the end.
+    saves_ = std::filesystem::path(folder_) / "savedata";
+    backup_ = std::filesystem::path(folder_ + "-savedata");
+    for (int i = 0; i <= kSlotIndex; i++) std::filesystem::remove_all(saves_ / ("save" + std::to_string(i)));
+    std::filesystem::remove_all(backup_);
+    if (std::filesystem::exists(saves_)) std::filesystem::copy(saves_, backup_, std::filesystem::copy_options::recursive);
+  }
+  void TearDown() override {
+    NoticeHook = nullptr;
+    if (!folder_.empty()) {
+      RestoreSaves();
+      std::filesystem::remove_all(backup_);
+    }
+    TitleGameTest::TearDown();
+  }
+
+  void RestoreSaves() {
+    std::filesystem::remove_all(saves_);
+    if (std::filesystem::exists(backup_)) std::filesystem::copy(backup_, saves_, std::filesystem::copy_options::recursive);
+  }
+
+  // A new game of scenario 1 from start-up, played as RoundTrip describes.
+  RoundTrip Play(int saving) {
+    RestoreSaves();
+    ShutdownPlatform();
+    UseHeadlessBackend();
+    ResetHeadlessBackend();
+    ResetFrameGlobals();
+    SetHeadlessSceneProbe(ProbeSceneId);
+    FixRandomSeeds(20240101u);
+    RestoreSceneHandlers();
+    SceneHandlers[0] = PlayTurn;
+    SceneHandlers[1] = ScheduleTurn;
+    SceneHandlers[7] = RunTitle;
+    Trip = RoundTrip();
+    Trip.Saving = saving;
+    NoticeHook = RecordNotice;
+    RunGame(std::string(kToScenarioList) + "click 340 108\nframes 3\nkey Enter\n" + kPad);
+    NoticeHook = nullptr;
+    RestoreSceneHandlers();
+    return Trip;
+  }
+
+  std::filesystem::path saves_, backup_;
+};
+
+TEST_F(SaveRoundTripTest, SlotThreeLoadedFromTheTitleGivesTheSavedWorldAndTheSameFuture) {
+  const RoundTrip saved = Play(1);
+  ASSERT_EQ(saved.TitleRuns, 2) << "the game did not go back to the title";
+  ASSERT_EQ(saved.Loaded, 1);
+  ASSERT_FALSE(saved.Saved.empty()) << "the save did not finish";
+  EXPECT_TRUE(saved.SavedFileDiff.empty()) << "slot files differing from the world: " << saved.SavedFileDiff;
+
+  // The title's list: slots 1 and 2 empty, slot 3 of this installation.
+  EXPECT_EQ(saved.HeadersAtTitle[0].InUse, 0);
+  EXPECT_EQ(saved.HeadersAtTitle[1].InUse, 0);
+  EXPECT_EQ(saved.HeadersAtTitle[kSlotIndex].InUse, 1);
+
+  // Every table as saved, but for the loads counter the load counts up.
+  TableSnapshot expected = saved.Saved;
+  struct ScenarioState state = StateOf(expected);
+  EXPECT_EQ(state.SaveStamp, 100);
+  EXPECT_EQ(state.PlayStatistics[4], 1);
+  state.PlayStatistics[7]++;
+  std::memcpy(expected[kScenarioStateFile].data(), &state, sizeof state);
+  EXPECT_EQ(DiffSnapshots(expected, saved.AfterLoad), "");
+  EXPECT_EQ(StateOf(saved.AfterLoad).PlayStatistics[7], 1);
+
+  // The same scene: the player's strategy turn of round 3 on the map.
+  EXPECT_EQ(saved.LoadedScene, saved.SavedScene);
+  EXPECT_EQ(saved.LoadedScene.Scene, 1);
+  EXPECT_EQ(saved.LoadedScene.Country, StateOf(saved.Saved).PlayerCountry);
+  EXPECT_EQ(saved.LoadedScene.Turn, 1 + kRoundsBeforeSave);
+  EXPECT_TRUE(saved.LoadBroken.empty()) << saved.LoadBroken;
+  EXPECT_WORLD_VALID();  // and still after the rounds played on
+  EXPECT_EQ(saved.Rounds, kRoundsBeforeSave + kRoundsAfterSave);
+  EXPECT_EQ(saved.InvariantErrors, 0);
+  EXPECT_EQ(saved.Notices, std::vector<std::string>{"セーブ完了"});
+
+  const RoundTrip plain = Play(0);
+  ASSERT_EQ(plain.TitleRuns, 1);
+  ASSERT_EQ(plain.Rounds, kRoundsBeforeSave + kRoundsAfterSave);
+  EXPECT_EQ(plain.InvariantErrors, 0);
+  // Up to the save the two runs are one; the save's own words aside.
+  TableSnapshot savedWorld = saved.Saved, plainWorld = plain.SavePoint;
+  ClearSaveWords(savedWorld);
+  ClearSaveWords(plainWorld);
+  EXPECT_EQ(DiffSnapshots(savedWorld, plainWorld), "");
+  // And after it, reseeded alike at the same turn.
+  TableSnapshot a = saved.Final, b = plain.Final;
+  ClearSaveWords(a);
+  ClearSaveWords(b);
+  EXPECT_EQ(StateOf(a).TotalTurn, 1 + kRoundsBeforeSave + kRoundsAfterSave);
+  EXPECT_EQ(DiffSnapshots(a, b), "");
+}
+
+}  // namespace
