@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int kTerrainTown = 8;
 constexpr int kTerrainCastle = 10;
 constexpr int kTerrainDungeon = 15;
 constexpr int kUnplacedRegistryEntry = 29;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,16 @@ namespace fuzz {
 
 inline void IgnoreNotice(const char*) {}
 
+inline std::filesystem::path& FuzzFolder() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
+inline void RemoveFuzzFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(FuzzFolder(), ignored);
+}
+
 // Once per process: the headless platform started over a fresh folder;
 // notices are swallowed so a missing file costs no frames.
 inline std::filesystem::path StartInFreshFolder(const char* name) {
@@ -27,6 +38,8 @@ inline std::filesystem::path StartInFreshFolder(const char* name) {
                                  (std::string(name) + "-" + std::to_string(getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
+  FuzzFolder() = folder;
+  std::atexit(RemoveFuzzFolder);
   SetGameFolder(folder.c_str());
   UseHeadlessBackend();
   ResetHeadlessBackend();

@@ -202,7 +202,7 @@ void RunTitle() {
   if (Trip.TitleRuns == 2) ReadSlotHeaders(Trip.HeadersAtTitle);
   RunTitleScene();
   if (Trip.TitleRuns == 2) {
-    Trip.Loaded = 1;
+    Trip.Loaded = SceneId == 1 && QuitFlag == 0;
     Trip.AfterLoad = WorldSnapshot();
     Trip.LoadedScene = CurrentScene();
     Trip.LoadBroken = CheckWorldInvariants();
@@ -283,7 +283,7 @@ class SaveRoundTripTest : public TitleGameTest {
 TEST_F(SaveRoundTripTest, SlotThreeLoadedFromTheTitleGivesTheSavedWorldAndTheSameFuture) {
   const RoundTrip saved = Play(1);
   ASSERT_EQ(saved.TitleRuns, 2) << "the game did not go back to the title";
-  ASSERT_EQ(saved.Loaded, 1);
+  ASSERT_EQ(saved.Loaded, 1) << "the title did not load slot 3";
   ASSERT_FALSE(saved.Saved.empty()) << "the save did not finish";
   EXPECT_TRUE(saved.SavedFileDiff.empty()) << "slot files differing from the world: " << saved.SavedFileDiff;
 
