@@ -10,6 +10,7 @@
 
 #include "frame/ui/notice.h"
 #include "frame_fixture.h"
+#include "tests/support/generated_game.h"
 
 namespace {
 
@@ -114,12 +115,8 @@ TEST_F(StartupNoticesTest, MissingDataFolderShowsEachNoticeFor200FramesThenTheTi
 }
 
 TEST_F(StartupNoticesTest, GeneratedDataFolderShowsNoNotice) {
-  const char* build = std::getenv("TARNVEIL_BUILD_DIR");
-  std::string tool = std::string(build != nullptr ? build : ".") + "/tools/tarnveil-datagen";
-  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "tarnveil-datagen not built";
   std::filesystem::path game = folder_ / "game";
-  std::string command = "'" + tool + "' '" + game.string() + "' >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  if (!GenerateGameFolderInto(game.string())) GTEST_SKIP() << "tarnveil-datagen not built";
   SetGameFolder(game.c_str());
 
   EXPECT_EQ(RunStartup(), 0);

@@ -1,6 +1,7 @@
 // A scripted run on the generated scenario-1 world: in the tactics phase the
 // player sends a division out of his castle, walks it next to a town of an
 // enemy, onto the town in the next pass and takes it in the pass after.
+#include "tests/support/generated_game.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -25,19 +26,7 @@
 
 namespace {
 
-std::string GeneratedGame() {
-  static std::string folder;
-  static int made = 0;
-  if (!made) {
-    made = 1;
-    const char* build = std::getenv("TARNVEIL_BUILD_DIR");
-    std::string tool = std::string(build ? build : ".") + "/tools/tarnveil-datagen";
-    std::string dir = (std::filesystem::temp_directory_path() / ("tarnveil-sortie-" + std::to_string(getpid()))).string();
-    std::filesystem::remove_all(dir);
-    if (std::system((tool + " " + dir + " > /dev/null 2>&1").c_str()) == 0) folder = dir;
-  }
-  return folder;
-}
+std::string GeneratedGame() { return GeneratedGameFolder(); }
 
 
 // What the run saw, checked by the test after the program ended.

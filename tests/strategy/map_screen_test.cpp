@@ -1,3 +1,4 @@
+#include "tests/support/generated_game.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -135,19 +136,7 @@ TEST_F(MapScreenTest, ExplorationStartSendsTheChosenDivision) {
 
 // ---------------------------------------------------------------- whole rounds on a generated world
 
-std::string GeneratedFolder() {
-  static std::string folder;
-  static int made = 0;
-  if (!made) {
-    made = 1;
-    const char* build = std::getenv("TARNVEIL_BUILD_DIR");
-    std::string tool = std::string(build ? build : ".") + "/tools/tarnveil-datagen";
-    std::string dir = (std::filesystem::temp_directory_path() / ("tarnveil-turns-" + std::to_string(getpid()))).string();
-    std::filesystem::remove_all(dir);
-    if (std::system((tool + " " + dir + " > /dev/null 2>&1").c_str()) == 0) folder = dir;
-  }
-  return folder;
-}
+std::string GeneratedFolder() { return GeneratedGameFolder(); }
 
 struct RoundLog {
   std::vector<std::vector<int>> tacticsPasses;  // countries picked in each tactics pass

@@ -13,19 +13,19 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "tests/frame/frame_fixture.h"
+#include "tests/support/generated_game.h"
 
 inline int ProbeSceneId() { return SceneId; }
 
 class TitleGameTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const char* build = std::getenv("TARNVEIL_BUILD_DIR");
-    std::string tool = std::string(build != nullptr ? build : ".") + "/tools/tarnveil-datagen";
-    if (!std::filesystem::exists(tool)) return;
+    // A folder of the suite's own: its tests write saves into it.
     folder_ = (std::filesystem::temp_directory_path() / ("tarnveil-title-" + std::to_string(getpid()))).string();
-    std::filesystem::remove_all(folder_);
-    std::string command = "'" + tool + "' '" + folder_ + "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) folder_.clear();
+    if (!GenerateGameFolderInto(folder_)) {
+      std::filesystem::remove_all(folder_);
+      folder_.clear();
+    }
   }
   static void TearDownTestSuite() {
     if (!folder_.empty()) std::filesystem::remove_all(folder_);
