@@ -265,9 +265,9 @@ TEST(SoundEffects, AllWavsValidShortAndDistinct) {
 }
 
 TEST(SoundEffects, DecideRisesCancelFallsRefuseIsLow) {
-  const std::vector<SoundSpec> specs = ReadSoundTable(LoadContent("sounds.tsv"));
-  ASSERT_EQ(specs.size(), 250u);
-  const auto render = [&](int n) { return RenderSound(specs[size_t(n)]); };
+  const std::vector<SoundRecipe> recipes = ReadSoundTable(LoadContent("sounds.tsv"));
+  ASSERT_EQ(recipes.size(), 250u);
+  const auto render = [&](int n) { return RenderSound(recipes[size_t(n)]); };
   const std::vector<int16_t> decide = render(32), cancel = render(1), refuse = render(0);
   EXPECT_NE(decide, cancel);
   EXPECT_GT(Crossings(decide, decide.size() / 2, decide.size()), 1.2 * Crossings(decide, 0, decide.size() / 3));
@@ -333,7 +333,7 @@ TEST(ContentRows, ABadRowIsNamedByFileAndLine) {
 }
 
 TEST(Music, TracksFillTheirWrapLengthAndSkipWithoutEncoder) {
-  const std::vector<TrackSpec> tracks = ReadMusicTable(LoadContent("music.tsv"));
+  const std::vector<TrackRecipe> tracks = ReadMusicTable(LoadContent("music.tsv"));
   ASSERT_EQ(tracks.size(), 23u);
   for (int t : {0, 15}) {
     const std::vector<int16_t> s = RenderTrack(tracks[size_t(t)]);

@@ -32,7 +32,7 @@ Canvas DrawCommonImage(const std::string& path);
 
 // Sound effects.
 constexpr int kSoundCount = 250;
-struct SoundSpec {
+struct SoundRecipe {
   int number = 0;
   std::string kind;
   int pitch = 0;
@@ -40,13 +40,13 @@ struct SoundSpec {
   int variant = 0;
 };
 // Reads and checks content/sounds.tsv rows; throws ContentError naming the row.
-std::vector<SoundSpec> ReadSoundTable(const ContentTable& table);
-std::vector<int16_t> RenderSound(const SoundSpec& spec);
+std::vector<SoundRecipe> ReadSoundTable(const ContentTable& table);
+std::vector<int16_t> RenderSound(const SoundRecipe& recipe);
 std::string SoundPath(const std::string& out, int number);
 
 // Effect images.
 constexpr int kEffectImageCount = 350;
-struct EffectSpec {
+struct EffectRecipe {
   int number = 0;
   std::string shape;
   int width = 40;
@@ -54,13 +54,13 @@ struct EffectSpec {
   int variant = 0;
   std::string word;  // for the "word" shape: the label letters
 };
-std::vector<EffectSpec> ReadEffectTable(const ContentTable& table);
-Canvas DrawEffectImage(const EffectSpec& spec);
+std::vector<EffectRecipe> ReadEffectTable(const ContentTable& table);
+Canvas DrawEffectImage(const EffectRecipe& recipe);
 std::string EffectImagePath(const std::string& out, int number);
 
 // Music.
 constexpr int kTrackCount = 23;
-struct TrackSpec {
+struct TrackRecipe {
   int track = 0;
   std::string context;
   int lengthMs = 0;
@@ -71,8 +71,8 @@ struct TrackSpec {
   std::string style;     // stately, calm, tense, driving, dark, solemn, warm, march
   int seed = 0;
 };
-std::vector<TrackSpec> ReadMusicTable(const ContentTable& table);
-std::vector<int16_t> RenderTrack(const TrackSpec& spec);
+std::vector<TrackRecipe> ReadMusicTable(const ContentTable& table);
+std::vector<int16_t> RenderTrack(const TrackRecipe& recipe);
 // Finds an executable on PATH; "" when absent.
 std::string FindOnPath(const std::string& program);
 

@@ -30,11 +30,11 @@ void Glow(Canvas& c, int cx, int cy, int rx, int ry, int peak, int steps) {
   }
 }
 
-void Flash(Canvas& c, const EffectSpec& s) {
+void Flash(Canvas& c, const EffectRecipe& s) {
   Glow(c, c.Width() / 2, c.Height() / 2, c.Width() / 2 - 1, c.Height() / 2 - 1, 255, 5 + s.variant % 4);
 }
 
-void Ring(Canvas& c, const EffectSpec& s) {
+void Ring(Canvas& c, const EffectRecipe& s) {
   const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 2;
   const int thick = 2 + s.variant % 4;
   c.Ring(cx, cy, r, r - thick - 2, Grey(110));
@@ -42,7 +42,7 @@ void Ring(Canvas& c, const EffectSpec& s) {
   c.Ring(cx, cy, r - 1 - thick / 3, r - thick + thick / 3, Grey(255));
 }
 
-void Sparkle(Canvas& c, const EffectSpec& s) {
+void Sparkle(Canvas& c, const EffectRecipe& s) {
   const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 1;
   const int arms = s.variant % 2 ? 8 : 4;
   for (int a = 0; a < arms; ++a) {
@@ -53,7 +53,7 @@ void Sparkle(Canvas& c, const EffectSpec& s) {
   Glow(c, cx, cy, r / 3, r / 3, 255, 3);
 }
 
-void Star(Canvas& c, const EffectSpec& s) {
+void Star(Canvas& c, const EffectRecipe& s) {
   const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 2;
   const int points = 5 + s.variant % 2;
   for (int layer = 0; layer < 3; ++layer) {
@@ -69,7 +69,7 @@ void Star(Canvas& c, const EffectSpec& s) {
   }
 }
 
-void Shard(Canvas& c, const EffectSpec& s) {
+void Shard(Canvas& c, const EffectRecipe& s) {
   const int w = c.Width(), h = c.Height();
   const uint32_t k = uint32_t(s.number);
   std::vector<int> xy;
@@ -84,7 +84,7 @@ void Shard(Canvas& c, const EffectSpec& s) {
   for (size_t i = 0; i + 3 < xy.size(); i += 2) c.Line(xy[i], xy[i + 1], xy[i + 2], xy[i + 3], Grey(255));
 }
 
-void Cloud(Canvas& c, const EffectSpec& s) {
+void Cloud(Canvas& c, const EffectRecipe& s) {
   const int w = c.Width(), h = c.Height();
   const int puffs = 4 + s.variant % 4;
   for (int layer = 0; layer < 3; ++layer)
@@ -96,7 +96,7 @@ void Cloud(Canvas& c, const EffectSpec& s) {
     }
 }
 
-void Flame(Canvas& c, const EffectSpec& s) {
+void Flame(Canvas& c, const EffectRecipe& s) {
   const int w = c.Width(), h = c.Height();
   for (int layer = 0; layer < 4; ++layer) {
     const int half = (w / 2 - 3) * (4 - layer) / 4;
@@ -108,7 +108,7 @@ void Flame(Canvas& c, const EffectSpec& s) {
   }
 }
 
-void Bolt(Canvas& c, const EffectSpec& s) {
+void Bolt(Canvas& c, const EffectRecipe& s) {
   const int w = c.Width(), h = c.Height();
   int x = w / 2, y = 0;
   const int segments = 5 + s.variant % 3;
@@ -122,7 +122,7 @@ void Bolt(Canvas& c, const EffectSpec& s) {
   }
 }
 
-void Band(Canvas& c, const EffectSpec& s) {
+void Band(Canvas& c, const EffectRecipe& s) {
   const int h = c.Height();
   for (int y = 0; y < h; ++y) {
     const int d = std::abs(2 * y - (h - 1));
@@ -133,14 +133,14 @@ void Band(Canvas& c, const EffectSpec& s) {
   }
 }
 
-void Orb(Canvas& c, const EffectSpec& s) {
+void Orb(Canvas& c, const EffectRecipe& s) {
   const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 2;
   Glow(c, cx, cy, r, r, 200, 4);
   c.FillCircle(cx, cy, r * 2 / 3, Grey(230));
   c.FillCircle(cx - r / 4, cy - r / 4, std::max(1, r / 4 + s.variant % 2), Grey(255));
 }
 
-void Slash(Canvas& c, const EffectSpec& s) {
+void Slash(Canvas& c, const EffectRecipe& s) {
   const int w = c.Width(), h = c.Height();
   for (int x = 0; x < w; ++x) {
     const double t = double(x) / (w - 1);
@@ -151,7 +151,7 @@ void Slash(Canvas& c, const EffectSpec& s) {
   }
 }
 
-void Arrow(Canvas& c, const EffectSpec& s) {
+void Arrow(Canvas& c, const EffectRecipe& s) {
   const int w = c.Width(), h = c.Height();
   c.FillRect(3, h / 2 - 1, w - 12, 2, Grey(200));
   c.FillPolygon({w - 2, h / 2, w - 11, h / 2 - 5, w - 11, h / 2 + 4}, Grey(255));
@@ -159,7 +159,7 @@ void Arrow(Canvas& c, const EffectSpec& s) {
   c.FillPolygon({2, h / 2 + 5, 8, h / 2, 2, h / 2}, Grey(160));
 }
 
-void Glyph(Canvas& c, const EffectSpec& s) {
+void Glyph(Canvas& c, const EffectRecipe& s) {
   const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 2;
   c.Ring(cx, cy, r, r - 2, Grey(220));
   c.Ring(cx, cy, r * 2 / 3, r * 2 / 3 - 1, Grey(170));
@@ -172,12 +172,12 @@ void Glyph(Canvas& c, const EffectSpec& s) {
   }
 }
 
-void Dot(Canvas& c, const EffectSpec& s) {
+void Dot(Canvas& c, const EffectRecipe& s) {
   const int cx = c.Width() / 2, cy = c.Height() / 2;
   Glow(c, cx, cy, std::max(2, cx / 2 + s.variant % 3), std::max(2, cy / 2 + s.variant % 3), 255, 3);
 }
 
-void Swirl(Canvas& c, const EffectSpec& s) {
+void Swirl(Canvas& c, const EffectRecipe& s) {
   const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 2;
   const int arms = 2 + s.variant % 3;
   for (int a = 0; a < arms; ++a)
@@ -189,7 +189,7 @@ void Swirl(Canvas& c, const EffectSpec& s) {
     }
 }
 
-void Column(Canvas& c, const EffectSpec& s) {
+void Column(Canvas& c, const EffectRecipe& s) {
   const int w = c.Width(), h = c.Height();
   for (int x = 0; x < w; ++x) {
     const int d = std::abs(2 * x - (w - 1));
@@ -201,7 +201,7 @@ void Column(Canvas& c, const EffectSpec& s) {
   }
 }
 
-void Dust(Canvas& c, const EffectSpec& s) {
+void Dust(Canvas& c, const EffectRecipe& s) {
   const int w = c.Width(), h = c.Height();
   for (int i = 0; i < 7 + s.variant; ++i) {
     const int x = 6 + int(Rand(s.number, i) % uint32_t(std::max(1, w - 12)));
@@ -212,16 +212,16 @@ void Dust(Canvas& c, const EffectSpec& s) {
   }
 }
 
-void Drop(Canvas& c, const EffectSpec& s) {
+void Drop(Canvas& c, const EffectRecipe& s) {
   const int cx = c.Width() / 2, h = c.Height();
   c.FillCircle(cx, h * 2 / 3, h / 4, Grey(200));
   c.FillPolygon({cx, 3, cx + h / 4, h * 2 / 3, cx - h / 4, h * 2 / 3}, Grey(200));
   c.FillCircle(cx - h / 10, h * 2 / 3 - 2, std::max(1, h / 12 + s.variant % 2), Grey(255));
 }
 
-void Stars(Canvas& c, const EffectSpec& s) {
+void Stars(Canvas& c, const EffectRecipe& s) {
   for (int i = 0; i < 3; ++i) {
-    EffectSpec one = s;
+    EffectRecipe one = s;
     Canvas st(16, 16);
     one.variant = i;
     Star(st, one);
@@ -229,7 +229,7 @@ void Stars(Canvas& c, const EffectSpec& s) {
   }
 }
 
-void Streak(Canvas& c, const EffectSpec& s) {
+void Streak(Canvas& c, const EffectRecipe& s) {
   const int w = c.Width(), h = c.Height();
   for (int x = 0; x < w; ++x) {
     const int level = 60 + 195 * x / std::max(1, w - 1);
@@ -238,14 +238,14 @@ void Streak(Canvas& c, const EffectSpec& s) {
   }
 }
 
-void Emblem(Canvas& c, const EffectSpec& s) {
+void Emblem(Canvas& c, const EffectRecipe& s) {
   Glyph(c, s);
   const int cx = c.Width() / 2, cy = c.Height() / 2;
   Glow(c, cx, cy, 5, 5, 255, 2);
   c.Ring(cx, cy, std::min(cx, cy) - 1, std::min(cx, cy) - 2, Grey(140 + 10 * (s.variant % 8)));
 }
 
-void Word(Canvas& c, const EffectSpec& s) {
+void Word(Canvas& c, const EffectRecipe& s) {
   Canvas t(c.Width(), c.Height());
   const int scale = 5;
   const int width = Canvas::TextWidth(s.word, scale);
@@ -254,8 +254,8 @@ void Word(Canvas& c, const EffectSpec& s) {
   c.Blit(t, 0, 0);
 }
 
-const std::map<std::string, std::function<void(Canvas&, const EffectSpec&)>>& Shapes() {
-  static const std::map<std::string, std::function<void(Canvas&, const EffectSpec&)>> shapes = {
+const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>>& Shapes() {
+  static const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>> shapes = {
       {"flash", Flash}, {"ring", Ring},     {"sparkle", Sparkle}, {"star", Star},   {"shard", Shard},
       {"cloud", Cloud}, {"flame", Flame},   {"bolt", Bolt},       {"band", Band},   {"orb", Orb},
       {"slash", Slash}, {"arrow", Arrow},   {"glyph", Glyph},     {"dot", Dot},     {"swirl", Swirl},
@@ -267,11 +267,11 @@ const std::map<std::string, std::function<void(Canvas&, const EffectSpec&)>>& Sh
 
 }  // namespace
 
-std::vector<EffectSpec> ReadEffectTable(const ContentTable& table) {
-  std::vector<EffectSpec> specs;
+std::vector<EffectRecipe> ReadEffectTable(const ContentTable& table) {
+  std::vector<EffectRecipe> recipes;
   std::set<int> seen;
   for (const ContentRow& row : table.Rows()) {
-    EffectSpec s;
+    EffectRecipe s;
     s.number = row.IntIn("number", 0, kEffectImageCount - 1, -1);
     if (s.number < 0) row.Fail("column number: missing");
     if (!seen.insert(s.number).second) row.Fail("effect image " + std::to_string(s.number) + " is listed twice");
@@ -288,15 +288,15 @@ std::vector<EffectSpec> ReadEffectTable(const ContentTable& table) {
           row.Fail("column word: \"" + s.word + "\" has a letter the pixel font lacks");
       if (Canvas::TextWidth(s.word, 5) + 4 > s.width) row.Fail("column word: \"" + s.word + "\" is wider than the image");
     }
-    specs.push_back(s);
+    recipes.push_back(s);
   }
-  return specs;
+  return recipes;
 }
 
-Canvas DrawEffectImage(const EffectSpec& spec) {
-  Canvas c(spec.width, spec.height);
-  const auto it = Shapes().find(spec.shape);
-  if (it != Shapes().end()) it->second(c, spec);
+Canvas DrawEffectImage(const EffectRecipe& recipe) {
+  Canvas c(recipe.width, recipe.height);
+  const auto it = Shapes().find(recipe.shape);
+  if (it != Shapes().end()) it->second(c, recipe);
   return c;
 }
 
@@ -312,14 +312,14 @@ int WriteEffectImages(const std::string& out) {
   using namespace datagen;
   try {
     const ContentTable table = LoadContent("effect_images.tsv");
-    const std::vector<EffectSpec> specs = ReadEffectTable(table);
-    if (int(specs.size()) != kEffectImageCount) {
+    const std::vector<EffectRecipe> recipes = ReadEffectTable(table);
+    if (int(recipes.size()) != kEffectImageCount) {
       std::fprintf(stderr, "%s: lists %zu effect images, the game needs 0 to %d\n", table.Name().c_str(),
-                   specs.size(), kEffectImageCount - 1);
+                   recipes.size(), kEffectImageCount - 1);
       return 1;
     }
     if (!MakeFolders(out + "/gdata/efeg")) return 1;
-    for (const EffectSpec& s : specs)
+    for (const EffectRecipe& s : recipes)
       if (!SaveBmp(DrawEffectImage(s), EffectImagePath(out, s.number))) return 1;
   } catch (const ContentError& e) {
     std::fprintf(stderr, "%s\n", e.what());

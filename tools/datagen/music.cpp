@@ -60,7 +60,7 @@ struct Rng {
 };
 
 // MIDI note of scale step `step` (0 = root, 7 = octave) above root.
-int Degree(const TrackSpec& t, int step) {
+int Degree(const TrackRecipe& t, int step) {
   const std::vector<int>& sc = Scales().at(t.scale);
   const int oct = step >= 0 ? step / 7 : -((-step + 6) / 7);
   return t.root + 12 * oct + sc[size_t(step - 7 * oct)];
@@ -68,11 +68,11 @@ int Degree(const TrackSpec& t, int step) {
 
 }  // namespace
 
-std::vector<TrackSpec> ReadMusicTable(const ContentTable& table) {
-  std::vector<TrackSpec> specs;
+std::vector<TrackRecipe> ReadMusicTable(const ContentTable& table) {
+  std::vector<TrackRecipe> recipes;
   std::set<int> seen;
   for (const ContentRow& row : table.Rows()) {
-    TrackSpec t;
+    TrackRecipe t;
     t.track = row.IntIn("track", 0, kTrackCount - 1, -1);
     if (t.track < 0) row.Fail("column track: missing");
     if (!seen.insert(t.track).second) row.Fail("track " + std::to_string(t.track) + " is listed twice");
@@ -92,12 +92,12 @@ std::vector<TrackSpec> ReadMusicTable(const ContentTable& table) {
     t.style = row.Str("style");
     if (!Styles().count(t.style)) row.Fail("column style: unknown style \"" + t.style + "\"");
     t.seed = row.Int("seed", t.track);
-    specs.push_back(t);
+    recipes.push_back(t);
   }
-  return specs;
+  return recipes;
 }
 
-std::vector<int16_t> RenderTrack(const TrackSpec& t) {
+std::vector<int16_t> RenderTrack(const TrackRecipe& t) {
   const Style& st = Styles().at(t.style);
   const double total = t.lengthMs / 1000.0;
   // Whole bars of four beats that fill the length exactly.
@@ -223,12 +223,12 @@ std::string FindOnPath(const std::string& program) {
 
 int WriteMusic(const std::string& out) {
   using namespace datagen;
-  std::vector<TrackSpec> specs;
+  std::vector<TrackRecipe> recipes;
   try {
     const ContentTable table = LoadContent("music.tsv");
-    specs = ReadMusicTable(table);
-    if (int(specs.size()) != kTrackCount) {
-      std::fprintf(stderr, "%s: lists %zu tracks, the game plays 0 to %d\n", table.Name().c_str(), specs.size(),
+    recipes = ReadMusicTable(table);
+    if (int(recipes.size()) != kTrackCount) {
+      std::fprintf(stderr, "%s: lists %zu tracks, the game plays 0 to %d\n", table.Name().c_str(), recipes.size(),
                    kTrackCount - 1);
       return 1;
     }
@@ -261,7 +261,7 @@ int WriteMusic(const std::string& out) {
       std::remove(job.wav.c_str());
     }
   };
-  for (const TrackSpec& t : specs) {
+  for (const TrackRecipe& t : recipes) {
     char name[32];
     std::snprintf(name, sizeof name, "music%02d", t.track);
     const std::string wav = out + "/data/music/" + name + ".wav", mp3 = out + "/data/music/" + name + ".mp3";

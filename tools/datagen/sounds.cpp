@@ -402,12 +402,12 @@ const std::map<std::string, Recipe>& Recipes() {
 
 }  // namespace
 
-std::vector<SoundSpec> ReadSoundTable(const ContentTable& table) {
-  std::vector<SoundSpec> specs;
+std::vector<SoundRecipe> ReadSoundTable(const ContentTable& table) {
+  std::vector<SoundRecipe> recipes;
   std::set<int> seen;
   std::map<std::tuple<std::string, int, int, int>, int> combos;
   for (const ContentRow& row : table.Rows()) {
-    SoundSpec s;
+    SoundRecipe s;
     s.number = row.IntIn("number", 0, kSoundCount - 1, -1);
     if (s.number < 0) row.Fail("column number: missing");
     if (!seen.insert(s.number).second) row.Fail("sound " + std::to_string(s.number) + " is listed twice");
@@ -422,12 +422,12 @@ std::vector<SoundSpec> ReadSoundTable(const ContentTable& table) {
     if (combos.count(key))
       row.Fail("same kind, pitch, length and variant as sound " + std::to_string(combos[key]));
     combos[key] = s.number;
-    specs.push_back(s);
+    recipes.push_back(s);
   }
-  return specs;
+  return recipes;
 }
 
-std::vector<int16_t> RenderSound(const SoundSpec& s) {
+std::vector<int16_t> RenderSound(const SoundRecipe& s) {
   const double len = s.lengthMs / 1000.0;
   Mixer m(len);
   Recipes().at(s.kind)(m, s.pitch, len, s.variant);
@@ -446,15 +446,15 @@ int WriteSoundEffects(const std::string& out) {
   using namespace datagen;
   try {
     const ContentTable table = LoadContent("sounds.tsv");
-    const std::vector<SoundSpec> specs = ReadSoundTable(table);
-    if (int(specs.size()) != kSoundCount) {
-      std::fprintf(stderr, "%s: lists %zu sounds, the game needs 0 to %d\n", table.Name().c_str(), specs.size(),
+    const std::vector<SoundRecipe> recipes = ReadSoundTable(table);
+    if (int(recipes.size()) != kSoundCount) {
+      std::fprintf(stderr, "%s: lists %zu sounds, the game needs 0 to %d\n", table.Name().c_str(), recipes.size(),
                    kSoundCount - 1);
       return 1;
     }
     if (!MakeFolders(out + "/se")) return 1;
     std::map<std::vector<int16_t>, int> rendered;
-    for (const SoundSpec& s : specs) {
+    for (const SoundRecipe& s : recipes) {
       std::vector<int16_t> samples = RenderSound(s);
       const auto [it, fresh] = rendered.emplace(samples, s.number);
       if (!fresh) {
