@@ -12,10 +12,36 @@ int WorldOverviewImageExists = 0;
 int MiniMapImage = -1;
 int MiniMapImageExists = 0;
 
+// The lake tile of the atlas: open water of the river colour.
+constexpr int kOverviewLakeTile = 82;
+
 static int CellOwner(const MapCell& cell) {
   int base = cell.Base;
   if (base < 1 || base > kMaxBaseId) return 0;
   return Bases[base].Owner;
+}
+
+// River, bridge, sea or lake.
+static bool IsWetCell(int column, int row) {
+  if (column < 0 || row < 0 || column >= kMapColumns || row >= kMapRows) return false;
+  const MapCell& c = MapCells[row * kMapColumns + column];
+  return c.Terrain == 4 || c.Terrain == 14 || c.Water != 0;
+}
+
+// A river cell in a block of river at least two cells wide both ways: shrunk
+// to 6x6, its river tiles would read as stripes, so it is drawn as open water.
+static bool IsWideRiverCell(const MapCell& cell) {
+  if (cell.Terrain != 4) return false;
+  int column = cell.X / 32, row = cell.Y / 32;
+  for (int dy = -1; dy <= 0; dy++) {
+    for (int dx = -1; dx <= 0; dx++) {
+      if (IsWetCell(column + dx, row + dy) && IsWetCell(column + dx + 1, row + dy) &&
+          IsWetCell(column + dx, row + dy + 1) && IsWetCell(column + dx + 1, row + dy + 1)) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 static void DrawOverviewCell(const MapCell& cell) {
@@ -23,6 +49,7 @@ static void DrawOverviewCell(const MapCell& cell) {
   int y = cell.Y / 32 * 6;
   for (int layer = 0; layer < 7; layer++) {
     int tile = cell.Tiles[layer];
+    if (layer == 0 && IsWideRiverCell(cell)) tile = kOverviewLakeTile;
     if (tile < 0 || tile >= kTileAtlasPositionCount) continue;
     const TileAtlasPosition& at = TileAtlasPositions[tile];
     if (layer == 0) {

@@ -458,6 +458,43 @@ void Mountain(Canvas& s, int cx, int base, int half, int height, bool snow) {
   s.Blit(m, 0, 0);
 }
 
+// Snow field: a blue-white ground with soft drifts, lit on the top-left rim and
+// shadowed blue-grey under the bottom-right, a few sparkles and stones. The
+// tile edge stays plain ground so neighbours join without a seam.
+void SnowField(Canvas& s, int v) {
+  const uint32_t ground = Mix(Snow, Foam, 80), shade = Mix(Foam, SlateLight, 64);
+  s.FillRect(0, 0, 32, 32, ground);
+  // Two or three drifts, staggered so a field of tiles shows no rows.
+  const int drifts = 2 + v % 2;
+  for (int i = 0; i < drifts; ++i) {
+    const int rx = 4 + int(Hash(v, i, 21) % 5), ry = 2 + int(Hash(v, i, 22) % 2);
+    const int cx = 3 + rx + int(Hash(v, i, 23) % unsigned(25 - 2 * rx));
+    const int band = 26 / drifts;
+    const int cy = 4 + ry + i * band + int(Hash(v, i, 24) % unsigned(band - ry));
+    Canvas d(32, 32);
+    d.FillEllipse(cx + 1, cy + 1, rx, ry, shade);
+    d.FillEllipse(cx, cy, rx, ry, Snow);
+    d.FillEllipse(cx - rx / 3, cy - 1, rx / 2, 1, White);
+    s.Blit(d, 0, 0);
+  }
+  for (int i = 0; i < 3; ++i) {
+    const int x = 3 + int(Hash(v, i, 25) % 26), y = 3 + int(Hash(v, i, 26) % 26);
+    if (i == 0 && v % 2 == 0) {
+      s.Set(x, y, Stone);
+      s.Set(x - 1, y, StoneLight);
+      s.Set(x, y + 1, shade);
+    } else {
+      s.Set(x, y, White);
+      if (i == 1) {
+        s.Set(x - 1, y, Snow);
+        s.Set(x + 1, y, Snow);
+        s.Set(x, y - 1, Snow);
+        s.Set(x, y + 1, Snow);
+      }
+    }
+  }
+}
+
 void Water(Canvas& s, uint32_t base, uint32_t crest, int frame, uint32_t seed) {
   s.FillRect(0, 0, 32, 32, base);
   for (int i = 0; i < 4; ++i) {
@@ -665,7 +702,7 @@ const std::map<std::string, TileDraw>& TileKinds() {
          s.FillRect(7 + v % 3, 11, 4, 1, SlateLight);
          for (int i = 0; i < 3; ++i) s.FillRect(4 + i * 9, 24 - i * 5, 1, 4, GrassLight);
        }},
-      {"snow", [](Canvas& s, int v, int) { Ground(s, Snow, 80 + v, StoneLight, White, 5); }},
+      {"snow", [](Canvas& s, int v, int) { SnowField(s, v); }},
       {"sea", [](Canvas& s, int v, int f) { Water(s, SeaDeep, Sea, f, 90 + v); }},
       {"shallow", [](Canvas& s, int v, int f) { Water(s, Sea, Shallow, f, 100 + v); }},
       {"lake", [](Canvas& s, int v, int f) { Water(s, Shallow, Foam, f, 110 + v); }},
