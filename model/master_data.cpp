@@ -82,6 +82,14 @@ const MasterFile MasterFiles[kMasterFileCount] = {
     {"mdata\\dan\\dpt.dat", "dpt.datがありません", RoomPatterns, sizeof RoomPatterns, 0, 0},
 };
 
+int WriteWholeFile(const char* path, const void* data, int bytes) {
+  FILE* file = OpenGameFile(path, "wb");
+  if (file == nullptr) return 0;
+  size_t written = std::fwrite(data, 1, static_cast<size_t>(bytes), file);
+  int closed = std::fclose(file) == 0;
+  return written == static_cast<size_t>(bytes) && closed;
+}
+
 int ReadTableFile(const char* path, void* table, int bytes) {
   FILE* file = OpenGameFile(path, "rb");
   if (file == nullptr) return 0;

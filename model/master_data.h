@@ -234,5 +234,7 @@ void LoadMasterData();
 // Reads one raw table file: fills table from the front as far as the file
 // reaches (at most bytes). 1 when the file opened, 0 when it did not.
 int ReadTableFile(const char* path, void* table, int bytes);
+// Writes bytes whole; 1 only when the file was opened, written and closed.
+int WriteWholeFile(const char* path, const void* data, int bytes);
 // Adds 2 to the six base stats of every common template 1..299 in use.
 void FixUpCommonTemplates();

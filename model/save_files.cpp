@@ -96,15 +96,6 @@ static long GameFileSize(const char* path) {
   return size;
 }
 
-// Writes bytes whole; 1 only when the file was opened, written and closed.
-static int WriteWholeFile(const char* path, const void* data, int bytes) {
-  FILE* file = OpenGameFile(path, "wb");
-  if (file == nullptr) return 0;
-  size_t written = std::fwrite(data, 1, static_cast<size_t>(bytes), file);
-  int closed = std::fclose(file) == 0;
-  return written == static_cast<size_t>(bytes) && closed;
-}
-
 static int IsHeaderOfThisInstall(const SaveSlotHeader& h) {
   return h.InUse >= 1 && h.InstallIdA == SystemRecord.InstallIdA &&
          h.InstallIdB == SystemRecord.InstallIdB;

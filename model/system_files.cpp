@@ -16,15 +16,6 @@
 #include "platform/platform.h"
 #include "roster/roster_rules.h"
 
-// Writes bytes whole; 1 only when the file was opened, written and closed.
-static int WriteWholeFile(const char* path, const void* data, int bytes) {
-  FILE* file = OpenGameFile(path, "wb");
-  if (file == nullptr) return 0;
-  size_t written = std::fwrite(data, 1, static_cast<size_t>(bytes), file);
-  int closed = std::fclose(file) == 0;
-  return written == static_cast<size_t>(bytes) && closed;
-}
-
 // ---------------------------------------------------------------- system record
 
 void LoadSystemRecords() {

@@ -12,18 +12,9 @@
 #include "strategy/map/depth_projection.h"
 #include "strategy/map/map_images.h"
 #include "strategy/map/map_view.h"
+#include "strategy/map/map_sprites.h"
 
 namespace {
-
-void ResetBrightness() { SetDrawBrightness(255, 255, 255); }
-
-void DrawSprite(int type, int x, int y, int sprite, int alpha, double scale, double angle = 0) {
-  if (scale == 1.0 && angle == 0) {
-    DrawImagePart(type, x, y, 0, sprite, 32, 32, alpha, UiSheetImage, 0);
-  } else {
-    DrawImagePartRotated(type, x, y, 0, sprite, 32, 32, alpha, UiSheetImage, 0, angle, scale);
-  }
-}
 
 int IsFieldCell(int cell) { return cell >= 0 && cell < kMapCellCount; }
 

@@ -10,6 +10,7 @@
 #include "model/world_tables.h"
 #include "platform/platform.h"
 #include "strategy/map/depth_projection.h"
+#include "strategy/map/map_sprites.h"
 #include "strategy/movement.h"
 
 int32_t MapScrollX = 0;
@@ -28,18 +29,6 @@ namespace {
 int DepthViewImage = -1;
 
 const uint32_t kBlack = 0;
-
-void ResetBrightness() { SetDrawBrightness(255, 255, 255); }
-
-// A 32 x 32 sprite of the UI sheet with its top-left at (x, y), scaled about
-// its centre and turned clockwise by angle degrees.
-void DrawSprite(int type, int x, int y, int sprite, int alpha, double scale, double angle = 0) {
-  if (scale == 1.0 && angle == 0) {
-    DrawImagePart(type, x, y, 0, sprite, 32, 32, alpha, UiSheetImage, 0);
-  } else {
-    DrawImagePartRotated(type, x, y, 0, sprite, 32, 32, alpha, UiSheetImage, 0, angle, scale);
-  }
-}
 
 int StepOf(int value, int count) { return value >= 0 && value < count - 1 ? value + 1 : 0; }
 

@@ -166,37 +166,41 @@ void SetContentDir(const std::string& dir) { g_content_dir = dir; }
 
 ContentTable LoadContent(const std::string& file) { return ContentTable::Load(ContentDir() + "/" + file); }
 
-bool ConvertUtf8ToSjis(const std::string& utf8, std::string* sjis) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-  std::string in = utf8;
-  std::string out(in.size() * 2 + 4, '\0');
+namespace {
+
+// Converts all of in with iconv. -1 when the conversion is not available, 0
+// when a character could not be converted (or was left over), 1 when done.
+int ConvertWhole(const char* to, const char* from, std::string in, size_t growth,
+                 std::string* out) {
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return -1;
+  std::string buffer(in.size() * growth + 4, '\0');
   char* src = in.data();
   size_t src_left = in.size();
-  char* dst = out.data();
-  size_t dst_left = out.size();
+  char* dst = buffer.data();
+  size_t dst_left = buffer.size();
   size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
   iconv_close(cd);
-  if (r == static_cast<size_t>(-1) || src_left != 0) return false;
-  out.resize(out.size() - dst_left);
-  *sjis = out;
-  return true;
+  if (r == static_cast<size_t>(-1) || src_left != 0) return 0;
+  buffer.resize(buffer.size() - dst_left);
+  *out = buffer;
+  return 1;
+}
+
+}  // namespace
+
+bool ConvertUtf8ToSjis(const std::string& utf8, std::string* sjis) {
+  return ConvertWhole("CP932", "UTF-8", utf8, 2, sjis) == 1;
 }
 
 std::string ConvertSjisToUtf8(const std::string& sjis) {
   std::string in = sjis.substr(0, sjis.find('\0'));
-  iconv_t cd = iconv_open("UTF-8", "CP932");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return in;
-  std::string out(in.size() * 3 + 4, '\0');
-  char* src = in.data();
-  size_t src_left = in.size();
-  char* dst = out.data();
-  size_t dst_left = out.size();
-  size_t r = iconv(cd, &src, &src_left, &dst, &dst_left);
-  iconv_close(cd);
-  if (r == static_cast<size_t>(-1)) return "?";
-  out.resize(out.size() - dst_left);
-  return out;
+  std::string out;
+  switch (ConvertWhole("UTF-8", "CP932", in, 3, &out)) {
+    case -1: return in;
+    case 0: return "?";
+    default: return out;
+  }
 }
 
 bool IsFullWidthSjis(const std::string& sjis) {

@@ -24,16 +24,22 @@ bool WriteBytes(const std::string& file, const void* data, size_t bytes) {
   return ok;
 }
 
+// Builds the tables from the content; a bad row is printed and gives false.
+bool BuildMasterSetReporting(MasterSet* set) {
+  try {
+    *set = BuildMasterSet();
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "datagen: %s\n", e.what());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int WriteMasterData(const std::string& out) {
   MasterSet set;
-  try {
-    set = BuildMasterSet();
-  } catch (const ContentError& e) {
-    std::fprintf(stderr, "datagen: %s\n", e.what());
-    return 1;
-  }
+  if (!BuildMasterSetReporting(&set)) return 1;
   std::vector<std::string> errors = CheckMasterSet(set);
   for (const std::string& e : errors) std::fprintf(stderr, "datagen: %s\n", e.c_str());
   if (!errors.empty()) return 1;
@@ -49,12 +55,7 @@ int WriteMasterData(const std::string& out) {
 
 int ListMasterData(const std::string& table) {
   MasterSet set;
-  try {
-    set = BuildMasterSet();
-  } catch (const ContentError& e) {
-    std::fprintf(stderr, "datagen: %s\n", e.what());
-    return 1;
-  }
+  if (!BuildMasterSetReporting(&set)) return 1;
   std::string text;
   if (!ListMasterTable(set, table, &text)) {
     std::fprintf(stderr, "datagen: no table \"%s\" (items, skills, arts, classes, templates, registry)\n",

@@ -32,15 +32,19 @@ Tone Make(Wave w, double start, double length, double from, double to, double vo
 
 double Duty(int v) { return (v % 3 == 0) ? 0.5 : (v % 3 == 1) ? 0.25 : 0.125; }
 
-void Decide(Mixer& m, double p, double len, int v) {
-  Tone a = Make(Wave::Square, 0, len * 0.4, p, p, 0.5);
+// Two square notes, the second a step up at split of the length, decaying.
+void TwoNoteBlip(Mixer& m, double p, double len, int v, double split, double step,
+                 double volume, double decay) {
+  Tone a = Make(Wave::Square, 0, len * split, p, p, volume);
   a.duty = Duty(v);
   m.Add(a);
-  Tone b = Make(Wave::Square, len * 0.4, len * 0.6, p * 1.5, p * 1.5, 0.5);
+  Tone b = Make(Wave::Square, len * split, len * (1 - split), p * step, p * step, volume);
   b.duty = Duty(v);
-  b.decay = 6;
+  b.decay = decay;
   m.Add(b);
 }
+
+void Decide(Mixer& m, double p, double len, int v) { TwoNoteBlip(m, p, len, v, 0.4, 1.5, 0.5, 6); }
 
 void Cancel(Mixer& m, double p, double len, int v) {
   Tone t = Make(Wave::Triangle, 0, len, p, p * (0.55 - 0.02 * v), 0.6);
@@ -100,15 +104,7 @@ void Arpeggio(Mixer& m, double p, double len, int v) {
   }
 }
 
-void Coin(Mixer& m, double p, double len, int v) {
-  Tone a = Make(Wave::Square, 0, len * 0.25, p, p, 0.45);
-  a.duty = Duty(v);
-  m.Add(a);
-  Tone b = Make(Wave::Square, len * 0.25, len * 0.75, p * 1.335, p * 1.335, 0.45);
-  b.duty = Duty(v);
-  b.decay = 7;
-  m.Add(b);
-}
+void Coin(Mixer& m, double p, double len, int v) { TwoNoteBlip(m, p, len, v, 0.25, 1.335, 0.45, 7); }
 
 void Fanfare(Mixer& m, double p, double len, int v) {
   const double beat = len / 8;
