@@ -1,5 +1,4 @@
-// The loaded dungeon and the dungeon state kept with a game. Only the sizes
-// are fixed here; the fields come with the dungeon.
+// The loaded dungeon and the dungeon state kept with a game.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +6,13 @@
 constexpr int kDungeonFloorRows = 22;    // floors 0..19
 constexpr int kDungeonCellRows = 198;    // cells 0..195 (x + 14 y)
 struct DungeonCell {
-  int32_t Words[12];                     // 0..9 cleared
+  int32_t WallCode;                      // 0 rock; 1..150 a room, its exits and RoomPatterns index
+  int32_t StairsTile;                    // 1..48, 0 no stairs
+  int32_t StairsFloor;
+  int32_t StairsCell;                    // not read
+  int32_t Exit;                          // 1 the entrance, above 0 an exit
+  int32_t StairsHidden;
+  int32_t Reserved6[6];                  // 6..9 cleared
 };
 static_assert(sizeof(DungeonCell) == 48);
 extern DungeonCell DungeonCells[kDungeonFloorRows][kDungeonCellRows];

@@ -366,7 +366,8 @@ void InitCharacterFromTemplate(int id, int templateId) {
 int PlaceAtRandomBase(int id) {
   if (!IsCharacterId(id)) return 0;
   CharacterState& s = CharacterStates[id];
-  if (!IsCountryId(s.Country)) return 0;
+  // Country 0 (a free character) takes the unowned towns and castles.
+  if (s.Country < 0 || s.Country > kMaxCountryId) return 0;
   int candidates[kMaxBaseId];
   int count = 0;
   for (int b = 1; b <= kMaxBaseId; b++) {

@@ -125,3 +125,16 @@ void EquipItem(int character, int slot, int owner, int sourceSlot, int source) {
   ResolveEquipConflicts(character, slot);
   RecalculateCharacter(character, 0);
 }
+
+int HasEquipmentOfKind(int character, int kind) {
+  if (!IsCharacterId(character)) return 0;
+  for (int slot = 0; slot < 4; slot++) {
+    const int item = CharacterEquipmentSets[character].Slots[slot].ItemId;
+    if (!IsItemId(item)) continue;
+    const int type = ItemDefinitions[item].Type;
+    if (kind == 99 && ((type >= 1 && type <= 4) || type == 7)) return 1;
+    if (kind == 98 && ((type >= 1 && type <= 3) || type == 7)) return 1;
+    if (type == kind) return 1;
+  }
+  return 0;
+}

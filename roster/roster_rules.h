@@ -30,6 +30,9 @@ void ResolveEquipConflicts(int character, int slot);
 // Puts the slot's item away (division items on the field, else storehouse);
 // 1 when it went, 0 when there was no room.
 int UnequipItem(int character, int slot);
+// 1 when one of equipment slots 0..3 holds an item of the type; kind 99
+// stands for types 1..4 and 7, 98 for types 1..3 and 7.
+int HasEquipmentOfKind(int character, int kind);
 // Stops growth of capped base values and bounds the derived values.
 void ClampCharacterStats(int character);
 

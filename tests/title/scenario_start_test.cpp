@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "model/character.h"
+#include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/master_data.h"
 #include "model/scenario_state.h"
@@ -212,9 +213,25 @@ TEST_F(ScenarioStartTest, HardModeRaisesComputerUniquesOnly) {
   EXPECT_EQ(spear.ItemId, 6);
   EXPECT_EQ(spear.At, 100);
   EXPECT_EQ(spear.Granted, 1);
-  // An unresolved treasure request gives no carried item.
-  for (int s = 0; s < kStorehouseUsedSlots; s++) EXPECT_EQ(Storehouses[kMonsterCountry].Slots[s].ItemId, 0);
+  // The carried items are rolled on a borrowed chest: the unique's request
+  // (a sword of level 4 to 6) finds none and falls back to item 10; the
+  // sovereign's (a spear of level 0) finds the one-of-a-kind spear, which the
+  // granted copy does not count as held.
+  int carried[kCharacterRows] = {};
+  for (int s = 0; s < kStorehouseUsedSlots; s++) {
+    const ItemRecord& item = Storehouses[kMonsterCountry].Slots[s];
+    if (item.ItemId == 0) continue;
+    const int owner = FindCharacterByPersonalId(item.ExclusiveOwner);
+    ASSERT_GT(owner, 0) << "slot " << s;
+    carried[owner] = item.ItemId;
+  }
+  EXPECT_EQ(carried[unique], 10);
+  EXPECT_EQ(carried[sovereign], 6);
+  EXPECT_EQ(carried[player], 0);
+  EXPECT_EQ(carried[common], 0);
+  // The borrowed chest and object are given back.
   for (int s = 0; s < 350; s++) ASSERT_EQ(ChestItems[s].ItemId, 0) << "chest item " << s;
+  for (int o = 0; o < 550; o++) ASSERT_EQ(DungeonObjects[o].Kind, 0) << "object " << o;
 }
 
 }  // namespace

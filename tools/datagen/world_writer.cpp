@@ -55,10 +55,10 @@ std::vector<DungeonCell> SmallDungeon(int dungeon) {
   int floor = EntranceFloor(dungeon);
   auto room = [&](int index, int wallCode) -> DungeonCell& {
     DungeonCell& c = cells[floor * kDungeonCellRows + index];
-    c.Words[0] = wallCode;
+    c.WallCode = wallCode;
     return c;
   };
-  room(kCentreRoom, 1).Words[4] = 1;   // four exits; the entrance
+  room(kCentreRoom, 1).Exit = 1;   // four exits; the entrance
   room(kCentreRoom - 14, 121);         // only down
   room(kCentreRoom + 14, 111);         // only up
   room(kCentreRoom - 1, 141);          // only right
