@@ -415,6 +415,19 @@ TEST(MasterContent, BrokenRulesAreCaughtByTheChecks) {
        "registry 7"},
       {"registry entry missing", [](MasterSet& s) { s.RegistryProfiles[150].PersonalId = 0; }, "registry 150"},
       {"registry item in slot 5", [](MasterSet& s) { s.RegistryEquipmentSets[20].Slots[5].ItemId = 1; }, "registry 20"},
+      {"one item art of rank 1", [](MasterSet& s) {
+         for (auto& d : s.ArtDefinitions) {
+           if (d.Rank == 1 && d.OnItems == 1) {
+             d.OnItems = 0;
+             break;
+           }
+         }
+       }, "item arts up to rank 1"},
+      {"no book skill of rank 9", [](MasterSet& s) {
+         for (auto& d : s.SkillDefinitions) {
+           if (d.Rank == 9) d.Category = 3;
+         }
+       }, "rank 9 for skill books"},
   };
   MasterSet good = BuildMasterSet();
   for (const Case& c : cases) {

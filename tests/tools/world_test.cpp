@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <set>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "tests/support/world_invariants.h"
 #include "tools/datagen/content_table.h"
 #include "tools/datagen/datagen.h"
+#include "tools/datagen/master_content.h"
 #include "tools/datagen/world.h"
 
 namespace {
@@ -195,6 +198,91 @@ TEST(WorldContent, ABaseOffItsLetterNamesTheRow) {
   std::filesystem::remove_all(dir);
   EXPECT_NE(error.find("bases.tsv:2:"), std::string::npos) << error;
   EXPECT_NE(error.find("margin"), std::string::npos) << error;
+}
+
+TEST(DungeonChestContent, ChestsCoverEveryRequestAndPassTheChecks) {
+  const MasterSet master = BuildMasterSet();
+  const DungeonChests chests = BuildDungeonChests(master);
+  const std::vector<std::string> errors = CheckDungeonChests(chests, master);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  std::set<int> kinds, windows, dungeons, fixed;
+  int books = 0, money = 0;
+  for (int o = 1; o < kDungeonObjectRows - 2; o++) {
+    const DungeonObject& d = chests.Objects[o];
+    if (d.Kind == 0) continue;
+    dungeons.insert(d.Dungeon);
+    if (d.Kind == 2) {
+      money++;
+      continue;
+    }
+    const ItemRecord& x = chests.Items[d.Content];
+    if (x.ItemId == 499) {
+      kinds.insert(x.Df);
+      windows.insert(x.MD);
+    } else if (x.ItemId == 83) {
+      books++;
+    } else {
+      fixed.insert(x.ItemId);
+    }
+  }
+  EXPECT_EQ(kinds.size(), 22u);
+  EXPECT_EQ(windows, (std::set<int>{0, 1, 2, 3}));
+  EXPECT_EQ(dungeons.size(), 17u);
+  EXPECT_GE(books, 3);
+  EXPECT_GE(money, 2);
+  EXPECT_GE(fixed.size(), 2u);
+}
+
+TEST(DungeonChestContent, BrokenChestsAreNamed) {
+  const MasterSet master = BuildMasterSet();
+  const DungeonChests good = BuildDungeonChests(master);
+  // The first item chest holding a request, and one holding a fixed item.
+  int request = 0, fixed = 0;
+  for (int o = 1; o < kDungeonObjectRows - 2; o++) {
+    const DungeonObject& d = good.Objects[o];
+    if (d.Kind != 1) continue;
+    if (good.Items[d.Content].ItemId == 499 && request == 0) request = o;
+    if (good.Items[d.Content].ItemId != 499 && good.Items[d.Content].ItemId != 83 && fixed == 0) fixed = o;
+  }
+  ASSERT_GT(request, 0);
+  ASSERT_GT(fixed, 0);
+  struct Case {
+    const char* what;
+    std::function<void(DungeonChests&)> breakIt;
+    std::string expect;
+  };
+  const Case cases[] = {
+      {"chest on rock", [&](DungeonChests& c) { c.Objects[request].Cell = 0; }, "stands in no room"},
+      {"chest on a wall tile", [&](DungeonChests& c) { c.Objects[request].Tile = 0; }, "not plain floor"},
+      {"level 11", [&](DungeonChests& c) { c.Items[c.Objects[request].Content].At = 11; }, "request out of range"},
+      {"kind 22", [&](DungeonChests& c) { c.Items[c.Objects[request].Content].Df = 22; }, "request out of range"},
+      {"content 350", [&](DungeonChests& c) { c.Objects[request].Content = 350; }, "no chest item slot"},
+      {"trap 9", [&](DungeonChests& c) { c.Objects[request].TrapLock = 9; }, "trap and lock"},
+      {"changed fixed item", [&](DungeonChests& c) { c.Items[c.Objects[fixed].Content].At += 5; }, "copy of its template"},
+      {"one-of-a-kind twice", [&](DungeonChests& c) {
+         c.Items[c.Objects[fixed].Content] = master.ItemTemplates[105];
+         c.Items[c.Objects[request].Content] = master.ItemTemplates[105];
+       }, "also in object"},
+      {"objects full", [&](DungeonChests& c) {
+         for (int o = 1; o < 400; o++) {
+           if (c.Objects[o].Kind == 0) c.Objects[o] = c.Objects[request];
+         }
+       }, "250 free object slots"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DungeonChests broken = good;
+    c.breakIt(broken);
+    bool found = false;
+    for (const std::string& e : CheckDungeonChests(broken, master)) found |= e.find(c.expect) != std::string::npos;
+    EXPECT_TRUE(found);
+  }
+  // The errors name the content row.
+  DungeonChests broken = good;
+  broken.Objects[request].Tile = 0;
+  const std::vector<std::string> errors = CheckDungeonChests(broken, master);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("dungeon_chests.tsv:"), std::string::npos) << errors[0];
 }
 
 }  // namespace

@@ -227,6 +227,14 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
       if (r.revives >= 0 && (d.Revives != 0) != (r.revives != 0)) c.Fail("arts", id, "revives flag is wrong");
     }
   }
+  for (int tier = 1; tier <= 10; ++tier) {
+    int on_items = 0;
+    for (int id = 1; id < kArtRows - 2; ++id) {
+      const ArtDefinition& d = s.ArtDefinitions[id];
+      if (c.Art(id) && d.OnItems == 1 && d.Rank >= 1 && d.Rank <= tier) ++on_items;
+    }
+    if (on_items < 2) c.Fail("arts", 0, "fewer than two item arts up to rank " + std::to_string(tier));
+  }
   for (int id = 1; id <= 7; ++id) {
     const ArtDefinition& d = s.ArtDefinitions[id];
     if (d.Kind != 1 || d.WeaponKind != id || d.Target != 0 || d.Level != 1 || d.Rank != 99 || d.ApCost != 0 ||

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dungeon/dungeon_tables.h"
 #include "model/character.h"
 #include "model/scenario_state.h"
 #include "model/world_tables.h"
@@ -67,3 +68,23 @@ struct WorldFile {
 };
 std::vector<WorldFile> WorldMapFiles(const WorldMap& map);
 std::vector<WorldFile> ScenarioSetFiles(const ScenarioSet& set);
+
+// The small dungeons of the free data set: five rooms in a cross on the
+// entrance floor (the entrance in the middle).
+constexpr int kCentreRoom = 6 + 14 * 6;
+int EntranceFloor(int dungeon);
+std::vector<DungeonCell> SmallDungeon(int dungeon);  // floor-major, kDungeonFloorRows x kDungeonCellRows
+
+struct MasterSet;
+// The chests of a new game, built from content/dungeon_chests.tsv: chest items
+// and dungeon objects in the layouts of dan00.dat and dan01.dat, with the
+// content row of each object.
+struct DungeonChests {
+  std::vector<ItemRecord> Items;       // kChestItemRows
+  std::vector<DungeonObject> Objects;  // kDungeonObjectRows
+  std::vector<std::string> Origin;     // by object slot
+};
+DungeonChests BuildDungeonChests(const MasterSet& master);
+// Rooms, tiles, contents, requests, one-of-a-kind items and free slots;
+// empty when all hold.
+std::vector<std::string> CheckDungeonChests(const DungeonChests& chests, const MasterSet& master);

@@ -1,0 +1,173 @@
+// The small dungeons and the chests that lie in them at a new game.
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/datagen/content_table.h"
+#include "tools/datagen/master_content.h"
+#include "tools/datagen/world.h"
+
+namespace {
+
+constexpr int kRequestItem = 499;
+constexpr int kSkillBook = 83;
+constexpr int kMinFreeObjects = 250;
+constexpr int kMinFreeChestItems = 150;
+
+int RoomOf(const ContentRow& r) {
+  const std::string room = r.Str("room");
+  if (room == "c") return kCentreRoom;
+  if (room == "u") return kCentreRoom - 14;
+  if (room == "d") return kCentreRoom + 14;
+  if (room == "l") return kCentreRoom - 1;
+  if (room == "r") return kCentreRoom + 1;
+  r.Fail("column room: needs c, u, d, l or r");
+}
+
+int IsPlainFloor(const MasterSet& master, int wallCode, int tile) {
+  if (wallCode <= 0 || wallCode >= kRoomPatternCount || tile < 0 || tile > 48) return 0;
+  const int graphic = master.RoomPatterns[wallCode].Tiles[tile].Words[3];
+  return graphic == 1 || graphic == 41;
+}
+
+}  // namespace
+
+int EntranceFloor(int dungeon) {
+  if (dungeon == 90) return 19;
+  if (dungeon == 8 || dungeon == 16) return 10;
+  return 9;
+}
+
+std::vector<DungeonCell> SmallDungeon(int dungeon) {
+  std::vector<DungeonCell> cells(kDungeonFloorRows * kDungeonCellRows, DungeonCell{});
+  int floor = EntranceFloor(dungeon);
+  auto room = [&](int index, int wallCode) -> DungeonCell& {
+    DungeonCell& c = cells[floor * kDungeonCellRows + index];
+    c.WallCode = wallCode;
+    return c;
+  };
+  room(kCentreRoom, 1).Exit = 1;  // four exits; the entrance
+  room(kCentreRoom - 14, 121);    // only down
+  room(kCentreRoom + 14, 111);    // only up
+  room(kCentreRoom - 1, 141);     // only right
+  room(kCentreRoom + 1, 131);     // only left
+  return cells;
+}
+
+DungeonChests BuildDungeonChests(const MasterSet& master) {
+  DungeonChests chests;
+  chests.Items.assign(kChestItemRows, ItemRecord{});
+  chests.Objects.assign(kDungeonObjectRows, DungeonObject{});
+  chests.Origin.assign(kDungeonObjectRows, std::string());
+  int slot = 0, object = 1;
+  const ContentTable table = LoadContent("dungeon_chests.tsv");
+  for (const ContentRow& r : table.Rows()) {
+    if (object >= kDungeonObjectRows - 2 || slot >= kChestItemRows - 2) r.Fail("no object or chest item slot left");
+    DungeonObject& o = chests.Objects[object];
+    chests.Origin[object++] = r.Where();
+    o.Dungeon = r.IntIn("dungeon", 1, 17);
+    o.Floor = EntranceFloor(o.Dungeon);
+    o.Cell = RoomOf(r);
+    o.Tile = 24;  // the middle of the room
+    o.TrapLock = r.IntIn("trap", 0, 8) + 100 * r.IntIn("lock", 0, 1);
+    o.Hidden = r.IntIn("hidden", 0, 1);
+    const std::string what = r.Str("what");
+    if (what == "money") {
+      o.Kind = 2;
+      o.Content = r.IntIn("amount", 1, 1000000);
+      continue;
+    }
+    ItemRecord& x = chests.Items[slot];
+    if (what == "request") {
+      x.ItemId = kRequestItem;
+      x.At = r.IntIn("level", 0, 10);
+      x.Df = r.IntIn("kind", 0, 21);
+      x.MD = r.IntIn("window", 0, 3);
+      x.SD = r.IntIn("nounique", 0, 1);
+    } else if (what == "book") {
+      x = master.ItemTemplates[kSkillBook];
+      x.At = r.IntIn("level", 1, 10);
+      x.MD = r.IntIn("window", 0, 1);
+    } else if (what == "item") {
+      const int item = r.IntIn("item", 1, kItemRows - 3);
+      if (master.ItemDefinitions[item].Type <= 0 || item == kSkillBook) r.Fail("item " + std::to_string(item) + " is no item for a chest");
+      x = master.ItemTemplates[item];
+    } else {
+      r.Fail("column what: needs request, book, item or money");
+    }
+    o.Kind = 1;
+    o.Content = slot++;
+  }
+  return chests;
+}
+
+std::vector<std::string> CheckDungeonChests(const DungeonChests& chests, const MasterSet& master) {
+  std::vector<std::string> errors;
+  auto fail = [&](int object, const std::string& what) {
+    errors.push_back(chests.Origin[object] + ": object " + std::to_string(object) + ": " + what);
+  };
+  const DungeonObject empty{};
+  if (std::memcmp(&chests.Objects[0], &empty, sizeof empty) != 0) errors.push_back("dan01: object 0 must stay empty");
+  std::map<int, std::vector<DungeonCell>> maps;
+  std::map<int, int> oneOfAKind;  // item -> object holding it
+  int freeObjects = 0;
+  std::vector<int> usedItems(kChestItemRows, 0);
+  for (int n = 1; n < kDungeonObjectRows - 2; n++) {
+    const DungeonObject& o = chests.Objects[n];
+    if (o.Kind == 0) {
+      freeObjects++;
+      continue;
+    }
+    if (o.Kind < 1 || o.Kind > 2) fail(n, "only item and money chests are placed");
+    if (!maps.count(o.Dungeon)) maps[o.Dungeon] = SmallDungeon(o.Dungeon);
+    const std::vector<DungeonCell>& cells = maps[o.Dungeon];
+    const int wall = (o.Floor >= 0 && o.Floor < 20 && o.Cell >= 0 && o.Cell < 196)
+                         ? cells[o.Floor * kDungeonCellRows + o.Cell].WallCode : 0;
+    if (wall <= 0) fail(n, "stands in no room of dungeon " + std::to_string(o.Dungeon));
+    if (!IsPlainFloor(master, wall, o.Tile)) fail(n, "tile " + std::to_string(o.Tile) + " is not plain floor");
+    if (o.TrapLock % 100 > 8 || o.TrapLock / 100 > 1 || o.TrapLock < 0) fail(n, "trap and lock out of range");
+    if (o.Kind == 2) {
+      if (o.Content <= 0) fail(n, "a money chest needs an amount");
+      continue;
+    }
+    if (o.Content < 0 || o.Content >= kChestItemRows - 2) {
+      fail(n, "content is no chest item slot");
+      continue;
+    }
+    if (usedItems[o.Content]++) fail(n, "shares its chest item with another chest");
+    const ItemRecord& x = chests.Items[o.Content];
+    if (x.ItemId == kRequestItem) {
+      if (x.At < 0 || x.At > 10 || x.Df < 0 || x.Df > 21 || x.MD < 0 || x.MD > 3) fail(n, "request out of range");
+      continue;
+    }
+    if (x.ItemId <= 0 || x.ItemId >= kItemRows - 2 || master.ItemDefinitions[x.ItemId].Type <= 0) {
+      fail(n, "holds no defined item");
+      continue;
+    }
+    if (x.ItemId == kSkillBook) {
+      int skills = 0;
+      for (const SkillDefinition& d : master.SkillDefinitions) {
+        const bool fits = x.MD == 1 ? d.Rank == x.At : d.Rank >= x.At - 2 && d.Rank <= x.At;
+        if (fits && d.Rank >= 1 && d.Rank <= 98 && d.Category != 1 && d.Category != 3) skills++;
+      }
+      if (skills == 0) fail(n, "no skill fits the skill book's level");
+      continue;
+    }
+    if (std::memcmp(&x, &master.ItemTemplates[x.ItemId], kItemRecordCopiedBytes) != 0) {
+      fail(n, "a fixed item must be a copy of its template");
+    }
+    if (master.ItemDefinitions[x.ItemId].OneOfAKind != 0) {
+      auto it = oneOfAKind.find(x.ItemId);
+      if (it != oneOfAKind.end()) {
+        fail(n, "one-of-a-kind item " + std::to_string(x.ItemId) + " is also in object " + std::to_string(it->second));
+      }
+      oneOfAKind[x.ItemId] = n;
+    }
+  }
+  int freeItems = 0;
+  for (int s = 0; s < kChestItemRows - 2; s++) freeItems += chests.Items[s].ItemId == 0;
+  if (freeObjects < kMinFreeObjects) errors.push_back("dan01: fewer than 250 free object slots");
+  if (freeItems < kMinFreeChestItems) errors.push_back("dan00: fewer than 150 free chest item slots");
+  return errors;
+}
