@@ -232,6 +232,23 @@ int PowerBar(int rank, int v, int targetBonus) {
   return static_cast<int>(r);
 }
 
+// The skill or art an item takes: the tier raised, the candidates listed,
+// then up to ten draws, one taken when RollRandom(10000) is above its bar
+// (bar(id, item level)). 0 when the item takes none.
+template <typename List, typename Bar>
+int RollRandomPower(const ItemRecord* r, int held, int tier, int* candidates, List list, Bar bar) {
+  if (!TakesRandomPower(r, held, tier)) return 0;
+  tier = RaiseTier(tier);
+  const int count = list(tier, candidates);
+  if (count < 2) return 0;
+  const int v = ItemDefinitions[r->ItemId].Level;
+  for (int tries = 0; tries < 10; tries++) {
+    const int k = candidates[RollRandom(count - 1)];
+    if (RollRandom(10000) > bar(k, v)) return k;
+  }
+  return 0;
+}
+
 // ---------------------------------------------------------------- refills
 
 int FirstPlainFloorTile(int floor, int cell) {
@@ -451,39 +468,22 @@ void FillSkillBook(int slot) {
 }
 
 void AddRandomItemSkill(ItemRecord* r, int tier, int character) {
-  if (!TakesRandomPower(r, r != nullptr ? r->Skill : 0, tier)) return;
-  tier = RaiseTier(tier);
   static int candidates[kSkillRows];
-  const int count = ListItemSkills(tier, candidates);
-  if (count < 2) return;
-  const int v = ItemDefinitions[r->ItemId].Level;
-  for (int tries = 0; tries < 10; tries++) {
-    const int k = candidates[RollRandom(count - 1)];
-    int bar = PowerBar(SkillDefinitions[k].Rank, v, 0);
-    if (IsCharacterId(character) && CharacterSkillSets[character].Acquired[k] != 0) bar /= 4;
-    if (RollRandom(10000) > bar) {
-      r->Skill = k;
-      return;
-    }
-  }
+  const int k = RollRandomPower(r, r != nullptr ? r->Skill : 0, tier, candidates, ListItemSkills, [&](int skill, int v) {
+    const int bar = PowerBar(SkillDefinitions[skill].Rank, v, 0);
+    return IsCharacterId(character) && CharacterSkillSets[character].Acquired[skill] != 0 ? bar / 4 : bar;
+  });
+  if (k > 0) r->Skill = k;
 }
 
 void AddRandomItemArt(ItemRecord* r, int tier) {
-  if (!TakesRandomPower(r, r != nullptr ? r->Art : 0, tier)) return;
-  tier = RaiseTier(tier);
   static int candidates[kArtRows];
-  const int count = ListItemArts(tier, candidates);
-  if (count < 2) return;
-  const int v = ItemDefinitions[r->ItemId].Level;
-  for (int tries = 0; tries < 10; tries++) {
-    const int k = candidates[RollRandom(count - 1)];
-    const int target = ArtDefinitions[k].Target;
+  const int k = RollRandomPower(r, r != nullptr ? r->Art : 0, tier, candidates, ListItemArts, [](int art, int v) {
+    const int target = ArtDefinitions[art].Target;
     const int bonus = (target == 1 || target == 3) ? 10 : (target == 2 || target == 4) ? 20 : 0;
-    if (RollRandom(10000) > PowerBar(ArtDefinitions[k].Rank, v, bonus)) {
-      r->Art = k;
-      return;
-    }
-  }
+    return PowerBar(ArtDefinitions[art].Rank, v, bonus);
+  });
+  if (k > 0) r->Art = k;
 }
 
 void SetUpInitialTreasures() {
