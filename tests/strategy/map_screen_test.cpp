@@ -16,6 +16,7 @@
 #include "strategy/map_screen.h"
 #include "strategy/turn_scheduler.h"
 #include "tests/strategy/turn_fixture.h"
+#include "tests/support/phase_notice.h"
 
 namespace {
 
@@ -226,6 +227,9 @@ void LoggedSchedule() {
     RecountCountryResources(1);
     for (int c = 0; c < kCountryRows; c++) funds[c] = Countries[c].Fund;
     for (int c = 0; c < kCountryRows; c++) net[c] = static_cast<int64_t>(Countries[c].Income) - Countries[c].Upkeep;
+  }
+  if (NextTurnOpensWithPhaseNotice()) {
+    for (const ScriptCommand& c : Script("key Enter\n")) QueueHeadlessCommand(c);
   }
   ScheduleNextTurn();
   if (SceneId == 1) {
