@@ -1,6 +1,7 @@
 // The aide's messages on the headless backend: how they close, what they
 // leave behind, and (with the generated data set) how they look over the map.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "strategy/turn_scheduler.h"
 #include "tests/frame/ui_fixture.h"
 #include "tests/support/generated_game.h"
+#include "tests/support/new_game_world.h"
 #include "tests/support/world_fixture.h"
 #include "tests/support/world_invariants.h"
 
@@ -64,15 +66,20 @@ class AideMessageTest : public UiTest {
     UiTest::TearDown();
   }
 
-  // Frames the message takes under the script.
-  static int FramesOf(const char* script, const char* text = "戦略ターンです。@n次の行。") {
+  // A fresh frame count and input, then the script.
+  static void Restart(const char* script) {
     ResetHeadlessBackend();
     SetHeadlessKeepOpen(1);
     SetHeadlessSceneProbe(TakeSnapshot);
     ResetInputState();
     FrameTick = GetTickCount();
     if (script[0] != 0) SetHeadlessScript(Script(script));
-    ShowAideMessage(text, 0);
+  }
+
+  // Frames the message takes under the script.
+  static int FramesOf(const char* script) {
+    Restart(script);
+    ShowAideMessage("戦略ターンです。@n次の行。", 0);
     return GetHeadlessFrameCount();
   }
 };
@@ -134,20 +141,12 @@ TEST_F(AideMessageTest, TheSceneUnderneathIsRedrawnByItsMode) {
 }
 
 TEST_F(AideMessageTest, TheSpeakersNameStandsForAtK) {
+  const char* kLook = "frames 2\nuntil-scene 999 1\nkey Enter\n";
   SetFieldText(CharacterNames[kAideCharacter].Text, sizeof CharacterNames[kAideCharacter].Text, "側近");
-  FramesOf("frames 2\nuntil-scene 999 1\nkey Enter\n");
-  ResetHeadlessBackend();
-  SetHeadlessKeepOpen(1);
-  SetHeadlessSceneProbe(TakeSnapshot);
-  FrameTick = GetTickCount();
-  SetHeadlessScript(Script("frames 2\nuntil-scene 999 1\nkey Enter\n"));
+  Restart(kLook);
   ShowSpeechLine("@kの報告です。@n二行目です。", kAideCharacter, 0, kAideFaceSlot, -1, -1);
   std::vector<uint32_t> spoken = Snapshot;
-  ResetHeadlessBackend();
-  SetHeadlessKeepOpen(1);
-  SetHeadlessSceneProbe(TakeSnapshot);
-  FrameTick = GetTickCount();
-  SetHeadlessScript(Script("frames 2\nuntil-scene 999 1\nkey Enter\n"));
+  Restart(kLook);
   ShowSceneNotice("側近の報告です。@n二行目です。");
   ASSERT_EQ(spoken.size(), Snapshot.size());
   EXPECT_TRUE(spoken == Snapshot);
@@ -201,24 +200,10 @@ int PlayerDivisionOnEnemyBase(int player, int* cell) {
 // The title's place in the dispatch: scenario 1 set up as a new game has it,
 // the player's strategy turn begins (its phase notice), then a base falls.
 void PlayPhaseNoticeAndOccupation() {
-  LoadMapFiles(1);
-  LoadScenarioFiles(1);
-  RelocateAllCharacters();
-  RecalculateAllCharacters(1);
   const int player = 1;
-  ScenarioState.PlayerCountry = player;
-  ScenarioState.ScenarioNumber = 1;
-  ScenarioState.TurnPhase = 0;
-  ScenarioState.PhasePassCount = 0;
-  ScenarioState.TimeOfDay = 4;
+  SetUpScenarioAsNewGame(1, player);
   ScenarioState.AideId = 9;
-  RecountCountryResources(1);
-  ResetTurnProgress();
   for (int c = 1; c <= kMaxCountryId; c++) Countries[c].TurnDone = c == player ? 0 : 1;
-  int sovereign = Countries[player].Sovereign;
-  if (IsCharacterId(sovereign) && IsBaseId(CharacterStates[sovereign].Base)) {
-    CenterMapOnCell(Bases[CharacterStates[sovereign].Base].Cell);
-  }
   BackgroundMode = 1;
   MapViewMode = 0;
   SceneId = 2;
@@ -255,8 +240,9 @@ TEST_F(AideOverMapTest, PhaseNoticeAndOccupationAppearOverTheMapAndClose) {
   SetGameFolder(folder.c_str());
   std::filesystem::path tmp = std::filesystem::temp_directory_path();
   Observed = MapRun();
-  Observed.noticeShot = (tmp / "tarnveil-aide-phase-notice.png").string();
-  Observed.occupationShot = (tmp / "tarnveil-aide-occupation.png").string();
+  std::string pid = std::to_string(getpid());
+  Observed.noticeShot = (tmp / ("tarnveil-aide-phase-notice-" + pid + ".png")).string();
+  Observed.occupationShot = (tmp / ("tarnveil-aide-occupation-" + pid + ".png")).string();
   std::filesystem::remove(Observed.noticeShot);
   std::filesystem::remove(Observed.occupationShot);
   SceneHandlers[7] = PlayPhaseNoticeAndOccupation;
