@@ -7,6 +7,8 @@ void EnterDungeon();      // scene 20
 void RunDungeonScreen();  // scene 21
 void DrawDungeonRooms(int mode);
 void DrawDungeonDepthView();
+// Frames of the dungeon scene: count frames, or -1/-2 until the effects let go.
+int RunDungeonFrames(int count);
 
 extern int32_t CurrentFloor;  // 0..19, -1 while loading
 

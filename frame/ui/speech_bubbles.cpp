@@ -1,5 +1,12 @@
 #include "frame/ui/speech_bubbles.h"
 
+#include <cstring>
+
+#include "frame/draw.h"
+#include "frame/ui/notice.h"
+#include "model/character.h"
+#include "model/record_ids.h"
+
 // TODO(stub): no bubbles yet; a speaker takes no slot.
 int AddSpeechBubble(const char* text, int speaker, int x, int y, int side, int faceVariant) {
   (void)text;
@@ -20,3 +27,34 @@ void SetSpeechBubble(const char* text, int style, int slot) {
 void ClearSpeechBubbles(int slot) { (void)slot; }
 // TODO(stub): no bubbles yet; nothing to show.
 void ShowSpeechBubbles() {}
+
+// TODO(stub): no bubble, portrait, pop-in or emphasis yet; the line is shown
+// as a scene notice with the speaker's name put in for "@k".
+void ShowSpeechLine(const char* text, int speaker, int style, int faceSlot, int x, int y) {
+  (void)style;
+  (void)faceSlot;
+  (void)x;
+  (void)y;
+  const char* name = IsCharacterId(speaker) ? CharacterNames[speaker].Text : "";
+  char line[256];
+  int used = 0;
+  for (const char* at = text; *at != 0;) {
+    const char* piece = at;
+    int n = SjisCharLength(at);
+    if (at[0] == '@' && at[1] == 'k') {
+      piece = name;
+      n = static_cast<int>(strnlen(name, sizeof CharacterNames[0].Text));
+      at += 2;
+    } else {
+      at += n;
+    }
+    for (int i = 0; i < n;) {
+      int c = SjisCharLength(piece + i);
+      if (c == 0 || i + c > n || used + c > static_cast<int>(sizeof line) - 1) break;
+      for (int k = 0; k < c; k++) line[used++] = piece[i + k];
+      i += c;
+    }
+  }
+  line[used] = 0;
+  ShowSceneNotice(line);
+}

@@ -7,3 +7,7 @@ int AddSpeechBubble(const char* text, int speaker, int x, int y, int side, int f
 void SetSpeechBubble(const char* text, int style, int slot);
 void ClearSpeechBubbles(int slot);  // -1 all
 void ShowSpeechBubbles();           // until the player reacts
+
+// One bubble with the face of faceSlot spoken by speaker ("@n" breaks the
+// line, "@k" is the speaker's name), until a click, Enter or 200 frames.
+void ShowSpeechLine(const char* text, int speaker, int style, int faceSlot, int x, int y);

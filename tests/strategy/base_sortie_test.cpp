@@ -140,7 +140,8 @@ void PlaySortieRun() {
   CenterMapOnCell(Sortie.townCell);
   int px = MapCells[Sortie.townCell].X - MapScrollX + 16, py = MapCells[Sortie.townCell].Y - MapScrollY + 16;
   script += "frames 3\n" + ClickAt("click", Sortie.townCell, Sortie.townCell) + "frames 3\nclick " + std::to_string(px + 5) +
-            " " + std::to_string(py - 3) + "\nframes 3\nkey Enter\nframes 3\n";
+            " " + std::to_string(py - 3) + "\nframes 3\nkey Enter\nframes 3\n"
+            "key Enter\nframes 2\n";  // closes the aide's message on the taken town
   // The map screen to show the taken town, then the turn ends.
   script += "frames 3\nshot " + Sortie.takeShot + "\nkey Enter\nframes 2\nkey Enter\nframes 5\n";
   Queue(script);

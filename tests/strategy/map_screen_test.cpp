@@ -16,6 +16,8 @@
 #include "strategy/map_screen.h"
 #include "strategy/turn_scheduler.h"
 #include "tests/strategy/turn_fixture.h"
+#include "tests/support/new_game_world.h"
+#include "tests/support/phase_notice.h"
 
 namespace {
 
@@ -177,22 +179,7 @@ RoundLog Log;
 
 // The title hands over at once: the scenario's world as a new game has it.
 void StartLoggedScenario() {
-  LoadMapFiles(1);
-  LoadScenarioFiles(Log.scenario);
-  RelocateAllCharacters();
-  RecalculateAllCharacters(1);
-  ScenarioState.PlayerCountry = Log.player;
-  ScenarioState.ScenarioNumber = Log.scenario;
-  ScenarioState.TurnPhase = 0;
-  ScenarioState.PhasePassCount = 0;
-  ScenarioState.TimeOfDay = 4;
-  ScenarioState.EventCycle = 1;
-  RecountCountryResources(1);
-  ResetTurnProgress();
-  int sovereign = Countries[Log.player].Sovereign;
-  if (IsCharacterId(sovereign) && IsBaseId(CharacterStates[sovereign].Base)) {
-    CenterMapOnCell(Bases[CharacterStates[sovereign].Base].Cell);
-  }
+  SetUpScenarioAsNewGame(Log.scenario, Log.player);
   BackgroundMode = 1;
   SceneId = 2;
 }
@@ -226,6 +213,9 @@ void LoggedSchedule() {
     RecountCountryResources(1);
     for (int c = 0; c < kCountryRows; c++) funds[c] = Countries[c].Fund;
     for (int c = 0; c < kCountryRows; c++) net[c] = static_cast<int64_t>(Countries[c].Income) - Countries[c].Upkeep;
+  }
+  if (NextTurnOpensWithPhaseNotice()) {
+    for (const ScriptCommand& c : Script("key Enter\n")) QueueHeadlessCommand(c);
   }
   ScheduleNextTurn();
   if (SceneId == 1) {

@@ -267,9 +267,11 @@ TEST_F(RoundTest, LosingThePlayersLastBaseIsGameOver) {
   RecountCountryResources(1);
   SceneId = 1;
   int frames = GetHeadlessFrameCount();
+  SetHeadlessScript(Script("key Enter\n"));  // closes the aide's message
   AnnexCountry(2, 1, kAnnexConquered);
   EXPECT_EQ(SceneId, 50);
-  EXPECT_EQ(GetHeadlessFrameCount() - frames, 230);
+  // The message's frame, one scene frame after it, then the game over's 230.
+  EXPECT_EQ(GetHeadlessFrameCount() - frames, 1 + 1 + 230);
   EXPECT_EQ(Countries[1].Sovereign, 1);  // nothing is handed over
   EXPECT_EQ(CharacterStates[70].Country, 1);
   EXPECT_EQ(Bases[1].Owner, 1);

@@ -19,6 +19,7 @@
 #include "strategy/map_screen.h"
 #include "strategy/turn_scheduler.h"
 #include "tests/model/save_world_support.h"
+#include "tests/support/phase_notice.h"
 #include "tests/support/world_invariants.h"
 #include "title/title_scene.h"
 #include "title_game_fixture.h"
@@ -181,7 +182,7 @@ void PlayTurn() {
 }
 
 void ScheduleTurn() {
-  SetScript("");
+  SetScript(NextTurnOpensWithPhaseNotice() ? "key Enter\n" : "");
   int turn = ScenarioState.TotalTurn;
   ScheduleNextTurn();
   if (ScenarioState.TotalTurn == turn) return;

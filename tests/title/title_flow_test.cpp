@@ -55,6 +55,7 @@ TEST_F(TitleGameTest, ScenarioOneFromTheTitleReachesTheTurnWithTheWorldSetUp) {
           "key Enter\n"
           "until-scene 2 200\n"
           "until-scene 1 200\n"
+          "key Enter\n"  // closes the aide's phase notice
           "frames 2\n");
   EXPECT_EQ(SceneId, 1);
   EXPECT_EQ(ScenarioState.ScenarioNumber, 1);
