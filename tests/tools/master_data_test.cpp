@@ -415,6 +415,11 @@ TEST(MasterContent, BrokenRulesAreCaughtByTheChecks) {
        "registry 7"},
       {"registry entry missing", [](MasterSet& s) { s.RegistryProfiles[150].PersonalId = 0; }, "registry 150"},
       {"registry item in slot 5", [](MasterSet& s) { s.RegistryEquipmentSets[20].Slots[5].ItemId = 1; }, "registry 20"},
+      {"recipe material 23", [](MasterSet& s) { s.ItemDefinitions[27].Materials[1] = 23; }, "items 27"},
+      {"recipe count 100", [](MasterSet& s) { s.ItemDefinitions[20].MaterialCounts[0] = 100; }, "items 20"},
+      {"required item undefined", [](MasterSet& s) { s.ItemDefinitions[27].RequiredItem = 498; }, "items 27"},
+      {"required item one of a kind", [](MasterSet& s) { s.ItemDefinitions[27].RequiredItem = 104; }, "items 27"},
+      {"first shop try kept out", [](MasterSet& s) { s.ItemDefinitions[38].Special = 1; }, "items 38"},
   };
   MasterSet good = BuildMasterSet();
   for (const Case& c : cases) {
