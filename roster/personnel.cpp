@@ -50,6 +50,7 @@ void MoveCharacterToBase(int character, int base) {
   CharacterState& s = CharacterStates[character];
   int old = s.Base;
   CountMove(&Base::CharacterCount, old, base);
+  CountMove(&Base::HomeCharacterCount, old, base);
   s.Base = base;
   s.Cell = Bases[base].Cell;
   int d = s.Division;
@@ -61,10 +62,12 @@ void MoveCharacterToBase(int character, int base) {
   v.Cell = Bases[base].Cell;
   v.HomeBase = base;
   CountMove(&Base::DivisionCount, old, base);
+  CountMove(&Base::HomeDivisionCount, old, base);
   for (int slot = 0; slot < kDivisionMembers; slot++) {
     int m = v.Members[slot];
     if (!IsCharacterId(m) || m == character || CharacterStates[m].Base == base) continue;
     CountMove(&Base::CharacterCount, CharacterStates[m].Base, base);
+    CountMove(&Base::HomeCharacterCount, CharacterStates[m].Base, base);
     CharacterStates[m].Base = base;
     CharacterStates[m].Cell = Bases[base].Cell;
   }
