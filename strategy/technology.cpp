@@ -112,8 +112,9 @@ void ApplyTechnologyInvestment(int country, int32_t (&amounts)[kTechFields]) {
       k.TechPoints[i] = InvestStep(k.TechPoints[i], amounts[i], k.TechLevelCap);
     }
     if (shown) {
+      // TODO(stub): the two sprites of a risen level wait for the effect engine.
       for (int i = 0; i < kTechFields; i++) {
-        if (k.TechPoints[i] / 1000 != before[i]) frameCounter = 0;  // sprites wait for the effect engine
+        if (k.TechPoints[i] / 1000 != before[i]) frameCounter = 0;
       }
       if (frameCounter == 0 && ShowInvestmentFrame(amounts)) shown = 0;
       if (shown && soundCounter == 0) PlaySoundEffect(0, 0, Settings.SoundOff);
