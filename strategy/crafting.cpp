@@ -18,7 +18,7 @@
 #include "model/storehouse.h"
 #include "platform/platform.h"
 #include "roster/panels.h"
-#include "strategy/item_list_view.h"
+#include "strategy/screen_kit.h"
 #include "strategy/map/map_view.h"
 
 int32_t KnownRecipes[kKnownRecipeRows];
@@ -260,12 +260,9 @@ void RunCraftCountDialog(int item) {
     if (hovered == 1) DrawHelpBox("作成する数を設定します。", 490, 350);
     if (hovered == 2) DrawHelpBox("アイテムを作成します。", 490, 350);
     EndFrame();
-    if (WasMouseClicked(1, 1)) {
-      PlaySoundEffect(1, 0, Settings.SoundOff);
-      return;
-    }
-    if (!WasMouseClicked(0, 1) || hovered == 0) continue;
-    PlaySoundEffect(32, 0, Settings.SoundOff);
+    int click = ReadMenuClick(hovered != 0);
+    if (click < 0) return;
+    if (click == 0) continue;
     if (hovered == 1) {
       int backX = MousePosition[0], backY = MousePosition[1];
       n = std::clamp(InputNumber(0, std::max(free, 1)), 1, std::max(free, 1));
@@ -328,9 +325,7 @@ void RunRecipeList(int category) {
       int x = 20 + 175 * (i / 23), y = 20 + 20 * (i % 23);
       if (DrawItemListEntry(list[index].Item, ItemNames[list[index].Item].Text, list[index].State, x, y, 140)) hovered = index;
     }
-    int pageStyle = last > 0 ? 0 : 1;
-    if (DrawTextItem(25, 490, "前項(←)", pageStyle) && last > 0) control = -1;
-    if (DrawTextItem(105, 490, "次項(→)", pageStyle) && last > 0) control = 1;
+    control = DrawPageControls(25, 490, 105, 490, last);
     char pageText[16];
     JoinTextNumber(pageText, "-", page + 1);
     JoinText(pageText, pageText, "-");
@@ -341,22 +336,13 @@ void RunRecipeList(int category) {
       DrawRecipePanel(item, 390, 305, 1);
     }
     EndFrame();
-    if (WasMouseClicked(1, 1)) {
-      PlaySoundEffect(1, 0, Settings.SoundOff);
-      return;
-    }
-    int keys = ReadPageKeys();
-    if (keys != 0) state.Words[0] = TurnPage(page, last, keys);
-    if (!WasMouseClicked(0, 1) || (hovered < 0 && control == 0)) continue;
-    PlaySoundEffect(32, 0, Settings.SoundOff);
+    int click = ReadListClick(state.Words, hovered >= 0, control);
+    if (click < 0) return;
+    if (click == 0 || list[hovered].State != 0) continue;
     int backX = MousePosition[0], backY = MousePosition[1];
-    if (control != 0) {
-      state.Words[0] = TurnPage(page, last, control);
-    } else if (list[hovered].State == 0) {
-      RunCraftCountDialog(list[hovered].Item);
-      BuildRecipeList(CurrentCountry, list, &state, category);
-      if (CountFreeStorehouseSlots(CurrentCountry) == 0) return;
-    }
+    RunCraftCountDialog(list[hovered].Item);
+    BuildRecipeList(CurrentCountry, list, &state, category);
+    if (CountFreeStorehouseSlots(CurrentCountry) == 0) return;
     MoveMouse(backX, backY);
     if (QuitFlag != 0) return;
   }

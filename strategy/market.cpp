@@ -15,6 +15,7 @@
 #include "roster/panels.h"
 #include "strategy/crafting.h"
 #include "strategy/map/map_view.h"
+#include "strategy/screen_kit.h"
 
 int32_t MarketSupply[kMarketWords];
 int32_t MarketPrices[kMarketWords];
@@ -35,11 +36,6 @@ int StockOf(int country, int m) { return MaterialStocks[country].Amounts[m]; }
 
 int UnitValue(int m, int mode) { return mode == 0 ? MarketPrices[m] : MarketPrices[m] / 3; }
 
-void DrawIcon(int icon, int x, int y) {
-  if (icon >= 0 && icon < 22 && ItemIconImages[icon] >= 0) {
-    DrawImagePart(4, x, y, 0, 0, 20, 20, 255, ItemIconImages[icon], 0);
-  }
-}
 
 }  // namespace
 
@@ -135,12 +131,9 @@ void RunMaterialMenu() {
     if (DrawLabelBox("売却", 5, 50, 80, 0)) hovered = 1;
     if (hovered >= 0) DrawHelpBox(hovered == 0 ? "マテリアルを購入します。" : "マテリアルを売却します。", 5, 100);
     EndFrame();
-    if (WasMouseClicked(1, 1)) {
-      PlaySoundEffect(1, 0, Settings.SoundOff);
-      return;
-    }
-    if (!WasMouseClicked(0, 1) || hovered < 0) continue;
-    PlaySoundEffect(32, 0, Settings.SoundOff);
+    int click = ReadMenuClick(hovered >= 0);
+    if (click < 0) return;
+    if (click == 0) continue;
     int backX = MousePosition[0], backY = MousePosition[1];
     RunMaterialTradeScreen(hovered);
     MoveMouse(backX, backY);
@@ -160,9 +153,9 @@ void RunMaterialTradeScreen(int mode) {
     DrawMiniMap(-1, -1);
     DrawCountryPanel(CurrentCountry, 350, 5);
     DrawWindowFrame(5, 5, 340, 485, -1);
-    DrawIcon(18, 20, 17);
+    DrawItemKindIcon(18, 20, 17);
     DrawTextItem(135, 20, "Stock", -1);
-    DrawIcon(6, 225, 17);
+    DrawItemKindIcon(6, 225, 17);
     DrawTextItem(275, 20, "Val", -1);
     int hovered = 0;
     int64_t total = 0;
@@ -207,12 +200,9 @@ void RunMaterialTradeScreen(int mode) {
     if (hovered == kAllMax) help = mode == 0 ? "全マテリアルの購入数を最大にします。" : "全マテリアルの売却数を最大にします。";
     if (help != nullptr) DrawHelpBox(help, 350, 285);
     EndFrame();
-    if (WasMouseClicked(1, 1)) {
-      PlaySoundEffect(1, 0, Settings.SoundOff);
-      return;
-    }
-    if (!WasMouseClicked(0, 1) || hovered == 0) continue;
-    PlaySoundEffect(32, 0, Settings.SoundOff);
+    int click = ReadMenuClick(hovered != 0);
+    if (click < 0) return;
+    if (click == 0) continue;
     int backX = MousePosition[0], backY = MousePosition[1];
     if (hovered >= 1 && hovered <= kMarketMaterials) {
       int n = std::max(InputNumber(0, 999), 0);

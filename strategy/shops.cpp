@@ -16,7 +16,7 @@
 #include "model/storehouse.h"
 #include "platform/platform.h"
 #include "roster/panels.h"
-#include "strategy/item_list_view.h"
+#include "strategy/screen_kit.h"
 #include "strategy/map/map_view.h"
 
 ShopStock ShopStocks[kShopStockRows];
@@ -178,9 +178,7 @@ void RunShopScreen(int mode) {
       DrawNumberItem(x + 170, y + 7, mode == 0 ? price : price / 2, -1);
     }
     DrawWindowFrame(685, 5, 90, 90, -1);
-    int pageStyle = last > 0 ? 0 : 1;
-    if (DrawTextItem(700, 20, "前項(←)", pageStyle) && last > 0) control = -1;
-    if (DrawTextItem(700, 40, "次項(→)", pageStyle) && last > 0) control = 1;
+    control = DrawPageControls(700, 20, 700, 40, last);
     char pageText[24];
     JoinTextNumber(pageText, "", page + 1);
     JoinText(pageText, pageText, "/");
@@ -198,26 +196,17 @@ void RunShopScreen(int mode) {
       }
     }
     EndFrame();
-    if (WasMouseClicked(1, 1)) {
-      PlaySoundEffect(1, 0, Settings.SoundOff);
-      return;
-    }
-    int keys = ReadPageKeys();
-    if (keys != 0) state.Words[0] = TurnPage(page, last, keys);
-    if (!WasMouseClicked(0, 1) || (hovered < 0 && control == 0)) continue;
-    PlaySoundEffect(32, 0, Settings.SoundOff);
+    int click = ReadListClick(state.Words, hovered >= 0, control);
+    if (click < 0) return;
+    if (click == 0 || list[hovered].State != 0) continue;
     int backX = MousePosition[0], backY = MousePosition[1];
-    if (control != 0) {
-      state.Words[0] = TurnPage(page, last, control);
-    } else if (list[hovered].State == 0) {
-      if (mode == 0) {
-        BuyShopItem(CurrentCountry, list[hovered].Owner, list[hovered].Slot);
-        if (CountFreeStorehouseSlots(CurrentCountry) == 0) return;
-      } else {
-        SellStorehouseItem(CurrentCountry, list[hovered].Slot);
-      }
-      rebuild();
+    if (mode == 0) {
+      BuyShopItem(CurrentCountry, list[hovered].Owner, list[hovered].Slot);
+      if (CountFreeStorehouseSlots(CurrentCountry) == 0) return;
+    } else {
+      SellStorehouseItem(CurrentCountry, list[hovered].Slot);
     }
+    rebuild();
     MoveMouse(backX, backY);
     if (QuitFlag != 0) return;
   }

@@ -18,6 +18,7 @@
 #include "strategy/base_lists.h"
 #include "strategy/crafting.h"
 #include "strategy/map/map_view.h"
+#include "strategy/screen_kit.h"
 #include "strategy/market.h"
 #include "strategy/shops.h"
 #include "strategy/technology.h"
@@ -134,12 +135,9 @@ void RunCommandMenu(const Command (&commands)[N], const int (&columnX)[5], int h
     }
     if (hovered != nullptr) DrawHelpBox(hovered->Help, 5, helpY);
     EndFrame();
-    if (WasMouseClicked(1, 1)) {
-      PlaySoundEffect(1, 0, Settings.SoundOff);
-      return;
-    }
-    if (!WasMouseClicked(0, 1) || hovered == nullptr) continue;
-    PlaySoundEffect(32, 0, Settings.SoundOff);
+    int click = ReadMenuClick(hovered != nullptr);
+    if (click < 0) return;
+    if (click == 0) continue;
     int backX = MousePosition[0], backY = MousePosition[1];
     run(hovered->Code);
     marks(flags);

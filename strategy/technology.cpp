@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "roster/panels.h"
 #include "strategy/map/map_view.h"
+#include "strategy/screen_kit.h"
 
 namespace {
 
@@ -37,11 +38,6 @@ constexpr int kControlAllUp = 41;
 constexpr int kControlAllDown = 42;
 constexpr int kControlAllMax = 43;
 
-void DrawIcon(int icon, int x, int y) {
-  if (icon >= 0 && icon < 22 && ItemIconImages[icon] >= 0) {
-    DrawImagePart(4, x, y, 0, 0, 20, 20, 255, ItemIconImages[icon], 0);
-  }
-}
 
 // One step's share of effort for one field; the points it ends with.
 int32_t InvestStep(int32_t points, int32_t& effort, int32_t cap) {
@@ -139,7 +135,7 @@ int DrawTechnologyRows(const int32_t (&amounts)[kTechFields], int display) {
   for (int i = 0; i < kTechFields; i++) {
     int y0 = 5 + 48 * i;
     DrawWindowFrame(5, y0, 400, 48, -1);
-    DrawIcon(i + 1, 20, y0 + 15);
+    DrawItemKindIcon(i + 1, 20, y0 + 15);
     DrawNumberItem(55, y0 + 18, k.TechPoints[i] / 1000, -1);
     DrawGauge(95, y0 + 18, 60, 12, 255, 120, 200, 255, 0, k.TechPoints[i] % 1000, 1000);
     int open = IsTechFieldOpen(CurrentCountry, i);
@@ -173,9 +169,9 @@ void RunTechnologyScreen() {
     int64_t sum = 0;
     for (int32_t a : amounts) sum += a;
     DrawWindowFrame(5, 245, 200, 50, -1);
-    DrawIcon(15, 20, 260);
+    DrawItemKindIcon(15, 20, 260);
     DrawNumberItem(50, 263, k.Fund, -1);
-    DrawIcon(6, 105, 260);
+    DrawItemKindIcon(6, 105, 260);
     DrawNumberItem(135, 263, static_cast<int>(sum), -1);
     if (DrawLabelBox("全て+1000", 205, 245, 100, 0)) hovered = kControlAllUp;
     if (DrawLabelBox("全て-1000", 305, 245, 100, 0)) hovered = kControlAllDown;
@@ -191,12 +187,9 @@ void RunTechnologyScreen() {
     if (help != nullptr) DrawHelpBox(help, 5, 365);
     RunEffectLayer(4);
     EndFrame();
-    if (WasMouseClicked(1, 1)) {
-      PlaySoundEffect(1, 0, Settings.SoundOff);
-      return;
-    }
-    if (!WasMouseClicked(0, 1) || hovered == 0) continue;
-    PlaySoundEffect(32, 0, Settings.SoundOff);
+    int click = ReadMenuClick(hovered != 0);
+    if (click < 0) return;
+    if (click == 0) continue;
     int backX = MousePosition[0], backY = MousePosition[1];
     if (hovered >= 1 && hovered <= 5) {
       int v = InputNumber(0, kTechAmountMax);

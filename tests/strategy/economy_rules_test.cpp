@@ -514,3 +514,62 @@ TEST_F(EconomyTest, ItemListSortsByTypeLevelAndName) {
 }
 
 }  // namespace
+
+namespace {
+
+class EconomyScreenTest : public EconomyTest {
+ protected:
+  void Play(const std::string& script) {
+    SetHeadlessScript(Script(script));
+    SetHeadlessKeepOpen(0);
+  }
+};
+
+TEST_F(EconomyScreenTest, BuyingIntoTheLastFreeSlotClosesTheShop) {
+  DefineItem(1, 1, 0, 100);
+  DefineItem(2, 13, 0, 1);
+  ShopStocks[1].Slots[0] = ItemTemplates[1];
+  ShopStocks[1].Slots[1] = ItemTemplates[1];
+  Countries[1].Fund = 1000;
+  FillStorehouse(1, 2, 1);
+  // The first entry is bought; the screen closes by itself, so the script's
+  // end (which would close the window) is never reached.
+  Play("frames 2\nclick 60 32\nframes 2\n");
+  RunShopScreen(0);
+  EXPECT_EQ(QuitFlag, 0);
+  EXPECT_EQ(Countries[1].Fund, 900);
+  EXPECT_EQ(CountFreeStorehouseSlots(1), 0);
+  EXPECT_EQ(ShopStocks[1].Slots[1].ItemId + ShopStocks[1].Slots[0].ItemId, 1);
+  // Full: neither the shop nor the recipe list opens.
+  std::string notices;
+  static std::string* seen = &notices;
+  NoticeHook = [](const char* text) { *seen += text; };
+  Play("frames 1\n");
+  RunShopScreen(0);
+  RunRecipeList(3);
+  EXPECT_EQ(notices, "これ以上アイテムを所持できません。これ以上アイテムを所持できません。");
+  EXPECT_EQ(QuitFlag, 0);
+  EXPECT_WORLD_VALID();
+}
+
+TEST_F(EconomyScreenTest, CraftingFromTheRecipeListWithOneFreeSlot) {
+  Countries[1].TechLevels[4] = 1;
+  Countries[1].Fund = 1000;
+  MaterialStocks[1].Amounts[8] = 9;
+  DefineRecipe(50, 8, 1, 1, 100);
+  DefineItem(2, 13, 0, 1);
+  FillStorehouse(1, 2, 1);
+  UpdateKnownRecipes(1);
+  // The recipe, then "作成数" set to 5 on the pad (held to 1), then "決定";
+  // the scene is clicked away and the list closes with no slot left.
+  Play("frames 2\nclick 60 32\nframes 2\nclick 556 305\nframes 2\nkey 5\nframes 1\nrclick 400 300\nframes 2\n"
+       "click 510 325\nframes 3\nclick 400 300\nframes 3\n");
+  RunRecipeList(3);
+  EXPECT_EQ(QuitFlag, 0);
+  EXPECT_EQ(FindStorehouseItem(1, 50, 999), 1);
+  EXPECT_EQ(MaterialStocks[1].Amounts[8], 8);
+  EXPECT_EQ(Countries[1].Fund, 950);
+  EXPECT_WORLD_VALID();
+}
+
+}  // namespace

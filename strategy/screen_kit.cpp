@@ -1,8 +1,10 @@
-#include "strategy/item_list_view.h"
+#include "strategy/screen_kit.h"
 
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
+#include "frame/sound.h"
+#include "model/settings.h"
 #include "model/record_ids.h"
 
 void DrawItemKindIcon(int icon, int x, int y) {
@@ -30,16 +32,41 @@ int DrawItemListEntry(int item, const char* name, int state, int x, int y, int h
   return hovered;
 }
 
-int ReadPageKeys() {
-  if (WasKeyPressed(kSlotLeft, 1)) return -1;
-  if (WasKeyPressed(kSlotRight, 1)) return 1;
-  return 0;
+int ReadMenuClick(int hovered) {
+  if (WasMouseClicked(1, 1)) {
+    PlaySoundEffect(1, 0, Settings.SoundOff);
+    return -1;
+  }
+  if (!WasMouseClicked(0, 1) || !hovered) return 0;
+  PlaySoundEffect(32, 0, Settings.SoundOff);
+  return 1;
 }
 
-int TurnPage(int page, int last, int step) {
-  if (last <= 0) return 0;
-  page += step;
+void TurnListPage(int32_t* state, int step) {
+  if (step == 0) step = WasKeyPressed(kSlotLeft, 1) ? -1 : WasKeyPressed(kSlotRight, 1) ? 1 : 0;
+  int page = state[0] + step, last = state[1];
+  if (last <= 0) page = 0;
   if (page < 0) page = last;
   if (page > last) page = 0;
-  return page;
+  state[0] = page;
+}
+
+int DrawPageControls(int prevX, int prevY, int nextX, int nextY, int last) {
+  int style = last > 0 ? 0 : 1;
+  int control = 0;
+  if (DrawTextItem(prevX, prevY, "前項(←)", style) && last > 0) control = -1;
+  if (DrawTextItem(nextX, nextY, "次項(→)", style) && last > 0) control = 1;
+  return control;
+}
+
+int ReadListClick(int32_t* state, int entryHovered, int control) {
+  int click = ReadMenuClick(entryHovered || control != 0);
+  if (click < 0) return -1;
+  TurnListPage(state, 0);
+  if (click == 0) return 0;
+  if (control != 0) {
+    TurnListPage(state, control);
+    return 0;
+  }
+  return 1;
 }
