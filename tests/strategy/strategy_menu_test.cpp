@@ -193,3 +193,29 @@ TEST_F(StrategyMenuTest, TechnologyScreenInvestsAndClosesTheField) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StrategyMenuTest, AllFieldButtonsSkipClosedFields) {
+  Countries[1].Fund = 20000;
+  RecountCountryResources(1);
+  ScenarioState.TechInvested[2] = 1;  // invested this round
+  Countries[1].TechPoints[4] = 15000;  // at the cap: 10, a castle 2, a town 3
+  RecountCountryResources(1);
+  // "全て+1000" twice (2000 in fields 0, 1, 3), "-1000" of field 1 twice,
+  // "全て-1000" (field 1 stays at 0), then "決定".
+  Play("frames 2\nclick 220 262\nframes 2\nclick 220 262\nframes 2\n"
+       "click 265 76\nframes 2\nclick 265 76\nframes 2\nclick 320 262\nframes 2\n"
+       "click 22 322\nframes 3\nclick 400 500\nframes 3\nrclick 400 300\nframes 2\n");
+  RunTechnologyScreen();
+  // Fields 0 and 3 received 1000; field 1 fell to 0; 2 and 4 were closed.
+  EXPECT_EQ(Countries[1].Fund, 18000);
+  EXPECT_GT(Countries[1].TechPoints[0], 0);
+  EXPECT_EQ(Countries[1].TechPoints[1], 0);
+  EXPECT_EQ(Countries[1].TechPoints[2], 0);
+  EXPECT_GT(Countries[1].TechPoints[3], 0);
+  EXPECT_EQ(Countries[1].TechPoints[4], 15000);
+  EXPECT_EQ(QuitFlag, 0);
+}
+
+}  // namespace
