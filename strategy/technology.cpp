@@ -179,7 +179,9 @@ void RunTechnologyScreen() {
     int canDecide = k.Fund >= sum && sum >= 1000;
     if (DrawLabelBox("決定", 5, 305, 60, canDecide ? 0 : 1) && canDecide) hovered = kControlDecide;
     const char* help = nullptr;
-    if (hovered >= 1 && hovered <= 35) help = kInvestHelp[(hovered - 1) % 10][(hovered - 1) / 10];
+    if (hovered >= 1 && hovered <= 35 && (hovered - 1) % 10 < kTechFields) {
+      help = kInvestHelp[(hovered - 1) % 10][(hovered - 1) / 10];
+    }
     if (hovered == kControlAllUp) help = "全ての投資額を＋１０００します。";
     if (hovered == kControlAllDown) help = "全ての投資額を－１０００します。";
     if (hovered == kControlAllMax) help = "全ての投資額を１００００します。";
