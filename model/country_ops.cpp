@@ -85,7 +85,7 @@ static void CountCharacter(int id) {
   k.Upkeep = Clamp32(static_cast<int64_t>(k.Upkeep) + s.Cost);
 }
 
-void RecountCountryResources(int announce) {
+void RecountCountryResources(int quiet) {
   for (int c = 1; c <= kMaxCountryId; c++) {
     if (CountryExists(c)) StartCountryCount(c);
   }
@@ -98,8 +98,8 @@ void RecountCountryResources(int announce) {
   }
   for (int c = 0; c <= kMaxCountryId; c++) ClampCountryValues(c);
   if (CurrentCountry == ScenarioState.PlayerCountry) {
-    UpdateKnownRecipes(announce);
-    UpdateOrganisableClasses(announce);
+    UpdateKnownRecipes(quiet);
+    UpdateOrganisableClasses(quiet);
   }
 }
 

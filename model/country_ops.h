@@ -3,8 +3,9 @@
 #pragma once
 
 // Recounts every country's figures and caps, the bases' counts and the
-// active character count; announce is passed to the recipe and class refresh.
-void RecountCountryResources(int announce);
+// active character count; quiet (1 = no notices) is passed to the recipe and
+// class refresh.
+void RecountCountryResources(int quiet);
 void ClampCountryValues(int country);
 // Clamps a's friendship towards b, copies status and friendship to b's side
 // and returns the friendship.

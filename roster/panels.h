@@ -10,3 +10,10 @@ void DrawDivisionMemberList(int division, int x, int y, int mode);
 void RunDivisionCommandMenu(int division);
 // The country panel: name, sovereign, resources and strength.
 void DrawCountryPanel(int country, int x, int y);
+
+struct ItemName;
+struct ItemRecord;
+// The panel of one item (name, type, level, price, attack, defence, weight).
+void DrawItemPanel(const ItemName* name, const ItemRecord* item, int x, int y);
+// The 22 material names with the country's stock.
+void DrawMaterialStockPanel(int country, int x, int y);

@@ -25,9 +25,3 @@ void ShowBaseDivisionList(int base) { (void)base; }
 
 // TODO(stub): the character list of a base lands with the information lists.
 void ShowBaseCharacterList(int base) { (void)base; }
-
-// TODO(stub): the character action list lands with the strategy commands.
-void RunCharacterActionList(int mode, int base) {
-  (void)mode;
-  (void)base;
-}

@@ -11,4 +11,6 @@
 int BuildBaseDivisionRows(int base, int32_t (*rows)[kListRowWords], int mode);
 void ShowBaseDivisionList(int base);
 void ShowBaseCharacterList(int base);
+// Modes 0 and 10 open the detail screen, 1, 11 and 21 move the marked
+// characters, 2 and 12 dismiss them; base 0 lists all of CurrentCountry's bases.
 void RunCharacterActionList(int mode, int base);

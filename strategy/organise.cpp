@@ -3,4 +3,4 @@
 int32_t OrganisableClasses[kOrganisableClassRows];
 
 // TODO(stub): the organisable-class refresh lands with organising.
-void UpdateOrganisableClasses(int announce) { (void)announce; }
+void UpdateOrganisableClasses(int quiet) { (void)quiet; }

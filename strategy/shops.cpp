@@ -1,6 +1,213 @@
 #include "strategy/shops.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "frame/draw.h"
+#include "frame/frame_loop.h"
+#include "frame/globals.h"
+#include "frame/sound.h"
+#include "frame/ui/notice.h"
+#include "frame/ui/window.h"
+#include "model/master_data.h"
+#include "model/record_ids.h"
+#include "model/scenario_state.h"
+#include "model/settings.h"
+#include "model/storehouse.h"
+#include "platform/platform.h"
+#include "roster/panels.h"
+#include "strategy/screen_kit.h"
+#include "strategy/map/map_view.h"
+
 ShopStock ShopStocks[kShopStockRows];
 
-// TODO(stub): the shops keep their stock.
-void RestockShops() {}
+namespace {
+
+constexpr int kTerrainTown = 8;
+constexpr int kTerrainCastle = 10;
+constexpr int kFirstTries[10] = {39, 38, 37, 36, 20, 27, 19, 21, 10, 44};
+
+// The base's cell when it is a town or castle on the map, else 0.
+int ShopCell(int base) {
+  if (!IsBaseId(base)) return 0;
+  int cell = Bases[base].Cell;
+  if (cell <= 0 || !IsMapCell(cell)) return 0;
+  int terrain = MapCells[cell].Terrain;
+  return terrain == kTerrainTown || terrain == kTerrainCastle ? cell : 0;
+}
+
+int StockChance(int item, int base) {
+  const ItemDefinition& d = ItemDefinitionOf(item);
+  if (d.Special > 0 || d.Type <= 0) return 0;
+  const Base& b = Bases[base];
+  int owner = IsCountryId(b.Owner) ? b.Owner : 0;
+  int field = GetItemTechField(d.Type);
+  int bonus = field >= 0 ? b.TechBonus[field] : 0;
+  for (int i = 0; i < 5; i++) {
+    int64_t have = static_cast<int64_t>(owner > 0 ? Countries[owner].TechLevels[i] : 0) + b.TechBonus[i];
+    if (d.RequiredTechLevels[i] > have) return 0;
+  }
+  return 5000 - d.Level * 500 + bonus * 500;
+}
+
+void RestockBase(int base, const int* eligible, int count) {
+  int target = (StdRand() % 500) / 100 + 1;
+  int next = 0;
+  for (int t = 0; t < 50 && target > 0; t++) {
+    int item = eligible[RollRandom(100 * count - 1) / 100];
+    if (t < 10) item = kFirstTries[t];
+    if (RollRandom(10000) < StockChance(item, base)) {
+      std::memcpy(&ShopStocks[base].Slots[next], &ItemTemplates[item], kItemRecordCopiedBytes);
+      next++;
+      target--;
+    }
+  }
+}
+
+}  // namespace
+
+int GetItemTechField(int type) {
+  if (type >= 1 && type <= 4) return 0;
+  if (type == 5 || type == 6) return 1;
+  if (type == 7) return 2;
+  if (type >= 10 && type <= 12) return 3;
+  if (type == 13) return 4;
+  return -1;
+}
+
+void RestockShops() {
+  static int eligible[kItemRows];
+  int count = 0;
+  for (int item = 1; item <= 499; item++) {
+    if (ItemDefinitions[item].Special == 0 && ItemDefinitions[item].Type > 0) eligible[count++] = item;
+  }
+  if (count < 5) return;
+  for (int b = 0; b <= kMaxBaseId; b++) {
+    for (int s = 0; s < kShopListedSlots; s++) std::memset(&ShopStocks[b].Slots[s], 0, kItemRecordCopiedBytes);
+  }
+  for (int b = 1; b <= kMaxBaseId; b++) {
+    if (ShopCell(b) > 0) RestockBase(b, eligible, count);
+  }
+}
+
+void BuildShopList(int country, ItemListEntry* list, ListState* state, int mode) {
+  std::memset(list, 0, sizeof(ItemListEntry) * kItemListEntries);
+  int n = 0;
+  if (IsCountryId(country)) {
+    const Country& k = Countries[country];
+    if (mode == 0) {
+      for (int b = 1; b <= kMaxBaseId && n < kItemListEntries - 1; b++) {
+        if (Bases[b].Owner != country || ShopCell(b) == 0) continue;
+        for (int s = 0; s < kShopListedSlots && n < kItemListEntries - 1; s++) {
+          int item = ShopStocks[b].Slots[s].ItemId;
+          if (!IsItemId(item)) continue;
+          list[n] = ItemListEntry{item, k.Fund < ItemDefinitions[item].Price ? 2 : 0, 4, s, b, {}};
+          n++;
+        }
+      }
+    } else {
+      for (int s = 0; s < kStorehouseUsedSlots && n < kItemListEntries - 1; s++) {
+        const ItemRecord& r = Storehouses[country].Slots[s];
+        if (!IsItemId(r.ItemId)) continue;
+        int locked = r.Granted == 1 && ItemDefinitions[r.ItemId].Level == 10;
+        list[n] = ItemListEntry{r.ItemId, locked ? 1 : 0, 2, s, country, {}};
+        n++;
+      }
+    }
+  }
+  state->Words[1] = n > 0 ? (n - 1) / kShopEntriesPerPage : 0;
+  if (state->Words[0] > state->Words[1]) state->Words[0] = state->Words[1];
+  if (state->Words[0] < 0) state->Words[0] = 0;
+}
+
+void BuyShopItem(int country, int base, int slot) {
+  if (!IsCountryId(country) || !IsBaseId(base) || slot < 0 || slot >= kShopListedSlots) return;
+  if (Bases[base].Owner != country || ShopCell(base) == 0) return;
+  ItemRecord& r = ShopStocks[base].Slots[slot];
+  if (!IsItemId(r.ItemId)) return;
+  int price = std::max(ItemDefinitions[r.ItemId].Price, 0);
+  if (Countries[country].Fund < price || CountFreeStorehouseSlots(country) == 0) return;
+  if (AddItemToStorehouse(country, &ItemNames[r.ItemId], &r) < 0) return;
+  std::memset(&r, 0, kItemRecordCopiedBytes);
+  Countries[country].Fund -= price;
+  if (CurrentCountry == ScenarioState.PlayerCountry) PlaySoundEffect(7, 0, Settings.SoundOff);
+}
+
+void SellStorehouseItem(int country, int slot) {
+  if (!IsCountryId(country) || slot < 0 || slot >= kStorehouseUsedSlots) return;
+  ItemRecord& r = Storehouses[country].Slots[slot];
+  if (!IsItemId(r.ItemId)) return;
+  int64_t fund = static_cast<int64_t>(Countries[country].Fund) + std::max(ItemDefinitions[r.ItemId].Price, 0) / 2;
+  Countries[country].Fund = Clamp32(fund);
+  ClearItem(&StorehouseItemNames[country].Names[slot], &r);
+  if (CurrentCountry == ScenarioState.PlayerCountry) PlaySoundEffect(7, 0, Settings.SoundOff);
+}
+
+void RunShopScreen(int mode) {
+  if (!IsCountryId(CurrentCountry)) return;
+  if (mode == 0 && CountFreeStorehouseSlots(CurrentCountry) == 0) {
+    PlaySoundEffect(0, 0, Settings.SoundOff);
+    ShowNotice("これ以上アイテムを所持できません。");
+    return;
+  }
+  static ItemListEntry list[kItemListEntries];
+  ListState state = {};
+  auto rebuild = [&]() {
+    BuildShopList(CurrentCountry, list, &state, mode);
+    BuildItemList(list, 1);
+    BuildItemList(list, 3);
+    BuildItemList(list, 2);
+  };
+  rebuild();
+  while (BeginFrame(0, 5)) {
+    const Country& k = Countries[CurrentCountry];
+    DrawSceneBackground();
+    DrawTurnStatusPanel(1);
+    DrawMiniMap(-1, -1);
+    DrawWindowFrame(5, 5, 680, 375, -1);
+    int page = state.Words[0], last = state.Words[1];
+    int hovered = -1, control = 0;
+    for (int i = 0; i < kShopEntriesPerPage; i++) {
+      int index = page * kShopEntriesPerPage + i;
+      if (index >= kItemListEntries || list[index].Item == 0) break;
+      const ItemListEntry& e = list[index];
+      int x = 20 + 220 * (i / 17), y = 20 + 20 * (i % 17);
+      const char* name = mode == 0 ? ItemNames[e.Item].Text : StorehouseItemNames[CurrentCountry].Names[e.Slot].Text;
+      if (DrawItemListEntry(e.Item, name, e.State, x, y, 190)) hovered = index;
+      int price = ItemDefinitions[e.Item].Price;
+      DrawNumberItem(x + 170, y + 7, mode == 0 ? price : price / 2, -1);
+    }
+    DrawWindowFrame(685, 5, 90, 90, -1);
+    control = DrawPageControls(700, 20, 700, 40, last);
+    char pageText[24];
+    JoinTextNumber(pageText, "", page + 1);
+    JoinText(pageText, pageText, "/");
+    JoinTextNumber(pageText, pageText, last + 1);
+    DrawTextItem(700, 65, pageText, -1);
+    DrawWindowFrame(685, 95, 90, 65, -1);
+    DrawTextItem(700, 110, "Fund", -1);
+    DrawNumberItem(705, 130, k.Fund, -1);
+    if (hovered >= 0) {
+      const ItemListEntry& e = list[hovered];
+      if (mode == 0) {
+        DrawItemPanel(&ItemNames[e.Item], &ShopStocks[e.Owner].Slots[e.Slot], 5, 380);
+      } else {
+        DrawItemPanel(&StorehouseItemNames[CurrentCountry].Names[e.Slot], &Storehouses[CurrentCountry].Slots[e.Slot], 5, 380);
+      }
+    }
+    EndFrame();
+    int click = ReadListClick(state.Words, hovered >= 0, control);
+    if (click < 0) return;
+    if (click == 0 || list[hovered].State != 0) continue;
+    int backX = MousePosition[0], backY = MousePosition[1];
+    if (mode == 0) {
+      BuyShopItem(CurrentCountry, list[hovered].Owner, list[hovered].Slot);
+      if (CountFreeStorehouseSlots(CurrentCountry) == 0) return;
+    } else {
+      SellStorehouseItem(CurrentCountry, list[hovered].Slot);
+    }
+    rebuild();
+    MoveMouse(backX, backY);
+    if (QuitFlag != 0) return;
+  }
+}

@@ -19,6 +19,7 @@
 #include "roster/panels.h"
 #include "strategy/map/map_view.h"
 #include "strategy/map_screen.h"
+#include "strategy/strategy_menu.h"
 #include "strategy/turn_scheduler.h"
 
 namespace {
@@ -79,8 +80,7 @@ void ShowNotReadyNotice() {
 int RunSystemEntry(int entry) {
   switch (entry) {
     case kEntryStrategy:
-      // TODO(stub): the strategy command menu opens here once it lands.
-      ShowNotReadyNotice();
+      RunStrategyCommandMenu();
       return 0;
     case kEntryExplore:
       StartExploration();

@@ -428,6 +428,11 @@ TEST(MasterContent, BrokenRulesAreCaughtByTheChecks) {
            if (d.Rank == 9) d.Category = 3;
          }
        }, "rank 9 for skill books"},
+      {"recipe material 23", [](MasterSet& s) { s.ItemDefinitions[27].Materials[1] = 23; }, "items 27"},
+      {"recipe count 100", [](MasterSet& s) { s.ItemDefinitions[20].MaterialCounts[0] = 100; }, "items 20"},
+      {"required item undefined", [](MasterSet& s) { s.ItemDefinitions[27].RequiredItem = 498; }, "items 27"},
+      {"required item one of a kind", [](MasterSet& s) { s.ItemDefinitions[27].RequiredItem = 104; }, "items 27"},
+      {"first shop try kept out", [](MasterSet& s) { s.ItemDefinitions[38].Special = 1; }, "items 38"},
   };
   MasterSet good = BuildMasterSet();
   for (const Case& c : cases) {

@@ -116,6 +116,26 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
   for (int id : {104, 105}) {
     if (c.Item(id) && s.ItemDefinitions[id].OneOfAKind != 1) c.Fail("items", id, "must be one of a kind");
   }
+  // Recipes: materials 1..22 with counts 1..99; a required item is an
+  // ordinary defined item, never one of a kind.
+  for (int id = 1; id < kItemRows - 2; ++id) {
+    const ItemDefinition& d = s.ItemDefinitions[id];
+    if (d.Materials[0] == 0) continue;
+    for (int k = 0; k < 3; ++k) {
+      bool none = d.Materials[k] == 0 && d.MaterialCounts[k] == 0 && k > 0;
+      if (!none && (d.Materials[k] < 1 || d.Materials[k] > 22 || d.MaterialCounts[k] < 1 || d.MaterialCounts[k] > 99)) {
+        c.Fail("items", id, "recipe material " + std::to_string(k + 1) + " needs an id 1..22 and a count 1..99");
+      }
+    }
+    if (d.RequiredItem != 0) {
+      if (!c.Item(d.RequiredItem)) c.Fail("items", id, "required item " + std::to_string(d.RequiredItem) + " is not defined");
+      else if (s.ItemDefinitions[d.RequiredItem].OneOfAKind) c.Fail("items", id, "required item must not be one of a kind");
+    }
+  }
+  // The shops try these first; they must be shop items.
+  for (int id : {39, 38, 37, 36, 20, 27, 19, 21, 10, 44}) {
+    if (c.Item(id) && s.ItemDefinitions[id].Special != 0) c.Fail("items", id, "is tried first by the shops and needs special 0");
+  }
   if (c.Item(137) && s.ItemDefinitions[137].Type == 4) c.Fail("items", 137, "must not be an axe");
   std::vector<int> kept_out = {83, 224, 227, 232, 233, 244, 499, 11, 111, 112, 113, 114, 115, 116, 117};
   for (int m = 450; m <= 471; ++m) kept_out.push_back(m);

@@ -106,6 +106,8 @@ void BuildItems(MasterSet& s) {
     List(r, "mats", d.Materials, 3, 1, 22);
     List(r, "counts", d.MaterialCounts, 3, 1, 99);
     if (r.Ints("mats").size() != r.Ints("counts").size()) r.Fail("columns mats and counts differ in length");
+    d.RequiredItem = r.IntIn("reqitem", 0, 499);
+    if (d.RequiredItem > 0 && d.Materials[0] == 0) r.Fail("column reqitem: only a recipe uses up an item");
     d.Special = r.IntIn("special", 0, 9);
     if (d.Special == 5) r.Fail("column special: 5 is read by the class change; use 2");
     d.OneOfAKind = r.IntIn("unique", 0, 1);

@@ -1,0 +1,98 @@
+#include "roster/personnel.h"
+
+#include "frame/globals.h"
+#include "frame/ui/menu.h"
+#include "model/character.h"
+#include "model/character_ops.h"
+#include "model/country_ops.h"
+#include "model/record_ids.h"
+#include "model/scenario_state.h"
+#include "model/world_tables.h"
+#include "roster/roster_rules.h"
+
+namespace {
+
+constexpr int kDismissalStatistic = 5;
+
+void CountMove(int32_t Base::*count, int from, int to) {
+  if (IsBaseId(from) && Bases[from].*count > 0) Bases[from].*count -= 1;
+  if (IsBaseId(to)) Bases[to].*count += 1;
+}
+
+}  // namespace
+
+// TODO(stub): the base table and map chooser; a pop-up of CurrentCountry's
+// base names (at most 20) stands in for them.
+int ChooseDestinationBase(int character) {
+  (void)character;
+  const char* names[20];
+  int bases[20];
+  int n = 0;
+  for (int b = 1; b <= kMaxBaseId && n < 20; b++) {
+    if (Bases[b].Cell <= 0 || Bases[b].Owner != CurrentCountry || !IsCountryId(CurrentCountry)) continue;
+    names[n] = BaseNames[b].Text;
+    bases[n] = b;
+    n++;
+  }
+  if (n == 0) return 0;
+  int choice = RunPopupMenuEntries(names, n);
+  return choice >= 1 && choice <= n ? bases[choice - 1] : 0;
+}
+
+// TODO(stub): the detail screen lands with the character screens; closes at once.
+void RunCharacterDetailScreen(int character, int mode) {
+  (void)character;
+  (void)mode;
+}
+
+void MoveCharacterToBase(int character, int base) {
+  if (!IsCharacterId(character) || !IsBaseId(base) || !IsMapCell(Bases[base].Cell)) return;
+  CharacterState& s = CharacterStates[character];
+  int old = s.Base;
+  CountMove(&Base::CharacterCount, old, base);
+  CountMove(&Base::HomeCharacterCount, old, base);
+  s.Base = base;
+  s.Cell = Bases[base].Cell;
+  int d = s.Division;
+  if (!IsDivisionId(d)) {
+    CountMove(&Base::FreeCharacterCount, old, base);
+    return;
+  }
+  Division& v = Divisions[d];
+  v.Cell = Bases[base].Cell;
+  v.HomeBase = base;
+  CountMove(&Base::DivisionCount, old, base);
+  CountMove(&Base::HomeDivisionCount, old, base);
+  for (int slot = 0; slot < kDivisionMembers; slot++) {
+    int m = v.Members[slot];
+    if (!IsCharacterId(m) || m == character || CharacterStates[m].Base == base) continue;
+    CountMove(&Base::CharacterCount, CharacterStates[m].Base, base);
+    CountMove(&Base::HomeCharacterCount, CharacterStates[m].Base, base);
+    CharacterStates[m].Base = base;
+    CharacterStates[m].Cell = Bases[base].Cell;
+  }
+}
+
+void DismissCharacter(int character) {
+  if (!IsCharacterId(character)) return;
+  CharacterState& s = CharacterStates[character];
+  if (s.Country == ScenarioState.PlayerCountry && s.Country > 0) {
+    ScenarioState.PlayStatistics[kDismissalStatistic]++;
+  }
+  int d = s.Division;
+  int leads = IsDivisionId(d) && Divisions[d].Members[0] == character;
+  if (leads) DisbandDivision(d);
+  if (CharacterProfiles[character].Kind == 3) {
+    DeleteCharacter(character);
+  } else {
+    d = s.Division;
+    if (IsDivisionId(d) && IsMemberSlot(s.DivisionSlot) && Divisions[d].Members[s.DivisionSlot] == character) {
+      Divisions[d].Members[s.DivisionSlot] = 0;
+    }
+    s.Division = 0;
+    s.DivisionSlot = 0;
+    s.FormerCountry = s.Country;
+    s.Country = 0;
+  }
+  RecountCountryResources(1);
+}

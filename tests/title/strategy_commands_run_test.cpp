@@ -1,0 +1,179 @@
+// Scenario 1, seed 7, played through the system menu's "戦略": slot 1 saved
+// before, slot 2 after crafting, buying, selling, a material trade and an
+// investment. Slot 2 must hold exactly what the rules compute from slot 1.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frame/globals.h"
+#include "model/master_data.h"
+#include "model/save_files.h"
+#include "model/scenario_state.h"
+#include "model/world_tables.h"
+#include "strategy/crafting.h"
+#include "strategy/market.h"
+#include "strategy/shops.h"
+#include "strategy/technology.h"
+#include "tests/support/world_invariants.h"
+#include "title_game_fixture.h"
+
+namespace {
+
+// Saves into the slot whose row lies at y: the slot screen, yes, the notice,
+// then back to the system menu.
+std::string SaveInto(int y) {
+  return "click 125 25\nframes 3\nclick 300 " + std::to_string(y) +
+         "\nframes 2\nkey Enter\nframes 20\nrclick 300 266\nframes 3\nrclick 300 266\nframes 3\n";
+}
+
+const std::string kScript =
+    std::string(kToScenarioList) +
+    "click 340 108\nframes 3\nkey Enter\nuntil-scene 2 200\nuntil-scene 1 200\nframes 2\n"
+    "rclick 400 300\nframes 3\n" + SaveInto(216) +
+    "click 25 25\nframes 3\n"                      // 戦略
+    "click 30 70\nframes 3\n"                      // アイテム
+    "click 30 160\nframes 3\n"                     // 他製作
+    "click 60 32\nframes 3\n"                      // the first recipe
+    "click 510 325\nframes 45\n"                   // 決定, the crafted-item scene
+    "rclick 400 300\nframes 3\n"
+    "click 125 70\nframes 3\n"                     // 購入
+    "click 60 32\nframes 3\nrclick 400 300\nframes 3\n"
+    "click 125 115\nframes 3\n"                    // 売却
+    "click 60 32\nframes 3\nrclick 400 300\nframes 3\n"
+    "rclick 400 300\nframes 3\n"
+    "click 30 115\nframes 3\n"                     // 物資
+    "click 25 25\nframes 3\n"                      // 購入: 3 of 鉄
+    "click 30 45\nframes 3\nkey 3\nframes 1\nrclick 400 300\nframes 3\n"
+    "click 370 250\nframes 3\nrclick 400 300\nframes 3\n"
+    "click 25 70\nframes 3\n"                      // 売却: 2 of ハーブ
+    "click 30 185\nframes 3\nkey 2\nframes 1\nrclick 400 300\nframes 3\n"
+    "click 370 250\nframes 3\nrclick 400 300\nframes 3\n"
+    "rclick 400 300\nframes 3\n"
+    "click 30 25\nframes 3\n"                      // 技術: +1000 in melee
+    "click 310 28\nframes 2\nclick 22 322\nframes 200\n"
+    "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\n" +
+    SaveInto(241) + "quit\n";
+
+struct Tables {
+  std::vector<std::vector<char>> files;  // in the order of CampaignSaveFiles
+};
+
+// Reads every file of the slot into the world tables.
+void LoadSlotTables(int index) {
+  for (const CampaignSaveFile& f : CampaignSaveFiles) {
+    char path[64];
+    BuildSlotFilePath(path, index, f.Name);
+    ASSERT_EQ(ReadTableFile(path, f.Table, f.Bytes), 1) << path;
+  }
+}
+
+Tables Snapshot() {
+  Tables t;
+  for (const CampaignSaveFile& f : CampaignSaveFiles) {
+    const char* p = static_cast<const char*>(f.Table);
+    t.files.emplace_back(p, p + f.Bytes);
+  }
+  return t;
+}
+
+class StrategyCommandsRunTest : public TitleGameTest {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(folder_.empty()) << "the data set could not be generated";
+    TitleGameTest::SetUp();
+    FixRandomSeeds(7u);
+  }
+};
+
+TEST_F(StrategyCommandsRunTest, SlotTwoHoldsWhatTheRulesComputeFromSlotOne) {
+  RunGame(kScript);
+  ASSERT_EQ(IsCampaignSlotValid(0), 1);
+  ASSERT_EQ(IsCampaignSlotValid(1), 1);
+
+  // Slot 2 as the game wrote it.
+  LoadSlotTables(1);
+  Tables played = Snapshot();
+
+  // Slot 1, with the same commands applied by the rules (no screens).
+  LoadSlotTables(0);
+  const int player = ScenarioState.PlayerCountry;
+  ASSERT_EQ(player, 1);
+  CurrentCountry = player;
+  QuitFlag = 1;  // notices and scenes return at once
+  const int fundBefore = Countries[player].Fund;
+  const int melee = Countries[player].TechPoints[0];
+
+  static ItemListEntry list[kItemListEntries];
+  ListState state = {};
+  UpdateKnownRecipes(0);
+  BuildRecipeList(player, list, &state, 3);
+  ASSERT_GT(list[0].Item, 0);
+  ASSERT_EQ(list[0].State, 0);
+  const int crafted = list[0].Item;
+  ASSERT_GE(CraftItems(player, crafted, 1), 0);
+
+  auto firstShopEntry = [&](int mode) {
+    state = {};
+    BuildShopList(player, list, &state, mode);
+    BuildItemList(list, 1);
+    BuildItemList(list, 3);
+    BuildItemList(list, 2);
+    return list[0];
+  };
+  ItemListEntry bought = firstShopEntry(0);
+  ASSERT_GT(bought.Item, 0);
+  ASSERT_EQ(bought.State, 0);
+  BuyShopItem(player, bought.Owner, bought.Slot);
+  ItemListEntry sold = firstShopEntry(1);
+  ASSERT_GT(sold.Item, 0);
+  ASSERT_EQ(sold.State, 0);
+  SellStorehouseItem(player, sold.Slot);
+
+  const int ironPrice = MarketPrices[1], herbPrice = MarketPrices[8];
+  const int iron = MaterialStocks[player].Amounts[1], herb = MaterialStocks[player].Amounts[8];
+  const int ironSupply = MarketSupply[1], herbSupply = MarketSupply[8];
+  int32_t counts[kTradeCountWords] = {};
+  counts[1] = 3;
+  ApplyMaterialTrade(player, counts, 0);
+  counts[8] = 2;
+  ApplyMaterialTrade(player, counts, 1);
+  int32_t amounts[kTechFields] = {1000, 0, 0, 0, 0};
+  ApplyTechnologyInvestment(player, amounts);
+  QuitFlag = 0;
+
+  // The arithmetic the rules stand for, from slot 1's figures.
+  EXPECT_EQ(Countries[player].Fund, fundBefore - GetCraftCost(crafted) - ItemDefinitions[bought.Item].Price +
+                                        ItemDefinitions[sold.Item].Price / 2 - 3 * ironPrice +
+                                        2 * (herbPrice / 3) - 1000);
+  EXPECT_EQ(MaterialStocks[player].Amounts[1], iron + 3);
+  EXPECT_EQ(MarketSupply[1], ironSupply - 3);
+  EXPECT_EQ(MarketSupply[8], herbSupply + 2);
+  EXPECT_GT(Countries[player].TechPoints[0], melee);
+  EXPECT_EQ(ScenarioState.TechInvested[0], 1);
+  EXPECT_EQ(MaterialStocks[player].Amounts[8], herb - 2);
+
+  // Countries, storehouses and their names, materials, shops, the market
+  // and the known recipes, byte for byte.
+  Tables computed = Snapshot();
+  const char* const kCompared[] = {"vsdata01", "vsdata02", "vsdata03", "vsdata05",
+                                   "vmdata04", "vedata02", "vedata03", "adata02"};
+  int compared = 0;
+  for (size_t i = 0; i < computed.files.size(); i++) {
+    for (const char* name : kCompared) {
+      if (std::strcmp(name, CampaignSaveFiles[i].Name) != 0) continue;
+      EXPECT_TRUE(computed.files[i] == played.files[i]) << "slot file " << name << " differs";
+      compared++;
+    }
+  }
+  EXPECT_EQ(compared, 8);
+  const int32_t investedRule[kTechFields] = {ScenarioState.TechInvested[0], ScenarioState.TechInvested[1],
+                                             ScenarioState.TechInvested[2], ScenarioState.TechInvested[3],
+                                             ScenarioState.TechInvested[4]};
+  LoadSlotTables(1);
+  for (int f = 0; f < kTechFields; f++) EXPECT_EQ(ScenarioState.TechInvested[f], investedRule[f]) << f;
+  EXPECT_WORLD_VALID();
+}
+
+}  // namespace
