@@ -58,6 +58,7 @@ const char kUsage[] =
     "                   broken invariant ends the run with exit code 3\n"
     "  --armies         at each round's first tactics pass, bases with two or\n"
     "                   more divisions send all but one out as attackers\n"
+    "                   (also without --observe, in the game as it stands)\n"
     "  --rounds N       quit after N rounds\n"
     "  --report FILE    write a JSON report of the world at exit\n";
 

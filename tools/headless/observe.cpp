@@ -18,8 +18,8 @@
 #include "model/settings.h"
 #include "model/world_tables.h"
 #include "platform/headless.h"
-#include "strategy/movement.h"
 #include "strategy/turn_scheduler.h"
+#include "tools/worldcheck/test_armies.h"
 #include "tools/worldcheck/world_invariants.h"
 
 namespace {
@@ -95,37 +95,6 @@ void CountField() {
   if (defenders > Obs.Current.DefendersOnMap) Obs.Current.DefendersOnMap = defenders;
 }
 
-// Bases with two or more standing divisions send all but the first out.
-void SendOutArmies() {
-  static const int kAround[8] = {-1, 1, -kMapColumns, kMapColumns, -126, -124, 124, 126};
-  for (int b = 1; b <= kMaxBaseId; b++) {
-    const Base& base = Bases[b];
-    if (!IsMapCell(base.Cell) || base.Cell == 0 || !IsCountryId(base.Owner)) continue;
-    int kept = 0;
-    for (int d = 1; d <= kMaxDivisionId; d++) {
-      Division& v = Divisions[d];
-      if (v.Members[0] == 0 || v.Status != 1 || v.HomeBase != b || v.Country != base.Owner) continue;
-      if (!kept) {
-        kept = d;
-        continue;
-      }
-      int cell = 0;
-      for (int step : kAround) {
-        int c = base.Cell + step;
-        if (c <= 0 || c >= kMapCellCount) continue;
-        const MapCell& m = MapCells[c];
-        if (m.Division == 0 && m.Terrain > 0 && m.Water != 1 && m.Base == 0) {
-          cell = c;
-          break;
-        }
-      }
-      if (cell == 0) break;
-      v.SortieKind = 0;
-      PlaceDivisionOnField(d, cell);
-    }
-  }
-}
-
 void CloseRound() {
   Obs.Current.OwnedBases.clear();
   for (int b = 1; b <= kMaxBaseId; b++) {
@@ -176,6 +145,20 @@ void TrackPass() {
   Obs.PassRound = round;
 }
 
+void SendOutArmiesOnce() {
+  if (Obs.Options.Armies && ScenarioState.TurnPhase == 1 && ScenarioState.PhasePassCount == 0 &&
+      Obs.ArmiesRound != ScenarioState.TotalTurn) {
+    Obs.ArmiesRound = ScenarioState.TotalTurn;
+    SendOutAllButOneDivision();
+  }
+}
+
+// Scene 2 under --armies alone: the game as it stands, with armies.
+void ScheduleWithArmies() {
+  RealHandlers[HandlerIndex(2)]();
+  if (ScenarioState.ScenarioNumber > 0) SendOutArmiesOnce();
+}
+
 // Scene 2: the scheduler, with every frame loop returning at once.
 void ObservedSchedule() {
   if (!Obs.Started) {
@@ -193,11 +176,7 @@ void ObservedSchedule() {
   QuitFlag = 1;
   RealHandlers[HandlerIndex(2)]();
   QuitFlag = 0;
-  if (Obs.Options.Armies && ScenarioState.TurnPhase == 1 && ScenarioState.PhasePassCount == 0 &&
-      Obs.ArmiesRound != ScenarioState.TotalTurn) {
-    Obs.ArmiesRound = ScenarioState.TotalTurn;
-    SendOutArmies();
-  }
+  SendOutArmiesOnce();
   if (ScenarioState.TotalTurn != round) {
     ClosePass();
     Obs.PassPhase = -1;
@@ -323,8 +302,12 @@ std::string ReportJson() {
 
 void InstallObserver(const ObserveOptions& options) {
   Obs.Options = options;
-  if (!options.Observe) return;
+  if (!options.Observe && !options.Armies) return;
   for (int i = 0; i < kSceneHandlerCount; i++) RealHandlers[i] = SceneHandlers[i];
+  if (!options.Observe) {
+    SceneHandlers[HandlerIndex(2)] = ScheduleWithArmies;
+    return;
+  }
   SceneHandlers[HandlerIndex(1)] = ObservedTurn;
   SceneHandlers[HandlerIndex(2)] = ObservedSchedule;
 }
