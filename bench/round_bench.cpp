@@ -145,7 +145,9 @@ void RunTimedRounds() {
   QuitFlag = 1;
 }
 
-void RunRounds(benchmark::State& state, int drawn) {
+// Starts scenario 3 with country 5 from the title; scene 2 goes to timed,
+// which runs the rounds on its first call.
+void RunNewGame(benchmark::State& state, SceneHandler timed) {
   const std::string& folder = GeneratedFolder();
   if (folder.empty()) {
     state.SkipWithError("the data set could not be generated");
@@ -162,19 +164,23 @@ void RunRounds(benchmark::State& state, int drawn) {
     return;
   }
   Running = &state;
-  Drawn = drawn;
   Started = 0;
   QuitFlag = 0;
   NoticeHook = IgnoreNotice;
   RestoreSceneHandlers();
-  SceneHandlers[1] = RunTimedRounds;
+  SceneHandlers[1] = timed;
   SetScript(start);
   RunProgram();
   RestoreSceneHandlers();
   NoticeHook = nullptr;
   Running = nullptr;
   if (!Started) state.SkipWithError("the new game did not reach the turn scheduler");
-  if (ScenarioState.ScenarioNumber != kScenario || ScenarioState.PlayerCountry != kPlayer) {
+}
+
+void RunRounds(benchmark::State& state, int drawn) {
+  Drawn = drawn;
+  RunNewGame(state, RunTimedRounds);
+  if (Started && (ScenarioState.ScenarioNumber != kScenario || ScenarioState.PlayerCountry != kPlayer)) {
     state.SkipWithError("not scenario 3 with country 5");
   }
 }
@@ -241,31 +247,7 @@ void RunTimedComRounds() {
   state.counters["turn"] = ScenarioState.TotalTurn;
 }
 
-void BM_ComRoundArmies(benchmark::State& state) {
-  const std::string& folder = GeneratedFolder();
-  if (folder.empty()) {
-    state.SkipWithError("the data set could not be generated");
-    return;
-  }
-  ShutdownPlatform();
-  UseHeadlessBackend();
-  ResetHeadlessBackend();
-  SetGameFolder(folder.c_str());
-  FixRandomSeeds(20240101u);
-  const std::string start = NewGameScript();
-  Running = &state;
-  Started = 0;
-  QuitFlag = 0;
-  NoticeHook = IgnoreNotice;
-  RestoreSceneHandlers();
-  SceneHandlers[1] = RunTimedComRounds;
-  SetScript(start);
-  RunProgram();
-  RestoreSceneHandlers();
-  NoticeHook = nullptr;
-  Running = nullptr;
-  if (!Started) state.SkipWithError("the new game did not reach the turn scheduler");
-}
+void BM_ComRoundArmies(benchmark::State& state) { RunNewGame(state, RunTimedComRounds); }
 BENCHMARK(BM_ComRoundArmies)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_RoundWithFrames(benchmark::State& state) { RunRounds(state, 1); }

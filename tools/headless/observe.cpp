@@ -173,6 +173,8 @@ void ObservedSchedule() {
     return;
   }
   int round = ScenarioState.TotalTurn;
+  // Every country has had its turn: a tactics pass is over.
+  if (ScenarioState.TurnPhase == 1 && PickNextCountry() == 0) CountField();
   QuitFlag = 1;
   RealHandlers[HandlerIndex(2)]();
   QuitFlag = 0;
@@ -208,7 +210,6 @@ void ObservedTurn() {
       Break("round " + std::to_string(ScenarioState.TotalTurn) + ": division " + std::to_string(d) + " of country " +
             std::to_string(country) + " ended its tactics turn with Acted " + std::to_string(v.Acted));
     }
-    CountField();
   }
   if (SceneId != 1 && SceneId != 2) {
     Obs.Finished = true;
