@@ -108,7 +108,7 @@ void CloseRound() {
   for (std::string line; std::getline(lines, line);) Break(line);
   Obs.RoundsChecked++;
   if (!Obs.Broken.empty()) {
-    Obs.FailedRound = ScenarioState.TotalTurn;
+    Obs.FailedRound = Obs.History.back().Round;  // the round just closed
     Obs.Finished = true;
     QuitFlag = 1;
     return;
