@@ -60,9 +60,15 @@ TEST_F(MapAiTest, MovesOfOneDivision) {
       EXPECT_EQ(d.Status, 2);
     }
     // The stand-in battle pushes the defender one cell back.
-    if (c.left) EXPECT_EQ(Divisions[4].Cell, c.cell + c.left * (expect == "attack-left" ? 2 : 1));
-    if (c.right) EXPECT_EQ(Divisions[5].Cell, c.cell + c.right * (expect == "attack-right" ? 2 : 1));
-    if (d.Status == 2) EXPECT_EQ(d.Acted, 2);
+    if (c.left) {
+      EXPECT_EQ(Divisions[4].Cell, c.cell + c.left * (expect == "attack-left" ? 2 : 1));
+    }
+    if (c.right) {
+      EXPECT_EQ(Divisions[5].Cell, c.cell + c.right * (expect == "attack-right" ? 2 : 1));
+    }
+    if (d.Status == 2) {
+      EXPECT_EQ(d.Acted, 2);
+    }
     RecountCountryResources(0);
     EXPECT_WORLD_VALID();
   }
@@ -150,7 +156,9 @@ TEST_F(MapAiTest, WaterIsCrossedOnlyThroughAPort) {
       Divisions[3].Acted = 0;
       MoveFor(1);
       int cell = Divisions[3].Cell;
-      if (!ports) EXPECT_EQ(MapCells[cell].Water, 0) << "pass " << pass;
+      if (!ports) {
+        EXPECT_EQ(MapCells[cell].Water, 0) << "pass " << pass;
+      }
       if (cell % kMapColumns >= 40) crossed = true;
     }
     EXPECT_EQ(crossed, ports == 1);
