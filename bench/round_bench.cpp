@@ -3,10 +3,17 @@
 //   BM_RoundWithFrames  - every frame drawn; counter "frames" = frames a round
 //   BM_RoundRulesAlone  - the same round with no frame drawn (QuitFlag stands,
 //                         so every frame loop returns at once); under 10 ms.
+//   BM_ComRoundArmies   - one round with every country played by the computer
+//                         and armies sent out each round (all but one division
+//                         of each crowded base), rules alone, after 10
+//                         warm-up rounds; counter "median_ms" over the rounds.
 // The generated data set is made once in a temporary folder.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,7 +30,9 @@
 #include "platform/platform.h"
 #include "strategy/map_screen.h"
 #include "strategy/turn_scheduler.h"
+#include "model/settings.h"
 #include "tools/datagen/datagen.h"
+#include "tools/worldcheck/test_armies.h"
 
 namespace {
 
@@ -136,7 +145,9 @@ void RunTimedRounds() {
   QuitFlag = 1;
 }
 
-void RunRounds(benchmark::State& state, int drawn) {
+// Starts scenario 3 with country 5 from the title; scene 2 goes to timed,
+// which runs the rounds on its first call.
+void RunNewGame(benchmark::State& state, SceneHandler timed) {
   const std::string& folder = GeneratedFolder();
   if (folder.empty()) {
     state.SkipWithError("the data set could not be generated");
@@ -153,22 +164,91 @@ void RunRounds(benchmark::State& state, int drawn) {
     return;
   }
   Running = &state;
-  Drawn = drawn;
   Started = 0;
   QuitFlag = 0;
   NoticeHook = IgnoreNotice;
   RestoreSceneHandlers();
-  SceneHandlers[1] = RunTimedRounds;
+  SceneHandlers[1] = timed;
   SetScript(start);
   RunProgram();
   RestoreSceneHandlers();
   NoticeHook = nullptr;
   Running = nullptr;
   if (!Started) state.SkipWithError("the new game did not reach the turn scheduler");
-  if (ScenarioState.ScenarioNumber != kScenario || ScenarioState.PlayerCountry != kPlayer) {
+}
+
+void RunRounds(benchmark::State& state, int drawn) {
+  Drawn = drawn;
+  RunNewGame(state, RunTimedRounds);
+  if (Started && (ScenarioState.ScenarioNumber != kScenario || ScenarioState.PlayerCountry != kPlayer)) {
     state.SkipWithError("not scenario 3 with country 5");
   }
 }
+
+constexpr int kObserverCountry = 190;
+
+double WallMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+constexpr int kWarmUpRounds = 10;
+
+// One all-computer round; armies go out at its first tactics pass.
+int PlayComRound() {
+  const int turn = ScenarioState.TotalTurn;
+  int sent = 0;
+  for (int step = 0; step < kMaxSteps && ScenarioState.TotalTurn == turn; step++) {
+    if (SceneId == 2) {
+      ScheduleNextTurn();
+      if (!sent && ScenarioState.TurnPhase == 1 && ScenarioState.PhasePassCount == 0) {
+        sent = 1;
+        SendOutAllButOneDivision();
+      }
+    } else if (SceneId == 1) {
+      RunComCountryTurn();
+    } else {
+      return 0;
+    }
+  }
+  return ScenarioState.TotalTurn != turn;
+}
+
+void RunTimedComRounds() {
+  if (Started) {
+    ScheduleNextTurn();
+    return;
+  }
+  Started = 1;
+  benchmark::State& state = *Running;
+  ScenarioState.PlayerCountry = kObserverCountry;
+  Settings.HideComMoves = 1;
+  QuitFlag = 1;
+  for (int r = 0; r < kWarmUpRounds; r++) {
+    if (!PlayComRound()) {
+      state.SkipWithError("a warm-up round did not end");
+      return;
+    }
+  }
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const double start = WallMs();
+    const int ok = PlayComRound();
+    ms.push_back(WallMs() - start);
+    if (!ok) {
+      state.SkipWithError("the round did not end");
+      break;
+    }
+  }
+  if (!ms.empty()) {
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+  }
+  state.counters["turn"] = ScenarioState.TotalTurn;
+}
+
+void BM_ComRoundArmies(benchmark::State& state) { RunNewGame(state, RunTimedComRounds); }
+BENCHMARK(BM_ComRoundArmies)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_RoundWithFrames(benchmark::State& state) { RunRounds(state, 1); }
 BENCHMARK(BM_RoundWithFrames)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -1,22 +1,75 @@
 #include "com/com_turn.h"
 
 #include "frame/globals.h"
+#include "frame/ui/menu.h"
+#include "model/country_ops.h"
 #include "model/record_ids.h"
+#include "model/scenario_state.h"
 
-// TODO(stub): the country does nothing; its turn ends as the real one does.
-void RunComCountryTurn() {
-  if (IsCountryId(CurrentCountry)) Countries[CurrentCountry].TurnDone = 1;
-  CurrentCountry = 0;
-  SceneId = 2;
+namespace {
+
+const char kThinking[] = "ＣＯＭ思考中";
+
+// Divisions per owned base, as an integer; the plain sum with one base or none.
+int GarrisonAverage(int country) {
+  int sum = 0, bases = 0;
+  for (int b = 1; b <= kMaxBaseId; b++) {
+    if (Bases[b].Owner != country) continue;
+    sum += Bases[b].DivisionCount;
+    bases++;
+  }
+  return bases > 1 ? sum / bases : sum;
 }
 
-// TODO(stub): the COM's strategy routines do nothing yet.
-void TrainComCharacters(int base) { (void)base; }
-void PromoteComCommonCharacters(int base) { (void)base; }
-void FillComDivisionSlots(int base) { (void)base; }
-void EquipComCharacters(int base) { (void)base; }
-void StockComDivisionItems(int base) { (void)base; }
-void FormComDivisions(int base) { (void)base; }
-// TODO(stub): the COM's tactics routines do nothing yet.
-void SortieFromBase(int base) { (void)base; }
-void MoveComDivisions() {}
+void RunStrategyRoutines(int country) {
+  ShowProgress(kThinking, 0);
+  if (GarrisonAverage(country) < 2) {
+    BuyComMaterials(0);
+    FormComDivisions(0);
+    StockComDivisionItems(0);
+    BalanceComGarrisons();
+  }
+  TrainComCharacters(0);
+  InvestComTechnology();
+  FillComDivisionSlots(0);
+  DismissComCharacters();
+  ClearComStorehouse();
+  RunComDiplomacy();
+  BuyComMaterials(0);
+  PromoteComCommonCharacters(0);
+  RecruitComUniques();
+  BuyComShopItems();
+  ModifyComEquipment();
+  EquipComCharactersFromStorehouse();
+  EquipComCharacters(0);
+  EquipComCharactersFromStorehouse();
+  FormComDivisions(0);
+  StockComDivisionItems(0);
+  BalanceComGarrisons();
+  BuyComMaterials(1);
+}
+
+}  // namespace
+
+void RunComCountryTurn() {
+  if (SceneId != 1 || CurrentCountry == 0) return;
+  int country = CurrentCountry;
+  if (!IsCountryId(country)) return;
+  if (Countries[country].Dormant == 1) {
+    Countries[country].TurnDone = 1;
+    SceneId = 2;
+    return;
+  }
+  RecountCountryResources(1);
+  int phase = ScenarioState.TurnPhase;
+  if (phase == 0) {
+    RunStrategyRoutines(country);
+  } else if (phase == 1) {
+    RunComSorties();
+    MoveComDivisions();
+    if (SceneId == 1) ShowProgress(kThinking, 1);
+  }
+  if (SceneId != 1) return;
+  Countries[country].TurnDone = 1;
+  SceneId = 2;
+}

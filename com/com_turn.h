@@ -1,14 +1,26 @@
 // The computer's turn and the routines the player's delegated bases run.
 #pragma once
 
+#include "com/map_ai.h"
+
 void RunComCountryTurn();  // scene 1 while another country acts
 
 // Routines for CurrentCountry; a base id of 0 means every base.
-void TrainComCharacters(int base);
-void PromoteComCommonCharacters(int base);
-void FillComDivisionSlots(int base);
-void EquipComCharacters(int base);
-void StockComDivisionItems(int base);
+void BuyComMaterials(int mode);  // 0 common, 1 rare materials
 void FormComDivisions(int base);
+void StockComDivisionItems(int base);
+void BalanceComGarrisons();
+void TrainComCharacters(int base);
+void InvestComTechnology();
+void FillComDivisionSlots(int base);
+void DismissComCharacters();
+void ClearComStorehouse();
+void RunComDiplomacy();
+void PromoteComCommonCharacters(int base);
+void RecruitComUniques();
+void BuyComShopItems();
+void ModifyComEquipment();
+void EquipComCharactersFromStorehouse();
+void EquipComCharacters(int base);
+void RunComSorties();
 void SortieFromBase(int base);
-void MoveComDivisions();

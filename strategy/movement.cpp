@@ -1,6 +1,8 @@
 #include "strategy/movement.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -53,18 +55,20 @@ int GetTerrainMoveCost(int terrain) {
   return kTerrainCosts[terrain];
 }
 
-void BuildMoveCostMap(int mode) {
-  for (int cell = 0; cell < kMoveMapCells; cell++) {
-    const MapCell& c = MapCells[cell];
-    int cost = GetTerrainMoveCost(c.Terrain);
-    if (c.Tiles[5] > 0 && cost != kImpassableCost) cost--;
-    if (mode == 1 && cost != kImpassableCost) cost = 1;
-    if (c.X <= 96 || c.X >= 3872 || c.Y <= 96 || c.Y >= 2784 || (c.X >= 3840 && c.Y >= 2624) ||
-        (c.X <= 128 && c.Y >= 2656)) {
-      cost = kImpassableCost;
-    }
-    MoveCostMap[cell] = cost;
+int GetCellMoveCost(int cell, int mode) {
+  const MapCell& c = MapCells[MapCellOrZero(cell)];
+  if (c.X <= 96 || c.X >= 3872 || c.Y <= 96 || c.Y >= 2784 || (c.X >= 3840 && c.Y >= 2624) ||
+      (c.X <= 128 && c.Y >= 2656)) {
+    return kImpassableCost;
   }
+  int cost = GetTerrainMoveCost(c.Terrain);
+  if (cost == kImpassableCost) return cost;
+  if (mode == 1) return 1;
+  return c.Tiles[5] > 0 ? cost - 1 : cost;
+}
+
+void BuildMoveCostMap(int mode) {
+  for (int cell = 0; cell < kMoveMapCells; cell++) MoveCostMap[cell] = GetCellMoveCost(cell, mode);
 }
 
 void ClearReachMaps() {
@@ -120,64 +124,102 @@ void MarkAttackTargets(int division) {
   }
 }
 
-int RecordPathToTarget(int cells, int run) {
-  (void)run;
-  ReachSearch.BestLength = cells;
-  std::memcpy(PathMap, ReachMap, sizeof PathMap);
-  return cells == ReachSearch.TargetDistance ? 1 : 0;
+namespace {
+
+// The search keeps, for each cell it touched, the most points left with which
+// it was entered in each direction after each number of straight runs. A
+// later entry with no fewer runs used and no more points left can reach
+// nothing new, so the work is bounded by the cells within reach.
+constexpr int kDirections = 4;
+const int kDirectionSteps[kDirections] = {1, -1, kMapColumns, -kMapColumns};
+
+struct CellEntries {
+  uint32_t Stamp;
+  int16_t Best[kDirections][kMaxStraightRuns + 1];
+};
+CellEntries Entries[kMoveMapRows];
+uint32_t SearchStamp = 0;
+
+// One entry of the search: the cell entered, how, and from which entry.
+struct SearchEntry {
+  int32_t Cell;
+  int16_t Direction;
+  int16_t Run;
+  int32_t Points;  // left after entering
+  int32_t Parent;  // index of the entry it came from, -1 from the start
+};
+std::vector<SearchEntry> Queue;
+std::vector<int32_t> Touched;
+
+// 1 when an entry with run and points left adds nothing to what the cell
+// already saw; else records it.
+int IsDominated(int cell, int direction, int run, int points) {
+  CellEntries& e = Entries[cell];
+  if (e.Stamp != SearchStamp) {
+    e.Stamp = SearchStamp;
+    for (auto& row : e.Best) {
+      for (int16_t& v : row) v = -1;
+    }
+  }
+  for (int r = 1; r <= run; r++) {
+    if (e.Best[direction][r] >= points) return 1;
+  }
+  e.Best[direction][run] = static_cast<int16_t>(points);
+  return 0;
 }
 
-int SearchStraightRun(int from, int points, int step, int cells, int run) {
-  if (run > ReachSearch.MaxRuns || run > kMaxStraightRuns) return 0;
-  const int target = ReachSearch.TargetCell;
+// Tries to enter the neighbour of from in direction; the new entry's index
+// or -1.
+int EnterCell(int from, int direction, int run, int points, int parent) {
   const int mode = ReachSearch.Mode;
   const int country = ReachSearch.Country;
-  const int vertical = step == kMapColumns || step == -kMapColumns;
-  int previous = MapCellOrZero(from);
-  int walked = 0;
-  int found = 0;
-  for (int n = 1; n <= kStraightRunCells; n++) {
-    int cell = MapCellOrZero(from + n * step);
-    if (cell == 0 || MapCells[cell].Terrain == 0) break;
-    if (target > 0 && ReachMap[cell] > 0) break;
-    if (!CanCrossShore(previous, cell)) break;
-    if (mode == 0) {
-      int d = DivisionOnCell(cell);
-      if (d > 0 && IsHostileDivision(d, country)) break;
-    }
-    points -= MoveCostMap[cell];
-    if (points < 0) break;
-    ReachMap[cell] = run;
-    cells++;
-    walked = n;
-    if (cells >= ReachSearch.BestLength) break;
-    if (target > 0 && cell == target) {
-      found = RecordPathToTarget(cells, run);
-      break;
-    }
-    if (mode == 0 && FindHostileNeighbour(country, cell) > 0) break;
-    if (points == 0) break;
-    int first = vertical ? 1 : kMapColumns;
-    if (SearchStraightRun(cell, points, first, cells, run + 1) ||
-        SearchStraightRun(cell, points, -first, cells, run + 1)) {
-      found = 1;
-      break;
-    }
-    previous = cell;
+  int cell = MapCellOrZero(from + kDirectionSteps[direction]);
+  if (cell == 0 || MapCells[cell].Terrain == 0) return -1;
+  if (!CanCrossShore(MapCellOrZero(from), cell)) return -1;
+  if (mode == 0) {
+    int d = DivisionOnCell(cell);
+    if (d > 0 && IsHostileDivision(d, country)) return -1;
   }
-  if (!found && target > 0) {
-    for (int n = walked; n >= 1; n--) {
-      int cell = MapCellOrZero(from + n * step);
-      if (ReachMap[cell] == run) ReachMap[cell] = 0;
-    }
-  }
-  return found;
+  points -= GetCellMoveCost(cell, mode);
+  if (points < 0 || IsDominated(cell, direction, run, points)) return -1;
+  if (ReachMap[cell] == 0) Touched.push_back(cell);
+  ReachMap[cell] = run;
+  Queue.push_back(SearchEntry{cell, static_cast<int16_t>(direction), static_cast<int16_t>(run), points, parent});
+  return static_cast<int>(Queue.size()) - 1;
 }
+
+// Breadth first over straight runs: an entry goes on straight or turns
+// aside into a new run, unless it has no points left or stands in a hostile
+// zone (mode 0). Entries come in order of cells walked, so the first to reach
+// the target lies on a shortest path. The reached entry's index, or -1.
+int SearchReach(int start, int points) {
+  const int runs = std::min(ReachSearch.MaxRuns, kMaxStraightRuns);
+  const int target = ReachSearch.TargetCell;
+  if (runs < 1) return -1;
+  for (int dir = 0; dir < kDirections; dir++) {
+    int entry = EnterCell(start, dir, 1, points, -1);
+    if (entry >= 0 && target > 0 && Queue[entry].Cell == target) return entry;
+  }
+  for (size_t head = 0; head < Queue.size(); head++) {
+    const SearchEntry e = Queue[head];
+    if (e.Points == 0) continue;
+    if (ReachSearch.Mode == 0 && FindHostileNeighbour(ReachSearch.Country, e.Cell) > 0) continue;
+    const int across = e.Direction < 2 ? 2 : 0;
+    const int next[3][2] = {{e.Direction, e.Run}, {across, e.Run + 1}, {across + 1, e.Run + 1}};
+    for (const auto& [dir, run] : next) {
+      if (run > runs) continue;
+      int entry = EnterCell(e.Cell, dir, run, e.Points, static_cast<int>(head));
+      if (entry >= 0 && target > 0 && Queue[entry].Cell == target) return entry;
+    }
+  }
+  return -1;
+}
+
+}  // namespace
 
 void ComputeReachableCells(int start, int country, int points, int mode, int target) {
   ReachSearch = ReachSearchState{};
   ClearReachMaps();
-  BuildMoveCostMap(mode);
   start = MapCellOrZero(start);
   target = MapCellOrZero(target);
   ReachSearch.TargetCell = target;
@@ -186,26 +228,34 @@ void ComputeReachableCells(int start, int country, int points, int mode, int tar
   if (target > 0) ReachSearch.TargetDistance = GetCellDistance(start, target) / 32;
   ReachSearch.BestLength = 9999;
   ReachSearch.MaxRuns = points;
-  if (start > 0) {
-    const int steps[4] = {1, -1, kMapColumns, -kMapColumns};
-    for (int i = 0; i < 4; i++) {
-      if (i > 0) Sleep(1);
-      if (SearchStraightRun(start, points, steps[i], 0, 1)) break;
-    }
+  Queue.clear();
+  Touched.clear();
+  if (++SearchStamp == 0) {
+    for (CellEntries& e : Entries) e.Stamp = 0;
+    SearchStamp = 1;
   }
+  int reached = start > 0 ? SearchReach(start, points) : -1;
   if (target > 0) {
-    std::memcpy(ReachMap, PathMap, sizeof ReachMap);
-    std::memset(PathMap, 0, sizeof PathMap);
+    // Only the path to the target stays marked.
+    for (int cell : Touched) ReachMap[cell] = 0;
+    Touched.clear();
+    int cells = 0;
+    for (int i = reached; i >= 0; i = Queue[i].Parent) {
+      ReachMap[Queue[i].Cell] = Queue[i].Run;
+      Touched.push_back(Queue[i].Cell);
+      cells++;
+    }
+    if (reached >= 0) ReachSearch.BestLength = cells;
   }
-  for (int cell = 0; cell < kMoveMapCells; cell++) {
+  for (int cell : Touched) {
     if (ReachMap[cell] <= 0) continue;
     int d = DivisionOnCell(cell);
     if (d == 0) {
       ReachMap[cell] = 1;
-    } else if (mode == 0) {
-      ReachMap[cell] = IsHostileDivision(d, country) ? 0 : 3;
-    } else if (mode == 1 && IsHostileDivision(d, country)) {
+    } else if (mode != 2 && IsHostileDivision(d, country)) {
       ReachMap[cell] = 0;
+    } else {
+      ReachMap[cell] = 3;
     }
   }
 }

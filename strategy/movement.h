@@ -27,16 +27,18 @@ struct ReachSearchState {
 extern ReachSearchState ReachSearch;
 
 int GetTerrainMoveCost(int terrain);
+// Points to enter the cell; the search reads the cells it touches only.
+int GetCellMoveCost(int cell, int mode);
 void BuildMoveCostMap(int mode);
 void ClearReachMaps();
 int GetDivisionMovePoints(int division);  // 8, or 10 under a speeding map art
 
-// Fills ReachMap for a division of country standing on start.
+// Fills ReachMap for a division of country standing on start: the cells it
+// can end on (1), those held by a friend (3, and any division in mode 2);
+// with a target, only one shortest path to it. Paths are made of at most
+// min(points, 11) straight runs; mode 0 stops in hostile zones and at
+// hostile divisions, mode 1 costs 1 a cell, mode 2 plans without hostility.
 void ComputeReachableCells(int start, int country, int points, int mode, int target);
-// One straight run of the search; 1 when the search may stop.
-int SearchStraightRun(int from, int points, int step, int cells, int run);
-// 1 when the path found is as short as possible.
-int RecordPathToTarget(int cells, int run);
 
 int IsHostileDivision(int division, int country);
 int HasAdjacentEnemy(int division);

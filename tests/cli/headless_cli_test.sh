@@ -45,6 +45,16 @@ for n in 1 2 3 4 5 6 7; do
   check "dialog shot $n is 800x600" '[ -f "$work/d$n.png" ] && [ "$(png_size "$work/d$n.png")" = "800 600" ]'
 done
 
+# Observation flags: bad values are refused; a run that never starts a game
+# still writes its report at exit.
+"$build/tools/tarnveil-headless" --game "$work/game" --rounds x > /dev/null 2>&1; code=$?
+check "--rounds needs a positive number" '[ $code -eq 2 ]'
+"$build/tools/tarnveil-headless" --game "$work/game" --report > /dev/null 2>&1; code=$?
+check "--report needs a file" '[ $code -eq 2 ]'
+out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script s.txt --observe --rounds 3 --report r.json); code=$?
+check "observed run at the title exits 0 with a report" \
+  '[ $code -eq 0 ] && grep -q "\"rounds_checked\": 0" "$work/r.json" && grep -q "\"ok\": true" "$work/r.json"'
+
 if command -v xvfb-run > /dev/null; then
   # SDL turns SIGTERM into the window's quit request.
   (cd "$work/game" && SDL_AUDIODRIVER=dummy xvfb-run -a bash -c \

@@ -142,10 +142,10 @@ TEST_F(MainLoopTest, SceneOneRunsTheComTurnForAnotherCountry) {
   CurrentCountry = 5;
   SceneId = 1;
   RunMainLoopPasses(1);
-  // The COM turn ends the country's turn; the scheduler's scene follows in
-  // the same pass.
+  // The COM turn ends the country's turn and leaves the acting country to the
+  // scheduler; the scheduler's scene follows in the same pass.
   EXPECT_EQ(Countries[5].TurnDone, 1);
-  EXPECT_EQ(CurrentCountry, 0);
+  EXPECT_EQ(CurrentCountry, 5);
   EXPECT_EQ(SceneId, 2);
   EXPECT_EQ(Scenes(), (std::vector<int>{2}));
   Countries[5].TurnDone = 0;

@@ -240,6 +240,8 @@ TEST_P(RecalculateTable, DerivesValuesUpkeepAndClamps) {
   const RecalcCase& c = GetParam();
   int id = MakeUnique(40);
   c.setup(id);
+  int country = CharacterStates[id].Country;
+  if (country > 0 && Countries[country].Sovereign <= 0) Countries[country].Sovereign = 99;  // an existing country holds him
   RecalculateCharacter(id, c.full);
   const CharacterState& s = CharacterStates[id];
   const int got[8] = {s.MaxHp, s.MaxAp, s.Str, s.Vit, s.Dex, s.Agi, s.Mag, s.Com};
@@ -486,6 +488,7 @@ TEST_F(CharacterOpsTest, DeleteCharacterFreesRowAndDivisionPlace) {
 
 TEST_F(CharacterOpsTest, ReleaseCharacter) {
   ScenarioState.PlayerCountry = 2;
+  Countries[2].Sovereign = 99;  // an existing country holds the characters
   Bases[1].Cell = 300;
   MakeUnique(20);
   CharacterStates[20].Country = 2;
@@ -508,6 +511,7 @@ TEST_F(CharacterOpsTest, ReleaseCharacter) {
   EXPECT_EQ(CharacterStates[21].Division, 0);
   EXPECT_EQ(CharacterStates[21].Stationary, 0);
   EXPECT_EQ(CharacterStates[21].DownCount, 0);
+  RecountCountryResources(0);
   EXPECT_WORLD_VALID();
 
   // A common of the player's dies; its slot was taken over, nobody else leaves.
@@ -516,6 +520,7 @@ TEST_F(CharacterOpsTest, ReleaseCharacter) {
   EXPECT_EQ(ScenarioState.PlayStatistics[6], 1);
   EXPECT_EQ(Divisions[4].Members[1], 23);
   EXPECT_EQ(CharacterStates[23].Division, 4);
+  RecountCountryResources(0);
   EXPECT_WORLD_VALID();
 
   // In the quest mode the leader stands by, refilled, and the party ends.
@@ -549,6 +554,8 @@ TEST_F(CharacterOpsTest, ReleasingABaselessLeaderLeavesHisRowFree) {
 }
 
 TEST_F(CharacterOpsTest, PlaceAtRandomBase) {
+  Countries[2].Sovereign = 99;  // existing countries hold the bases
+  Countries[3].Sovereign = 98;
   MakeUnique(20);
   CharacterStates[20].Country = 2;
   CharacterStates[20].Cell = 0;
@@ -589,6 +596,7 @@ TEST_F(CharacterOpsTest, PlaceAtRandomBase) {
   EXPECT_GT(seen3, 0);
   EXPECT_GT(seen5, 0);
   EXPECT_EQ(CharacterStates[20].Cell, 40);
+  RecountCountryResources(0);
   EXPECT_WORLD_VALID();
 }
 

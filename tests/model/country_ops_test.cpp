@@ -84,6 +84,7 @@ TEST_F(CountryOpsTest, RecountPeopleDivisionsAndBases) {
   MakeCountry(3, 30);
   MakeBase(5, 55, 8, 3, 0);
   MakeBase(6, 66, 8, 4, 0);  // another country's town
+  Countries[4].Sovereign = 40;  // an existing country holds it
   CharacterStates[30].Base = 5;
   CharacterStates[30].Cost = 40;
   MakeCharacter(31, 3, 5);

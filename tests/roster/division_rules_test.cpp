@@ -153,7 +153,11 @@ TEST_F(DivisionRulesTest, DisbandLeavesAnotherDivisionsCell) {
   MakeDivision(4, {11});
   Divisions[4].Status = 2;
   Divisions[4].Cell = 600;
-  MapCells[600].Division = 9;  // the map shows another division there
+  MakeCharacter(12, kPlayer, 1);
+  MakeDivision(9, {12});  // the map shows another division there
+  Divisions[9].Status = 2;
+  Divisions[9].Cell = 600;
+  MapCells[600].Division = 9;
   DisbandDivision(4);
   EXPECT_EQ(MapCells[600].Division, 9);
   EXPECT_WORLD_VALID();

@@ -92,6 +92,8 @@ TEST_F(EquipmentRulesTest, OnTheFieldItemsGoToTheDivision) {
   Divisions[8].Members[0] = kHero;
   Divisions[8].Country = kCountry;
   Divisions[8].Status = 2;
+  Divisions[8].Cell = 700;
+  MapCells[700].Division = 8;
   CharacterStates[kHero].Division = 8;
   CharacterStates[kHero].Status = 2;
   RecountCountryResources(0);

@@ -17,6 +17,7 @@
 #include "frame/ui/test_screen.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "tools/headless/observe.h"
 
 namespace {
 
@@ -48,9 +49,42 @@ const char kUsage[] =
     "20- and 30-entry pop-up menus, the number pad and the window colour dialog\n"
     "in place of the title, each closed by the script's input; then the program ends.\n"
     "When the script ends the window is closed. The last line printed is\n"
-    "  scene=<SceneId> quit=<QuitFlag> frames=<frames run> exit=<exit code>\n";
+    "  scene=<SceneId> quit=<QuitFlag> frames=<frames run> exit=<exit code>\n"
+    "\n"
+    "Observation (test tooling, see README.md):\n"
+    "  --observe        after the new game's set-up every country plays as a\n"
+    "                   computer, frame loops return at once, the script's end\n"
+    "                   closes nothing; the world is checked every round and a\n"
+    "                   broken invariant ends the run with exit code 3\n"
+    "  --armies         at each round's first tactics pass, bases with two or\n"
+    "                   more divisions send all but one out as attackers\n"
+    "                   (also without --observe, in the game as it stands)\n"
+    "  --rounds N       quit after N rounds\n"
+    "  --report FILE    write a JSON report of the world at exit\n";
 
 int SceneProbe() { return SceneId; }
+
+// Observation flags: 1 when argv[*i] was one (i moved past its value), 0 when
+// not, -1 on a bad value.
+int ParseObserveFlag(int argc, char** argv, int* i, ObserveOptions* o) {
+  std::string arg = argv[*i];
+  if (arg == "--observe" || arg == "--armies") {
+    (arg == "--observe" ? o->Observe : o->Armies) = true;
+    return 1;
+  }
+  if (arg != "--rounds" && arg != "--report") return 0;
+  if (*i + 1 >= argc) return -1;
+  const char* value = argv[++*i];
+  if (arg == "--report") {
+    o->Report = value;
+    return o->Report.empty() ? -1 : 1;
+  }
+  char* end = nullptr;
+  long n = std::strtol(value, &end, 10);
+  if (!value[0] || *end != '\0' || n < 1 || n > 100000) return -1;
+  o->Rounds = static_cast<int>(n);
+  return 1;
+}
 
 // Stand in for the title: a test screen, then the program ends.
 void RunTestScreenScene() {
@@ -91,7 +125,14 @@ std::string Absolute(const std::string& path, const std::string& cwd) {
 int main(int argc, char** argv) {
   std::string gameDir, scriptPath, soundLogPath, testScreen;
   uint32_t seed = kDefaultSeed;
+  ObserveOptions observe;
   for (int i = 1; i < argc; ++i) {
+    int observeFlag = ParseObserveFlag(argc, argv, &i, &observe);
+    if (observeFlag < 0) {
+      std::fprintf(stderr, "bad or missing value for %s\n", argv[i]);
+      return 2;
+    }
+    if (observeFlag > 0) continue;
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::printf(kUsage, kDefaultSeed);
@@ -153,6 +194,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!soundLogPath.empty()) soundLogPath = Absolute(soundLogPath, cwd);
+  if (!observe.Report.empty()) observe.Report = Absolute(observe.Report, cwd);
 
   char gameBuf[PATH_MAX];
   if (!realpath(gameDir.c_str(), gameBuf) || chdir(gameBuf) != 0) {
@@ -174,7 +216,9 @@ int main(int argc, char** argv) {
     }
   }
 
+  InstallObserver(observe);
   int code = RunProgram();
+  code = FinishObserver(code);
 
   if (!soundLogPath.empty()) {
     std::ofstream log(soundLogPath, std::ios::binary);

@@ -1,4 +1,4 @@
-#include "tests/support/world_invariants.h"
+#include "tools/worldcheck/world_invariants.h"
 
 #include <cstdint>
 #include <cstring>
@@ -182,6 +182,74 @@ void CheckDivisionMembers(std::string& out) {
   }
 }
 
+void CheckFieldDivisions(std::string& out) {
+  for (int d = 1; d <= kMaxDivisionId; d++) {
+    const Division& v = Divisions[d];
+    if (v.Members[0] == 0 || v.Status != 2) continue;
+    if (v.Cell <= 0 || v.Cell >= kMapCellCount) {
+      Fail(out, "field division " + std::to_string(d) + " stands on cell " + std::to_string(v.Cell));
+    } else if (MapCells[v.Cell].Division != d) {
+      Fail(out, "field division " + std::to_string(d) + " on cell " + std::to_string(v.Cell) + " but the cell holds " +
+                    std::to_string(MapCells[v.Cell].Division));
+    }
+  }
+  for (int cell = 0; cell < kMapCellRows; cell++) {
+    int d = MapCells[cell].Division;
+    if (d == 0) continue;
+    if (d < 1 || d > kMaxDivisionId || Divisions[d].Members[0] == 0 || Divisions[d].Status != 2 ||
+        Divisions[d].Cell != cell) {
+      Fail(out, "cell " + std::to_string(cell) + " holds division " + std::to_string(d) + " that is not on it");
+    }
+  }
+}
+
+void CheckRange(std::string& out, const std::string& what, long long v, long long lo, long long hi) {
+  if (v < lo || v > hi) Fail(out, what + " " + std::to_string(v) + " outside " + std::to_string(lo) + ".." + std::to_string(hi));
+}
+
+void CheckCountryValues(std::string& out) {
+  for (int c = 1; c <= kMaxCountryId; c++) {
+    const Country& k = Countries[c];
+    std::string id = "country " + std::to_string(c);
+    CheckRange(out, id + " Sovereign", k.Sovereign, 0, kMaxCharacterId);
+    CheckRange(out, id + " TurnDone", k.TurnDone, 0, 1);
+    CheckRange(out, id + " Dormant", k.Dormant, 0, 1);
+    CheckRange(out, id + " ComActing", k.ComActing, 0, 1);
+    CheckRange(out, id + " WarTarget", k.WarTarget, 0, kMaxCountryId);
+    if (k.Sovereign <= 0) continue;
+    CheckRange(out, id + " Prestige", k.Prestige, 0, 10000);
+    for (int t = 0; t < 5; t++) CheckRange(out, id + " TechLevels[" + std::to_string(t) + "]", k.TechLevels[t], 0, 99);
+  }
+}
+
+// The monster side holds divisions without a sovereign; nothing else may
+// belong to a country that has none.
+void CheckHolders(std::string& out) {
+  auto gone = [](int c) { return c >= 1 && c < kMonsterCountry && Countries[c].Sovereign <= 0; };
+  for (int b = 1; b <= kMaxBaseId; b++) {
+    if (Bases[b].Cell > 0 && (gone(Bases[b].Owner) || Bases[b].Owner == kMonsterCountry)) {
+      Fail(out, "base " + std::to_string(b) + " held by country " + std::to_string(Bases[b].Owner) + " without sovereign");
+    }
+  }
+  int monsters = 0;
+  for (int d = 1; d <= kMaxDivisionId; d++) {
+    if (Divisions[d].Members[0] == 0) continue;
+    if (gone(Divisions[d].Country)) {
+      Fail(out, "division " + std::to_string(d) + " held by country " + std::to_string(Divisions[d].Country) + " without sovereign");
+    }
+    if (Divisions[d].Country == kMonsterCountry) monsters++;
+  }
+  if (monsters > 10) Fail(out, std::to_string(monsters) + " monster divisions (at most 10)");
+  for (int id = 1; id <= kMaxCharacterId; id++) {
+    const CharacterState& s = CharacterStates[id];
+    if (s.Status <= 0) continue;
+    if (gone(s.Country)) {
+      Fail(out, "character " + std::to_string(id) + " held by country " + std::to_string(s.Country) + " without sovereign");
+    }
+    if (id >= 1900) Fail(out, "character " + std::to_string(id) + " in play in the work rows 1900-1999");
+  }
+}
+
 }  // namespace
 
 std::string CheckWorldInvariants() {
@@ -190,5 +258,8 @@ std::string CheckWorldInvariants() {
   CheckRelations(out);
   CheckCountryCounts(out);
   CheckDivisionMembers(out);
+  CheckFieldDivisions(out);
+  CheckCountryValues(out);
+  CheckHolders(out);
   return out;
 }

@@ -1,0 +1,432 @@
+#include "com/map_ai.h"
+
+#include <cstring>
+
+#include "battle/division_battle.h"
+#include "com/map_arts.h"
+#include "com/role_fitness.h"
+#include "frame/frame_loop.h"
+#include "frame/globals.h"
+#include "frame/ui/menu.h"
+#include "model/country_ops.h"
+#include "model/record_ids.h"
+#include "model/scenario_state.h"
+#include "model/settings.h"
+#include "strategy/field_actions.h"
+#include "strategy/map/map_view.h"
+#include "strategy/movement.h"
+#include "platform/platform.h"
+
+ComMoveContext ComMove;
+
+namespace {
+
+const char kThinking[] = "ＣＯＭ思考中";
+constexpr int kShownFrames = 6;
+constexpr int kCellStep = 32;
+constexpr int kRouteSteps = 30;
+
+const int kNeighbourSteps[4] = {-1, 1, -kMapColumns, kMapColumns};
+
+int CellOf(int division) {
+  int cell = Divisions[division].Cell;
+  return IsMapCell(cell) ? cell : 0;
+}
+
+int IsTownOrCastle(int cell) { return MapCells[cell].Terrain == 8 || MapCells[cell].Terrain == 10; }
+
+int Allied(int a, int b) {
+  if (a < 0 || a > kMaxCountryId || b < 0 || b > kMaxCountryId) return 0;
+  return Relations[a][b].Status > 0;
+}
+
+int BaseOwnerOfCell(int cell) {
+  int base = MapCells[cell].Base;
+  return IsBaseId(base) ? Bases[base].Owner : 0;
+}
+
+// A defender standing on the town or castle of its own home base.
+int IsDefenderAtHome(int division) {
+  const Division& d = Divisions[division];
+  int cell = CellOf(division);
+  return d.SortieKind == 1 && cell > 0 && IsTownOrCastle(cell) && MapCells[cell].Base == d.HomeBase &&
+         IsBaseId(d.HomeBase);
+}
+
+void ShowComMove(int cell) {
+  if (Settings.HideComMoves == 1) return;
+  CenterMapOnCell(cell);
+  RunSceneFrames(kShownFrames);
+}
+
+void ComputeOwnReach(int division) {
+  const Division& d = Divisions[division];
+  ComputeReachableCells(CellOf(division), d.Country, GetDivisionMovePoints(division), 0, 0);
+}
+
+// The town or castle to head for among the candidate cells: reachable ones
+// (ReachMap 1) first, then the strictly nearest to from; ties keep the lower
+// cell. A cell held by a friend (3) competes by distance only.
+template <typename Accept>
+int ChooseBaseCell(int from, Accept accept) {
+  int choice = -1;
+  int choiceDistance = 0;
+  for (int cell = 0; cell < kMapCellRows; cell++) {
+    if (!IsTownOrCastle(cell) || !accept(cell)) continue;
+    int distance = GetCellDistance(from, cell);
+    if (choice >= 0) {
+      int value = ReachMap[cell], current = ReachMap[choice];
+      if (value == 0 && current == 1) continue;
+      if (!(value == 1 && current == 0) && distance >= choiceDistance) continue;
+    }
+    choice = cell;
+    choiceDistance = distance;
+  }
+  return choice < 0 ? 0 : choice;
+}
+
+// The reachable cell (value 1 in map) strictly nearest to target, or 0.
+int NearestMarkedCell(const int32_t* map, int target) {
+  int best = 0, bestDistance = 0;
+  for (int cell = 0; cell < kMoveMapCells; cell++) {
+    if (map[cell] != 1) continue;
+    int distance = GetCellDistance(cell, target);
+    if (best == 0 || distance < bestDistance) {
+      best = cell;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+void EnterAdjacentOwnBase(int division) {
+  if (FindAdjacentOwnBase(division) > 0) EnterAdjacentBase(division, 0);
+}
+
+}  // namespace
+
+int DivisionStrength(int division) {
+  if (!IsDivisionId(division)) return 0;
+  int64_t sum = 0;
+  for (int slot = 0; slot < kDivisionMembers; slot++) {
+    int m = Divisions[division].Members[slot];
+    if (!IsCharacterId(m) || CharacterStates[m].Hp <= 0) continue;
+    const CharacterState& s = CharacterStates[m];
+    sum += static_cast<int64_t>(s.Str) + s.Vit + s.Dex + s.Mag + s.Com;
+  }
+  return Clamp32(sum);
+}
+
+int IsEnemyNear(int division, int cell, int mode) {
+  int range = mode == 1 ? 128 : kComEnemyNearRange;
+  int acting = CurrentCountry;
+  int own = IsDivisionId(division) ? division : 0;
+  for (int d = 1; d <= kMaxDivisionId; d++) {
+    const Division& other = Divisions[d];
+    if (other.Status != 2 || other.Country == acting || Allied(acting, other.Country)) continue;
+    if (GetCellDistance(cell, other.Cell) > range) continue;
+    if (own > 0) {
+      if (!IsHostileDivision(d, Divisions[own].Country)) continue;
+      if (Divisions[own].SortieKind == 1 && other.SortieKind == 1 && IsMapCell(other.Cell) &&
+          IsTownOrCastle(other.Cell)) {
+        continue;
+      }
+    }
+    return 1;
+  }
+  return 0;
+}
+
+int FindReachableNeighbour(int cell) {
+  for (int step : kNeighbourSteps) {
+    int n = ClampCellIndex(cell + step);
+    if (ReachMap[n] == 1) return n;
+  }
+  return 0;
+}
+
+int MoveComDivisionTo(ComMoveContext& context, int cell) {
+  int division = context.Division;
+  if (SceneId != 1 || cell <= 0 || !IsDivisionId(division)) return 0;
+  const Division& d = Divisions[division];
+  ShowComMove(CellOf(division));
+  ComputeReachableCells(CellOf(division), d.Country, GetDivisionMovePoints(division), 0, cell);
+  ShowComMove(CellOf(division));
+  WalkDivisionPath(division, cell);
+  ClearReachMaps();
+  return 1;
+}
+
+int OccupyBaseUnderDivision(ComMoveContext& context) {
+  int division = context.Division;
+  if (SceneId != 1 || Divisions[division].Acted != 0) return 0;
+  int cell = CellOf(division);
+  if (Divisions[division].Country == kMonsterCountry && BaseOwnerOfCell(cell) == 0) return 0;
+  if (CanOccupy(division, cell) != 1) return 0;
+  OccupyBase(division, cell);
+  return 1;
+}
+
+int RetreatWeakDivision(ComMoveContext& context) {
+  int division = context.Division;
+  const Division& d = Divisions[division];
+  if (d.Country == kMonsterCountry) return 0;
+  int down = 0, standing = 0;
+  for (int slot = 0; slot < kDivisionMembers; slot++) {
+    int m = d.Members[slot];
+    if (!IsCharacterId(m)) continue;  // an empty slot is no downed member
+    if (CharacterStates[m].Hp > 0) {
+      standing++;
+    } else {
+      down++;
+    }
+  }
+  int cell = CellOf(division);
+  int weak = (d.Rp < 1 && !IsEnemyNear(division, cell, 0)) || d.Rp < down || standing < 3;
+  if (!weak || IsDefenderAtHome(division)) return 0;
+  ComputeOwnReach(division);
+  ReturnToOwnBase(context);
+  return 1;
+}
+
+int MoveOntoOccupiableBase(ComMoveContext& context) {
+  int division = context.Division;
+  if (Divisions[division].Acted != 0 || Divisions[division].SortieKind == 1) return 0;
+  for (int cell = 0; cell < kMoveMapCells; cell++) {
+    if (ReachMap[cell] == 1 && CanOccupy(division, cell) == 1) return MoveComDivisionTo(context, cell);
+  }
+  return 0;
+}
+
+int AttackAdjacentEnemy(ComMoveContext& context) {
+  int division = context.Division;
+  if (SceneId != 1) return 0;
+  int country = Divisions[division].Country;
+  int target = 0, weakest = 0;
+  for (int step : kNeighbourSteps) {
+    int other = MapCells[ClampCellIndex(CellOf(division) + step)].Division;
+    if (!IsDivisionId(other) || other == division || !IsHostileDivision(other, country)) continue;
+    int strength = DivisionStrength(other);
+    if (target == 0 || strength < weakest) {
+      target = other;
+      weakest = strength;
+    }
+  }
+  if (target == 0) return 0;
+  UseMemberArt(division, kArtPurposeBattle);
+  if (IsDefenderAtHome(division)) return 1;
+  ShowComMove(CellOf(target));
+  ClearReachMaps();
+  StartDivisionBattle(division, target);
+  return 1;
+}
+
+int ChaseEnemy(ComMoveContext& context, int mode) {
+  int division = context.Division;
+  if (AttackAdjacentEnemy(context)) return 1;
+  if (Divisions[division].Acted >= 1) return 0;
+  if (IsDefenderAtHome(division)) return 1;
+  int acting = CurrentCountry;
+  int cell = CellOf(division);
+  int choice = 0, best = 0;
+  for (int d = 1; d <= kMaxDivisionId; d++) {
+    const Division& other = Divisions[d];
+    if (other.Members[0] == 0 || other.Status != 2 || other.Country == acting) continue;
+    if (Allied(acting, other.Country)) continue;
+    int value;
+    if (mode == 0) {
+      if (FindReachableNeighbour(other.Cell) == 0) continue;
+      value = DivisionStrength(d);
+    } else {
+      value = GetCellDistance(cell, other.Cell);
+      if (value > context.EnemyNearRange) continue;
+    }
+    if (choice == 0 || value < best) {
+      choice = d;
+      best = value;
+    }
+  }
+  if (choice == 0) return 0;
+  int targetCell = Divisions[choice].Cell;
+  int neighbour = FindReachableNeighbour(targetCell);
+  if (neighbour == cell) return 0;
+  if (neighbour > 0) {
+    MoveComDivisionTo(context, neighbour);
+    AttackAdjacentEnemy(context);
+    return 1;
+  }
+  int step = ComputeRouteStep(division, targetCell);
+  if (step == cell || step == 0) return 0;
+  if (GetCellDistance(step, targetCell) == GetCellDistance(cell, targetCell)) return 0;
+  MoveComDivisionTo(context, step);
+  AttackAdjacentEnemy(context);
+  return 1;
+}
+
+int ChaseOrAttackEnemy(ComMoveContext& context) {
+  if (SceneId != 1 || Divisions[context.Division].Acted == 2) return 0;
+  if (ChaseEnemy(context, 0)) return 1;
+  return ChaseEnemy(context, 1);
+}
+
+int MarchOnHostileBase(ComMoveContext& context) {
+  int division = context.Division;
+  const Division& d = Divisions[division];
+  if (SceneId != 1 || d.Acted != 0 || d.SortieKind == 1) return 0;
+  if (OccupyBaseUnderDivision(context)) return 1;
+  int acting = CurrentCountry;
+  int monster = acting == kMonsterCountry;
+  int home = IsBaseId(d.HomeBase) ? Bases[d.HomeBase].Cell : 0;
+  int choice = ChooseBaseCell(CellOf(division), [&](int cell) {
+    int owner = BaseOwnerOfCell(cell);
+    if (owner < 0 || owner > kMaxCountryId || Countries[owner].Dormant == 1) return false;
+    if (owner == acting || Allied(acting, owner)) return false;
+    if (monster && owner == 0) return false;
+    if (ReachMap[cell] == 0 && !monster && GetCellDistance(home, cell) > context.FrontRange) return false;
+    return true;
+  });
+  int cell = CellOf(division);
+  if (choice == cell || choice == 0) return 0;
+  if (ReachMap[choice] == 1) return MoveComDivisionTo(context, choice);
+  int step = ComputeRouteStep(division, choice);
+  if (step == cell || step == 0) return 0;
+  return MoveComDivisionTo(context, step);
+}
+
+int ReturnToOwnBase(ComMoveContext& context) {
+  int division = context.Division;
+  const Division& d = Divisions[division];
+  if (SceneId != 1 || d.Acted == 2) return 0;
+  int acting = CurrentCountry;
+  int cell = CellOf(division);
+  int here = MapCells[cell].Base;
+  if (d.SortieKind == 1 && IsEnemyNear(division, cell, 0) && IsTownOrCastle(cell) && IsBaseId(here) &&
+      Bases[here].Owner == d.Country) {
+    int standby = 0;
+    for (int o = 1; o <= kMaxDivisionId && !standby; o++) {
+      const Division& v = Divisions[o];
+      standby = v.Members[0] != 0 && v.Country == d.Country && v.Status == 1 && v.HomeBase == here && v.Rp >= 1;
+    }
+    if (!standby) return 0;
+  }
+  if (FindAdjacentOwnBase(division) > 0) {
+    EnterAdjacentBase(division, 0);
+    return 1;
+  }
+  int choice = ChooseBaseCell(cell, [&](int c) { return BaseOwnerOfCell(c) == acting && acting > 0; });
+  if (choice == cell || choice == 0) return 0;
+  if (ReachMap[choice] == 1) {
+    MoveComDivisionTo(context, choice);
+    EnterAdjacentOwnBase(division);
+    return 1;
+  }
+  int step = ComputeRouteStep(division, choice);
+  if (step == cell || step == 0 || GetCellDistance(step, choice) >= GetCellDistance(cell, choice)) return 0;
+  MoveComDivisionTo(context, step);
+  EnterAdjacentOwnBase(division);
+  return 1;
+}
+
+int ComputeRouteStep(int division, int target) {
+  if (SceneId != 1 || !IsDivisionId(division)) return 0;
+  static int32_t saved[kMoveMapRows];
+  std::memcpy(saved, ReachMap, sizeof saved);
+  std::memset(ReachMap, 0, sizeof ReachMap);
+  ShowProgress(kThinking, 1);
+  int start = CellOf(division);
+  int country = Divisions[division].Country;
+  target = IsMapCell(target) ? target : 0;
+  ComputeReachableCells(start, country, 10, 1, 0);
+  if (ReachMap[target] == 0) {
+    Sleep(10);
+    ComputeReachableCells(start, country, 15, 1, 0);
+  }
+  int goal = NearestMarkedCell(ReachMap, target);
+  if (goal == 0) {
+    std::memcpy(ReachMap, saved, sizeof saved);
+    return 0;
+  }
+  ComputeReachableCells(start, country, 25, 2, goal);
+  int step = 0;
+  if (ReachMap[goal] == 1) {
+    int current = start;
+    int stop = 0;
+    for (int round = 0; round < kRouteSteps && !stop; round++) {
+      for (int dir = 0; dir < 4; dir++) {
+        int n = ClampCellIndex(current + kNeighbourSteps[dir]);
+        if (ReachMap[n] != 1) continue;
+        if (saved[n] != 1) {
+          stop = 1;
+          break;
+        }
+        ReachMap[n] = 0;
+        current = n;
+        step = n;
+      }
+    }
+  }
+  if (step == 0) step = NearestMarkedCell(saved, target);
+  std::memcpy(ReachMap, saved, sizeof saved);
+  return step;
+}
+
+void MoveComDivision(ComMoveContext& context) {
+  int division = context.Division;
+  Division& d = Divisions[division];
+  int cell = CellOf(division);
+  int near = IsEnemyNear(division, cell, 0);
+  UseDivisionItemArt(division, kArtPurposeHeal);
+  UseMemberArt(division, kArtPurposeHeal);
+  UseMemberArt(division, kArtPurposeAddMember);
+  HealMembersWithRp(division);
+  if (OccupyBaseUnderDivision(context)) return;
+  if (RetreatWeakDivision(context)) return;
+  int home = IsBaseId(d.HomeBase) ? Bases[d.HomeBase].Cell : 0;
+  if (d.SortieKind == 1 && GetCellDistance(cell, home) / kCellStep > 10) {
+    ComputeOwnReach(division);
+    ReturnToOwnBase(context);
+    return;
+  }
+  if (near == 0) {
+    if (d.SortieKind == 1 || d.FieldRounds > 2) {
+      ComputeOwnReach(division);
+      ReturnToOwnBase(context);
+      return;
+    }
+    UseMemberArt(division, kArtPurposeMovement);
+  }
+  ComputeOwnReach(division);
+  if (d.SortieKind == 0) MoveOntoOccupiableBase(context);
+  ChaseOrAttackEnemy(context);
+  if (d.SortieKind == 0) MarchOnHostileBase(context);
+  if (near == 0 && CurrentCountry != kMonsterCountry) ReturnToOwnBase(context);
+}
+
+void MoveComDivisions() {
+  ComMove.FrontRange = kComFrontRange;
+  ComMove.EnemyNearRange = kComEnemyNearRange;
+  int acting = CurrentCountry;
+  int delegatedOnly = IsCountryId(acting) && acting == ScenarioState.PlayerCountry;
+  int comActing = IsCountryId(acting) && Countries[acting].ComActing == 1;
+  for (int division = 1; division <= kMaxDivisionId; division++) {
+    Division& d = Divisions[division];
+    if (d.Members[0] <= 0 || d.Status <= 0 || d.Country != acting || d.Acted != 0) continue;
+    int home = IsBaseId(d.HomeBase) ? d.HomeBase : 0;
+    if (delegatedOnly && Bases[home].Delegation == 0) continue;
+    if (SceneId != 1) break;
+    int leader = d.Members[0];
+    if (IsCharacterId(leader)) CharacterStates[leader].Position = IsFitForDivisionRole(leader, kRoleFront) ? 1 : 6;
+    if (d.Status == 2) {
+      if (Bases[home].Delegation == 1) d.SortieKind = 1;
+      if (Bases[home].Delegation == 2) d.SortieKind = 0;
+      ShowProgress(kThinking, 0);
+      ComMove.Division = division;
+      MoveComDivision(ComMove);
+      ClearReachMaps();
+      // A battle may have ended the division; its freed row stays clean.
+      if (d.Members[0] != 0) d.Acted = 2;
+    } else if (!comActing) {
+      ProgressState.Step++;
+    }
+  }
+}

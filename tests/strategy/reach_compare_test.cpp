@@ -1,0 +1,194 @@
+// The bounded reach search against the former exhaustive search of straight
+// runs, kept here as the reference: on random small maps both mark the same
+// cells, and with a target both find a path of the same length.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "strategy/movement.h"
+#include "tests/strategy/turn_fixture.h"
+
+namespace {
+
+int Cell(int row, int column) { return row * kMapColumns + column; }
+
+// ---- the former search, word for word in its rules
+int32_t RefMap[kMoveMapRows];
+int32_t RefPath[kMoveMapRows];
+struct RefState {
+  int target, country, mode, targetDistance, bestLength, maxRuns;
+} Ref;
+
+int RefCell(int cell) { return cell >= 0 && cell < kMapCellCount ? cell : 0; }
+int RefDivision(int cell) {
+  int d = MapCells[RefCell(cell)].Division;
+  return IsDivisionId(d) ? d : 0;
+}
+int RefShore(int from, int to) {
+  if ((MapCells[from].Water == 1) == (MapCells[to].Water == 1)) return 1;
+  return MapCells[from].Terrain == 19 || MapCells[to].Terrain == 19;
+}
+
+int RefRun(int from, int points, int step, int cells, int run) {
+  if (run > Ref.maxRuns || run > kMaxStraightRuns) return 0;
+  const int vertical = step == kMapColumns || step == -kMapColumns;
+  int previous = RefCell(from), walked = 0, found = 0;
+  for (int n = 1; n <= kStraightRunCells; n++) {
+    int cell = RefCell(from + n * step);
+    if (cell == 0 || MapCells[cell].Terrain == 0) break;
+    if (Ref.target > 0 && RefMap[cell] > 0) break;
+    if (!RefShore(previous, cell)) break;
+    if (Ref.mode == 0) {
+      int d = RefDivision(cell);
+      if (d > 0 && IsHostileDivision(d, Ref.country)) break;
+    }
+    points -= MoveCostMap[cell];
+    if (points < 0) break;
+    RefMap[cell] = run;
+    cells++;
+    walked = n;
+    if (cells >= Ref.bestLength) break;
+    if (Ref.target > 0 && cell == Ref.target) {
+      Ref.bestLength = cells;
+      std::memcpy(RefPath, RefMap, sizeof RefPath);
+      found = cells == Ref.targetDistance;
+      break;
+    }
+    if (Ref.mode == 0 && FindHostileNeighbour(Ref.country, cell) > 0) break;
+    if (points == 0) break;
+    int first = vertical ? 1 : kMapColumns;
+    if (RefRun(cell, points, first, cells, run + 1) || RefRun(cell, points, -first, cells, run + 1)) {
+      found = 1;
+      break;
+    }
+    previous = cell;
+  }
+  if (!found && Ref.target > 0) {
+    for (int n = walked; n >= 1; n--) {
+      int cell = RefCell(from + n * step);
+      if (RefMap[cell] == run) RefMap[cell] = 0;
+    }
+  }
+  return found;
+}
+
+// Reach marks (any value above 0 counts) and, with a target, the path length.
+int RefSearch(int start, int country, int points, int mode, int target) {
+  std::memset(RefMap, 0, sizeof RefMap);
+  std::memset(RefPath, 0, sizeof RefPath);
+  BuildMoveCostMap(mode);
+  Ref = RefState{target, country, mode, target > 0 ? GetCellDistance(start, target) / 32 : 0, 9999, points};
+  const int steps[4] = {1, -1, kMapColumns, -kMapColumns};
+  for (int step : steps) {
+    if (RefRun(start, points, step, 0, 1)) break;
+  }
+  if (target > 0) std::memcpy(RefMap, RefPath, sizeof RefMap);
+  for (int cell = 0; cell < kMoveMapCells; cell++) {
+    if (RefMap[cell] <= 0) continue;
+    int d = RefDivision(cell);
+    if (d == 0) {
+      RefMap[cell] = 1;
+    } else if (mode == 0) {
+      RefMap[cell] = IsHostileDivision(d, country) ? 0 : 3;
+    } else if (mode == 1 && IsHostileDivision(d, country)) {
+      RefMap[cell] = 0;
+    }
+  }
+  return Ref.bestLength;
+}
+
+class ReachCompareTest : public TurnWorldTest {
+ protected:
+  // A random 16 x 16 patch: terrain of every cost, roads, walls, a lake with
+  // a port, towns and divisions of the own, an allied and a hostile country.
+  void BuildPatch(std::mt19937& rng) {
+    ResetWorldForTest();
+    for (int cell = 0; cell < kMapCellCount; cell++) PlaceCell(cell);
+    static const int kTerrains[] = {1, 1, 1, 2, 3, 5, 6, 9, 12, 0, 13};
+    std::uniform_int_distribution<int> pick(0, 10), percent(0, 99);
+    for (int r = 20; r < 36; r++) {
+      for (int c = 20; c < 36; c++) {
+        MapCell& m = MapCells[Cell(r, c)];
+        m.Terrain = kTerrains[pick(rng)];
+        m.Tiles[5] = percent(rng) < 20;
+      }
+    }
+    int lakeRow = 22 + pick(rng), lakeColumn = 22 + pick(rng);
+    for (int r = lakeRow; r < lakeRow + 4; r++) {
+      for (int c = lakeColumn; c < lakeColumn + 4; c++) {
+        MapCells[Cell(r, c)].Terrain = 11;
+        MapCells[Cell(r, c)].Water = 1;
+      }
+    }
+    MapCells[Cell(lakeRow - 1, lakeColumn + 1)].Terrain = 19;
+    Relations[1][2].Status = Relations[2][1].Status = 1;
+    for (int k = 0; k < 2; k++) {
+      int cell = Cell(21 + pick(rng), 21 + pick(rng));
+      MapCells[cell].Terrain = k == 0 ? 8 : 10;
+      Bases[10 + k].Cell = cell;
+      Bases[10 + k].Owner = k == 0 ? 3 : 1;
+      MapCells[cell].Base = 10 + k;
+    }
+    int member = 200;
+    for (int d = 2; d <= 7; d++) {
+      int cell = Cell(20 + pick(rng) + pick(rng) / 2, 20 + pick(rng) + pick(rng) / 2);
+      if (MapCells[cell].Division != 0 || MapCells[cell].Terrain == 0) continue;
+      AddCharacter(member, d % 3 + 1, 0, 2);
+      AddDivision(d, d % 3 + 1, {member}, 2, cell);
+      member++;
+    }
+  }
+};
+
+TEST_F(ReachCompareTest, SameReachAndPathLengthsAsTheExhaustiveSearch) {
+  std::mt19937 rng(1234);
+  std::uniform_int_distribution<int> at(21, 34);
+  int compared = 0, pathsFound = 0;
+  for (int round = 0; round < 120; round++) {
+    BuildPatch(rng);
+    int start = Cell(at(rng), at(rng));
+    if (MapCells[start].Terrain == 0 || MapCells[start].Division != 0) continue;
+    AddCharacter(199, 1, 0, 2);
+    AddDivision(1, 1, {199}, 2, start);
+    struct Search {
+      int points, mode, target;
+    } searches[] = {{8, 0, 0}, {10, 0, 0}, {10, 1, 0}, {15, 1, 0}, {8, 0, Cell(at(rng), at(rng))},
+                    {10, 2, Cell(at(rng), at(rng))}};
+    for (const Search& s : searches) {
+      SCOPED_TRACE("round " + std::to_string(round) + " points " + std::to_string(s.points) + " mode " +
+                   std::to_string(s.mode) + " target " + std::to_string(s.target));
+      int refLength = RefSearch(start, 1, s.points, s.mode, s.target);
+      ComputeReachableCells(start, 1, s.points, s.mode, s.target);
+      if (s.target == 0) {
+        for (int cell = 0; cell < kMoveMapCells; cell++) {
+          // A cell held by a division keeps a run number in the former
+          // search's mode 1; it reads 3 now. Every other mark is the same.
+          if (s.mode == 1 && MapCells[cell].Division != 0 && RefMap[cell] > 0) {
+            ASSERT_EQ(ReachMap[cell], 3) << "cell " << cell;
+          } else {
+            ASSERT_EQ(ReachMap[cell], RefMap[cell]) << "cell " << cell;
+          }
+        }
+      } else {
+        ASSERT_EQ(ReachSearch.BestLength, refLength);
+        if (refLength == 9999) continue;
+        pathsFound++;
+        // The marks are one path of that many cells ending on the target.
+        int marked = 0;
+        for (int cell = 0; cell < kMoveMapCells; cell++) marked += ReachMap[cell] > 0 || RefMap[cell] > 0;
+        ASSERT_GE(marked, refLength);
+        int onPath = 0;
+        for (int cell = 0; cell < kMoveMapCells; cell++) onPath += ReachMap[cell] > 0;
+        EXPECT_EQ(onPath, refLength);
+        EXPECT_GT(ReachMap[s.target], 0);
+      }
+      compared++;
+    }
+  }
+  EXPECT_GT(compared, 300);
+  EXPECT_GT(pathsFound, 20);
+}
+
+}  // namespace

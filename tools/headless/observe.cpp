@@ -1,0 +1,327 @@
+#include "tools/headless/observe.h"
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "com/com_turn.h"
+#include "frame/chronicle.h"
+#include "frame/globals.h"
+#include "frame/main_loop.h"
+#include "frame/ui/notice.h"
+#include "model/character.h"
+#include "model/record_ids.h"
+#include "model/scenario_state.h"
+#include "model/settings.h"
+#include "model/world_tables.h"
+#include "platform/headless.h"
+#include "strategy/turn_scheduler.h"
+#include "tools/worldcheck/test_armies.h"
+#include "tools/worldcheck/world_invariants.h"
+
+namespace {
+
+constexpr int kObserverCountry = 190;  // an id no country of a scenario holds
+
+struct RoundHistory {
+  int Round = 0;
+  std::map<int, int> OwnedBases;
+  int DivisionsOnMap = 0;
+  int DefendersOnMap = 0;
+};
+
+struct Observer {
+  ObserveOptions Options;
+  bool Started = false;
+  bool Finished = false;
+  int Player = 0;              // the country chosen at the start
+  int StartOwner[kBaseRows] = {};
+  int StartRound = 0;
+  int RoundsChecked = 0;
+  int FailedRound = 0;
+  std::vector<std::string> Broken;
+  std::vector<RoundHistory> History;
+  RoundHistory Current;
+  // The pass being played and who acted in it.
+  int PassPhase = -1, PassCount = -1, PassRound = -1;
+  int Acts[kCountryRows] = {};
+  int ArmiesRound = -1;
+};
+
+Observer Obs;
+SceneHandler RealHandlers[kSceneHandlerCount];
+
+int HandlerIndex(int scene) {
+  for (int i = 0; i < kSceneHandlerCount; i++) {
+    if (SceneDispatchOrder[i] == scene) return i;
+  }
+  return 0;
+}
+
+void IgnoreNotice(const char*) {}
+
+int IsTownOrCastle(int cell) {
+  return IsMapCell(cell) && (MapCells[cell].Terrain == 8 || MapCells[cell].Terrain == 10);
+}
+
+void Break(const std::string& what) {
+  if (Obs.Broken.size() < 50) Obs.Broken.push_back(what);
+}
+
+void StartObserving() {
+  Obs.Started = true;
+  Obs.Player = ScenarioState.PlayerCountry;
+  ScenarioState.PlayerCountry = kObserverCountry;
+  Settings.HideComMoves = 1;
+  for (int b = 1; b <= kMaxBaseId; b++) Obs.StartOwner[b] = Bases[b].Owner;
+  Obs.StartRound = ScenarioState.TotalTurn;
+  Obs.Current.Round = ScenarioState.TotalTurn;
+  NoticeHook = IgnoreNotice;
+  SetHeadlessKeepOpen(1);
+}
+
+void CountField() {
+  int onMap = 0, defenders = 0;
+  for (int d = 1; d <= kMaxDivisionId; d++) {
+    const Division& v = Divisions[d];
+    if (v.Members[0] == 0 || v.Status != 2) continue;
+    onMap++;
+    if (v.SortieKind == 1) defenders++;
+  }
+  if (onMap > Obs.Current.DivisionsOnMap) Obs.Current.DivisionsOnMap = onMap;
+  if (defenders > Obs.Current.DefendersOnMap) Obs.Current.DefendersOnMap = defenders;
+}
+
+void CloseRound() {
+  Obs.Current.OwnedBases.clear();
+  for (int b = 1; b <= kMaxBaseId; b++) {
+    if (Bases[b].Cell > 0 && IsCountryId(Bases[b].Owner)) Obs.Current.OwnedBases[Bases[b].Owner]++;
+  }
+  Obs.History.push_back(Obs.Current);
+  Obs.Current = RoundHistory{};
+  Obs.Current.Round = ScenarioState.TotalTurn;
+  std::string broken = CheckWorldInvariants();
+  std::istringstream lines(broken);
+  for (std::string line; std::getline(lines, line);) Break(line);
+  Obs.RoundsChecked++;
+  if (!Obs.Broken.empty()) {
+    Obs.FailedRound = Obs.History.back().Round;  // the round just closed
+    Obs.Finished = true;
+    QuitFlag = 1;
+    return;
+  }
+  int played = ScenarioState.TotalTurn - Obs.StartRound;
+  if (Obs.Options.Rounds > 0 && played >= Obs.Options.Rounds) {
+    Obs.Finished = true;
+    QuitFlag = 1;
+  }
+}
+
+// Each country with a sovereign acts once a pass; the monster side only in
+// tactics passes.
+void ClosePass() {
+  if (Obs.PassPhase < 0) return;
+  for (int c = 1; c <= kMaxCountryId; c++) {
+    int expected = c == kMonsterCountry ? (Obs.PassPhase == 1 ? 1 : 0) : (Countries[c].Sovereign > 0 ? 1 : 0);
+    bool ok = c == kMonsterCountry || Countries[c].Sovereign > 0 ? Obs.Acts[c] == expected : Obs.Acts[c] <= 1;
+    if (!ok) {
+      Break("round " + std::to_string(Obs.PassRound) + " phase " + std::to_string(Obs.PassPhase) + " pass " +
+            std::to_string(Obs.PassCount) + ": country " + std::to_string(c) + " acted " + std::to_string(Obs.Acts[c]) +
+            " times");
+    }
+    Obs.Acts[c] = 0;
+  }
+}
+
+void TrackPass() {
+  int phase = ScenarioState.TurnPhase, count = ScenarioState.PhasePassCount, round = ScenarioState.TotalTurn;
+  if (phase == Obs.PassPhase && count == Obs.PassCount && round == Obs.PassRound) return;
+  ClosePass();
+  Obs.PassPhase = phase;
+  Obs.PassCount = count;
+  Obs.PassRound = round;
+}
+
+void SendOutArmiesOnce() {
+  if (Obs.Options.Armies && ScenarioState.TurnPhase == 1 && ScenarioState.PhasePassCount == 0 &&
+      Obs.ArmiesRound != ScenarioState.TotalTurn) {
+    Obs.ArmiesRound = ScenarioState.TotalTurn;
+    SendOutAllButOneDivision();
+  }
+}
+
+// Scene 2 under --armies alone: the game as it stands, with armies.
+void ScheduleWithArmies() {
+  RealHandlers[HandlerIndex(2)]();
+  if (ScenarioState.ScenarioNumber > 0) SendOutArmiesOnce();
+}
+
+// Scene 2: the scheduler, with every frame loop returning at once.
+void ObservedSchedule() {
+  if (!Obs.Started) {
+    if (ScenarioState.ScenarioNumber <= 0) {
+      RealHandlers[HandlerIndex(2)]();
+      return;
+    }
+    StartObserving();
+  }
+  if (Obs.Finished) {
+    QuitFlag = 1;
+    return;
+  }
+  int round = ScenarioState.TotalTurn;
+  // Every country has had its turn: a tactics pass is over.
+  if (ScenarioState.TurnPhase == 1 && PickNextCountry() == 0) CountField();
+  QuitFlag = 1;
+  RealHandlers[HandlerIndex(2)]();
+  QuitFlag = 0;
+  SendOutArmiesOnce();
+  if (ScenarioState.TotalTurn != round) {
+    ClosePass();
+    Obs.PassPhase = -1;
+    CloseRound();
+  }
+  if (SceneId != 1 && SceneId != 2) {
+    Obs.Finished = true;
+    QuitFlag = 1;
+  }
+}
+
+// Scene 1: a computer country's turn, checked.
+void ObservedTurn() {
+  if (!Obs.Started || Obs.Finished) {
+    RealHandlers[HandlerIndex(1)]();
+    return;
+  }
+  TrackPass();
+  int country = CurrentCountry;
+  int phase = ScenarioState.TurnPhase;
+  if (IsCountryId(country)) Obs.Acts[country]++;
+  QuitFlag = 1;
+  RealHandlers[HandlerIndex(1)]();
+  QuitFlag = 0;
+  if (phase == 1 && SceneId == 2 && IsCountryId(country)) {
+    for (int d = 1; d <= kMaxDivisionId; d++) {
+      const Division& v = Divisions[d];
+      if (v.Members[0] == 0 || v.Status != 2 || v.Country != country || v.Acted == 2) continue;
+      Break("round " + std::to_string(ScenarioState.TotalTurn) + ": division " + std::to_string(d) + " of country " +
+            std::to_string(country) + " ended its tactics turn with Acted " + std::to_string(v.Acted));
+    }
+  }
+  if (SceneId != 1 && SceneId != 2) {
+    Obs.Finished = true;
+    QuitFlag = 1;
+  }
+}
+
+std::string Quote(const std::string& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string ReportJson() {
+  std::ostringstream o;
+  o << "{\n  \"round\": " << ScenarioState.TotalTurn << ",\n  \"scene\": " << SceneId << ",\n  \"countries\": [";
+  bool first = true;
+  for (int c = 1; c <= kMaxCountryId; c++) {
+    const Country& k = Countries[c];
+    if (k.Sovereign <= 0) continue;
+    int onMap = 0;
+    for (int d = 1; d <= kMaxDivisionId; d++) {
+      if (Divisions[d].Members[0] != 0 && Divisions[d].Status == 2 && Divisions[d].Country == c) onMap++;
+    }
+    o << (first ? "\n" : ",\n") << "    {\"id\": " << c << ", \"player\": " << (c == Obs.Player ? "true" : "false")
+      << ", \"funds\": " << k.Fund << ", \"prestige\": " << k.Prestige << ", \"castles\": " << k.CastleCount
+      << ", \"towns\": " << k.TownCount << ", \"bases\": [";
+    bool firstBase = true;
+    for (int b = 1; b <= kMaxBaseId; b++) {
+      if (Bases[b].Cell <= 0 || Bases[b].Owner != c) continue;
+      o << (firstBase ? "" : ", ") << b;
+      firstBase = false;
+    }
+    o << "], \"divisions\": " << k.DivisionCount << ", \"divisions_on_map\": " << onMap
+      << ", \"characters\": " << k.CharacterCount << ", \"war_target\": " << k.WarTarget << ", \"tech_levels\": [";
+    for (int t = 0; t < 5; t++) o << (t ? ", " : "") << k.TechLevels[t];
+    o << "]}";
+    first = false;
+  }
+  int changed = 0;
+  for (int b = 1; b <= kMaxBaseId; b++) {
+    if (IsTownOrCastle(Bases[b].Cell) && Bases[b].Owner != Obs.StartOwner[b]) changed++;
+  }
+  int fallen = 0;
+  for (int i = 0; i < kChronicleRows; i++) {
+    if (Chronicle[i].Kind == 2) fallen++;
+  }
+  long long fought = 0, won = 0;
+  for (int id = 1; id <= kMaxCharacterId; id++) {
+    fought += CharacterProfiles[id].Battles;
+    won += CharacterProfiles[id].Wins;
+  }
+  o << "\n  ],\n  \"bases_changed_owner\": " << changed << ",\n  \"countries_fallen\": " << fallen
+    << ",\n  \"battles\": {\"fought\": " << fought << ", \"won\": " << won << "},\n  \"invariants\": {\"ok\": "
+    << (Obs.Broken.empty() ? "true" : "false") << ", \"rounds_checked\": " << Obs.RoundsChecked
+    << ", \"failed_round\": ";
+  if (Obs.FailedRound > 0) {
+    o << Obs.FailedRound;
+  } else {
+    o << "null";
+  }
+  o << ", \"broken\": [";
+  for (size_t i = 0; i < Obs.Broken.size(); i++) o << (i ? ", " : "") << Quote(Obs.Broken[i]);
+  o << "]},\n  \"history\": [";
+  for (size_t i = 0; i < Obs.History.size(); i++) {
+    const RoundHistory& h = Obs.History[i];
+    o << (i ? ",\n" : "\n") << "    {\"round\": " << h.Round << ", \"owned_bases\": {";
+    bool firstOwner = true;
+    for (const auto& [country, count] : h.OwnedBases) {
+      o << (firstOwner ? "" : ", ") << "\"" << country << "\": " << count;
+      firstOwner = false;
+    }
+    o << "}, \"divisions_on_map\": " << h.DivisionsOnMap << ", \"defenders_on_map\": " << h.DefendersOnMap << "}";
+  }
+  o << "\n  ]\n}\n";
+  return o.str();
+}
+
+}  // namespace
+
+void InstallObserver(const ObserveOptions& options) {
+  Obs.Options = options;
+  if (!options.Observe && !options.Armies) return;
+  for (int i = 0; i < kSceneHandlerCount; i++) RealHandlers[i] = SceneHandlers[i];
+  if (!options.Observe) {
+    SceneHandlers[HandlerIndex(2)] = ScheduleWithArmies;
+    return;
+  }
+  SceneHandlers[HandlerIndex(1)] = ObservedTurn;
+  SceneHandlers[HandlerIndex(2)] = ObservedSchedule;
+}
+
+int FinishObserver(int code) {
+  if (!Obs.Options.Report.empty()) {
+    std::ofstream out(Obs.Options.Report, std::ios::binary);
+    out << ReportJson();
+    if (!out) std::fprintf(stderr, "cannot write report %s\n", Obs.Options.Report.c_str());
+  }
+  if (Obs.Options.Observe && !Obs.Broken.empty()) {
+    for (const std::string& line : Obs.Broken) std::fprintf(stderr, "invariant broken: %s\n", line.c_str());
+    return 3;
+  }
+  return code;
+}
