@@ -5,6 +5,8 @@
 
 void EnterDungeon();      // scene 20
 void RunDungeonScreen();  // scene 21
+// Ends the exploration: the division back on the map, scene 1.
+void LeaveDungeon(int mode);
 void DrawDungeonRooms(int mode);
 void DrawDungeonDepthView();
 

@@ -2,6 +2,11 @@
 
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
+#include "platform/platform.h"
+
+namespace {
+constexpr int kEscapeKey = 1;
+}  // namespace
 
 int QuestTownBackdrops[2] = {-1, -1};
 int32_t QuestTownBackdropLoaded[2];
@@ -12,5 +17,16 @@ void StartQuestMode() {
   SceneId = 31;
 }
 
-// TODO(stub): an empty town until the scene changes.
-void RunQuestTown() { RunBlankSceneLoop(31); }
+// TODO(stub): an empty town; a right click or Escape leaves for the title
+// (scene 50 runs ReturnToTitle).
+void RunQuestTown() {
+  while (BeginFrame(0, 5)) {
+    DrawSceneBackground();
+    EndFrame();
+    if (SceneId != 31) break;
+    if (WasMouseClicked(1, 1) || IsKeyDown(kEscapeKey)) {
+      SceneId = 50;
+      break;
+    }
+  }
+}

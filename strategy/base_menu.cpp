@@ -151,12 +151,10 @@ void RunSortieCommand(int base) {
       PlaceDivisionOnField(chosen, cell);
       break;
     }
-    Settings.MapDepthView = depth;
-    CenterMapOnCell(baseCell);
-    ClearReachMaps();
+    // TODO(stub): the division list picks at once, so a cancelled cell
+    // choice leaves the command; the real list takes the player back to it.
     MoveMouse(x, y);
-    if (QuitFlag == 1) break;
-    Sleep(30);
+    break;
   }
   Settings.MapDepthView = depth;
   CenterMapOnCell(baseCell);

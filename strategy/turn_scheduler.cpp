@@ -78,7 +78,7 @@ void AdvancePhase() {
   ScenarioState.PhasePassCount = 0;
   if (ScenarioState.TurnPhase == 1) {
     PlayContextMusic(kMusicSituation, 0);
-    MapViewMode = 0;
+    SetMapViewMode(0);
     ShowPhaseBanner(1);
     RefreshDivisionsForPass();
     ResetTurnProgress();
@@ -94,7 +94,7 @@ void AdvancePhase() {
       ScenarioState.TurnPhase = 3;
     } else {
       PlayContextMusic(kMusicSituation, 0);
-      MapViewMode = 1;
+      SetMapViewMode(1);
       ShowPhaseBanner(2);
     }
   }
@@ -118,8 +118,8 @@ int PickNextCountry() {
 void ScheduleNextTurn() {
   PlayContextMusic(kMusicSituation, 0);
   int phase = ScenarioState.TurnPhase;
-  if (phase == 0 || phase == 2) MapViewMode = 1;
-  if (phase == 1) MapViewMode = 0;
+  if (phase == 0 || phase == 2) SetMapViewMode(1);
+  if (phase == 1) SetMapViewMode(0);
   CurrentCountry = 0;
 
   int picked = PickNextCountry();

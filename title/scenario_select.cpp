@@ -117,7 +117,7 @@ void PlaySound(int n) { PlaySoundEffect(n, 0, Settings.SoundOff); }
 void DrawTextLines(int x, int y, const char* const* lines, int count) {
   for (int i = 0; i < count && lines[i] != nullptr; i++) {
     if (lines[i][0] == '\0') {
-      y += 30;
+      y += 15;  // a blank entry: the gap between paragraphs
       continue;
     }
     DrawTextItem(x, y, lines[i], -1);

@@ -106,21 +106,9 @@ void RunNewGame(TitleChoice* choice) {
     return;
   }
   if (scenario != 6) {
-    // The carried storehouse replaces the row; the starter stock goes back
-    // into its free slots instead of being lost.
-    static Storehouse starter;
-    static StorehouseItemNameSet starterNames;
-    const int carried = GameFileExists("savedata\\save7\\sa01.dat");
-    starter = Storehouses[player];
-    starterNames = StorehouseItemNames[player];
     LoadCarryOver(scenario, player, &StorehouseItemNames[player], &Storehouses[player],
                   &MaterialStocks[player], &StorehouseItemNames[kReserveStorehouse],
                   &Storehouses[kReserveStorehouse]);
-    if (carried) {
-      for (int s = 0; s < kStorehouseUsedSlots; s++) {
-        if (starter.Slots[s].ItemId != 0) AddItemToStorehouse(player, &starterNames.Names[s], &starter.Slots[s]);
-      }
-    }
   }
   SetUpInitialTreasures();
   if (scenario == 3) {

@@ -276,7 +276,7 @@ int InputNumber(int initial, int max) {
       if (pressed == kPadBack || hovered != kPadNone || key != kPadNone) PlaySound(32);
       value = digits >= 2 ? value / 10 : 0;
     }
-    if (follow && pressed != kPadBack) percent = PercentOf(max, value > max ? max : value);
+    if (follow) percent = PercentOf(max, value > max ? max : value);
 
     if (WasKeyPressed(kSlotEnter, 1)) {
       PlaySound(32);

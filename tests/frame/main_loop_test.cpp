@@ -4,6 +4,7 @@
 #include "frame/ui/notice.h"
 #include "frame_fixture.h"
 #include "model/world_tables.h"
+#include "quest/quest_town.h"
 
 namespace {
 
@@ -122,6 +123,26 @@ TEST_F(MainLoopTest, QuitFlagEndsTheLoopAfterTheRemainingTestsOfThePass) {
   EXPECT_EQ(RunMainLoopPasses(-1), 1);
   EXPECT_EQ(Scenes(), (std::vector<int>{20, 21}));
   EXPECT_EQ(QuitFlag, 1);
+}
+
+// The stub quest town is no dead end: a right click or Escape goes to the
+// title's return (scene 50).
+TEST_F(MainLoopTest, QuestTownLeavesForTheTitle) {
+  for (const char* leave : {"rclick 400 300", "key Escape"}) {
+    SCOPED_TRACE(leave);
+    ShutdownPlatform();
+    gCalls.clear();
+    SetHeadlessScript(Script(std::string("frames 4\n") + leave + "\nframes 3\n"));
+    StartHeadless(0);  // the script's end would close the window
+    SceneHandlers[4] = StartQuestMode;
+    SceneHandlers[5] = RunQuestTown;
+    gQuitIn = 50;
+    QuitFlag = 0;
+    SceneId = 30;
+    RunMainLoopPasses(-1);
+    EXPECT_EQ(Scenes(), (std::vector<int>{50}));
+    EXPECT_EQ(BackgroundMode, 4);
+  }
 }
 
 TEST_F(MainLoopTest, ClosedWindowSetsQuitFlagWithoutDispatching) {

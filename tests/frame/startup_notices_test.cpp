@@ -116,7 +116,7 @@ TEST_F(StartupNoticesTest, MissingDataFolderShowsEachNoticeFor200FramesThenTheTi
 
 TEST_F(StartupNoticesTest, GeneratedDataFolderShowsNoNotice) {
   std::filesystem::path game = folder_ / "game";
-  if (!GenerateGameFolderInto(game.string())) GTEST_SKIP() << "tarnveil-datagen not built";
+  ASSERT_TRUE(GenerateGameFolderInto(game.string())) << "tarnveil-datagen missing or failed";
   SetGameFolder(game.c_str());
 
   EXPECT_EQ(RunStartup(), 0);
