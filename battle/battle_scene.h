@@ -7,3 +7,4 @@ void DrawBattleBackdrop();
 void ApplyBattleCamera();
 void DrawBattleCaption();
 void ClearBattleFocus();  // no status panel until an effect picks a unit
+int DrawBattleBackground();  // the scene background of a battle

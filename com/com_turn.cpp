@@ -7,7 +7,7 @@
 void RunComCountryTurn() {
   if (IsCountryId(CurrentCountry)) Countries[CurrentCountry].TurnDone = 1;
   CurrentCountry = 0;
-  SceneId = 2;
+  SceneId = kSceneScheduler;
 }
 
 // TODO(stub): the COM's strategy routines do nothing yet.

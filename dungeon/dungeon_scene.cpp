@@ -2,12 +2,16 @@
 
 #include <cstring>
 
+#include "effects/effect_layers.h"
+#include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 #include "model/scenario_state.h"
+#include "model/settings.h"
 #include "model/world_tables.h"
+#include "platform/platform.h"
 
 int32_t CurrentFloor = 0;
 int32_t ExplorationState[kExplorationStateWords];
@@ -26,8 +30,8 @@ void LeaveDungeon(int) {
   if (ScenarioState.QuestMode == 1) {
     // The party goes back to the town.
     std::memset(ExplorationState, 0, 20 * sizeof ExplorationState[0]);
-    SceneId = 31;
-    BackgroundMode = 4;
+    SceneId = kSceneQuestTown;
+    BackgroundMode = kBackgroundQuestTown;
     ScenarioState.InDungeon = 0;
     return;
   }
@@ -35,7 +39,7 @@ void LeaveDungeon(int) {
   if (IsDivisionId(division) && Divisions[division].Status > 0) {
     Division& d = Divisions[division];
     d.Acted = 2;
-    d.Status = 2;
+    d.Status = kDivisionOnMap;
     d.Floor = 0;
     d.FloorCell = 0;
     int cell = IsMapCell(d.Cell) ? d.Cell : 0;
@@ -50,9 +54,28 @@ void LeaveDungeon(int) {
     }
   }
   std::memset(ExplorationState, 0, 20 * sizeof ExplorationState[0]);
-  SceneId = 1;
-  BackgroundMode = 1;
+  SceneId = kSceneTurn;
+  BackgroundMode = kBackgroundStrategyMap;
   ScenarioState.InDungeon = 0;
+}
+
+int DrawDungeonBackground() {
+  DrawBlackScreen();
+  RunEffectLayer(1);
+  if (Settings.MapDepthView == 1) {
+    DrawDungeonDepthView();
+  } else {
+    DrawDungeonRooms(4);
+  }
+  RunEffectLayer(3);
+  // TODO(stub): the exploring division's icon, once divisions and the
+  // dungeon camera exist.
+  RunEffectLayer(0);
+  RunEffectLayer(2);
+  DrawImagePartRotated(6, 300, 225, 0, 0, 200, 150, 255, FadeImages[2], 0, 0.0, 5.0);
+  RunEffectLayer(4);
+  DrawSceneDimming();
+  return 0;
 }
 
 // TODO(stub): the rooms draw nothing yet.

@@ -9,6 +9,7 @@ void RunDungeonScreen();  // scene 21
 void LeaveDungeon(int mode);
 void DrawDungeonRooms(int mode);
 void DrawDungeonDepthView();
+int DrawDungeonBackground();  // the scene background of the dungeon
 
 extern int32_t CurrentFloor;  // 0..19, -1 while loading
 

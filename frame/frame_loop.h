@@ -65,8 +65,15 @@ void MoveMouse(int x, int y);
 int RollRandom(int n);  // 0..n inclusive
 
 // Draws the live scene of BackgroundMode over the whole screen; returns the
-// depth view's hovered cell on the field map, else 0.
+// depth view's hovered cell on the field map, else 0. Modes 1..4 draw what
+// their subsystem registered; mode 0 and unregistered modes a black screen.
 int DrawSceneBackground();
+using SceneBackgroundDrawer = int (*)();  // returns the hovered cell or 0
+void RegisterSceneBackground(int mode, SceneBackgroundDrawer draw);
+// Pieces of the backgrounds: the black screen, and the dimming drawn over a
+// scene while ScenarioState.DimBackground is 1.
+void DrawBlackScreen();
+void DrawSceneDimming();
 int RunSceneFrames(int count);
 
 // ---- frame loop

@@ -197,7 +197,7 @@ int ConfirmAndMoveDivision(int division, int cell) {
 void CommandFieldDivision(int division) {
   if (!IsDivisionId(division)) return;
   Division& d = Divisions[division];
-  if (d.Status != 2) return;
+  if (d.Status != kDivisionOnMap) return;
   int depth = Settings.MapDepthView;
   int player = ScenarioState.PlayerCountry;
   if (d.Acted == 0 && d.Country == player) {
@@ -238,7 +238,7 @@ void CommandFieldDivision(int division) {
       int other = MapCells[hovered].Division;
       if (hovered == d.Cell) {
         RunDivisionActionMenu(division, 0);
-        if (d.Country != player || d.Status != 2) {
+        if (d.Country != player || d.Status != kDivisionOnMap) {
           leave = 1;
         } else {
           if (d.Acted == 0) ComputeDivisionReach(division);
@@ -252,7 +252,7 @@ void CommandFieldDivision(int division) {
           ComputeDivisionReach(division);
           MarkAttackTargets(division);
         } else if (!HasAdjacentEnemy(division)) {
-          if (d.Status == 2) {
+          if (d.Status == kDivisionOnMap) {
             RunDivisionActionMenu(division, 1);
             MoveMouse(x, y);
           }
@@ -266,13 +266,13 @@ void CommandFieldDivision(int division) {
         PlaySoundEffect(32, 0, Settings.SoundOff);
         if (StartDivisionBattle(division, other) == 1) leave = 1;
       }
-      if (d.Status != 2 || d.Acted >= 2) leave = 1;
+      if (d.Status != kDivisionOnMap || d.Acted >= 2) leave = 1;
     }
-    if (leave || SceneId == 50 || QuitFlag == 1) break;
+    if (leave || SceneId == kSceneReturnToTitle || QuitFlag == 1) break;
     HandleMapViewKeys();
     ScrollMapByInput();
   }
   Settings.MapDepthView = depth;
-  if (Settings.SituationalFlatView == 1 && d.Status == 2) CenterMapOnCell(d.Cell);
+  if (Settings.SituationalFlatView == 1 && d.Status == kDivisionOnMap) CenterMapOnCell(d.Cell);
   ClearReachMaps();
 }

@@ -223,7 +223,7 @@ void PlaceDivisionOnField(int division, int cell) {
   }
   if (home > 0) Bases[home].DivisionCount--;
   d.Cell = cell;
-  d.Status = 2;
+  d.Status = kDivisionOnMap;
   MapCells[cell].Division = division;
   ClearReachMaps();
   if (IsOwnActiveDivision(division)) PlaySoundEffect(4, 0, Settings.SoundOff);

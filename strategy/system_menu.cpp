@@ -84,7 +84,7 @@ int RunSystemEntry(int entry) {
       return 0;
     case kEntryExplore:
       StartExploration();
-      return SceneId != 1;
+      return SceneId != kSceneTurn;
     case kEntryInformation:
       // TODO(stub): the information menu opens here once it lands.
       ShowNotReadyNotice();
@@ -107,7 +107,7 @@ int RunSystemEntry(int entry) {
       return 0;
     case kEntryTitle:
       if (!AskYesNo("タイトル画面へ戻りますか？")) return 0;
-      SceneId = 50;
+      SceneId = kSceneReturnToTitle;
       return 1;
     case kEntryQuit:
       if (!AskYesNo("ゲームを終了しますか？")) return 0;
@@ -122,7 +122,7 @@ int RunSystemEntry(int entry) {
 
 void RunSystemMenu() {
   MoveMouse(25, 25);
-  while (SceneId == 1 && BeginFrame(0, 5)) {
+  while (SceneId == kSceneTurn && BeginFrame(0, 5)) {
     DrawSceneBackground();
     DrawTurnStatusPanel(0);
     DrawMiniMap(-1, -1);
@@ -299,7 +299,7 @@ void RunAideChange() {
   LoadAideFacePage(faces, page);
   LoadCharacterFace(0, 60, ScenarioState.AideId);
   MoveMouse(35, 120);
-  while (SceneId == 1 && BeginFrame(0, 5)) {
+  while (SceneId == kSceneTurn && BeginFrame(0, 5)) {
     DrawSceneBackground();
     DrawTurnStatusPanel(0);
     DrawMiniMap(-1, -1);

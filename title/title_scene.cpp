@@ -87,7 +87,7 @@ int SovereignCell(int country) {
 void RunNewGame(TitleChoice* choice) {
   const int scenario = choice->Scenario;
   if (scenario == 6 && SystemRecord.QuestSaveExists == 1) {
-    SceneId = 30;
+    SceneId = kSceneQuestStart;
     FadeOutMusic(0, 0);
     return;
   }
@@ -102,7 +102,7 @@ void RunNewGame(TitleChoice* choice) {
   if (QuitFlag == 1) return;
   // A country that could not be founded cannot be played: back to the title.
   if (!IsCountryId(player) || Countries[player].Sovereign <= 0) {
-    SceneId = 50;
+    SceneId = kSceneReturnToTitle;
     return;
   }
   if (scenario != 6) {
@@ -124,14 +124,14 @@ void RunNewGame(TitleChoice* choice) {
   ScenarioState.PlayerCountry = player;
   ScenarioState.TimeOfDay = 4;
   ScenarioState.ScenarioNumber = scenario;
-  SceneId = 2;
-  BackgroundMode = 1;
+  SceneId = kSceneScheduler;
+  BackgroundMode = kBackgroundStrategyMap;
   MapViewMode = 1;
   if (scenario == 6) {
     MapViewMode = 0;
     ScenarioState.TurnPhase = 3;
     ScenarioState.QuestMode = 1;
-    BackgroundMode = 4;
+    BackgroundMode = kBackgroundQuestTown;
   }
   int cell = SovereignCell(player);
   if (cell > 0) CenterMapOnCell(cell);
@@ -148,7 +148,7 @@ void RunNewGame(TitleChoice* choice) {
     PlayTransitionIn();
     RunStoryEvents();
   } else {
-    SceneId = 30;
+    SceneId = kSceneQuestStart;
   }
 }
 
@@ -169,7 +169,7 @@ void RunTitleFlow(TitleChoice* choice) {
   choice->Scenario = 0;
   choice->PlayerCountry = 0;
   choice->HardModeChosen = 0;
-  BackgroundMode = 1;
+  BackgroundMode = kBackgroundStrategyMap;
   MapViewMode = 1;
   LoadTitleImages(choice);
   StartTitleClouds();
@@ -271,6 +271,6 @@ void ReturnToTitle() {
   ClearMasterTables();
   ClearWorldTables();
   LoadMasterData();
-  SceneId = 51;
-  BackgroundMode = 0;
+  SceneId = kSceneTitle;
+  BackgroundMode = kBackgroundBlack;
 }

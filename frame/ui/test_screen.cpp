@@ -120,7 +120,7 @@ void RunDrawingTestScreen() {
 }
 
 void RunDialogTestScreens() {
-  BackgroundMode = 0;
+  BackgroundMode = kBackgroundBlack;
   DialogAnswers answers;
   DrawDialogBackdrop(answers);
   ShowNotice("砦の門が開きました。");

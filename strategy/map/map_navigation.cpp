@@ -40,7 +40,7 @@ double DotScale(int base) {
 void DrawDivisionDots(int x, int y, int cellSize, int offset, int scaleBase) {
   for (int d = 1; d <= kMaxDivisionId; ++d) {
     const Division& v = Divisions[d];
-    if (v.Status != 2 || !IsFieldCell(v.Cell)) continue;
+    if (v.Status != kDivisionOnMap || !IsFieldCell(v.Cell)) continue;
     SetRelationColor(v.Country, 0);
     int column = v.Cell % kMapColumns, row = v.Cell / kMapColumns;
     DrawSprite(5, x + cellSize * column - offset, y + cellSize * row - offset, kSpriteGlowDot, 255,

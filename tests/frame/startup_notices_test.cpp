@@ -57,9 +57,7 @@ class StartupNoticesTest : public HeadlessTest {
     gRuns.clear();
     gTitleFrame = -1;
     NoticeHook = RecordAndShowNotice;
-    for (int i = 0; i < kSceneHandlerCount; ++i) {
-      if (SceneDispatchOrder[i] == 51) SceneHandlers[i] = TitleStub;
-    }
+    SetSceneHandler(kSceneTitle, TitleStub);
   }
   void TearDown() override {
     NoticeHook = nullptr;

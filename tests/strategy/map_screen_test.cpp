@@ -198,7 +198,7 @@ TEST_F(MapScreenTest, ExplorationComesBackToTheMapAtOnce) {
     int playerTurns = 0;
     static int* turns = nullptr;
     turns = &playerTurns;
-    SceneHandlers[0] = [] { ++*turns; };
+    SetSceneHandler(kSceneTurn, [] { ++*turns; });
     DispatchScenes();
     EXPECT_EQ(SceneId, 1);
     EXPECT_EQ(BackgroundMode, 1);

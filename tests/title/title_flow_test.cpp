@@ -131,9 +131,7 @@ TEST_F(TitleGameTest, ScenarioThreeLetsThePlayerTakeCountryFiveOnTheWorldMap) {
 
 TEST_F(TitleGameTest, ScenarioSixGoesToTheQuestModeStart) {
   questStarts = 0;
-  for (int i = 0; i < kSceneHandlerCount; i++) {
-    if (SceneDispatchOrder[i] == 30) SceneHandlers[i] = StopAtQuestStart;
-  }
+  SetSceneHandler(kSceneQuestStart, StopAtQuestStart);
   RunGame(std::string(kToScenarioList) +
           "click 340 208\n"
           "frames 3\n"
