@@ -75,6 +75,8 @@ void ReleaseChannel(int channel) {
 
 }  // namespace
 
+void PlayUiSound(int n) { PlaySoundEffect(n, 0, Settings.SoundOff); }
+
 void PlaySoundEffect(int n, int mode, int soundOff) {
   if (QuitFlag == 1 || soundOff == 1) return;
   if (n < 0 || n >= kSoundEffectCount) return;

@@ -36,7 +36,18 @@ enum MusicContext {
   kMusicResume = 99,    // back to the previous track
 };
 
+// Sound effects that several screens play.
+enum SoundEffectNumber {
+  kSoundRefuse = 0,   // a choice that cannot be taken
+  kSoundCancel = 1,   // a right click that closes
+  kSoundMove = 4,     // a division steps onto the field
+  kSoundAide = 34,    // the aide speaks
+  kSoundDecide = 32,  // a pick or a confirmation
+};
+
 void PlaySoundEffect(int n, int mode, int soundOff);
+// Plays effect n once, unless the settings turn sound off.
+void PlayUiSound(int n);
 void LoadSoundEffect(int n);
 void UnloadSoundEffect(int n);
 void LoadEffectImage(int n);

@@ -21,11 +21,11 @@ int RunUnitMapScreen() {
     if (!IsMapCell(hovered) || hovered >= kMoveMapCells) hovered = 0;
     EndFrame();
     if (WasMouseClicked(1, 1)) {
-      PlaySoundEffect(1, 0, Settings.SoundOff);
+      PlayUiSound(kSoundCancel);
       return 0;
     }
     if (WasMouseClicked(0, 1) && hovered > 0 && ReachMap[hovered] > 0) {
-      PlaySoundEffect(32, 0, Settings.SoundOff);
+      PlayUiSound(kSoundDecide);
       return hovered;
     }
     ScrollMapByInput();

@@ -111,12 +111,12 @@ void RunBaseMenu(int base) {
     if (hovered >= 0) DrawHelpBox(kBaseMenuTexts[hovered].help, 5, 5 + 45 * (count - 1) + 50);
     EndFrame();
     if (WasMouseClicked(1, 1)) {
-      PlaySoundEffect(1, 0, Settings.SoundOff);
+      PlayUiSound(kSoundCancel);
       MoveMouse(backX, backY);
       return;
     }
     if (WasMouseClicked(0, 1) && hovered >= 0) {
-      PlaySoundEffect(32, 0, Settings.SoundOff);
+      PlayUiSound(kSoundDecide);
       backX = MousePosition[0];
       backY = MousePosition[1];
       RunBaseMenuEntry(base, hovered);
@@ -190,7 +190,7 @@ int ConfirmAndMoveDivision(int division, int cell) {
     WalkDivisionPath(division, cell);
     return 1;
   }
-  PlaySoundEffect(1, 0, Settings.SoundOff);
+  PlayUiSound(kSoundCancel);
   return 0;
 }
 
@@ -224,12 +224,12 @@ void CommandFieldDivision(int division) {
   }
 
   MarkAttackTargets(division);
-  PlaySoundEffect(4, 0, Settings.SoundOff);
+  PlayUiSound(kSoundMove);
   while (BeginFrame(0, 5)) {
     int hovered = DrawFieldFrame();
     EndFrame();
     if (WasMouseClicked(1, 1)) {
-      PlaySoundEffect(1, 0, Settings.SoundOff);
+      PlayUiSound(kSoundCancel);
       break;
     }
     int leave = 0;
@@ -245,7 +245,7 @@ void CommandFieldDivision(int division) {
           MarkAttackTargets(division);
         }
       } else if (ReachMap[hovered] == 1) {
-        PlaySoundEffect(32, 0, Settings.SoundOff);
+        PlayUiSound(kSoundDecide);
         if (!ConfirmAndMoveDivision(division, hovered)) {
           CenterMapOnCell(d.Cell);
           MoveMouse(x, y);
@@ -263,7 +263,7 @@ void CommandFieldDivision(int division) {
         }
       } else if (IsDivisionId(other) && other != division && IsHostileDivision(other, d.Country) &&
                  GetCellDistance(d.Cell, hovered) == 32) {
-        PlaySoundEffect(32, 0, Settings.SoundOff);
+        PlayUiSound(kSoundDecide);
         if (StartDivisionBattle(division, other) == 1) leave = 1;
       }
       if (d.Status != kDivisionOnMap || d.Acted >= 2) leave = 1;

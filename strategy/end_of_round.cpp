@@ -358,7 +358,7 @@ void ShowPhaseBanner(int kind) {
   int wordB = LoadImageToHandle(kWords[kind][1], 0);
   for (int frame = 0; frame < 40; frame++) {
     if (!BeginFrame(kFrameSkipInput, 5)) break;
-    if (frame == 5) PlaySoundEffect(18, 0, Settings.SoundOff);
+    if (frame == 5) PlayUiSound(18);
     DrawSceneBackground();
     int dark = DarkenStrength(frame);
     if (dark > 0) DrawBlendedBox(0, 0, 800, 600, MakeColor(255, 255, 255), 0, 3, dark);

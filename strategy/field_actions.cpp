@@ -160,11 +160,11 @@ void RunDivisionActionMenu(int division, int flag) {
     }
     EndFrame();
     if (WasMouseClicked(1, 1)) {
-      PlaySoundEffect(1, 0, Settings.SoundOff);
+      PlayUiSound(kSoundCancel);
       return;
     }
     if (!WasMouseClicked(0, 1) || hovered < 0) continue;
-    PlaySoundEffect(32, 0, Settings.SoundOff);
+    PlayUiSound(kSoundDecide);
     int backX = MousePosition[0], backY = MousePosition[1];
     int close = 0;
     switch (hovered) {
@@ -306,12 +306,12 @@ void OccupyBase(int division, int cell) {
   if (taker == player) {
     char text[kJoinWorkMedium];
     JoinTextMedium(text, BaseNames[base].Text, "を占領しました。");
-    PlaySoundEffect(10, 0, Settings.SoundOff);
+    PlayUiSound(10);
     ShowAideMessage(text, 1);
   } else if (hasLoser && loser == player) {
     char text[kJoinWorkMedium];
     JoinTextMedium(text, BaseNames[base].Text, "が奪われました！");
-    PlaySoundEffect(15, 0, Settings.SoundOff);
+    PlayUiSound(15);
     ShowAideMessage(text, 1);
   }
 
@@ -381,7 +381,7 @@ void TakeBaseSpoils(int division, int base) {
       JoinTextMedium(text, CharacterNames[leader].Text, "師団が金");
       JoinTextNumberMedium(text, text, loot);
       JoinTextMedium(text, text, "を略奪しました！");
-      PlaySoundEffect(33, 0, Settings.SoundOff);
+      PlayUiSound(33);
       ShowAideMessage(text, 1);
     }
   } else {
@@ -495,11 +495,11 @@ int ChooseUserAndTarget(int division, int art, int flag) {
     DrawHelpBox(help, x, y + 170);
     EndFrame();
     if (WasMouseClicked(0, 1) && hovered >= 0) {
-      PlaySoundEffect(32, 0, Settings.SoundOff);
+      PlayUiSound(kSoundDecide);
       return hovered;
     }
     if (WasMouseClicked(1, 1)) {
-      PlaySoundEffect(1, 0, Settings.SoundOff);
+      PlayUiSound(kSoundCancel);
       MoveMouse(backX, backY);
       return -1;
     }
@@ -517,7 +517,7 @@ void HealMember(int division, int slot) {
   Division& d = Divisions[division];
   int m = d.Members[slot];
   if (!IsCharacterId(m)) return;
-  if (IsOwnActiveDivision(division)) PlaySoundEffect(5, 0, Settings.SoundOff);
+  if (IsOwnActiveDivision(division)) PlayUiSound(5);
   int nature = CharacterProfiles[m].Nature;
   if (IsPlayersTurn() && (nature == 2 || nature == 3)) {
     ShowNotice("効果が無かった。");

@@ -147,7 +147,7 @@ void RunPlayerMapTurn() {
       if (Settings.MouseMoveOff != 1) MoveMouse(x, y);
     }
     if (WasMouseClicked(0, 1) && hovered > 0) {
-      if (DivisionOnCell(hovered) > 0 || IsTownOrCastle(hovered)) PlaySoundEffect(32, 0, Settings.SoundOff);
+      if (DivisionOnCell(hovered) > 0 || IsTownOrCastle(hovered)) PlayUiSound(kSoundDecide);
       int x = MousePosition[0], y = MousePosition[1];
       int scrollX = MapScrollX, scrollY = MapScrollY;
       int target = ScenarioState.TurnPhase == 1 ? RunTacticsCellMenu(hovered) : RunCellMenu(hovered);
@@ -174,11 +174,11 @@ void HandleMapViewKeys() {
   int mode = MapViewMode;
   int depth = Settings.MapDepthView;
   if (WasKeyPressed(kSlotZ, 1)) {
-    PlaySoundEffect(32, 0, Settings.SoundOff);
+    PlayUiSound(kSoundDecide);
     MapViewMode = 1 - MapViewMode;
   }
   if (WasKeyPressed(kSlotX, 1)) {
-    PlaySoundEffect(32, 0, Settings.SoundOff);
+    PlayUiSound(kSoundDecide);
     if (MapViewMode == 0) {
       Settings.MapDepthView = Settings.MapDepthView == 0 ? 1 : 0;
     } else {

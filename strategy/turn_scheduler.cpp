@@ -53,11 +53,11 @@ void StartPlayerTurn() {
     }
     if (ScenarioState.PhasePassCount > 0) {
       notice = 0;
-      PlaySoundEffect(34, 0, Settings.SoundOff);
+      PlayUiSound(kSoundAide);
     }
   }
   if (notice > 0) {
-    PlaySoundEffect(34, 0, Settings.SoundOff);
+    PlayUiSound(kSoundAide);
     char line[kSpeechTextSize];
     int flag = ComposeSituationLine(line, 0, notice);
     ShowAideMessage(line, flag);

@@ -112,7 +112,6 @@ const ScenarioText kScenarios[kEntryCount + 1] = {
      240},
 };
 
-void PlaySound(int n) { PlaySoundEffect(n, 0, Settings.SoundOff); }
 
 void DrawTextLines(int x, int y, const char* const* lines, int count) {
   for (int i = 0; i < count && lines[i] != nullptr; i++) {
@@ -222,7 +221,7 @@ int RunSovereignMap(TitleChoice* choice) {
     EndFrame();
 
     if (WasMouseClicked(1, 1)) {
-      PlaySound(1);
+      PlayUiSound(kSoundCancel);
       PlayTransitionOut();
       return 0;
     }
@@ -230,16 +229,16 @@ int RunSovereignMap(TitleChoice* choice) {
     const int x = MousePosition[0], y = MousePosition[1];
     if (country != 0) {
       if (!ChoosableCountries[country]) {
-        PlaySound(0);
+        PlayUiSound(kSoundRefuse);
       } else {
-        PlaySound(32);
+        PlayUiSound(kSoundDecide);
         if (AskYesNo("この君主で始めますか？")) {
           choice->PlayerCountry = country;
           return 1;
         }
       }
     } else if (IsBaseId(base) && MapCells[cell].Terrain != kTerrainDungeon) {
-      PlaySound(32);
+      PlayUiSound(kSoundDecide);
       if (RunNewCountryScreen(choice, base) == 1) {
         choice->PlayerCountry = Bases[base].Owner;
         return 1;
@@ -274,12 +273,12 @@ int RunScenarioSelect(TitleChoice* choice) {
     EndFrame();
 
     if (WasMouseClicked(1, 1)) {
-      PlaySound(1);
+      PlayUiSound(kSoundCancel);
       return 0;
     }
     if (!WasMouseClicked(0, 1) || hovered == 0) continue;
     const int x = MousePosition[0], y = MousePosition[1];
-    PlaySound(32);
+    PlayUiSound(kSoundDecide);
     choice->Scenario = hovered;
     if (hovered == 3 || hovered == 5) {
       if (RunSovereignSelect(choice) == 1) return 1;

@@ -233,7 +233,7 @@ int RunTitleMenu(TitleChoice* choice) {
     EndFrame();
     if (!WasMouseClicked(0, 1) || hovered == 0) continue;
     const int x = MousePosition[0], y = MousePosition[1];
-    PlaySoundEffect(32, 0, Settings.SoundOff);
+    PlayUiSound(kSoundDecide);
     if (hovered == 1) {
       if (RunScenarioSelect(choice) == 1) return 1;
     } else if (hovered == 2) {

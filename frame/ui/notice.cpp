@@ -22,7 +22,6 @@ int TextWidth(const char* text, int font) {
   return MeasureTextWidth(text, static_cast<int>(std::strlen(text)), font);
 }
 
-void PlaySound(int n) { PlaySoundEffect(n, 0, Settings.SoundOff); }
 
 // A notice closes on a click of either button, Enter held, or by itself.
 int NoticeClosed(int frame) {
@@ -88,12 +87,12 @@ int AskYesNo(const char* text) {
     if (DrawTextItem(x + 75, 310, "いいえ", 0)) hovered = 2;
     EndFrame();
     if (WasMouseClicked(0, 1) && hovered != 0) {
-      PlaySound(32);
+      PlayUiSound(kSoundDecide);
       answer = hovered == 1 ? 1 : 0;
       break;
     }
     if (WasMouseClicked(1, 1)) {
-      PlaySound(1);
+      PlayUiSound(kSoundCancel);
       answer = 0;
       break;
     }
@@ -140,12 +139,12 @@ int AskChoice(const char* title, const char* option1, const char* option2, const
     }
     EndFrame();
     if (WasMouseClicked(1, 1)) {
-      if (hovered != 0) PlaySound(1);
+      if (hovered != 0) PlayUiSound(kSoundCancel);
       answer = 0;
       break;
     }
     if (WasMouseClicked(0, 1) && hovered != 0) {
-      PlaySound(32);
+      PlayUiSound(kSoundDecide);
       answer = hovered;
       break;
     }
@@ -185,7 +184,7 @@ void AnimateValueChange(int start, int max, int delta, int r, int g, int b) {
     if (WasMouseClicked(1, 1) || WasMouseClicked(0, 1) || WasKeyPressed(kSlotEnter, 1)) break;
     if (frame < 20) {
       shown += step;
-      if (frame % 3 == 0 && shown != target) PlaySound(delta > 0 ? 0 : 17);
+      if (frame % 3 == 0 && shown != target) PlayUiSound(delta > 0 ? 0 : 17);
     } else {
       shown = target;
     }

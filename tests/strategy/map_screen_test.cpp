@@ -212,7 +212,9 @@ TEST_F(MapScreenTest, ExplorationComesBackToTheMapAtOnce) {
     EXPECT_EQ(CharacterStates[12].Status, 2);
     EXPECT_EQ(CharacterStates[12].Cell, cell);
     EXPECT_EQ(ExplorationState[kExplorationExploringDivision], 0);
-    if (c.blocked) EXPECT_EQ(MapCells[entrance].Division, 7);
+    if (c.blocked) {
+      EXPECT_EQ(MapCells[entrance].Division, 7);
+    }
     RestoreSceneHandlers();
     RecountCountryResources(0);  // the counts of the hand-made world
     EXPECT_WORLD_VALID();
