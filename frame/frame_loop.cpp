@@ -208,8 +208,8 @@ int RunSceneFrames(int count) {
       DrawCursor();
       PresentScreen();
       if (count == -1 || count == -10) {
-        if (WasMouseClicked(0, 1)) return 1;
-        if (WasMouseClicked(1, 1) || WasKeyPressed(kSlotSpace, 0)) return 0;
+        if (WasMouseClicked(0, kClickOnce)) return 1;
+        if (WasMouseClicked(1, kClickOnce) || WasKeyPressed(kSlotSpace, 0)) return 0;
         if (WasKeyPressed(kSlotEnter, 0)) return 1;
       }
       if (count == -2 && !HasBlockingEffect()) waitOver = 1;

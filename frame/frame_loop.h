@@ -57,7 +57,10 @@ void ResetInputState();
 void ResetPlayClock();
 
 void UpdateInput();
-int WasMouseClicked(int button, int mode);  // mode 1 once per press, 0 while held
+// Modes of WasMouseClicked: once per press, or every frame while held.
+constexpr int kClickHeld = 0;
+constexpr int kClickOnce = 1;
+int WasMouseClicked(int button, int mode);
 int WasKeyPressed(int slot, int mode);
 void TickClocks();
 void DrawCursor();

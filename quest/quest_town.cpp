@@ -26,7 +26,7 @@ void RunQuestTown() {
     DrawSceneBackground();
     EndFrame();
     if (SceneId != kSceneQuestTown) break;
-    if (WasMouseClicked(1, 1) || IsKeyDown(kEscapeKey)) {
+    if (WasMouseClicked(1, kClickOnce) || IsKeyDown(kEscapeKey)) {
       SceneId = kSceneReturnToTitle;
       break;
     }

@@ -110,12 +110,12 @@ void RunBaseMenu(int base) {
     }
     if (hovered >= 0) DrawHelpBox(kBaseMenuTexts[hovered].help, 5, 5 + 45 * (count - 1) + 50);
     EndFrame();
-    if (WasMouseClicked(1, 1)) {
+    if (WasMouseClicked(1, kClickOnce)) {
       PlayUiSound(kSoundCancel);
       MoveMouse(backX, backY);
       return;
     }
-    if (WasMouseClicked(0, 1) && hovered >= 0) {
+    if (WasMouseClicked(0, kClickOnce) && hovered >= 0) {
       PlayUiSound(kSoundDecide);
       backX = MousePosition[0];
       backY = MousePosition[1];
@@ -228,12 +228,12 @@ void CommandFieldDivision(int division) {
   while (BeginFrame(0, 5)) {
     int hovered = DrawFieldFrame();
     EndFrame();
-    if (WasMouseClicked(1, 1)) {
+    if (WasMouseClicked(1, kClickOnce)) {
       PlayUiSound(kSoundCancel);
       break;
     }
     int leave = 0;
-    if (WasMouseClicked(0, 1) && hovered > 0) {
+    if (WasMouseClicked(0, kClickOnce) && hovered > 0) {
       int x = MousePosition[0], y = MousePosition[1];
       int other = MapCells[hovered].Division;
       if (hovered == d.Cell) {

@@ -159,11 +159,11 @@ void RunDivisionActionMenu(int division, int flag) {
       DrawHelpBox(kActionHelps[hovered], x, y + 45 * row);
     }
     EndFrame();
-    if (WasMouseClicked(1, 1)) {
+    if (WasMouseClicked(1, kClickOnce)) {
       PlayUiSound(kSoundCancel);
       return;
     }
-    if (!WasMouseClicked(0, 1) || hovered < 0) continue;
+    if (!WasMouseClicked(0, kClickOnce) || hovered < 0) continue;
     PlayUiSound(kSoundDecide);
     int backX = MousePosition[0], backY = MousePosition[1];
     int close = 0;
@@ -494,11 +494,11 @@ int ChooseUserAndTarget(int division, int art, int flag) {
     }
     DrawHelpBox(help, x, y + 170);
     EndFrame();
-    if (WasMouseClicked(0, 1) && hovered >= 0) {
+    if (WasMouseClicked(0, kClickOnce) && hovered >= 0) {
       PlayUiSound(kSoundDecide);
       return hovered;
     }
-    if (WasMouseClicked(1, 1)) {
+    if (WasMouseClicked(1, kClickOnce)) {
       PlayUiSound(kSoundCancel);
       MoveMouse(backX, backY);
       return -1;

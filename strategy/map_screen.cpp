@@ -140,13 +140,13 @@ void RunPlayerMapTurn() {
     DrawKeyHints();
     EndFrame();
 
-    if (WasMouseClicked(1, 1)) {
+    if (WasMouseClicked(1, kClickOnce)) {
       int x = MousePosition[0], y = MousePosition[1];
       RunSystemMenu();
       if (SceneId != kSceneTurn) return;
       if (Settings.MouseMoveOff != 1) MoveMouse(x, y);
     }
-    if (WasMouseClicked(0, 1) && hovered > 0) {
+    if (WasMouseClicked(0, kClickOnce) && hovered > 0) {
       if (DivisionOnCell(hovered) > 0 || IsTownOrCastle(hovered)) PlayUiSound(kSoundDecide);
       int x = MousePosition[0], y = MousePosition[1];
       int scrollX = MapScrollX, scrollY = MapScrollY;

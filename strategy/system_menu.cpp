@@ -129,11 +129,11 @@ void RunSystemMenu() {
     int hovered = DrawSystemEntries();
     if (hovered >= 0) DrawHelpBox(kSystemEntries[hovered].Help, 5, 230);
     EndFrame();
-    if (WasMouseClicked(1, 1)) {
+    if (WasMouseClicked(1, kClickOnce)) {
       PlaySoundEffect(1, 1, Settings.SoundOff);
       return;
     }
-    if (!WasMouseClicked(0, 1) || hovered < 0) continue;
+    if (!WasMouseClicked(0, kClickOnce) || hovered < 0) continue;
     PlaySoundEffect(32, 1, Settings.SoundOff);
     int backX = MousePosition[0], backY = MousePosition[1];
     if (RunSystemEntry(hovered)) return;
@@ -237,11 +237,11 @@ void RunSettingsScreen() {
     }
     if (hovered >= 0) DrawHelpBox(ControlHelp(controls[hovered]), 5, 135);
     EndFrame();
-    if (WasMouseClicked(1, 1)) {
+    if (WasMouseClicked(1, kClickOnce)) {
       PlaySoundEffect(1, 1, Settings.SoundOff);
       return;
     }
-    if (hovered < 0 || !WasMouseClicked(0, 1)) continue;
+    if (hovered < 0 || !WasMouseClicked(0, kClickOnce)) continue;
     PlaySoundEffect(32, 1, Settings.SoundOff);
     int backX = MousePosition[0], backY = MousePosition[1];
     ChangeSetting(controls[hovered]);
@@ -331,7 +331,7 @@ void RunAideChange() {
     DrawTextItem(55, 295, number, -1);
     EndFrame();
 
-    if (WasMouseClicked(1, 1)) {
+    if (WasMouseClicked(1, kClickOnce)) {
       PlaySoundEffect(1, 1, Settings.SoundOff);
       for (int slot = 60; slot < 100; slot++) {
         if (FaceSlotLoaded[slot] == 1) FreeFaceSlot(slot);
@@ -339,7 +339,7 @@ void RunAideChange() {
       return;
     }
     int turn = 0;
-    if (WasMouseClicked(0, 1)) {
+    if (WasMouseClicked(0, kClickOnce)) {
       int backX = MousePosition[0], backY = MousePosition[1];
       if (chosen > 0 || previous || next) PlaySoundEffect(32, 1, Settings.SoundOff);
       if (chosen > 0) {

@@ -220,12 +220,12 @@ int RunSovereignMap(TitleChoice* choice) {
     if (country == 0 && IsBaseId(base)) DrawBasePanel(base, -1, -1);
     EndFrame();
 
-    if (WasMouseClicked(1, 1)) {
+    if (WasMouseClicked(1, kClickOnce)) {
       PlayUiSound(kSoundCancel);
       PlayTransitionOut();
       return 0;
     }
-    if (!WasMouseClicked(0, 1)) continue;
+    if (!WasMouseClicked(0, kClickOnce)) continue;
     const int x = MousePosition[0], y = MousePosition[1];
     if (country != 0) {
       if (!ChoosableCountries[country]) {
@@ -272,11 +272,11 @@ int RunScenarioSelect(TitleChoice* choice) {
     DrawDescription(hovered);
     EndFrame();
 
-    if (WasMouseClicked(1, 1)) {
+    if (WasMouseClicked(1, kClickOnce)) {
       PlayUiSound(kSoundCancel);
       return 0;
     }
-    if (!WasMouseClicked(0, 1) || hovered == 0) continue;
+    if (!WasMouseClicked(0, kClickOnce) || hovered == 0) continue;
     const int x = MousePosition[0], y = MousePosition[1];
     PlayUiSound(kSoundDecide);
     choice->Scenario = hovered;

@@ -197,7 +197,7 @@ void PlayTitleIntro(TitleChoice* choice) {
     }
     SetDrawBrightness(255, 255, 255);
     EndFrame();
-    if (WasMouseClicked(0, 1) || WasMouseClicked(1, 1) || WasKeyPressed(kSlotEnter, 0)) return;
+    if (WasMouseClicked(0, kClickOnce) || WasMouseClicked(1, kClickOnce) || WasKeyPressed(kSlotEnter, 0)) return;
   }
 }
 
@@ -231,7 +231,7 @@ int RunTitleMenu(TitleChoice* choice) {
   while (BeginFrame(0, 5)) {
     int hovered = DrawTitleScreen(choice, 0);
     EndFrame();
-    if (!WasMouseClicked(0, 1) || hovered == 0) continue;
+    if (!WasMouseClicked(0, kClickOnce) || hovered == 0) continue;
     const int x = MousePosition[0], y = MousePosition[1];
     PlayUiSound(kSoundDecide);
     if (hovered == 1) {

@@ -55,13 +55,13 @@ void RunWindowColorDialog() {
     DrawNumberItem(360, 135, Settings.WindowAlpha, -1);
     PresentScreen();
 
-    if (WasMouseClicked(1, 1)) {
+    if (WasMouseClicked(1, kClickOnce)) {
       PlayUiSound(kSoundCancel);
       for (int i = 0; i < 3; i++) Settings.WindowColor[i] = savedColor[i];
       Settings.WindowAlpha = savedAlpha;
       return;
     }
-    if (WasMouseClicked(0, 0)) {
+    if (WasMouseClicked(0, kClickHeld)) {
       pressX = MousePosition[0];
       pressY = MousePosition[1];
       if (hovered >= 1 && hovered <= 3) {
@@ -79,7 +79,7 @@ void RunWindowColorDialog() {
         Settings.WindowColor[i] = value[i];
       }
     }
-    if (WasMouseClicked(0, 1)) {
+    if (WasMouseClicked(0, kClickOnce)) {
       if (hovered == kItemRandom) {
         PlayUiSound(kSoundDecide);
         for (int i = 0; i < 3; i++) value[i] = RollRandom(255);

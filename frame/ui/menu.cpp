@@ -89,11 +89,11 @@ int RunMenu(const char* const* entries, int count, int longForm) {
       rowY += 20;
     }
     EndFrame();
-    if (WasMouseClicked(0, 1) && hovered != 0) {
+    if (WasMouseClicked(0, kClickOnce) && hovered != 0) {
       PlayUiSound(kSoundDecide);
       return hovered;
     }
-    if (WasMouseClicked(1, 1)) {
+    if (WasMouseClicked(1, kClickOnce)) {
       PlayUiSound(kSoundCancel);
       return 0;
     }
@@ -232,10 +232,10 @@ int InputNumber(int initial, int max) {
     int pressed = key;
     int follow = key != kPadNone;
     if (key == kPadNone) {
-      if (onSlider && WasMouseClicked(0, 0)) {
+      if (onSlider && WasMouseClicked(0, kClickHeld)) {
         percent = Clamp(MousePosition[0] - x - 35, 0, 100);
         value = ValueAt(max, percent);
-      } else if (WasMouseClicked(0, 1)) {
+      } else if (WasMouseClicked(0, kClickOnce)) {
         if (onLeft || onRight) {
           PlayUiSound(kSoundDecide);
           percent = Clamp(percent + (onLeft ? -1 : 1), 0, 100);
@@ -281,7 +281,7 @@ int InputNumber(int initial, int max) {
       PlayUiSound(kSoundDecide);
       return Signed(value > max ? max : value, negative);
     }
-    if (WasMouseClicked(1, 1)) {
+    if (WasMouseClicked(1, kClickOnce)) {
       PlayUiSound(kSoundCancel);
       return Signed(value > max ? max : value, negative);
     }

@@ -164,7 +164,7 @@ void ScrollMapByInput() {
   if (WasKeyPressed(kSlotRight, 0)) MapScrollX += step;
   if (WasKeyPressed(kSlotUp, 0)) MapScrollY -= step;
   if (WasKeyPressed(kSlotDown, 0)) MapScrollY += step;
-  if (WasMouseClicked(0, 0)) {
+  if (WasMouseClicked(0, kClickHeld)) {
     int x = MousePosition[0], y = MousePosition[1];
     if (!IsMiniMapDeadPlace(x, y)) {
       if (y < kMapAreaHeight) {
