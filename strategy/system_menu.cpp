@@ -19,6 +19,7 @@
 #include "roster/panels.h"
 #include "strategy/map/map_view.h"
 #include "strategy/map_screen.h"
+#include "strategy/save_load_screen.h"
 #include "strategy/turn_scheduler.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "frame/ui/notice.h"
 #include "model/save_files.h"
 #include "model/settings.h"
+#include "strategy/save_load_screen.h"
 #include "title/title_scene.h"
 
 int RunLoadList(TitleChoice* choice) {
