@@ -209,7 +209,8 @@ void StartExploration() {
       SceneId = kSceneDungeonEntry;
       return;
     }
-    if (QuitFlag == 1) return;
-    Sleep(30);
+    // TODO(stub): the division list picks at once, so a "no" leaves the
+    // exploration start; the real list takes the player back to it.
+    return;
   }
 }

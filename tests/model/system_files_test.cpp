@@ -251,14 +251,14 @@ TEST_F(SystemFilesTest, CarryOverBonusIsTestedAgainstStarterAndCarriedItems) {
     std::filesystem::remove_all(folder_ / "savedata");
     ItemTemplates[113].ItemId = 113;
     SetName(ItemNames[113].Text, 32, "竜の盾");
+    // The last ending carried an axe, and in one case the shield.
     ScenarioState.PlayerCountry = 1;
-    if (c.carried) {
-      PutItem(Storehouses[1], StorehouseItemNames[1], 5, 113, 0, "竜の盾");
-      SaveRegistryAndCarryOver();
-      ResetWorldForTest();
-      ItemTemplates[113].ItemId = 113;
-      SetName(ItemNames[113].Text, 32, "竜の盾");
-    }
+    PutItem(Storehouses[1], StorehouseItemNames[1], 5, 31, 0, "石の斧");
+    if (c.carried) PutItem(Storehouses[1], StorehouseItemNames[1], 6, 113, 0, "竜の盾");
+    SaveRegistryAndCarryOver();
+    ResetWorldForTest();
+    ItemTemplates[113].ItemId = 113;
+    SetName(ItemNames[113].Text, 32, "竜の盾");
     PutItem(Storehouses[3], StorehouseItemNames[3], 1, 30, 0, "木の杖");
     if (c.starterSlot >= 0) PutItem(Storehouses[3], StorehouseItemNames[3], c.starterSlot, 113, 0, "竜の盾");
     LoadCarryOver(3, 3, &StorehouseItemNames[3], &Storehouses[3], &MaterialStocks[3],
@@ -272,6 +272,9 @@ TEST_F(SystemFilesTest, CarryOverBonusIsTestedAgainstStarterAndCarriedItems) {
     EXPECT_EQ(copies, c.copies);
     EXPECT_EQ(granted, c.starterSlot < 0 && !c.carried ? 1 : 0);
     EXPECT_EQ(Storehouses[3].Slots[1].ItemId, 30);
+    int axes = 0;
+    for (int s = 0; s < kStorehouseUsedSlots; s++) axes += Storehouses[3].Slots[s].ItemId == 31;
+    EXPECT_EQ(axes, 1);
     EXPECT_WORLD_VALID();
   }
 }

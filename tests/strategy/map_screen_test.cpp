@@ -162,6 +162,21 @@ TEST_F(MapScreenTest, RightClickInTheSortieCellChoiceLeavesTheSortie) {
   EXPECT_WORLD_VALID();
 }
 
+// Declining the question leaves the exploration start: nobody goes in.
+TEST_F(MapScreenTest, DecliningTheExplorationStartLeavesIt) {
+  AddCountry(1, 100);
+  AddCharacter(12, 1, 1, 3);
+  AddDivision(6, 1, {12}, 3, Bases[1].Cell);
+  CurrentCountry = 1;
+  SceneId = 1;
+  SetHeadlessScript(Script("frames 2\nkey Space\nframes 3\n"));
+  SetHeadlessKeepOpen(0);  // a question asked again would quit at the script's end
+  StartExploration();
+  EXPECT_EQ(QuitFlag, 0);
+  EXPECT_EQ(SceneId, 1);
+  EXPECT_EQ(ExplorationState[kExplorationExploringDivision], 0);
+}
+
 // Until the dungeon exists the exploration ends as it starts: the division
 // is back on the map, done for the pass, and the player's turn goes on.
 TEST_F(MapScreenTest, ExplorationComesBackToTheMapAtOnce) {
