@@ -16,6 +16,11 @@
 int32_t CurrentFloor = 0;
 int32_t ExplorationState[kExplorationStateWords];
 
+int CurrentDungeonPlace(int* floor) {
+  *floor = CurrentFloor;
+  return ExplorationState[kExplorationCurrentDungeon];
+}
+
 // TODO(stub): no dungeon to load yet; the exploration ends at once and the
 // turn goes on.
 void EnterDungeon() { LeaveDungeon(0); }

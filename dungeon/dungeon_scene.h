@@ -10,6 +10,7 @@ void LeaveDungeon(int mode);
 void DrawDungeonRooms(int mode);
 void DrawDungeonDepthView();
 int DrawDungeonBackground();  // the scene background of the dungeon
+int CurrentDungeonPlace(int* floor);  // the explored dungeon; its floor in *floor
 
 extern int32_t CurrentFloor;  // 0..19, -1 while loading
 

@@ -45,6 +45,11 @@ enum SoundEffectNumber {
   kSoundDecide = 32,  // a pick or a confirmation
 };
 
+// Where the exploration stands, for the dungeon's music: returns the dungeon
+// and puts the floor in *floor. The dungeon registers it.
+using DungeonPlaceSource = int (*)(int* floor);
+void RegisterDungeonPlace(DungeonPlaceSource source);
+
 void PlaySoundEffect(int n, int mode, int soundOff);
 // Plays effect n once, unless the settings turn sound off.
 void PlayUiSound(int n);

@@ -6,6 +6,7 @@
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/main_loop.h"
+#include "frame/sound.h"
 #include "model/scenario_state.h"
 #include "quest/quest_town.h"
 #include "story/ending.h"
@@ -39,4 +40,5 @@ void RegisterGameScenes() {
   RegisterSceneBackground(kBackgroundBattle, DrawBattleBackground);
   RegisterSceneBackground(kBackgroundDungeon, DrawDungeonBackground);
   RegisterSceneBackground(kBackgroundQuestTown, DrawQuestTownBackground);
+  RegisterDungeonPlace(CurrentDungeonPlace);
 }
