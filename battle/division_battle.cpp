@@ -55,7 +55,7 @@ void StartDivisionInfiltration(int division) {
   Division& d = Divisions[division];
   int cell = MapCellOrZero(d.Cell);
   if (cell > 0 && MapCells[cell].Division == division) MapCells[cell].Division = 0;
-  d.Status = 3;
+  d.Status = kDivisionInDungeon;
   d.Acted = 2;
   for (int m : d.Members) {
     if (IsCharacterId(m)) CharacterStates[m].Status = 3;

@@ -52,12 +52,12 @@ void RunStrategyRoutines(int country) {
 }  // namespace
 
 void RunComCountryTurn() {
-  if (SceneId != 1 || CurrentCountry == 0) return;
+  if (SceneId != kSceneTurn || CurrentCountry == 0) return;
   int country = CurrentCountry;
   if (!IsCountryId(country)) return;
   if (Countries[country].Dormant == 1) {
     Countries[country].TurnDone = 1;
-    SceneId = 2;
+    SceneId = kSceneScheduler;
     return;
   }
   RecountCountryResources(1);
@@ -69,7 +69,7 @@ void RunComCountryTurn() {
     MoveComDivisions();
     if (SceneId == 1) ShowProgress(kThinking, 1);
   }
-  if (SceneId != 1) return;
+  if (SceneId != kSceneTurn) return;
   Countries[country].TurnDone = 1;
-  SceneId = 2;
+  SceneId = kSceneScheduler;
 }

@@ -5,10 +5,14 @@
 
 void EnterDungeon();      // scene 20
 void RunDungeonScreen();  // scene 21
+// Ends the exploration: the division back on the map, scene 1.
+void LeaveDungeon(int mode);
 void DrawDungeonRooms(int mode);
 void DrawDungeonDepthView();
 // Frames of the dungeon scene: count frames, or -1/-2 until the effects let go.
 int RunDungeonFrames(int count);
+int DrawDungeonBackground();  // the scene background of the dungeon
+int CurrentDungeonPlace(int* floor);  // the explored dungeon; its floor in *floor
 
 extern int32_t CurrentFloor;  // 0..19, -1 while loading
 

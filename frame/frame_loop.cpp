@@ -1,7 +1,5 @@
 #include "frame/frame_loop.h"
 
-#include "battle/battle_scene.h"
-#include "dungeon/dungeon_scene.h"
 #include "effects/effect_layers.h"
 #include "frame/draw.h"
 #include "frame/globals.h"
@@ -10,7 +8,6 @@
 #include "model/scenario_state.h"
 #include "model/settings.h"
 #include "platform/platform.h"
-#include "quest/quest_town.h"
 #include "strategy/map/map_view.h"
 
 KeySlot KeySlots[kKeySlotCount];
@@ -47,78 +44,7 @@ int IsButtonDown(int button) {
   return (GetMouseButtons() & mask) ? 1 : 0;
 }
 
-void DrawBlackBox() { DrawBlendedBox(0, 0, kScreenWidth, kScreenHeight, kBlack, 0, 0, 255); }
-
-void DrawDimming() {
-  if (ScenarioState.DimBackground == 1) {
-    DrawBlendedBox(0, 0, kScreenWidth, kScreenHeight, kBlack, 0, 1, 100);
-  }
-}
-
-int DrawStrategyBackground() {
-  int hovered = 0;
-  if (MapViewMode == 1) {
-    DrawWorldMap(-1, 0, WorldMapDisplayMode);
-    RunEffectLayer(0);
-  } else {
-    RunEffectLayer(1);
-    if (Settings.MapDepthView == 1) {
-      hovered = DrawDepthMap();
-    } else {
-      DrawFlatMap();
-    }
-    RunEffectLayer(3);
-    RunEffectLayer(0);
-    RunEffectLayer(2);
-  }
-  DrawDimming();
-  return hovered;
-}
-
-void DrawBattleBackground() {
-  DrawBlackBox();
-  DrawImagePart(4, 0, 0, 0, 0, kScreenWidth, kScreenHeight, 150, BattleUnderlayImage, 0);
-  DrawFrameVariant(150, 147, 500, 308, 200, 6);
-  ClearBattleFocus();
-  SetClipArea(160, 157, 640, 445);
-  RunEffectLayer(1);
-  DrawBattleBackdrop();
-  RunEffectLayer(3);
-  RunSortedEffectLayer(5);
-  RunEffectLayer(0);
-  RunEffectLayer(2);
-  RunEffectLayer(4);
-  RunSortedEffectLayer(99);
-  ApplyBattleCamera();
-  RunEffectLayer(6);
-  DrawBattleCaption();
-  SetClipArea(0, 0, kScreenWidth, kScreenHeight);
-}
-
-void DrawDungeonBackground() {
-  DrawBlackBox();
-  RunEffectLayer(1);
-  if (Settings.MapDepthView == 1) {
-    DrawDungeonDepthView();
-  } else {
-    DrawDungeonRooms(4);
-  }
-  RunEffectLayer(3);
-  // TODO(stub): the exploring division's icon, once divisions and the
-  // dungeon camera exist.
-  RunEffectLayer(0);
-  RunEffectLayer(2);
-  DrawImagePartRotated(6, 300, 225, 0, 0, 200, 150, 255, FadeImages[2], 0, 0.0, 5.0);
-  RunEffectLayer(4);
-  DrawDimming();
-}
-
-void DrawQuestTownBackground() {
-  DrawBlackBox();
-  DrawImageStretched(0, 0, 0, 255, QuestTownBackdrops[0], 0, 800, 600, 0);
-  DrawImageStretched(0, 200, 50, 255, QuestTownBackdrops[1], 0, 400, 300, 0);
-  DrawFrameVariant(190, 40, 420, 320, 200, 6);
-}
+SceneBackgroundDrawer gBackgrounds[kBackgroundModeCount];
 
 // Pacing and the start of a frame; -1 when the pump failed.
 int PollFrame(int flags) {
@@ -247,24 +173,25 @@ void MoveMouse(int x, int y) {
 
 int RollRandom(int n) { return GetRandomUpTo(n); }
 
+void RegisterSceneBackground(int mode, SceneBackgroundDrawer draw) {
+  if (mode > kBackgroundBlack && mode < kBackgroundModeCount) gBackgrounds[mode] = draw;
+}
+
+void DrawBlackScreen() { DrawBlendedBox(0, 0, kScreenWidth, kScreenHeight, kBlack, 0, 0, 255); }
+
+void DrawSceneDimming() {
+  if (ScenarioState.DimBackground == 1) {
+    DrawBlendedBox(0, 0, kScreenWidth, kScreenHeight, kBlack, 0, 1, 100);
+  }
+}
+
 int DrawSceneBackground() {
   int result = 0;
-  switch (BackgroundMode) {
-    case 1:
-      result = DrawStrategyBackground();
-      break;
-    case 2:
-      DrawBattleBackground();
-      break;
-    case 3:
-      DrawDungeonBackground();
-      break;
-    case 4:
-      DrawQuestTownBackground();
-      break;
-    default:
-      DrawBlackBox();
-      break;
+  const bool known = BackgroundMode >= 0 && BackgroundMode < kBackgroundModeCount;
+  if (known && gBackgrounds[BackgroundMode] != nullptr) {
+    result = gBackgrounds[BackgroundMode]();
+  } else {
+    DrawBlackScreen();
   }
   SetDrawBlendMode(kBlendNone, 255);
   return result;
@@ -281,8 +208,8 @@ int RunSceneFrames(int count) {
       DrawCursor();
       PresentScreen();
       if (count == -1 || count == -10) {
-        if (WasMouseClicked(0, 1)) return 1;
-        if (WasMouseClicked(1, 1) || WasKeyPressed(kSlotSpace, 0)) return 0;
+        if (WasMouseClicked(0, kClickOnce)) return 1;
+        if (WasMouseClicked(1, kClickOnce) || WasKeyPressed(kSlotSpace, 0)) return 0;
         if (WasKeyPressed(kSlotEnter, 0)) return 1;
       }
       if (count == -2 && !HasBlockingEffect()) waitOver = 1;

@@ -57,7 +57,10 @@ void ResetInputState();
 void ResetPlayClock();
 
 void UpdateInput();
-int WasMouseClicked(int button, int mode);  // mode 1 once per press, 0 while held
+// Modes of WasMouseClicked: once per press, or every frame while held.
+constexpr int kClickHeld = 0;
+constexpr int kClickOnce = 1;
+int WasMouseClicked(int button, int mode);
 int WasKeyPressed(int slot, int mode);
 void TickClocks();
 void DrawCursor();
@@ -65,8 +68,15 @@ void MoveMouse(int x, int y);
 int RollRandom(int n);  // 0..n inclusive
 
 // Draws the live scene of BackgroundMode over the whole screen; returns the
-// depth view's hovered cell on the field map, else 0.
+// depth view's hovered cell on the field map, else 0. Modes 1..4 draw what
+// their subsystem registered; mode 0 and unregistered modes a black screen.
 int DrawSceneBackground();
+using SceneBackgroundDrawer = int (*)();  // returns the hovered cell or 0
+void RegisterSceneBackground(int mode, SceneBackgroundDrawer draw);
+// Pieces of the backgrounds: the black screen, and the dimming drawn over a
+// scene while ScenarioState.DimBackground is 1.
+void DrawBlackScreen();
+void DrawSceneDimming();
 int RunSceneFrames(int count);
 
 // ---- frame loop

@@ -3,9 +3,32 @@
 
 #include <cstdint>
 
-extern int32_t SceneId;         // 1 turn, 2 scheduler, 20/21 dungeon, 30/31 quest, 50/51 title, 52 ending
+// Scene numbers of SceneId (saves hold the numbers).
+enum SceneNumber : int32_t {
+  kSceneTurn = 1,            // the acting country's turn
+  kSceneScheduler = 2,       // the turn scheduler
+  kSceneDungeonEntry = 20,
+  kSceneDungeon = 21,
+  kSceneQuestStart = 30,
+  kSceneQuestTown = 31,
+  kSceneReturnToTitle = 50,
+  kSceneTitle = 51,
+  kSceneEnding = 52,
+};
+
+// What the scene background draws, by BackgroundMode.
+enum BackgroundModeNumber : int32_t {
+  kBackgroundBlack = 0,
+  kBackgroundStrategyMap = 1,
+  kBackgroundBattle = 2,
+  kBackgroundDungeon = 3,
+  kBackgroundQuestTown = 4,
+};
+constexpr int kBackgroundModeCount = 5;
+
+extern int32_t SceneId;         // a SceneNumber; any other value runs nothing
 extern int32_t QuitFlag;        // 1: every loop returns and the program ends
-extern int32_t BackgroundMode;  // 0 black, 1 strategy map, 2 battle, 3 dungeon, 4 quest town
+extern int32_t BackgroundMode;  // a BackgroundModeNumber
 extern uint32_t FrameTick;      // GetTickCount() at the start of the last frame
 extern int32_t CurrentCountry;  // country whose turn runs; 0 between turns
 

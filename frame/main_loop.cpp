@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <ctime>
 
-#include "com/com_turn.h"
-#include "dungeon/dungeon_scene.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/sound.h"
@@ -13,29 +11,24 @@
 #include "model/settings.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
-#include "quest/quest_town.h"
-#include "story/ending.h"
-#include "strategy/map_screen.h"
-#include "strategy/turn_scheduler.h"
-#include "title/title_scene.h"
+#include "title/game_scenes.h"
 
-const int SceneDispatchOrder[kSceneHandlerCount] = {1, 2, 20, 21, 30, 31, 50, 51, 52};
-SceneHandler SceneHandlers[kSceneHandlerCount];
+SceneEntry SceneTable[kSceneHandlerCount] = {
+    {kSceneTurn, nullptr},        {kSceneScheduler, nullptr},     {kSceneDungeonEntry, nullptr},
+    {kSceneDungeon, nullptr},     {kSceneQuestStart, nullptr},    {kSceneQuestTown, nullptr},
+    {kSceneReturnToTitle, nullptr}, {kSceneTitle, nullptr},       {kSceneEnding, nullptr},
+};
 
 namespace {
 
-void RunActingCountryTurn() {
-  if (CurrentCountry == ScenarioState.PlayerCountry) {
-    RunPlayerMapTurn();
-  } else {
-    RunComCountryTurn();
-  }
-}
+SceneHandler gRealHandlers[kSceneHandlerCount];
 
-const SceneHandler kRealSceneHandlers[kSceneHandlerCount] = {
-    RunActingCountryTurn, ScheduleNextTurn, EnterDungeon,  RunDungeonScreen,   StartQuestMode,
-    RunQuestTown,         ReturnToTitle,    RunTitleScene, RunGameClearedScene,
-};
+int SceneSlot(int scene) {
+  for (int i = 0; i < kSceneHandlerCount; ++i) {
+    if (SceneTable[i].Scene == scene) return i;
+  }
+  return -1;
+}
 
 struct HandlerInit {
   HandlerInit() { RestoreSceneHandlers(); }
@@ -64,15 +57,28 @@ void LoadCommonImages() {
 
 }  // namespace
 
+void RegisterSceneHandler(int scene, SceneHandler handler) {
+  int slot = SceneSlot(scene);
+  if (slot < 0) return;
+  gRealHandlers[slot] = handler;
+  SceneTable[slot].Handler = handler;
+}
+
+void SetSceneHandler(int scene, SceneHandler handler) {
+  int slot = SceneSlot(scene);
+  if (slot >= 0) SceneTable[slot].Handler = handler;
+}
+
 void RestoreSceneHandlers() {
-  for (int i = 0; i < kSceneHandlerCount; ++i) SceneHandlers[i] = kRealSceneHandlers[i];
+  RegisterGameScenes();
+  for (int i = 0; i < kSceneHandlerCount; ++i) SceneTable[i].Handler = gRealHandlers[i];
 }
 
 void DispatchScenes() {
   // Nine separate tests: a handler that moves to a later scene has that
   // scene run in the same pass.
-  for (int i = 0; i < kSceneHandlerCount; ++i) {
-    if (SceneId == SceneDispatchOrder[i] && SceneHandlers[i] != nullptr) SceneHandlers[i]();
+  for (const SceneEntry& entry : SceneTable) {
+    if (SceneId == entry.Scene && entry.Handler != nullptr) entry.Handler();
   }
 }
 
@@ -107,8 +113,8 @@ void RunMainLoop() {
   ClearMasterTables();
   ClearWorldTables();
   LoadMasterData();
-  SceneId = 51;
-  BackgroundMode = 0;
+  SceneId = kSceneTitle;
+  BackgroundMode = kBackgroundBlack;
   RunMainLoopPasses(-1);
 }
 

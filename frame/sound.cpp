@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "dungeon/dungeon_scene.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "model/scenario_state.h"
@@ -41,6 +40,8 @@ constexpr int kBytesPerResumeStep = 128000;
 
 int IsValidChannel(int channel) { return channel >= 0 && channel < kMusicChannelCount; }
 
+DungeonPlaceSource gDungeonPlace = nullptr;
+
 int TrackForDungeon(int dungeon, int floor) {
   switch (dungeon) {
     case 1: case 8: case 16:
@@ -74,6 +75,10 @@ void ReleaseChannel(int channel) {
 }
 
 }  // namespace
+
+void RegisterDungeonPlace(DungeonPlaceSource source) { gDungeonPlace = source; }
+
+void PlayUiSound(int n) { PlaySoundEffect(n, 0, Settings.SoundOff); }
 
 void PlaySoundEffect(int n, int mode, int soundOff) {
   if (QuitFlag == 1 || soundOff == 1) return;
@@ -136,7 +141,9 @@ int ChooseContextTrack(int context) {
   switch (context) {
     case 0:
       if (ScenarioState.InDungeon == 1) {
-        return TrackForDungeon(ExplorationState[kExplorationCurrentDungeon], CurrentFloor);
+        int floor = 0;
+        const int dungeon = gDungeonPlace != nullptr ? gDungeonPlace(&floor) : 0;
+        return TrackForDungeon(dungeon, floor);
       }
       switch (phase) {
         case 0: return 16;

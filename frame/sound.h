@@ -36,7 +36,23 @@ enum MusicContext {
   kMusicResume = 99,    // back to the previous track
 };
 
+// Sound effects that several screens play.
+enum SoundEffectNumber {
+  kSoundRefuse = 0,   // a choice that cannot be taken
+  kSoundCancel = 1,   // a right click that closes
+  kSoundMove = 4,     // a division steps onto the field
+  kSoundAide = 34,    // the aide speaks
+  kSoundDecide = 32,  // a pick or a confirmation
+};
+
+// Where the exploration stands, for the dungeon's music: returns the dungeon
+// and puts the floor in *floor. The dungeon registers it.
+using DungeonPlaceSource = int (*)(int* floor);
+void RegisterDungeonPlace(DungeonPlaceSource source);
+
 void PlaySoundEffect(int n, int mode, int soundOff);
+// Plays effect n once, unless the settings turn sound off.
+void PlayUiSound(int n);
 void LoadSoundEffect(int n);
 void UnloadSoundEffect(int n);
 void LoadEffectImage(int n);

@@ -201,6 +201,22 @@ int GetCellDistance(int cellA, int cellB) {
   return Clamp32(std::llabs(static_cast<int64_t>(a.X) - b.X) + std::llabs(static_cast<int64_t>(a.Y) - b.Y));
 }
 
+int FindNearestOpenCell(int cell) {
+  int best = 0, bestDistance = 0, found = 0;
+  for (int c = 0; c < kMapCellCount; ++c) {
+    const MapCell& m = MapCells[c];
+    if (m.Division != 0 || m.Water == 1) continue;
+    if (m.Terrain == 0 || m.Terrain == 5 || m.Terrain == 13) continue;
+    int distance = GetCellDistance(c, cell);
+    if (!found || distance < bestDistance) {
+      best = c;
+      bestDistance = distance;
+      found = 1;
+    }
+  }
+  return best;
+}
+
 int GetManhattanDistance(int x1, int y1, int x2, int y2) {
   return Clamp32(std::llabs(static_cast<int64_t>(x1) - x2) + std::llabs(static_cast<int64_t>(y1) - y2));
 }

@@ -21,6 +21,7 @@ int FindFreeChestItemSlot();  // 0..349 with words 0..29 cleared, or -1
 int IsDivisionMember(int division, int character);
 int GetCellDistance(int cellA, int cellB);  // pixels, 32 a cell step
 int GetManhattanDistance(int x1, int y1, int x2, int y2);
+int FindNearestOpenCell(int cell);  // nearest free land cell, 0 none
 
 int CountCharacterSkill(int character, int skill);
 int HasSkillInDivision(int division, int skill);

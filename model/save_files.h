@@ -1,5 +1,5 @@
 // Campaign save slots: slot headers, the 40 files of a slot, the save and
-// the load, and the slot screen that serves both.
+// the load. The slot screen is in strategy/save_load_screen.h.
 #pragma once
 
 #include <cstdint>
@@ -44,13 +44,6 @@ void ReadSlotHeaders(SaveSlotHeader* headers);
 // 1 when every file of slot index 0..7 is there with its full size and the
 // header is in use and of this installation.
 int IsCampaignSlotValid(int index);
-
-// Draws the list; the slot 1..8 under the pointer that may be chosen, or 0.
-int DrawSlotList(const SaveSlotHeader* headers, int mode);
-// mode 0 save, 1 load; 1 when a game was loaded.
-int RunSaveLoadScreen(int mode);
-inline int RunSaveScreen() { return RunSaveLoadScreen(0); }
-inline int RunLoadScreen() { return RunSaveLoadScreen(1); }
 
 // Writes slot index + 1 (index 0..7); 1 when every file was written.
 int WriteCampaignSave(int index);

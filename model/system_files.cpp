@@ -181,13 +181,31 @@ static int ScenarioThreeBonusItem(int country) {
   }
 }
 
+// The starter stock keeps its slots; the carried items take the free ones
+// in their order, so the bonus items below are tested against both.
+static void PlaceCarriedItems(StorehouseItemNameSet* names, Storehouse* items) {
+  static StorehouseItemNameSet carriedNames;
+  static Storehouse carried;
+  std::memset(&carriedNames, 0, sizeof carriedNames);
+  std::memset(&carried, 0, sizeof carried);
+  ReadTableFile(kCarryOverFiles[0], &carriedNames, sizeof carriedNames);
+  if (!ReadTableFile(kCarryOverFiles[1], &carried, sizeof carried)) return;
+  int free = 0;
+  for (int s = 0; s < kStorehouseUsedSlots; s++) {
+    if (!IsItemId(carried.Slots[s].ItemId)) continue;
+    while (free < kStorehouseUsedSlots && items->Slots[free].ItemId != 0) free++;
+    if (free == kStorehouseUsedSlots) return;  // full: the rest is lost
+    items->Slots[free] = carried.Slots[s];
+    names->Names[free] = carriedNames.Names[s];
+  }
+}
+
 void LoadCarryOver(int scenario, int country, StorehouseItemNameSet* names, Storehouse* items,
                    MaterialStock* materials, StorehouseItemNameSet* reserveNames,
                    Storehouse* reserveItems) {
   int32_t kept[kMaterialClearedWords];
   std::memcpy(kept, materials->Amounts, sizeof kept);
-  ReadTableFile(kCarryOverFiles[0], names, sizeof *names);
-  ReadTableFile(kCarryOverFiles[1], items, sizeof *items);
+  PlaceCarriedItems(names, items);
   ReadTableFile(kCarryOverFiles[2], materials, sizeof *materials);
   ReadTableFile(kCarryOverFiles[3], reserveNames, sizeof *reserveNames);
   ReadTableFile(kCarryOverFiles[4], reserveItems, sizeof *reserveItems);

@@ -104,12 +104,20 @@ struct MapCell {
 };
 static_assert(sizeof(MapCell) == 128);
 
+// Division.Status values.
+enum DivisionStatus : int32_t {
+  kDivisionFree = 0,
+  kDivisionInBase = 1,
+  kDivisionOnMap = 2,
+  kDivisionInDungeon = 3,
+};
+
 struct Division {
   int32_t Members[kDivisionMembers];  // member 0 leads; leader 0 = free row
   int32_t Country;
   int32_t Cell;
   int32_t HomeBase;
-  int32_t Status;               // 0 free, 1 in a base, 2 on the map, 3 in a dungeon
+  int32_t Status;               // a DivisionStatus
   int32_t Acted;                // 0 may act, 1 moved, 2 done
   int32_t Reserved11;
   int32_t MapArtEffect;

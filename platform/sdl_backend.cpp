@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/input_latch.h"
 #include "platform/platform.h"
 
 namespace {
@@ -108,8 +109,7 @@ class SdlBackend : public Backend {
     SDL_StopTextInput();
     closed_ = 0;
     inactive_ = 0;
-    for (unsigned char& k : keys_) k = 0;
-    buttons_ = 0;
+    input_.ReleaseAll();
     OpenAudio();
     return 0;
   }
@@ -147,6 +147,7 @@ class SdlBackend : public Backend {
   int Pump() override {
     if (closed_) return -1;
     SDL_Event e;
+    input_.BeginPump();
     while (SDL_PollEvent(&e)) HandleEvent(e);
     // Hold the game while the window is inactive, unless told to run on.
     while (!closed_ && inactive_ && !runWhileInactive_) {
@@ -164,8 +165,8 @@ class SdlBackend : public Backend {
     SDL_RenderPresent(renderer_);
   }
 
-  int IsKeyDown(int code) override { return keys_[code & 255]; }
-  int GetMouseButtons() override { return buttons_; }
+  int IsKeyDown(int code) override { return input_.IsKeyDown(code); }
+  int GetMouseButtons() override { return input_.Buttons(); }
   void GetMousePosition(int* x, int* y) override {
     *x = mouseX_;
     *y = mouseY_;
@@ -351,8 +352,7 @@ class SdlBackend : public Backend {
           case SDL_WINDOWEVENT_FOCUS_LOST:
           case SDL_WINDOWEVENT_MINIMIZED:
             inactive_ = 1;
-            for (unsigned char& k : keys_) k = 0;
-            buttons_ = 0;
+            input_.ReleaseAll();
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
           case SDL_WINDOWEVENT_RESTORED:
@@ -365,7 +365,12 @@ class SdlBackend : public Backend {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         int dik = DikFromScancode(e.key.keysym.scancode);
-        if (dik) keys_[dik] = e.type == SDL_KEYDOWN;
+        if (dik == 0) break;
+        if (e.type == SDL_KEYDOWN) {
+          input_.KeyDown(dik);
+        } else {
+          input_.KeyUp(dik);
+        }
         break;
       }
       case SDL_MOUSEMOTION:
@@ -377,8 +382,11 @@ class SdlBackend : public Backend {
         int bit = e.button.button == SDL_BUTTON_LEFT    ? kMouseLeft
                   : e.button.button == SDL_BUTTON_RIGHT ? kMouseRight
                                                         : 0;
-        if (e.type == SDL_MOUSEBUTTONDOWN) buttons_ |= bit;
-        else buttons_ &= ~bit;
+        if (e.type == SDL_MOUSEBUTTONDOWN) {
+          input_.ButtonDown(bit);
+        } else {
+          input_.ButtonUp(bit);
+        }
         mouseX_ = e.button.x;
         mouseY_ = e.button.y;
         break;
@@ -456,8 +464,7 @@ class SdlBackend : public Backend {
   int runWhileInactive_ = 1;
   int closed_ = 0;
   int inactive_ = 0;
-  unsigned char keys_[256] = {};
-  int buttons_ = 0;
+  InputLatch input_;
   int mouseX_ = 0;
   int mouseY_ = 0;
   std::string typed_;

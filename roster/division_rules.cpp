@@ -39,7 +39,7 @@ void DisbandDivision(int division) {
   Division& d = Divisions[division];
   int country = d.Country;
   int cell = d.Cell;
-  int onMap = d.Status == 2 && IsMapCell(cell) && cell > 0;
+  int onMap = d.Status == kDivisionOnMap && IsMapCell(cell) && cell > 0;
   if (onMap && MapCells[cell].Division == division) MapCells[cell].Division = 0;
   int opponent = d.BattleOpponent;
   if (onMap && (IsOwnActiveDivision(division) || (opponent != division && IsOwnActiveDivision(opponent)))) {
@@ -85,7 +85,7 @@ void CompactDivisionItems(int division) {
 void ResetDivisionPositions(int division) {
   if (!IsDivisionId(division)) return;
   Division& d = Divisions[division];
-  if (ScenarioState.TurnPhase != 3 && d.Status != 3) return;
+  if (ScenarioState.TurnPhase != 3 && d.Status != kDivisionInDungeon) return;
   int to = 0;
   for (int m = 0; m < kDivisionMembers; m++) {
     int c = d.Members[m];

@@ -20,12 +20,12 @@ int RunUnitMapScreen() {
     if (MapViewMode == 1 || Settings.MapDepthView == 0) hovered = cursor;
     if (!IsMapCell(hovered) || hovered >= kMoveMapCells) hovered = 0;
     EndFrame();
-    if (WasMouseClicked(1, 1)) {
-      PlaySoundEffect(1, 0, Settings.SoundOff);
+    if (WasMouseClicked(1, kClickOnce)) {
+      PlayUiSound(kSoundCancel);
       return 0;
     }
-    if (WasMouseClicked(0, 1) && hovered > 0 && ReachMap[hovered] > 0) {
-      PlaySoundEffect(32, 0, Settings.SoundOff);
+    if (WasMouseClicked(0, kClickOnce) && hovered > 0 && ReachMap[hovered] > 0) {
+      PlayUiSound(kSoundDecide);
       return hovered;
     }
     ScrollMapByInput();

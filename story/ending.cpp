@@ -7,5 +7,5 @@
 // title as the real ending does.
 void RunGameClearedScene() {
   AppendChronicleEntry(3, 0);
-  SceneId = 50;
+  SceneId = kSceneReturnToTitle;
 }

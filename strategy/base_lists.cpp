@@ -9,7 +9,7 @@ int BuildBaseDivisionRows(int base, int32_t (*rows)[kListRowWords], int mode) {
   if (IsBaseId(base)) {
     for (int d = 1; d <= kMaxDivisionId && n < kDivisionRows - 3; d++) {
       const Division& v = Divisions[d];
-      if (v.Status != 1 || v.Cell != Bases[base].Cell || v.HomeBase != base) continue;
+      if (v.Status != kDivisionInBase || v.Cell != Bases[base].Cell || v.HomeBase != base) continue;
       std::memset(rows[n], 0, sizeof rows[n]);
       rows[n][0] = d;
       rows[n][1] = mode == 1 && v.Acted > 0 ? 1 : 0;

@@ -110,13 +110,13 @@ void RunBaseMenu(int base) {
     }
     if (hovered >= 0) DrawHelpBox(kBaseMenuTexts[hovered].help, 5, 5 + 45 * (count - 1) + 50);
     EndFrame();
-    if (WasMouseClicked(1, 1)) {
-      PlaySoundEffect(1, 0, Settings.SoundOff);
+    if (WasMouseClicked(1, kClickOnce)) {
+      PlayUiSound(kSoundCancel);
       MoveMouse(backX, backY);
       return;
     }
-    if (WasMouseClicked(0, 1) && hovered >= 0) {
-      PlaySoundEffect(32, 0, Settings.SoundOff);
+    if (WasMouseClicked(0, kClickOnce) && hovered >= 0) {
+      PlayUiSound(kSoundDecide);
       backX = MousePosition[0];
       backY = MousePosition[1];
       RunBaseMenuEntry(base, hovered);
@@ -151,12 +151,10 @@ void RunSortieCommand(int base) {
       PlaceDivisionOnField(chosen, cell);
       break;
     }
-    Settings.MapDepthView = depth;
-    CenterMapOnCell(baseCell);
-    ClearReachMaps();
+    // TODO(stub): the division list picks at once, so a cancelled cell
+    // choice leaves the command; the real list takes the player back to it.
     MoveMouse(x, y);
-    if (QuitFlag == 1) break;
-    Sleep(30);
+    break;
   }
   Settings.MapDepthView = depth;
   CenterMapOnCell(baseCell);
@@ -192,14 +190,14 @@ int ConfirmAndMoveDivision(int division, int cell) {
     WalkDivisionPath(division, cell);
     return 1;
   }
-  PlaySoundEffect(1, 0, Settings.SoundOff);
+  PlayUiSound(kSoundCancel);
   return 0;
 }
 
 void CommandFieldDivision(int division) {
   if (!IsDivisionId(division)) return;
   Division& d = Divisions[division];
-  if (d.Status != 2) return;
+  if (d.Status != kDivisionOnMap) return;
   int depth = Settings.MapDepthView;
   int player = ScenarioState.PlayerCountry;
   if (d.Acted == 0 && d.Country == player) {
@@ -226,35 +224,35 @@ void CommandFieldDivision(int division) {
   }
 
   MarkAttackTargets(division);
-  PlaySoundEffect(4, 0, Settings.SoundOff);
+  PlayUiSound(kSoundMove);
   while (BeginFrame(0, 5)) {
     int hovered = DrawFieldFrame();
     EndFrame();
-    if (WasMouseClicked(1, 1)) {
-      PlaySoundEffect(1, 0, Settings.SoundOff);
+    if (WasMouseClicked(1, kClickOnce)) {
+      PlayUiSound(kSoundCancel);
       break;
     }
     int leave = 0;
-    if (WasMouseClicked(0, 1) && hovered > 0) {
+    if (WasMouseClicked(0, kClickOnce) && hovered > 0) {
       int x = MousePosition[0], y = MousePosition[1];
       int other = MapCells[hovered].Division;
       if (hovered == d.Cell) {
         RunDivisionActionMenu(division, 0);
-        if (d.Country != player || d.Status != 2) {
+        if (d.Country != player || d.Status != kDivisionOnMap) {
           leave = 1;
         } else {
           if (d.Acted == 0) ComputeDivisionReach(division);
           MarkAttackTargets(division);
         }
       } else if (ReachMap[hovered] == 1) {
-        PlaySoundEffect(32, 0, Settings.SoundOff);
+        PlayUiSound(kSoundDecide);
         if (!ConfirmAndMoveDivision(division, hovered)) {
           CenterMapOnCell(d.Cell);
           MoveMouse(x, y);
           ComputeDivisionReach(division);
           MarkAttackTargets(division);
         } else if (!HasAdjacentEnemy(division)) {
-          if (d.Status == 2) {
+          if (d.Status == kDivisionOnMap) {
             RunDivisionActionMenu(division, 1);
             MoveMouse(x, y);
           }
@@ -265,16 +263,16 @@ void CommandFieldDivision(int division) {
         }
       } else if (IsDivisionId(other) && other != division && IsHostileDivision(other, d.Country) &&
                  GetCellDistance(d.Cell, hovered) == 32) {
-        PlaySoundEffect(32, 0, Settings.SoundOff);
+        PlayUiSound(kSoundDecide);
         if (StartDivisionBattle(division, other) == 1) leave = 1;
       }
-      if (d.Status != 2 || d.Acted >= 2) leave = 1;
+      if (d.Status != kDivisionOnMap || d.Acted >= 2) leave = 1;
     }
-    if (leave || SceneId == 50 || QuitFlag == 1) break;
+    if (leave || SceneId == kSceneReturnToTitle || QuitFlag == 1) break;
     HandleMapViewKeys();
     ScrollMapByInput();
   }
   Settings.MapDepthView = depth;
-  if (Settings.SituationalFlatView == 1 && d.Status == 2) CenterMapOnCell(d.Cell);
+  if (Settings.SituationalFlatView == 1 && d.Status == kDivisionOnMap) CenterMapOnCell(d.Cell);
   ClearReachMaps();
 }

@@ -141,7 +141,7 @@ void RefreshDivisions() {
     Division& v = Divisions[d];
     if (v.Status <= 0) continue;
     v.Acted = 0;
-    v.FieldRounds = v.Status == 2 ? v.FieldRounds + 1 : 0;
+    v.FieldRounds = v.Status == kDivisionOnMap ? v.FieldRounds + 1 : 0;
     if (v.Country == kMonsterCountry && v.FieldPasses >= 10) DisbandDivision(d);
   }
 }
@@ -172,12 +172,12 @@ void TransferCharacter(int id, int winner, int loser, int kind) {
   if (IsBaseId(s.Base)) s.Cell = Bases[s.Base].Cell;
   if (division > 0) {
     Division& v = Divisions[division];
-    if (v.Status == 2 && IsMapCell(v.Cell) && MapCells[v.Cell].Division == division) {
+    if (v.Status == kDivisionOnMap && IsMapCell(v.Cell) && MapCells[v.Cell].Division == division) {
       MapCells[v.Cell].Division = 0;
     }
     v.Country = winner;
     if (IsBaseId(v.HomeBase)) v.Cell = Bases[v.HomeBase].Cell;
-    v.Status = 1;
+    v.Status = kDivisionInBase;
   }
 }
 
@@ -231,7 +231,7 @@ void ProcessEndOfRound() {
   }
 
   if (TestScenarioVictory()) {
-    SceneId = 52;
+    SceneId = kSceneEnding;
     return;
   }
 
@@ -302,7 +302,7 @@ void AnnexCountry(int winner, int loser, int kind) {
       ShowAideMessage("我が軍の最後の拠点が奪われました、もはやこれまでです…。", 0);
     }
     ShowGameOver();
-    SceneId = 50;
+    SceneId = kSceneReturnToTitle;
     return;
   }
 
@@ -358,7 +358,7 @@ void ShowPhaseBanner(int kind) {
   int wordB = LoadImageToHandle(kWords[kind][1], 0);
   for (int frame = 0; frame < 40; frame++) {
     if (!BeginFrame(kFrameSkipInput, 5)) break;
-    if (frame == 5) PlaySoundEffect(18, 0, Settings.SoundOff);
+    if (frame == 5) PlayUiSound(18);
     DrawSceneBackground();
     int dark = DarkenStrength(frame);
     if (dark > 0) DrawBlendedBox(0, 0, 800, 600, MakeColor(255, 255, 255), 0, 3, dark);

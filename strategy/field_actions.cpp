@@ -51,7 +51,7 @@ int HasNeighbourOfSameCountry(int division) {
     int cell = MapCellOrZero(d.Cell + step);
     int other = MapCells[cell].Division;
     if (cell > 0 && IsDivisionId(other) && other != division && Divisions[other].Country == d.Country &&
-        Divisions[other].Status == 2) {
+        Divisions[other].Status == kDivisionOnMap) {
       return 1;
     }
   }
@@ -159,12 +159,12 @@ void RunDivisionActionMenu(int division, int flag) {
       DrawHelpBox(kActionHelps[hovered], x, y + 45 * row);
     }
     EndFrame();
-    if (WasMouseClicked(1, 1)) {
-      PlaySoundEffect(1, 0, Settings.SoundOff);
+    if (WasMouseClicked(1, kClickOnce)) {
+      PlayUiSound(kSoundCancel);
       return;
     }
-    if (!WasMouseClicked(0, 1) || hovered < 0) continue;
-    PlaySoundEffect(32, 0, Settings.SoundOff);
+    if (!WasMouseClicked(0, kClickOnce) || hovered < 0) continue;
+    PlayUiSound(kSoundDecide);
     int backX = MousePosition[0], backY = MousePosition[1];
     int close = 0;
     switch (hovered) {
@@ -192,7 +192,7 @@ void RunDivisionActionMenu(int division, int flag) {
       default: RunDivisionCommandMenu(division); break;
     }
     if (Settings.MouseMoveOff != 1) MoveMouse(backX, backY);
-    if (close || QuitFlag == 1 || d.Status != 2 || !BuildDivisionActions(division, flags)) return;
+    if (close || QuitFlag == 1 || d.Status != kDivisionOnMap || !BuildDivisionActions(division, flags)) return;
   }
 }
 
@@ -228,7 +228,7 @@ void EnterAdjacentBase(int division, int flag) {
   if (MapCellOrZero(cell) == 0 || !IsBaseId(home)) return;
   int old = MapCellOrZero(d.Cell);
   if (old > 0 && MapCells[old].Division == division) MapCells[old].Division = 0;
-  d.Status = 1;
+  d.Status = kDivisionInBase;
   d.Acted = 2;
   d.SortieKind = 0;
   d.Cell = cell;
@@ -306,12 +306,12 @@ void OccupyBase(int division, int cell) {
   if (taker == player) {
     char text[kJoinWorkMedium];
     JoinTextMedium(text, BaseNames[base].Text, "を占領しました。");
-    PlaySoundEffect(10, 0, Settings.SoundOff);
+    PlayUiSound(10);
     ShowAideMessage(text, 1);
   } else if (hasLoser && loser == player) {
     char text[kJoinWorkMedium];
     JoinTextMedium(text, BaseNames[base].Text, "が奪われました！");
-    PlaySoundEffect(15, 0, Settings.SoundOff);
+    PlayUiSound(15);
     ShowAideMessage(text, 1);
   }
 
@@ -381,7 +381,7 @@ void TakeBaseSpoils(int division, int base) {
       JoinTextMedium(text, CharacterNames[leader].Text, "師団が金");
       JoinTextNumberMedium(text, text, loot);
       JoinTextMedium(text, text, "を略奪しました！");
-      PlaySoundEffect(33, 0, Settings.SoundOff);
+      PlayUiSound(33);
       ShowAideMessage(text, 1);
     }
   } else {
@@ -419,7 +419,7 @@ void EvacuateCapturedBase(int taker, int loser, int base) {
   if (retreat == 0) retreat = FindRetreatBase(loser, base, 1);
   for (int d = 1; d <= kMaxDivisionId; d++) {
     Division& v = Divisions[d];
-    if (v.Country == loser && v.HomeBase == base && v.Status != 1 && v.Status > 0 && retreat > 0) v.HomeBase = retreat;
+    if (v.Country == loser && v.HomeBase == base && v.Status != kDivisionInBase && v.Status > 0 && retreat > 0) v.HomeBase = retreat;
   }
   for (int id = 1; id <= kMaxCharacterId; id++) {
     CharacterState& s = CharacterStates[id];
@@ -494,12 +494,12 @@ int ChooseUserAndTarget(int division, int art, int flag) {
     }
     DrawHelpBox(help, x, y + 170);
     EndFrame();
-    if (WasMouseClicked(0, 1) && hovered >= 0) {
-      PlaySoundEffect(32, 0, Settings.SoundOff);
+    if (WasMouseClicked(0, kClickOnce) && hovered >= 0) {
+      PlayUiSound(kSoundDecide);
       return hovered;
     }
-    if (WasMouseClicked(1, 1)) {
-      PlaySoundEffect(1, 0, Settings.SoundOff);
+    if (WasMouseClicked(1, kClickOnce)) {
+      PlayUiSound(kSoundCancel);
       MoveMouse(backX, backY);
       return -1;
     }
@@ -517,7 +517,7 @@ void HealMember(int division, int slot) {
   Division& d = Divisions[division];
   int m = d.Members[slot];
   if (!IsCharacterId(m)) return;
-  if (IsOwnActiveDivision(division)) PlaySoundEffect(5, 0, Settings.SoundOff);
+  if (IsOwnActiveDivision(division)) PlayUiSound(5);
   int nature = CharacterProfiles[m].Nature;
   if (IsPlayersTurn() && (nature == 2 || nature == 3)) {
     ShowNotice("効果が無かった。");
@@ -526,7 +526,7 @@ void HealMember(int division, int slot) {
   CharacterState& s = CharacterStates[m];
   int skilled = CountCharacterSkill(m, 79) > 0;
   int hpPercent = skilled ? 60 : 50;
-  int apPercent = d.Status == 3 ? 40 : 30;
+  int apPercent = d.Status == kDivisionInDungeon ? 40 : 30;
   s.Hp = Clamp32(static_cast<int64_t>(s.Hp) + static_cast<int64_t>(s.MaxHp) * hpPercent / 100);
   s.Ap = Clamp32(static_cast<int64_t>(s.Ap) + static_cast<int64_t>(s.MaxAp) * apPercent / 100 + (skilled ? 5 : 0));
   ClampCharacterStats(m);

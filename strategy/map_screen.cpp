@@ -52,7 +52,7 @@ int DivisionCellOr(int division, int cell) {
 // The shared body of both cell menus; fieldCommand selects the tactics
 // command on the division.
 int RunCellMenuOf(int cell, int fieldCommand) {
-  if (SceneId != 1) return cell;
+  if (SceneId != kSceneTurn) return cell;
   if (!IsMapCell(cell)) return cell;
   int division = DivisionOnCell(cell);
   int town = IsTownOrCastle(cell);
@@ -108,7 +108,7 @@ void DrawKeyHints() {
 int HasExplorerToAct() {
   for (int d = 1; d <= kMaxDivisionId; d++) {
     const Division& v = Divisions[d];
-    if (v.Country == CurrentCountry && v.Status == 3 && v.Acted == 0) return 1;
+    if (v.Country == CurrentCountry && v.Status == kDivisionInDungeon && v.Acted == 0) return 1;
   }
   return 0;
 }
@@ -116,7 +116,7 @@ int HasExplorerToAct() {
 void EndTurnAtOnce() {
   if (IsCountryId(CurrentCountry)) Countries[CurrentCountry].TurnDone = 1;
   CurrentCountry = 0;
-  SceneId = 2;
+  SceneId = kSceneScheduler;
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ void RunPlayerMapTurn() {
     EndTurnAtOnce();
     return;
   }
-  while (SceneId == 1 && BeginFrame(0, 5)) {
+  while (SceneId == kSceneTurn && BeginFrame(0, 5)) {
     int hovered = DrawSceneBackground();
     DrawTurnStatusPanel(0);
     DrawMiniMap(-1, -1);
@@ -140,14 +140,14 @@ void RunPlayerMapTurn() {
     DrawKeyHints();
     EndFrame();
 
-    if (WasMouseClicked(1, 1)) {
+    if (WasMouseClicked(1, kClickOnce)) {
       int x = MousePosition[0], y = MousePosition[1];
       RunSystemMenu();
-      if (SceneId != 1) return;
+      if (SceneId != kSceneTurn) return;
       if (Settings.MouseMoveOff != 1) MoveMouse(x, y);
     }
-    if (WasMouseClicked(0, 1) && hovered > 0) {
-      if (DivisionOnCell(hovered) > 0 || IsTownOrCastle(hovered)) PlaySoundEffect(32, 0, Settings.SoundOff);
+    if (WasMouseClicked(0, kClickOnce) && hovered > 0) {
+      if (DivisionOnCell(hovered) > 0 || IsTownOrCastle(hovered)) PlayUiSound(kSoundDecide);
       int x = MousePosition[0], y = MousePosition[1];
       int scrollX = MapScrollX, scrollY = MapScrollY;
       int target = ScenarioState.TurnPhase == 1 ? RunTacticsCellMenu(hovered) : RunCellMenu(hovered);
@@ -159,7 +159,7 @@ void RunPlayerMapTurn() {
     }
     HandleMapViewKeys();
     ScrollMapByInput();
-    if (SceneId == 1 && WasKeyPressed(kSlotEnter, 1) && AskYesNo("ターンを終了しますか？")) {
+    if (SceneId == kSceneTurn && WasKeyPressed(kSlotEnter, 1) && AskYesNo("ターンを終了しますか？")) {
       EndPlayerTurn();
       return;
     }
@@ -174,11 +174,11 @@ void HandleMapViewKeys() {
   int mode = MapViewMode;
   int depth = Settings.MapDepthView;
   if (WasKeyPressed(kSlotZ, 1)) {
-    PlaySoundEffect(32, 0, Settings.SoundOff);
+    PlayUiSound(kSoundDecide);
     MapViewMode = 1 - MapViewMode;
   }
   if (WasKeyPressed(kSlotX, 1)) {
-    PlaySoundEffect(32, 0, Settings.SoundOff);
+    PlayUiSound(kSoundDecide);
     if (MapViewMode == 0) {
       Settings.MapDepthView = Settings.MapDepthView == 0 ? 1 : 0;
     } else {
@@ -195,7 +195,7 @@ void StartExploration() {
     int n = 0;
     for (int d = 1; d <= kMaxDivisionId; d++) {
       const Division& v = Divisions[d];
-      if (v.Country != CurrentCountry || v.Status != 3) continue;
+      if (v.Country != CurrentCountry || v.Status != kDivisionInDungeon) continue;
       rows[n][0] = d;
       rows[n][1] = v.Acted != 0 ? 1 : 0;
       n++;
@@ -206,10 +206,11 @@ void StartExploration() {
     if (chosen < 1 || QuitFlag == 1) return;
     if (AskYesNo("この師団の探索を開始しますか？")) {
       ExplorationState[kExplorationExploringDivision] = chosen;
-      SceneId = 20;
+      SceneId = kSceneDungeonEntry;
       return;
     }
-    if (QuitFlag == 1) return;
-    Sleep(30);
+    // TODO(stub): the division list picks at once, so a "no" leaves the
+    // exploration start; the real list takes the player back to it.
+    return;
   }
 }

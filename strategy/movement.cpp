@@ -273,10 +273,10 @@ void PlaceDivisionOnField(int division, int cell) {
   }
   if (home > 0) Bases[home].DivisionCount--;
   d.Cell = cell;
-  d.Status = 2;
+  d.Status = kDivisionOnMap;
   MapCells[cell].Division = division;
   ClearReachMaps();
-  if (IsOwnActiveDivision(division)) PlaySoundEffect(4, 0, Settings.SoundOff);
+  if (IsOwnActiveDivision(division)) PlayUiSound(kSoundMove);
 }
 
 void WalkDivisionPath(int division, int target) {
@@ -288,7 +288,7 @@ void WalkDivisionPath(int division, int target) {
   ReachMap[current] = 0;
   if (IsCountryId(CurrentCountry) && CurrentCountry == ScenarioState.PlayerCountry &&
       Countries[CurrentCountry].ComActing == 0) {
-    PlaySoundEffect(14, 0, Settings.SoundOff);
+    PlayUiSound(14);
   }
   int shown = IsOwnActiveDivision(division) || Settings.HideComMoves == 0;
   for (int steps = 0; steps < 100 && current != target; steps++) {

@@ -20,6 +20,7 @@
 #include "strategy/map/map_view.h"
 #include "strategy/map_screen.h"
 #include "strategy/strategy_menu.h"
+#include "strategy/save_load_screen.h"
 #include "strategy/turn_scheduler.h"
 
 namespace {
@@ -84,7 +85,7 @@ int RunSystemEntry(int entry) {
       return 0;
     case kEntryExplore:
       StartExploration();
-      return SceneId != 1;
+      return SceneId != kSceneTurn;
     case kEntryInformation:
       // TODO(stub): the information menu opens here once it lands.
       ShowNotReadyNotice();
@@ -107,7 +108,7 @@ int RunSystemEntry(int entry) {
       return 0;
     case kEntryTitle:
       if (!AskYesNo("タイトル画面へ戻りますか？")) return 0;
-      SceneId = 50;
+      SceneId = kSceneReturnToTitle;
       return 1;
     case kEntryQuit:
       if (!AskYesNo("ゲームを終了しますか？")) return 0;
@@ -122,18 +123,18 @@ int RunSystemEntry(int entry) {
 
 void RunSystemMenu() {
   MoveMouse(25, 25);
-  while (SceneId == 1 && BeginFrame(0, 5)) {
+  while (SceneId == kSceneTurn && BeginFrame(0, 5)) {
     DrawSceneBackground();
     DrawTurnStatusPanel(0);
     DrawMiniMap(-1, -1);
     int hovered = DrawSystemEntries();
     if (hovered >= 0) DrawHelpBox(kSystemEntries[hovered].Help, 5, 230);
     EndFrame();
-    if (WasMouseClicked(1, 1)) {
+    if (WasMouseClicked(1, kClickOnce)) {
       PlaySoundEffect(1, 1, Settings.SoundOff);
       return;
     }
-    if (!WasMouseClicked(0, 1) || hovered < 0) continue;
+    if (!WasMouseClicked(0, kClickOnce) || hovered < 0) continue;
     PlaySoundEffect(32, 1, Settings.SoundOff);
     int backX = MousePosition[0], backY = MousePosition[1];
     if (RunSystemEntry(hovered)) return;
@@ -237,11 +238,11 @@ void RunSettingsScreen() {
     }
     if (hovered >= 0) DrawHelpBox(ControlHelp(controls[hovered]), 5, 135);
     EndFrame();
-    if (WasMouseClicked(1, 1)) {
+    if (WasMouseClicked(1, kClickOnce)) {
       PlaySoundEffect(1, 1, Settings.SoundOff);
       return;
     }
-    if (hovered < 0 || !WasMouseClicked(0, 1)) continue;
+    if (hovered < 0 || !WasMouseClicked(0, kClickOnce)) continue;
     PlaySoundEffect(32, 1, Settings.SoundOff);
     int backX = MousePosition[0], backY = MousePosition[1];
     ChangeSetting(controls[hovered]);
@@ -299,7 +300,7 @@ void RunAideChange() {
   LoadAideFacePage(faces, page);
   LoadCharacterFace(0, 60, ScenarioState.AideId);
   MoveMouse(35, 120);
-  while (SceneId == 1 && BeginFrame(0, 5)) {
+  while (SceneId == kSceneTurn && BeginFrame(0, 5)) {
     DrawSceneBackground();
     DrawTurnStatusPanel(0);
     DrawMiniMap(-1, -1);
@@ -331,7 +332,7 @@ void RunAideChange() {
     DrawTextItem(55, 295, number, -1);
     EndFrame();
 
-    if (WasMouseClicked(1, 1)) {
+    if (WasMouseClicked(1, kClickOnce)) {
       PlaySoundEffect(1, 1, Settings.SoundOff);
       for (int slot = 60; slot < 100; slot++) {
         if (FaceSlotLoaded[slot] == 1) FreeFaceSlot(slot);
@@ -339,7 +340,7 @@ void RunAideChange() {
       return;
     }
     int turn = 0;
-    if (WasMouseClicked(0, 1)) {
+    if (WasMouseClicked(0, kClickOnce)) {
       int backX = MousePosition[0], backY = MousePosition[1];
       if (chosen > 0 || previous || next) PlaySoundEffect(32, 1, Settings.SoundOff);
       if (chosen > 0) {

@@ -43,7 +43,7 @@ void StartPlayerTurn() {
   int notice = phase == 0 ? 1 : phase == 1 ? 2 : phase == 2 ? 3 : 0;
   if (phase == 1) {
     int division = ScenarioState.LastCommandedDivision;
-    if (IsDivisionId(division) && Divisions[division].Status == 2) {
+    if (IsDivisionId(division) && Divisions[division].Status == kDivisionOnMap) {
       CenterMapOnCell(Divisions[division].Cell);
     } else {
       ScenarioState.LastCommandedDivision = 0;
@@ -53,11 +53,11 @@ void StartPlayerTurn() {
     }
     if (ScenarioState.PhasePassCount > 0) {
       notice = 0;
-      PlaySoundEffect(34, 0, Settings.SoundOff);
+      PlayUiSound(kSoundAide);
     }
   }
   if (notice > 0) {
-    PlaySoundEffect(34, 0, Settings.SoundOff);
+    PlayUiSound(kSoundAide);
     char line[kSpeechTextSize];
     int flag = ComposeSituationLine(line, 0, notice);
     ShowAideMessage(line, flag);
@@ -78,7 +78,7 @@ void AdvancePhase() {
   ScenarioState.PhasePassCount = 0;
   if (ScenarioState.TurnPhase == 1) {
     PlayContextMusic(kMusicSituation, 0);
-    MapViewMode = 0;
+    SetMapViewMode(0);
     ShowPhaseBanner(1);
     RefreshDivisionsForPass();
     ResetTurnProgress();
@@ -86,7 +86,7 @@ void AdvancePhase() {
     ResetTurnProgress();
     int exploring = 0;
     for (int d = 1; d <= kMaxDivisionId; d++) {
-      if (Divisions[d].Status == 3) exploring = 1;
+      if (Divisions[d].Status == kDivisionInDungeon) exploring = 1;
       Divisions[d].Acted = 0;
       Divisions[d].ArtUsed = 0;
     }
@@ -94,7 +94,7 @@ void AdvancePhase() {
       ScenarioState.TurnPhase = 3;
     } else {
       PlayContextMusic(kMusicSituation, 0);
-      MapViewMode = 1;
+      SetMapViewMode(1);
       ShowPhaseBanner(2);
     }
   }
@@ -118,14 +118,14 @@ int PickNextCountry() {
 void ScheduleNextTurn() {
   PlayContextMusic(kMusicSituation, 0);
   int phase = ScenarioState.TurnPhase;
-  if (phase == 0 || phase == 2) MapViewMode = 1;
-  if (phase == 1) MapViewMode = 0;
+  if (phase == 0 || phase == 2) SetMapViewMode(1);
+  if (phase == 1) SetMapViewMode(0);
   CurrentCountry = 0;
 
   int picked = PickNextCountry();
   if (picked > 0) {
     CurrentCountry = picked;
-    SceneId = 1;
+    SceneId = kSceneTurn;
     RollMaterialMarket();
     int sovereign = Countries[picked].Sovereign;
     if (IsCharacterId(sovereign)) LoadCharacterFace(sovereign, kSovereignFaceSlot, 0);
@@ -146,7 +146,7 @@ void ScheduleNextTurn() {
   for (int c = 0; c <= kMaxCountryId; c++) Countries[c].TurnDone = 0;
   if (ScenarioState.TurnPhase > 2) {
     ProcessEndOfRound();
-    if (SceneId != 52) ResetTurnProgress();
+    if (SceneId != kSceneEnding) ResetTurnProgress();
   }
 }
 
@@ -154,8 +154,8 @@ void RefreshDivisionsForPass() {
   int pass = ScenarioState.PhasePassCount;
   for (int d = 1; d <= kMaxDivisionId; d++) {
     Division& v = Divisions[d];
-    if (v.Status != 1 && v.Status != 2) continue;
-    if (pass == 0 && v.Status == 1) {
+    if (v.Status != kDivisionInBase && v.Status != kDivisionOnMap) continue;
+    if (pass == 0 && v.Status == kDivisionInBase) {
       int rp = 5;
       for (int slot = 0; slot < 5; slot++) {
         int m = v.Members[slot];
@@ -186,7 +186,7 @@ void RefreshDivisionsForPass() {
     v.Acted = 0;
     v.ArtUsed = 0;
     v.MapArtEffect = 0;
-    if (v.Status == 2) v.FieldPasses++;
+    if (v.Status == kDivisionOnMap) v.FieldPasses++;
   }
   if (pass == 2 || pass == 3) {
     for (int i = 0; i < 5; i++) {
@@ -281,5 +281,5 @@ void EndPlayerTurn() {
   RunDelegatedBaseTurns();
   if (IsCountryId(CurrentCountry)) Countries[CurrentCountry].TurnDone = 1;
   CurrentCountry = 0;
-  SceneId = 2;
+  SceneId = kSceneScheduler;
 }

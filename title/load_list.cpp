@@ -6,6 +6,7 @@
 #include "frame/ui/notice.h"
 #include "model/save_files.h"
 #include "model/settings.h"
+#include "strategy/save_load_screen.h"
 #include "title/title_scene.h"
 
 int RunLoadList(TitleChoice* choice) {
@@ -16,11 +17,11 @@ int RunLoadList(TitleChoice* choice) {
     DrawTitleScreen(choice, 1);
     int slot = DrawSlotList(headers, 1);
     EndFrame();
-    if (WasMouseClicked(1, 1)) {
+    if (WasMouseClicked(1, kClickOnce)) {
       PlaySoundEffect(1, 1, Settings.SoundOff);
       return 0;
     }
-    if (slot == 0 || !WasMouseClicked(0, 1)) continue;
+    if (slot == 0 || !WasMouseClicked(0, kClickOnce)) continue;
     const int x = MousePosition[0], y = MousePosition[1];
     PlaySoundEffect(32, 1, Settings.SoundOff);
     if (AskYesNo("このデータをロードしますか？")) {

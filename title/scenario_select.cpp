@@ -112,12 +112,11 @@ const ScenarioText kScenarios[kEntryCount + 1] = {
      240},
 };
 
-void PlaySound(int n) { PlaySoundEffect(n, 0, Settings.SoundOff); }
 
 void DrawTextLines(int x, int y, const char* const* lines, int count) {
   for (int i = 0; i < count && lines[i] != nullptr; i++) {
     if (lines[i][0] == '\0') {
-      y += 30;
+      y += 15;  // a blank entry: the gap between paragraphs
       continue;
     }
     DrawTextItem(x, y, lines[i], -1);
@@ -221,25 +220,25 @@ int RunSovereignMap(TitleChoice* choice) {
     if (country == 0 && IsBaseId(base)) DrawBasePanel(base, -1, -1);
     EndFrame();
 
-    if (WasMouseClicked(1, 1)) {
-      PlaySound(1);
+    if (WasMouseClicked(1, kClickOnce)) {
+      PlayUiSound(kSoundCancel);
       PlayTransitionOut();
       return 0;
     }
-    if (!WasMouseClicked(0, 1)) continue;
+    if (!WasMouseClicked(0, kClickOnce)) continue;
     const int x = MousePosition[0], y = MousePosition[1];
     if (country != 0) {
       if (!ChoosableCountries[country]) {
-        PlaySound(0);
+        PlayUiSound(kSoundRefuse);
       } else {
-        PlaySound(32);
+        PlayUiSound(kSoundDecide);
         if (AskYesNo("この君主で始めますか？")) {
           choice->PlayerCountry = country;
           return 1;
         }
       }
     } else if (IsBaseId(base) && MapCells[cell].Terrain != kTerrainDungeon) {
-      PlaySound(32);
+      PlayUiSound(kSoundDecide);
       if (RunNewCountryScreen(choice, base) == 1) {
         choice->PlayerCountry = Bases[base].Owner;
         return 1;
@@ -273,13 +272,13 @@ int RunScenarioSelect(TitleChoice* choice) {
     DrawDescription(hovered);
     EndFrame();
 
-    if (WasMouseClicked(1, 1)) {
-      PlaySound(1);
+    if (WasMouseClicked(1, kClickOnce)) {
+      PlayUiSound(kSoundCancel);
       return 0;
     }
-    if (!WasMouseClicked(0, 1) || hovered == 0) continue;
+    if (!WasMouseClicked(0, kClickOnce) || hovered == 0) continue;
     const int x = MousePosition[0], y = MousePosition[1];
-    PlaySound(32);
+    PlayUiSound(kSoundDecide);
     choice->Scenario = hovered;
     if (hovered == 3 || hovered == 5) {
       if (RunSovereignSelect(choice) == 1) return 1;

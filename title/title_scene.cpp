@@ -87,7 +87,7 @@ int SovereignCell(int country) {
 void RunNewGame(TitleChoice* choice) {
   const int scenario = choice->Scenario;
   if (scenario == 6 && SystemRecord.QuestSaveExists == 1) {
-    SceneId = 30;
+    SceneId = kSceneQuestStart;
     FadeOutMusic(0, 0);
     return;
   }
@@ -102,25 +102,13 @@ void RunNewGame(TitleChoice* choice) {
   if (QuitFlag == 1) return;
   // A country that could not be founded cannot be played: back to the title.
   if (!IsCountryId(player) || Countries[player].Sovereign <= 0) {
-    SceneId = 50;
+    SceneId = kSceneReturnToTitle;
     return;
   }
   if (scenario != 6) {
-    // The carried storehouse replaces the row; the starter stock goes back
-    // into its free slots instead of being lost.
-    static Storehouse starter;
-    static StorehouseItemNameSet starterNames;
-    const int carried = GameFileExists("savedata\\save7\\sa01.dat");
-    starter = Storehouses[player];
-    starterNames = StorehouseItemNames[player];
     LoadCarryOver(scenario, player, &StorehouseItemNames[player], &Storehouses[player],
                   &MaterialStocks[player], &StorehouseItemNames[kReserveStorehouse],
                   &Storehouses[kReserveStorehouse]);
-    if (carried) {
-      for (int s = 0; s < kStorehouseUsedSlots; s++) {
-        if (starter.Slots[s].ItemId != 0) AddItemToStorehouse(player, &starterNames.Names[s], &starter.Slots[s]);
-      }
-    }
   }
   SetUpInitialTreasures();
   if (scenario == 3) {
@@ -136,14 +124,14 @@ void RunNewGame(TitleChoice* choice) {
   ScenarioState.PlayerCountry = player;
   ScenarioState.TimeOfDay = 4;
   ScenarioState.ScenarioNumber = scenario;
-  SceneId = 2;
-  BackgroundMode = 1;
+  SceneId = kSceneScheduler;
+  BackgroundMode = kBackgroundStrategyMap;
   MapViewMode = 1;
   if (scenario == 6) {
     MapViewMode = 0;
     ScenarioState.TurnPhase = 3;
     ScenarioState.QuestMode = 1;
-    BackgroundMode = 4;
+    BackgroundMode = kBackgroundQuestTown;
   }
   int cell = SovereignCell(player);
   if (cell > 0) CenterMapOnCell(cell);
@@ -160,7 +148,7 @@ void RunNewGame(TitleChoice* choice) {
     PlayTransitionIn();
     RunStoryEvents();
   } else {
-    SceneId = 30;
+    SceneId = kSceneQuestStart;
   }
 }
 
@@ -181,7 +169,7 @@ void RunTitleFlow(TitleChoice* choice) {
   choice->Scenario = 0;
   choice->PlayerCountry = 0;
   choice->HardModeChosen = 0;
-  BackgroundMode = 1;
+  BackgroundMode = kBackgroundStrategyMap;
   MapViewMode = 1;
   LoadTitleImages(choice);
   StartTitleClouds();
@@ -209,7 +197,7 @@ void PlayTitleIntro(TitleChoice* choice) {
     }
     SetDrawBrightness(255, 255, 255);
     EndFrame();
-    if (WasMouseClicked(0, 1) || WasMouseClicked(1, 1) || WasKeyPressed(kSlotEnter, 0)) return;
+    if (WasMouseClicked(0, kClickOnce) || WasMouseClicked(1, kClickOnce) || WasKeyPressed(kSlotEnter, 0)) return;
   }
 }
 
@@ -243,9 +231,9 @@ int RunTitleMenu(TitleChoice* choice) {
   while (BeginFrame(0, 5)) {
     int hovered = DrawTitleScreen(choice, 0);
     EndFrame();
-    if (!WasMouseClicked(0, 1) || hovered == 0) continue;
+    if (!WasMouseClicked(0, kClickOnce) || hovered == 0) continue;
     const int x = MousePosition[0], y = MousePosition[1];
-    PlaySoundEffect(32, 0, Settings.SoundOff);
+    PlayUiSound(kSoundDecide);
     if (hovered == 1) {
       if (RunScenarioSelect(choice) == 1) return 1;
     } else if (hovered == 2) {
@@ -283,6 +271,6 @@ void ReturnToTitle() {
   ClearMasterTables();
   ClearWorldTables();
   LoadMasterData();
-  SceneId = 51;
-  BackgroundMode = 0;
+  SceneId = kSceneTitle;
+  BackgroundMode = kBackgroundBlack;
 }

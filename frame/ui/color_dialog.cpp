@@ -13,7 +13,6 @@ namespace {
 
 int Clamp(int v, int low, int high) { return v < low ? low : (v > high ? high : v); }
 
-void PlaySound(int n) { PlaySoundEffect(n, 0, Settings.SoundOff); }
 
 enum ColorItem {
   kItemNone = 0,  // 1..3: the red, green and blue rows
@@ -56,13 +55,13 @@ void RunWindowColorDialog() {
     DrawNumberItem(360, 135, Settings.WindowAlpha, -1);
     PresentScreen();
 
-    if (WasMouseClicked(1, 1)) {
-      PlaySound(1);
+    if (WasMouseClicked(1, kClickOnce)) {
+      PlayUiSound(kSoundCancel);
       for (int i = 0; i < 3; i++) Settings.WindowColor[i] = savedColor[i];
       Settings.WindowAlpha = savedAlpha;
       return;
     }
-    if (WasMouseClicked(0, 0)) {
+    if (WasMouseClicked(0, kClickHeld)) {
       pressX = MousePosition[0];
       pressY = MousePosition[1];
       if (hovered >= 1 && hovered <= 3) {
@@ -80,15 +79,15 @@ void RunWindowColorDialog() {
         Settings.WindowColor[i] = value[i];
       }
     }
-    if (WasMouseClicked(0, 1)) {
+    if (WasMouseClicked(0, kClickOnce)) {
       if (hovered == kItemRandom) {
-        PlaySound(32);
+        PlayUiSound(kSoundDecide);
         for (int i = 0; i < 3; i++) value[i] = RollRandom(255);
       } else if (hovered == kItemAlpha) {
         Settings.WindowAlpha = Clamp(InputNumber(Settings.WindowAlpha, 255), 0, 255);
         if (QuitFlag != 0) return;
       } else if (hovered == kItemDecide) {
-        PlaySound(32);
+        PlayUiSound(kSoundDecide);
         return;
       }
       if (hovered != kItemNone && hovered != kItemDecide) MoveMouse(pressX, pressY);

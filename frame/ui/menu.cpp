@@ -21,7 +21,6 @@ int IsAbsent(const char* text) { return std::strcmp(text, "0") == 0 ? 1 : 0; }
 
 int Clamp(int v, int low, int high) { return v < low ? low : (v > high ? high : v); }
 
-void PlaySound(int n) { PlaySoundEffect(n, 0, Settings.SoundOff); }
 
 int PointerIn(int x1, int y1, int x2, int y2) {
   return MousePosition[0] >= x1 && MousePosition[0] < x2 && MousePosition[1] >= y1 &&
@@ -90,12 +89,12 @@ int RunMenu(const char* const* entries, int count, int longForm) {
       rowY += 20;
     }
     EndFrame();
-    if (WasMouseClicked(0, 1) && hovered != 0) {
-      PlaySound(32);
+    if (WasMouseClicked(0, kClickOnce) && hovered != 0) {
+      PlayUiSound(kSoundDecide);
       return hovered;
     }
-    if (WasMouseClicked(1, 1)) {
-      PlaySound(1);
+    if (WasMouseClicked(1, kClickOnce)) {
+      PlayUiSound(kSoundCancel);
       return 0;
     }
   }
@@ -233,12 +232,12 @@ int InputNumber(int initial, int max) {
     int pressed = key;
     int follow = key != kPadNone;
     if (key == kPadNone) {
-      if (onSlider && WasMouseClicked(0, 0)) {
+      if (onSlider && WasMouseClicked(0, kClickHeld)) {
         percent = Clamp(MousePosition[0] - x - 35, 0, 100);
         value = ValueAt(max, percent);
-      } else if (WasMouseClicked(0, 1)) {
+      } else if (WasMouseClicked(0, kClickOnce)) {
         if (onLeft || onRight) {
-          PlaySound(32);
+          PlayUiSound(kSoundDecide);
           percent = Clamp(percent + (onLeft ? -1 : 1), 0, 100);
           value = ValueAt(max, percent);
         } else if (hovered != kPadNone) {
@@ -249,41 +248,41 @@ int InputNumber(int initial, int max) {
     }
 
     if (pressed >= 1 && pressed <= 9) {
-      PlaySound(32);
+      PlayUiSound(kSoundDecide);
       if (digits < 6) value = value * 10 + pressed;
     } else if (pressed == kPadZero) {
-      PlaySound(32);
+      PlayUiSound(kSoundDecide);
       if (value > 0 && digits < 6) value *= 10;
     } else if (pressed == kPadSign) {
-      PlaySound(32);
+      PlayUiSound(kSoundDecide);
       negative = !negative;
     } else if (pressed == kPadDecide) {
-      PlaySound(32);
+      PlayUiSound(kSoundDecide);
       return Signed(value, negative);
     } else if (pressed == kPadAbort) {
-      PlaySound(32);
+      PlayUiSound(kSoundDecide);
       return initial;
     } else if (pressed == kPadClear) {
-      PlaySound(32);
+      PlayUiSound(kSoundDecide);
       value = 0;
     } else if (pressed == kPadMax) {
-      PlaySound(32);
+      PlayUiSound(kSoundDecide);
       return max;
     }
 
     int backKey = WasKeyPressed(kSlotBackspace, 1);
     if (pressed == kPadBack || backKey) {
-      if (pressed == kPadBack || hovered != kPadNone || key != kPadNone) PlaySound(32);
+      if (pressed == kPadBack || hovered != kPadNone || key != kPadNone) PlayUiSound(kSoundDecide);
       value = digits >= 2 ? value / 10 : 0;
     }
-    if (follow && pressed != kPadBack) percent = PercentOf(max, value > max ? max : value);
+    if (follow) percent = PercentOf(max, value > max ? max : value);
 
     if (WasKeyPressed(kSlotEnter, 1)) {
-      PlaySound(32);
+      PlayUiSound(kSoundDecide);
       return Signed(value > max ? max : value, negative);
     }
-    if (WasMouseClicked(1, 1)) {
-      PlaySound(1);
+    if (WasMouseClicked(1, kClickOnce)) {
+      PlayUiSound(kSoundCancel);
       return Signed(value > max ? max : value, negative);
     }
   }

@@ -22,11 +22,10 @@ int TextWidth(const char* text, int font) {
   return MeasureTextWidth(text, static_cast<int>(std::strlen(text)), font);
 }
 
-void PlaySound(int n) { PlaySoundEffect(n, 0, Settings.SoundOff); }
 
 // A notice closes on a click of either button, Enter held, or by itself.
 int NoticeClosed(int frame) {
-  if (WasMouseClicked(0, 1) || WasMouseClicked(1, 1)) return 1;
+  if (WasMouseClicked(0, kClickOnce) || WasMouseClicked(1, kClickOnce)) return 1;
   if (WasKeyPressed(kSlotEnter, 0)) return 1;
   return frame + 1 >= kNoticeFrames ? 1 : 0;
 }
@@ -87,13 +86,13 @@ int AskYesNo(const char* text) {
     if (DrawTextItem(x + 25, 310, "はい", 0)) hovered = 1;
     if (DrawTextItem(x + 75, 310, "いいえ", 0)) hovered = 2;
     EndFrame();
-    if (WasMouseClicked(0, 1) && hovered != 0) {
-      PlaySound(32);
+    if (WasMouseClicked(0, kClickOnce) && hovered != 0) {
+      PlayUiSound(kSoundDecide);
       answer = hovered == 1 ? 1 : 0;
       break;
     }
-    if (WasMouseClicked(1, 1)) {
-      PlaySound(1);
+    if (WasMouseClicked(1, kClickOnce)) {
+      PlayUiSound(kSoundCancel);
       answer = 0;
       break;
     }
@@ -139,13 +138,13 @@ int AskChoice(const char* title, const char* option1, const char* option2, const
       rowY += 25;
     }
     EndFrame();
-    if (WasMouseClicked(1, 1)) {
-      if (hovered != 0) PlaySound(1);
+    if (WasMouseClicked(1, kClickOnce)) {
+      if (hovered != 0) PlayUiSound(kSoundCancel);
       answer = 0;
       break;
     }
-    if (WasMouseClicked(0, 1) && hovered != 0) {
-      PlaySound(32);
+    if (WasMouseClicked(0, kClickOnce) && hovered != 0) {
+      PlayUiSound(kSoundDecide);
       answer = hovered;
       break;
     }
@@ -182,10 +181,10 @@ void AnimateValueChange(int start, int max, int delta, int r, int g, int b) {
               static_cast<int>(top / gaugeScale));
     DrawColoredNumber(x + 220, 288, static_cast<int>(shown / 100), 255, 255, 255, LargeFont);
     EndFrame();
-    if (WasMouseClicked(1, 1) || WasMouseClicked(0, 1) || WasKeyPressed(kSlotEnter, 1)) break;
+    if (WasMouseClicked(1, kClickOnce) || WasMouseClicked(0, kClickOnce) || WasKeyPressed(kSlotEnter, 1)) break;
     if (frame < 20) {
       shown += step;
-      if (frame % 3 == 0 && shown != target) PlaySound(delta > 0 ? 0 : 17);
+      if (frame % 3 == 0 && shown != target) PlayUiSound(delta > 0 ? 0 : 17);
     } else {
       shown = target;
     }

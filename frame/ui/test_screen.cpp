@@ -114,13 +114,13 @@ void RunDrawingTestScreen() {
     DrawTextBox(-1, 480, "テキストボックス：５０字で折り返し、@n「＠ｎ」で改行します。", 50, 255,
                 255, 255, NormalFont);
     EndFrame();
-    if (WasMouseClicked(0, 1) || WasMouseClicked(1, 1) || WasKeyPressed(kSlotEnter, 1)) break;
+    if (WasMouseClicked(0, kClickOnce) || WasMouseClicked(1, kClickOnce) || WasKeyPressed(kSlotEnter, 1)) break;
   }
   if (sample != -1) DeleteImage(sample);
 }
 
 void RunDialogTestScreens() {
-  BackgroundMode = 0;
+  BackgroundMode = kBackgroundBlack;
   DialogAnswers answers;
   DrawDialogBackdrop(answers);
   ShowNotice("砦の門が開きました。");

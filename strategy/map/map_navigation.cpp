@@ -40,7 +40,7 @@ double DotScale(int base) {
 void DrawDivisionDots(int x, int y, int cellSize, int offset, int scaleBase) {
   for (int d = 1; d <= kMaxDivisionId; ++d) {
     const Division& v = Divisions[d];
-    if (v.Status != 2 || !IsFieldCell(v.Cell)) continue;
+    if (v.Status != kDivisionOnMap || !IsFieldCell(v.Cell)) continue;
     SetRelationColor(v.Country, 0);
     int column = v.Cell % kMapColumns, row = v.Cell / kMapColumns;
     DrawSprite(5, x + cellSize * column - offset, y + cellSize * row - offset, kSpriteGlowDot, 255,
@@ -139,12 +139,22 @@ void DrawWorldMap(int x, int y, int mode) {
   PulseStep = PulseStep >= 0 && PulseStep < 50 ? PulseStep + 1 : 0;
 }
 
+// The field views' range, whatever view is shown now.
+void ClampFieldScroll() {
+  MapScrollX = ClampRange(MapScrollX / 32 * 32, kScrollMin, kScrollMaxX);
+  MapScrollY = ClampRange(MapScrollY / 32 * 32, kScrollMin, ScrollMaxY());
+}
+
 void ClampMapScroll() {
   MapScrollX = MapScrollX / 32 * 32;
   MapScrollY = MapScrollY / 32 * 32;
   if (MapViewMode != 0) return;
-  MapScrollX = ClampRange(MapScrollX, kScrollMin, kScrollMaxX);
-  MapScrollY = ClampRange(MapScrollY, kScrollMin, ScrollMaxY());
+  ClampFieldScroll();
+}
+
+void SetMapViewMode(int mode) {
+  MapViewMode = mode;
+  ClampMapScroll();
 }
 
 void ScrollMapByInput() {
@@ -154,7 +164,7 @@ void ScrollMapByInput() {
   if (WasKeyPressed(kSlotRight, 0)) MapScrollX += step;
   if (WasKeyPressed(kSlotUp, 0)) MapScrollY -= step;
   if (WasKeyPressed(kSlotDown, 0)) MapScrollY += step;
-  if (WasMouseClicked(0, 0)) {
+  if (WasMouseClicked(0, kClickHeld)) {
     int x = MousePosition[0], y = MousePosition[1];
     if (!IsMiniMapDeadPlace(x, y)) {
       if (y < kMapAreaHeight) {
@@ -238,22 +248,6 @@ int PickWorldMapBase() {
 
 int ClampCellIndex(int index) { return index < 0 || index > kMapCellCount ? 0 : index; }
 
-int FindNearestOpenCell(int cell) {
-  int best = 0, bestDistance = 0, found = 0;
-  for (int c = 0; c < kMapCellCount; ++c) {
-    const MapCell& m = MapCells[c];
-    if (m.Division != 0 || m.Water == 1) continue;
-    if (m.Terrain == 0 || m.Terrain == 5 || m.Terrain == 13) continue;
-    int distance = GetCellDistance(c, cell);
-    if (!found || distance < bestDistance) {
-      best = c;
-      bestDistance = distance;
-      found = 1;
-    }
-  }
-  return best;
-}
-
 void CenterMapOnCell(int cell) {
   cell = ClampCellIndex(cell);
   const MapCell& c = MapCells[cell];
@@ -264,9 +258,9 @@ void CenterMapOnCell(int cell) {
     MapScrollX = c.X - 400;
     MapScrollY = c.Y - 272;
   }
-  MapScrollX = MapScrollX / 32 * 32;
-  MapScrollY = MapScrollY / 32 * 32;
-  ClampMapScroll();
+  // A cell position from a damaged map must not carry the scroll out of the
+  // field, even while the world map is shown.
+  ClampFieldScroll();
 }
 
 void PointMouseAtCell(int cell, int mode) {

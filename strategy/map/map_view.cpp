@@ -315,7 +315,7 @@ int DrawDepthMap() {
     int px = MousePosition[0], py = MousePosition[1];
     for (int d = 1; d <= kMaxDivisionId; ++d) {
       const Division& v = Divisions[d];
-      if (v.Status != 2 || v.ScreenX <= 0 || v.ScreenY <= 0) continue;
+      if (v.Status != kDivisionOnMap || v.ScreenX <= 0 || v.ScreenY <= 0) continue;
       if (v.ScreenX <= px && px < v.ScreenX + 32 && v.ScreenY <= py && py < v.ScreenY + 32) {
         hovered = ClampCellIndex(v.Cell);
         break;

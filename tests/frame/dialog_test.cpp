@@ -381,6 +381,13 @@ TEST_F(NumberPadTest, SliderAndArrows) {
       {0, 200, ClickAt(kX + 31, kY + 60) + "key Enter\n", 0},
       {100, 200, ClickAt(kX + 152, kY + 52) + "key Enter\n", 102},  // right arrow
       {100, 200, ClickAt(kX + 16, kY + 52) + "key Enter\n", 98},    // left arrow
+      // The knob follows every button, "戻す" too; the Backspace key leaves
+      // it, so the right arrow steps on from where it stood.
+      {0, 100, "key 7\nkey 8\n" + ClickAt(kX + 35, kY + 185) + ClickAt(kX + 152, kY + 52) +
+                   "key Enter\n", 8},
+      {0, 100, "key 7\nkey 8\nkey Backspace\n" + ClickAt(kX + 152, kY + 52) + "key Enter\n", 79},
+      {0, 100, ClickAt(kX + 35 + 50, kY + 60) + ClickAt(kX + 35, kY + 205) +
+                   ClickAt(kX + 152, kY + 52) + "key Enter\n", 2},  // "消去": 0 sits at 1 %
       // Fund-sized maximum: max times percent needs 64 bits.
       {0, 2000000000, ClickAt(kX + 35 + 50, kY + 60) + "key Enter\n", 1000000000},
   };

@@ -57,15 +57,15 @@ TEST_F(InputTest, BlockTakesEffectFromTheNextFrame) {
   SetHeadlessMouse(10, 10, kMouseRight);
   SetHeadlessKey(kKeySpace, 1);
   UpdateInput();
-  EXPECT_EQ(WasMouseClicked(1, 1), 1);
-  EXPECT_EQ(WasMouseClicked(1, 1), 1);  // same frame: still counts
+  EXPECT_EQ(WasMouseClicked(1, kClickOnce), 1);
+  EXPECT_EQ(WasMouseClicked(1, kClickOnce), 1);  // same frame: still counts
   EXPECT_EQ(WasKeyPressed(kSlotSpace, 1), 1);
   EXPECT_EQ(WasKeyPressed(kSlotSpace, 1), 1);
-  EXPECT_EQ(WasMouseClicked(0, 1), 0);  // the other button is not down
+  EXPECT_EQ(WasMouseClicked(0, kClickOnce), 0);  // the other button is not down
   UpdateInput();
-  EXPECT_EQ(WasMouseClicked(1, 1), 0);
+  EXPECT_EQ(WasMouseClicked(1, kClickOnce), 0);
   EXPECT_EQ(WasKeyPressed(kSlotSpace, 1), 0);
-  EXPECT_EQ(WasMouseClicked(1, 0), 1);  // held tests still see it
+  EXPECT_EQ(WasMouseClicked(1, kClickHeld), 1);  // held tests still see it
   EXPECT_EQ(WasKeyPressed(kSlotSpace, 0), 1);
 }
 
@@ -80,8 +80,8 @@ TEST_F(InputTest, ClicksCountOnlyInsideTheScreen) {
     ResetInputState();
     SetHeadlessMouse(p.x, p.y, kMouseLeft);
     UpdateInput();
-    EXPECT_EQ(WasMouseClicked(0, 0), p.want);
-    EXPECT_EQ(WasMouseClicked(0, 1), p.want);
+    EXPECT_EQ(WasMouseClicked(0, kClickHeld), p.want);
+    EXPECT_EQ(WasMouseClicked(0, kClickOnce), p.want);
   }
 }
 

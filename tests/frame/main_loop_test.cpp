@@ -4,6 +4,7 @@
 #include "frame/ui/notice.h"
 #include "frame_fixture.h"
 #include "model/world_tables.h"
+#include "quest/quest_town.h"
 
 namespace {
 
@@ -28,15 +29,15 @@ void Record(int scene) {
 template <int Scene> void Recorder() { Record(Scene); }
 
 void InstallRecorders() {
-  SceneHandlers[0] = Recorder<1>;
-  SceneHandlers[1] = Recorder<2>;
-  SceneHandlers[2] = Recorder<20>;
-  SceneHandlers[3] = Recorder<21>;
-  SceneHandlers[4] = Recorder<30>;
-  SceneHandlers[5] = Recorder<31>;
-  SceneHandlers[6] = Recorder<50>;
-  SceneHandlers[7] = Recorder<51>;
-  SceneHandlers[8] = Recorder<52>;
+  SetSceneHandler(kSceneTurn, Recorder<1>);
+  SetSceneHandler(kSceneScheduler, Recorder<2>);
+  SetSceneHandler(kSceneDungeonEntry, Recorder<20>);
+  SetSceneHandler(kSceneDungeon, Recorder<21>);
+  SetSceneHandler(kSceneQuestStart, Recorder<30>);
+  SetSceneHandler(kSceneQuestTown, Recorder<31>);
+  SetSceneHandler(kSceneReturnToTitle, Recorder<50>);
+  SetSceneHandler(kSceneTitle, Recorder<51>);
+  SetSceneHandler(kSceneEnding, Recorder<52>);
 }
 
 class MainLoopTest : public HeadlessTest {
@@ -124,6 +125,26 @@ TEST_F(MainLoopTest, QuitFlagEndsTheLoopAfterTheRemainingTestsOfThePass) {
   EXPECT_EQ(QuitFlag, 1);
 }
 
+// The stub quest town is no dead end: a right click or Escape goes to the
+// title's return (scene 50).
+TEST_F(MainLoopTest, QuestTownLeavesForTheTitle) {
+  for (const char* leave : {"rclick 400 300", "key Escape"}) {
+    SCOPED_TRACE(leave);
+    ShutdownPlatform();
+    gCalls.clear();
+    SetHeadlessScript(Script(std::string("frames 4\n") + leave + "\nframes 3\n"));
+    StartHeadless(0);  // the script's end would close the window
+    SetSceneHandler(kSceneQuestStart, StartQuestMode);
+    SetSceneHandler(kSceneQuestTown, RunQuestTown);
+    gQuitIn = 50;
+    QuitFlag = 0;
+    SceneId = 30;
+    RunMainLoopPasses(-1);
+    EXPECT_EQ(Scenes(), (std::vector<int>{50}));
+    EXPECT_EQ(BackgroundMode, 4);
+  }
+}
+
 TEST_F(MainLoopTest, ClosedWindowSetsQuitFlagWithoutDispatching) {
   SetHeadlessScript(Script("frames 2\n"));
   StartHeadless(0);
@@ -135,7 +156,7 @@ TEST_F(MainLoopTest, ClosedWindowSetsQuitFlagWithoutDispatching) {
 
 TEST_F(MainLoopTest, SceneOneRunsTheComTurnForAnotherCountry) {
   RestoreSceneHandlers();  // the real turn handler
-  SceneHandlers[1] = Recorder<2>;
+  SetSceneHandler(kSceneScheduler, Recorder<2>);
   StartHeadless();
   ScenarioState.PlayerCountry = 1;
   Countries[5].TurnDone = 0;
@@ -167,8 +188,8 @@ TEST_F(MainLoopTest, SceneOneRunsThePlayersMapScreenForHisCountry) {
 
 TEST_F(MainLoopTest, EndingRecordsTheClearAndHandsOverToTheReturn) {
   RestoreSceneHandlers();  // the real ending
-  SceneHandlers[6] = Recorder<50>;
-  SceneHandlers[7] = Recorder<51>;
+  SetSceneHandler(kSceneReturnToTitle, Recorder<50>);
+  SetSceneHandler(kSceneTitle, Recorder<51>);
   Move(50, 51);
   StartHeadless();
   for (auto& e : Chronicle) e = ChronicleEntry{};

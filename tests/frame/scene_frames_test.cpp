@@ -1,5 +1,6 @@
 #include <string>
 
+#include "frame/main_loop.h"
 #include "frame_fixture.h"
 #include "strategy/map/map_images.h"
 #include "strategy/map/map_view.h"
@@ -101,6 +102,40 @@ TEST_F(SceneFramesTest, DrawsBlackSceneAndTheCursorOnlyInFullScreen) {
   EXPECT_EQ(px[98 * 800 + 98] & 0xFFFFFF, 0u);
   DeleteImage(UiSheetImage);
   UiSheetImage = -1;
+}
+
+// Each mode draws what its subsystem registered and passes on the hovered
+// cell; modes nobody registered draw a black screen and answer 0.
+int gGreenDraws = 0;
+int DrawGreenScene() {
+  ++gGreenDraws;
+  DrawRectangle(0, 0, 800, 600, MakeColor(0, 200, 0), 1);
+  return 1234;
+}
+
+TEST_F(SceneFramesTest, BackgroundsAreTheRegisteredDrawers) {
+  StartHeadless();
+  struct Case {
+    int mode, answer;
+    uint32_t colour;
+  } cases[] = {
+      {kBackgroundQuestTown, 1234, 0x00C800}, {kBackgroundBattle, 1234, 0x00C800},
+      {kBackgroundBlack, 0, 0},  // mode 0 cannot be replaced
+      {7, 0, 0},                 // nor modes past the last
+      {-1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    gGreenDraws = 0;
+    RegisterSceneBackground(c.mode, DrawGreenScene);
+    BackgroundMode = c.mode;
+    DrawRectangle(0, 0, 800, 600, MakeColor(200, 0, 0), 1);  // stale picture
+    EXPECT_EQ(DrawSceneBackground(), c.answer);
+    EXPECT_EQ(gGreenDraws, c.answer != 0 ? 1 : 0);
+    EXPECT_EQ(GetBackBufferPixels()[300 * 800 + 400] & 0xFFFFFF, c.colour);
+    RestoreSceneHandlers();  // the game's own drawers again
+  }
+  BackgroundMode = kBackgroundBlack;
 }
 
 TEST_F(SceneFramesTest, DimmedBackgroundDarkensTheMap) {

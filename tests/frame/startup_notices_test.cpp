@@ -57,9 +57,7 @@ class StartupNoticesTest : public HeadlessTest {
     gRuns.clear();
     gTitleFrame = -1;
     NoticeHook = RecordAndShowNotice;
-    for (int i = 0; i < kSceneHandlerCount; ++i) {
-      if (SceneDispatchOrder[i] == 51) SceneHandlers[i] = TitleStub;
-    }
+    SetSceneHandler(kSceneTitle, TitleStub);
   }
   void TearDown() override {
     NoticeHook = nullptr;
@@ -116,7 +114,7 @@ TEST_F(StartupNoticesTest, MissingDataFolderShowsEachNoticeFor200FramesThenTheTi
 
 TEST_F(StartupNoticesTest, GeneratedDataFolderShowsNoNotice) {
   std::filesystem::path game = folder_ / "game";
-  if (!GenerateGameFolderInto(game.string())) GTEST_SKIP() << "tarnveil-datagen not built";
+  ASSERT_TRUE(GenerateGameFolderInto(game.string())) << "tarnveil-datagen missing or failed";
   SetGameFolder(game.c_str());
 
   EXPECT_EQ(RunStartup(), 0);

@@ -257,38 +257,4 @@ TEST_F(SaveFilesTest, DamagedSlotIsRefusedAndGameUnchanged) {
   }
 }
 
-// Hand-run fuzzing of the loader: random damage to a good slot, then a load.
-// Run with --gtest_also_run_disabled_tests --gtest_filter=*Fuzz* (best under
-// the sanitizers); TARNVEIL_FUZZ_ROUNDS sets the number of rounds.
-TEST_F(SaveFilesTest, DISABLED_FuzzLoader) {
-  int rounds = 200;
-  if (const char* env = std::getenv("TARNVEIL_FUZZ_ROUNDS")) rounds = std::atoi(env);
-  ASSERT_EQ(WriteCampaignSave(0), 1);
-  StdSrand(12345);
-  std::vector<std::vector<unsigned char>> files;
-  for (const CampaignSaveFile& f : CampaignSaveFiles) {
-    char path[64];
-    BuildSlotFilePath(path, 0, f.Name);
-    files.push_back(ReadGameBytes(path));
-  }
-  for (int round = 0; round < rounds; round++) {
-    for (int f = 0; f < kCampaignSaveFileCount; f++) {
-      std::vector<unsigned char> bytes = files[f];
-      // Most files keep their size so the load goes through; some flips land.
-      int flips = StdRand() % 4 == 0 ? 1 + StdRand() % 64 : 0;
-      for (int k = 0; k < flips && !bytes.empty(); k++) {
-        size_t at = (static_cast<size_t>(StdRand()) * 32768u + StdRand()) % bytes.size();
-        bytes[at] = static_cast<unsigned char>(StdRand());
-      }
-      if (StdRand() % 200 == 0) bytes.resize(bytes.size() / 2);
-      std::ofstream(SlotFile(0, CampaignSaveFiles[f].Name), std::ios::binary)
-          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    SaveNotices.clear();
-    ReadCampaignSave(0);
-    QuitFlag = 0;
-  }
-  SUCCEED() << rounds << " rounds without a crash";
-}
-
 }  // namespace

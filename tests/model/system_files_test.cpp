@@ -162,22 +162,42 @@ TEST_F(SystemFilesTest, CarryOverRoundTrip) {
   EXPECT_TRUE(std::filesystem::exists(folder_ / "chadata" / "cha80" / "cha09.dat"));
   EXPECT_EQ(std::filesystem::file_size(folder_ / "savedata" / "save7" / "sa01.dat"), 13056u);
   Storehouse savedStore = Storehouses[1];
-  StorehouseItemNameSet savedNames = StorehouseItemNames[1];
   Storehouse savedReserve = Storehouses[kReserveStorehouse];
 
-  // A new game of scenario 1 with country 3 as the player's.
+  // A new game of scenario 1 with country 3 as the player's: its starter
+  // stock keeps slots 0 and 2, the carried items fill the free slots in order.
   ResetWorldForTest();
   for (int m = 1; m <= kMaterialCount; m++) MaterialStocks[3].Amounts[m] = m;
+  PutItem(Storehouses[3], StorehouseItemNames[3], 0, 30, 0, "木の杖");
+  PutItem(Storehouses[3], StorehouseItemNames[3], 2, 31, 0, "石の斧");
   LoadCarryOver(1, 3, &StorehouseItemNames[3], &Storehouses[3], &MaterialStocks[3],
                 &StorehouseItemNames[kReserveStorehouse], &Storehouses[kReserveStorehouse]);
-  EXPECT_EQ(std::memcmp(&Storehouses[3], &savedStore, sizeof savedStore), 0);
-  EXPECT_EQ(std::memcmp(&StorehouseItemNames[3], &savedNames, sizeof savedNames), 0);
+  struct Slot {
+    int slot, item;
+    const ItemRecord* carried;
+    const char* name;
+  } slots[] = {
+      {0, 30, nullptr, "木の杖"},
+      {1, 21, &savedStore.Slots[0], "銀の槍"},
+      {2, 31, nullptr, "石の斧"},
+      {3, 44, &savedStore.Slots[2], "革の盾"},
+      {4, 0, nullptr, nullptr},
+  };
+  for (const Slot& e : slots) {
+    EXPECT_EQ(Storehouses[3].Slots[e.slot].ItemId, e.item) << "slot " << e.slot;
+    if (e.name != nullptr) {
+      EXPECT_STREQ(StorehouseItemNames[3].Names[e.slot].Text, e.name) << "slot " << e.slot;
+    }
+    if (e.carried != nullptr) {
+      EXPECT_EQ(std::memcmp(&Storehouses[3].Slots[e.slot], e.carried, sizeof *e.carried), 0)
+          << "slot " << e.slot;
+    }
+  }
   EXPECT_EQ(std::memcmp(&Storehouses[kReserveStorehouse], &savedReserve, sizeof savedReserve), 0);
   for (int m = 1; m <= kMaterialCount; m++) {
     int expected = m <= 9 ? m + 5 : (m <= 14 ? m : 100 + m);
     EXPECT_EQ(MaterialStocks[3].Amounts[m], expected) << "material " << m;
   }
-  EXPECT_STREQ(StorehouseItemNames[3].Names[0].Text, "銀の槍");
   EXPECT_WORLD_VALID();
 }
 
@@ -208,6 +228,54 @@ TEST_F(SystemFilesTest, CarryOverGrantsByScenario) {
     EXPECT_EQ(Storehouses[c.Country].Slots[0].ItemId, c.ExpectedItem);
     EXPECT_EQ(Storehouses[c.Country].Slots[0].Granted, c.ExpectedItem > 0 ? 1 : 0);
     EXPECT_EQ(Storehouses[c.Country].Slots[1].ItemId, 0);
+  }
+}
+
+// Scenario 3's bonus item is one of a kind: a copy in the starter stock, or
+// one carried over, keeps the grant away, wherever in the storehouse it lies.
+TEST_F(SystemFilesTest, CarryOverBonusIsTestedAgainstStarterAndCarriedItems) {
+  struct Case {
+    const char* name;
+    int starterSlot;  // -1 none: where the starter stock holds item 113
+    int carried;      // 1: the carried storehouse holds one more 113
+    int copies;
+  } cases[] = {
+      {"neither", -1, 0, 1},
+      {"starter stock", 0, 0, 1},
+      {"starter stock, late slot", 40, 0, 1},
+      {"carried", -1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetWorldForTest();
+    std::filesystem::remove_all(folder_ / "savedata");
+    ItemTemplates[113].ItemId = 113;
+    SetName(ItemNames[113].Text, 32, "竜の盾");
+    // The last ending carried an axe, and in one case the shield.
+    ScenarioState.PlayerCountry = 1;
+    PutItem(Storehouses[1], StorehouseItemNames[1], 5, 31, 0, "石の斧");
+    if (c.carried) PutItem(Storehouses[1], StorehouseItemNames[1], 6, 113, 0, "竜の盾");
+    SaveRegistryAndCarryOver();
+    ResetWorldForTest();
+    ItemTemplates[113].ItemId = 113;
+    SetName(ItemNames[113].Text, 32, "竜の盾");
+    PutItem(Storehouses[3], StorehouseItemNames[3], 1, 30, 0, "木の杖");
+    if (c.starterSlot >= 0) PutItem(Storehouses[3], StorehouseItemNames[3], c.starterSlot, 113, 0, "竜の盾");
+    LoadCarryOver(3, 3, &StorehouseItemNames[3], &Storehouses[3], &MaterialStocks[3],
+                  &StorehouseItemNames[kReserveStorehouse], &Storehouses[kReserveStorehouse]);
+    int copies = 0, granted = 0;
+    for (int s = 0; s < kStorehouseUsedSlots; s++) {
+      if (Storehouses[3].Slots[s].ItemId != 113) continue;
+      copies++;
+      granted += Storehouses[3].Slots[s].Granted;
+    }
+    EXPECT_EQ(copies, c.copies);
+    EXPECT_EQ(granted, c.starterSlot < 0 && !c.carried ? 1 : 0);
+    EXPECT_EQ(Storehouses[3].Slots[1].ItemId, 30);
+    int axes = 0;
+    for (int s = 0; s < kStorehouseUsedSlots; s++) axes += Storehouses[3].Slots[s].ItemId == 31;
+    EXPECT_EQ(axes, 1);
+    EXPECT_WORLD_VALID();
   }
 }
 

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "com/com_turn.h"
+#include "dungeon/dungeon_scene.h"
+#include "frame/main_loop.h"
 #include "frame/ui/notice.h"
 #include "model/character_ops.h"
 #include "model/map_files.h"
 #include "roster/roster_rules.h"
+#include "strategy/base_menu.h"
 #include "strategy/map_screen.h"
 #include "strategy/turn_scheduler.h"
 #include "tests/strategy/turn_fixture.h"
@@ -136,6 +139,105 @@ TEST_F(MapScreenTest, ExplorationStartSendsTheChosenDivision) {
   EXPECT_EQ(ExplorationState[kExplorationExploringDivision], 6);
 }
 
+// A right click in the sortie's cell choice leaves the command: the
+// division stays in its base and the map screen gets the turn back.
+TEST_F(MapScreenTest, RightClickInTheSortieCellChoiceLeavesTheSortie) {
+  AddCountry(1, 100);
+  for (int step : {-1, 1, -kMapColumns, kMapColumns}) MapCells[Bases[1].Cell + step].Terrain = 1;
+  AddCharacter(11, 1, 1, 1);
+  AddDivision(4, 1, {11}, 1, Bases[1].Cell);
+  ScenarioState.PlayerCountry = 1;
+  ScenarioState.TurnPhase = 1;
+  CurrentCountry = 1;
+  SceneId = 1;
+  SetHeadlessScript(Script("frames 3\nrclick 400 300\nframes 3\n"));
+  SetHeadlessKeepOpen(0);  // a sortie still open at the end of the script quits
+  RunSortieCommand(1);
+  EXPECT_EQ(QuitFlag, 0);
+  EXPECT_EQ(Divisions[4].Status, 1);
+  EXPECT_EQ(Divisions[4].Cell, Bases[1].Cell);
+  for (int step : {-1, 1, -kMapColumns, kMapColumns}) {
+    EXPECT_EQ(MapCells[Bases[1].Cell + step].Division, 0);
+  }
+  EXPECT_EQ(SceneId, 1);
+  RecountCountryResources(0);
+  EXPECT_WORLD_VALID();
+}
+
+// Declining the question leaves the exploration start: nobody goes in.
+TEST_F(MapScreenTest, DecliningTheExplorationStartLeavesIt) {
+  AddCountry(1, 100);
+  AddCharacter(12, 1, 1, 3);
+  AddDivision(6, 1, {12}, 3, Bases[1].Cell);
+  CurrentCountry = 1;
+  SceneId = 1;
+  SetHeadlessScript(Script("frames 2\nkey Space\nframes 3\n"));
+  SetHeadlessKeepOpen(0);  // a question asked again would quit at the script's end
+  StartExploration();
+  EXPECT_EQ(QuitFlag, 0);
+  EXPECT_EQ(SceneId, 1);
+  EXPECT_EQ(ExplorationState[kExplorationExploringDivision], 0);
+}
+
+// Until the dungeon exists the exploration ends as it starts: the division
+// is back on the map, done for the pass, and the player's turn goes on.
+TEST_F(MapScreenTest, ExplorationComesBackToTheMapAtOnce) {
+  struct Case {
+    const char* name;
+    int blocked;  // another division stands on the entrance
+  } cases[] = {{"free entrance", 0}, {"entrance taken", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetWorldForTest();
+    AddCountry(1, 100);
+    AddBase(30, 0, 15);
+    const int entrance = Bases[30].Cell;
+    MapCells[entrance + 1].Terrain = 1;  // open land next to it
+    AddCharacter(12, 1, 1, 3);
+    AddDivision(6, 1, {12}, 3, entrance);
+    if (c.blocked) {
+      AddCharacter(13, 1, 1, 2);
+      AddDivision(7, 1, {13}, 2, entrance);
+      CharacterStates[13].Cell = entrance;
+    }
+    ScenarioState.PlayerCountry = 1;
+    ScenarioState.TurnPhase = 2;
+    CurrentCountry = 1;
+    SceneId = 1;
+    BackgroundMode = 1;
+    const int cell = c.blocked ? FindNearestOpenCell(entrance) : entrance;
+    ASSERT_GT(cell, 0);
+    SetHeadlessScript(Script("frames 2\nkey Enter\nframes 3\n"));
+    SetHeadlessKeepOpen(0);
+    StartExploration();
+    ASSERT_EQ(SceneId, 20);
+    // The main loop's pass: scene 20 and whatever it hands over to.
+    int playerTurns = 0;
+    static int* turns = nullptr;
+    turns = &playerTurns;
+    SetSceneHandler(kSceneTurn, [] { ++*turns; });
+    DispatchScenes();
+    EXPECT_EQ(SceneId, 1);
+    EXPECT_EQ(BackgroundMode, 1);
+    EXPECT_EQ(ScenarioState.InDungeon, 0);
+    DispatchScenes();
+    EXPECT_EQ(playerTurns, 1) << "the player's turn goes on";
+    EXPECT_EQ(Divisions[6].Status, 2);
+    EXPECT_EQ(Divisions[6].Acted, 2);
+    EXPECT_EQ(Divisions[6].Cell, cell);
+    EXPECT_EQ(MapCells[cell].Division, 6);
+    EXPECT_EQ(CharacterStates[12].Status, 2);
+    EXPECT_EQ(CharacterStates[12].Cell, cell);
+    EXPECT_EQ(ExplorationState[kExplorationExploringDivision], 0);
+    if (c.blocked) {
+      EXPECT_EQ(MapCells[entrance].Division, 7);
+    }
+    RestoreSceneHandlers();
+    RecountCountryResources(0);  // the counts of the hand-made world
+    EXPECT_WORLD_VALID();
+  }
+}
+
 // ---------------------------------------------------------------- whole rounds on a generated world
 
 std::string GeneratedFolder() { return GeneratedGameFolder(); }
@@ -143,6 +245,7 @@ std::string GeneratedFolder() { return GeneratedGameFolder(); }
 struct RoundLog {
   std::vector<std::vector<int>> tacticsPasses;  // countries picked in each tactics pass
   std::vector<int> strategyOrder;
+  std::vector<std::vector<int32_t>> prestigeAtPick;  // every country's, as each pick was made
   std::vector<int> timeOfDay;                    // at each tactics pick
   int rounds = 0;
   int roundsWanted = 0;
@@ -217,10 +320,15 @@ void LoggedSchedule() {
   if (NextTurnOpensWithPhaseNotice()) {
     for (const ScriptCommand& c : Script("key Enter\n")) QueueHeadlessCommand(c);
   }
+  std::vector<int32_t> prestige(kCountryRows);
+  for (int c = 0; c < kCountryRows; c++) prestige[c] = Countries[c].Prestige;
   ScheduleNextTurn();
   if (SceneId == 1) {
     if (phase == 0) {
-      if (turn == 1) Log.strategyOrder.push_back(CurrentCountry);
+      if (turn == 1) {
+        Log.strategyOrder.push_back(CurrentCountry);
+        Log.prestigeAtPick.push_back(prestige);
+      }
     } else if (phase == 1) {
       if ((int)Log.tacticsPasses.size() <= pass) Log.tacticsPasses.resize(pass + 1);
       if (turn == 1) Log.tacticsPasses[pass].push_back(CurrentCountry);
@@ -284,14 +392,18 @@ TEST_F(GeneratedRoundsTest, TwentyRoundsOfScenarioThreeFollowPrestige) {
   EXPECT_EQ(ScenarioState.TotalTurn, 21);
   EXPECT_EQ(Log.fundErrors, 0);
   EXPECT_EQ(Log.invariantErrors, 0);
-  // The first round's picks are in prestige order as the world started.
+  // Each pick of the first round goes to the highest prestige of the
+  // countries still waiting at that moment, ties to the lower id.
   ASSERT_EQ(Log.tacticsPasses.size(), 5u);
   ASSERT_GE(Log.strategyOrder.size(), 2u);
-  for (size_t i = 1; i < Log.strategyOrder.size(); i++) {
-    int a = Log.strategyOrder[i - 1], b = Log.strategyOrder[i];
-    EXPECT_TRUE(Countries[a].Prestige > Countries[b].Prestige ||
-                (Countries[a].Prestige == Countries[b].Prestige && a < b))
-        << a << " before " << b;
+  ASSERT_EQ(Log.prestigeAtPick.size(), Log.strategyOrder.size());
+  for (size_t i = 0; i < Log.strategyOrder.size(); i++) {
+    const std::vector<int32_t>& p = Log.prestigeAtPick[i];
+    int a = Log.strategyOrder[i];
+    for (size_t j = i + 1; j < Log.strategyOrder.size(); j++) {
+      int b = Log.strategyOrder[j];
+      EXPECT_TRUE(p[a] > p[b] || (p[a] == p[b] && a < b)) << a << " picked before " << b;
+    }
   }
   for (const auto& pass : Log.tacticsPasses) {
     ASSERT_FALSE(pass.empty());

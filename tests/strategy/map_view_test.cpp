@@ -153,6 +153,60 @@ TEST_F(MapViewTest, CentringAnyCellShowsItWithinTheRange) {
   }
 }
 
+// A damaged map can put a cell anywhere: centring on it keeps the scroll in
+// the field's range whatever view is shown, and the field views then draw
+// only cells of the map.
+TEST_F(MapViewTest, CentringOnAStrayCellPositionKeepsTheFieldScrollInRange) {
+  struct Case {
+    int x, y;
+  } positions[] = {{100000000, -100000000}, {-2000000000, 2000000000}, {32, 32}, {5000, 9000}};
+  const int cell = 5 * 125 + 5;
+  for (const Case& p : positions) {
+    for (int world = 0; world <= 1; ++world) {
+      for (int depth = 0; depth <= 1; ++depth) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y) + " world " + std::to_string(world) +
+                     " depth " + std::to_string(depth));
+        Settings.MapDepthView = depth;
+        MapViewMode = world;
+        MapCells[cell].X = p.x;
+        MapCells[cell].Y = p.y;
+        CenterMapOnCell(cell);
+        EXPECT_TRUE(MapScrollX >= 32 && MapScrollX <= 3168 && MapScrollX % 32 == 0) << MapScrollX;
+        EXPECT_TRUE(MapScrollY >= 32 && MapScrollY <= (depth ? 2112 : 2304) && MapScrollY % 32 == 0)
+            << MapScrollY;
+        SetMapViewMode(0);
+        EXPECT_EQ(MapViewMode, 0);
+        if (depth == 1) {
+          DrawDepthMap();
+        } else {
+          DrawFlatMap();
+        }
+      }
+    }
+  }
+  MapCells[cell].X = 32 * 5;
+  MapCells[cell].Y = 32 * 5;
+}
+
+// Switching the view clamps at once: the world map's scroll may lie outside
+// the field's range.
+TEST_F(MapViewTest, SwitchingToTheFieldClampsTheWorldScroll) {
+  struct Case {
+    int mode, x, y, wantX, wantY;
+  } cases[] = {
+      {0, 0, 4992, 32, 2304}, {0, 4000, -96, 3168, 32}, {1, 0, 4992, 0, 4992}, {1, 45, 70, 32, 64},
+  };
+  for (const Case& c : cases) {
+    MapViewMode = 1 - c.mode;
+    MapScrollX = c.x;
+    MapScrollY = c.y;
+    SetMapViewMode(c.mode);
+    EXPECT_EQ(MapViewMode, c.mode);
+    EXPECT_EQ(MapScrollX, c.wantX) << c.mode << " from " << c.x << "," << c.y;
+    EXPECT_EQ(MapScrollY, c.wantY) << c.mode << " from " << c.x << "," << c.y;
+  }
+}
+
 // ---------------------------------------------------------------- picking
 
 // The cell the flat view draws under the pointer is the cell the cursor picks.

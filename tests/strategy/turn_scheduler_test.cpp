@@ -71,6 +71,41 @@ TEST_F(TurnSchedulerTest, PicksByPrestigeWithTiesToTheLowerId) {
   }
 }
 
+// The world map's scroll only keeps whole cells; when the tactics phase
+// switches to the field map its banner must already draw from the field's
+// range (a capital by the west edge once drew column 0).
+TEST_F(TurnSchedulerTest, TacticsPhaseStartsFromAClampedScroll) {
+  struct Case {
+    int depth, x, y, wantX, wantY;
+  } cases[] = {
+      {0, 0, 4992, 32, 2304},
+      {1, -64, 4992, 32, 2112},
+      {0, 9600, -320, 3168, 32},
+      {0, 640, 320, 640, 320},
+  };
+  for (const Case& c : cases) {
+    ResetWorldForTest();
+    AddCountry(1, 100);
+    RecountCountryResources(1);
+    Countries[1].TurnDone = 1;  // the strategy pass is over
+    ScenarioState.PlayerCountry = 1;
+    ScenarioState.TurnPhase = 0;
+    ScenarioState.PhasePassCount = 0;
+    Settings.MapDepthView = c.depth;
+    MapViewMode = 1;
+    MapScrollX = c.x;
+    MapScrollY = c.y;
+    SceneId = 2;
+    ScheduleNextTurn();
+    ASSERT_EQ(ScenarioState.TurnPhase, 1);
+    EXPECT_EQ(MapViewMode, 0);
+    EXPECT_EQ(MapScrollX, c.wantX) << c.x << "," << c.y << " depth " << c.depth;
+    EXPECT_EQ(MapScrollY, c.wantY) << c.x << "," << c.y << " depth " << c.depth;
+  }
+  Settings.MapDepthView = 0;
+  EXPECT_WORLD_VALID();
+}
+
 TEST_F(TurnSchedulerTest, OneRoundRunsEveryPhaseAndPassInOrder) {
   AddCountry(1, 100);
   AddCountry(2, 300);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "frame/globals.h"
 #include "frame/main_loop.h"
+#include "platform/headless.h"
 #include "model/character.h"
 #include "model/master_data.h"
 #include "model/scenario_state.h"
@@ -74,8 +77,8 @@ TEST_F(TitleGameTest, ScenarioOneFromTheTitleReachesTheTurnWithTheWorldSetUp) {
     const bool story = c == 1 || c == 9;
     EXPECT_EQ(Countries[c].StoryCountry, story ? 1 : 0) << "country " << c;
     EXPECT_EQ(Countries[c].Dormant, story ? 0 : 1) << "country " << c;
-    EXPECT_GE(CountStoredItem(c, 10), 5) << "starter stock of country " << c;
-    EXPECT_GE(CountStoredItem(c, 44), 1) << "starter stock of country " << c;
+    EXPECT_EQ(CountStoredItem(c, 10), 5) << "starter stock of country " << c;
+    EXPECT_EQ(CountStoredItem(c, 44), 1) << "starter stock of country " << c;
   }
   // Only dungeon 4 is open in scenario 1: no other entrance is left.
   for (int b = 1; b <= kMaxBaseId; b++) {
@@ -129,9 +132,7 @@ TEST_F(TitleGameTest, ScenarioThreeLetsThePlayerTakeCountryFiveOnTheWorldMap) {
 
 TEST_F(TitleGameTest, ScenarioSixGoesToTheQuestModeStart) {
   questStarts = 0;
-  for (int i = 0; i < kSceneHandlerCount; i++) {
-    if (SceneDispatchOrder[i] == 30) SceneHandlers[i] = StopAtQuestStart;
-  }
+  SetSceneHandler(kSceneQuestStart, StopAtQuestStart);
   RunGame(std::string(kToScenarioList) +
           "click 340 208\n"
           "frames 3\n"
@@ -147,6 +148,31 @@ TEST_F(TitleGameTest, ScenarioSixGoesToTheQuestModeStart) {
   EXPECT_EQ(BackgroundMode, 4);
   EXPECT_EQ(MapViewMode, 0);
   EXPECT_WORLD_VALID();
+}
+
+// The game's setting under the scenario list: lines 15 pixels apart and
+// 15 more between paragraphs (2, 2, 3 and 2 lines from y 280).
+TEST_F(TitleGameTest, ScenarioListSettingHasItsParagraphGaps) {
+  const std::string shot =
+      (std::filesystem::temp_directory_path() / "tarnveil-scenario-list.png").string();
+  std::filesystem::remove(shot);
+  RunGame(std::string(kToScenarioList) + "move 650 150\nframes 3\nshot " + shot + "\nframes 1\n");
+  ASSERT_TRUE(std::filesystem::exists(shot));
+  const uint32_t* px = GetPresentedPixels();
+  auto textRows = [px](int y1, int y2) {
+    int bright = 0;
+    for (int y = y1; y < y2; y++) {
+      for (int x = 75; x < 700; x++) {
+        uint32_t p = px[y * 800 + x];
+        bright += ((p >> 16) & 255) > 0xC0 && ((p >> 8) & 255) > 0xC0 && (p & 255) > 0xC0;
+      }
+    }
+    return bright;
+  };
+  const int lineTops[] = {280, 295, 325, 340, 370, 385, 400, 430, 445};
+  for (int top : lineTops) EXPECT_GT(textRows(top + 3, top + 12), 20) << "a line at y " << top;
+  for (int gap : {310, 355, 415}) EXPECT_EQ(textRows(gap + 1, gap + 14), 0) << "a paragraph gap at y " << gap;
+  EXPECT_EQ(textRows(461, 540), 0) << "nothing below the last line";
 }
 
 // Entry 4 cannot be chosen; a right click leaves the list, and a right click
@@ -249,8 +275,19 @@ TEST_F(TitleGameTest, CarriedItemsJoinTheStarterStock) {
   std::remove(GameFilePath("savedata\\save7\\sa00.dat").c_str());
   std::remove(GameFilePath("savedata\\save7\\sa01.dat").c_str());
   ASSERT_EQ(ScenarioState.PlayerCountry, 1);
-  EXPECT_EQ(Storehouses[1].Slots[0].ItemId, 7);
-  EXPECT_EQ(Storehouses[1].Slots[0].At, 77);
+  // The starter stock keeps the first slots; the carried item takes the
+  // first free one after it.
+  int carriedSlot = -1, lastStarter = -1;
+  for (int s = 0; s < kStorehouseUsedSlots; s++) {
+    const int id = Storehouses[1].Slots[s].ItemId;
+    if (id == 7) carriedSlot = s;
+    if (id != 0 && id != 7) lastStarter = s;
+  }
+  EXPECT_EQ(CountStoredItem(1, 7), 1);
+  ASSERT_GE(carriedSlot, 0);
+  EXPECT_EQ(carriedSlot, lastStarter + 1);
+  EXPECT_EQ(Storehouses[1].Slots[carriedSlot].At, 77);
+  EXPECT_STREQ(StorehouseItemNames[1].Names[carriedSlot].Text, "carried");
   EXPECT_EQ(CountStoredItem(1, 10), 5);
   EXPECT_EQ(CountStoredItem(1, 19), 5);
   EXPECT_EQ(CountStoredItem(1, 44), 1);

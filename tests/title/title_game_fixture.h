@@ -32,7 +32,7 @@ class TitleGameTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (folder_.empty()) GTEST_SKIP() << "no generated data set (tarnveil-datagen not built)";
+    ASSERT_FALSE(folder_.empty()) << "no generated data set (tarnveil-datagen missing or failed)";
     ShutdownPlatform();
     UseHeadlessBackend();
     ResetHeadlessBackend();

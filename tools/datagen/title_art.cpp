@@ -1,9 +1,13 @@
 // The title's pictures: the night backdrop, the logo, the three menu words
 // and the two foot lines (gdata/tai00 .. tai06).
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tools/datagen/assets.h"
 #include "tools/datagen/datagen.h"
@@ -232,17 +236,75 @@ Canvas DrawLogo() {
   return out;
 }
 
-// Light words on black, outlined in grey so they read at both blends.
-Canvas DrawWords(const std::string& text, int scale) {
-  const int w = Canvas::TextWidth(text, scale) + 8, h = 7 * scale + 8;
-  Canvas words(w, h);
-  words.Text(4, 4, text, scale, Ivory);
+// Light letters on black, outlined in grey so they read at both blends.
+Canvas StyleWords(Canvas words) {
   words.ShadeRims(White, StoneLight);
-  Canvas out(w, h);
+  Canvas out(words.Width(), words.Height());
   out.Blit(words, 0, 0);
   out.Outline(Stone);
   out.Blit(words, 0, 0);
   return out;
+}
+
+Canvas DrawWords(const std::string& text, int scale) {
+  Canvas words(Canvas::TextWidth(text, scale) + 8, 7 * scale + 8);
+  words.Text(4, 4, text, scale, Ivory);
+  return StyleWords(words);
+}
+
+const char kGothicFont[] = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+
+std::vector<uint32_t> CodePoints(const std::string& utf8) {
+  std::vector<uint32_t> out;
+  for (size_t i = 0; i < utf8.size();) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+    uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra && i + k < utf8.size(); k++) {
+      cp = cp << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    }
+    out.push_back(cp);
+    i += 1 + extra;
+  }
+  return out;
+}
+
+// Japanese words from the gothic face, rendered without smoothing at size
+// pixels and blown up to scale x scale blocks, so they sit with the pixel
+// lettering of the logo. An empty canvas when the face cannot be read.
+Canvas DrawJapaneseWords(const std::string& utf8, int size, int scale) {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return Canvas(0, 0);
+  if (FT_New_Face(library, kGothicFont, 0, &face) != 0 || FT_Set_Pixel_Sizes(face, 0, size) != 0) {
+    FT_Done_FreeType(library);
+    return Canvas(0, 0);
+  }
+  const std::vector<uint32_t> text = CodePoints(utf8);
+  int width = 0;
+  for (uint32_t cp : text) {
+    if (FT_Load_Char(face, cp, FT_LOAD_TARGET_MONO) == 0) width += face->glyph->advance.x >> 6;
+  }
+  const int ascent = face->size->metrics.ascender >> 6;
+  const int height = (face->size->metrics.ascender - face->size->metrics.descender) >> 6;
+  Canvas words(width * scale + 8, height * scale + 8);
+  int pen = 0;
+  for (uint32_t cp : text) {
+    if (FT_Load_Char(face, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) continue;
+    const FT_GlyphSlot g = face->glyph;
+    const FT_Bitmap& b = g->bitmap;
+    for (int y = 0; y < static_cast<int>(b.rows); y++) {
+      for (int x = 0; x < static_cast<int>(b.width); x++) {
+        if (!(b.buffer[y * b.pitch + x / 8] & (0x80 >> (x % 8)))) continue;
+        const int px = pen + g->bitmap_left + x, py = ascent - g->bitmap_top + y;
+        words.FillRect(4 + px * scale, 4 + py * scale, scale, scale, Ivory);
+      }
+    }
+    pen += g->advance.x >> 6;
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+  return StyleWords(words);
 }
 
 }  // namespace
@@ -252,10 +314,10 @@ Canvas DrawTitleImage(int n) {
   switch (n) {
     case 0: return DrawBackdrop();
     case 1: return DrawLogo();
-    case 2: return DrawWords("NEW GAME", 4);
-    case 3: return DrawWords("LOAD GAME", 4);
-    case 4: return DrawWords("RECORDS", 4);
-    case 5: return DrawWords("A TALE OF CROWNS AND DUNGEONS", 2);
+    case 2: return DrawJapaneseWords("ニューゲーム", 14, 2);
+    case 3: return DrawJapaneseWords("ロード", 14, 2);
+    case 4: return DrawJapaneseWords("プレイ記録", 14, 2);
+    case 5: return DrawJapaneseWords("王冠と迷宮の物語", 12, 2);
     case 6: return DrawWords("TARNVEIL PROJECT 2026", 2);
     default: return Canvas(1, 1);
   }
@@ -268,7 +330,13 @@ int WriteTitleImages(const std::string& out) {
   for (int n = 0; n < 7; ++n) {
     char path[64];
     std::snprintf(path, sizeof path, "/gdata/tai%02d.bmp", n);
-    if (!datagen::SaveBmp(datagen::DrawTitleImage(n), out + path)) failed = 1;
+    const datagen::Canvas image = datagen::DrawTitleImage(n);
+    if (image.Width() == 0) {
+      std::fprintf(stderr, "title image %d: cannot read the font %s\n", n, datagen::kGothicFont);
+      failed = 1;
+      continue;
+    }
+    if (!datagen::SaveBmp(image, out + path)) failed = 1;
   }
   return failed;
 }

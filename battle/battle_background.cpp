@@ -1,0 +1,28 @@
+// The battle as the scene background.
+#include "battle/battle_scene.h"
+#include "effects/effect_layers.h"
+#include "frame/draw.h"
+#include "frame/frame_loop.h"
+#include "frame/ui/window.h"
+#include "platform/platform.h"
+
+int DrawBattleBackground() {
+  DrawBlackScreen();
+  DrawImagePart(4, 0, 0, 0, 0, kScreenWidth, kScreenHeight, 150, BattleUnderlayImage, 0);
+  DrawFrameVariant(150, 147, 500, 308, 200, 6);
+  ClearBattleFocus();
+  SetClipArea(160, 157, 640, 445);
+  RunEffectLayer(1);
+  DrawBattleBackdrop();
+  RunEffectLayer(3);
+  RunSortedEffectLayer(5);
+  RunEffectLayer(0);
+  RunEffectLayer(2);
+  RunEffectLayer(4);
+  RunSortedEffectLayer(99);
+  ApplyBattleCamera();
+  RunEffectLayer(6);
+  DrawBattleCaption();
+  SetClipArea(0, 0, kScreenWidth, kScreenHeight);
+  return 0;
+}
