@@ -6,7 +6,9 @@
 // are read, the slot checked and, when it passes, loaded. The game folder
 // is held in memory.
 #include <cstddef>
+#include <climits>
 #include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -103,4 +105,23 @@ void fuzz::MakeSeeds(const std::string&, const std::string& out) {
     fuzz::WriteSeed(out, std::string(CampaignSaveFiles[f].Name) + "-head", {{f, 1, b.data(), kept}});
   }
   fuzz::WriteSeed(out, "header-short", {{0, 0, gBase[0].data(), gBase[0].size() / 2}});
+  // Characters 0..3 with every profile, state and equipment word at one
+  // int32 limit; the other characters gone.
+  for (int32_t limit : {INT32_MAX, INT32_MIN}) {
+    std::vector<std::vector<uint8_t>> rows;
+    rows.reserve(3);
+    std::vector<fuzz::SeedPiece> pieces;
+    for (int f = 0; f < kCampaignSaveFileCount; f++) {
+      const void* table = CampaignSaveFiles[f].Table;
+      size_t row = 0;
+      if (table == CharacterProfiles) row = sizeof CharacterProfiles[0];
+      if (table == CharacterStates) row = sizeof CharacterStates[0];
+      if (table == CharacterEquipmentSets) row = sizeof CharacterEquipmentSets[0];
+      if (row == 0) continue;
+      rows.emplace_back(4 * row);
+      for (size_t at = 0; at + 4 <= rows.back().size(); at += 4) std::memcpy(&rows.back()[at], &limit, 4);
+      pieces.push_back({f, 1, rows.back().data(), rows.back().size()});
+    }
+    fuzz::WriteSeed(out, limit > 0 ? "limits-max" : "limits-min", pieces);
+  }
 }
