@@ -237,15 +237,26 @@ static int WriteSlotFiles(int index) {
   }
   int failed = written < kCampaignSaveFileCount ? written : -1;
   // The tables first, the header last, so the slot lists only when whole.
+  int replaced = 0;
   for (int n = 1; n <= kCampaignSaveFileCount && failed < 0; n++) {
     int f = n % kCampaignSaveFileCount;
     BuildSlotFilePath(path, index, CampaignSaveFiles[f].Name);
-    if (!ReplaceGameFile(path)) failed = f;
+    if (ReplaceGameFile(path)) {
+      replaced++;
+    } else {
+      failed = f;
+    }
   }
   if (failed < 0) return 1;
   for (int f = 0; f < kCampaignSaveFileCount; f++) {
     BuildSlotFilePath(path, index, CampaignSaveFiles[f].Name);
     RemoveGameFileTemp(path);
+  }
+  if (replaced > 0) {
+    // Half old, half new: the slot is marked unused rather than loaded mixed.
+    SaveSlotHeader unused{};
+    BuildSlotFilePath(path, index, CampaignSaveFiles[0].Name);
+    WriteGameFileSafely(path, &unused, sizeof unused);
   }
   BuildSlotFilePath(path, index, CampaignSaveFiles[failed].Name);
   ShowWriteFailure(path);

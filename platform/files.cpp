@@ -47,6 +47,11 @@ void CreateParentFolders(const std::string& rel) {
   }
 }
 
+// The full path of a relative one.
+std::string FullPath(const std::string& rel) {
+  return gGameFolder.empty() ? rel : gGameFolder + "/" + rel;
+}
+
 }  // namespace
 
 void SetGameFolder(const char* dir) {
@@ -57,12 +62,7 @@ void SetGameFolder(const char* dir) {
 std::string GameFilePath(const char* path) {
   std::string rel = MapRelativePath(path);
   if (rel.empty()) return "";
-  return gGameFolder.empty() ? rel : gGameFolder + "/" + rel;
-}
-
-// The full path of a relative one.
-static std::string FullPath(const std::string& rel) {
-  return gGameFolder.empty() ? rel : gGameFolder + "/" + rel;
+  return FullPath(rel);
 }
 
 static int IsWriteMode(const char* mode) { return std::strchr(mode, 'w') || std::strchr(mode, 'a'); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/frame/frame_fixture.h"
+#include "tests/fuzz/memory_files.h"
 #include "tests/model/save_world_support.h"
 #include "tests/support/world_invariants.h"
 
@@ -244,6 +245,46 @@ TEST_F(SaveFilesTest, FailedSaveKeepsTheOldGame) {
     EXPECT_EQ(PlayClock.Hours, 12);
     EXPECT_WORLD_VALID();
   }
+}
+
+// The files written but one cannot take its place (the store refuses the
+// move): a slot left half old, half new is never listed as a game.
+TEST_F(SaveFilesTest, SlotHalfReplacedIsMarkedUnused) {
+  for (int refused : {1, 5, 0}) {
+    const std::string name = std::string(CampaignSaveFiles[refused].Name) + ".dat";
+    SCOPED_TRACE(name);
+    memfiles::Clear();
+    static std::string refusedName;
+    refusedName = name;
+    static const GameFileStore kRefusing = {
+        memfiles::Open, memfiles::Size,
+        [](const std::string& from, const std::string& to) {
+          if (to.size() >= refusedName.size() &&
+              to.compare(to.size() - refusedName.size(), refusedName.size(), refusedName) == 0) {
+            return 0;
+          }
+          return memfiles::Rename(from, to);
+        },
+        memfiles::Remove};
+    SetGameFileStore(&kRefusing);
+    BuildWorld();
+    refusedName = "none";
+    ASSERT_EQ(WriteCampaignSave(2), 1);
+    refusedName = name;
+    SaveNotices.clear();
+    EXPECT_EQ(WriteCampaignSave(2), 0);
+    SetGameFileStore(nullptr);
+    EXPECT_TRUE(HasSaveNotice(name + "を書き込めませんでした"));
+    // The first table refused: nothing was replaced and the old game stays.
+    // The header refused: every table is new and whole under the old header.
+    SetGameFileStore(&kRefusing);
+    EXPECT_EQ(IsCampaignSlotValid(2), refused == 5 ? 0 : 1);
+    for (const auto& [rel, file] : memfiles::Files()) {
+      EXPECT_EQ(rel.find(".tmp"), std::string::npos) << rel;
+    }
+    SetGameFileStore(nullptr);
+  }
+  memfiles::Clear();
 }
 
 // The slot is saved but a system file is not: the outcome says so, and the
