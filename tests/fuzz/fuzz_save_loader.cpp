@@ -1,6 +1,6 @@
-// libFuzzer target: the campaign save loader. At start a small played world
-// is saved into slot 1 by the game's own save (with the master data of the
-// game folder named by TARNVEIL_FUZZ_GAME loaded first, when it is set);
+// libFuzzer target: the campaign save loader. At start a new game of
+// scenario 1 from the generated game folder named by TARNVEIL_FUZZ_GAME (or,
+// without it, a small played world) is saved into slot 1 by the game's own save;
 // each piece of the input then replaces one of the slot's files, cut or
 // padded to the file's size when its flag bit 0 is set. The slot headers
 // are read, the slot checked and, when it passes, loaded. The game folder
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -21,6 +22,7 @@
 #include "model/save_files.h"
 #include "model/settings.h"
 #include "tests/model/save_world_support.h"
+#include "title/scenario_start.h"
 
 namespace {
 
@@ -33,23 +35,38 @@ std::string SlotPath(int file) {
   return fuzz::MemoryPath(path);
 }
 
-// The master files of a game folder on the disk, loaded through memory.
-void LoadGameMasterData(const char* dir) {
-  for (int i = 0; i < kMasterFileCount; i++) {
-    std::string rel = fuzz::MemoryPath(MasterFiles[i].Path);
-    std::ifstream in(std::string(dir) + "/" + rel, std::ios::binary);
+// The files of a game folder on the disk under top (a folder of it), put in memory.
+void PutFolderInMemory(const std::string& dir, const std::string& top) {
+  std::error_code error;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir + "/" + top, error)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in) memfiles::Put(rel, bytes.data(), bytes.size());
+    memfiles::Put(std::filesystem::relative(e.path(), dir).generic_string(), bytes.data(), bytes.size());
   }
+}
+
+// A new game of scenario 1 for country 1 from the game folder's data set.
+void StartNewGame(const char* dir) {
+  for (const char* top : {"data", "mdata", "sdata/sdata1", "savedata"}) PutFolderInMemory(dir, top);
   ClearMasterTables();
+  ClearWorldTables();
   LoadMasterData();
+  StartScenario(1, nullptr, 1);
+  if (QuitFlag == 1 || ScenarioState.ActiveCharacterCount <= 0) std::abort();
+  SceneId = 1;
+  BackgroundMode = 1;
+  CurrentCountry = 1;
 }
 
 void Start() {
   fuzz::StartInMemory();
   Settings.SoundOff = 1;
-  if (const char* game = std::getenv("TARNVEIL_FUZZ_GAME")) LoadGameMasterData(game);
-  BuildSavedWorld();
+  if (const char* game = std::getenv("TARNVEIL_FUZZ_GAME")) {
+    StartNewGame(game);
+  } else {
+    BuildSavedWorld();
+  }
   SystemRecord.InstallIdA = 1234567;
   SystemRecord.InstallIdB = 7654321;
   gInstall = SystemRecord;
