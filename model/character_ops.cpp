@@ -48,7 +48,7 @@ int32_t UpkeepOf(int id) {
   int64_t f = static_cast<int64_t>(ClassDefinitionOf(s.Class).CostFactor) + p.Karma - 50;
   if (p.Kind == 2) f += 25;
   if (f < 10) f = 10;
-  return Clamp32(c * f / 100);
+  return MulDivClamp32(c, f, 100);
 }
 
 // Members of the division, other than the character's own slot, lying at 0 Hp.
@@ -167,7 +167,7 @@ void ApplySkillBonus(int id, int skill) {
       *DerivedValue(s, def.BonusKind - 1) = Clamp32(*DerivedValue(s, def.BonusKind - 1) + amount);
       break;
     case 11:
-      s.MaxHp = Clamp32(s.MaxHp + amount * 10 * baseHp / 100);
+      s.MaxHp = Clamp32(s.MaxHp + static_cast<int64_t>(MulDivClamp32(amount * 10, baseHp, 100)));
       s.MaxAp = Clamp32(s.MaxAp + amount * 10);
       AddToSixStats(s, amount);
       break;

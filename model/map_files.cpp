@@ -85,6 +85,21 @@ void CheckScenarioIds() {
 
 }  // namespace
 
+void CheckWorldTableIds() {
+  CheckMapIds();
+  CheckScenarioIds();
+  for (int s = 0; s < kDivisionUsedItemSlots; s++) {
+    ResetItemSlot(&DivisionItemSets[0].Slots[s], &DivisionItemNameSets[0].Names[s]);
+  }
+  for (int s = 0; s < kStorehouseUsedSlots; s++) {
+    ResetItemSlot(&Storehouses[0].Slots[s], &StorehouseItemNames[0].Names[s]);
+  }
+  for (int c = 0; c <= kMaxCountryId; c++) {
+    std::memset(&Relations[0][c], 0, kRelationClearedWords * 4);
+    std::memset(&Relations[c][0], 0, kRelationClearedWords * 4);
+  }
+}
+
 #define SCENARIO_FILE(name, table, field) {name, &(table), sizeof(table), field}
 
 const ScenarioFile ScenarioFiles[kScenarioFileCount] = {

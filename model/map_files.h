@@ -15,6 +15,9 @@ int LoadScenarioFiles(int scenario);
 // After a partial read of a scenario set: text fields terminated, ids out of
 // range dropped, the cells' bases rebuilt.
 void CheckScenarioTables();
+// After a campaign load: ids out of range dropped as in CheckScenarioTables
+// and row 0 of every world table emptied.
+void CheckWorldTableIds();
 
 // One table file of a scenario set.
 struct ScenarioFile {

@@ -83,11 +83,20 @@ const MasterFile MasterFiles[kMasterFileCount] = {
 };
 
 int WriteWholeFile(const char* path, const void* data, int bytes) {
-  FILE* file = OpenGameFile(path, "wb");
-  if (file == nullptr) return 0;
-  size_t written = std::fwrite(data, 1, static_cast<size_t>(bytes), file);
-  int closed = std::fclose(file) == 0;
-  return written == static_cast<size_t>(bytes) && closed;
+  return WriteGameFileSafely(path, data, bytes);
+}
+
+void ShowWriteFailure(const char* path) {
+  const char* name = std::strrchr(path, '\\');
+  char text[96];
+  std::snprintf(text, sizeof text, "%sを書き込めませんでした", name ? name + 1 : path);
+  ShowNotice(text);
+}
+
+int WriteFileOrNotify(const char* path, const void* data, int bytes) {
+  if (WriteWholeFile(path, data, bytes)) return 1;
+  ShowWriteFailure(path);
+  return 0;
 }
 
 int ReadTableFile(const char* path, void* table, int bytes) {

@@ -234,7 +234,12 @@ void LoadMasterData();
 // Reads one raw table file: fills table from the front as far as the file
 // reaches (at most bytes). 1 when the file opened, 0 when it did not.
 int ReadTableFile(const char* path, void* table, int bytes);
-// Writes bytes whole; 1 only when the file was opened, written and closed.
+// Writes bytes whole in place of the file; on failure the old file stays as
+// it was. 1 only when the new file took its place.
 int WriteWholeFile(const char* path, const void* data, int bytes);
+// The notice naming a file (its last path part) that could not be written.
+void ShowWriteFailure(const char* path);
+// WriteWholeFile, with ShowWriteFailure when it fails; 1 when written.
+int WriteFileOrNotify(const char* path, const void* data, int bytes);
 // Adds 2 to the six base stats of every common template 1..299 in use.
 void FixUpCommonTemplates();

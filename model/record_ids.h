@@ -33,4 +33,11 @@ inline int32_t Clamp32(int64_t v) {
   if (v < INT32_MIN) return INT32_MIN;
   return static_cast<int32_t>(v);
 }
+// a * b / d (d > 0) pinned to the int32 range, exact for any int64 a and b.
+inline int32_t MulDivClamp32(int64_t a, int64_t b, int64_t d) {
+  __int128 v = static_cast<__int128>(a) * b / d;
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
 inline int32_t ClampRange(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }

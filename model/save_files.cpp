@@ -17,6 +17,7 @@
 #include "model/character.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
+#include "model/map_files.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
 #include "model/scenario_state.h"
@@ -86,16 +87,6 @@ void BuildSlotFilePath(char (&path)[64], int index, const char* name) {
 
 static int IsSlotIndex(int index) { return index >= 0 && index < kSaveSlotCount; }
 
-// Size of a game file in bytes, -1 when it cannot be opened.
-static long GameFileSize(const char* path) {
-  FILE* file = OpenGameFile(path, "rb");
-  if (file == nullptr) return -1;
-  long size = -1;
-  if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-  std::fclose(file);
-  return size;
-}
-
 static int IsHeaderOfThisInstall(const SaveSlotHeader& h) {
   return h.InUse >= 1 && h.InstallIdA == SystemRecord.InstallIdA &&
          h.InstallIdB == SystemRecord.InstallIdB;
@@ -145,6 +136,46 @@ static void ShowFileNotice(const char* name, const char* suffix) {
   ShowNotice(text);
 }
 
+// Writes the 40 files of the slot beside the old ones, then puts them in
+// place with the header last. On a failed write the temporaries are removed
+// and the old slot stays as it was. 1 when the slot was replaced.
+static int WriteSlotFiles(int index) {
+  char path[64];
+  int written = 0;
+  for (; written < kCampaignSaveFileCount; written++) {
+    const CampaignSaveFile& f = CampaignSaveFiles[written];
+    if (StartsFileGroup(written)) ShowProgress("セーブ中", 0);
+    BuildSlotFilePath(path, index, f.Name);
+    if (!WriteGameFileTemp(path, f.Table, f.Bytes)) break;
+  }
+  int failed = written < kCampaignSaveFileCount ? written : -1;
+  // The tables first, the header last, so the slot lists only when whole.
+  int replaced = 0;
+  for (int n = 1; n <= kCampaignSaveFileCount && failed < 0; n++) {
+    int f = n % kCampaignSaveFileCount;
+    BuildSlotFilePath(path, index, CampaignSaveFiles[f].Name);
+    if (ReplaceGameFile(path)) {
+      replaced++;
+    } else {
+      failed = f;
+    }
+  }
+  if (failed < 0) return 1;
+  for (int f = 0; f < kCampaignSaveFileCount; f++) {
+    BuildSlotFilePath(path, index, CampaignSaveFiles[f].Name);
+    RemoveGameFileTemp(path);
+  }
+  if (replaced > 0) {
+    // Half old, half new: the slot is marked unused rather than loaded mixed.
+    SaveSlotHeader unused{};
+    BuildSlotFilePath(path, index, CampaignSaveFiles[0].Name);
+    WriteGameFileSafely(path, &unused, sizeof unused);
+  }
+  BuildSlotFilePath(path, index, CampaignSaveFiles[failed].Name);
+  ShowWriteFailure(path);
+  return 0;
+}
+
 int WriteCampaignSave(int index) {
   if (!IsSlotIndex(index)) return 0;
   struct ScenarioState before = ScenarioState;
@@ -180,36 +211,13 @@ int WriteCampaignSave(int index) {
   ProgressState.Decrement = 1;
   ShowProgress("セーブ中", 0);
 
-  // The header goes first marked unused and is stamped in use only after
-  // every table has been written, so a broken save never lists as valid.
-  char path[64];
-  int ok = 1;
-  SaveSlotHeader header = SlotHeaderWork;
-  SlotHeaderWork.InUse = 0;
-  for (int f = 0; f < kCampaignSaveFileCount && ok; f++) {
-    if (StartsFileGroup(f)) ShowProgress("セーブ中", 0);
-    BuildSlotFilePath(path, index, CampaignSaveFiles[f].Name);
-    if (!WriteWholeFile(path, CampaignSaveFiles[f].Table, CampaignSaveFiles[f].Bytes)) {
-      ShowFileNotice(CampaignSaveFiles[f].Name, ".dat");
-      ok = 0;
-    }
-  }
-  SlotHeaderWork = header;
-  if (ok) {
-    BuildSlotFilePath(path, index, CampaignSaveFiles[0].Name);
-    if (!WriteWholeFile(path, &SlotHeaderWork, sizeof SlotHeaderWork)) {
-      ShowFileNotice(CampaignSaveFiles[0].Name, ".dat");
-      ok = 0;
-    }
-  }
+  int ok = WriteSlotFiles(index);
   if (!ok) {
     ScenarioState = before;  // the saves counter counts only saves that were made
   } else {
-    if (!WriteWholeFile("savedata\\save7\\kan.dat", &Settings, sizeof Settings)) {
-      ShowNotice("kan.datがありません");
-      ok = 0;
-    }
-    if (!SaveSystemRecords()) ok = 0;
+    // The slot is saved; a system file that fails is reported on its own.
+    WriteFileOrNotify("savedata\\save7\\kan.dat", &Settings, sizeof Settings);
+    SaveSystemRecords();
   }
 
   ShowProgress("セーブ中", 0);
@@ -248,6 +256,9 @@ int ReadCampaignSave(int index) {
     BuildSlotFilePath(path, index, f.Name);
     if (!ReadTableFile(path, f.Table, f.Bytes)) ShowFileNotice(f.Name, "");
   }
+  // A damaged or edited slot never brings a filled row 0 or an id out of range.
+  CheckWorldTableIds();
+  std::memset(&DungeonObjects[0], 0, kDungeonObjectClearedWords * 4);
 
   PlayClock.Hours = SlotHeaderWork.PlayHours;
   PlayClock.Minutes = SlotHeaderWork.PlayMinutes;
@@ -266,9 +277,7 @@ int ReadCampaignSave(int index) {
 
   ScenarioState.PlayStatistics[7]++;
   BuildSlotFilePath(path, index, "adata01");
-  if (!WriteWholeFile(path, &ScenarioState, sizeof ScenarioState)) {
-    ShowNotice("adata01.datがありません");
-  }
+  WriteFileOrNotify(path, &ScenarioState, sizeof ScenarioState);
   ResetTurnProgress();
   ProgressState.Step = ScenarioState.SavedProgress;
 
@@ -285,7 +294,6 @@ int ReadCampaignSave(int index) {
     }
   }
 
-  DeleteCharacter(0);
   PlayContextMusic(kMusicSituation, 0);
   PlayTransitionIn();
   return 1;

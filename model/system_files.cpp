@@ -35,16 +35,9 @@ void LoadSystemRecords() {
 
 int SaveSystemRecords() {
   if (QuitFlag == 1) return 0;
-  int ok = 1;
-  if (!WriteWholeFile("savedata\\save7\\sy00.dat", &SystemRecord, sizeof SystemRecord)) {
-    ShowNotice("sy00.datがありません");
-    ok = 0;
-  }
-  if (!WriteWholeFile("savedata\\save7\\sy01.dat", ObtainedItemFlags, sizeof ObtainedItemFlags)) {
-    ShowNotice("sy01.datがありません");
-    ok = 0;
-  }
-  return ok;
+  int ok = WriteFileOrNotify("savedata\\save7\\sy00.dat", &SystemRecord, sizeof SystemRecord);
+  return WriteFileOrNotify("savedata\\save7\\sy01.dat", ObtainedItemFlags, sizeof ObtainedItemFlags) &&
+         ok;
 }
 
 // ---------------------------------------------------------------- registry

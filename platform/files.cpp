@@ -1,8 +1,10 @@
 // The file layer: the game's backslash paths, relative to the game folder.
 // Absolute paths and ".." are refused so no name can leave the folder.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -11,6 +13,7 @@
 namespace {
 
 std::string gGameFolder;  // empty: the working directory
+const GameFileStore* gStore = nullptr;
 
 // The path with '/' separators, or "" when it is empty, absolute or climbs out.
 std::string MapRelativePath(const char* path) {
@@ -44,6 +47,11 @@ void CreateParentFolders(const std::string& rel) {
   }
 }
 
+// The full path of a relative one.
+std::string FullPath(const std::string& rel) {
+  return gGameFolder.empty() ? rel : gGameFolder + "/" + rel;
+}
+
 }  // namespace
 
 void SetGameFolder(const char* dir) {
@@ -54,21 +62,87 @@ void SetGameFolder(const char* dir) {
 std::string GameFilePath(const char* path) {
   std::string rel = MapRelativePath(path);
   if (rel.empty()) return "";
-  return gGameFolder.empty() ? rel : gGameFolder + "/" + rel;
+  return FullPath(rel);
+}
+
+static int IsWriteMode(const char* mode) { return std::strchr(mode, 'w') || std::strchr(mode, 'a'); }
+
+// -1 when rel is not a regular file.
+static long RelativeFileSize(const std::string& rel) {
+  if (gStore) return gStore->Size(rel);
+  struct stat st;
+  if (stat(FullPath(rel).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<long>(st.st_size);
 }
 
 FILE* OpenGameFile(const char* path, const char* mode) {
   if (!mode) return nullptr;
   std::string rel = MapRelativePath(path);
   if (rel.empty()) return nullptr;
-  if (std::strchr(mode, 'w') || std::strchr(mode, 'a')) CreateParentFolders(rel);
-  std::string full = gGameFolder.empty() ? rel : gGameFolder + "/" + rel;
-  return std::fopen(full.c_str(), mode);
+  if (gStore) return gStore->Open(rel, mode);
+  if (IsWriteMode(mode)) {
+    CreateParentFolders(rel);
+  } else if (RelativeFileSize(rel) < 0) {
+    return nullptr;
+  }
+  return std::fopen(FullPath(rel).c_str(), mode);
 }
 
-int GameFileExists(const char* path) {
-  std::string full = GameFilePath(path);
-  if (full.empty()) return 0;
-  struct stat st;
-  return (stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ? 1 : 0;
+int GameFileExists(const char* path) { return GameFileSize(path) >= 0 ? 1 : 0; }
+
+long GameFileSize(const char* path) {
+  std::string rel = MapRelativePath(path);
+  if (rel.empty()) return -1;
+  return RelativeFileSize(rel);
 }
+
+// A target that may be replaced: missing, or a regular file the owner may write.
+static int MayReplace(const std::string& rel) {
+  if (gStore) return 1;
+  struct stat st;
+  if (stat(FullPath(rel).c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR);
+}
+
+int WriteGameFileTemp(const char* path, const void* data, int bytes) {
+  std::string rel = MapRelativePath(path);
+  if (rel.empty() || bytes < 0 || !MayReplace(rel)) return 0;
+  std::string temp = rel + ".tmp";
+  FILE* file = OpenGameFile(temp.c_str(), "wb");
+  if (file == nullptr) return 0;
+  size_t size = static_cast<size_t>(bytes);
+  int ok = std::fwrite(data, 1, size, file) == size;
+  ok = std::fflush(file) == 0 && ok;
+  if (!gStore) ok = fsync(fileno(file)) == 0 && ok;
+  ok = std::fclose(file) == 0 && ok;
+  if (!ok) RemoveGameFileTemp(path);
+  return ok;
+}
+
+int ReplaceGameFile(const char* path) {
+  std::string rel = MapRelativePath(path);
+  if (rel.empty() || !MayReplace(rel)) return 0;
+  std::string temp = rel + ".tmp";
+  if (gStore) return gStore->Rename(temp, rel);
+  return std::rename(FullPath(temp).c_str(), FullPath(rel).c_str()) == 0 ? 1 : 0;
+}
+
+void RemoveGameFileTemp(const char* path) {
+  std::string rel = MapRelativePath(path);
+  if (rel.empty()) return;
+  std::string temp = rel + ".tmp";
+  if (gStore) {
+    gStore->Remove(temp);
+  } else {
+    unlink(FullPath(temp).c_str());  // never a folder of that name
+  }
+}
+
+int WriteGameFileSafely(const char* path, const void* data, int bytes) {
+  if (!WriteGameFileTemp(path, data, bytes)) return 0;
+  if (ReplaceGameFile(path)) return 1;
+  RemoveGameFileTemp(path);
+  return 0;
+}
+
+void SetGameFileStore(const GameFileStore* store) { gStore = store; }

@@ -177,5 +177,33 @@ void FixRandomSeeds(uint32_t seed);
 void SetGameFolder(const char* dir);
 std::string GameFilePath(const char* path);
 // fopen on the mapped path; a write or append mode creates missing parent folders.
+// A read mode opens regular files only: a folder in a file's place is missing.
 FILE* OpenGameFile(const char* path, const char* mode);
 int GameFileExists(const char* path);
+// Size in bytes of a regular game file, -1 when there is none.
+long GameFileSize(const char* path);
+
+// Safe replacement of a file: the new bytes go to "<path>.tmp" beside it,
+// flushed to the disk, and only then take the old file's place. A target
+// that is not a regular file or is read-only is never replaced.
+// 1 when the temporary file was written whole.
+int WriteGameFileTemp(const char* path, const void* data, int bytes);
+// Moves "<path>.tmp" over path; 1 when done.
+int ReplaceGameFile(const char* path);
+// Removes "<path>.tmp" if it is there.
+void RemoveGameFileTemp(const char* path);
+// WriteGameFileTemp then ReplaceGameFile; on failure the old file is left as
+// it was and no temporary remains. 1 when the file was replaced.
+int WriteGameFileSafely(const char* path, const void* data, int bytes);
+
+// A store that stands in for the disk under the game folder: tests and fuzz
+// targets serve files from memory with it; the game never sets one. Paths
+// are relative, with '/' separators.
+struct GameFileStore {
+  FILE* (*Open)(const std::string& rel, const char* mode);  // nullptr when missing
+  long (*Size)(const std::string& rel);                     // -1 when missing
+  int (*Rename)(const std::string& from, const std::string& to);  // 1 when done
+  void (*Remove)(const std::string& rel);
+};
+// nullptr goes back to the disk.
+void SetGameFileStore(const GameFileStore* store);

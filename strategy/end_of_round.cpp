@@ -37,7 +37,7 @@ int CountryExists(int country) { return IsCountryId(country) && Countries[countr
 
 void LosePrestige(int country, int amount) {
   if (!IsCountryId(country)) return;
-  Countries[country].Prestige = std::max(0, Countries[country].Prestige - amount);
+  Countries[country].Prestige = std::max(0, Clamp32(int64_t{Countries[country].Prestige} - amount));
 }
 
 void AddFund(Country& k, int64_t amount) { k.Fund = Clamp32(static_cast<int64_t>(k.Fund) + amount); }
@@ -92,8 +92,9 @@ void ProcessCharacter(int id) {
     return;
   }
   if (s.Status == 4) {
-    s.RecuperationTurns--;
-    if (CountCharacterSkill(id, kSkillRecovery) > 0) s.RecuperationTurns--;
+    int64_t turns = int64_t{s.RecuperationTurns} - 1;
+    if (CountCharacterSkill(id, kSkillRecovery) > 0) turns--;
+    s.RecuperationTurns = Clamp32(turns);
     if (s.RecuperationTurns <= 0) {
       s.Status = 1;
       s.RecuperationTurns = 0;

@@ -1,41 +1,87 @@
 // libFuzzer target: the master data loaders over files made from the input.
 // Each piece of the input becomes one master file (or sy00 / sy01); every
-// other file is missing. Then the tables are cleared and loaded.
+// other file is missing. Then the tables are cleared and loaded. The game
+// folder is held in memory.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "model/master_data.h"
+#include "model/settings.h"
 
 namespace {
-
-std::filesystem::path gFolder;
 
 const char* const kSystemFiles[2] = {"savedata\\save7\\sy00.dat", "savedata\\save7\\sy01.dat"};
 constexpr int kFileChoices = kMasterFileCount + 2;
 
+const char* FilePath(int choice) {
+  return choice < kMasterFileCount ? MasterFiles[choice].Path : kSystemFiles[choice - kMasterFileCount];
+}
+
+// The tables as ClearMasterTables leaves them, taken once: each input puts
+// back only the tables the last input's files loaded, which is much faster
+// than clearing every table again.
+std::vector<std::vector<uint8_t>> gCleared;
+struct SystemRecord gClearedRecord;
+std::vector<int> gLoaded;
+
+void Start() {
+  fuzz::StartInMemory();
+  ClearMasterTables();
+  for (const MasterFile& f : MasterFiles) {
+    const uint8_t* bytes = static_cast<const uint8_t*>(f.Table);
+    gCleared.emplace_back(bytes, bytes + f.Bytes);
+  }
+  gClearedRecord = SystemRecord;
+}
+
+void PutBackClearedTables() {
+  for (int i : gLoaded) std::memcpy(MasterFiles[i].Table, gCleared[i].data(), gCleared[i].size());
+  gLoaded.clear();
+  SystemRecord = gClearedRecord;
+  std::memset(ObtainedItemFlags, 0, sizeof ObtainedItemFlags);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (gFolder.empty()) gFolder = fuzz::StartInFreshFolder("tarnveil-fuzz-master");
-  std::filesystem::remove_all(gFolder / "data");
-  std::filesystem::remove_all(gFolder / "mdata");
-  std::filesystem::remove_all(gFolder / "savedata");
+  if (gCleared.empty()) Start();
+  PutBackClearedTables();
+  memfiles::Clear();
 
   for (const fuzz::Piece& p : fuzz::CutPieces(data, size)) {
     int choice = p.file % kFileChoices;
-    const char* path = choice < kMasterFileCount ? MasterFiles[choice].Path
-                                                 : kSystemFiles[choice - kMasterFileCount];
     // Flag bit 0: a file of the table's full size (the rest zero), so the
     // loader sees whole tables and not only short files.
     size_t pad = 0;
     if ((p.flags & 1) && choice < kMasterFileCount) pad = static_cast<size_t>(MasterFiles[choice].Bytes);
-    fuzz::WriteGameFile(path, p.bytes, p.size, pad);
+    fuzz::WriteGameFile(FilePath(choice), p.bytes, p.size, pad);
+    if (choice < kMasterFileCount) gLoaded.push_back(choice);
   }
 
   QuitFlag = 0;
-  ClearMasterTables();
   LoadMasterData();
   return 0;
+}
+
+// One seed a file: its first kept bytes from the data set, padded to size;
+// and one seed of the first eight files together.
+void fuzz::MakeSeeds(const std::string& dir, const std::string& out) {
+  constexpr size_t kKept = 2048;
+  std::vector<std::vector<uint8_t>> files(kFileChoices);
+  std::vector<fuzz::SeedPiece> together;
+  for (int choice = 0; choice < kFileChoices; choice++) {
+    std::ifstream in(dir + "/" + fuzz::MemoryPath(FilePath(choice)), std::ios::binary);
+    files[choice].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (files[choice].empty()) continue;
+    size_t kept = files[choice].size() < kKept ? files[choice].size() : kKept;
+    fuzz::WriteSeed(out, "file" + std::to_string(choice), {{choice, 1, files[choice].data(), kept}});
+    if (together.size() < 8) together.push_back({choice, 1, files[choice].data(), kKept / 8});
+  }
+  fuzz::WriteSeed(out, "first-eight", together);
 }

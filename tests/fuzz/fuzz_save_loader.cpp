@@ -1,74 +1,144 @@
-// libFuzzer target: the campaign save loader. Slot 1 is first written whole
-// and valid (every file at its size, zero filled, a header of this
-// installation); each piece of the input then replaces one of its files,
-// cut or padded to the file's size when its flag bit 0 is set. The slot
-// headers are read, the slot checked and, when it passes, loaded.
+// libFuzzer target: the campaign save loader. At start a new game of
+// scenario 1 from the generated game folder named by TARNVEIL_FUZZ_GAME (or,
+// without it, a small played world) is saved into slot 1 by the game's own save;
+// each piece of the input then replaces one of the slot's files, cut or
+// padded to the file's size when its flag bit 0 is set. The slot headers
+// are read, the slot checked and, when it passes, loaded. The game folder
+// is held in memory.
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <cstring>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "frame/globals.h"
 #include "fuzz_support.h"
+#include "model/master_data.h"
 #include "model/save_files.h"
 #include "model/settings.h"
+#include "tests/model/save_world_support.h"
+#include "title/scenario_start.h"
 
 namespace {
 
-std::filesystem::path gFolder;
-SaveSlotHeader gHeader;
+std::vector<std::vector<uint8_t>> gBase;  // the saved slot's files
+struct SystemRecord gInstall;
 
-void WriteBaseFile(int file) {
+std::string SlotPath(int file) {
   char path[64];
-  const CampaignSaveFile& f = CampaignSaveFiles[file];
-  BuildSlotFilePath(path, 0, f.Name);
-  if (file == 0) {
-    fuzz::WriteGameFile(path, reinterpret_cast<const uint8_t*>(&gHeader), sizeof gHeader,
-                        static_cast<size_t>(f.Bytes));
-  } else {
-    fuzz::WriteGameFile(path, nullptr, 0, static_cast<size_t>(f.Bytes));
+  BuildSlotFilePath(path, 0, CampaignSaveFiles[file].Name);
+  return fuzz::MemoryPath(path);
+}
+
+// The files of a game folder on the disk under top (a folder of it), put in memory.
+void PutFolderInMemory(const std::string& dir, const std::string& top) {
+  std::error_code error;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir + "/" + top, error)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    memfiles::Put(std::filesystem::relative(e.path(), dir).generic_string(), bytes.data(), bytes.size());
   }
 }
 
+// A new game of scenario 1 for country 1 from the game folder's data set.
+void StartNewGame(const char* dir) {
+  for (const char* top : {"data", "mdata", "sdata/sdata1", "savedata"}) PutFolderInMemory(dir, top);
+  ClearMasterTables();
+  ClearWorldTables();
+  LoadMasterData();
+  StartScenario(1, nullptr, 1);
+  if (QuitFlag == 1 || ScenarioState.ActiveCharacterCount <= 0) std::abort();
+  SceneId = 1;
+  BackgroundMode = 1;
+  CurrentCountry = 1;
+}
+
 void Start() {
-  gFolder = fuzz::StartInFreshFolder("tarnveil-fuzz-save");
+  fuzz::StartInMemory();
   Settings.SoundOff = 1;
+  if (const char* game = std::getenv("TARNVEIL_FUZZ_GAME")) {
+    StartNewGame(game);
+  } else {
+    BuildSavedWorld();
+  }
   SystemRecord.InstallIdA = 1234567;
   SystemRecord.InstallIdB = 7654321;
-  gHeader = SaveSlotHeader{};
-  gHeader.InUse = 1;
-  gHeader.InstallIdA = SystemRecord.InstallIdA;
-  gHeader.InstallIdB = SystemRecord.InstallIdB;
-  for (int i = 0; i < kCampaignSaveFileCount; i++) WriteBaseFile(i);
+  gInstall = SystemRecord;
+  if (WriteCampaignSave(0) != 1) std::abort();
+  for (int f = 0; f < kCampaignSaveFileCount; f++) {
+    size_t size = 0;
+    const uint8_t* bytes = memfiles::Get(SlotPath(f), &size);
+    if (bytes == nullptr) std::abort();
+    gBase.emplace_back(bytes, bytes + size);
+  }
+}
+
+void RestoreBaseFile(int file) {
+  memfiles::Put(SlotPath(file), gBase[file].data(), gBase[file].size());
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (gFolder.empty()) Start();
+  if (gBase.empty()) Start();
 
   std::vector<int> touched;
   for (const fuzz::Piece& p : fuzz::CutPieces(data, size)) {
     int file = p.file % kCampaignSaveFileCount;
+    size_t pad = (p.flags & 1) ? static_cast<size_t>(CampaignSaveFiles[file].Bytes) : 0;
     char path[64];
     BuildSlotFilePath(path, 0, CampaignSaveFiles[file].Name);
-    size_t pad = (p.flags & 1) ? static_cast<size_t>(CampaignSaveFiles[file].Bytes) : 0;
     fuzz::WriteGameFile(path, p.bytes, p.size, pad);
     touched.push_back(file);
   }
 
   QuitFlag = 0;
-  SystemRecord.InstallIdA = gHeader.InstallIdA;
-  SystemRecord.InstallIdB = gHeader.InstallIdB;
+  SystemRecord = gInstall;
   SaveSlotHeader headers[kSaveSlotCount];
   ReadSlotHeaders(headers);
   if (IsCampaignSlotValid(0)) ReadCampaignSave(0);
 
   // The load rewrites the scenario state file; put the slot back as it was.
-  for (int file : touched) WriteBaseFile(file);
-  for (int i = 0; i < kCampaignSaveFileCount; i++) {
-    if (std::strcmp(CampaignSaveFiles[i].Name, "adata01") == 0) WriteBaseFile(i);
-  }
+  for (int file : touched) RestoreBaseFile(file);
+  RestoreBaseFile(1);
   return 0;
+}
+
+// The saved slot's files, each whole as one seed (cut to what a piece holds)
+// and each cut short; and the empty input, which loads the slot unchanged.
+void fuzz::MakeSeeds(const std::string&, const std::string& out) {
+  LLVMFuzzerTestOneInput(nullptr, 0);
+  fuzz::WriteSeed(out, "unchanged", {});
+  constexpr size_t kKept = 2048;
+  for (int f = 0; f < kCampaignSaveFileCount; f++) {
+    const std::vector<uint8_t>& b = gBase[f];
+    size_t kept = b.size() < kKept ? b.size() : kKept;
+    fuzz::WriteSeed(out, std::string(CampaignSaveFiles[f].Name) + "-head", {{f, 1, b.data(), kept}});
+  }
+  fuzz::WriteSeed(out, "header-short", {{0, 0, gBase[0].data(), gBase[0].size() / 2}});
+  // Characters 0..3 with every profile, state and equipment word at one
+  // int32 limit; the other characters gone.
+  for (int32_t limit : {INT32_MAX, INT32_MIN}) {
+    std::vector<std::vector<uint8_t>> rows;
+    rows.reserve(3);
+    std::vector<fuzz::SeedPiece> pieces;
+    for (int f = 0; f < kCampaignSaveFileCount; f++) {
+      const void* table = CampaignSaveFiles[f].Table;
+      size_t row = 0;
+      if (table == CharacterProfiles) row = sizeof CharacterProfiles[0];
+      if (table == CharacterStates) row = sizeof CharacterStates[0];
+      if (table == CharacterEquipmentSets) row = sizeof CharacterEquipmentSets[0];
+      if (row == 0) continue;
+      rows.emplace_back(4 * row);
+      for (size_t at = 0; at + 4 <= rows.back().size(); at += 4) std::memcpy(&rows.back()[at], &limit, 4);
+      pieces.push_back({f, 1, rows.back().data(), rows.back().size()});
+    }
+    fuzz::WriteSeed(out, limit > 0 ? "limits-max" : "limits-min", pieces);
+  }
 }

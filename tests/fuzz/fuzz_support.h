@@ -1,5 +1,5 @@
-// Shared pieces of the fuzz targets: a private game folder on the started
-// headless platform, and the input cut into (file, bytes) pieces.
+// Shared pieces of the fuzz targets: a game folder in memory on the started
+// headless platform, the input cut into (file, bytes) pieces, and seeds.
 #pragma once
 
 #include <unistd.h>
@@ -16,31 +16,16 @@
 #include "frame/ui/notice.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "tests/fuzz/memory_files.h"
 
 namespace fuzz {
 
 inline void IgnoreNotice(const char*) {}
 
-inline std::filesystem::path& FuzzFolder() {
-  static std::filesystem::path folder;
-  return folder;
-}
-
-inline void RemoveFuzzFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(FuzzFolder(), ignored);
-}
-
-// Once per process: the headless platform started over a fresh folder;
-// notices are swallowed so a missing file costs no frames.
-inline std::filesystem::path StartInFreshFolder(const char* name) {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                 (std::string(name) + "-" + std::to_string(getpid()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  FuzzFolder() = folder;
-  std::atexit(RemoveFuzzFolder);
-  SetGameFolder(folder.c_str());
+// Once per process: the headless platform started over a game folder held in
+// memory; notices are swallowed so a missing file costs no frames.
+inline void StartInMemory() {
+  memfiles::Use();
   UseHeadlessBackend();
   ResetHeadlessBackend();
   SetHeadlessKeepOpen(1);
@@ -48,7 +33,6 @@ inline std::filesystem::path StartInFreshFolder(const char* name) {
   FrameTick = GetTickCount();
   NormalFont = CreateFontToHandle(nullptr, 14, 0, 2);
   NoticeHook = IgnoreNotice;
-  return folder;
 }
 
 struct Piece {
@@ -76,20 +60,49 @@ inline std::vector<Piece> CutPieces(const uint8_t* data, size_t size) {
   return pieces;
 }
 
-// Writes a game file (backslash path); pad > 0 fills it up to pad bytes
-// with zeros, or cuts it there.
-inline void WriteGameFile(const char* path, const uint8_t* bytes, size_t size, size_t pad) {
-  FILE* file = OpenGameFile(path, "wb");
-  if (file == nullptr) return;
-  if (pad > 0 && size > pad) size = pad;
-  if (size > 0) std::fwrite(bytes, 1, size, file);
-  static const uint8_t kZeros[4096] = {};
-  for (size_t left = pad > size ? pad - size : 0; left > 0;) {
-    size_t n = left < sizeof kZeros ? left : sizeof kZeros;
-    std::fwrite(kZeros, 1, n, file);
-    left -= n;
+// The relative path of a game path (backslashes to '/').
+inline std::string MemoryPath(const char* path) {
+  std::string rel(path);
+  for (char& c : rel) {
+    if (c == '\\') c = '/';
   }
+  return rel;
+}
+
+// Puts a game file (backslash path) in memory; pad > 0 fills it up to pad
+// bytes with zeros, or cuts it there.
+inline void WriteGameFile(const char* path, const uint8_t* bytes, size_t size, size_t pad) {
+  if (pad > 0 && size > pad) size = pad;
+  memfiles::Put(MemoryPath(path), bytes, size, pad);
+}
+
+// One seed input of the given pieces, written to dir/name.
+struct SeedPiece {
+  int file;
+  int flags;
+  const uint8_t* bytes;
+  size_t size;
+};
+inline void WriteSeed(const std::string& dir, const std::string& name,
+                      const std::vector<SeedPiece>& pieces) {
+  std::filesystem::create_directories(dir);
+  std::vector<uint8_t> out;
+  for (const SeedPiece& p : pieces) {
+    size_t size = p.size > 0xffff ? 0xffff : p.size;
+    out.push_back(static_cast<uint8_t>(p.file));
+    out.push_back(static_cast<uint8_t>(p.flags));
+    out.push_back(static_cast<uint8_t>(size & 0xff));
+    out.push_back(static_cast<uint8_t>(size >> 8));
+    out.insert(out.end(), p.bytes, p.bytes + size);
+  }
+  FILE* file = std::fopen((dir + "/" + name).c_str(), "wb");
+  if (file == nullptr) return;
+  if (!out.empty()) std::fwrite(out.data(), 1, out.size(), file);
   std::fclose(file);
 }
+
+// Seeds for the target, made from the game folder dir (the generated data
+// set) into out. Defined by each target.
+void MakeSeeds(const std::string& dir, const std::string& out);
 
 }  // namespace fuzz

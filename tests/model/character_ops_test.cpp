@@ -601,3 +601,62 @@ TEST_F(CharacterOpsTest, PlaceAtRandomBase) {
 }
 
 }  // namespace
+
+namespace {
+
+// A character, his class, his items and skills, his country and its base
+// with every value at one int32 limit, as a damaged scenario or save holds
+// them: the recalculation and the recount saturate in place of overflowing.
+TEST_F(CharacterOpsTest, ValuesAtTheInt32LimitsSaturate) {
+  for (int32_t limit : {INT32_MAX, INT32_MIN}) {
+    SCOPED_TRACE(limit);
+    ResetWorldForTest();
+    SetUpMasterRows();
+    int sovereign = MakeUnique(41);
+    int id = MakeUnique(40);
+    CharacterProfile& p = CharacterProfiles[id];
+    for (int i = 0; i < 8; i++) (&p.BaseHp)[i] = (&p.GrowthHp)[i] = limit;
+    p.Karma = limit;
+    p.Kind = 2;
+    p.EquippedSkills[0] = 13;
+    SkillDefinitions[13].BonusAmount = limit;
+    CharacterState& s = CharacterStates[id];
+    s.Level = limit;
+    s.Hp = s.Ap = limit;
+    ClassDefinitions[kPlain].CostFactor = limit;
+    for (int i = 0; i < 8; i++) ClassDefinitions[kPlain].StatMultipliers[i] = limit;
+    for (int slot = 0; slot < kCharacterUsedItemSlots; slot++) {
+      ItemRecord& item = CharacterEquipmentSets[id].Slots[slot];
+      int32_t* words = &item.ItemId;
+      for (int w = 0; w < kItemRecordCopiedBytes / 4; w++) words[w] = limit;
+      item.ItemId = 5;
+      item.Skill = 13;
+    }
+    for (int c : {sovereign, id}) CharacterStates[c].Country = 1;
+    Countries[1].Sovereign = sovereign;
+    Countries[1].Prestige = limit;
+    Bases[1].Owner = 1;
+    Bases[1].Cell = 5;
+    Bases[1].Wealth = limit;
+    MapCells[5].Terrain = 8;  // a town
+
+    RecalculateCharacter(id, 1);
+    RecountCountryResources(0);
+
+    const int32_t six[6] = {s.Str, s.Vit, s.Dex, s.Agi, s.Mag, s.Com};
+    for (int32_t v : six) {
+      EXPECT_GE(v, 0);
+      EXPECT_LE(v, 999);
+    }
+    EXPECT_GE(s.MaxHp, 0);
+    EXPECT_LE(s.Hp, s.MaxHp);
+    if (limit == INT32_MAX) {
+      EXPECT_EQ(s.Cost, INT32_MAX);
+      EXPECT_EQ(Countries[1].Upkeep, INT32_MAX);
+      EXPECT_EQ(Countries[1].Income, INT32_MAX);
+    }
+    EXPECT_WORLD_VALID();
+  }
+}
+
+}  // namespace

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -139,6 +142,32 @@ TEST_F(MasterDataLoad, MissingFilesShowTheirNoticesAndKeepTheTables) {
   EXPECT_EQ(RoomPatterns[1].Tiles[8].Words[1], 32);
   EXPECT_NE(SystemRecord.InstallIdA + SystemRecord.InstallIdB, 0) << "missing ids are drawn anew";
   EXPECT_WORLD_VALID();
+}
+
+// A folder standing in a file's place cannot be read: it shows the same
+// notice as a missing file, and the other files still load.
+TEST_F(MasterDataLoad, FolderInAFilesPlaceIsMissing) {
+  const struct {
+    const char* Path;
+    const char* Notice;
+  } cases[] = {{"data\\da01\\bdata02.dat", "bdata02がありません"},
+               {"data\\da02\\anip00.dat", "ファイルがありません"},
+               {"savedata\\save7\\sy01.dat", "sy01.datがありません"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Path);
+    ClearMasterTables();
+    CapturedNotices.clear();
+    WriteAllMasterFiles();
+    std::string full = GameFilePath(c.Path);
+    ASSERT_EQ(std::remove(full.c_str()), 0);
+    ASSERT_EQ(mkdir(full.c_str(), 0777), 0);
+    EXPECT_EQ(GameFileExists(c.Path), 0);
+    EXPECT_EQ(OpenGameFile(c.Path, "rb"), nullptr);
+    LoadMasterData();
+    EXPECT_EQ(Utf8(CapturedNotices), Utf8({c.Notice}));
+    EXPECT_EQ(ItemDefinitions[1].Type, static_cast<int32_t>(0x01010101u * FileByte(FileIndex(ItemDefinitions))));
+    ASSERT_EQ(rmdir(full.c_str()), 0);
+  }
 }
 
 TEST_F(MasterDataLoad, MissingPoseFileDoesNotStopTheLoading) {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/frame/frame_fixture.h"
+#include "tests/fuzz/memory_files.h"
 #include "tests/model/save_world_support.h"
 #include "tests/support/world_invariants.h"
 
@@ -169,28 +172,174 @@ TEST_F(SaveFilesTest, FailedSaveIsReportedAndNotListed) {
   std::filesystem::create_directories(folder_ / "savedata");
   { std::ofstream(folder_ / "savedata" / "save4") << "x"; }
   EXPECT_EQ(WriteCampaignSave(4), 0);
-  EXPECT_TRUE(HasSaveNotice("adata00.datがありません"));
+  EXPECT_TRUE(HasSaveNotice("adata00.datを書き込めませんでした"));
   EXPECT_TRUE(HasSaveNotice("セーブに失敗しました"));
   EXPECT_FALSE(HasSaveNotice("セーブ完了"));
   EXPECT_EQ(ScenarioState.PlayStatistics[4], 0);
   EXPECT_FALSE(IsCampaignSlotValid(4));
+}
 
-  // A slot that held a good save fails half-way through its next save: it
-  // must not be listed with its files half old, half new.
-  SaveNotices.clear();
-  ASSERT_EQ(WriteCampaignSave(6), 1);
-  ASSERT_TRUE(IsCampaignSlotValid(6));
-  std::filesystem::remove(SlotFile(6, "vsdata02"));
-  std::filesystem::create_directory(SlotFile(6, "vsdata02"));
-  Countries[1].Fund = 1;
-  EXPECT_EQ(WriteCampaignSave(6), 0);
-  EXPECT_TRUE(HasSaveNotice("vsdata02.datがありません"));
-  EXPECT_TRUE(HasSaveNotice("セーブに失敗しました"));
-  EXPECT_EQ(ScenarioState.PlayStatistics[4], 1);
-  SaveSlotHeader headers[kSaveSlotCount];
-  ReadSlotHeaders(headers);
-  EXPECT_EQ(headers[6].InUse, 0);
-  EXPECT_EQ(ReadHeader(6).InUse, 0);
+// The file names in a slot folder.
+std::vector<std::string> FolderListing(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A save over a slot holding a game fails at its fifth table: the old game
+// stays loadable byte for byte, no temporary file is left behind and the
+// notice names the file.
+TEST_F(SaveFilesTest, FailedSaveKeepsTheOldGame) {
+  const char* fifth = CampaignSaveFiles[5].Name;
+  namespace fs = std::filesystem;
+  const fs::perms writeBits =
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  struct Case {
+    const char* Blocker;
+    std::function<void(const fs::path&)> Block, Unblock;
+  } cases[] = {
+      {"a folder in the way",
+       [](const fs::path& p) { fs::create_directory(p.string() + ".tmp"); },
+       [](const fs::path& p) { fs::remove(p.string() + ".tmp"); }},
+      {"a read-only file",
+       [&](const fs::path& p) { fs::permissions(p, writeBits, fs::perm_options::remove); },
+       [&](const fs::path& p) { fs::permissions(p, fs::perms::owner_write, fs::perm_options::add); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Blocker);
+    BuildWorld();
+    SaveNotices.clear();
+    ASSERT_EQ(WriteCampaignSave(6), 1);
+    const int savesBefore = ScenarioState.PlayStatistics[4];
+    fs::path blocked = SlotFile(6, fifth);
+    c.Block(blocked);
+    std::vector<std::vector<unsigned char>> before;
+    for (const CampaignSaveFile& f : CampaignSaveFiles) {
+      char path[64];
+      BuildSlotFilePath(path, 6, f.Name);
+      before.push_back(ReadGameBytes(path));
+    }
+    std::vector<std::string> listing = FolderListing(SlotFile(6, "adata00").parent_path());
+
+    Countries[1].Fund = 1;
+    PlayClock.Minute = 59;
+    SaveNotices.clear();
+    EXPECT_EQ(WriteCampaignSave(6), 0);
+    EXPECT_TRUE(HasSaveNotice(std::string(fifth) + ".datを書き込めませんでした"));
+    EXPECT_TRUE(HasSaveNotice("セーブに失敗しました"));
+    EXPECT_EQ(ScenarioState.PlayStatistics[4], savesBefore);
+    EXPECT_EQ(FolderListing(SlotFile(6, "adata00").parent_path()), listing);
+    for (int f = 0; f < kCampaignSaveFileCount; f++) {
+      char path[64];
+      BuildSlotFilePath(path, 6, CampaignSaveFiles[f].Name);
+      EXPECT_EQ(ReadGameBytes(path), before[f]) << CampaignSaveFiles[f].Name;
+    }
+
+    // The blocker taken away, the old game loads as it was.
+    c.Unblock(blocked);
+    ASSERT_TRUE(IsCampaignSlotValid(6));
+    ScrambleWorld();
+    ASSERT_EQ(ReadCampaignSave(6), 1);
+    EXPECT_EQ(Countries[1].Fund, 12345);
+    EXPECT_EQ(PlayClock.Hours, 12);
+    EXPECT_WORLD_VALID();
+  }
+}
+
+// The files written but one cannot take its place (the store refuses the
+// move): a slot left half old, half new is never listed as a game.
+TEST_F(SaveFilesTest, SlotHalfReplacedIsMarkedUnused) {
+  for (int refused : {1, 5, 0}) {
+    const std::string name = std::string(CampaignSaveFiles[refused].Name) + ".dat";
+    SCOPED_TRACE(name);
+    memfiles::Clear();
+    static std::string refusedName;
+    refusedName = name;
+    static const GameFileStore kRefusing = {
+        memfiles::Open, memfiles::Size,
+        [](const std::string& from, const std::string& to) {
+          if (to.size() >= refusedName.size() &&
+              to.compare(to.size() - refusedName.size(), refusedName.size(), refusedName) == 0) {
+            return 0;
+          }
+          return memfiles::Rename(from, to);
+        },
+        memfiles::Remove};
+    SetGameFileStore(&kRefusing);
+    BuildWorld();
+    refusedName = "none";
+    ASSERT_EQ(WriteCampaignSave(2), 1);
+    refusedName = name;
+    SaveNotices.clear();
+    EXPECT_EQ(WriteCampaignSave(2), 0);
+    SetGameFileStore(nullptr);
+    EXPECT_TRUE(HasSaveNotice(name + "を書き込めませんでした"));
+    // The first table refused: nothing was replaced and the old game stays.
+    // The header refused: every table is new and whole under the old header.
+    SetGameFileStore(&kRefusing);
+    EXPECT_EQ(IsCampaignSlotValid(2), refused == 5 ? 0 : 1);
+    for (const auto& [rel, file] : memfiles::Files()) {
+      EXPECT_EQ(rel.find(".tmp"), std::string::npos) << rel;
+    }
+    SetGameFileStore(nullptr);
+  }
+  memfiles::Clear();
+}
+
+// The slot is saved but a system file is not: the outcome says so, and the
+// system file's own notice names it.
+TEST_F(SaveFilesTest, FailedSettingsWriteStillSavesTheSlot) {
+  for (const char* file : {"kan.dat", "sy00.dat"}) {
+    SCOPED_TRACE(file);
+    std::filesystem::path blocked = folder_ / "savedata" / "save7" / file;
+    std::filesystem::remove(blocked);
+    std::filesystem::create_directories(blocked);
+    SaveNotices.clear();
+    EXPECT_EQ(WriteCampaignSave(1), 1);
+    EXPECT_TRUE(HasSaveNotice(std::string(file) + "を書き込めませんでした"));
+    EXPECT_TRUE(HasSaveNotice("セーブ完了"));
+    EXPECT_FALSE(HasSaveNotice("セーブに失敗しました"));
+    EXPECT_TRUE(IsCampaignSlotValid(1));
+    ScrambleWorld();
+    ASSERT_EQ(ReadCampaignSave(1), 1);
+    EXPECT_EQ(Countries[1].Fund, 12345);
+    EXPECT_WORLD_VALID();
+    std::filesystem::remove_all(blocked);
+    BuildWorld();
+  }
+}
+
+// A damaged or edited slot with a filled row 0 and ids far out of range
+// loads with row 0 empty and every id in its table.
+TEST_F(SaveFilesTest, LoadEmptiesRowZeroAndDropsBadIds) {
+  CharacterStates[0].Status = 1;
+  CharacterStates[0].Country = 1;
+  CharacterProfiles[0].PersonalId = 77;
+  SetName(CharacterNames[0].Text, 32, "ゼロ");
+  Countries[0].Sovereign = 2;
+  Countries[0].Fund = 999;
+  Divisions[0].Members[0] = 3;
+  Bases[0].Owner = 1;
+  Storehouses[0].Slots[0].ItemId = 5;
+  DivisionItemSets[0].Slots[0].ItemId = 12;
+  Relations[0][1].Friendship = 50;
+  Relations[1][0].Friendship = 50;
+  DungeonObjects[0].Kind = 2;
+  CharacterStates[2].Base = 1 << 30;
+  Divisions[1].HomeBase = -7;
+  ASSERT_EQ(WriteCampaignSave(3), 1);
+  ScrambleWorld();
+  ASSERT_EQ(ReadCampaignSave(3), 1);
+  EXPECT_EQ(CharacterStates[0].Status, 0);
+  EXPECT_EQ(CharacterProfiles[0].PersonalId, 0);
+  EXPECT_EQ(Countries[0].Fund, 0);
+  EXPECT_EQ(Divisions[0].Members[0], 0);
+  EXPECT_EQ(Storehouses[0].Slots[0].ItemId, 0);
+  EXPECT_EQ(CharacterStates[2].Base, 0);
+  EXPECT_EQ(Divisions[1].HomeBase, 0);
+  EXPECT_EQ(Countries[1].Fund, 12345);
+  EXPECT_WORLD_VALID();
 }
 
 // Slots 1 and 3 saved, slot 2 missing: both are listed.

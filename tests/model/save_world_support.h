@@ -169,6 +169,7 @@ inline void BuildSavedWorld() {
   // The recount fills these from the rules; patterns go in afterwards.
   for (int i = 0; i < kKnownRecipeRows; i++) KnownRecipes[i] = (i % 7 == 3);
   for (int i = 0; i < kOrganisableClassRows; i++) OrganisableClasses[i] = (i % 11 == 5);
+  ResetCharacterRow(0);  // row 0 stays empty, as the load leaves it
 }
 
 // Wipes the tables of a slot as a different game would leave them.

@@ -90,3 +90,59 @@ TEST_F(GameFolderTest, RefusesPathsThatLeaveTheFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::string out;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return "(none)";
+  char buf[256];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  std::fclose(f);
+  return out;
+}
+
+// A safe write replaces a good file only whole: a target that may not be
+// replaced keeps its bytes, and no temporary file is ever left behind.
+TEST_F(GameFolderTest, SafeWriteReplacesWholeOrLeavesTheOldFile) {
+  const struct {
+    const char* Name;
+    int Setup;  // 0 no file, 1 a file, 2 a read-only file, 3 a folder, 4 a folder at the temporary
+    int Written;
+  } cases[] = {{"new file", 0, 1},
+               {"over a file", 1, 1},
+               {"over a read-only file", 2, 0},
+               {"over a folder", 3, 0},
+               {"temporary blocked", 4, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string rel = std::string("savedata/save1/") + c.Name + ".dat";
+    const std::string full = dir_ + "/" + rel;
+    ASSERT_EQ(std::system(("mkdir -p '" + dir_ + "/savedata/save1'").c_str()), 0);
+    if (c.Setup == 1 || c.Setup == 2 || c.Setup == 4) {
+      FILE* f = std::fopen(full.c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      std::fputs("old", f);
+      std::fclose(f);
+    }
+    if (c.Setup == 2) chmod(full.c_str(), 0444);
+    if (c.Setup == 3) {
+      ASSERT_EQ(mkdir(full.c_str(), 0777), 0);
+    }
+    if (c.Setup == 4) {
+      ASSERT_EQ(mkdir((full + ".tmp").c_str(), 0777), 0);
+    }
+    const std::string before = ReadAll(full);
+
+    EXPECT_EQ(WriteGameFileSafely(rel.c_str(), "new bytes", 9), c.Written);
+    EXPECT_EQ(ReadAll(full), c.Written ? "new bytes" : before);
+    EXPECT_EQ(IsDir(rel + ".tmp"), c.Setup == 4);
+    struct stat st;
+    EXPECT_EQ(stat((full + ".tmp").c_str(), &st) == 0, c.Setup == 4) << "a temporary was left";
+    EXPECT_EQ(GameFileSize(rel.c_str()), c.Written ? 9 : (c.Setup == 3 ? -1 : 3));
+  }
+}
+
+}  // namespace
