@@ -32,7 +32,7 @@ int ResolveAction(int unit) {
   int art = 0;
   if (u.Command == kCommandArt) {
     art = IsArtId(u.ArtOrSlot) ? u.ArtOrSlot : 0;
-  } else if (u.Command == kCommandItem && u.ArtOrSlot >= 0 && u.ArtOrSlot < kCharacterUsedItemSlots) {
+  } else if (u.Command == kCommandItem && u.ArtOrSlot >= 0 && u.ArtOrSlot < kCharacterEquipmentSlots) {
     ItemRecord& item = CharacterEquipmentSets[c].Slots[u.ArtOrSlot];
     art = IsArtId(item.Art) ? item.Art : 0;
     HitRecords[unit][0].ItemUsed = item.ItemId;

@@ -7,7 +7,7 @@
 namespace {
 
 const ItemRecord* UnitItem(int unit, int slot) {
-  if (!IsOccupiedUnit(unit) || slot < 0 || slot >= kCharacterUsedItemSlots) return nullptr;
+  if (!IsOccupiedUnit(unit) || slot < 0 || slot >= kCharacterEquipmentSlots) return nullptr;
   int c = BattleUnits[unit].Character;
   if (!IsCharacterId(c)) return nullptr;
   return &CharacterEquipmentSets[c].Slots[slot];
