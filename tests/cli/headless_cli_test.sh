@@ -45,6 +45,24 @@ for n in 1 2 3 4 5 6 7; do
   check "dialog shot $n is 800x600" '[ -f "$work/d$n.png" ] && [ "$(png_size "$work/d$n.png")" = "800 600" ]'
 done
 
+# The attack test screen: the field command, the attack, the automatic button;
+# the battle log holds the whole battle and runs the same twice.
+printf '%s\n' 'frames 5' 'click 432 304' 'frames 3' 'click 464 304' 'frames 3' 'shot k1.png' \
+  'click 400 294' 'frames 400' > "$work/k.txt"
+out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script k.txt --test-screen attack \
+  --battle-log k1.log); code=$?
+check "attack test screen fights a battle" '[ $code -eq 0 ] && [ "$(png_size "$work/k1.png")" = "800 600" ]'
+check "battle log starts with the battle" \
+  '[ "$(head -1 "$work/k1.log")" = "battle attacker=1 defender=2 kind=0 auto=1 side=0 surprise=0" ]'
+check "battle log has units, rounds, actions and the end" \
+  'grep -q "^unit 7 char=" "$work/k1.log" && grep -q "^round 1$" "$work/k1.log" && \
+   grep -q "^act 1 cmd=0 art=" "$work/k1.log" && grep -Eq "^end result=[123] round=[0-9]+ digest=[0-9a-f]{16}$" "$work/k1.log"'
+(cd "$work" && "$build/tools/tarnveil-headless" --game game --script k.txt --test-screen attack \
+  --battle-log k2.log > /dev/null)
+check "the same seed fights the same battle" 'cmp -s "$work/k1.log" "$work/k2.log"'
+out=$("$build/tools/tarnveil-headless" --game "$work/game" --battle-log /nonexistent/dir/x.log 2>&1); code=$?
+check "unwritable battle log is refused" '[ $code -eq 2 ]'
+
 if command -v xvfb-run > /dev/null; then
   # SDL turns SIGTERM into the window's quit request.
   (cd "$work/game" && SDL_AUDIODRIVER=dummy xvfb-run -a bash -c \
