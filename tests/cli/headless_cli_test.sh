@@ -56,7 +56,7 @@ check "battle log starts with the battle" \
   '[ "$(head -1 "$work/k1.log")" = "battle attacker=1 defender=2 kind=0 auto=1 side=0 surprise=0" ]'
 check "battle log has units, rounds, actions and the end" \
   'grep -q "^unit 7 char=" "$work/k1.log" && grep -q "^round 1$" "$work/k1.log" && \
-   grep -q "^act 1 cmd=0 art=" "$work/k1.log" && grep -Eq "^end result=[123] round=[0-9]+ digest=[0-9a-f]{16}$" "$work/k1.log"'
+   grep -Eq "^act [0-9]+ cmd=[0-2] art=[0-9]+ target=[0-9]+ extra=0 counter=0$" "$work/k1.log" && grep -Eq "^end result=[123] round=[0-9]+ digest=[0-9a-f]{16}$" "$work/k1.log"'
 (cd "$work" && "$build/tools/tarnveil-headless" --game game --script k.txt --test-screen attack \
   --battle-log k2.log > /dev/null)
 check "the same seed fights the same battle" 'cmp -s "$work/k1.log" "$work/k2.log"'
