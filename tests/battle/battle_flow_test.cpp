@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <string>
 
 #include "battle/battle_log.h"
@@ -347,6 +348,66 @@ TEST_F(BattleFlowTest, ClosingTheWindowEndsWithoutResult) {
   EXPECT_EQ(Countries[kPlayer].Prestige, 500);
   EXPECT_EQ(SystemRecord.TotalWins + SystemRecord.TotalDefeats, 0);
   QuitFlag = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BattleRecords, FieldsSitAtTheirWordNumbers) {
+  struct Case {
+    const char* name;
+    size_t offset;
+    int word;
+  } cases[] = {
+      {"Kind", offsetof(struct BattleState, Kind), 0},
+      {"PlayerSide", offsetof(struct BattleState, PlayerSide), 10},
+      {"Result", offsetof(struct BattleState, Result), 13},
+      {"AttackerItemUsed", offsetof(struct BattleState, AttackerItemUsed), 23},
+      {"Surprise", offsetof(struct BattleState, Surprise), 25},
+      {"PersuasionTried", offsetof(struct BattleState, PersuasionTried), 29},
+      {"SavedArtOrSlot", offsetof(struct BattleState, SavedArtOrSlot), 33},
+      {"Unit.Command", offsetof(BattleUnit, Command), 15},
+      {"Unit.Down", offsetof(BattleUnit, Down), 20},
+      {"Unit.CarriedItem", offsetof(BattleUnit, CarriedItem), 23},
+      {"Unit.CounterFlag", offsetof(BattleUnit, CounterFlag), 30},
+      {"Unit.ActionsTaken", offsetof(BattleUnit, ActionsTaken), 32},
+      {"Unit.StartHp", offsetof(BattleUnit, StartHp), 38},
+      {"Hit.ItemUsed", offsetof(HitRecord, ItemUsed), 7},
+      {"Hit.Valid", offsetof(HitRecord, Valid), 9},
+      {"Hit.Condition2Value", offsetof(HitRecord, Condition2Value), 11},
+      {"Art.Reach", offsetof(ArtDefinition, Reach), 6},
+      {"Art.Side", offsetof(ArtDefinition, Side), 12},
+      {"Art.AttackType", offsetof(ArtDefinition, AttackType), 14},
+      {"Art.Parryable", offsetof(ArtDefinition, Parryable), 23},
+      {"Art.Spread", offsetof(ArtDefinition, Spread), 28},
+      {"Art.MapEffect", offsetof(ArtDefinition, MapEffect), 29},
+      {"Art.KarmaMode", offsetof(ArtDefinition, KarmaMode), 34},
+      {"Art.SpellFlag", offsetof(ArtDefinition, SpellFlag), 35},
+      {"Art.Sp", offsetof(ArtDefinition, Sp), 36},
+      {"Art.LifeCost", offsetof(ArtDefinition, LifeCost), 39},
+      {"Art.LevelPower", offsetof(ArtDefinition, LevelPower), 41},
+      {"Art.OnItems", offsetof(ArtDefinition, OnItems), 42},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.offset, static_cast<size_t>(c.word) * 4) << c.name;
+  EXPECT_STREQ(AddedConditionNames[9], "スタン");
+  EXPECT_STREQ(AddedConditionNames[17], "闇");
+}
+
+TEST_F(BattleFlowTest, HomePositionAssignsAMissingPosition) {
+  MakeTwoDivisions();
+  CharacterStates[2].Position = 0;
+  CharacterStates[3].Position = 5;
+  BattleUnits[2].Character = 2;
+  BattleUnits[2].Division = 1;
+  BattleUnits[3].Character = 3;
+  BattleUnits[3].Division = 1;
+  SetUnitHomePosition(2);
+  EXPECT_EQ(CharacterStates[2].Position, 2);
+  SetUnitHomePosition(3);
+  EXPECT_EQ(CharacterStates[3].Position, 5) << "a placed fighter keeps his position";
+  SetUnitHomePosition(0);
+  SetUnitHomePosition(13);
 }
 
 }  // namespace
