@@ -1,6 +1,7 @@
 #include "battle/art_rules.h"
 
 #include "battle/battle_records.h"
+#include "battle/hit_rules.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 
@@ -70,12 +71,9 @@ int GetWeaponAttackArt(int item) {
   return 0;
 }
 
-// TODO(stub): rates by the weapon's At until the damage estimate lands.
+// With an art, the damage estimate with the weapon in hand; else its At.
 static int RateWeapon(int unit, int target, int art, const ItemRecord& item) {
-  (void)unit;
-  (void)target;
-  (void)art;
-  return item.At;
+  return art > 0 ? ComputeDamage(unit, target, art, 0, kDamageInHand) : item.At;
 }
 
 int SelectWeaponForArt(int unit, int art, int kind, int keep) {
