@@ -39,6 +39,7 @@ class BattleTest : public HeadlessTest {
     ResetWorldForTest();
     std::memset(&BattleState, 0, sizeof BattleState);
     std::memset(BattleUnits, 0, sizeof BattleUnits);
+    std::memset(HitRecords, 0, sizeof HitRecords);
     ScenarioState.PlayerCountry = kPlayer;
     CurrentCountry = kPlayer;
     BackgroundMode = 0;
