@@ -149,6 +149,7 @@ int RunBattle(int attacker, int defender, int kind, int autoBattle, int surprise
   for (int unit = 1; unit <= kLastBattleUnit; unit++) SetUpFighter(unit);
   LogBattleStart();
   LogBattleUnits();
+  LogEstimates();
 
   RunBattleRounds();
   FinishBattle();

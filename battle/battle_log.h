@@ -9,6 +9,8 @@ extern void (*BattleLogSink)(const char* line);
 void LogBattleLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void LogBattleStart();
 void LogBattleUnits();
+// The estimates of every standing fighter against every standing foe.
+void LogEstimates();
 void LogUnitHp();
 void LogBattleEnd();
 // 64-bit FNV-1a over the saved world tables, in save order.

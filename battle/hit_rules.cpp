@@ -61,14 +61,14 @@ int IsDivisionSurrounded(int unit) {
   int d = BattleUnits[unit].Division;
   if (!IsDivisionId(d)) return 0;
   const Division& v = Divisions[d];
-  if (v.Status != 2 || HasSkillInDivision(d, 156) || HasSkillInDivision(d, 56)) return 0;
+  if (v.Status != 2) return 0;
   for (int step : {-1, 1, -kMapColumns, kMapColumns}) {
     int cell = ClampCellIndex(v.Cell + step);
     if (cell <= 0 || !IsMapCell(cell)) return 0;
     int other = MapCells[cell].Division;
     if (!IsDivisionId(other) || !IsHostileDivision(other, v.Country)) return 0;
   }
-  return 1;
+  return !HasSkillInDivision(d, 156) && !HasSkillInDivision(d, 56);
 }
 
 int RollHit(int actor, int target, int art) {

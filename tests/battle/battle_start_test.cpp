@@ -1,3 +1,4 @@
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -99,8 +100,18 @@ TEST_F(BattleStartTest, LoggingChangesNothing) {
   EXPECT_EQ(g_lines[0], "battle attacker=1 defender=2 kind=0 auto=1 side=0 surprise=0");
   EXPECT_EQ(g_lines[1].rfind("unit 1 char=1 div=1 slot=0 row=0 lv=1 hp=100/100 ap=20/20 exp=0 life=2 mode=1 down=0", 0),
             0u);
-  EXPECT_EQ(g_lines[7], "round 1");
-  EXPECT_EQ(g_lines[8].rfind("hp 1:100:20:0 2:100:20:0 3:100:20:0 7:100:20:0", 0), 0u);
+  EXPECT_NE(g_lines[1].find(" str=10 vit=10 dex=10 agi=10 mag=10 com=5 karma=50 nature=0 load=0 arm=0/0/0 weapon=20 "
+                           "at=12 wmag=0 wskill=0 wex=0 skills="),
+            std::string::npos)
+      << g_lines[1];
+  // Every standing fighter against every standing foe, then the first round.
+  size_t round = 0;
+  while (round < g_lines.size() && g_lines[round] != "round 1") round++;
+  ASSERT_EQ(round, 7u + 18u);
+  std::regex est("est ([0-9]+) ([0-9]+) art=1 chance=[0-9]+ dmg=[0-9]+");
+  for (size_t k = 7; k < round; k++) EXPECT_TRUE(std::regex_match(g_lines[k], est)) << g_lines[k];
+  EXPECT_EQ(g_lines[7].rfind("est 1 7 ", 0), 0u);
+  EXPECT_EQ(g_lines[round + 1].rfind("hp 1:100:20:0 2:100:20:0 3:100:20:0 7:100:20:0", 0), 0u);
   EXPECT_EQ(g_lines.back().rfind("end result=", 0), 0u);
 }
 
