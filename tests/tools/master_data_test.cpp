@@ -486,3 +486,32 @@ TEST(MasterContent, ListingPrintsNamesAsUtf8) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MasterBattleWords, WeaponEffectsAndParryableArts) {
+  MasterSet s = BuildMasterSet();
+  struct Case {
+    int item, kind;
+  } cases[] = {{82, 1}, {95, 2}, {33, 9}, {47, 13}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(s.ItemTemplates[c.item].ExKind, c.kind) << c.item;
+    EXPECT_GT(s.ItemTemplates[c.item].ExAmount, 0) << c.item;
+    EXPECT_GE(s.ItemDefinitions[c.item].Type, 1) << c.item;
+    EXPECT_LE(s.ItemDefinitions[c.item].Type, 7) << c.item;
+  }
+  int spells = 0;
+  for (int id = 1; id < kArtRows - 2; id++) {
+    const ArtDefinition& a = s.ArtDefinitions[id];
+    if (a.Kind == 0) continue;
+    if (a.SpellFlag == 1 || a.Kind != 1) EXPECT_EQ(a.Parryable, 0) << "art " << id;
+    EXPECT_EQ(a.Counterable, a.Kind == 1 ? 1 : 0) << "art " << id;
+    spells += a.SpellFlag == 1;
+  }
+  EXPECT_GT(spells, 0);
+  for (int id = 1; id <= 7; id++) EXPECT_EQ(s.ArtDefinitions[id].Parryable, 1) << "basic weapon art " << id;
+  // The sacred treasures slay dark beings.
+  for (int id : {11, 111, 112, 113, 114, 115, 116, 117}) EXPECT_EQ(s.ItemDefinitions[id].BattleSwitch, 1) << id;
+}
+
+}  // namespace

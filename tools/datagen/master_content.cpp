@@ -203,6 +203,27 @@ void BuildItems(MasterSet& s) {
     d.Price = r.IntIn("price", 1, 100000);
     FinishItem(s, id);
   }
+
+  // Added effects of weapons: kind, chance, value of the template.
+  ContentTable table4 = LoadContent("item_effects.tsv");
+  std::map<int, std::string> effects;
+  for (const ContentRow& r : table4.Rows()) {
+    int id = r.IntIn("id", 1, 498);
+    if (seen.count(id) == 0) r.Fail("item " + std::to_string(id) + " is not defined");
+    if (effects.count(id)) r.Fail("item " + std::to_string(id) + " already has an effect at " + effects[id]);
+    effects[id] = r.Where();
+    int type = s.ItemDefinitions[id].Type;
+    if (type < 1 || type > 7) r.Fail("item " + std::to_string(id) + " is no weapon");
+    int ex[3] = {};
+    List(r, "ex", ex, 3, 0, 999);
+    int kind = ex[0];
+    if (kind < 1 || kind > 17 || kind == 3 || kind == 8 || kind == 10) r.Fail("column ex: no named condition kind");
+    if (ex[2] < 1) r.Fail("column ex: the value must be 1 or more");
+    ItemRecord& t = s.ItemTemplates[id];
+    t.ExKind = kind;
+    t.ExHit = ex[1];
+    t.ExAmount = ex[2];
+  }
 }
 
 // ----------------------------------------------------------------- skills
@@ -260,10 +281,11 @@ void BuildArts(MasterSet& s) {
     d.Hit = r.IntIn("hit", 0, 999);
     d.Revives = r.IntIn("revives", 0, 1);
     d.Level = r.IntIn("level", 1, 40);
-    d.Parryable = 1;
-    d.Counterable = 1;
     d.MapEffect = r.IntIn("map", 0, 239);
     d.SpellFlag = r.IntIn("spell", 0, 1);
+    // Weapons' and fists' physical strikes can be parried; any attack countered.
+    d.Parryable = d.Kind == 1 && d.SpellFlag == 0 && d.AttackType == 0 ? 1 : 0;
+    d.Counterable = d.Kind == 1 ? 1 : 0;
     d.Sp = r.IntIn("sp", 0, 10);
     d.Element = r.IntIn("element", 0, 5);
     d.LifeCost = r.IntIn("life", 0, 2);
