@@ -138,7 +138,11 @@ int RollCritical(int a, int t, int art) {
 
 namespace {
 
-int StatTerm(int formula, const CharacterState& s, int weaponType) {
+int IsSpirit(int unit) { return CharacterProfiles[CharOf(unit)].Nature == 3 || Has(unit, 66); }
+
+}  // namespace
+
+int ComputeStatTerm(int formula, const CharacterState& s, int weaponType) {
   switch (formula) {
     case 1:
       switch (weaponType) {
@@ -165,10 +169,6 @@ int StatTerm(int formula, const CharacterState& s, int weaponType) {
   }
 }
 
-int IsSpirit(int unit) { return CharacterProfiles[CharOf(unit)].Nature == 3 || Has(unit, 66); }
-
-}  // namespace
-
 int ComputeDamage(int a, int t, int art, int critical, int mode) {
   const ArtDefinition& d = ArtDefinitionOf(art);
   const CharacterState& sa = StateOf(a);
@@ -190,7 +190,7 @@ int ComputeDamage(int a, int t, int art, int critical, int mode) {
   // 2.-7. The attack value.
   int b;
   if (d.Formula > 0) {
-    b = StatTerm(d.Formula, sa, weaponType);
+    b = ComputeStatTerm(d.Formula, sa, weaponType);
     if (IsHardModeFoe(a)) b = b * 115 / 100;
     b = b * 150 / 100;
     b += LeaderBonus(a) / 2;

@@ -3,6 +3,8 @@
 // added conditions themselves.
 #pragma once
 
+#include "model/character.h"
+
 // ComputeDamage modes.
 constexpr int kDamageHit = 0;        // one hit, with spread
 constexpr int kDamageWholeArt = 1;   // the whole art, with spread, weapon in hand
@@ -20,6 +22,9 @@ int RollHit(int actor, int target, int art);
 int ComputeHitChance(int actor, int target, int art);
 int RollCritical(int actor, int target, int art);
 int ComputeDamage(int actor, int target, int art, int critical, int mode);
+// The stat term B of an art's formula 1..13 (0 for others); weaponType: the
+// type of the weapon in hand for formula 1, 0 for none.
+int ComputeStatTerm(int formula, const CharacterState& s, int weaponType);
 int EstimateAddedEffects(int actor, int target, int art, int damage);
 // 1 when the unit's division stands on the map with hostile divisions on all
 // four sides and nobody in it has skill 156 or 56.

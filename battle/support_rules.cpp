@@ -4,6 +4,7 @@
 
 #include "battle/art_rules.h"
 #include "battle/battle_records.h"
+#include "battle/hit_rules.h"
 #include "frame/frame_loop.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
@@ -19,23 +20,6 @@ int IsLoweringArt(int art) {
   return (art >= 22 && art <= 25) || (art >= 36 && art <= 39) || (art >= 116 && art <= 119);
 }
 
-int HealStatTerm(int formula, const CharacterState& s) {
-  switch (formula) {
-    case 2: return s.Dex + 2 * s.Str;
-    case 3: return s.Str + 2 * s.Dex;
-    case 4: return s.Mag * 300 / 100;
-    case 5: return 3 * s.Dex;
-    case 6: return s.Str + s.Dex + s.Agi;
-    case 7: return s.Str + s.Dex + s.Mag;
-    case 8: return 3 * s.Mag;
-    case 9: return 3 * s.Str;
-    case 10: return s.Agi + 2 * s.Dex;
-    case 11: return 3 * s.Vit;
-    case 12: return s.Level;
-    default: return 0;
-  }
-}
-
 }  // namespace
 
 int IsApRecoveryArt(int art) { return art == 27 || art == 106 || art == 162 || art == 165 || art == 167; }
@@ -49,7 +33,8 @@ int ComputeHealAmount(int u, int t, int art, int estimate) {
   if (estimate == 1 && d.Revives != 0 && st.Hp > 0) return 0;
   int nature = CharacterProfiles[t].Nature;
   if (art != 144 && (nature == 2 || nature == 3)) return 0;
-  int amount = d.Formula > 0 ? HealStatTerm(d.Formula, su) * d.Rate / 100 + d.Power : d.Power;
+  int term = d.Formula >= 2 && d.Formula <= 12 ? ComputeStatTerm(d.Formula, su, 0) : 0;
+  int amount = d.Formula > 0 ? term * d.Rate / 100 + d.Power : d.Power;
   int p = estimate == 1 ? 100 : StdRand() % 21 + 90;
   if (CountCharacterSkill(u, 22) > 0) p += 10;
   if (CountCharacterSkill(t, 79) > 0) p += 10;

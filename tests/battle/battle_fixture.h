@@ -158,6 +158,28 @@ class BattleTest : public HeadlessTest {
     MapCells[cell].Terrain = 1;
   }
 
+  static void Place(int unit, int c, int division) {
+    BattleUnits[unit].Character = c;
+    BattleUnits[unit].Division = division;
+    BattleUnits[unit].Side = UnitSideOf(unit);
+    BattleUnits[unit].WeaponSlot = 0;
+  }
+  static void Skills(int c, std::initializer_list<int> skills) {
+    int k = 0;
+    for (int s : skills) CharacterProfiles[c].EquippedSkills[k++] = s;
+  }
+  // Unit 1 (character 2, leading division 1) against unit 7 (character 9,
+  // leading division 2), both divisions on the map, and attack art `art`.
+  void PlacePair(int art) {
+    AddCharacter(2, kPlayer, 500, 10);
+    AddDivision(1, kPlayer, {2}, 2000);
+    AddDivision(2, kRival, {9}, 2001);
+    Place(1, 2, 1);
+    Place(7, 9, 2);
+    AddArt(art, 1, 0, 0);
+    ArtDefinitions[art].Parryable = 1;
+  }
+
   // The usual pair: division 1 of the player (characters 1, 2, 3) attacks
   // division 2 of the rival (9, 10, 11).
   void MakeTwoDivisions() {

@@ -11,22 +11,7 @@ class GuardRulesTest : public BattleTest {
  protected:
   void SetUp() override {
     BattleTest::SetUp();
-    AddCharacter(2, kPlayer, 500, 10);
-    AddDivision(1, kPlayer, {2}, 2000);
-    AddDivision(2, kRival, {9}, 2001);
-    Place(1, 2, 1);
-    Place(7, 9, 2);
-    AddArt(kArt, 1, 0, 0);
-    ArtDefinitions[kArt].Parryable = 1;
-  }
-  static void Place(int unit, int c, int division) {
-    BattleUnits[unit].Character = c;
-    BattleUnits[unit].Division = division;
-    BattleUnits[unit].Side = UnitSideOf(unit);
-  }
-  static void Skills(int c, std::initializer_list<int> skills) {
-    int k = 0;
-    for (int s : skills) CharacterProfiles[c].EquippedSkills[k++] = s;
+    PlacePair(kArt);
   }
 };
 

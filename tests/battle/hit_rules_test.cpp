@@ -13,30 +13,14 @@ class HitRulesTest : public BattleTest {
  protected:
   void SetUp() override {
     BattleTest::SetUp();
-    AddCharacter(2, kPlayer, 500, 10);
-    AddDivision(1, kPlayer, {2}, 2000);
-    AddDivision(2, kRival, {9}, 2001);
+    PlacePair(kArt);
     for (int c : {2, 9}) CharacterStates[c].Com = 0;
-    Place(1, 2, 1);
-    Place(7, 9, 2);
-    AddArt(kArt, 1, 0, 0);
     ArtDefinitions[kArt].Formula = 2;
     ArtDefinitions[kArt].Rate = 100;
-    ArtDefinitions[kArt].Parryable = 1;
     CharacterStates[2].Str = 30;
     CharacterStates[2].Dex = 20;
     CharacterStates[2].Level = 5;
     CharacterStates[9].Level = 5;
-  }
-  static void Place(int unit, int c, int division) {
-    BattleUnits[unit].Character = c;
-    BattleUnits[unit].Division = division;
-    BattleUnits[unit].Side = UnitSideOf(unit);
-    BattleUnits[unit].WeaponSlot = 0;
-  }
-  static void Skills(int c, std::initializer_list<int> skills) {
-    int k = 0;
-    for (int s : skills) CharacterProfiles[c].EquippedSkills[k++] = s;
   }
 };
 

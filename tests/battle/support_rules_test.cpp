@@ -94,6 +94,12 @@ TEST_F(SupportRulesTest, HealSpread) {
   }
   CharacterStates[9].Hp = 499;
   EXPECT_GE(ComputeUnitHealAmount(1, 7, kHeal), 45) << "no cap outside estimates";
+  FixRandomSeeds(9);
+  int std = StdRand(), roll = RollRandom(1000);
+  FixRandomSeeds(9);
+  EXPECT_EQ(ComputeHealAmount(2, 9, kHeal, 1), 1);
+  EXPECT_EQ(StdRand(), std) << "the estimate draws no spread";
+  EXPECT_EQ(RollRandom(1000), roll);
 }
 
 TEST_F(SupportRulesTest, AssistChances) {
