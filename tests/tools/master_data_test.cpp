@@ -510,6 +510,13 @@ TEST(MasterBattleWords, WeaponEffectsAndParryableArts) {
   }
   EXPECT_GT(spells, 0);
   for (int id = 1; id <= 7; id++) EXPECT_EQ(s.ArtDefinitions[id].Parryable, 1) << "basic weapon art " << id;
+  // Battle details where wanted.
+  EXPECT_EQ(s.ArtDefinitions[2].Spread, 2);
+  EXPECT_EQ(s.ArtDefinitions[3].CriticalBonus, 10);
+  EXPECT_EQ(s.ArtDefinitions[4].DefenceIgnore, 10);
+  EXPECT_EQ(s.ArtDefinitions[11].KarmaMode, 1);
+  EXPECT_EQ(s.ArtDefinitions[13].LoadTerm, 1);
+  EXPECT_EQ(s.ArtDefinitions[1].Spread, 0);
   // The sacred treasures slay dark beings.
   for (int id : {11, 111, 112, 113, 114, 115, 116, 117}) EXPECT_EQ(s.ItemDefinitions[id].BattleSwitch, 1) << id;
 }

@@ -290,6 +290,12 @@ void BuildArts(MasterSet& s) {
     d.Element = r.IntIn("element", 0, 5);
     d.LifeCost = r.IntIn("life", 0, 2);
     d.OnItems = r.IntIn("items", 0, 1);
+    d.CriticalBonus = r.IntIn("crit", 0, 50);
+    d.DefenceIgnore = r.IntIn("ignore", 0, 50);
+    d.LoadTerm = r.IntIn("loadterm", 0, 2);
+    d.Spread = r.IntIn("spread", 0, 2);
+    d.KarmaMode = r.IntIn("karma", 0, 2);
+    d.LevelPower = r.IntIn("lvpower", 0, 1);
     if (d.OnItems && (d.Rank < 1 || d.Rank > 98)) r.Fail("column items: an art on items needs rank 1..98");
   }
 }
