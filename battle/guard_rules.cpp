@@ -4,6 +4,7 @@
 #include "battle/art_rules.h"
 #include "battle/battle_records.h"
 #include "battle/hit_rules.h"
+#include "battle/skill_scope.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "model/country_ops.h"
@@ -17,7 +18,7 @@ int CharOf(int unit) {
   return IsBattleUnit(unit) && IsCharacterId(BattleUnits[unit].Character) ? BattleUnits[unit].Character : 0;
 }
 const CharacterState& StateOf(int unit) { return CharacterStates[CharOf(unit)]; }
-int Has(int unit, int skill) { return CountCharacterSkill(CharOf(unit), skill) > 0; }
+int Has(int unit, int skill) { return SkillScope::UnitSkillCount(unit, skill) > 0; }
 int DivisionHas(int unit, int skill) {
   int d = BattleUnits[unit].Division;
   return IsDivisionId(d) && HasSkillInDivision(d, skill);
@@ -148,6 +149,7 @@ int ChooseCoverUnit(int a, int t, int art) {
 }
 
 int RollAddedCondition(int a, int t, int art, int slot, int mode, int which) {
+  SkillScope skills(a, t);
   if (!IsBattleUnit(t) || slot < 0 || slot >= kHitRecordSlots) return 0;
   const ArtDefinition& d = ArtDefinitionOf(art);
   HitRecord& h = HitRecords[t][slot];

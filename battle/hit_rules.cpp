@@ -4,6 +4,7 @@
 
 #include "battle/art_rules.h"
 #include "battle/battle_records.h"
+#include "battle/skill_scope.h"
 #include "frame/frame_loop.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
@@ -18,8 +19,8 @@ const CharacterState& StateOf(int unit) {
   return CharacterStates[IsCharacterId(c) ? c : 0];
 }
 int CharOf(int unit) { return IsCharacterId(BattleUnits[unit].Character) ? BattleUnits[unit].Character : 0; }
-int Has(int unit, int skill) { return CountCharacterSkill(CharOf(unit), skill) > 0; }
-int Count(int unit, int skill) { return CountCharacterSkill(CharOf(unit), skill); }
+int Has(int unit, int skill) { return SkillScope::UnitSkillCount(unit, skill) > 0; }
+int Count(int unit, int skill) { return SkillScope::UnitSkillCount(unit, skill); }
 const Division& DivisionOfUnit(int unit) {
   int d = BattleUnits[unit].Division;
   return Divisions[IsDivisionId(d) ? d : 0];
@@ -79,6 +80,7 @@ int RollHit(int actor, int target, int art) {
 }
 
 int ComputeHitChance(int a, int t, int art) {
+  SkillScope skills(a, t);
   const ArtDefinition& d = ArtDefinitionOf(art);
   const CharacterState& sa = StateOf(a);
   const CharacterState& st = StateOf(t);
@@ -124,6 +126,7 @@ int ComputeHitChance(int a, int t, int art) {
 }
 
 int RollCritical(int a, int t, int art) {
+  SkillScope skills(a, t);
   const ArtDefinition& d = ArtDefinitionOf(art);
   int c = StateOf(a).Dex + d.CriticalBonus;
   if (Has(a, 26)) c += 10;
@@ -170,6 +173,7 @@ int ComputeStatTerm(int formula, const CharacterState& s, int weaponType) {
 }
 
 int ComputeDamage(int a, int t, int art, int critical, int mode) {
+  SkillScope skills(a, t);
   const ArtDefinition& d = ArtDefinitionOf(art);
   const CharacterState& sa = StateOf(a);
   const CharacterState& st = StateOf(t);
