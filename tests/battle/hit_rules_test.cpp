@@ -1,4 +1,5 @@
 #include "battle/hit_rules.h"
+#include "battle/skill_scope.h"
 #include "platform/platform.h"
 #include "tests/battle/battle_fixture.h"
 
@@ -330,6 +331,31 @@ TEST_F(HitRulesTest, EstimatesDrawNoRandomNumber) {
   EXPECT_EQ(StdRand(), std);
   EXPECT_EQ(HitRecords[7][0].Amount, 77) << "estimates leave the hit records as they were";
   EXPECT_EQ(HitRecords[7][0].Condition1, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HitRulesTest, SkillScopeCountsAsTheCharacterRecords) {
+  Skills(2, {45, 45, 0, 200, 3});
+  Give(2, 4, kShield);
+  CharacterEquipmentSets[2].Slots[4].Skill = 45;
+  Skills(9, {66});
+  Place(8, 10, 2);
+  AddCharacter(10, kRival, 100, 10);
+  Skills(10, {18});
+  for (int skill : {0, 3, 18, 45, 66, 200, 251, 300, -1}) {
+    int outside[3] = {CountCharacterSkill(2, skill), CountCharacterSkill(9, skill), CountCharacterSkill(10, skill)};
+    SkillScope outer(1, 7);
+    EXPECT_EQ(SkillScope::UnitSkillCount(1, skill), outside[0]) << skill;
+    EXPECT_EQ(SkillScope::UnitSkillCount(7, skill), outside[1]) << skill;
+    EXPECT_EQ(SkillScope::UnitSkillCount(8, skill), outside[2]) << skill << ": a unit outside the scope";
+    SkillScope inner(8, 0);
+    EXPECT_EQ(SkillScope::UnitSkillCount(8, skill), outside[2]) << skill;
+    EXPECT_EQ(SkillScope::UnitSkillCount(7, skill), outside[1]) << skill << ": the outer scope still answers";
+  }
+  EXPECT_EQ(CountCharacterSkill(2, 45), 3);
 }
 
 }  // namespace
