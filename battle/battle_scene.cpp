@@ -1,10 +1,11 @@
 #include "battle/battle_scene.h"
 
+#include "battle/battle_records.h"
+
 int BattleUnderlayImage = -1;
 
 // TODO(stub): the battle field draws nothing yet.
 void DrawBattleBackdrop() {}
 void ApplyBattleCamera() {}
 void DrawBattleCaption() {}
-// TODO(stub): BattleState.FocusedUnit := 0 once the battle record exists.
-void ClearBattleFocus() {}
+void ClearBattleFocus() { BattleState.FocusedUnit = 0; }

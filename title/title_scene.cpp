@@ -84,6 +84,8 @@ int SovereignCell(int country) {
   return IsBaseId(base) ? Bases[base].Cell : 0;
 }
 
+}  // namespace
+
 void RunNewGame(TitleChoice* choice) {
   const int scenario = choice->Scenario;
   if (scenario == 6 && SystemRecord.QuestSaveExists == 1) {
@@ -151,8 +153,6 @@ void RunNewGame(TitleChoice* choice) {
     SceneId = kSceneQuestStart;
   }
 }
-
-}  // namespace
 
 // TODO(stub): the clouds are effects; they start with the effect engine.
 void StartTitleClouds() {}

@@ -20,6 +20,8 @@ static_assert(sizeof(TitleChoice) == 22 * 4);
 
 void RunTitleScene();  // scene 51
 void RunTitleFlow(TitleChoice* choice);
+// The start of the chosen scenario for the chosen country, up to the scheduler.
+void RunNewGame(TitleChoice* choice);
 void PlayTitleIntro(TitleChoice* choice);
 // 1 when a new game was chosen and confirmed; 0 after a load or at quit.
 int RunTitleMenu(TitleChoice* choice);

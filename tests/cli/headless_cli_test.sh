@@ -54,6 +54,23 @@ check "--report needs a file" '[ $code -eq 2 ]'
 out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script s.txt --observe --rounds 3 --report r.json); code=$?
 check "observed run at the title exits 0 with a report" \
   '[ $code -eq 0 ] && grep -q "\"rounds_checked\": 0" "$work/r.json" && grep -q "\"ok\": true" "$work/r.json"'
+# The attack test screen: the field command, the attack, the automatic button;
+# the battle log holds the whole battle and runs the same twice.
+printf '%s\n' 'frames 5' 'click 432 304' 'frames 3' 'click 464 304' 'frames 3' 'shot k1.png' \
+  'click 400 294' 'frames 400' > "$work/k.txt"
+out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script k.txt --test-screen attack \
+  --battle-log k1.log); code=$?
+check "attack test screen fights a battle" '[ $code -eq 0 ] && [ "$(png_size "$work/k1.png")" = "800 600" ]'
+check "battle log starts with the battle" \
+  '[ "$(head -1 "$work/k1.log")" = "battle attacker=1 defender=2 kind=0 auto=1 side=0 surprise=0" ]'
+check "battle log has units, rounds, actions and the end" \
+  'grep -q "^unit 7 char=" "$work/k1.log" && grep -q "^round 1$" "$work/k1.log" && \
+   grep -Eq "^act [0-9]+ cmd=[0-2] art=[0-9]+ target=[0-9]+ extra=0 counter=0$" "$work/k1.log" && grep -Eq "^end result=[123] round=[0-9]+ digest=[0-9a-f]{16}$" "$work/k1.log"'
+(cd "$work" && "$build/tools/tarnveil-headless" --game game --script k.txt --test-screen attack \
+  --battle-log k2.log > /dev/null)
+check "the same seed fights the same battle" 'cmp -s "$work/k1.log" "$work/k2.log"'
+out=$("$build/tools/tarnveil-headless" --game "$work/game" --battle-log /nonexistent/dir/x.log 2>&1); code=$?
+check "unwritable battle log is refused" '[ $code -eq 2 ]'
 
 if command -v xvfb-run > /dev/null; then
   # SDL turns SIGTERM into the window's quit request.

@@ -15,7 +15,8 @@ class ComTurnTest : public ComFieldTest {
     Country(1, FieldCell(30, 30));
     Country(2, FieldCell(30, 75));
     Field(3, 1, 1, FieldCell(40, 40));
-    Field(4, 2, 2, FieldCell(40, 41));
+    // Far enough that no battle decides what the turn did.
+    Field(4, 2, 2, FieldCell(40, 70));
     RecountCountryResources(0);
   }
 };

@@ -3,12 +3,17 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "battle/battle_log.h"
 #include "com/map_ai.h"
 #include "platform/platform.h"
 #include "tests/com/com_fixture.h"
 
 namespace {
+
+std::vector<std::string> BattleLines;
+void RecordBattleLine(const char* line) { BattleLines.emplace_back(line); }
 
 class MapAiTest : public ComFieldTest {
  protected:
@@ -50,22 +55,25 @@ TEST_F(MapAiTest, MovesOfOneDivision) {
     RecountCountryResources(0);
     const int home = Bases[1].Cell;
     const int before = Distance(c.cell, home);
+    BattleLogSink = RecordBattleLine;
+    BattleLines.clear();
     MoveFor(1);
+    BattleLogSink = nullptr;
     const Division& d = Divisions[3];
     std::string expect = c.expect;
     if (expect == "home") {
       EXPECT_TRUE(d.Status == 1 || Distance(d.Cell, home) < before) << "cell " << d.Cell;
-    } else {
+    } else if (expect == "stay") {
       EXPECT_EQ(d.Cell, c.cell);
       EXPECT_EQ(d.Status, 2);
     }
-    // The stand-in battle pushes the defender one cell back.
-    if (c.left) {
-      EXPECT_EQ(Divisions[4].Cell, c.cell + c.left * (expect == "attack-left" ? 2 : 1));
+    // Which enemy was attacked: the battle's first log line names it.
+    std::string attacked = "none";
+    if (!BattleLines.empty()) {
+      if (BattleLines[0].find("attacker=3 defender=4 ") != std::string::npos) attacked = "attack-left";
+      if (BattleLines[0].find("attacker=3 defender=5 ") != std::string::npos) attacked = "attack-right";
     }
-    if (c.right) {
-      EXPECT_EQ(Divisions[5].Cell, c.cell + c.right * (expect == "attack-right" ? 2 : 1));
-    }
+    EXPECT_EQ(attacked, expect.rfind("attack", 0) == 0 ? expect : std::string("none"));
     if (d.Status == 2) {
       EXPECT_EQ(d.Acted, 2);
     }

@@ -2,6 +2,9 @@
 // headless backend.
 #include <gtest/gtest.h>
 
+#include "battle/battle_records.h"
+#include "model/settings.h"
+
 #include <cstring>
 #include <string>
 
@@ -125,25 +128,36 @@ TEST_F(BaseMenuTest, AttackOnAnAdjacentEnemy) {
   const int start = Cell(20, 20), enemy = Cell(20, 21);
   Field(1, 1, start);
   Field(2, 9, enemy);
+  // A strong attacker against a weak defender: the battle's recalculation
+  // derives both from their base values.
+  for (int& m : ClassDefinitions[1].StatMultipliers) m = 100;
+  ArtDefinitions[14].Kind = 1;  // bare hands, one hit
+  ArtDefinitions[14].HitCount = 1;
+  for (int c : {101, 102}) {
+    CharacterStates[c].Class = 1;
+    CharacterProfiles[c].BaseHp = c == 101 ? 100 : 1;
+    CharacterProfiles[c].BaseStr = 10;
+  }
   RecountCountryResources(0);
-  // Where the battle dialog puts "戦闘開始（オート）".
-  const char* manual = "戦闘開始（マニュアル）";
-  int width = MeasureUnitWidth(NormalFont) * static_cast<int>(std::strlen(manual) / 2) + 50;
-  int x = (800 - width) / 2 + 30, y = (544 - 75) / 2 + 47;
+  // Over the text of the battle dialog's automatic button.
+  const int x = 400, y = 294;
   // The first attack is called off in the dialog; the second is fought.
   Play("frames 2\n" + ClickCell("click", start, enemy) + "frames 2\nrclick 400 300\nframes 2\n" +
        ClickCell("click", start, enemy) + "frames 2\nclick " + std::to_string(x) + " " + std::to_string(y) +
-       "\n");
+       "\nframes 40\n");
   CommandFieldDivision(1);
   EXPECT_EQ(QuitFlag, 0);
-  EXPECT_TRUE(IsHeadlessScriptDone());
+  EXPECT_EQ(SystemRecord.TotalBattles, 1) << "only the second attack is fought";
+  EXPECT_EQ(BattleState.AttackerDivision, 1);
+  EXPECT_EQ(BattleState.DefenderDivision, 2);
+  EXPECT_EQ(BattleState.Result, 1);
   EXPECT_EQ(Divisions[1].Acted, 2);
   EXPECT_EQ(Divisions[1].Cell, start);
-  // Until battles land the defender gives way one cell.
-  EXPECT_EQ(Divisions[2].Cell, Cell(20, 22));
+  EXPECT_EQ(Divisions[2].Members[0], 0) << "the beaten division is dissolved";
   EXPECT_EQ(MapCells[enemy].Division, 0);
-  EXPECT_EQ(MapCells[Cell(20, 22)].Division, 2);
-  EXPECT_EQ(CharacterStates[102].Cell, Cell(20, 22));
+  EXPECT_EQ(CharacterStates[102].Status, 4);
+  EXPECT_EQ(Divisions[1].BattleOpponent, 0);
+  EXPECT_EQ(Divisions[2].BattleOpponent, 0);
   EXPECT_WORLD_VALID();
 }
 

@@ -167,7 +167,7 @@ TEST_F(MasterDataFiles, FixedArtsSkillsClassesAndTemplates) {
       EXPECT_EQ(arts[id].Revives, r.revives);
     }
   }
-  for (int id : {120, 124, 156, 160}) EXPECT_EQ(arts[id].Battle23[6], 127) << "map effect of " << id;
+  for (int id : {120, 124, 156, 160}) EXPECT_EQ(arts[id].MapEffect, 127) << "map effect of " << id;
 
   auto skill_names = ReadTable<NameText>(*dir_, "data\\da01\\bdata00.dat", kSkillRows);
   for (int id = 1; id <= 176; ++id) EXPECT_STRNE(skill_names[id].Text, kDashes10) << id;
@@ -501,6 +501,42 @@ TEST(MasterContent, ListingPrintsNamesAsUtf8) {
   ASSERT_TRUE(ListMasterTable(set, "registry", &text));
   EXPECT_NE(text.find(Utf8("57\t魔王ゼルグラム")), std::string::npos);
   EXPECT_FALSE(ListMasterTable(set, "nosuchtable", &text));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MasterBattleWords, WeaponEffectsAndParryableArts) {
+  MasterSet s = BuildMasterSet();
+  struct Case {
+    int item, kind;
+  } cases[] = {{82, 1}, {95, 2}, {33, 9}, {47, 13}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(s.ItemTemplates[c.item].ExKind, c.kind) << c.item;
+    EXPECT_GT(s.ItemTemplates[c.item].ExAmount, 0) << c.item;
+    EXPECT_GE(s.ItemDefinitions[c.item].Type, 1) << c.item;
+    EXPECT_LE(s.ItemDefinitions[c.item].Type, 7) << c.item;
+  }
+  int spells = 0;
+  for (int id = 1; id < kArtRows - 2; id++) {
+    const ArtDefinition& a = s.ArtDefinitions[id];
+    if (a.Kind == 0) continue;
+    if (a.SpellFlag == 1 || a.Kind != 1) EXPECT_EQ(a.Parryable, 0) << "art " << id;
+    EXPECT_EQ(a.Counterable, a.Kind == 1 ? 1 : 0) << "art " << id;
+    spells += a.SpellFlag == 1;
+  }
+  EXPECT_GT(spells, 0);
+  for (int id = 1; id <= 7; id++) EXPECT_EQ(s.ArtDefinitions[id].Parryable, 1) << "basic weapon art " << id;
+  // Battle details where wanted.
+  EXPECT_EQ(s.ArtDefinitions[2].Spread, 2);
+  EXPECT_EQ(s.ArtDefinitions[3].CriticalBonus, 10);
+  EXPECT_EQ(s.ArtDefinitions[4].DefenceIgnore, 10);
+  EXPECT_EQ(s.ArtDefinitions[11].KarmaMode, 1);
+  EXPECT_EQ(s.ArtDefinitions[13].LoadTerm, 1);
+  EXPECT_EQ(s.ArtDefinitions[1].Spread, 0);
+  // The sacred treasures slay dark beings.
+  for (int id : {11, 111, 112, 113, 114, 115, 116, 117}) EXPECT_EQ(s.ItemDefinitions[id].BattleSwitch, 1) << id;
 }
 
 }  // namespace

@@ -286,3 +286,38 @@ TEST(DungeonChestContent, BrokenChestsAreNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScenarioCharacters, TakeTheirRegistryKitAndScenarioOneFieldsSixDefenders) {
+  ScenarioSet set = BuildScenarioSet(BuildWorldMap(), 1);
+  MasterSet master = BuildMasterSet();
+  const Division& d = set.Divisions[2];
+  EXPECT_EQ(d.Country, 9);
+  for (int slot = 0; slot < kDivisionMembers; slot++) {
+    int m = d.Members[slot];
+    ASSERT_GT(m, 0) << "slot " << slot;
+    EXPECT_EQ(set.States[m].Country, 9);
+    EXPECT_EQ(set.States[m].Division, 2);
+    EXPECT_EQ(set.States[m].DivisionSlot, slot);
+  }
+  int armed = 0, checked = 0;
+  for (int id = 1; id < kCharacterRows; id++) {
+    int entry = set.Profiles[id].PersonalId;
+    if (entry == 0 || entry >= kRegistryRows || master.RegistryProfiles[entry].StartClass == 0) continue;
+    checked++;
+    for (int k = 0; k < 6; k++) {
+      EXPECT_EQ(set.Profiles[id].EquippedSkills[k], master.RegistryProfiles[entry].EquippedSkills[k]) << id;
+    }
+    EXPECT_EQ(std::memcmp(&set.SkillSets[id], &master.RegistrySkillSets[entry], sizeof set.SkillSets[id]), 0) << id;
+    if (set.Profiles[id].StartClass != master.RegistryProfiles[entry].StartClass) continue;
+    for (int k = 0; k < 4; k++) {
+      EXPECT_EQ(set.EquipmentSets[id].Slots[k].ItemId, master.RegistryEquipmentSets[entry].Slots[k].ItemId) << id;
+    }
+    if (set.EquipmentSets[id].Slots[0].ItemId != 0) armed++;
+  }
+  EXPECT_GT(checked, 20);
+  EXPECT_GT(armed, 20) << "scenario characters carry their weapons";
+}
+
+}  // namespace

@@ -205,6 +205,27 @@ void BuildItems(MasterSet& s) {
     d.Price = r.IntIn("price", 1, 100000);
     FinishItem(s, id);
   }
+
+  // Added effects of weapons: kind, chance, value of the template.
+  ContentTable table4 = LoadContent("item_effects.tsv");
+  std::map<int, std::string> effects;
+  for (const ContentRow& r : table4.Rows()) {
+    int id = r.IntIn("id", 1, 498);
+    if (seen.count(id) == 0) r.Fail("item " + std::to_string(id) + " is not defined");
+    if (effects.count(id)) r.Fail("item " + std::to_string(id) + " already has an effect at " + effects[id]);
+    effects[id] = r.Where();
+    int type = s.ItemDefinitions[id].Type;
+    if (type < 1 || type > 7) r.Fail("item " + std::to_string(id) + " is no weapon");
+    int ex[3] = {};
+    List(r, "ex", ex, 3, 0, 999);
+    int kind = ex[0];
+    if (kind < 1 || kind > 17 || kind == 3 || kind == 8 || kind == 10) r.Fail("column ex: no named condition kind");
+    if (ex[2] < 1) r.Fail("column ex: the value must be 1 or more");
+    ItemRecord& t = s.ItemTemplates[id];
+    t.ExKind = kind;
+    t.ExHit = ex[1];
+    t.ExAmount = ex[2];
+  }
 }
 
 // ----------------------------------------------------------------- skills
@@ -245,31 +266,38 @@ void BuildArts(MasterSet& s) {
     d.Power = r.IntIn("power", 0, 999);
     d.ApCost = r.IntIn("ap", 0, 99);
     d.Target = r.IntIn("target", 0, 5);
-    d.Battle6[0] = r.IntIn("reach", 0, 2);            // reach
+    d.Reach = r.IntIn("reach", 0, 2);
     int ex[3] = {};
     List(r, "ex", ex, 3, 0, 999);
     d.ExKind = ex[0];
     d.ExHit = ex[1];
     d.ExAmount = ex[2];
-    d.Battle12 = r.IntIn("side", 0, 1);               // side
+    d.Side = r.IntIn("side", 0, 1);
     d.Timing = r.IntIn("timing", 0, 3);
-    d.Battle14 = r.IntIn("atype", 0, 2);              // attack type
+    d.AttackType = r.IntIn("atype", 0, 2);
     d.AlsoCounter = r.IntIn("counter", 0, 1);
-    d.Battle16[0] = r.IntIn("formula", 0, 13);        // formula
-    d.Battle16[1] = r.IntIn("rate", 0, 500);          // rate
+    d.Formula = r.IntIn("formula", 0, 13);
+    d.Rate = r.IntIn("rate", 0, 500);
     d.EffectId = r.IntIn("effect", 0, 239);
     d.HitCount = r.IntIn("hits", 1, 30);
     d.Hit = r.IntIn("hit", 0, 999);
     d.Revives = r.IntIn("revives", 0, 1);
     d.Level = r.IntIn("level", 1, 40);
-    d.Battle23[0] = 1;                                // parryable
-    d.Battle23[1] = 1;                                // counterable
-    d.Battle23[6] = r.IntIn("map", 0, 239);           // map effect
-    d.Battle32[3] = r.IntIn("spell", 0, 1);           // spell flag
+    d.MapEffect = r.IntIn("map", 0, 239);
+    d.SpellFlag = r.IntIn("spell", 0, 1);
+    // Weapons' and fists' physical strikes can be parried; any attack countered.
+    d.Parryable = d.Kind == 1 && d.SpellFlag == 0 && d.AttackType == 0 ? 1 : 0;
+    d.Counterable = d.Kind == 1 ? 1 : 0;
     d.Sp = r.IntIn("sp", 0, 10);
-    d.Battle37[0] = r.IntIn("element", 0, 5);         // element
-    d.Battle37[2] = r.IntIn("life", 0, 2);            // life cost
+    d.Element = r.IntIn("element", 0, 5);
+    d.LifeCost = r.IntIn("life", 0, 2);
     d.OnItems = r.IntIn("items", 0, 1);
+    d.CriticalBonus = r.IntIn("crit", 0, 50);
+    d.DefenceIgnore = r.IntIn("ignore", 0, 50);
+    d.LoadTerm = r.IntIn("loadterm", 0, 2);
+    d.Spread = r.IntIn("spread", 0, 2);
+    d.KarmaMode = r.IntIn("karma", 0, 2);
+    d.LevelPower = r.IntIn("lvpower", 0, 1);
     if (d.OnItems && (d.Rank < 1 || d.Rank > 98)) r.Fail("column items: an art on items needs rank 1..98");
   }
 }

@@ -8,6 +8,7 @@
 
 #include "tools/datagen/content_table.h"
 #include "tools/datagen/datagen.h"
+#include "tools/datagen/master_content.h"
 #include "tools/datagen/world.h"
 
 const int kScenarioSetNumbers[5] = {1, 2, 3, 5, 6};
@@ -84,6 +85,28 @@ int Pick(const ContentRow& own, const ContentRow* reg, const char* column, int l
   return reg->IntIn(column, lo, hi);
 }
 
+// The master data the scenario characters borrow from: registry items and skills.
+const MasterSet& Master() {
+  static const MasterSet master = BuildMasterSet();
+  return master;
+}
+
+// A character of a registry entry starts with the entry's own skills and, when
+// the row keeps the entry's class and level, its worn items.
+void TakeRegistryKit(ScenarioSet& s, const ContentRow& r, int id, int entry) {
+  const MasterSet& m = Master();
+  std::memcpy(s.Profiles[id].EquippedSkills, m.RegistryProfiles[entry].EquippedSkills,
+              sizeof s.Profiles[id].EquippedSkills);
+  s.SkillSets[id] = m.RegistrySkillSets[entry];
+  if (r.Has("class") || r.Has("level")) return;
+  for (int k = 0; k < 4; k++) {
+    const ItemRecord& item = m.RegistryEquipmentSets[entry].Slots[k];
+    if (item.ItemId == 0) continue;
+    std::memcpy(&s.EquipmentSets[id].Slots[k], &item, kItemRecordCopiedBytes);
+    s.EquipmentNames[id].Names[k] = m.RegistryEquipmentNameSets[entry].Names[k];
+  }
+}
+
 void AddCharacter(ScenarioSet& s, const ContentRow& r, const std::map<int, ContentRow>& registry,
                   const std::set<int>& classes) {
   int id = r.IntIn("id", 1, kMaxAllocatedCharacterId);
@@ -145,6 +168,7 @@ void AddCharacter(ScenarioSet& s, const ContentRow& r, const std::map<int, Conte
 
   std::string line = r.Has("line") ? r.Sjis("line", 63) : reg != nullptr ? reg->Sjis("line", 63) : "";
   if (!line.empty()) SetFieldText(s.LineSets[id].Lines[0].Text, 64, line.c_str());
+  if (reg != nullptr) TakeRegistryKit(s, r, id, personal);
 }
 
 template <typename Fn> void ForScenario(const char* file, int scenario, Fn fn) {

@@ -12,12 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_log.h"
 #include "frame/globals.h"
 #include "frame/main_loop.h"
 #include "frame/ui/test_screen.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "tools/headless/observe.h"
+#include "strategy/map/map_view.h"
+#include "strategy/movement.h"
+#include "title/title_scene.h"
+#include "model/record_ids.h"
+#include "model/scenario_state.h"
+#include "model/settings.h"
 
 namespace {
 
@@ -48,6 +55,11 @@ const char kUsage[] =
     "--test-screen dialogs opens in turn a notice, a yes/no dialog, a choice, the\n"
     "20- and 30-entry pop-up menus, the number pad and the window colour dialog\n"
     "in place of the title, each closed by the script's input; then the program ends.\n"
+    "--test-screen attack starts a new game of scenario 1 for country 1 in the\n"
+    "tactics phase, with division 1 on a plain cell and division 2 of country 9\n"
+    "on the cell to its right, the field map centred on division 1 (click 432 304\n"
+    "opens its field command, click 464 304 attacks); then play goes on.\n"
+    "--battle-log FILE appends the lines of every battle fought to FILE.\n"
     "When the script ends the window is closed. The last line printed is\n"
     "  scene=<SceneId> quit=<QuitFlag> frames=<frames run> exit=<exit code>\n"
     "\n"
@@ -97,6 +109,65 @@ void RunDialogTestScene() {
   QuitFlag = 1;
 }
 
+// ---- battle test tools: --test-screen attack and --battle-log
+
+FILE* gBattleLog = nullptr;
+
+void WriteBattleLogLine(const char* line) {
+  std::fputs(line, gBattleLog);
+  std::fputc('\n', gBattleLog);
+  std::fflush(gBattleLog);
+}
+
+int IsOpenPlain(int cell) {
+  const MapCell& c = MapCells[cell];
+  return c.Terrain == 1 && c.Base == 0 && c.Division == 0 && c.Water == 0;
+}
+
+// Two neighbouring plain cells in a row, far from the map's edges, nearest
+// to division 1's home; 0 when the map has none.
+int FindAttackTestCell() {
+  int home = Divisions[1].Cell;
+  int best = 0, bestDistance = 0;
+  for (int row = 20; row < kMapRows - 20; row++) {
+    for (int col = 20; col < kMapColumns - 21; col++) {
+      int cell = row * kMapColumns + col;
+      if (!IsOpenPlain(cell) || !IsOpenPlain(cell + 1)) continue;
+      int distance = std::abs(row - home / kMapColumns) + std::abs(col - home % kMapColumns);
+      if (best == 0 || distance < bestDistance) {
+        best = cell;
+        bestDistance = distance;
+      }
+    }
+  }
+  return best;
+}
+
+void RunAttackTestScene() {
+  TitleChoice choice{};
+  choice.Scenario = 1;
+  choice.PlayerCountry = 1;
+  RunNewGame(&choice);
+  if (QuitFlag || SceneId != 2) return;
+  int cell = FindAttackTestCell();
+  if (cell == 0 || Divisions[1].Status != 1 || Divisions[2].Status != 1) {
+    std::fprintf(stderr, "attack test screen: divisions 1 and 2 cannot be placed\n");
+    QuitFlag = 1;
+    return;
+  }
+  ScenarioState.TurnPhase = 1;
+  PlaceDivisionOnField(1, cell);
+  PlaceDivisionOnField(2, cell + 1);
+  Divisions[1].Acted = 0;
+  Divisions[2].Acted = 0;
+  Settings.MapDepthView = 0;
+  MapViewMode = 0;
+  CenterMapOnCell(cell);
+  ScenarioState.LastCommandedDivision = 1;
+  CurrentCountry = 1;
+  SceneId = 1;
+}
+
 bool ReadFile(const std::string& path, std::string* out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -123,7 +194,7 @@ std::string Absolute(const std::string& path, const std::string& cwd) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string gameDir, scriptPath, soundLogPath, testScreen;
+  std::string gameDir, scriptPath, soundLogPath, testScreen, battleLogPath;
   uint32_t seed = kDefaultSeed;
   ObserveOptions observe;
   for (int i = 1; i < argc; ++i) {
@@ -149,10 +220,12 @@ int main(int argc, char** argv) {
       scriptPath = value;
     } else if (arg == "--test-screen") {
       testScreen = value;
-      if (testScreen != "draw" && testScreen != "dialogs") {
+      if (testScreen != "draw" && testScreen != "dialogs" && testScreen != "attack") {
         std::fprintf(stderr, "unknown test screen '%s'\n", value);
         return 2;
       }
+    } else if (arg == "--battle-log") {
+      battleLogPath = value;
     } else if (arg == "--sound-log") {
       soundLogPath = value;
     } else if (arg == "--seed") {
@@ -195,6 +268,14 @@ int main(int argc, char** argv) {
   }
   if (!soundLogPath.empty()) soundLogPath = Absolute(soundLogPath, cwd);
   if (!observe.Report.empty()) observe.Report = Absolute(observe.Report, cwd);
+  if (!battleLogPath.empty()) {
+    gBattleLog = std::fopen(Absolute(battleLogPath, cwd).c_str(), "a");
+    if (!gBattleLog) {
+      std::fprintf(stderr, "cannot write battle log %s\n", battleLogPath.c_str());
+      return 2;
+    }
+    BattleLogSink = WriteBattleLogLine;
+  }
 
   char gameBuf[PATH_MAX];
   if (!realpath(gameDir.c_str(), gameBuf) || chdir(gameBuf) != 0) {
@@ -211,7 +292,9 @@ int main(int argc, char** argv) {
   if (!testScreen.empty()) {
     for (int i = 0; i < kSceneHandlerCount; ++i) {
       if (SceneDispatchOrder[i] == 51) {
-        SceneHandlers[i] = testScreen == "draw" ? RunTestScreenScene : RunDialogTestScene;
+        SceneHandlers[i] = testScreen == "draw"      ? RunTestScreenScene
+                           : testScreen == "attack" ? RunAttackTestScene
+                                                    : RunDialogTestScene;
       }
     }
   }
@@ -225,6 +308,7 @@ int main(int argc, char** argv) {
     for (const std::string& line : GetHeadlessSoundLog()) log << line << '\n';
     if (!log) std::fprintf(stderr, "cannot write sound log %s\n", soundLogPath.c_str());
   }
+  if (gBattleLog) std::fclose(gBattleLog);
   std::printf("scene=%d quit=%d frames=%d exit=%d\n", static_cast<int>(SceneId),
               static_cast<int>(QuitFlag), GetHeadlessFrameCount(), code);
   return code;

@@ -1,0 +1,62 @@
+// Skill tests of the two units of one rule evaluation, read once: the rules
+// ask dozens of times whether the actor or the target has a skill.
+#pragma once
+
+#include <cstdint>
+
+#include "battle/battle_records.h"
+#include "model/country_ops.h"
+#include "model/record_ids.h"
+
+struct SkillSnapshot {
+  uint64_t Bits[4] = {};
+  int16_t Ids[16] = {};
+  int Count = 0;
+
+  void Take(int character) {
+    if (!IsCharacterId(character)) return;
+    for (int skill : CharacterProfiles[character].EquippedSkills) Add(skill);
+    for (int s = 0; s < kCharacterUsedItemSlots; s++) Add(CharacterEquipmentSets[character].Slots[s].Skill);
+  }
+  void Add(int skill) {
+    if (skill <= 0 || skill >= 256) return;
+    Bits[skill >> 6] |= uint64_t{1} << (skill & 63);
+    Ids[Count++] = static_cast<int16_t>(skill);
+  }
+  int Has(int skill) const { return skill > 0 && skill < 256 && (Bits[skill >> 6] >> (skill & 63) & 1); }
+  int CountOf(int skill) const {
+    if (!Has(skill)) return 0;
+    int n = 0;
+    for (int k = 0; k < Count; k++) n += Ids[k] == skill;
+    return n;
+  }
+};
+
+// While alive, skill tests of the two units read their snapshots; scopes nest.
+class SkillScope {
+ public:
+  SkillScope(int actor, int target) : actor_(actor), target_(target), previous_(current_) {
+    if (IsOccupiedUnit(actor)) a_.Take(BattleUnits[actor].Character);
+    if (IsOccupiedUnit(target)) t_.Take(BattleUnits[target].Character);
+    current_ = this;
+  }
+  ~SkillScope() { current_ = previous_; }
+  SkillScope(const SkillScope&) = delete;
+  SkillScope& operator=(const SkillScope&) = delete;
+
+  // CountCharacterSkill of the unit's character.
+  static int UnitSkillCount(int unit, int skill) {
+    for (const SkillScope* s = current_; s; s = s->previous_) {
+      if (unit == s->actor_ && IsOccupiedUnit(unit)) return s->a_.CountOf(skill);
+      if (unit == s->target_ && IsOccupiedUnit(unit)) return s->t_.CountOf(skill);
+    }
+    int c = IsBattleUnit(unit) ? BattleUnits[unit].Character : 0;
+    return CountCharacterSkill(IsCharacterId(c) ? c : 0, skill);
+  }
+
+ private:
+  int actor_, target_;
+  SkillSnapshot a_, t_;
+  const SkillScope* previous_;
+  static inline const SkillScope* current_ = nullptr;
+};

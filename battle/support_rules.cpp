@@ -1,0 +1,93 @@
+#include "battle/support_rules.h"
+
+#include <algorithm>
+
+#include "battle/art_rules.h"
+#include "battle/battle_records.h"
+#include "battle/hit_rules.h"
+#include "frame/frame_loop.h"
+#include "model/country_ops.h"
+#include "model/record_ids.h"
+#include "platform/platform.h"
+
+namespace {
+
+int CharOf(int unit) {
+  return IsBattleUnit(unit) && IsCharacterId(BattleUnits[unit].Character) ? BattleUnits[unit].Character : 0;
+}
+
+int IsLoweringArt(int art) {
+  return (art >= 22 && art <= 25) || (art >= 36 && art <= 39) || (art >= 116 && art <= 119);
+}
+
+}  // namespace
+
+int IsApRecoveryArt(int art) { return art == 27 || art == 106 || art == 162 || art == 165 || art == 167; }
+
+int ComputeHealAmount(int u, int t, int art, int estimate) {
+  if (!IsCharacterId(u) || !IsCharacterId(t)) return 0;
+  const ArtDefinition& d = ArtDefinitionOf(art);
+  const CharacterState& su = CharacterStates[u];
+  const CharacterState& st = CharacterStates[t];
+  if (d.Revives == 0 && st.Hp <= 0) return 0;
+  if (estimate == 1 && d.Revives != 0 && st.Hp > 0) return 0;
+  int nature = CharacterProfiles[t].Nature;
+  if (art != 144 && (nature == 2 || nature == 3)) return 0;
+  int term = d.Formula >= 2 && d.Formula <= 12 ? ComputeStatTerm(d.Formula, su, 0) : 0;
+  int amount = d.Formula > 0 ? term * d.Rate / 100 + d.Power : d.Power;
+  int p = estimate == 1 ? 100 : StdRand() % 21 + 90;
+  if (CountCharacterSkill(u, 22) > 0) p += 10;
+  if (CountCharacterSkill(t, 79) > 0) p += 10;
+  if (CountCharacterSkill(u, 155) > 0) p += 10;
+  int k = CharacterProfiles[u].Karma;
+  if (d.KarmaMode == 0) p += (50 - k) / 5;
+  if (d.KarmaMode == 1) p += k > 50 ? -(k - 50) : (50 - k) / 3;
+  if (d.KarmaMode == 2) p += k > 50 ? (k - 50) / 3 : -(50 - k);
+  amount = std::clamp(amount * p / 100, 10, 9999);
+  if (estimate == 1) amount = std::min(amount, IsApRecoveryArt(art) ? st.MaxAp - st.Ap : st.MaxHp - st.Hp);
+  return amount;
+}
+
+int ComputeUnitHealAmount(int actorUnit, int targetUnit, int art) {
+  return ComputeHealAmount(CharOf(actorUnit), CharOf(targetUnit), art, 0);
+}
+
+int RollAssistSuccess(int a, int t, int art, int slot, int estimate) {
+  if (!IsBattleUnit(t) || slot < 0 || slot >= kHitRecordSlots) return 0;
+  const ArtDefinition& d = ArtDefinitionOf(art);
+  HitRecord& h = HitRecords[t][slot];
+  int tc = CharOf(t);
+  if (IsLoweringArt(art) && CountCharacterSkill(tc, 30) > 0) {
+    if (estimate != 1) h.State = 0;
+    return 0;
+  }
+  if (d.Hit == 999) {
+    if (estimate == 1) return 100;
+    h.State = 1;
+  } else {
+    const BattleUnit& ut = BattleUnits[t];
+    int resistance = CharacterStates[tc].Mag * 250 / 100 + SumArmour(tc, 2);
+    if (ut.Paralysis > 0 || ut.Stun > 0) resistance = 0;
+    int chance = std::clamp(d.Hit + 2 * CharacterStates[CharOf(a)].Mag - resistance, 10, 100);
+    if (estimate == 1) return chance;
+    if (RollRandom(99) < chance) h.State = 1;
+  }
+  return ComputeAssistStrength(a, t, art);
+}
+
+int ComputeAssistStrength(int a, int t, int art) {
+  (void)t;
+  const ArtDefinition& d = ArtDefinitionOf(art);
+  int c = CharOf(a);
+  int x;
+  if (d.Formula == 0) {
+    x = d.Power;
+  } else {
+    x = d.Formula == 4 ? 3 * CharacterStates[c].Mag : 0;
+    x = x * d.Rate / 100;
+    x = x * d.Power / 100 + 1;
+    if (CountCharacterSkill(c, 43) > 0) x += 1;
+    if (CountCharacterSkill(c, 155) > 0) x += 1;
+  }
+  return std::max(x, 3);
+}
