@@ -1,5 +1,15 @@
 #include "battle/battle_records.h"
 
-int32_t BattleState[kBattleStateWords];
+struct BattleState BattleState;
 BattleUnit BattleUnits[kBattleUnitRows];
 HitRecord HitRecords[kHitRecordUnits][kHitRecordSlots];
+
+const char* const AddedConditionNames[kAddedConditionCount] = {
+    "－－－－", "毒",       "麻痺",     "－－－－", "攻撃低下", "防御低下",
+    "命中低下", "速度低下", "－－－－", "スタン",   "－－－－", "ＨＰ回復",
+    "ＡＰ回復", "炎",       "氷",       "雷",       "光",       "闇"};
+
+int32_t BattleCameraX;
+int32_t BattleCameraY;
+int32_t BattleScreenCopy = -1;
+int32_t BattleBackgroundImage = -1;

@@ -1,51 +1,69 @@
 #include "battle/division_battle.h"
 
-#include "frame/ui/notice.h"
+#include "battle/battle_flow.h"
+#include "frame/frame_loop.h"
+#include "frame/globals.h"
+#include "frame/sound.h"
+#include "frame/ui/window.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
+#include "model/settings.h"
+#include "roster/panels.h"
 #include "roster/roster_rules.h"
+#include "strategy/map/map_view.h"
 
 namespace {
 
+constexpr int kButtonX = 305;
+constexpr int kManualButtonY = 227;
+constexpr int kAutoButtonY = 272;
+constexpr int kButtonWidth = 190;
+constexpr int kDialogPointerX = 315;
+constexpr int kDialogPointerY = 237;
+
 int MapCellOrZero(int cell) { return cell >= 0 && cell < kMapCellCount ? cell : 0; }
 
-// The cell beyond the defender, seen from the attacker, when the defender
-// can give way onto it; 0 otherwise.
-int FindPushBackCell(int attacker, int defender) {
-  int from = Divisions[attacker].Cell, at = Divisions[defender].Cell;
-  int step = at - from;
-  if (step != 1 && step != -1 && step != kMapColumns && step != -kMapColumns) return 0;
-  int cell = MapCellOrZero(at + step);
-  if (cell == 0 || at == 0) return 0;
-  const MapCell& c = MapCells[cell];
-  if (c.Division != 0 || c.Base != 0) return 0;
-  if (c.Terrain <= 0 || c.Terrain == 13 || (c.Terrain >= 16 && c.Terrain != 19)) return 0;
-  if (c.Water != MapCells[at].Water) return 0;
-  return cell;
+// The dialog of a battle the player takes part in; the answer of
+// StartDivisionBattle.
+int RunBattleStartDialog(int attacker, int defender) {
+  MoveMouse(kDialogPointerX, kDialogPointerY);
+  if (IsMapCell(Divisions[attacker].Cell)) CenterMapOnCell(Divisions[attacker].Cell);
+  while (BeginFrame(0, 5)) {
+    DrawSceneBackground();
+    DrawTurnStatusPanel(1);
+    DrawMiniMap(-1, -1);
+    DrawDivisionMemberList(attacker, 420, 35, 0);
+    DrawDivisionMemberList(defender, 5, 349, 0);
+    int manual = DrawLabelBox("戦闘開始（マニュアル）", kButtonX, kManualButtonY, kButtonWidth, 0);
+    int automatic = DrawLabelBox("戦闘開始（オート）", kButtonX, kAutoButtonY, kButtonWidth, 0);
+    EndFrame();
+    if (WasMouseClicked(1, 1)) {
+      PlaySoundEffect(1, 0, Settings.SoundOff);
+      if (IsOwnActiveDivision(attacker)) return 0;
+      RunBattle(attacker, defender, 0, 1, 0, 1);
+      return 1;
+    }
+    if (WasMouseClicked(0, 1)) {
+      if (manual || automatic) {
+        PlaySoundEffect(32, 0, Settings.SoundOff);
+        RunBattle(attacker, defender, 0, manual ? 0 : 1, 0, 1);
+        return 1;
+      }
+      MoveMouse(kDialogPointerX, kDialogPointerY);
+    }
+  }
+  return 0;
 }
 
 }  // namespace
 
-// TODO(stub): no battle yet. The player may call his attack off; otherwise
-// the defender gives way one cell when it can, else the attack is undecided.
 int StartDivisionBattle(int attacker, int defender) {
   if (!IsDivisionId(attacker) || !IsDivisionId(defender) || attacker == defender) return 0;
-  if (IsOwnActiveDivision(attacker) || IsOwnActiveDivision(defender)) {
-    int choice = AskChoice("0", "戦闘開始（マニュアル）", "戦闘開始（オート）", "0");
-    if (choice == 0 && IsOwnActiveDivision(attacker)) return 0;
+  if (QuitFlag) return 0;
+  if (!IsOwnActiveDivision(attacker) && !IsOwnActiveDivision(defender)) {
+    RunBattle(attacker, defender, 0, 1, 0, 1);
+    return 1;
   }
-  Divisions[attacker].Acted = 2;
-  int cell = FindPushBackCell(attacker, defender);
-  if (cell > 0) {
-    Division& d = Divisions[defender];
-    if (MapCells[d.Cell].Division == defender) MapCells[d.Cell].Division = 0;
-    MapCells[cell].Division = defender;
-    d.Cell = cell;
-    for (int m : d.Members) {
-      if (IsCharacterId(m)) CharacterStates[m].Cell = cell;
-    }
-  }
-  return 1;
+  return RunBattleStartDialog(attacker, defender);
 }
 
 // TODO(stub): the dungeon entry of the battle code; the division only leaves

@@ -60,31 +60,47 @@ static_assert(sizeof(SkillDefinition) == 168);
 constexpr int kSkillDefinitionClearedWords = 40;
 
 struct ArtDefinition {
-  int32_t Kind;                   // 1 damage, 2, 3 other
-  int32_t WeaponKind;
-  int32_t Rank;
+  int32_t Kind;                   // 1 attack, 2 assist or map art, 3 recovery, 4 summoning
+  int32_t WeaponKind;             // 0 none, 1..9 item type, 10 any, 11 melee, 12 ranged
+  int32_t Rank;                   // 99 plain attack
   int32_t Power;
   int32_t ApCost;
-  int32_t Target;
-  int32_t Battle6[3];
+  int32_t Target;                 // scope: 0 one, 1 front row, 2 side, 3/4 random hits, 5 user
+  int32_t Reach;                  // 0 as the weapon, 1 short, 2 long
+  int32_t CriticalBonus;
+  int32_t DefenceIgnore;
   int32_t ExKind;
   int32_t ExHit;
   int32_t ExAmount;
-  int32_t Battle12;
+  int32_t Side;                   // 0 the other side, 1 own side
   int32_t Timing;                 // 0 battle, 1 outside, 2 always, 3 counter
-  int32_t Battle14;
+  int32_t AttackType;             // 0 physical, 1 magical, 2 both
   int32_t AlsoCounter;
-  int32_t Battle16[2];
+  int32_t Formula;                // healing stat formula
+  int32_t Rate;
   int32_t EffectId;
   int32_t HitCount;
   int32_t Hit;                    // 999 always hits
-  int32_t Revives;
+  int32_t Revives;                // acts on downed units
   int32_t Level;
-  int32_t Battle23[8];
-  int32_t Reserved31;
-  int32_t Battle32[4];
-  int32_t Sp;
-  int32_t Battle37[5];
+  int32_t Parryable;
+  int32_t Counterable;
+  int32_t FollowUpArt;
+  int32_t Delay;
+  int32_t LoadTerm;
+  int32_t Spread;
+  int32_t MapEffect;
+  int32_t GrowthCodes[2];
+  int32_t TrainedSkill;
+  int32_t TrainingBonus;
+  int32_t KarmaMode;
+  int32_t SpellFlag;
+  int32_t Sp;                     // SP cost
+  int32_t Element;                // 0 none, 1..5 fire, ice, thunder, light, dark
+  int32_t JointBonus;
+  int32_t LifeCost;
+  int32_t ExtraStrikes;
+  int32_t LevelPower;
   int32_t OnItems;
   int32_t Reserved43[17];
   int32_t Spare60[2];

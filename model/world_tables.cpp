@@ -44,10 +44,10 @@ void ResetItemSlot(ItemRecord* item, ItemName* name) {
 
 static void ClearSharedPlayTables() {
   // TODO(stub): the speech-bubble texts and records join here when they land.
-  std::memset(BattleState, 0, 50 * 4);
+  std::memset(&BattleState, 0, kBattleStateClearedWords * 4);
   for (int i = 0; i < kEffectCount; i++) std::memset(&Effects[i], 0, 50 * 4);
   ResetEffectImageTables();
-  for (int i = 0; i < kBattleUnitRows; i++) std::memset(&BattleUnits[i], 0, 40 * 4);
+  for (int i = 0; i < kBattleUnitRows; i++) std::memset(&BattleUnits[i], 0, kBattleUnitClearedWords * 4);
   for (int u = 0; u < 20; u++) {
     for (int s = 0; s < 31; s++) std::memset(&HitRecords[u][s], 0, 20 * 4);
   }

@@ -114,3 +114,27 @@ int IsOwnActiveDivision(int division) {
   if (IsBaseId(d.HomeBase) && Bases[d.HomeBase].Delegation > 0 && CurrentCountry != player) return 0;
   return 1;
 }
+
+void AssignMemberPosition(int division, int character) {
+  if (!IsDivisionId(division) || !IsCharacterId(character)) return;
+  CharacterState& c = CharacterStates[character];
+  for (int position = 1; position <= 6; position++) {
+    int held = 0;
+    for (int m : Divisions[division].Members) {
+      if (IsCharacterId(m) && CharacterStates[m].Position == position) held = 1;
+    }
+    if (!held) c.Position = position;
+    if (c.Position > 0) break;  // one who had a place tries position 1 only
+  }
+}
+
+int IsDivisionDefeated(int division) {
+  if (!IsDivisionId(division)) return 1;
+  const Division& d = Divisions[division];
+  if (IsCharacterId(d.Members[0]) && CharacterStates[d.Members[0]].Life < 0) return 1;
+  for (int m : d.Members) {
+    if (IsCharacterId(m) && CharacterStates[m].Hp > 0) return 0;
+  }
+  if (ScenarioState.QuestMode == 1) ScenarioState.OperatedParty = 0;
+  return 1;
+}

@@ -46,6 +46,12 @@ void ResetDivisionPositions(int division);
 inline void CompactDivisionMembers(int division) { ResetDivisionPositions(division); }
 int FindFreeMemberSlot(int division);  // 1..5, or -1
 int IsOwnActiveDivision(int division);
+// Gives the character the first position 1..6 no member of the division holds;
+// one who already has a position only tries position 1.
+void AssignMemberPosition(int division, int character);
+// 1 when the division is beaten: no division, the leader's Life below 0, or no
+// member with Hp left.
+int IsDivisionDefeated(int division);
 
 // Checks every character's place and disbands leaderless divisions.
 void RelocateAllCharacters();

@@ -15,3 +15,9 @@ void PlaceRogueInDungeon(int dungeon, int always) {
   (void)dungeon;
   (void)always;
 }
+
+// TODO(stub): no battle-start dialogues yet.
+void RunBattleStartDialogue(int attacker, int defender) {
+  (void)attacker;
+  (void)defender;
+}

@@ -9,3 +9,5 @@ void PlaceRogueInRandomDungeon();
 void PlayRivalDefeatScene();
 // Places a free character as a rogue in the dungeon (always 0: by chance).
 void PlaceRogueInDungeon(int dungeon, int always);
+// The story dialogue before a battle between the two divisions.
+void RunBattleStartDialogue(int attacker, int defender);

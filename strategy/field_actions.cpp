@@ -92,7 +92,7 @@ int CanChooseMember(int character, int art) {
   int nature = CharacterProfiles[character].Nature;
   if (a.Kind == 3 && (nature == 2 || nature == 3)) return 0;
   if (s.Ap < a.ApCost) return 0;
-  if (s.Life < a.Battle37[2]) return 0;  // word 39: the Life the art costs
+  if (s.Life < a.LifeCost) return 0;
   return 1;
 }
 

@@ -191,7 +191,7 @@ TEST(WorldReset, ClearsFirstRowsAndKeepsLastTwo) {
   EXPECT_TRUE(AllBytes(&DivisionPresetMembers[9][10], 8, 0x5A));
   EXPECT_TRUE(AllBytes(DivisionPresetMembers[10], 96, 0x5A));
   EXPECT_TRUE(AllBytes(&BattleUnits[21], 160, 0));
-  EXPECT_TRUE(AllBytes(&BattleUnits[21].Words[40], 8, 0x5A));
+  EXPECT_TRUE(AllBytes(BattleUnits[21].Spare40, 8, 0x5A));
 
   EXPECT_WORLD_VALID();
 }

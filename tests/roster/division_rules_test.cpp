@@ -291,3 +291,76 @@ TEST_F(DivisionRulesTest, RelocateFollowsTheDivisionAndResetsCommons) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DivisionRulesTest, AssignMemberPositionTakesTheFirstFreePlace) {
+  struct Case {
+    const char* name;
+    int held[3];  // positions of members 11, 12, 13
+    int own;      // position of the new member 14 before
+    int expected;
+  } cases[] = {
+      {"empty division takes 1", {0, 0, 0}, 0, 1},
+      {"gap at 2", {1, 3, 0}, 0, 2},
+      {"next after 1..3", {1, 2, 3}, 0, 4},
+      {"placed member tries only 1 and gets it", {0, 3, 0}, 5, 1},
+      {"placed member keeps his place when 1 is taken", {1, 2, 0}, 5, 5},
+      {"own place 1 counts as held", {2, 3, 0}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    ResetWorldForTest();
+    for (int id : {11, 12, 13, 14}) MakeCharacter(id, kPlayer, 0);
+    MakeDivision(3, {11, 12, 13, 14});
+    for (int i = 0; i < 3; i++) CharacterStates[11 + i].Position = c.held[i];
+    CharacterStates[14].Position = c.own;
+    AssignMemberPosition(3, 14);
+    EXPECT_EQ(CharacterStates[14].Position, c.expected) << c.name;
+  }
+  // Six places held: no free place leaves the position unchanged.
+  ResetWorldForTest();
+  for (int id = 11; id <= 16; id++) MakeCharacter(id, kPlayer, 0);
+  MakeDivision(3, {11, 12, 13, 14, 15, 16});
+  for (int i = 0; i < 6; i++) CharacterStates[11 + i].Position = i + 1;
+  MakeCharacter(17, kPlayer, 0);
+  AssignMemberPosition(3, 17);
+  EXPECT_EQ(CharacterStates[17].Position, 0);
+  AssignMemberPosition(0, 17);
+  AssignMemberPosition(3, 0);
+  EXPECT_EQ(CharacterStates[0].Position, 0);
+}
+
+TEST_F(DivisionRulesTest, IsDivisionDefeatedCases) {
+  struct Case {
+    const char* name;
+    int hp[3];
+    int leaderLife;
+    int expected;
+  } cases[] = {
+      {"all standing", {10, 10, 10}, 1, 0},
+      {"one member standing", {0, 0, 1}, 1, 0},
+      {"everybody at 0 or below", {0, -5, 0}, 1, 1},
+      {"leader's Life below 0 beats a standing division", {10, 10, 10}, -1, 1},
+      {"leader's Life 0 is not beaten", {10, 0, 0}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ResetWorldForTest();
+    for (int id : {11, 12, 13}) MakeCharacter(id, kPlayer, 1);
+    MakeDivision(3, {11, 12, 13});
+    for (int i = 0; i < 3; i++) CharacterStates[11 + i].Hp = c.hp[i];
+    CharacterStates[11].Life = c.leaderLife;
+    EXPECT_EQ(IsDivisionDefeated(3), c.expected) << c.name;
+  }
+  EXPECT_EQ(IsDivisionDefeated(0), 1);
+  EXPECT_EQ(IsDivisionDefeated(kMaxDivisionId + 1), 1);
+  // A beaten party in the quest mode is no longer the operated one.
+  ScenarioState.QuestMode = 1;
+  ScenarioState.OperatedParty = 3;
+  for (int id : {11, 12, 13}) CharacterStates[id].Hp = 0;
+  CharacterStates[11].Life = 1;
+  EXPECT_EQ(IsDivisionDefeated(3), 1);
+  EXPECT_EQ(ScenarioState.OperatedParty, 0);
+  ScenarioState.QuestMode = 0;
+}
+
+}  // namespace

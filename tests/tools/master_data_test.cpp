@@ -167,7 +167,7 @@ TEST_F(MasterDataFiles, FixedArtsSkillsClassesAndTemplates) {
       EXPECT_EQ(arts[id].Revives, r.revives);
     }
   }
-  for (int id : {120, 124, 156, 160}) EXPECT_EQ(arts[id].Battle23[6], 127) << "map effect of " << id;
+  for (int id : {120, 124, 156, 160}) EXPECT_EQ(arts[id].MapEffect, 127) << "map effect of " << id;
 
   auto skill_names = ReadTable<NameText>(*dir_, "data\\da01\\bdata00.dat", kSkillRows);
   for (int id = 1; id <= 176; ++id) EXPECT_STRNE(skill_names[id].Text, kDashes10) << id;

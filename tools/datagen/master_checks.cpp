@@ -223,7 +223,7 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
       if (!c.Art(id)) { c.Fail("arts", id, "must be defined"); continue; }
       const ArtDefinition& d = s.ArtDefinitions[id];
       if (d.Kind != r.kind) c.Fail("arts", id, "must be of kind " + std::to_string(r.kind));
-      if (r.side >= 0 && d.Battle12 != r.side) c.Fail("arts", id, "must act on side " + std::to_string(r.side));
+      if (r.side >= 0 && d.Side != r.side) c.Fail("arts", id, "must act on side " + std::to_string(r.side));
       if (r.revives >= 0 && (d.Revives != 0) != (r.revives != 0)) c.Fail("arts", id, "revives flag is wrong");
     }
   }

@@ -243,30 +243,30 @@ void BuildArts(MasterSet& s) {
     d.Power = r.IntIn("power", 0, 999);
     d.ApCost = r.IntIn("ap", 0, 99);
     d.Target = r.IntIn("target", 0, 5);
-    d.Battle6[0] = r.IntIn("reach", 0, 2);            // reach
+    d.Reach = r.IntIn("reach", 0, 2);
     int ex[3] = {};
     List(r, "ex", ex, 3, 0, 999);
     d.ExKind = ex[0];
     d.ExHit = ex[1];
     d.ExAmount = ex[2];
-    d.Battle12 = r.IntIn("side", 0, 1);               // side
+    d.Side = r.IntIn("side", 0, 1);
     d.Timing = r.IntIn("timing", 0, 3);
-    d.Battle14 = r.IntIn("atype", 0, 2);              // attack type
+    d.AttackType = r.IntIn("atype", 0, 2);
     d.AlsoCounter = r.IntIn("counter", 0, 1);
-    d.Battle16[0] = r.IntIn("formula", 0, 13);        // formula
-    d.Battle16[1] = r.IntIn("rate", 0, 500);          // rate
+    d.Formula = r.IntIn("formula", 0, 13);
+    d.Rate = r.IntIn("rate", 0, 500);
     d.EffectId = r.IntIn("effect", 0, 239);
     d.HitCount = r.IntIn("hits", 1, 30);
     d.Hit = r.IntIn("hit", 0, 999);
     d.Revives = r.IntIn("revives", 0, 1);
     d.Level = r.IntIn("level", 1, 40);
-    d.Battle23[0] = 1;                                // parryable
-    d.Battle23[1] = 1;                                // counterable
-    d.Battle23[6] = r.IntIn("map", 0, 239);           // map effect
-    d.Battle32[3] = r.IntIn("spell", 0, 1);           // spell flag
+    d.Parryable = 1;
+    d.Counterable = 1;
+    d.MapEffect = r.IntIn("map", 0, 239);
+    d.SpellFlag = r.IntIn("spell", 0, 1);
     d.Sp = r.IntIn("sp", 0, 10);
-    d.Battle37[0] = r.IntIn("element", 0, 5);         // element
-    d.Battle37[2] = r.IntIn("life", 0, 2);            // life cost
+    d.Element = r.IntIn("element", 0, 5);
+    d.LifeCost = r.IntIn("life", 0, 2);
     d.OnItems = r.IntIn("items", 0, 1);
     if (d.OnItems && (d.Rank < 1 || d.Rank > 98)) r.Fail("column items: an art on items needs rank 1..98");
   }

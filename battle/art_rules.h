@@ -1,0 +1,26 @@
+// Art costs, weapon arts, the weapon taken up for an art, the fallback of a
+// command that cannot be paid, and the equipment sums.
+#pragma once
+
+#include "model/master_data.h"
+
+inline int IsArtId(int art) { return art >= 1 && art < kArtRows - 2; }
+// The art's row; an id out of range reads the empty row 0.
+inline const ArtDefinition& ArtDefinitionOf(int art) { return ArtDefinitions[IsArtId(art) ? art : 0]; }
+
+// An item of type 1..9; 5 bow and 6 gun are the ranged ones.
+int IsWeaponItem(int item);
+// 1 when the item fits the weapon kind 1..12 of an art.
+int FitsWeaponKind(int item, int kind);
+
+int ComputeArtApCost(int character, int art);
+int MeetsArtLevelRequirement(int character, int art);
+int GetWeaponAttackArt(int item);
+// Best slot 0..9 for the weapon kind, or -1; keep 0 also takes it up.
+int SelectWeaponForArt(int unit, int art, int kind, int keep);
+void SetWeaponAttackCommand(int unit, int keepWeapon);
+void ValidateCommand(int unit);
+// The art the unit's command uses: the art, the item's art, or 0.
+int GetCommandArt(int unit);
+int SumArmour(int character, int kind);  // 0 Df, 1 MD, 2 SD
+int ComputeEquipmentLoad(int character);

@@ -1,0 +1,248 @@
+#include "battle/battle_flow.h"
+
+#include <cstring>
+
+#include "battle/art_rules.h"
+#include "battle/battle_log.h"
+#include "battle/battle_records.h"
+#include "battle/battle_rules.h"
+#include "frame/globals.h"
+#include "model/character_ops.h"
+#include "model/country_ops.h"
+#include "model/record_ids.h"
+#include "model/scenario_state.h"
+#include "model/settings.h"
+#include "roster/roster_rules.h"
+#include "story/story_events.h"
+
+namespace {
+
+constexpr int kStatisticWarWins = 0;
+constexpr int kStatisticWarDefeats = 1;
+constexpr int kStatisticExplorationWins = 2;
+constexpr int kStatisticExplorationDefeats = 3;
+constexpr int kStatisticUniqueBattles = 8;
+constexpr int kStatisticCommonBattles = 9;
+
+int IsPlayerCountry(int country) {
+  return IsCountryId(country) && country == ScenarioState.PlayerCountry;
+}
+
+int LeadsAsForeignSovereign(int division) {
+  const Division& d = Divisions[division];
+  return IsCountryId(d.Country) && !IsPlayerCountry(d.Country) && d.Members[0] > 0 &&
+         Countries[d.Country].Sovereign == d.Members[0];
+}
+
+int IsFightingDivision(int division) {
+  return IsDivisionId(division) && IsCharacterId(Divisions[division].Members[0]);
+}
+
+// Operation mode rules of a manual character at set-up; rewrites the record.
+void SetBattleOperationMode(int unit) {
+  const BattleUnit& u = BattleUnits[unit];
+  CharacterProfile& p = CharacterProfiles[u.Character];
+  if (p.OperationMode != 0) return;
+  int side = UnitSideOf(unit);
+  if (BattleState.PlayerSide == 2) {
+    p.OperationMode = 2;
+  } else if ((BattleState.PlayerSide == 0 && side == 1) || (BattleState.PlayerSide == 1 && side == 0)) {
+    p.OperationMode = 1;
+  }
+  if (p.OperationMode != 0) return;
+  const Division& d = Divisions[u.Division];
+  if (!IsOwnActiveDivision(u.Division)) {
+    p.OperationMode = 1;
+    p.ItemUse = 0;
+  } else if (BattleState.Auto == 1) {
+    p.OperationMode = 1;
+  } else if (u.MemberSlot != 0 && ScenarioState.AllMembersManual != 1 &&
+             !(IsCountryId(d.Country) && Countries[d.Country].Sovereign == d.Members[0])) {
+    p.OperationMode = 1;
+  }
+}
+
+void SetUpFighter(int unit) {
+  int division = unit < kFirstDefenderUnit ? BattleState.AttackerDivision : BattleState.DefenderDivision;
+  int slot = unit < kFirstDefenderUnit ? unit - 1 : unit - kFirstDefenderUnit;
+  Division& d = Divisions[division];
+  d.FieldRounds = 0;
+  int c = d.Members[slot];
+  if (!IsCharacterId(c)) return;
+  BattleUnit& u = BattleUnits[unit];
+  u.Character = c;
+  u.Division = division;
+  u.MemberSlot = slot;
+  CharacterState& s = CharacterStates[c];
+  CharacterProfile& p = CharacterProfiles[c];
+  if (IsPlayerCountry(s.Country)) {
+    ScenarioState.PlayStatistics[p.Kind == 3 ? kStatisticCommonBattles : kStatisticUniqueBattles]++;
+  }
+  p.Battles++;
+  SetBattleOperationMode(unit);
+  u.Row = s.Position > 3 ? 1 : 0;
+  u.StartRow = u.Row;
+  u.StartHp = s.Hp;
+  u.ActionsPerRound = 1;
+  if (CountCharacterSkill(c, 56) > 0) u.ActionsPerRound = s.Level >= 22 ? 3 : 2;
+  SetWeaponAttackCommand(unit, 0);
+  ValidateCommand(unit);
+  u.Side = UnitSideOf(unit);
+  u.Down = s.Hp < 1 ? 1 : 0;
+}
+
+void CountBattleRecord(int division, int won) {
+  const Division& d = Divisions[division];
+  for (int m : d.Members) {
+    if (!IsCharacterId(m)) continue;
+    if (won) {
+      CharacterProfiles[m].Wins++;
+    } else {
+      CharacterProfiles[m].Defeats++;
+    }
+  }
+}
+
+}  // namespace
+
+int RunBattle(int attacker, int defender, int kind, int autoBattle, int surprise, int musicContext) {
+  if (!IsFightingDivision(attacker) || !IsFightingDivision(defender) || attacker == defender) return 0;
+  // TODO(stub): drawn battles run automatically until the battle field is drawn.
+  autoBattle = 1;
+  if (kind == 0 && (LeadsAsForeignSovereign(attacker) || LeadsAsForeignSovereign(defender))) {
+    musicContext = 4;
+  }
+  (void)musicContext;  // only drawn battles start music
+  RunBattleStartDialogue(attacker, defender);
+  RecalculateAllCharacters(0);
+
+  std::memset(&BattleState, 0, kBattleStateClearedWords * 4);
+  for (int i = 0; i <= 20; i++) std::memset(&BattleUnits[i], 0, kBattleUnitClearedWords * 4);
+  Divisions[attacker].BattleOpponent = defender;
+  Divisions[defender].BattleOpponent = attacker;
+
+  int a = Divisions[attacker].Country, b = Divisions[defender].Country;
+  if (a >= 1 && a <= 198 && b >= 1 && b <= 198) {
+    int f = Relations[a][b].Friendship - 1;
+    Relations[a][b].Friendship = f > 30 ? 30 : f;
+    SyncCountryRelation(a, b);
+  }
+
+  BattleState.Kind = kind;
+  BattleState.AttackerDivision = attacker;
+  BattleState.DefenderDivision = defender;
+  BattleState.Auto = autoBattle;
+  BattleState.ZoomPercent = 100;
+  BattleState.SavedBackgroundMode = BackgroundMode;
+  BattleState.Surprise = surprise;
+  int player = ScenarioState.PlayerCountry;
+  if (CurrentCountry == player) {
+    BattleState.PlayerSide = 0;
+  } else if (IsCountryId(player) && b == player) {
+    BattleState.PlayerSide = 1;
+  } else {
+    BattleState.PlayerSide = 2;
+  }
+  if (BattleState.PlayerSide != 2) SystemRecord.TotalBattles++;
+  if (kind == 0) Divisions[attacker].Acted = 2;
+
+  for (int unit = 1; unit <= kLastBattleUnit; unit++) SetUpFighter(unit);
+  LogBattleStart();
+  LogBattleUnits();
+
+  RunBattleRounds();
+  FinishBattle();
+
+  Divisions[attacker].BattleOpponent = 0;
+  Divisions[defender].BattleOpponent = 0;
+  RecalculateAllCharacters(0);
+  RecountCountryResources(0);
+  LogBattleEnd();
+  return QuitFlag ? 0 : BattleState.Result;
+}
+
+void SetUnitHomePosition(int unit) {
+  if (!IsOccupiedUnit(unit)) return;
+  const BattleUnit& u = BattleUnits[unit];
+  if (IsCharacterId(u.Character) && CharacterStates[u.Character].Position == 0) {
+    AssignMemberPosition(u.Division, u.Character);
+  }
+  // TODO(stub): the body's home on the field comes with the drawn battle.
+}
+
+void AwardVictory(int winner, int loser) {
+  if (!IsDivisionId(winner) || !IsDivisionId(loser)) return;
+  const Division& w = Divisions[winner];
+  const Division& l = Divisions[loser];
+  for (int slot = 0; slot < 5; slot++) {
+    if (IsCharacterId(w.Members[slot])) GrantExperience(w.Members[slot], l.Members[0], 1, 1);
+  }
+  int field = BattleState.Kind == 0;
+  if (IsCountryId(w.Country)) {
+    if (field) {
+      Countries[w.Country].Prestige += 3;
+      ClampCountryValues(w.Country);
+    }
+    if (IsPlayerCountry(w.Country)) {
+      ScenarioState.PlayStatistics[field ? kStatisticWarWins : kStatisticExplorationWins]++;
+    }
+    CountBattleRecord(winner, 1);
+    if (IsPlayerCountry(w.Country)) SystemRecord.TotalWins++;
+  }
+  if (IsCountryId(l.Country)) {
+    if (field) {
+      Countries[l.Country].Prestige -= 3;
+      ClampCountryValues(l.Country);
+    }
+    if (IsPlayerCountry(l.Country)) {
+      ScenarioState.PlayStatistics[field ? kStatisticWarDefeats : kStatisticExplorationDefeats]++;
+    }
+    CountBattleRecord(loser, 0);
+    if (IsPlayerCountry(l.Country)) SystemRecord.TotalDefeats++;
+  }
+}
+
+void DissolveWipedOutDivision(int division) {
+  if (!IsDivisionId(division)) return;
+  Division& d = Divisions[division];
+  if (d.Status < 1) return;
+  for (int m : d.Members) {
+    if (IsCharacterId(m) && CharacterStates[m].Hp > 0) return;
+  }
+  for (int slot = kDivisionMembers - 1; slot >= 0; slot--) {
+    if (IsCharacterId(d.Members[slot])) ReleaseCharacter(d.Members[slot]);
+  }
+}
+
+void ApplyLifeLoss(int division, int lastUnit) {
+  if (!IsDivisionId(division)) return;
+  Division& d = Divisions[division];
+  for (int slot = kDivisionMembers - 1; slot >= 0; slot--) {
+    int m = d.Members[slot];
+    int unit = lastUnit - (kDivisionMembers - 1 - slot);
+    if (!IsCharacterId(m) || !IsBattleUnit(unit)) continue;
+    CharacterState& s = CharacterStates[m];
+    if (s.Hp >= 1 || BattleUnits[unit].StartHp <= 0) continue;
+    int nature = CharacterProfiles[m].Nature;
+    if (nature == 2 || nature == 3) {
+      if (s.Life < 1) ReleaseCharacter(m);
+    } else {
+      s.Life--;
+      if (s.Life < 0) ReleaseCharacter(m);
+    }
+  }
+}
+
+void FinishBattle() {
+  int attacker = BattleState.AttackerDivision, defender = BattleState.DefenderDivision;
+  if (BattleState.Result == kAttackerWon) AwardVictory(attacker, defender);
+  if (BattleState.Result == kDefenderWon) AwardVictory(defender, attacker);
+  for (int unit = 1; unit <= kLastBattleUnit; unit++) {
+    if (IsOccupiedUnit(unit) && BattleUnits[unit].Down == 0) ApplyBattleResults(unit);
+  }
+  if (BattleState.Result > 0) DistributeLoot();
+  DissolveWipedOutDivision(attacker);
+  DissolveWipedOutDivision(defender);
+  ApplyLifeLoss(attacker, 6);
+  ApplyLifeLoss(defender, 12);
+}

@@ -1,0 +1,15 @@
+#include "battle/battle_rules.h"
+
+// TODO(stub): no experience yet.
+void GrantExperience(int character, int opponent, int mode, int divisor) {
+  (void)character;
+  (void)opponent;
+  (void)mode;
+  (void)divisor;
+}
+
+// TODO(stub): no growth or results yet.
+void ApplyBattleResults(int unit) { (void)unit; }
+
+// TODO(stub): no loot yet.
+void DistributeLoot() {}

@@ -1,0 +1,312 @@
+#include <algorithm>
+
+#include "battle/art_rules.h"
+#include "battle/battle_flow.h"
+#include "battle/battle_log.h"
+#include "battle/battle_records.h"
+#include "battle/battle_rules.h"
+#include "frame/draw.h"
+#include "frame/frame_loop.h"
+#include "frame/globals.h"
+#include "frame/sound.h"
+#include "frame/ui/window.h"
+#include "model/country_ops.h"
+#include "model/record_ids.h"
+#include "model/settings.h"
+#include "platform/platform.h"
+#include "roster/roster_rules.h"
+
+void (*BattleActionHook)(int unit) = nullptr;
+
+namespace {
+
+constexpr int kLoanSlot = 10;  // lent division items: a slot nothing reads or sums
+
+int SitsOutRound(int unit) {
+  if (BattleState.Round != 1) return 0;
+  if (BattleState.Surprise == 1) return unit >= kFirstDefenderUnit;
+  if (BattleState.Surprise == 2) return unit < kFirstDefenderUnit;
+  return 0;
+}
+
+int StepTowardZero(int v) { return v > 0 ? v - 1 : (v < 0 ? v + 1 : 0); }
+
+int HasSkill(int unit, int skill) { return CountCharacterSkill(BattleUnits[unit].Character, skill) > 0; }
+
+// The chance out of 100 of the start rolls: 25, 30 with skill 34 in the division.
+int StartRollChance(int unit) { return HasSkillInDivision(BattleUnits[unit].Division, 34) ? 30 : 25; }
+
+void StartUnitRound(int unit) {
+  BattleUnit& u = BattleUnits[unit];
+  CharacterState& s = CharacterStates[u.Character];
+  u.EvasionRound = 0;
+  u.ActionsTaken = 0;
+
+  int leader = unit < kFirstDefenderUnit ? 1 : kFirstDefenderUnit;
+  int initiative = 3 * s.Agi + (u.Row == 0 ? 30 : 0) - ComputeEquipmentLoad(u.Character);
+  if (IsOccupiedUnit(leader) && BattleUnits[leader].Down == 0 && IsCharacterId(BattleUnits[leader].Character)) {
+    initiative += CharacterStates[BattleUnits[leader].Character].Com;
+  }
+  if (initiative < 30) initiative = 30;
+  u.Initiative = initiative + StdRand() % 21;
+
+  for (int32_t* mod : {&u.AtMod, &u.DfMod, &u.HitMod, &u.SpdMod, &u.HpMod, &u.Poison, &u.Paralysis,
+                       &u.Condition3}) {
+    *mod = StepTowardZero(*mod);
+  }
+  if (u.Gauge > 999) {
+    u.Gauge -= 100;
+    if (u.Gauge <= 1000) u.Gauge = 0;
+  }
+  if (s.Ap >= 5) {
+    int32_t* mods[5] = {&u.AtMod, &u.DfMod, &u.HitMod, &u.SpdMod, &u.HpMod};
+    for (int k = 0; k < 5; k++) {
+      if (!HasSkill(unit, 136 + k)) continue;
+      *mods[k] = 1;
+      s.Ap -= 5;
+    }
+  }
+  ApplyRoundStartRules(unit);
+  u.RoundInitiative = u.Initiative;
+
+  if (u.Down == 0) {
+    u.Sp += u.Command == kCommandDefend ? 2 : 1;
+    if (HasSkill(unit, 78) && RollRandom(100) <= StartRollChance(unit)) u.Sp++;
+    if (HasSkill(unit, 56)) u.Sp++;
+    if (HasSkill(unit, 151) && s.Hp <= s.MaxHp / 2) u.Sp++;
+    if (HasSkill(unit, 144)) u.Sp = 10;
+    if (u.Gauge >= 1000) u.Sp++;
+    if (u.Sp > 10) u.Sp = 10;
+  }
+  if (u.Down == 0 && u.Paralysis <= 0 && u.Condition3 <= 0) {
+    if (HasSkill(unit, 33) && RollRandom(100) < StartRollChance(unit)) u.Initiative = kActsFirst;
+    if (HasSkill(unit, 36) && RollRandom(100) < StartRollChance(unit)) u.EvasionRound = 1;
+  }
+}
+
+int RoundStart() {
+  if (BattleState.Auto == 1 && BattleState.PlayerSide <= 1) RunBattleFrames(5);
+  BattleState.Round++;
+  LogBattleLine("round %d", BattleState.Round);
+  BattleState.AttackerItemUsed = 0;
+  BattleState.DefenderItemUsed = 0;
+  BattleState.PersuasionTried = 0;
+  if (Settings.CommandInterrupt == 1) BattleState.MenuRequest = 1;
+  if (BattleState.Kind == 0 && BattleState.Round >= 5) return 0;
+  for (int unit = 1; unit <= kLastBattleUnit; unit++) {
+    if (IsOccupiedUnit(unit) && IsCharacterId(BattleUnits[unit].Character) && !SitsOutRound(unit)) {
+      StartUnitRound(unit);
+    }
+  }
+  RunBattleAi();
+  return 1;
+}
+
+// The comparison value of a candidate in the turn order.
+int TurnOrderValue(int unit) {
+  const BattleUnit& u = BattleUnits[unit];
+  int value = u.Initiative;
+  if (u.Command == kCommandDefend) return value;
+  const ArtDefinition& a = ArtDefinitionOf(GetCommandArt(unit));
+  value -= 3 * a.Delay;
+  if (a.SpellFlag == 1 && HasSkill(unit, 53)) value += 15;
+  if ((a.Kind == 2 || a.Kind == 3) && HasSkill(unit, 43)) value += 15;
+  if ((a.WeaponKind == 5 || a.WeaponKind == 6) && HasSkill(unit, 37)) value += 15;
+  if (u.SpdMod > 0) value += 15;
+  if (u.SpdMod < 0) value -= 15;
+  if (IsDivisionId(u.Division) && Divisions[u.Division].MapArtEffect == 5) value += 10;
+  return value;
+}
+
+}  // namespace
+
+void StartBattleRound() {
+  RoundStart();
+  LogUnitHp();
+}
+
+int ChooseNextActor() {
+  for (int leader : {1, kFirstDefenderUnit}) {
+    if (IsOccupiedUnit(leader)) RunDivisionItemAi(BattleUnits[leader].Character);
+  }
+  int best = 0, bestValue = 0;
+  for (int unit = 1; unit <= kLastBattleUnit; unit++) {
+    const BattleUnit& u = BattleUnits[unit];
+    if (!IsOccupiedUnit(unit) || !IsCharacterId(u.Character) || u.Down || SitsOutRound(unit)) continue;
+    if (u.Initiative >= kNoFurtherAction) continue;
+    int value = TurnOrderValue(unit);
+    if (best == 0 || value > bestValue) {
+      best = unit;
+      bestValue = value;
+    }
+  }
+  if (best == 0) return 0;
+  BattleUnit& u = BattleUnits[best];
+  u.ActionsTaken++;
+  RunBattleAi();
+  int mode = CharacterProfiles[u.Character].OperationMode;
+  if (mode == 15) u.ScriptStep = IncrementWrapped(u.ScriptStep, 7);
+  if (mode >= 19 && mode <= 22) u.ScriptStep = IncrementWrapped(u.ScriptStep, 11);
+  u.Initiative = u.ActionsTaken >= u.ActionsPerRound ? kNoFurtherAction : u.RoundInitiative * 70 / 100;
+  return best;
+}
+
+void TakeTurn(int unit) {
+  if (!IsOccupiedUnit(unit) || SitsOutRound(unit)) return;
+  BattleUnit& u = BattleUnits[unit];
+  if (u.Stun >= 1) {
+    u.Stun = 0;
+    return;
+  }
+  if (u.Down || u.Paralysis > 0 || u.Condition3 > 0 || u.Command == kCommandDefend) return;
+  int command = u.Command, target = u.Target, artOrSlot = u.ArtOrSlot;
+  ValidateCommand(unit);
+  CarryOutAction(unit);
+  u.Command = command;
+  u.Target = target;
+  u.ArtOrSlot = artOrSlot;
+}
+
+void CarryOutAction(int unit) {
+  if (!IsOccupiedUnit(unit)) return;
+  BattleUnit& u = BattleUnits[unit];
+  if (u.Command == kCommandDefend) return;
+  int art = GetCommandArt(unit);
+  int command = u.Command;
+  int target = ResolveAction(unit);
+  LogBattleLine("act %d cmd=%d art=%d target=%d extra=%d counter=%d", unit, command, art, target,
+                u.ExtraAction, u.CounterFlag);
+  if (target != 0) {
+    ApplyActionInstantly(unit, target, art);
+    LogUnitHp();
+    int followUp = TryFollowUpArt(unit, target, art);
+    TryExtraWeaponStrike(unit, target, art, 0);
+    TryExtraWeaponStrike(unit, target, art, 1);
+    TryCounterattack(unit, target, art, followUp);
+    TryJointAttack(unit, target, art);
+    MarkDownedUnits();
+    LogUnitHp();
+  }
+  if (BattleActionHook) BattleActionHook(unit);
+}
+
+void ApplyActionInstantly(int actor, int target, int art) {
+  (void)target;
+  const ArtDefinition& a = ArtDefinitionOf(art);
+  int hits = std::min(a.HitCount, kMaxHitsPerTarget);
+  for (int n = 0; n < hits; n++) {
+    for (int unit = 1; unit <= kLastBattleUnit; unit++) {
+      if (!IsOccupiedUnit(unit) || HitRecords[unit][n].Valid != 1) continue;
+      if (a.Kind == 1) {
+        ApplyDamageHit(actor, unit, n);
+      } else {
+        ApplySupportHit(actor, unit, n);
+      }
+    }
+  }
+}
+
+int UseDivisionItemInBattle(int side) {
+  int leader = side == 0 ? 1 : kFirstDefenderUnit;
+  int slot = BattleState.DivisionItemSlot;
+  BattleUnit& u = BattleUnits[leader];
+  int c = u.Character;
+  if (!IsOccupiedUnit(leader) || !IsCharacterId(c) || !IsDivisionId(u.Division) || slot < 0 ||
+      slot >= kDivisionUsedItemSlots) {
+    return CheckBattleEnd();
+  }
+  int command = u.Command, target = u.Target, artOrSlot = u.ArtOrSlot;
+  u.Command = kCommandItem;
+  u.Target = BattleState.DivisionItemTarget;
+  u.ArtOrSlot = kLoanSlot;
+  ItemRecord& held = DivisionItemSets[u.Division].Slots[slot];
+  ItemName& heldName = DivisionItemNameSets[u.Division].Names[slot];
+  ItemRecord& lent = CharacterEquipmentSets[c].Slots[kLoanSlot];
+  ItemName& lentName = CharacterEquipmentNameSets[c].Names[kLoanSlot];
+  std::copy_n(reinterpret_cast<const char*>(&held), kItemRecordCopiedBytes, reinterpret_cast<char*>(&lent));
+  lentName = heldName;
+  ResetItemSlot(&held, &heldName);
+  CarryOutAction(leader);
+  u.Command = command;
+  u.Target = target;
+  u.ArtOrSlot = artOrSlot;
+  if (side == 1) {
+    BattleState.DefenderItemUsed = 1;
+  } else {
+    BattleState.AttackerItemUsed = 1;
+  }
+  BattleState.DivisionItemSlot = 0;
+  BattleState.DivisionItemTarget = 0;
+  std::copy_n(reinterpret_cast<const char*>(&lent), kItemRecordCopiedBytes, reinterpret_cast<char*>(&held));
+  heldName = lentName;
+  ResetItemSlot(&lent, &lentName);
+  return CheckBattleEnd();
+}
+
+int CheckBattleEnd() {
+  int attackers = 0, defenders = 0;
+  for (int unit = 1; unit <= kLastBattleUnit; unit++) {
+    if (!IsOccupiedUnit(unit) || BattleUnits[unit].Down) continue;
+    if (unit < kFirstDefenderUnit) {
+      attackers++;
+    } else {
+      defenders++;
+    }
+  }
+  if (attackers == 0) {
+    BattleState.Result = kDefenderWon;
+  } else if (defenders == 0) {
+    BattleState.Result = kAttackerWon;
+  } else if (BattleState.Kind == 0 && BattleState.Round >= 5) {
+    BattleState.Result = kBattleUndecided;
+  }
+  return BattleState.Result > 0 ? 1 : 0;
+}
+
+void RunBattleRounds() {
+  BattleState.MenuRequest = 1;
+  StartBattleRound();
+  for (;;) {
+    if (PumpWindowMessages() != 0) {
+      QuitFlag = 1;
+      return;
+    }
+    if (BattleState.Result > 0) return;
+    int unit = ChooseNextActor();
+    if (unit == 0) {
+      StartBattleRound();
+    } else {
+      TakeTurn(unit);
+    }
+    if (CheckBattleEnd() == 1 || QuitFlag) return;
+    Sleep(1);
+  }
+}
+
+int RunBattleFrames(int count) {
+  if (!IsOwnActiveDivision(BattleState.AttackerDivision) && !IsOwnActiveDivision(BattleState.DefenderDivision)) {
+    return 0;
+  }
+  if (BattleState.Auto == 1 && BattleState.Result == 0) PlaySoundEffect(10, 0, Settings.SoundOff);
+  int answer = 0;
+  // TODO(stub): no effect records wait yet, so -1 and -2 show one frame.
+  int frames = count < 1 ? 1 : count;
+  for (int f = 0; f < frames; f++) {
+    if (!BeginFrame(0, 5)) return 0;
+    DrawSceneBackground();
+    // TODO(stub): the status tables of both sides come with the battle screens.
+    if (BattleState.Kind == 0) {
+      int x = BattleState.PlayerSide == 0 ? 5 : 645;
+      DrawWindowFrame(x, 150, 90, 45, -1);
+      DrawTextItem(x + 15, 165, "Turn", 0);
+      DrawNumberItem(x + 55, 165, BattleState.Round, 0);
+    }
+    EndFrame();
+    if (WasMouseClicked(0, 1) || WasMouseClicked(1, 1) || WasKeyPressed(kSlotSpace, 0) ||
+        WasKeyPressed(kSlotEnter, 0)) {
+      PlaySoundEffect(32, 0, Settings.SoundOff);
+      answer = 1;
+    }
+  }
+  return QuitFlag ? 0 : answer;
+}
