@@ -67,7 +67,11 @@ int RollRandom(int n);  // 0..n inclusive
 // Draws the live scene of BackgroundMode over the whole screen; returns the
 // depth view's hovered cell on the field map, else 0.
 int DrawSceneBackground();
+// Frames of the live scene: count frames, or -1 until a click or key, or
+// until the effect wait of -2 or -3 is over (EffectWaitOverHook).
 int RunSceneFrames(int count);
+// Registered by the effect engine: 1 when the wait of a count is over.
+extern int (*EffectWaitOverHook)(int count);
 
 // ---- frame loop
 //
