@@ -1,7 +1,6 @@
 #include <cstring>
 
-#include "effects/effect_record.h"
-#include "effects/generic_sprite.h"
+#include "effects/disband_burst.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "model/character.h"
@@ -13,7 +12,6 @@
 #include "model/storehouse.h"
 #include "model/settings.h"
 #include "model/world_tables.h"
-#include "platform/platform.h"
 #include "roster/roster_rules.h"
 #include "strategy/map/map_view.h"
 
@@ -29,49 +27,7 @@ static void ShowDisbandScatter(int cell) {
     x = DepthCellX + MapScrollX + 5;
     y = DepthCellY + MapScrollY - 15;
   }
-  if (BackgroundMode == 1 && MapViewMode != 1) {
-    int flash = AllocateEffect(0);
-    if (flash != kNoEffect) {
-      Effect& e = Effects[flash];
-      e.Id = 1;
-      e.X = x;
-      e.Y = y;
-      e.Duration = 8;
-      e.Layer = 2;
-      e.PositionMode = 1;
-      e.WaitClass = 2;
-      e.Image = 0;
-      e.Blend = 5;
-      e.Alpha = 220;
-      e.Param2 = 220;
-      e.Tint = 5;
-      e.ScaleX = 30;
-      e.ScaleRate = 10;
-      e.StartSound = 19;
-    }
-    for (int n = 0; n < 20; n++) {
-      int particle = SpawnDirectedSprite(0, 8 + RollRandom(5), x, y, 0, 6 + StdRand() % 6,
-                                         10 + StdRand() % 11, -1);
-      if (particle == kNoEffect) continue;
-      Effect& e = Effects[particle];
-      e.PositionMode = 1;
-      e.WaitClass = 2;
-      e.Image = 1;
-      e.Blend = 5;
-      e.ScaleRate = 0;
-      e.ScaleRateY = 0;
-      e.ScaleCurve = 0;
-      e.Param1 = 0;
-      e.Param3 = 0;
-      e.EndFade = 1;
-      e.StartFade = 1;
-      e.Layer = 2;
-      e.Mirror = 0;
-      e.Alpha = 220;
-      e.Param2 = 220;
-      e.Tint = 5;
-    }
-  }
+  if (BackgroundMode == 1 && MapViewMode != 1) SpawnDisbandBurst(x, y, 1);
   RunSceneFrames(-2);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/effect_gallery.h"
 #include "frame/globals.h"
 #include "frame/main_loop.h"
 #include "frame/ui/test_screen.h"
@@ -24,7 +25,7 @@ constexpr uint32_t kDefaultSeed = 20240101u;
 
 const char kUsage[] =
     "usage: tarnveil-headless --game DIR [--script FILE] [--seed N] [--sound-log FILE]\n"
-    "                         [--test-screen draw|dialogs]\n"
+    "                         [--test-screen draw|dialogs|effects]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
     "virtual clock. Both random sources are seeded from N (default %u).\n"
@@ -47,6 +48,9 @@ const char kUsage[] =
     "--test-screen dialogs opens in turn a notice, a yes/no dialog, a choice, the\n"
     "20- and 30-entry pop-up menus, the number pad and the window colour dialog\n"
     "in place of the title, each closed by the script's input; then the program ends.\n"
+    "--test-screen effects shows a looping gallery of generic sprites (scale curves,\n"
+    "closing and opening transitions, pulses, the 90 tints, directed sprites and\n"
+    "the disband burst) in place of the title; it closes on a click or Enter.\n"
     "When the script ends the window is closed. The last line printed is\n"
     "  scene=<SceneId> quit=<QuitFlag> frames=<frames run> exit=<exit code>\n";
 
@@ -60,6 +64,12 @@ void RunTestScreenScene() {
 
 void RunDialogTestScene() {
   RunDialogTestScreens();
+  QuitFlag = 1;
+}
+
+// --test-screen effects: the effect gallery, then the program ends.
+void RunEffectGalleryScene() {
+  RunEffectGallery();
   QuitFlag = 1;
 }
 
@@ -108,7 +118,7 @@ int main(int argc, char** argv) {
       scriptPath = value;
     } else if (arg == "--test-screen") {
       testScreen = value;
-      if (testScreen != "draw" && testScreen != "dialogs") {
+      if (testScreen != "draw" && testScreen != "dialogs" && testScreen != "effects") {
         std::fprintf(stderr, "unknown test screen '%s'\n", value);
         return 2;
       }
@@ -169,7 +179,9 @@ int main(int argc, char** argv) {
   if (!testScreen.empty()) {
     for (int i = 0; i < kSceneHandlerCount; ++i) {
       if (SceneDispatchOrder[i] == 51) {
-        SceneHandlers[i] = testScreen == "draw" ? RunTestScreenScene : RunDialogTestScene;
+        SceneHandlers[i] = testScreen == "draw"      ? RunTestScreenScene
+                           : testScreen == "effects" ? RunEffectGalleryScene
+                                                     : RunDialogTestScene;
       }
     }
   }
