@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "effect_fixture.h"
+#include "effects/effect_gallery.h"
 #include "strategy/map/map_view.h"
 
 namespace {
@@ -418,6 +419,32 @@ TEST_F(GenericSpriteTest, DirectedSprites) {
     ASSERT_NE(i, kNoEffect);
     EXPECT_GE(Effects[i].Angle, 0);
     EXPECT_LE(Effects[i].Angle, 359);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class EffectGalleryTest : public EffectTest {};
+
+TEST_F(EffectGalleryTest, LoopsUntilAClickAndClearsThePool) {
+  StartUi(0);
+  MakeEffectImages();
+  SetHeadlessScript(Script("frames 5\nclick 5 5\n"));
+  RunEffectGallery();
+  EXPECT_EQ(QuitFlag, 0);
+  EXPECT_EQ(GetHeadlessFrameCount(), 6);
+  EXPECT_EQ(CountActive(), 0);
+  // Rows of the last frame: curves, closing and opening transitions, tints
+  // and bursts each drew something over the backdrop.
+  const uint32_t backdrop = 0x0C0E18;
+  for (int y : {80, 190, 300, 390, 545}) {
+    int lit = 0;
+    for (int x = 0; x < 800; x++) {
+      for (int dy = -12; dy <= 12; dy++) lit += ShownPixelAt(x, y + dy) != backdrop;
+    }
+    EXPECT_GT(lit, 100) << "row at " << y;
   }
 }
 
