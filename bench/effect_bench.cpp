@@ -74,12 +74,7 @@ void BM_EffectLayers500Sprites(benchmark::State& state) {
   SetClipArea(160, 157, 640, 445);
   for (auto _ : state) {
     RunEffectLayer(1);
-    RunEffectLayer(3);
-    RunSortedEffectLayer(5);
-    RunEffectLayer(0);
-    RunEffectLayer(2);
-    RunEffectLayer(4);
-    RunSortedEffectLayer(99);
+    RunBattleEffectPasses();
     RunEffectLayer(6);
     benchmark::DoNotOptimize(GetBackBufferPixels()[123]);
   }

@@ -83,6 +83,15 @@ void RunSortedEffectLayer(int key) {
   }
 }
 
+void RunBattleEffectPasses() {
+  RunEffectLayer(3);
+  RunSortedEffectLayer(kSortedLayer);
+  RunEffectLayer(0);
+  RunEffectLayer(2);
+  RunEffectLayer(4);
+  RunSortedEffectLayer(kResetPass);
+}
+
 int HasBlockingEffect() {
   for (int i = 0; i < kEffectCount; i++) {
     if (Effects[i].Id > 0 && Effects[i].WaitClass == 2) return 1;

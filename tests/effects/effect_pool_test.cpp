@@ -64,12 +64,7 @@ class EffectPoolTest : public EffectTest {
   // The battle's order of the pool's layers.
   static void RunBattleLayers() {
     RunEffectLayer(1);
-    RunEffectLayer(3);
-    RunSortedEffectLayer(5);
-    RunEffectLayer(0);
-    RunEffectLayer(2);
-    RunEffectLayer(4);
-    RunSortedEffectLayer(99);
+    RunBattleEffectPasses();
     RunEffectLayer(6);
   }
   // Indices run, in order.
