@@ -45,6 +45,12 @@ for n in 1 2 3 4 5 6 7; do
   check "dialog shot $n is 800x600" '[ -f "$work/d$n.png" ] && [ "$(png_size "$work/d$n.png")" = "800 600" ]'
 done
 
+# The effect gallery loops until a click; the frames after it never run.
+printf 'frames 8\nshot e.png\nclick 5 5\nframes 20\n' > "$work/e.txt"
+out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script e.txt --test-screen effects); code=$?
+check "effect gallery closes on a click" '[ $code -eq 0 ] && [[ "$out" == *"quit=1 frames=9 exit=0"* ]]'
+check "effect gallery shot is 800x600" '[ "$(png_size "$work/e.png")" = "800 600" ]'
+
 if command -v xvfb-run > /dev/null; then
   # SDL turns SIGTERM into the window's quit request.
   (cd "$work/game" && SDL_AUDIODRIVER=dummy xvfb-run -a bash -c \
