@@ -14,12 +14,7 @@ int DrawBattleBackground() {
   SetClipArea(160, 157, 640, 445);
   RunEffectLayer(1);
   DrawBattleBackdrop();
-  RunEffectLayer(3);
-  RunSortedEffectLayer(5);
-  RunEffectLayer(0);
-  RunEffectLayer(2);
-  RunEffectLayer(4);
-  RunSortedEffectLayer(99);
+  RunBattleEffectPasses();
   ApplyBattleCamera();
   RunEffectLayer(6);
   DrawBattleCaption();

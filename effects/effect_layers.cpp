@@ -1,7 +1,127 @@
 #include "effects/effect_layers.h"
 
-// TODO(stub): no effect pool yet; the layers draw nothing.
-void RunEffectLayer(int) {}
-void RunSortedEffectLayer(int) {}
-// TODO(stub): no effect pool yet, so nothing blocks.
-int HasBlockingEffect() { return 0; }
+#include "effects/generic_sprite.h"
+#include "frame/frame_loop.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int kSortedLayer = 5;
+constexpr int kResetPass = 99;
+
+void RunRecord(int index) {
+  CurrentEffectIndex = index;
+  LoadEffectContext(Effects[index]);
+  RunEffect();
+}
+
+// Routines by id; every id without a built routine ends its record.
+struct RoutineTable {
+  RoutineTable() {
+    EffectRoutines[0] = nullptr;
+    for (int id = 1; id <= kLastEffectId; id++) EffectRoutines[id] = UpdateUnbuiltEffect;
+    EffectRoutines[1] = UpdateGenericSprite;
+  }
+};
+
+// The first id of each range the dispatcher tests, and one past its last.
+struct IdRange {
+  int first, end;
+};
+constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}};
+
+}  // namespace
+
+EffectRoutine EffectRoutines[kLastEffectId + 1];
+static const RoutineTable kRoutineTable;
+
+// TODO(stub): the routines of ids 2..240 come with the body, kit, reaction,
+// art and map effects; until then they end at once so no wait hangs on them.
+void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
+
+void RunEffect() {
+  if (!IsEffectIndex(CurrentEffectIndex)) return;
+  Effect& e = Effects[CurrentEffectIndex];
+  // The id is read afresh for each range: a routine handing its record to a
+  // higher id has that routine run in the same call.
+  for (const IdRange& range : kIdRanges) {
+    int id = e.Id;
+    if (id >= range.first && id < range.end && EffectRoutines[id] != nullptr) {
+      EffectRoutines[id](e);
+    }
+  }
+  SetDrawBrightness(255, 255, 255);
+}
+
+namespace {
+// Layer passes run so far; a wait ends when no pass ran since its last look,
+// since no record could then ever finish (a scene without effect layers).
+uint32_t gLayerPasses = 0;
+uint32_t gPassesAtLastWaitCheck = 0;
+}  // namespace
+
+void RunEffectLayer(int layer) {
+  gLayerPasses++;
+  for (int i = 0; i < kEffectCount; i++) {
+    if (Effects[i].Id <= 0 || Effects[i].Layer != layer) continue;
+    RunRecord(i);
+  }
+}
+
+void RunSortedEffectLayer(int key) {
+  gLayerPasses++;
+  if (key == kResetPass) {
+    ActiveEffectCount = 0;
+    for (int i = 0; i < kEffectCount; i++) {
+      Effects[i].Drawn = 0;
+      if (Effects[i].Id > 0) ActiveEffectCount++;
+    }
+    return;
+  }
+  if (key != kSortedLayer) return;
+  for (int run = 0; run < kEffectCount; run++) {
+    int pick = kNoEffect;
+    for (int i = 0; i < kEffectCount; i++) {
+      const Effect& e = Effects[i];
+      if (e.Id <= 0 || e.Layer != kSortedLayer || e.Drawn != 0) continue;
+      if (pick == kNoEffect || e.Y < Effects[pick].Y) pick = i;
+    }
+    if (pick == kNoEffect) return;
+    Effects[pick].Drawn = 1;
+    RunRecord(pick);
+  }
+}
+
+void RunBattleEffectPasses() {
+  RunEffectLayer(3);
+  RunSortedEffectLayer(kSortedLayer);
+  RunEffectLayer(0);
+  RunEffectLayer(2);
+  RunEffectLayer(4);
+  RunSortedEffectLayer(kResetPass);
+}
+
+int HasBlockingEffect() {
+  for (int i = 0; i < kEffectCount; i++) {
+    if (Effects[i].Id > 0 && Effects[i].WaitClass == 2) return 1;
+  }
+  return 0;
+}
+
+int IsEffectWaitOver(int count) {
+  if (count == -2) return !HasBlockingEffect();
+  if (count != -3) return 1;
+  for (int i = 0; i < kEffectCount; i++) {
+    if (Effects[i].Id > 0 && Effects[i].WaitClass != 1) return 0;
+  }
+  return 1;
+}
+
+int IsSceneEffectWaitOver(int count) {
+  const bool stalled = gLayerPasses == gPassesAtLastWaitCheck;
+  gPassesAtLastWaitCheck = gLayerPasses;
+  return stalled ? 1 : IsEffectWaitOver(count);
+}
+
+[[maybe_unused]] static const int kWaitHookRegistered =
+    (EffectWaitOverHook = IsSceneEffectWaitOver, 1);

@@ -1,3 +1,71 @@
 #include "effects/effect_record.h"
 
+#include <cstring>
+
+#include "battle/battle_records.h"
+#include "frame/draw.h"
+#include "frame/globals.h"
+
 Effect Effects[kEffectRows];
+
+int32_t CurrentEffectIndex;
+int32_t ActingUnit;
+int32_t TargetUnit;
+int32_t ActingCharacter;
+int32_t TargetCharacter;
+int32_t ActingUnitSprite = kNoEffect;
+int32_t TargetUnitSprite = kNoEffect;
+int32_t SpawnedEffectIndex = kNoEffect;
+int32_t ActiveEffectCount;
+
+int AllocateEffect(int mode) {
+  int found = kNoEffect;
+  if (mode == 0) {
+    for (int i = 0; i < kEffectCount && found == kNoEffect; i++) {
+      if (Effects[i].Id == 0) found = i;
+    }
+  } else if (mode == 1) {
+    for (int i = kEffectCount - 1; i >= 1 && found == kNoEffect; i--) {
+      if (Effects[i].Id == 0) found = i;
+    }
+  }
+  if (found == kNoEffect) {
+    SetWindowTitleText("efeover");
+    return kNoEffect;
+  }
+  std::memset(&Effects[found], 0, sizeof(Effect));
+  return found;
+}
+
+void ClearAllEffects() {
+  for (int i = 0; i < kEffectCount; i++) Effects[i].Id = 0;
+}
+
+void ClearEffectsExceptHeld() {
+  if (QuitFlag == 1) return;
+  ClearAllEffects();
+}
+
+namespace {
+
+// The body record of a fighter; units 1..12 only, and only a real index.
+int BodyOfUnit(int unit) {
+  if (!IsBattleUnit(unit)) return kNoEffect;
+  int body = BattleUnits[unit].SpriteEffect;
+  return IsEffectIndex(body) ? body : kNoEffect;
+}
+
+}  // namespace
+
+void LoadEffectContext(const Effect& e) {
+  if (e.UnitFree == 1) return;
+  // Map effects carry a division or a cell in the unit fields.
+  if (e.ActingUnit < 0 || e.ActingUnit >= kBattleUnitRows) return;
+  if (e.TargetUnit < 0 || e.TargetUnit >= kBattleUnitRows) return;
+  ActingUnit = e.ActingUnit;
+  TargetUnit = e.TargetUnit;
+  ActingCharacter = BattleUnits[ActingUnit].Character;
+  TargetCharacter = BattleUnits[TargetUnit].Character;
+  ActingUnitSprite = BodyOfUnit(ActingUnit);
+  TargetUnitSprite = BodyOfUnit(TargetUnit);
+}

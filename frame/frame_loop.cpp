@@ -14,6 +14,7 @@ KeySlot KeySlots[kKeySlotCount];
 MouseButton MouseButtons[kMouseButtonCount];
 int32_t MousePosition[2];
 struct PlayClock PlayClock;
+int (*EffectWaitOverHook)(int count) = nullptr;
 
 namespace {
 
@@ -212,7 +213,10 @@ int RunSceneFrames(int count) {
         if (WasMouseClicked(1, kClickOnce) || WasKeyPressed(kSlotSpace, 0)) return 0;
         if (WasKeyPressed(kSlotEnter, 0)) return 1;
       }
-      if (count == -2 && !HasBlockingEffect()) waitOver = 1;
+      if ((count == -2 || count == -3) &&
+          (EffectWaitOverHook == nullptr || EffectWaitOverHook(count) == 1)) {
+        waitOver = 1;
+      }
       ClampMapScroll();
       ++frames;
       if (count >= 0 && frames >= count) return 0;

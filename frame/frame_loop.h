@@ -77,7 +77,11 @@ void RegisterSceneBackground(int mode, SceneBackgroundDrawer draw);
 // scene while ScenarioState.DimBackground is 1.
 void DrawBlackScreen();
 void DrawSceneDimming();
+// Frames of the live scene: count frames, or -1 until a click or key, or
+// until the effect wait of -2 or -3 is over (EffectWaitOverHook).
 int RunSceneFrames(int count);
+// Registered by the effect engine: 1 when the wait of a count is over.
+extern int (*EffectWaitOverHook)(int count);
 
 // ---- frame loop
 //

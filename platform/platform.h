@@ -15,6 +15,7 @@
 // ---------------------------------------------------------------- lifetime
 
 void SetWindowTitle(const char* text);             // Shift-JIS
+const char* GetWindowTitle();                      // as last set
 int ChangeWindowMode(int windowed);                // 1 windowed, 0 full screen
 int GetWindowMode();                               // 1 windowed, 0 full screen (as last asked)
 void SetLogFileEnabled(int enabled);

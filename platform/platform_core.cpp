@@ -27,6 +27,8 @@ void UseHeadlessBackend() {
 
 int IsHeadlessBackend() { return gUseHeadless; }
 
+const char* GetWindowTitle() { return gTitle.c_str(); }
+
 void SetWindowTitle(const char* text) {
   gTitle = text ? text : "";
   if (gStarted) CurrentBackend()->SetTitle(gTitle.c_str());

@@ -1,5 +1,7 @@
 #include <cstring>
 
+#include "effects/disband_burst.h"
+#include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "model/character.h"
 #include "model/character_ops.h"
@@ -8,13 +10,26 @@
 #include "model/record_ids.h"
 #include "model/scenario_state.h"
 #include "model/storehouse.h"
+#include "model/settings.h"
 #include "model/world_tables.h"
 #include "roster/roster_rules.h"
+#include "strategy/map/map_view.h"
 
-// The burst of particles on the map where a division the player sees ends.
-// TODO(stub): centring, the sprite and particles and the wait land with the
-// effect engine.
-static void ShowDisbandScatter(int cell) { (void)cell; }
+// The burst of particles on the map where a division the player sees ends:
+// a flash and 20 particles, and the scene runs until they have ended.
+static void ShowDisbandScatter(int cell) {
+  CenterMapOnCell(cell);
+  int x = MapCells[cell].X - 4;
+  int y = MapCells[cell].Y - 4;
+  if (Settings.MapDepthView != 0) {
+    PointMouseAtCell(cell, -1);
+    ProjectDepthCell(cell);
+    x = DepthCellX + MapScrollX + 5;
+    y = DepthCellY + MapScrollY - 15;
+  }
+  if (BackgroundMode == 1 && MapViewMode != 1) SpawnDisbandBurst(x, y, 1);
+  RunSceneFrames(-2);
+}
 
 void ReleaseDivisionMember(int division, int slot) {
   if (!IsDivisionId(division) || !IsMemberSlot(slot)) return;
@@ -42,9 +57,11 @@ void DisbandDivision(int division) {
   int onMap = d.Status == kDivisionOnMap && IsMapCell(cell) && cell > 0;
   if (onMap && MapCells[cell].Division == division) MapCells[cell].Division = 0;
   int opponent = d.BattleOpponent;
-  if (onMap && (IsOwnActiveDivision(division) || (opponent != division && IsOwnActiveDivision(opponent)))) {
-    ShowDisbandScatter(cell);
-  }
+  // Seen by the player: his own division on the map, or a division that
+  // fights one of his.
+  int seen = (onMap && IsOwnActiveDivision(division)) ||
+             (opponent != division && IsDivisionId(opponent) && IsOwnActiveDivision(opponent));
+  if (seen && IsMapCell(cell) && cell > 0) ShowDisbandScatter(cell);
 
   for (int m = 0; m < kDivisionMembers; m++) {
     if (d.Members[m] != 0) ReleaseDivisionMember(division, m);

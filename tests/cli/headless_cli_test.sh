@@ -71,6 +71,11 @@ check "battle log has units, rounds, actions and the end" \
 check "the same seed fights the same battle" 'cmp -s "$work/k1.log" "$work/k2.log"'
 out=$("$build/tools/tarnveil-headless" --game "$work/game" --battle-log /nonexistent/dir/x.log 2>&1); code=$?
 check "unwritable battle log is refused" '[ $code -eq 2 ]'
+# The effect gallery loops until a click; the frames after it never run.
+printf 'frames 8\nshot e.png\nclick 5 5\nframes 20\n' > "$work/e.txt"
+out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script e.txt --test-screen effects); code=$?
+check "effect gallery closes on a click" '[ $code -eq 0 ] && [[ "$out" == *"quit=1 frames=9 exit=0"* ]]'
+check "effect gallery shot is 800x600" '[ "$(png_size "$work/e.png")" = "800 600" ]'
 
 if command -v xvfb-run > /dev/null; then
   # SDL turns SIGTERM into the window's quit request.

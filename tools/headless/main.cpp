@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "battle/battle_log.h"
+#include "effects/effect_gallery.h"
 #include "frame/globals.h"
 #include "frame/main_loop.h"
 #include "frame/ui/test_screen.h"
@@ -32,7 +33,7 @@ constexpr uint32_t kDefaultSeed = 20240101u;
 
 const char kUsage[] =
     "usage: tarnveil-headless --game DIR [--script FILE] [--seed N] [--sound-log FILE]\n"
-    "                         [--test-screen draw|dialogs]\n"
+    "                         [--test-screen draw|dialogs|effects]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
     "virtual clock. Both random sources are seeded from N (default %u).\n"
@@ -60,6 +61,9 @@ const char kUsage[] =
     "on the cell to its right, the field map centred on division 1 (click 432 304\n"
     "opens its field command, click 464 304 attacks); then play goes on.\n"
     "--battle-log FILE appends the lines of every battle fought to FILE.\n"
+    "--test-screen effects shows a looping gallery of generic sprites (scale curves,\n"
+    "closing and opening transitions, pulses, the 90 tints, directed sprites and\n"
+    "the disband burst) in place of the title; it closes on a click or Enter.\n"
     "When the script ends the window is closed. The last line printed is\n"
     "  scene=<SceneId> quit=<QuitFlag> frames=<frames run> exit=<exit code>\n"
     "\n"
@@ -168,6 +172,12 @@ void RunAttackTestScene() {
   SceneId = 1;
 }
 
+// --test-screen effects: the effect gallery, then the program ends.
+void RunEffectGalleryScene() {
+  RunEffectGallery();
+  QuitFlag = 1;
+}
+
 bool ReadFile(const std::string& path, std::string* out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -220,7 +230,8 @@ int main(int argc, char** argv) {
       scriptPath = value;
     } else if (arg == "--test-screen") {
       testScreen = value;
-      if (testScreen != "draw" && testScreen != "dialogs" && testScreen != "attack") {
+      if (testScreen != "draw" && testScreen != "dialogs" && testScreen != "attack" &&
+          testScreen != "effects") {
         std::fprintf(stderr, "unknown test screen '%s'\n", value);
         return 2;
       }
@@ -293,8 +304,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kSceneHandlerCount; ++i) {
       if (SceneDispatchOrder[i] == 51) {
         SceneHandlers[i] = testScreen == "draw"      ? RunTestScreenScene
-                           : testScreen == "attack" ? RunAttackTestScene
-                                                    : RunDialogTestScene;
+                           : testScreen == "attack"  ? RunAttackTestScene
+                           : testScreen == "effects" ? RunEffectGalleryScene
+                                                     : RunDialogTestScene;
       }
     }
   }
