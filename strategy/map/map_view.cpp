@@ -367,3 +367,5 @@ int DrawDepthMap() {
   AdvanceMapAnimation();
   return hovered;
 }
+
+void ResetMapDrawCaches() {}
