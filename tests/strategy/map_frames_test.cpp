@@ -99,7 +99,7 @@ class MapFramesTest : public HeadlessTest {
     ScenarioState.PlayerCountry = 1;
     ScenarioState.TurnPhase = 1;
     for (int c = 1; c <= 3; ++c) Countries[c].Sovereign = c;
-    Relations[1][2].Status = 1;
+    Relations[1][2].Status = Relations[2][1].Status = 1;
     // Bases every few cells near the start of the view; divisions beside them.
     int base = 0;
     for (int row = 3; row < 40; row += 4) {
@@ -118,6 +118,11 @@ class MapFramesTest : public HeadlessTest {
         Divisions[d].Cell = cell + 1;
         MapCells[cell + 1].Division = d;
         CharacterProfiles[d].FaceNumber = 1 + d % 100;
+        CharacterStates[d].Division = d;
+        CharacterStates[d].Status = 1;
+        Country& owner = Countries[Bases[base].Owner];
+        if (Bases[base].Owner != 0 && MapCells[cell].Terrain == 8) owner.TownCount++;
+        if (Bases[base].Owner != 0 && MapCells[cell].Terrain == 10) owner.CastleCount++;
         ReachMap[cell + 2] = 1 + d % 2;
       }
     }
