@@ -58,9 +58,22 @@ int CopyScreenToImage(int x1, int y1, int x2, int y2, int image, int flags);
 int DeleteImage(int image);
 int GetImageSize(int image, int* w, int* h);
 // Direct pixel access for tests and tools (nullptr for unknown handles).
+// Counts as a change of the image (see GetImageStamp).
 uint32_t* GetImagePixels(int image);
+// A number that changes whenever the image's pixels may have changed (drawn
+// onto, copied into, handed out by GetImagePixels) and is never reused for a
+// new image, also when its handle is; 0 for unknown handles. Caches of
+// pictures made from images compare it.
+uint64_t GetImageStamp(int image);
+// A new image: image drawn with brightness (r, g, b) once, so that drawing the
+// copy at full brightness gives what drawing image with that brightness gives,
+// colour key included (the key is tested on the source's pixels). Drawing into
+// the copy makes it a plain image. -1 for unknown handles.
+int CreateTintedImage(int image, int r, int g, int b);
 uint32_t* GetBackBufferPixels();                   // 800 x 600, the drawing buffer
-const uint32_t* GetPresentedPixels();              // as of the last PresentScreen
+// As of the last PresentScreen on the headless backend; with a window, which
+// is fed straight from the back buffer, the back buffer itself.
+const uint32_t* GetPresentedPixels();
 int WritePng(const char* path, const uint32_t* pixels, int w, int h);  // 0 or -1
 
 // Drawing onto the current target. transparent: 1 skips pixels equal to the

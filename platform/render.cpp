@@ -55,6 +55,7 @@ bool GetTarget(Target* t) {
   if (gTarget != kBackBuffer) {
     PlatImage* img = plat_FindImage(gTarget);
     if (img) {
+      plat_TouchImage(img);
       t->px = img->px.data();
       t->w = img->w;
       t->h = img->h;
@@ -120,7 +121,7 @@ inline __m128i MixHalf(__m128i d, __m128i s, __m128i tint, __m128i p, __m128i ip
 }
 
 template <int M, bool Key, bool Tint>
-int BlendRowSse2(uint32_t* d, const uint32_t* s, int n, const Params& q) {
+int BlendRowSse2(uint32_t* d, const uint32_t* s, const uint32_t* k, int n, const Params& q) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
   const __m128i key = _mm_set1_epi32(static_cast<int>(q.key));
@@ -140,7 +141,8 @@ int BlendRowSse2(uint32_t* d, const uint32_t* s, int n, const Params& q) {
     if (M == kBlendSub) out = _mm_subs_epu8(dv, out);
     out = _mm_and_si128(out, rgb);
     if (Key) {
-      const __m128i hit = _mm_cmpeq_epi32(sv, key);
+      const __m128i kv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + i));
+      const __m128i hit = _mm_cmpeq_epi32(kv, key);
       out = _mm_or_si128(_mm_and_si128(hit, dv), _mm_andnot_si128(hit, out));
     }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
@@ -149,26 +151,29 @@ int BlendRowSse2(uint32_t* d, const uint32_t* s, int n, const Params& q) {
 }
 #endif
 
+// Blends n source pixels s onto d. With Key, pixel i is skipped when k[i]
+// is the colour key (k is s itself, or a tinted copy's source pixels).
 template <int M, bool Key, bool Tint>
-void BlendRow(uint32_t* __restrict d, const uint32_t* __restrict s, int n, const Params& q) {
+void BlendRow(uint32_t* __restrict d, const uint32_t* __restrict s, const uint32_t* k, int n,
+              const Params& q) {
   if (M == kBlendNone && !Key && !Tint) {
     std::memcpy(d, s, sizeof(uint32_t) * n);
     return;
   }
   int i = 0;
 #ifdef __SSE2__
-  i = BlendRowSse2<M, Key, Tint>(d, s, n, q);
+  i = BlendRowSse2<M, Key, Tint>(d, s, k, n, q);
 #endif
   for (; i < n; ++i) {
     uint32_t sv = s[i];
     uint32_t dv = d[i];
     uint32_t out = Mix<M, Tint>(dv, sv, q);
-    if (Key) out = sv == q.key ? dv : out;
+    if (Key) out = k[i] == q.key ? dv : out;
     d[i] = out;
   }
 }
 
-using RowFn = void (*)(uint32_t*, const uint32_t*, int, const Params&);
+using RowFn = void (*)(uint32_t*, const uint32_t*, const uint32_t*, int, const Params&);
 
 template <int M>
 RowFn PickForMode(bool key, bool tint) {
@@ -202,12 +207,16 @@ constexpr int kChunk = 1024;  // pixels gathered per step of the scaled paths
 // Fills one solid span of the target with colour c under the blend mode
 // (untinted, no colour key).
 void FillSpan(uint32_t* d, int n, uint32_t c, RowFn fn, const Params& q) {
+  if (fn == BlendRow<kBlendNone, false, false>) {
+    std::fill_n(d, n, c);
+    return;
+  }
   uint32_t buf[kChunk];
   int fill = std::min(n, kChunk);
   for (int i = 0; i < fill; ++i) buf[i] = c;
   while (n > 0) {
     int k = std::min(n, kChunk);
-    fn(d, buf, k, q);
+    fn(d, buf, buf, k, q);
     d += k;
     n -= k;
   }
@@ -345,29 +354,34 @@ int BlitImageRegion(int x, int y, int srcX, int srcY, int w, int h, int image, i
   if (!fn) return 0;
   int n = static_cast<int>(i1 - i0);
   int dx = static_cast<int>(x + i0);
+  const bool keyed = !img->keyPx.empty();
   for (int64_t j = j0; j < j1; ++j) {
     uint32_t* d = t.px + (y + j) * t.w + dx;
     const uint32_t* srow = img->px.data() + (srcY + j) * img->w;
+    const uint32_t* krow = keyed ? img->keyPx.data() + (srcY + j) * img->w : srow;
     if (!mirror && img->px.data() != t.px) {
-      fn(d, srow + srcX + i0, n, q);
+      fn(d, srow + srcX + i0, krow + srcX + i0, n, q);
     } else if (!mirror) {
-      // An image drawn onto itself: go through a copy of the row.
+      // An image drawn onto itself (never a tinted copy): go through a copy of the row.
       const uint32_t* s = srow + srcX + i0;
       uint32_t buf[kChunk];
       for (int done = 0; done < n;) {
         int k = std::min(n - done, kChunk);
         std::memcpy(buf, s + done, sizeof(uint32_t) * k);
-        fn(d + done, buf, k, q);
+        fn(d + done, buf, buf, k, q);
         done += k;
       }
     } else {
       // Source column of destination i is srcX + w - 1 - i: walk it backwards.
       int64_t sc = int64_t{srcX} + w - 1 - i0;
-      uint32_t buf[kChunk];
+      uint32_t buf[kChunk], kbuf[kChunk];
       for (int done = 0; done < n;) {
         int k = std::min(n - done, kChunk);
         for (int m = 0; m < k; ++m) buf[m] = srow[sc - done - m];
-        fn(d + done, buf, k, q);
+        if (keyed) {
+          for (int m = 0; m < k; ++m) kbuf[m] = krow[sc - done - m];
+        }
+        fn(d + done, buf, keyed ? kbuf : buf, k, q);
         done += k;
       }
     }
@@ -394,6 +408,7 @@ int BlitImageStretched(int x1, int y1, int x2, int y2, int image, int transparen
   RowFn fn = PickRow(transparent, &q, true);
   if (!fn) return 0;
   const int64_t sw = img->w, sh = img->h;
+  const bool keyed = transparent && !img->keyPx.empty();
   // Nearest sampling at pixel centres: source index floor((2i + 1) * s / (2d)).
   const int64_t stepNum = 2 * sw, den = 2 * dw;
   const int64_t stepQ = stepNum / den, stepR = stepNum % den;
@@ -402,14 +417,17 @@ int BlitImageStretched(int x1, int y1, int x2, int y2, int image, int transparen
     int64_t sy = ((2 * j + 1) * sh) / (2 * dh);
     if (flip & 2) sy = sh - 1 - sy;
     const uint32_t* srow = img->px.data() + sy * sw;
+    const uint32_t* krow = keyed ? img->keyPx.data() + sy * sw : srow;
     uint32_t* d = t.px + (y1 + j) * t.w + (x1 + i0);
     int64_t num = (2 * i0 + 1) * sw;
     int64_t sx = num / den, rem = num % den;
-    uint32_t buf[kChunk];
+    uint32_t buf[kChunk], kbuf[kChunk];
     for (int done = 0; done < n;) {
       int k = std::min(n - done, kChunk);
       for (int m = 0; m < k; ++m) {
-        buf[m] = srow[(flip & 1) ? sw - 1 - sx : sx];
+        int64_t at = (flip & 1) ? sw - 1 - sx : sx;
+        buf[m] = srow[at];
+        if (keyed) kbuf[m] = krow[at];
         sx += stepQ;
         rem += stepR;
         if (rem >= den) {
@@ -417,7 +435,7 @@ int BlitImageStretched(int x1, int y1, int x2, int y2, int image, int transparen
           ++sx;
         }
       }
-      fn(d + done, buf, k, q);
+      fn(d + done, buf, keyed ? kbuf : buf, k, q);
       done += k;
     }
   }
@@ -456,6 +474,8 @@ int BlitImageRotated(int cx, int cy, double scale, double angle, int image, int 
   const int yStart = static_cast<int>(by1), yEnd = static_cast<int>(by2);
   const int64_t dxh = 2 * (int64_t{x0} - cx) + 1;  // twice the offset of the first centre
   const uint32_t* src = img->px.data();
+  const bool keyed = transparent && !img->keyPx.empty();
+  const uint32_t* ksrc = keyed ? img->keyPx.data() : src;
   const int sw = img->w;
   for (int y = yStart; y < yEnd; ++y) {
     const int64_t dyh = 2 * (int64_t{y} - cy) + 1;
@@ -472,15 +492,17 @@ int BlitImageRotated(int cx, int cy, double scale, double angle, int image, int 
     }
     uint32_t* d = t.px + int64_t{y} * t.w + x0 + lo;
     int n = static_cast<int>(hi - lo);
-    uint32_t buf[kChunk];
+    uint32_t buf[kChunk], kbuf[kChunk];
     for (int done = 0; done < n;) {
       int k = std::min(n - done, kChunk);
       for (int m = 0; m < k; ++m) {
-        buf[m] = src[static_cast<int>(v >> 16) * sw + static_cast<int>(u >> 16)];
+        const int at = static_cast<int>(v >> 16) * sw + static_cast<int>(u >> 16);
+        buf[m] = src[at];
+        if (keyed) kbuf[m] = ksrc[at];
         u += ustep;
         v += vxs;
       }
-      fn(d + done, buf, k, q);
+      fn(d + done, buf, keyed ? kbuf : buf, k, q);
       done += k;
     }
   }
@@ -497,7 +519,7 @@ RowFn PickSolid(Params* q) { return PickRow(0, q, false); }
 
 void BlendPixel(Target& t, int64_t x, int64_t y, uint32_t color, RowFn fn, const Params& q) {
   if (x < t.x1 || x >= t.x2 || y < t.y1 || y >= t.y2) return;
-  fn(t.px + y * t.w + x, &color, 1, q);
+  fn(t.px + y * t.w + x, &color, &color, 1, q);
 }
 
 }  // namespace
