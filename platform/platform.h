@@ -95,8 +95,11 @@ int DrawPixel(int x, int y, uint32_t color);
 enum BlendMode { kBlendNone = 0, kBlendAlpha = 1, kBlendAdd = 2, kBlendSub = 3 };
 int SetDrawBlendMode(int mode, int param);         // param 0..255
 int SetDrawBrightness(int r, int g, int b);        // 255,255,255 is normal
+void GetDrawBrightness(int* r, int* g, int* b);
 int SetClipArea(int x1, int y1, int x2, int y2);   // right and bottom exclusive
 int ResetClipArea();                               // the whole target
+int GetDrawTarget();                               // kBackBuffer or an image
+void GetClipArea(int* x1, int* y1, int* x2, int* y2);  // as last set
 
 // ---------------------------------------------------------------- paletted images
 

@@ -304,6 +304,21 @@ int SetDrawBrightness(int r, int g, int b) {
   return 0;
 }
 
+int GetDrawTarget() { return gTarget; }
+
+void GetClipArea(int* x1, int* y1, int* x2, int* y2) {
+  if (x1) *x1 = gClipX1;
+  if (y1) *y1 = gClipY1;
+  if (x2) *x2 = gClipX2;
+  if (y2) *y2 = gClipY2;
+}
+
+void GetDrawBrightness(int* r, int* g, int* b) {
+  if (r) *r = gTintR;
+  if (g) *g = gTintG;
+  if (b) *b = gTintB;
+}
+
 void plat_OnImageDeleted(int handle) {
   if (gTarget == handle) {
     gTarget = kBackBuffer;

@@ -126,6 +126,8 @@ class MapFramesTest : public HeadlessTest {
         ReachMap[cell + 2] = 1 + d % 2;
       }
     }
+    // The platform was reset: earlier overview handles are gone, never to be deleted.
+    WorldOverviewImageExists = MiniMapImageExists = 0;
     BuildMapImages();
     SelectDrawTarget(kBackBuffer);
     MapViewMode = 0;
@@ -176,6 +178,11 @@ TEST_F(MapFramesTest, EveryChangeShowsOnTheNextFrameAsTheRecordedFrame) {
       {"flat, a cell's ground changed", [=] { MapCells[visible].Tiles[0] = 33; }},
       {"flat, an overlay added", [=] { MapCells[visible + 1].Tiles[2] = 151; }},
       {"flat, dimmed", [] { MapDimmed = 1; }},
+      {"flat, the tile sheet repainted", [] {
+         MapDimmed = 0;
+         uint32_t* px = GetImagePixels(MapTileImage);
+         for (int i = 0; i < 800 * 64; ++i) px[i] ^= 0x00FF00;
+       }},
       {"flat, morning", [] {
          MapDimmed = 0;
          ScenarioState.TimeOfDay = 7;
@@ -183,6 +190,11 @@ TEST_F(MapFramesTest, EveryChangeShowsOnTheNextFrameAsTheRecordedFrame) {
       {"depth, morning", [] { Settings.MapDepthView = 1; }},
       {"depth, the next frame", [] {}},
       {"depth, night", [] { ScenarioState.TimeOfDay = 12; }},
+      {"depth, later at night", [] { ScenarioState.TimeOfDay = 13; }},
+      {"depth, the night sky repainted", [] {
+         uint32_t* px = GetImagePixels(GradeImages[1]);
+         for (int i = 0; i < 400 * 60; ++i) px[i] ^= 0x3030FF;
+       }},
       {"depth, scrolled down", [] { MapScrollY += 64; }},
       {"depth, a cell's ground changed", [=] { MapCells[visible + 3 * kMapColumns].Tiles[0] = 5; }},
       {"depth, no lighting", [] { ScenarioState.TimeOfDay = 99; }},
@@ -199,6 +211,11 @@ TEST_F(MapFramesTest, EveryChangeShowsOnTheNextFrameAsTheRecordedFrame) {
          SelectDrawTarget(kBackBuffer);
        }},
       {"world, evening", [] { ScenarioState.TimeOfDay = 2; }},
+      {"world, overview repainted", [] {
+         SelectDrawTarget(WorldOverviewImage);
+         DrawRectangle(100, 100, 300, 200, MakeColor(200, 30, 30), 1);
+         SelectDrawTarget(kBackBuffer);
+       }},
       {"flat again", [] {
          MapViewMode = 0;
          Settings.MapDepthView = 0;
@@ -224,11 +241,12 @@ TEST_F(MapFramesTest, EveryChangeShowsOnTheNextFrameAsTheRecordedFrame) {
   }
   const uint64_t recorded[] = {
       0x08b1efd12fe35e43ull, 0xf5833b83d9e3ee50ull, 0x592df5dd087bf313ull, 0xb8bbb1fe59646c94ull,
-      0xb4b18cb740fa63ddull, 0x10a847519f04b5ecull, 0x88ed0db3b8d41716ull, 0x20f3eba03da339eeull,
-      0xd653a7389d3ca604ull, 0xc34cd43847f2e43aull, 0x8f176d2969e47bcfull, 0xe32ae2e44ac29b44ull,
-      0xcfb3af28b88250d2ull, 0x42df0ad88611deb4ull, 0x49efa43264bb4e02ull, 0xc4afef87e30a60a5ull,
-      0xa815cc118665d87eull, 0x8169f121f3f31fe0ull, 0xbe376a1a90865d1bull, 0xbe376a1a90865d1bull,
-      0xf10c75ee25de65fdull, 0x6f6206864667e985ull,
+      0xb4b18cb740fa63ddull, 0x10a847519f04b5ecull, 0x88ed0db3b8d41716ull, 0x7730b02416d82223ull,
+      0xac16327fcf8865eeull, 0x657a2b918d0d4070ull, 0x473264210835d386ull, 0x28fe6c6fe890befcull,
+      0xe9cad719735dc769ull, 0xb2a8f6cd798deb43ull, 0xc52876e4cb68e143ull, 0xf3232011ceda7c3dull,
+      0xc7f6b62a4e2d6151ull, 0xebd685866259b9c4ull, 0xb6f2e36fb1fac4a6ull, 0x7e16121d1b71ed68ull,
+      0x0cd85b30928ddeefull, 0xa263ccb5bb775d09ull, 0xa263ccb5bb775d09ull, 0x499bdf7d55cf8c5aull,
+      0xc12ef371edccc7d1ull, 0xd9d3396553563671ull,
   };
   ASSERT_EQ(got.size(), std::size(recorded));
   for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], recorded[i]) << steps[i].name;
