@@ -292,7 +292,16 @@ int CreateBlankImage(int w, int h, int /*flags*/) { return plat_CreateImage(w, h
 int CreateSubImage(int x, int y, int w, int h, int image) {
   PlatImage* src = plat_FindImage(image);
   if (!src) return -1;
-  return CutImage(x, y, w, h, src->w, src->h, CopyFrom(src->px.data(), src->w));
+  int sub = CutImage(x, y, w, h, src->w, src->h, CopyFrom(src->px.data(), src->w));
+  if (sub != -1 && !src->keyPx.empty()) {
+    // A part of a tinted copy keeps the source pixels of its part.
+    int key = CutImage(x, y, w, h, src->w, src->h, CopyFrom(src->keyPx.data(), src->w));
+    if (key != -1) {
+      plat_FindImage(sub)->keyPx = std::move(plat_FindImage(key)->px);
+      DeleteImage(key);
+    }
+  }
+  return sub;
 }
 
 // The rectangle lands at (0, 0) of the image; what lies outside the back

@@ -83,10 +83,18 @@ int BlitImageRegion(int x, int y, int srcX, int srcY, int w, int h, int image,
                     int transparent, int mirror);
 // Stretched onto (x1,y1)-(x2,y2) (exclusive). flip: bit 0 left-right, bit 1 upside down.
 int BlitImageStretched(int x1, int y1, int x2, int y2, int image, int transparent, int flip);
+// The same for the srcW x srcH part at (srcX, srcY), as a sub-image of it
+// would draw; -1 when the part does not lie wholly inside the image.
+int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, int srcW,
+                           int srcH, int image, int transparent, int flip);
 // Rotated by angle radians (clockwise on screen) and scaled about its centre,
 // which is placed at (cx, cy).
 int BlitImageRotated(int cx, int cy, double scale, double angle, int image,
                      int transparent, int mirror);
+// The same for the srcW x srcH part at (srcX, srcY), as a sub-image of it
+// would draw; -1 when the part does not lie wholly inside the image.
+int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, int srcY,
+                         int srcW, int srcH, int image, int transparent, int mirror);
 // (x1,y1)-(x2,y2), right and bottom exclusive; filled or a one-pixel outline.
 int DrawRectangle(int x1, int y1, int x2, int y2, uint32_t color, int fill);
 int DrawLineSegment(int x1, int y1, int x2, int y2, uint32_t color);

@@ -413,6 +413,17 @@ int DrawImage(int x, int y, int image, int transparent) {
 int BlitImageStretched(int x1, int y1, int x2, int y2, int image, int transparent, int flip) {
   PlatImage* img = plat_FindImage(image);
   if (!img) return -1;
+  return BlitImagePartStretched(x1, y1, x2, y2, 0, 0, img->w, img->h, image, transparent, flip);
+}
+
+int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, int srcW,
+                           int srcH, int image, int transparent, int flip) {
+  PlatImage* img = plat_FindImage(image);
+  if (!img) return -1;
+  if (srcW <= 0 || srcH <= 0 || srcX < 0 || srcY < 0 || srcX > img->w - srcW ||
+      srcY > img->h - srcH) {
+    return -1;
+  }
   Target t;
   int64_t dw = int64_t{x2} - x1, dh = int64_t{y2} - y1;
   if (dw <= 0 || dh <= 0 || !GetTarget(&t)) return 0;
@@ -422,7 +433,7 @@ int BlitImageStretched(int x1, int y1, int x2, int y2, int image, int transparen
   Params q;
   RowFn fn = PickRow(transparent, &q, true);
   if (!fn) return 0;
-  const int64_t sw = img->w, sh = img->h;
+  const int64_t sw = srcW, sh = srcH;
   const bool keyed = transparent && !img->keyPx.empty();
   // Nearest sampling at pixel centres: source index floor((2i + 1) * s / (2d)).
   const int64_t stepNum = 2 * sw, den = 2 * dw;
@@ -431,8 +442,9 @@ int BlitImageStretched(int x1, int y1, int x2, int y2, int image, int transparen
   for (int64_t j = j0; j < j1; ++j) {
     int64_t sy = ((2 * j + 1) * sh) / (2 * dh);
     if (flip & 2) sy = sh - 1 - sy;
-    const uint32_t* srow = img->px.data() + sy * sw;
-    const uint32_t* krow = keyed ? img->keyPx.data() + sy * sw : srow;
+    const int64_t rowAt = (srcY + sy) * int64_t{img->w} + srcX;
+    const uint32_t* srow = img->px.data() + rowAt;
+    const uint32_t* krow = keyed ? img->keyPx.data() + rowAt : srow;
     uint32_t* d = t.px + (y1 + j) * t.w + (x1 + i0);
     int64_t num = (2 * i0 + 1) * sw;
     int64_t sx = num / den, rem = num % den;
@@ -461,11 +473,23 @@ int BlitImageRotated(int cx, int cy, double scale, double angle, int image, int 
                      int mirror) {
   PlatImage* img = plat_FindImage(image);
   if (!img) return -1;
+  return BlitImagePartRotated(cx, cy, scale, angle, 0, 0, img->w, img->h, image, transparent,
+                              mirror);
+}
+
+int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, int srcY,
+                         int srcW, int srcH, int image, int transparent, int mirror) {
+  PlatImage* img = plat_FindImage(image);
+  if (!img) return -1;
+  if (srcW <= 0 || srcH <= 0 || srcX < 0 || srcY < 0 || srcX > img->w - srcW ||
+      srcY > img->h - srcH) {
+    return -1;
+  }
   Target t;
   if (!(scale >= 1e-3 && scale <= 1e6) || !std::isfinite(angle) || !GetTarget(&t)) return 0;
   const double c = std::cos(angle), s = std::sin(angle);
   // Bounding box of the turned, scaled image around (cx, cy).
-  const double hw = img->w * scale / 2, hh = img->h * scale / 2;
+  const double hw = srcW * scale / 2, hh = srcH * scale / 2;
   const double ex = std::fabs(c) * hw + std::fabs(s) * hh;
   const double ey = std::fabs(s) * hw + std::fabs(c) * hh;
   const double bx1 = std::max<double>(t.x1, std::floor(cx - ex) - 1);
@@ -482,15 +506,16 @@ int BlitImageRotated(int cx, int cy, double scale, double angle, int image, int 
   constexpr double kOne = 65536.0;
   const int64_t uxs = std::llround(c / scale * kOne), vxs = std::llround(-s / scale * kOne);
   const int64_t uys = std::llround(s / scale * kOne), vys = std::llround(c / scale * kOne);
-  const int64_t uLim = int64_t{img->w} << 16, vLim = int64_t{img->h} << 16;
+  const int64_t uLim = int64_t{srcW} << 16, vLim = int64_t{srcH} << 16;
   const double uInv = uxs ? 1.0 / static_cast<double>(uxs) : 0.0;
   const double vInv = vxs ? 1.0 / static_cast<double>(vxs) : 0.0;
   const int x0 = static_cast<int>(bx1), xEnd = static_cast<int>(bx2);
   const int yStart = static_cast<int>(by1), yEnd = static_cast<int>(by2);
   const int64_t dxh = 2 * (int64_t{x0} - cx) + 1;  // twice the offset of the first centre
-  const uint32_t* src = img->px.data();
+  const int64_t partAt = int64_t{srcY} * img->w + srcX;
+  const uint32_t* src = img->px.data() + partAt;
   const bool keyed = transparent && !img->keyPx.empty();
-  const uint32_t* ksrc = keyed ? img->keyPx.data() : src;
+  const uint32_t* ksrc = keyed ? img->keyPx.data() + partAt : src;
   const int sw = img->w;
   for (int y = yStart; y < yEnd; ++y) {
     const int64_t dyh = 2 * (int64_t{y} - cy) + 1;

@@ -688,6 +688,54 @@ TEST_F(RenderTest, TintedCopyDrawsAsItsSourceWithTheTint) {
   EXPECT_EQ(CreateTintedImage(999, 1, 2, 3), -1);
 }
 
+// A part drawn straight from its image gives what a sub-image of it gives,
+// stretched or turned, with each flip, key and blend mode, also from a
+// tinted copy; a part reaching out of the image is refused.
+TEST_F(RenderTest, PartsDrawAsTheirSubImagesDo) {
+  std::vector<uint32_t> px(50 * 30);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = i % 6 == 0 ? 0u : (i * 2246822519u) & 0xFFFFFF;
+  struct Part {
+    int x, y, w, h;
+  };
+  const Part parts[] = {{0, 0, 50, 30}, {7, 3, 20, 11}, {31, 19, 19, 11}};
+  for (int tinted = 0; tinted <= 1; ++tinted) {
+    for (const Part& p : parts) {
+      for (int variant = 0; variant < 8; ++variant) {
+        auto draw = [&](bool direct) {
+          plat_ResetRenderer();
+          int img = MakeImage(50, 30, px);
+          if (tinted) img = CreateTintedImage(img, 200, 90, 255);
+          int target = MakeTarget(160, 120, 0x204060);
+          SetDrawBlendMode(variant % 4, 170);
+          const int key = variant & 1, flip = variant % 4;
+          if (variant < 4) {
+            if (direct) {
+              EXPECT_EQ(BlitImagePartStretched(5, 9, 140, 61, p.x, p.y, p.w, p.h, img, key, flip), 0);
+            } else {
+              BlitImageStretched(5, 9, 140, 61, CreateSubImage(p.x, p.y, p.w, p.h, img), key, flip);
+            }
+          } else if (direct) {
+            EXPECT_EQ(BlitImagePartRotated(80, 60, 1.9, 0.4 * variant, p.x, p.y, p.w, p.h, img, key,
+                                           variant & 2),
+                      0);
+          } else {
+            BlitImageRotated(80, 60, 1.9, 0.4 * variant, CreateSubImage(p.x, p.y, p.w, p.h, img),
+                             key, variant & 2);
+          }
+          return Pixels(target);
+        };
+        EXPECT_EQ(draw(true), draw(false)) << "tinted " << tinted << " part " << p.x << "," << p.y
+                                           << " variant " << variant;
+      }
+    }
+  }
+  int img = MakeImage(50, 30, px);
+  EXPECT_EQ(BlitImagePartStretched(0, 0, 10, 10, 40, 0, 11, 5, img, 0, 0), -1);
+  EXPECT_EQ(BlitImagePartStretched(0, 0, 10, 10, -1, 0, 5, 5, img, 0, 0), -1);
+  EXPECT_EQ(BlitImagePartRotated(5, 5, 1.0, 0.0, 0, 26, 5, 5, img, 0, 0), -1);
+  EXPECT_EQ(BlitImagePartRotated(5, 5, 1.0, 0.0, 0, 0, 0, 5, img, 0, 0), -1);
+}
+
 TEST_F(RenderTest, ImageStampsChangeWithThePixelsAndAreNeverReused) {
   int a = CreateBlankImage(8, 8, 0);
   int b = CreateBlankImage(8, 8, 0);
