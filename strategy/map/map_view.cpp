@@ -514,15 +514,14 @@ void DrawDepthTerrainUncached(int hovered) {
 // over it pixel by pixel, so a span drawn again under a clip area comes out
 // as the whole view drawn from nothing would.
 
-struct DepthCache {
+// One picture of the water: its terrain and screen.
+struct DepthLayer {
   CachedImage terrain;  // 800 x 736: the block's tiles only
-  CachedImage work;     // the terrain with this frame's markers
   CachedImage screen;   // 800 x 544: the projection and the sky over it
   bool skyCovers = false;  // rows above the projection do not show the old frame
-  std::vector<int> marked;  // work image blocks (row * 25 + column) that differ from terrain
 
   // What the terrain was made from.
-  int block = -1, phase = -1;
+  int block = -1;
   int sheet = -1;
   uint64_t sheetStamp = 0;
   int32_t tiles[kDepthRows * kDepthColumns][7] = {};
@@ -533,6 +532,13 @@ struct DepthCache {
   int r = 0, g = 0, b = 0;
   int sky = -1, haze = -1;
   uint64_t skyStamp = 0, hazeStamp = 0;
+};
+
+struct DepthCache {
+  DepthLayer layers[3];  // by water picture, so that the water's turns cost nothing
+  CachedImage work;      // the current terrain with this frame's markers
+  int workLayer = -1, workVersion = -1;
+  std::vector<int> marked;  // work image blocks (row * 25 + column) that differ from terrain
 };
 DepthCache gDepth;
 
@@ -548,23 +554,16 @@ void ReadBlockTiles(int block, int32_t (*tiles)[7]) {
   }
 }
 
-bool UpdateDepthTerrain(int block) {
-  DepthCache& c = gDepth;
+bool UpdateDepthTerrain(DepthLayer& c, int block) {
   static int32_t tiles[kDepthRows * kDepthColumns][7];
   ReadBlockTiles(block, tiles);
   const uint64_t sheetStamp = GetImageStamp(MapTileImage);
-  if (c.terrain.Valid() && c.work.Valid() && c.block == block && c.phase == WaterPhase() &&
-      c.sheet == MapTileImage && c.sheetStamp == sheetStamp &&
-      std::memcmp(c.tiles, tiles, sizeof tiles) == 0) {
+  if (c.terrain.Valid() && c.block == block && c.sheet == MapTileImage &&
+      c.sheetStamp == sheetStamp && std::memcmp(c.tiles, tiles, sizeof tiles) == 0) {
     return true;
   }
   int terrain = CreateDrawableImage(kScreenWidth, kDepthImageHeight);
-  int work = CreateDrawableImage(kScreenWidth, kDepthImageHeight);
-  if (terrain == -1 || work == -1) {
-    if (terrain != -1) DeleteImage(terrain);
-    if (work != -1) DeleteImage(work);
-    return false;
-  }
+  if (terrain == -1) return false;
   SelectDrawTarget(terrain);
   for (int j = 0; j < kDepthRows; ++j) {
     for (int k = 0; k < kDepthColumns; ++k) {
@@ -572,13 +571,8 @@ bool UpdateDepthTerrain(int block) {
       if (IsFieldCell(cell)) DrawCellTiles(cell, 32 * k, 32 * j, MapTileImage);
     }
   }
-  SelectDrawTarget(work);
-  DrawImage(0, 0, terrain, 0);
   c.terrain.Take(terrain);
-  c.work.Take(work);
-  c.marked.clear();
   c.block = block;
-  c.phase = WaterPhase();
   c.sheet = MapTileImage;
   c.sheetStamp = sheetStamp;
   std::memcpy(c.tiles, tiles, sizeof tiles);
@@ -586,8 +580,7 @@ bool UpdateDepthTerrain(int block) {
   return true;
 }
 
-bool UpdateDepthScreen() {
-  DepthCache& c = gDepth;
+bool UpdateDepthScreen(DepthLayer& c) {
   int r = 255, g = 255, b = 255;
   const bool lit = TimeOfDayTint(ScenarioState.TimeOfDay, &r, &g, &b);
   const int sky = SkyImage(), haze = GradeImages[3];
@@ -634,6 +627,25 @@ bool UpdateDepthScreen() {
   return true;
 }
 
+// The work image as the terrain of the layer, without markers.
+bool UpdateDepthWork(int layer) {
+  DepthCache& c = gDepth;
+  const DepthLayer& l = c.layers[layer];
+  if (c.work.Valid() && c.workLayer == layer && c.workVersion == l.terrainVersion) return true;
+  if (!c.work.Valid()) {
+    int work = CreateDrawableImage(kScreenWidth, kDepthImageHeight);
+    if (work == -1) return false;
+    c.work.Take(work);
+  }
+  SelectDrawTarget(c.work.handle);
+  DrawImage(0, 0, l.terrain.handle, 0);
+  c.work.Drawn();
+  c.workLayer = layer;
+  c.workVersion = l.terrainVersion;
+  c.marked.clear();
+  return true;
+}
+
 // The projection's screen spans of work image block (row j, column k) drawn
 // again from the work image, with the sky over them, in the lighting set.
 void ReprojectDepthBlock(int j, int k) {
@@ -658,14 +670,17 @@ bool DrawDepthTerrainCached(int hovered) {
   GetDrawBrightness(&r0, &g0, &b0);
   const int block = FirstBlockCell();
   if (QuitFlag != 0 || r0 != 255 || g0 != 255 || b0 != 255 || !IsFieldCell(block)) return false;
-  if (!UpdateDepthTerrain(block) || !UpdateDepthScreen()) return false;
   DepthCache& c = gDepth;
+  DepthLayer& l = c.layers[WaterPhase()];
+  if (!UpdateDepthTerrain(l, block) || !UpdateDepthScreen(l) || !UpdateDepthWork(WaterPhase())) {
+    return false;
+  }
 
   // This frame's markers and cursor on the work image.
   SelectDrawTarget(c.work.handle);
   for (int at : c.marked) {
     int x = 32 * (at % kDepthColumns), y = 32 * (at / kDepthColumns);
-    DrawImagePart(0, x, y, x, y, 32, 32, 255, c.terrain.handle, 0);
+    DrawImagePart(0, x, y, x, y, 32, 32, 255, l.terrain.handle, 0);
   }
   c.marked.clear();
   for (int j = 0; j < kDepthRows; ++j) {
@@ -684,10 +699,10 @@ bool DrawDepthTerrainCached(int hovered) {
   c.work.Drawn();
 
   SelectDrawTarget(kBackBuffer);
-  const int top = c.skyCovers ? 0 : kDepthTop;
-  DrawImagePart(0, 0, top, 0, top, kScreenWidth, kMapAreaHeight - top, 255, c.screen.handle, 0);
+  const int top = l.skyCovers ? 0 : kDepthTop;
+  DrawImagePart(0, 0, top, 0, top, kScreenWidth, kMapAreaHeight - top, 255, l.screen.handle, 0);
   SetTimeOfDayLighting(ScenarioState.TimeOfDay);
-  if (!c.skyCovers) {
+  if (!l.skyCovers) {
     SetClipArea(0, 0, kScreenWidth, kDepthTop);
     DrawDepthSky();
     SetClipArea(0, 0, kScreenWidth, kScreenHeight);
@@ -715,9 +730,11 @@ int DrawDepthMap() {
 
 void ResetMapDrawCaches() {
   gTintedSheet.image.Release();
-  gDepth.terrain.Release();
+  for (DepthLayer& l : gDepth.layers) {
+    l.terrain.Release();
+    l.screen.Release();
+  }
   gDepth.work.Release();
-  gDepth.screen.Release();
   gDepth.marked.clear();
   ResetWorldMapBackdrop();
 }
