@@ -439,6 +439,40 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
   const int64_t stepNum = 2 * sw, den = 2 * dw;
   const int64_t stepQ = stepNum / den, stepR = stepNum % den;
   int n = static_cast<int>(i1 - i0);
+  if (n <= kChunk && img->px.data() != t.px) {
+    // One row's source columns, the same for every row; a row that samples
+    // the same source row as the last one reuses its pixels.
+    int32_t cols[kChunk];
+    int64_t num = (2 * i0 + 1) * sw;
+    int64_t sx = num / den, rem = num % den;
+    for (int m = 0; m < n; ++m) {
+      cols[m] = static_cast<int32_t>((flip & 1) ? sw - 1 - sx : sx);
+      sx += stepQ;
+      rem += stepR;
+      if (rem >= den) {
+        rem -= den;
+        ++sx;
+      }
+    }
+    uint32_t buf[kChunk], kbuf[kChunk];
+    int64_t lastRow = -1;
+    for (int64_t j = j0; j < j1; ++j) {
+      int64_t sy = ((2 * j + 1) * sh) / (2 * dh);
+      if (flip & 2) sy = sh - 1 - sy;
+      if (sy != lastRow) {
+        const int64_t rowAt = (srcY + sy) * int64_t{img->w} + srcX;
+        const uint32_t* srow = img->px.data() + rowAt;
+        for (int m = 0; m < n; ++m) buf[m] = srow[cols[m]];
+        if (keyed) {
+          const uint32_t* krow = img->keyPx.data() + rowAt;
+          for (int m = 0; m < n; ++m) kbuf[m] = krow[cols[m]];
+        }
+        lastRow = sy;
+      }
+      fn(t.px + (y1 + j) * t.w + (x1 + i0), buf, keyed ? kbuf : buf, n, q);
+    }
+    return 0;
+  }
   for (int64_t j = j0; j < j1; ++j) {
     int64_t sy = ((2 * j + 1) * sh) / (2 * dh);
     if (flip & 2) sy = sh - 1 - sy;
