@@ -675,6 +675,48 @@ int DrawPixel(int x, int y, uint32_t color) {
 
 // ---------------------------------------------------------------- text coverage
 
+#ifdef __SSE2__
+namespace {
+
+// Four pixels at a time of the alpha coverage blend below, with the same
+// results; pixels of coverage 0 are left exactly as they are. Returns the
+// pixels done.
+int64_t CoverageRowAlphaSse2(uint32_t* d, const uint8_t* cov, int64_t n, uint32_t p, uint32_t cr,
+                             uint32_t cg, uint32_t cb) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i k255 = _mm_set1_epi16(255);
+  const __m128i strength = _mm_set1_epi16(static_cast<short>(p));
+  const __m128i colour = _mm_setr_epi16(cb, cg, cr, 0, cb, cg, cr, 0);
+  int64_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint32_t c4;
+    std::memcpy(&c4, cov + i, 4);
+    if (c4 == 0) continue;
+    const __m128i cv = _mm_cvtsi32_si128(static_cast<int>(c4));
+    const __m128i a = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(cv, zero), strength));
+    const __m128i a01 = _mm_unpacklo_epi16(a, a);
+    const __m128i alo = _mm_unpacklo_epi32(a01, a01);
+    const __m128i ahi = _mm_unpackhi_epi32(a01, a01);
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i dlo = _mm_unpacklo_epi8(dv, zero), dhi = _mm_unpackhi_epi8(dv, zero);
+    const __m128i rlo = Div255x8(_mm_add_epi16(_mm_mullo_epi16(colour, alo),
+                                               _mm_mullo_epi16(dlo, _mm_sub_epi16(k255, alo))));
+    const __m128i rhi = Div255x8(_mm_add_epi16(_mm_mullo_epi16(colour, ahi),
+                                               _mm_mullo_epi16(dhi, _mm_sub_epi16(k255, ahi))));
+    const __m128i out = _mm_and_si128(_mm_packus_epi16(rlo, rhi), rgb);
+    __m128i none = _mm_cmpeq_epi8(cv, zero);
+    none = _mm_unpacklo_epi8(none, none);
+    none = _mm_unpacklo_epi16(none, none);
+    const __m128i mixed = _mm_or_si128(_mm_and_si128(none, dv), _mm_andnot_si128(none, out));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), mixed);
+  }
+  return i;
+}
+
+}  // namespace
+#endif
+
 void plat_DrawCoverage(int x, int y, const uint8_t* coverage, int w, int h, int pitch,
                        uint32_t color) {
   Target t;
@@ -689,7 +731,11 @@ void plat_DrawCoverage(int x, int y, const uint8_t* coverage, int w, int h, int 
   for (int64_t j = j0; j < j1; ++j) {
     const uint8_t* cov = coverage + j * pitch + i0;
     uint32_t* d = t.px + (y + j) * t.w + (x + i0);
-    for (int64_t i = 0; i < i1 - i0; ++i) {
+    int64_t i = 0;
+#ifdef __SSE2__
+    if (mode == kBlendAlpha) i = CoverageRowAlphaSse2(d, cov, i1 - i0, p, cr, cg, cb);
+#endif
+    for (; i < i1 - i0; ++i) {
       uint32_t a = cov[i];
       if (a == 0) continue;
       a = Div255(a * p);

@@ -736,6 +736,47 @@ TEST_F(RenderTest, PartsDrawAsTheirSubImagesDo) {
   EXPECT_EQ(BlitImagePartRotated(5, 5, 1.0, 0.0, 0, 0, 0, 5, img, 0, 0), -1);
 }
 
+// Text coverage blends as the formula says for every coverage and strength,
+// in rows long and short (the wide path and the pixel-by-pixel one), and
+// leaves pixels of coverage 0 exactly as they were.
+TEST_F(RenderTest, CoverageBlendsByTheFormulaInEveryMode) {
+  constexpr int kW = 37, kH = 9;
+  std::vector<uint8_t> cov(kW * kH);
+  for (size_t i = 0; i < cov.size(); ++i) cov[i] = i % 5 == 0 ? 0 : static_cast<uint8_t>(i * 97 + 3);
+  std::vector<uint32_t> under(kW * kH);
+  for (size_t i = 0; i < under.size(); ++i) under[i] = (i * 2654435761u) & 0xFFFFFF;
+  under[3] |= 0xAB000000u;  // a stray top byte stays where nothing is drawn
+  under[10] |= 0xCD000000u;
+  const uint32_t colour = 0xD2691E;
+  for (int mode = kBlendNone; mode <= kBlendSub; ++mode) {
+    for (int param : {255, 200, 77, 1}) {
+      int target = MakeTarget(kW, kH, 0);
+      std::memcpy(GetImagePixels(target), under.data(), under.size() * 4);
+      SetDrawBlendMode(mode, param);
+      plat_DrawCoverage(0, 0, cov.data(), kW, kH, kW, colour);
+      const std::vector<uint32_t> got = Pixels(target);
+      const int m = mode == kBlendNone ? kBlendAlpha : mode;
+      const uint32_t p = mode == kBlendNone ? 255 : param;
+      for (int i = 0; i < kW * kH; ++i) {
+        uint32_t want = under[i];
+        if (cov[i] != 0) {
+          const uint32_t a = (cov[i] * p) / 255;
+          want = 0;
+          for (int shift : {16, 8, 0}) {
+            const uint32_t c = (colour >> shift) & 255, dv = (under[i] >> shift) & 255;
+            uint32_t v;
+            if (m == kBlendAlpha) v = (c * a + dv * (255 - a)) / 255;
+            else if (m == kBlendAdd) v = std::min<uint32_t>(255, dv + c * a / 255);
+            else v = dv > c * a / 255 ? dv - c * a / 255 : 0;
+            want |= v << shift;
+          }
+        }
+        ASSERT_EQ(got[i], want) << "mode " << mode << " strength " << param << " pixel " << i;
+      }
+    }
+  }
+}
+
 TEST_F(RenderTest, ImageStampsChangeWithThePixelsAndAreNeverReused) {
   int a = CreateBlankImage(8, 8, 0);
   int b = CreateBlankImage(8, 8, 0);
