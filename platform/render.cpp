@@ -370,6 +370,13 @@ int BlitImageRegion(int x, int y, int srcX, int srcY, int w, int h, int image, i
   int n = static_cast<int>(i1 - i0);
   int dx = static_cast<int>(x + i0);
   const bool keyed = !img->keyPx.empty();
+  if (fn == BlendRow<kBlendNone, false, false> && !mirror && n == t.w && n == img->w &&
+      img->px.data() != t.px) {
+    // Whole rows of both, one after the other: a single copy.
+    std::memcpy(t.px + (y + j0) * t.w, img->px.data() + (srcY + j0) * img->w,
+                sizeof(uint32_t) * n * (j1 - j0));
+    return 0;
+  }
   for (int64_t j = j0; j < j1; ++j) {
     uint32_t* d = t.px + (y + j) * t.w + dx;
     const uint32_t* srow = img->px.data() + (srcY + j) * img->w;
