@@ -33,6 +33,14 @@ int ApplyBlendType(int type, int alpha) {
   }
 }
 
+// Whether a part can be drawn straight from its image: it lies wholly inside
+// and the image is not the one drawn onto. Otherwise it goes through a copy.
+bool IsDirectPart(int image, int x, int y, int w, int h) {
+  int iw = 0, ih = 0;
+  if (GetImageSize(image, &iw, &ih) != 0 || image == GetDrawTarget()) return false;
+  return w > 0 && h > 0 && x >= 0 && y >= 0 && x <= iw - w && y <= ih - h;
+}
+
 double ToRadians(double angle) {
   if (angle < 0) angle += 360;
   if (angle > 360) angle -= 360;
@@ -281,9 +289,16 @@ void DrawImagePartRotated(int type, int x, int y, int srcX, int srcY, int w, int
   if (QuitFlag != 0) return;
   double sw = w * scale, sh = h * scale;
   if (x + sw < 0 || y + sh < 0 || x > 800 || y > 800 || alpha < 1) return;
+  if (mirror == 1) angle = 360 - angle;
+  if (IsDirectPart(image, srcX, srcY, w, h)) {
+    int transparent = ApplyBlendType(type, alpha);
+    BlitImagePartRotated(x + w / 2, y + h / 2, scale, ToRadians(angle), srcX, srcY, w, h, image,
+                         transparent, mirror == 1 ? 1 : 0);
+    ResetBlend();
+    return;
+  }
   int part = CreateSubImage(srcX, srcY, w, h, image);
   if (part == -1) return;
-  if (mirror == 1) angle = 360 - angle;
   int transparent = ApplyBlendType(type, alpha);
   BlitImageRotated(x + w / 2, y + h / 2, scale, ToRadians(angle), part, transparent,
                    mirror == 1 ? 1 : 0);
@@ -300,6 +315,13 @@ void DrawImagePartStretched(int type, int x, int y, int srcX, int srcY, int srcW
   }
   if (x + dstW < 0 || y + dstH < 0 || x > 800 || y > 800 || alpha < 1) return;
   if (dstW <= 0 || dstH <= 0) return;
+  if (IsDirectPart(image, srcX, srcY, srcW, srcH)) {
+    int transparent = ApplyBlendType(type, alpha);
+    BlitImagePartStretched(x, y, x + dstW, y + dstH, srcX, srcY, srcW, srcH, image, transparent,
+                           flip & 3);
+    ResetBlend();
+    return;
+  }
   int part = CreateSubImage(srcX, srcY, srcW, srcH, image);
   if (part == -1) return;
   int transparent = ApplyBlendType(type, alpha);

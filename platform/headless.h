@@ -27,6 +27,10 @@ void AddHeadlessTypedText(const char* utf8);
 // until-scene asks this for the current scene; without one it never matches.
 void SetHeadlessSceneProbe(int (*probe)());
 
+// Called with the frame at each present (nullptr: none), for benches and tests
+// that time or check every frame.
+void SetHeadlessPresentHook(void (*hook)(const uint32_t* pixels));
+
 int GetHeadlessFrameCount();     // pumps that answered 0
 int IsHeadlessWindowClosed();    // 1 once a pump has answered -1
 int IsHeadlessScriptDone();      // 1 when every command has run

@@ -57,6 +57,7 @@ struct HeadlessState {
 
 HeadlessState gState;
 int (*gSceneProbe)() = nullptr;
+void (*gPresentHook)(const uint32_t*) = nullptr;
 
 void LogSound(const std::string& line) { gState.soundLog.push_back(line); }
 
@@ -178,7 +179,9 @@ class HeadlessBackend : public Backend {
     }
   }
 
-  void Present(const uint32_t*) override {}
+  void Present(const uint32_t* pixels) override {
+    if (gPresentHook) gPresentHook(pixels);
+  }
 
   int IsKeyDown(int code) override { return code > 0 && code < 256 ? gState.keys[code] : 0; }
   int GetMouseButtons() override { return gState.buttons; }
@@ -306,6 +309,7 @@ Backend* GetHeadlessBackend() { return &gBackend; }
 void ResetHeadlessBackend() {
   gState = HeadlessState();
   gSceneProbe = nullptr;
+  gPresentHook = nullptr;
 }
 
 void SetHeadlessScript(const std::vector<ScriptCommand>& commands) {
@@ -333,6 +337,8 @@ void AddHeadlessTypedText(const char* utf8) {
 }
 
 void SetHeadlessSceneProbe(int (*probe)()) { gSceneProbe = probe; }
+
+void SetHeadlessPresentHook(void (*hook)(const uint32_t* pixels)) { gPresentHook = hook; }
 
 int GetHeadlessFrameCount() { return gState.frames; }
 int IsHeadlessWindowClosed() { return gState.closed; }

@@ -34,7 +34,10 @@ bool SizeOk(int64_t w, int64_t h) {
   return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
 }
 
+uint64_t gLastStamp = 0;
+
 int AddImage(std::unique_ptr<PlatImage> img) {
+  img->stamp = ++gLastStamp;
   if (!gFreeImages.empty()) {
     int slot = gFreeImages.back();
     gFreeImages.pop_back();
@@ -289,7 +292,16 @@ int CreateBlankImage(int w, int h, int /*flags*/) { return plat_CreateImage(w, h
 int CreateSubImage(int x, int y, int w, int h, int image) {
   PlatImage* src = plat_FindImage(image);
   if (!src) return -1;
-  return CutImage(x, y, w, h, src->w, src->h, CopyFrom(src->px.data(), src->w));
+  int sub = CutImage(x, y, w, h, src->w, src->h, CopyFrom(src->px.data(), src->w));
+  if (sub != -1 && !src->keyPx.empty()) {
+    // A part of a tinted copy keeps the source pixels of its part.
+    int key = CutImage(x, y, w, h, src->w, src->h, CopyFrom(src->keyPx.data(), src->w));
+    if (key != -1) {
+      plat_FindImage(sub)->keyPx = std::move(plat_FindImage(key)->px);
+      DeleteImage(key);
+    }
+  }
+  return sub;
 }
 
 // The rectangle lands at (0, 0) of the image; what lies outside the back
@@ -297,6 +309,7 @@ int CreateSubImage(int x, int y, int w, int h, int image) {
 int CopyScreenToImage(int x1, int y1, int x2, int y2, int image, int /*flags*/) {
   PlatImage* img = plat_FindImage(image);
   if (!img) return -1;
+  plat_TouchImage(img);
   const uint32_t* back = plat_BackBuffer();
   int64_t w = std::min<int64_t>(int64_t{x2} - x1, img->w);
   int64_t h = std::min<int64_t>(int64_t{y2} - y1, img->h);
@@ -330,7 +343,41 @@ int GetImageSize(int image, int* w, int* h) {
 
 uint32_t* GetImagePixels(int image) {
   PlatImage* img = plat_FindImage(image);
-  return img ? img->px.data() : nullptr;
+  if (!img) return nullptr;
+  plat_TouchImage(img);  // the caller may write
+  return img->px.data();
+}
+
+void plat_TouchImage(PlatImage* img) {
+  img->stamp = ++gLastStamp;
+  if (!img->keyPx.empty()) std::vector<uint32_t>().swap(img->keyPx);
+}
+
+uint64_t GetImageStamp(int image) {
+  PlatImage* img = plat_FindImage(image);
+  return img ? img->stamp : 0;
+}
+
+int CreateTintedImage(int image, int r, int g, int b) {
+  PlatImage* src = plat_FindImage(image);
+  if (!src) return -1;
+  const uint32_t tr = std::clamp(r, 0, 255), tg = std::clamp(g, 0, 255), tb = std::clamp(b, 0, 255);
+  auto img = std::make_unique<PlatImage>();
+  img->w = src->w;
+  img->h = src->h;
+  img->keyPx = src->px;
+  img->px.resize(src->px.size());
+  // x / 255 rounded down, as the tinted blits compute it.
+  auto scale = [](uint32_t c, uint32_t t) {
+    uint32_t x = c * t;
+    return (x + 1 + (x >> 8)) >> 8;
+  };
+  for (size_t i = 0; i < src->px.size(); ++i) {
+    uint32_t s = src->px[i];
+    img->px[i] = (scale((s >> 16) & 255, tr) << 16) | (scale((s >> 8) & 255, tg) << 8) |
+                 scale(s & 255, tb);
+  }
+  return AddImage(std::move(img));
 }
 
 // ---------------------------------------------------------------- soft images

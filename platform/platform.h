@@ -59,9 +59,22 @@ int CopyScreenToImage(int x1, int y1, int x2, int y2, int image, int flags);
 int DeleteImage(int image);
 int GetImageSize(int image, int* w, int* h);
 // Direct pixel access for tests and tools (nullptr for unknown handles).
+// Counts as a change of the image (see GetImageStamp).
 uint32_t* GetImagePixels(int image);
+// A number that changes whenever the image's pixels may have changed (drawn
+// onto, copied into, handed out by GetImagePixels) and is never reused for a
+// new image, also when its handle is; 0 for unknown handles. Caches of
+// pictures made from images compare it.
+uint64_t GetImageStamp(int image);
+// A new image: image drawn with brightness (r, g, b) once, so that drawing the
+// copy at full brightness gives what drawing image with that brightness gives,
+// colour key included (the key is tested on the source's pixels). Drawing into
+// the copy makes it a plain image. -1 for unknown handles.
+int CreateTintedImage(int image, int r, int g, int b);
 uint32_t* GetBackBufferPixels();                   // 800 x 600, the drawing buffer
-const uint32_t* GetPresentedPixels();              // as of the last PresentScreen
+// As of the last PresentScreen on the headless backend; with a window, which
+// is fed straight from the back buffer, the back buffer itself.
+const uint32_t* GetPresentedPixels();
 int WritePng(const char* path, const uint32_t* pixels, int w, int h);  // 0 or -1
 
 // Drawing onto the current target. transparent: 1 skips pixels equal to the
@@ -71,10 +84,18 @@ int BlitImageRegion(int x, int y, int srcX, int srcY, int w, int h, int image,
                     int transparent, int mirror);
 // Stretched onto (x1,y1)-(x2,y2) (exclusive). flip: bit 0 left-right, bit 1 upside down.
 int BlitImageStretched(int x1, int y1, int x2, int y2, int image, int transparent, int flip);
+// The same for the srcW x srcH part at (srcX, srcY), as a sub-image of it
+// would draw; -1 when the part does not lie wholly inside the image.
+int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, int srcW,
+                           int srcH, int image, int transparent, int flip);
 // Rotated by angle radians (clockwise on screen) and scaled about its centre,
 // which is placed at (cx, cy).
 int BlitImageRotated(int cx, int cy, double scale, double angle, int image,
                      int transparent, int mirror);
+// The same for the srcW x srcH part at (srcX, srcY), as a sub-image of it
+// would draw; -1 when the part does not lie wholly inside the image.
+int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, int srcY,
+                         int srcW, int srcH, int image, int transparent, int mirror);
 // (x1,y1)-(x2,y2), right and bottom exclusive; filled or a one-pixel outline.
 int DrawRectangle(int x1, int y1, int x2, int y2, uint32_t color, int fill);
 int DrawLineSegment(int x1, int y1, int x2, int y2, uint32_t color);
@@ -83,8 +104,11 @@ int DrawPixel(int x, int y, uint32_t color);
 enum BlendMode { kBlendNone = 0, kBlendAlpha = 1, kBlendAdd = 2, kBlendSub = 3 };
 int SetDrawBlendMode(int mode, int param);         // param 0..255
 int SetDrawBrightness(int r, int g, int b);        // 255,255,255 is normal
+void GetDrawBrightness(int* r, int* g, int* b);
 int SetClipArea(int x1, int y1, int x2, int y2);   // right and bottom exclusive
 int ResetClipArea();                               // the whole target
+int GetDrawTarget();                               // kBackBuffer or an image
+void GetClipArea(int* x1, int* y1, int* x2, int* y2);  // as last set
 
 // ---------------------------------------------------------------- paletted images
 

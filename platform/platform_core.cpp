@@ -76,15 +76,20 @@ int PumpWindowMessages() {
   return CurrentBackend()->Pump();
 }
 
+// The window's texture is filled straight from the back buffer. Only the
+// headless backend keeps a copy of the frame, for reading it back.
 int PresentScreen() {
   const uint32_t* back = GetBackBufferPixels();
   if (!back) return -1;
-  std::memcpy(gPresented.data(), back, gPresented.size() * sizeof(uint32_t));
-  if (gStarted) CurrentBackend()->Present(gPresented.data());
+  if (gUseHeadless) {
+    std::memcpy(gPresented.data(), back, gPresented.size() * sizeof(uint32_t));
+    back = gPresented.data();
+  }
+  if (gStarted) CurrentBackend()->Present(back);
   return 0;
 }
 
-const uint32_t* GetPresentedPixels() { return gPresented.data(); }
+const uint32_t* GetPresentedPixels() { return gUseHeadless ? gPresented.data() : GetBackBufferPixels(); }
 
 // ---------------------------------------------------------------- input
 

@@ -55,6 +55,7 @@ bool GetTarget(Target* t) {
   if (gTarget != kBackBuffer) {
     PlatImage* img = plat_FindImage(gTarget);
     if (img) {
+      plat_TouchImage(img);
       t->px = img->px.data();
       t->w = img->w;
       t->h = img->h;
@@ -120,7 +121,7 @@ inline __m128i MixHalf(__m128i d, __m128i s, __m128i tint, __m128i p, __m128i ip
 }
 
 template <int M, bool Key, bool Tint>
-int BlendRowSse2(uint32_t* d, const uint32_t* s, int n, const Params& q) {
+int BlendRowSse2(uint32_t* d, const uint32_t* s, const uint32_t* k, int n, const Params& q) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
   const __m128i key = _mm_set1_epi32(static_cast<int>(q.key));
@@ -140,7 +141,8 @@ int BlendRowSse2(uint32_t* d, const uint32_t* s, int n, const Params& q) {
     if (M == kBlendSub) out = _mm_subs_epu8(dv, out);
     out = _mm_and_si128(out, rgb);
     if (Key) {
-      const __m128i hit = _mm_cmpeq_epi32(sv, key);
+      const __m128i kv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(k + i));
+      const __m128i hit = _mm_cmpeq_epi32(kv, key);
       out = _mm_or_si128(_mm_and_si128(hit, dv), _mm_andnot_si128(hit, out));
     }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
@@ -149,26 +151,29 @@ int BlendRowSse2(uint32_t* d, const uint32_t* s, int n, const Params& q) {
 }
 #endif
 
+// Blends n source pixels s onto d. With Key, pixel i is skipped when k[i]
+// is the colour key (k is s itself, or a tinted copy's source pixels).
 template <int M, bool Key, bool Tint>
-void BlendRow(uint32_t* __restrict d, const uint32_t* __restrict s, int n, const Params& q) {
+void BlendRow(uint32_t* __restrict d, const uint32_t* __restrict s, const uint32_t* k, int n,
+              const Params& q) {
   if (M == kBlendNone && !Key && !Tint) {
     std::memcpy(d, s, sizeof(uint32_t) * n);
     return;
   }
   int i = 0;
 #ifdef __SSE2__
-  i = BlendRowSse2<M, Key, Tint>(d, s, n, q);
+  i = BlendRowSse2<M, Key, Tint>(d, s, k, n, q);
 #endif
   for (; i < n; ++i) {
     uint32_t sv = s[i];
     uint32_t dv = d[i];
     uint32_t out = Mix<M, Tint>(dv, sv, q);
-    if (Key) out = sv == q.key ? dv : out;
+    if (Key) out = k[i] == q.key ? dv : out;
     d[i] = out;
   }
 }
 
-using RowFn = void (*)(uint32_t*, const uint32_t*, int, const Params&);
+using RowFn = void (*)(uint32_t*, const uint32_t*, const uint32_t*, int, const Params&);
 
 template <int M>
 RowFn PickForMode(bool key, bool tint) {
@@ -202,12 +207,16 @@ constexpr int kChunk = 1024;  // pixels gathered per step of the scaled paths
 // Fills one solid span of the target with colour c under the blend mode
 // (untinted, no colour key).
 void FillSpan(uint32_t* d, int n, uint32_t c, RowFn fn, const Params& q) {
+  if (fn == BlendRow<kBlendNone, false, false>) {
+    std::fill_n(d, n, c);
+    return;
+  }
   uint32_t buf[kChunk];
   int fill = std::min(n, kChunk);
   for (int i = 0; i < fill; ++i) buf[i] = c;
   while (n > 0) {
     int k = std::min(n, kChunk);
-    fn(d, buf, k, q);
+    fn(d, buf, buf, k, q);
     d += k;
     n -= k;
   }
@@ -295,6 +304,21 @@ int SetDrawBrightness(int r, int g, int b) {
   return 0;
 }
 
+int GetDrawTarget() { return gTarget; }
+
+void GetClipArea(int* x1, int* y1, int* x2, int* y2) {
+  if (x1) *x1 = gClipX1;
+  if (y1) *y1 = gClipY1;
+  if (x2) *x2 = gClipX2;
+  if (y2) *y2 = gClipY2;
+}
+
+void GetDrawBrightness(int* r, int* g, int* b) {
+  if (r) *r = gTintR;
+  if (g) *g = gTintG;
+  if (b) *b = gTintB;
+}
+
 void plat_OnImageDeleted(int handle) {
   if (gTarget == handle) {
     gTarget = kBackBuffer;
@@ -345,29 +369,41 @@ int BlitImageRegion(int x, int y, int srcX, int srcY, int w, int h, int image, i
   if (!fn) return 0;
   int n = static_cast<int>(i1 - i0);
   int dx = static_cast<int>(x + i0);
+  const bool keyed = !img->keyPx.empty();
+  if (fn == BlendRow<kBlendNone, false, false> && !mirror && n == t.w && n == img->w &&
+      img->px.data() != t.px) {
+    // Whole rows of both, one after the other: a single copy.
+    std::memcpy(t.px + (y + j0) * t.w, img->px.data() + (srcY + j0) * img->w,
+                sizeof(uint32_t) * n * (j1 - j0));
+    return 0;
+  }
   for (int64_t j = j0; j < j1; ++j) {
     uint32_t* d = t.px + (y + j) * t.w + dx;
     const uint32_t* srow = img->px.data() + (srcY + j) * img->w;
+    const uint32_t* krow = keyed ? img->keyPx.data() + (srcY + j) * img->w : srow;
     if (!mirror && img->px.data() != t.px) {
-      fn(d, srow + srcX + i0, n, q);
+      fn(d, srow + srcX + i0, krow + srcX + i0, n, q);
     } else if (!mirror) {
-      // An image drawn onto itself: go through a copy of the row.
+      // An image drawn onto itself (never a tinted copy): go through a copy of the row.
       const uint32_t* s = srow + srcX + i0;
       uint32_t buf[kChunk];
       for (int done = 0; done < n;) {
         int k = std::min(n - done, kChunk);
         std::memcpy(buf, s + done, sizeof(uint32_t) * k);
-        fn(d + done, buf, k, q);
+        fn(d + done, buf, buf, k, q);
         done += k;
       }
     } else {
       // Source column of destination i is srcX + w - 1 - i: walk it backwards.
       int64_t sc = int64_t{srcX} + w - 1 - i0;
-      uint32_t buf[kChunk];
+      uint32_t buf[kChunk], kbuf[kChunk];
       for (int done = 0; done < n;) {
         int k = std::min(n - done, kChunk);
         for (int m = 0; m < k; ++m) buf[m] = srow[sc - done - m];
-        fn(d + done, buf, k, q);
+        if (keyed) {
+          for (int m = 0; m < k; ++m) kbuf[m] = krow[sc - done - m];
+        }
+        fn(d + done, buf, keyed ? kbuf : buf, k, q);
         done += k;
       }
     }
@@ -384,6 +420,17 @@ int DrawImage(int x, int y, int image, int transparent) {
 int BlitImageStretched(int x1, int y1, int x2, int y2, int image, int transparent, int flip) {
   PlatImage* img = plat_FindImage(image);
   if (!img) return -1;
+  return BlitImagePartStretched(x1, y1, x2, y2, 0, 0, img->w, img->h, image, transparent, flip);
+}
+
+int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, int srcW,
+                           int srcH, int image, int transparent, int flip) {
+  PlatImage* img = plat_FindImage(image);
+  if (!img) return -1;
+  if (srcW <= 0 || srcH <= 0 || srcX < 0 || srcY < 0 || srcX > img->w - srcW ||
+      srcY > img->h - srcH) {
+    return -1;
+  }
   Target t;
   int64_t dw = int64_t{x2} - x1, dh = int64_t{y2} - y1;
   if (dw <= 0 || dh <= 0 || !GetTarget(&t)) return 0;
@@ -393,23 +440,62 @@ int BlitImageStretched(int x1, int y1, int x2, int y2, int image, int transparen
   Params q;
   RowFn fn = PickRow(transparent, &q, true);
   if (!fn) return 0;
-  const int64_t sw = img->w, sh = img->h;
+  const int64_t sw = srcW, sh = srcH;
+  const bool keyed = transparent && !img->keyPx.empty();
   // Nearest sampling at pixel centres: source index floor((2i + 1) * s / (2d)).
   const int64_t stepNum = 2 * sw, den = 2 * dw;
   const int64_t stepQ = stepNum / den, stepR = stepNum % den;
   int n = static_cast<int>(i1 - i0);
+  if (n <= kChunk && img->px.data() != t.px) {
+    // One row's source columns, the same for every row; a row that samples
+    // the same source row as the last one reuses its pixels.
+    int32_t cols[kChunk];
+    int64_t num = (2 * i0 + 1) * sw;
+    int64_t sx = num / den, rem = num % den;
+    for (int m = 0; m < n; ++m) {
+      cols[m] = static_cast<int32_t>((flip & 1) ? sw - 1 - sx : sx);
+      sx += stepQ;
+      rem += stepR;
+      if (rem >= den) {
+        rem -= den;
+        ++sx;
+      }
+    }
+    uint32_t buf[kChunk], kbuf[kChunk];
+    int64_t lastRow = -1;
+    for (int64_t j = j0; j < j1; ++j) {
+      int64_t sy = ((2 * j + 1) * sh) / (2 * dh);
+      if (flip & 2) sy = sh - 1 - sy;
+      if (sy != lastRow) {
+        const int64_t rowAt = (srcY + sy) * int64_t{img->w} + srcX;
+        const uint32_t* srow = img->px.data() + rowAt;
+        for (int m = 0; m < n; ++m) buf[m] = srow[cols[m]];
+        if (keyed) {
+          const uint32_t* krow = img->keyPx.data() + rowAt;
+          for (int m = 0; m < n; ++m) kbuf[m] = krow[cols[m]];
+        }
+        lastRow = sy;
+      }
+      fn(t.px + (y1 + j) * t.w + (x1 + i0), buf, keyed ? kbuf : buf, n, q);
+    }
+    return 0;
+  }
   for (int64_t j = j0; j < j1; ++j) {
     int64_t sy = ((2 * j + 1) * sh) / (2 * dh);
     if (flip & 2) sy = sh - 1 - sy;
-    const uint32_t* srow = img->px.data() + sy * sw;
+    const int64_t rowAt = (srcY + sy) * int64_t{img->w} + srcX;
+    const uint32_t* srow = img->px.data() + rowAt;
+    const uint32_t* krow = keyed ? img->keyPx.data() + rowAt : srow;
     uint32_t* d = t.px + (y1 + j) * t.w + (x1 + i0);
     int64_t num = (2 * i0 + 1) * sw;
     int64_t sx = num / den, rem = num % den;
-    uint32_t buf[kChunk];
+    uint32_t buf[kChunk], kbuf[kChunk];
     for (int done = 0; done < n;) {
       int k = std::min(n - done, kChunk);
       for (int m = 0; m < k; ++m) {
-        buf[m] = srow[(flip & 1) ? sw - 1 - sx : sx];
+        int64_t at = (flip & 1) ? sw - 1 - sx : sx;
+        buf[m] = srow[at];
+        if (keyed) kbuf[m] = krow[at];
         sx += stepQ;
         rem += stepR;
         if (rem >= den) {
@@ -417,7 +503,7 @@ int BlitImageStretched(int x1, int y1, int x2, int y2, int image, int transparen
           ++sx;
         }
       }
-      fn(d + done, buf, k, q);
+      fn(d + done, buf, keyed ? kbuf : buf, k, q);
       done += k;
     }
   }
@@ -428,11 +514,23 @@ int BlitImageRotated(int cx, int cy, double scale, double angle, int image, int 
                      int mirror) {
   PlatImage* img = plat_FindImage(image);
   if (!img) return -1;
+  return BlitImagePartRotated(cx, cy, scale, angle, 0, 0, img->w, img->h, image, transparent,
+                              mirror);
+}
+
+int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, int srcY,
+                         int srcW, int srcH, int image, int transparent, int mirror) {
+  PlatImage* img = plat_FindImage(image);
+  if (!img) return -1;
+  if (srcW <= 0 || srcH <= 0 || srcX < 0 || srcY < 0 || srcX > img->w - srcW ||
+      srcY > img->h - srcH) {
+    return -1;
+  }
   Target t;
   if (!(scale >= 1e-3 && scale <= 1e6) || !std::isfinite(angle) || !GetTarget(&t)) return 0;
   const double c = std::cos(angle), s = std::sin(angle);
   // Bounding box of the turned, scaled image around (cx, cy).
-  const double hw = img->w * scale / 2, hh = img->h * scale / 2;
+  const double hw = srcW * scale / 2, hh = srcH * scale / 2;
   const double ex = std::fabs(c) * hw + std::fabs(s) * hh;
   const double ey = std::fabs(s) * hw + std::fabs(c) * hh;
   const double bx1 = std::max<double>(t.x1, std::floor(cx - ex) - 1);
@@ -449,13 +547,16 @@ int BlitImageRotated(int cx, int cy, double scale, double angle, int image, int 
   constexpr double kOne = 65536.0;
   const int64_t uxs = std::llround(c / scale * kOne), vxs = std::llround(-s / scale * kOne);
   const int64_t uys = std::llround(s / scale * kOne), vys = std::llround(c / scale * kOne);
-  const int64_t uLim = int64_t{img->w} << 16, vLim = int64_t{img->h} << 16;
+  const int64_t uLim = int64_t{srcW} << 16, vLim = int64_t{srcH} << 16;
   const double uInv = uxs ? 1.0 / static_cast<double>(uxs) : 0.0;
   const double vInv = vxs ? 1.0 / static_cast<double>(vxs) : 0.0;
   const int x0 = static_cast<int>(bx1), xEnd = static_cast<int>(bx2);
   const int yStart = static_cast<int>(by1), yEnd = static_cast<int>(by2);
   const int64_t dxh = 2 * (int64_t{x0} - cx) + 1;  // twice the offset of the first centre
-  const uint32_t* src = img->px.data();
+  const int64_t partAt = int64_t{srcY} * img->w + srcX;
+  const uint32_t* src = img->px.data() + partAt;
+  const bool keyed = transparent && !img->keyPx.empty();
+  const uint32_t* ksrc = keyed ? img->keyPx.data() + partAt : src;
   const int sw = img->w;
   for (int y = yStart; y < yEnd; ++y) {
     const int64_t dyh = 2 * (int64_t{y} - cy) + 1;
@@ -472,15 +573,17 @@ int BlitImageRotated(int cx, int cy, double scale, double angle, int image, int 
     }
     uint32_t* d = t.px + int64_t{y} * t.w + x0 + lo;
     int n = static_cast<int>(hi - lo);
-    uint32_t buf[kChunk];
+    uint32_t buf[kChunk], kbuf[kChunk];
     for (int done = 0; done < n;) {
       int k = std::min(n - done, kChunk);
       for (int m = 0; m < k; ++m) {
-        buf[m] = src[static_cast<int>(v >> 16) * sw + static_cast<int>(u >> 16)];
+        const int at = static_cast<int>(v >> 16) * sw + static_cast<int>(u >> 16);
+        buf[m] = src[at];
+        if (keyed) kbuf[m] = ksrc[at];
         u += ustep;
         v += vxs;
       }
-      fn(d + done, buf, k, q);
+      fn(d + done, buf, keyed ? kbuf : buf, k, q);
       done += k;
     }
   }
@@ -497,7 +600,7 @@ RowFn PickSolid(Params* q) { return PickRow(0, q, false); }
 
 void BlendPixel(Target& t, int64_t x, int64_t y, uint32_t color, RowFn fn, const Params& q) {
   if (x < t.x1 || x >= t.x2 || y < t.y1 || y >= t.y2) return;
-  fn(t.px + y * t.w + x, &color, 1, q);
+  fn(t.px + y * t.w + x, &color, &color, 1, q);
 }
 
 }  // namespace
@@ -579,6 +682,48 @@ int DrawPixel(int x, int y, uint32_t color) {
 
 // ---------------------------------------------------------------- text coverage
 
+#ifdef __SSE2__
+namespace {
+
+// Four pixels at a time of the alpha coverage blend below, with the same
+// results; pixels of coverage 0 are left exactly as they are. Returns the
+// pixels done.
+int64_t CoverageRowAlphaSse2(uint32_t* d, const uint8_t* cov, int64_t n, uint32_t p, uint32_t cr,
+                             uint32_t cg, uint32_t cb) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i k255 = _mm_set1_epi16(255);
+  const __m128i strength = _mm_set1_epi16(static_cast<short>(p));
+  const __m128i colour = _mm_setr_epi16(cb, cg, cr, 0, cb, cg, cr, 0);
+  int64_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint32_t c4;
+    std::memcpy(&c4, cov + i, 4);
+    if (c4 == 0) continue;
+    const __m128i cv = _mm_cvtsi32_si128(static_cast<int>(c4));
+    const __m128i a = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(cv, zero), strength));
+    const __m128i a01 = _mm_unpacklo_epi16(a, a);
+    const __m128i alo = _mm_unpacklo_epi32(a01, a01);
+    const __m128i ahi = _mm_unpackhi_epi32(a01, a01);
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i dlo = _mm_unpacklo_epi8(dv, zero), dhi = _mm_unpackhi_epi8(dv, zero);
+    const __m128i rlo = Div255x8(_mm_add_epi16(_mm_mullo_epi16(colour, alo),
+                                               _mm_mullo_epi16(dlo, _mm_sub_epi16(k255, alo))));
+    const __m128i rhi = Div255x8(_mm_add_epi16(_mm_mullo_epi16(colour, ahi),
+                                               _mm_mullo_epi16(dhi, _mm_sub_epi16(k255, ahi))));
+    const __m128i out = _mm_and_si128(_mm_packus_epi16(rlo, rhi), rgb);
+    __m128i none = _mm_cmpeq_epi8(cv, zero);
+    none = _mm_unpacklo_epi8(none, none);
+    none = _mm_unpacklo_epi16(none, none);
+    const __m128i mixed = _mm_or_si128(_mm_and_si128(none, dv), _mm_andnot_si128(none, out));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), mixed);
+  }
+  return i;
+}
+
+}  // namespace
+#endif
+
 void plat_DrawCoverage(int x, int y, const uint8_t* coverage, int w, int h, int pitch,
                        uint32_t color) {
   Target t;
@@ -593,7 +738,11 @@ void plat_DrawCoverage(int x, int y, const uint8_t* coverage, int w, int h, int 
   for (int64_t j = j0; j < j1; ++j) {
     const uint8_t* cov = coverage + j * pitch + i0;
     uint32_t* d = t.px + (y + j) * t.w + (x + i0);
-    for (int64_t i = 0; i < i1 - i0; ++i) {
+    int64_t i = 0;
+#ifdef __SSE2__
+    if (mode == kBlendAlpha) i = CoverageRowAlphaSse2(d, cov, i1 - i0, p, cr, cg, cb);
+#endif
+    for (; i < i1 - i0; ++i) {
       uint32_t a = cov[i];
       if (a == 0) continue;
       a = Div255(a * p);

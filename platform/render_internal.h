@@ -10,6 +10,10 @@ struct PlatImage {
   int w = 0;
   int h = 0;
   std::vector<uint32_t> px;
+  uint64_t stamp = 0;            // new whenever the pixels may have changed
+  // A tinted copy keeps its source's pixels: the colour key is tested on
+  // them, as drawing the source with the tint would. Empty for other images.
+  std::vector<uint32_t> keyPx;
 };
 
 // ---------------------------------------------------------------- render.cpp
@@ -39,6 +43,9 @@ void plat_ResetRenderer();
 // ---------------------------------------------------------------- image.cpp
 
 PlatImage* plat_FindImage(int handle);            // nullptr for unknown handles
+// Marks the image's pixels as changed (a new stamp; a tinted copy becomes a
+// plain image).
+void plat_TouchImage(PlatImage* img);
 int plat_CreateImage(int w, int h);               // a new black image, or -1
 void plat_ResetImages();                          // deletes every image and soft image
 

@@ -118,16 +118,66 @@ void DrawMiniMap(int x, int y) {
   DrawDivisionDots(x, y, 1, 16, 10);
 }
 
-void DrawWorldMap(int x, int y, int mode) {
-  if (x == -1) x = kWorldMapX;
-  if (y == -1) y = 30;
-  ResetBrightness();
+namespace {
+
+// The world map's backdrop: black, the blue stripes, the overview. It does not
+// change while the map is the same, so it is drawn once into an image.
+struct WorldBackdrop {
+  CachedImage image;
+  int x = 0, y = 0;
+  int overview = -1;
+  uint64_t overviewStamp = 0;
+};
+WorldBackdrop gBackdrop;
+
+void DrawWorldBackdropParts(int x, int y) {
   DrawBlendedBox(0, 0, kScreenWidth, kScreenHeight, 0, 0, 0, 255);
   for (int i = 0; i < 55; ++i) {
     DrawBlendedBox(0, 540 - 10 * i, 800, 10, MakeColor(81, 121, 213), 0, 1, 4 * i);
   }
   SetDrawBlendMode(kBlendNone, 255);
   DrawImagePart(2, x + 6, y + 6, 6, 6, 738, 528, 255, WorldOverviewImage, 0);
+}
+
+// Every pixel of the backdrop is set whatever was there before, so one
+// opaque copy of the cached picture gives the same screen.
+void DrawWorldBackdrop(int x, int y) {
+  WorldBackdrop& c = gBackdrop;
+  if (QuitFlag != 0) {  // nothing but the stripes is drawn then
+    DrawWorldBackdropParts(x, y);
+    return;
+  }
+  const uint64_t stamp = GetImageStamp(WorldOverviewImage);
+  if (!c.image.Valid() || c.x != x || c.y != y || c.overview != WorldOverviewImage ||
+      c.overviewStamp != stamp) {
+    int image = CreateDrawableImage(kScreenWidth, kScreenHeight);
+    if (image == -1) {
+      DrawWorldBackdropParts(x, y);
+      return;
+    }
+    {
+      DrawTargetKeeper keep;
+      SelectDrawTarget(image);
+      DrawWorldBackdropParts(x, y);
+    }
+    c.image.Take(image);
+    c.x = x;
+    c.y = y;
+    c.overview = WorldOverviewImage;
+    c.overviewStamp = stamp;
+  }
+  DrawImagePart(0, 0, 0, 0, 0, kScreenWidth, kScreenHeight, 255, c.image.handle, 0);
+}
+
+}  // namespace
+
+void ResetWorldMapBackdrop() { gBackdrop.image.Release(); }
+
+void DrawWorldMap(int x, int y, int mode) {
+  if (x == -1) x = kWorldMapX;
+  if (y == -1) y = 30;
+  ResetBrightness();
+  DrawWorldBackdrop(x, y);
   for (int base = 1; base <= kMaxBaseId; ++base) {
     const Base& b = Bases[base];
     if (b.Cell <= 0 || !IsFieldCell(b.Cell) || b.Hidden == 1) continue;

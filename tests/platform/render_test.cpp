@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -636,6 +637,196 @@ TEST_F(RenderTest, SameCallsGiveTheSamePixels) {
   EXPECT_NE(first, Hash(std::vector<uint32_t>(kScreenWidth * kScreenHeight).data(),
                         kScreenWidth * kScreenHeight));
   EXPECT_EQ(scene(), first);
+}
+
+// ---------------------------------------------------------------- tinted copies and stamps
+
+// A tinted copy drawn at full brightness gives what its source drawn with the
+// tint gives, on every path, in every blend mode, with and without the colour
+// key, also where the tint turns a dark pixel into the key colour.
+TEST_F(RenderTest, TintedCopyDrawsAsItsSourceWithTheTint) {
+  std::vector<uint32_t> px(40 * 24);
+  for (size_t i = 0; i < px.size(); ++i) {
+    px[i] = i % 5 == 0 ? 0u : i % 7 == 0 ? 0x010101u : (i * 2654435761u) & 0xFFFFFF;
+  }
+  struct Tint {
+    int r, g, b;
+  };
+  const Tint tints[] = {{205, 205, 235}, {255, 200, 200}, {60, 60, 255}, {0, 128, 255}};
+  const auto draws = std::vector<std::function<void(int, int)>>{
+      [](int img, int key) { BlitImageRegion(13, 17, 3, 2, 30, 20, img, key, 0); },
+      [](int img, int key) { BlitImageRegion(-5, 9, 0, 0, 40, 24, img, key, 1); },
+      [](int img, int key) { BlitImageStretched(20, 30, 97, 61, img, key, 1); },
+      [](int img, int key) { BlitImageRotated(60, 40, 1.7, 0.6, img, key, 1); },
+  };
+  for (const Tint& t : tints) {
+    for (int mode = kBlendNone; mode <= kBlendSub; ++mode) {
+      for (int key = 0; key <= 1; ++key) {
+        for (size_t d = 0; d < draws.size(); ++d) {
+          auto draw = [&](bool copy) {
+            plat_ResetRenderer();
+            int src = MakeImage(40, 24, px);
+            int tinted = CreateTintedImage(src, t.r, t.g, t.b);
+            EXPECT_NE(tinted, -1);
+            int target = MakeTarget(120, 80, 0x336699);
+            SetDrawBlendMode(mode, 150);
+            if (copy) {
+              draws[d](tinted, key);
+            } else {
+              SetDrawBrightness(t.r, t.g, t.b);
+              draws[d](src, key);
+            }
+            return Pixels(target);
+          };
+          EXPECT_EQ(draw(true), draw(false))
+              << "tint " << t.r << "," << t.g << "," << t.b << " mode " << mode << " key " << key
+              << " draw " << d;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(CreateTintedImage(999, 1, 2, 3), -1);
+}
+
+// A part drawn straight from its image gives what a sub-image of it gives,
+// stretched or turned, with each flip, key and blend mode, also from a
+// tinted copy; a part reaching out of the image is refused.
+TEST_F(RenderTest, PartsDrawAsTheirSubImagesDo) {
+  std::vector<uint32_t> px(50 * 30);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = i % 6 == 0 ? 0u : (i * 2246822519u) & 0xFFFFFF;
+  struct Part {
+    int x, y, w, h;
+  };
+  const Part parts[] = {{0, 0, 50, 30}, {7, 3, 20, 11}, {31, 19, 19, 11}};
+  for (int tinted = 0; tinted <= 1; ++tinted) {
+    for (const Part& p : parts) {
+      for (int variant = 0; variant < 8; ++variant) {
+        auto draw = [&](bool direct) {
+          plat_ResetRenderer();
+          int img = MakeImage(50, 30, px);
+          if (tinted) img = CreateTintedImage(img, 200, 90, 255);
+          int target = MakeTarget(160, 120, 0x204060);
+          SetDrawBlendMode(variant % 4, 170);
+          const int key = variant & 1, flip = variant % 4;
+          if (variant < 4) {
+            if (direct) {
+              EXPECT_EQ(BlitImagePartStretched(5, 9, 140, 61, p.x, p.y, p.w, p.h, img, key, flip), 0);
+            } else {
+              BlitImageStretched(5, 9, 140, 61, CreateSubImage(p.x, p.y, p.w, p.h, img), key, flip);
+            }
+          } else if (direct) {
+            EXPECT_EQ(BlitImagePartRotated(80, 60, 1.9, 0.4 * variant, p.x, p.y, p.w, p.h, img, key,
+                                           variant & 2),
+                      0);
+          } else {
+            BlitImageRotated(80, 60, 1.9, 0.4 * variant, CreateSubImage(p.x, p.y, p.w, p.h, img),
+                             key, variant & 2);
+          }
+          return Pixels(target);
+        };
+        EXPECT_EQ(draw(true), draw(false)) << "tinted " << tinted << " part " << p.x << "," << p.y
+                                           << " variant " << variant;
+      }
+    }
+  }
+  int img = MakeImage(50, 30, px);
+  EXPECT_EQ(BlitImagePartStretched(0, 0, 10, 10, 40, 0, 11, 5, img, 0, 0), -1);
+  EXPECT_EQ(BlitImagePartStretched(0, 0, 10, 10, -1, 0, 5, 5, img, 0, 0), -1);
+  EXPECT_EQ(BlitImagePartRotated(5, 5, 1.0, 0.0, 0, 26, 5, 5, img, 0, 0), -1);
+  EXPECT_EQ(BlitImagePartRotated(5, 5, 1.0, 0.0, 0, 0, 0, 5, img, 0, 0), -1);
+}
+
+// Text coverage blends as the formula says for every coverage and strength,
+// in rows long and short (the wide path and the pixel-by-pixel one), and
+// leaves pixels of coverage 0 exactly as they were.
+TEST_F(RenderTest, CoverageBlendsByTheFormulaInEveryMode) {
+  constexpr int kW = 37, kH = 9;
+  std::vector<uint8_t> cov(kW * kH);
+  for (size_t i = 0; i < cov.size(); ++i) cov[i] = i % 5 == 0 ? 0 : static_cast<uint8_t>(i * 97 + 3);
+  std::vector<uint32_t> under(kW * kH);
+  for (size_t i = 0; i < under.size(); ++i) under[i] = (i * 2654435761u) & 0xFFFFFF;
+  under[3] |= 0xAB000000u;  // a stray top byte stays where nothing is drawn
+  under[10] |= 0xCD000000u;
+  const uint32_t colour = 0xD2691E;
+  for (int mode = kBlendNone; mode <= kBlendSub; ++mode) {
+    for (int param : {255, 200, 77, 1}) {
+      int target = MakeTarget(kW, kH, 0);
+      std::memcpy(GetImagePixels(target), under.data(), under.size() * 4);
+      SetDrawBlendMode(mode, param);
+      plat_DrawCoverage(0, 0, cov.data(), kW, kH, kW, colour);
+      const std::vector<uint32_t> got = Pixels(target);
+      const int m = mode == kBlendNone ? kBlendAlpha : mode;
+      const uint32_t p = mode == kBlendNone ? 255 : param;
+      for (int i = 0; i < kW * kH; ++i) {
+        uint32_t want = under[i];
+        if (cov[i] != 0) {
+          const uint32_t a = (cov[i] * p) / 255;
+          want = 0;
+          for (int shift : {16, 8, 0}) {
+            const uint32_t c = (colour >> shift) & 255, dv = (under[i] >> shift) & 255;
+            uint32_t v;
+            if (m == kBlendAlpha) v = (c * a + dv * (255 - a)) / 255;
+            else if (m == kBlendAdd) v = std::min<uint32_t>(255, dv + c * a / 255);
+            else v = dv > c * a / 255 ? dv - c * a / 255 : 0;
+            want |= v << shift;
+          }
+        }
+        ASSERT_EQ(got[i], want) << "mode " << mode << " strength " << param << " pixel " << i;
+      }
+    }
+  }
+}
+
+TEST_F(RenderTest, ImageStampsChangeWithThePixelsAndAreNeverReused) {
+  int a = CreateBlankImage(8, 8, 0);
+  int b = CreateBlankImage(8, 8, 0);
+  const uint64_t first = GetImageStamp(a);
+  EXPECT_NE(first, 0u);
+  EXPECT_NE(GetImageStamp(b), first);
+  EXPECT_EQ(GetImageStamp(a), first);  // reading the size or drawing from it changes nothing
+  GetImageSize(a, nullptr, nullptr);
+  SelectDrawTarget(kBackBuffer);
+  DrawImage(0, 0, a, 0);
+  EXPECT_EQ(GetImageStamp(a), first);
+
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"drawn onto", [&] {
+         SelectDrawTarget(a);
+         DrawRectangle(0, 0, 2, 2, 0xFFFFFF, 1);
+         SelectDrawTarget(kBackBuffer);
+       }},
+      {"pixels handed out", [&] { GetImagePixels(a)[3] = 7; }},
+      {"screen copied in", [&] { CopyScreenToImage(0, 0, 8, 8, a, 0); }},
+  };
+  uint64_t last = first;
+  for (const Change& c : changes) {
+    c.apply();
+    EXPECT_NE(GetImageStamp(a), last) << c.name;
+    last = GetImageStamp(a);
+  }
+  // A new image in a freed handle has a stamp of its own.
+  DeleteImage(a);
+  EXPECT_EQ(GetImageStamp(a), 0u);
+  int again = CreateBlankImage(8, 8, 0);
+  EXPECT_EQ(again, a);
+  EXPECT_NE(GetImageStamp(again), last);
+  EXPECT_NE(GetImageStamp(again), first);
+}
+
+// Drawing into a tinted copy makes it a plain image: its own pixels decide the key.
+TEST_F(RenderTest, DrawingIntoATintedCopyDropsItsSourceKey) {
+  int src = MakeImage(2, 1, {0x000000, 0x808080});
+  int tinted = CreateTintedImage(src, 255, 255, 255);
+  SelectDrawTarget(tinted);
+  DrawPixel(0, 0, 0x112233);
+  DrawPixel(1, 0, 0x000000);
+  int target = MakeTarget(2, 1, 0x445566);
+  BlitImageRegion(0, 0, 0, 0, 2, 1, tinted, 1, 0);
+  EXPECT_EQ(Pixels(target), (std::vector<uint32_t>{0x112233, 0x445566}));
 }
 
 // ---------------------------------------------------------------- PNG

@@ -1,0 +1,138 @@
+// Every frame of a fixed scripted run through the title, the scenario list
+// and the strategy map's world, field and depth views and the system menu
+// must come out as the recorded frames: the drawing may get faster, never
+// different. The digests were taken from the frames of the plain drawing
+// code (no caches, each tile tinted as it is drawn). When the art of the data
+// set or the look of a screen changes on purpose, run the test with
+// TARNVEIL_PRINT_FRAME_DIGESTS=1, look at the screens, and paste the new table.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "tests/support/world_invariants.h"
+#include "title_game_fixture.h"
+
+namespace {
+
+// The run: intro and title menu, scenario list, the first turn of scenario 1
+// on the world view through its five display modes, the field view scrolled
+// both ways, the depth view scrolled back, the system menu over it, and back
+// to the field and world views.
+constexpr const char* kRun =
+    "frames 20\n"
+    "frames 75\n"
+    "move 400 315\n"
+    "frames 2\n"
+    "click 400 315\n"
+    "frames 3\n"
+    "move 340 148\n"
+    "frames 2\n"
+    "click 340 108\n"
+    "frames 3\n"
+    "key Enter\n"
+    "until-scene 2 200\n"
+    "until-scene 1 200\n"
+    "frames 2\n"
+    "key X\nframes 2\nkey X\nframes 2\nkey X\nframes 2\nkey X\nframes 2\nkey X\nframes 2\n"
+    "move 300 200\n"
+    "frames 2\n"
+    "key Z\n"
+    "frames 3\n"
+    "hold Right 3\n"
+    "hold Down 3\n"
+    "move 420 260\n"
+    "frames 3\n"
+    "key X\n"
+    "frames 3\n"
+    "hold Left 2\n"
+    "hold Up 2\n"
+    "move 400 250\n"
+    "frames 3\n"
+    "rclick 400 300\n"
+    "frames 3\n"
+    "move 130 70\n"
+    "frames 2\n"
+    "rclick 400 300\n"
+    "frames 3\n"
+    "key X\n"
+    "frames 3\n"
+    "key Z\n"
+    "frames 3\n";
+
+constexpr int kBlock = 16;  // frames per recorded digest
+
+// The recorded digests, one per block of 16 frames (the last may be short).
+constexpr uint64_t kDigests[] = {
+    0x2ecc1005f01c2762ull, 0x115a4c245fb592cdull, 0xf5369b462489816full, 0xb5df9fac71e49dbbull,
+    0x3b76affb7f9c6d92ull, 0xb5fb0832f8ddd723ull, 0x020682d7690b79cfull, 0x1b99ca061b60cf46ull,
+    0xf3cd142e68a1f2e8ull, 0xf7216c2877630201ull, 0x244d5942578d6ce1ull,
+};
+
+uint64_t FrameHash(const uint32_t* px) {
+  uint64_t h = 1469598103934665603ull;
+  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
+    h ^= px[i];
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+std::vector<uint64_t> gFrames;
+std::vector<uint64_t> gReadBack;
+
+void RecordFrame(const uint32_t* px) {
+  gFrames.push_back(FrameHash(px));
+  // The read-back must be exactly what went to the backend.
+  gReadBack.push_back(FrameHash(GetPresentedPixels()));
+}
+
+uint64_t BlockDigest(const std::vector<uint64_t>& frames, size_t first) {
+  uint64_t h = 1469598103934665603ull;
+  for (size_t i = first; i < frames.size() && i < first + kBlock; ++i) {
+    h ^= frames[i];
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+class ScreenFramesTest : public TitleGameTest {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(folder_.empty()) << "the data set could not be generated";
+    TitleGameTest::SetUp();
+  }
+};
+
+TEST_F(ScreenFramesTest, AScriptedRunDrawsTheRecordedFrames) {
+  gFrames.clear();
+  gReadBack.clear();
+  SetHeadlessPresentHook(RecordFrame);
+  RunGame(kRun);
+  SetHeadlessPresentHook(nullptr);
+  EXPECT_EQ(SceneId, 1);
+  EXPECT_EQ(gReadBack, gFrames);
+
+  std::vector<uint64_t> digests;
+  for (size_t first = 0; first < gFrames.size(); first += kBlock) {
+    digests.push_back(BlockDigest(gFrames, first));
+  }
+  if (std::getenv("TARNVEIL_PRINT_FRAME_DIGESTS")) {
+    std::printf("frames: %zu\n", gFrames.size());
+    for (uint64_t d : digests) std::printf("    0x%016llxull,\n", static_cast<unsigned long long>(d));
+  }
+  const std::vector<uint64_t> recorded(std::begin(kDigests), std::end(kDigests));
+  ASSERT_EQ(digests.size(), recorded.size()) << "frames: " << gFrames.size();
+  for (size_t b = 0; b < digests.size(); ++b) {
+    EXPECT_EQ(digests[b], recorded[b]) << "frames " << b * kBlock << " to " << (b + 1) * kBlock - 1;
+  }
+  EXPECT_WORLD_VALID();
+}
+
+}  // namespace
