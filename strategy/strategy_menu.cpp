@@ -22,6 +22,7 @@
 #include "strategy/market.h"
 #include "strategy/shops.h"
 #include "strategy/technology.h"
+#include "strategy/training.h"
 
 namespace {
 
@@ -217,7 +218,11 @@ void BuildCharacterActionList(CharacterListRow* rows, ListState* state, int mode
     if (!TakesCharacter(id, mode, base)) continue;
     rows[n].Character = id;
     rows[n].Disabled = IsRowDisabled(id, mode);
-    // TODO(stub): mode 22's cost and greying come with the training rule.
+    if (mode == 22) {
+      int cost = 0;
+      rows[n].Disabled = !GetTrainingCost(id, &cost);
+      rows[n].Value = cost;
+    }
     rows[n].Marked = marked[id] && !rows[n].Disabled;
     n++;
   }
