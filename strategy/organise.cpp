@@ -1,10 +1,13 @@
 #include "strategy/organise.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "frame/draw.h"
 #include "frame/sound.h"
+#include "frame/globals.h"
 #include "frame/ui/notice.h"
+#include "frame/ui/window.h"
 #include "model/character.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
@@ -14,6 +17,7 @@
 #include "model/settings.h"
 #include "model/text_fields.h"
 #include "model/world_tables.h"
+#include "strategy/screen_kit.h"
 
 int32_t OrganisableClasses[kOrganisableClassRows];
 
@@ -112,16 +116,28 @@ int CreateCommons(int country, int type, int base, int count) {
   return last;
 }
 
-int ShowOrganisableNotice(int type) {
-  // TODO(stub): the sliding type panel over a frozen screen; a plain notice
-  // for now, which cannot ask to skip the rest.
-  PlaySoundEffect(3, 0, Settings.SoundOff);
+void DrawTypeSummary(int type, int x, int y) {
   char name[sizeof(NameText) + 1] = {};
   std::memcpy(name, CommonTemplateNames[IsTemplateId(type) ? type : 0].Text, sizeof(NameText));
-  char text[96];
+  static const char* const kStats[8] = {"Hp", "Ap", "Str", "Vit", "Dex", "Agi", "Mag", "Com"};
+  DrawWindowFrame(x, y, 370, 185, -1);
+  DrawTextItem(x + 15, y + 15, name, -1);
+  DrawTextItem(x + 250, y + 15, "Lv", -1);
+  DrawNumberItem(x + 280, y + 15, CommonTemplateOf(type).BaseLevel, -1);
+  for (int s = 0; s < 8; s++) {
+    int row = s % 4, column = s / 4;
+    DrawTextItem(x + 15 + 180 * column, y + 45 + 30 * row, kStats[s], -1);
+    DrawNumberItem(x + 75 + 180 * column, y + 45 + 30 * row, GetShownTypeStat(type, s), -1);
+  }
+}
+
+int ShowOrganisableNotice(int type) {
+  if (QuitFlag != 0 || !IsTemplateId(type)) return 0;
+  char name[sizeof(NameText) + 1] = {};
+  std::memcpy(name, CommonTemplateNames[type].Text, sizeof(NameText));
+  char text[kJoinWorkSmall];
   JoinTextSmall(text, name, "が編成可能になりました。");
-  ShowNotice(text);
-  return 0;
+  return RunSlideInNotice(-500, 150, 180, 370, text, DrawTypeSummary, type);
 }
 
 void UpdateOrganisableClasses(int quiet) {

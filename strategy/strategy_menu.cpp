@@ -21,6 +21,8 @@
 #include "strategy/screen_kit.h"
 #include "strategy/market.h"
 #include "strategy/shops.h"
+#include "strategy/personnel_screens.h"
+#include "strategy/recruit.h"
 #include "strategy/technology.h"
 #include "strategy/training.h"
 
@@ -88,13 +90,19 @@ void RunStrategyCommand(int code) {
     case 1: RunTechnologyScreen(); break;
     case 2: RunItemMenu(); break;
     case 3: RunMaterialMenu(); break;
+    case 11: RunOrganiseScreen(); break;
+    case 12: RunReorganiseScreen(); break;
+    case 13: ReorganiseAllCommons(); break;
     case 14: RunCharacterActionList(1, 0); break;
     case 15: RunCharacterActionList(2, 0); break;
     case 16: RunCharacterActionList(0, 0); break;
+    case 21: RunRecruitScreen(); break;
     case 23: RunCharacterActionList(11, 0); break;
     case 24: RunCharacterActionList(12, 0); break;
+    case 25: RunTrainingScreen(); break;
     case 26: RunCharacterActionList(10, 0); break;
     case 32: RunDivisionMoveScreen(0); break;
+    case 34: RunDelegationScreen(); break;
     default: ShowCommandNotReady(); break;
   }
 }

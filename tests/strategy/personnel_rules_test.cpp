@@ -175,8 +175,10 @@ TEST_F(PersonnelTest, UpdateOrganisableClassesTellsEachTypeOncePerGame) {
   std::memset(OrganisableClasses, 0, sizeof OrganisableClasses);
   GiveMaterials(1, 10);
   CommonTemplates[3].MonsterValues[0] = 1;  // a monster type: never announced
+  // Each notice is heard once (sound effect 3) and closed by a left click.
+  SetHeadlessScript(Script("frames 5\nclick 400 300\nframes 10\nclick 400 300\nframes 10\n"));
   UpdateOrganisableClasses(0);
-  ASSERT_EQ(notices_.size(), 2u);  // types 1 and 2
+  EXPECT_EQ(SoundsPlayed(), 2);  // types 1 and 2
   EXPECT_EQ(OrganisableClasses[1], 1);
   EXPECT_EQ(OrganisableClasses[2], 1);
   EXPECT_EQ(OrganisableClasses[3], 0);
@@ -185,17 +187,23 @@ TEST_F(PersonnelTest, UpdateOrganisableClassesTellsEachTypeOncePerGame) {
   UpdateOrganisableClasses(0);
   CommonTemplates[1].NotOrganisable = 0;
   UpdateOrganisableClasses(0);
-  EXPECT_EQ(notices_.size(), 2u);
+  EXPECT_EQ(SoundsPlayed(), 2);
   EXPECT_EQ(OrganisableClasses[1], 1);
+  // A right click on the first of three skips the others, which are marked.
+  for (int id : {4, 5, 6}) DefineType(id, "Archer", 2, 300, {});
+  SetHeadlessScript(Script("frames 5\nrclick 400 300\nframes 10\n"));
+  UpdateOrganisableClasses(0);
+  EXPECT_EQ(SoundsPlayed(), 3);
+  for (int id : {4, 5, 6}) EXPECT_EQ(OrganisableClasses[id], 1) << id;
   // Quiet marks without a notice; the quest mode marks nothing.
-  DefineType(4, "Archer", 2, 300, {});
-  DefineType(5, "Monk", 2, 300, {});
+  DefineType(7, "Monk", 2, 300, {});
   UpdateOrganisableClasses(1);
-  EXPECT_EQ(OrganisableClasses[4], 1);
+  EXPECT_EQ(OrganisableClasses[7], 1);
+  DefineType(8, "Monk", 2, 300, {});
   ScenarioState.QuestMode = 1;
   UpdateOrganisableClasses(0);
-  EXPECT_EQ(OrganisableClasses[5], 1);
-  EXPECT_EQ(notices_.size(), 2u);
+  EXPECT_EQ(OrganisableClasses[8], 0);
+  EXPECT_EQ(SoundsPlayed(), 3);
   ScenarioState.QuestMode = 0;
 }
 
