@@ -316,6 +316,29 @@ void RunTrainingScreen() {
       });
 }
 
+void RunJoinScreen() {
+  if (!IsCountryId(CurrentCountry) || !HasRoomForCharacters()) return;
+  if (Countries[CurrentCountry].GuestCount >= Countries[CurrentCountry].GuestCap) {
+    PlaySoundEffect(0, 0, Settings.SoundOff);
+    ShowNotice("これ以上登録キャラを加入させられません。");
+    return;
+  }
+  MoveMouse(10, 30);
+  RunChoiceList(BuildJoinList, 14, [](const CharacterListRow& row) {
+    RunCharacterDetailScreen(row.Character, 1);
+    char text[160];
+    JoinTextNumberLong(text, "このキャラを加入させますか？(現在資金", Countries[CurrentCountry].Fund);
+    JoinTextLong(text, text, "　加入に必要な金額");
+    JoinTextNumberLong(text, text, GetJoinCost(row.Character));
+    JoinTextLong(text, text, ")");
+    if (!AskYesNo(text)) return 0;
+    JoinRegisteredCharacter(row.Character);
+    const Country& k = Countries[CurrentCountry];
+    return k.CharacterCount >= k.CharacterCap || k.GuestCount >= k.GuestCap || FindFreeCharacterSlot() == 0 ? 1 : 0;
+  });
+  ClearJoinWorkSlots();
+}
+
 void RunDelegationScreen() {
   while (QuitFlag == 0) {
     char entries[20][48];

@@ -13,4 +13,6 @@ void RunReorganiseScreen();
 // The upgrade types of the common; the chosen open one is paid and taken.
 void ChooseReorganisationClass(int character);
 void RunTrainingScreen();
+// Registered characters join for their price, guests up to the cap.
+void RunJoinScreen();
 void RunDelegationScreen();

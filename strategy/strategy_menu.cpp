@@ -23,6 +23,7 @@
 #include "strategy/shops.h"
 #include "strategy/personnel_screens.h"
 #include "strategy/recruit.h"
+#include "strategy/reserve_storage.h"
 #include "strategy/technology.h"
 #include "strategy/training.h"
 
@@ -97,6 +98,7 @@ void RunStrategyCommand(int code) {
     case 15: RunCharacterActionList(2, 0); break;
     case 16: RunCharacterActionList(0, 0); break;
     case 21: RunRecruitScreen(); break;
+    case 22: RunJoinScreen(); break;
     case 23: RunCharacterActionList(11, 0); break;
     case 24: RunCharacterActionList(12, 0); break;
     case 25: RunTrainingScreen(); break;
@@ -114,6 +116,7 @@ void RunItemCommand(int code) {
     case 3:
     case 4: RunRecipeList(code - 1); break;
     case 12: RunShopScreen(0); break;
+    case 21: RunReserveStorageScreen(); break;
     case 13: RunShopScreen(1); break;
     default: ShowCommandNotReady(); break;
   }

@@ -20,3 +20,17 @@ void BuildTrainingList(CharacterListRow* rows);
 void StepBaseDelegation(int base);
 // 1 when the delegation chooser offers the base: owned by the country, on the map, no dungeon.
 int IsDelegableBase(int base, int country);
+
+// Joining registered characters: work slots 1900.. hold the registry copies.
+constexpr int kFirstJoinWorkSlot = 1900;
+// 10 times the upkeep plus the worth of equipment slots 0..3.
+int GetJoinCost(int character);
+// 1 when a character in play has the entry's personal id, creator and creation time.
+int IsRegistryEntryInPlay(int entry);
+// Copies registry entries 200..279 into the work slots and lists them for
+// CurrentCountry: greyed when in play or too dear.
+void BuildJoinList(CharacterListRow* rows);
+void ClearJoinWorkSlots();
+// The work slot's character joins CurrentCountry at the sovereign's base for
+// its price; 0 (nothing changed) with no free id or no base. The new id.
+int JoinRegisteredCharacter(int slot);

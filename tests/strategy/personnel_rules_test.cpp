@@ -11,6 +11,7 @@
 #include "roster/roster_rules.h"
 #include "strategy/organise.h"
 #include "strategy/recruit.h"
+#include "strategy/reserve_storage.h"
 #include "strategy/training.h"
 #include "tests/strategy/economy_fixture.h"
 #include "tests/support/world_invariants.h"
@@ -483,6 +484,144 @@ TEST_F(PersonnelTest, DelegationCyclesAndSkipsDungeons) {
     StepBaseDelegation(6);
     EXPECT_EQ(Bases[6].Delegation, w);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// ------------------------------------------------------------ reserve storage
+
+TEST_F(PersonnelTest, ReserveMovesWholeItemsIntoTheFirstFreeSlot) {
+  Store(kReserveStorehouse, 21, 5);
+  ClearItem(&StorehouseItemNames[kReserveStorehouse].Names[4], &Storehouses[kReserveStorehouse].Slots[4]);
+  Store(1, 20, 1);
+  ItemRecord& sword = Storehouses[1].Slots[0];
+  sword.AtDfUpgrades = 3;
+  sword.ExclusiveOwner = 7;
+  sword.Granted = 1;
+  ItemRecord before = sword;
+  ASSERT_EQ(MoveStorehouseItem(0, 1, kReserveStorehouse), 1);
+  const ItemRecord& moved = Storehouses[kReserveStorehouse].Slots[4];
+  EXPECT_EQ(std::memcmp(&moved, &before, kItemRecordCopiedBytes), 0);
+  EXPECT_STREQ(StorehouseItemNames[kReserveStorehouse].Names[4].Text, "I20");
+  EXPECT_EQ(Storehouses[1].Slots[0].ItemId, 0);
+  // A full destination: the notice, nothing moves.
+  FillStorehouse(1, 21, 0);
+  notices_.clear();
+  EXPECT_EQ(MoveStorehouseItem(4, kReserveStorehouse, 1), 0);
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_EQ(notices_[0], "倉庫に空きがありません。");
+  EXPECT_EQ(Storehouses[kReserveStorehouse].Slots[4].ItemId, 20);
+  // Bad rows and empty slots move nothing.
+  EXPECT_EQ(MoveStorehouseItem(4, kReserveStorehouse, 0), 0);
+  EXPECT_EQ(MoveStorehouseItem(99, kReserveStorehouse, 2), 0);
+  EXPECT_EQ(MoveStorehouseItem(-1, kReserveStorehouse, 2), 0);
+  EXPECT_WORLD_VALID();
+}
+
+TEST_F(PersonnelTest, ReserveListsPageBy32) {
+  Store(1, 20, 33);
+  static ItemListEntry countryList[kItemListEntries], reserveList[kItemListEntries];
+  ListState countryState = {}, reserveState = {};
+  BuildReserveLists(1, countryList, reserveList, &countryState, &reserveState);
+  EXPECT_EQ(countryState.Words[1], 1);
+  EXPECT_EQ(reserveState.Words[1], 0);
+  EXPECT_EQ(CountItemListEntries(countryList), 33);
+  EXPECT_EQ(reserveList[0].Item, 0);
+  countryState.Words[0] = 1;
+  ASSERT_EQ(MoveStorehouseItem(32, 1, kReserveStorehouse), 1);
+  BuildReserveLists(1, countryList, reserveList, &countryState, &reserveState);
+  EXPECT_EQ(countryState.Words[1], 0);
+  EXPECT_EQ(countryState.Words[0], 0);
+  EXPECT_EQ(reserveList[0].Owner, kReserveStorehouse);
+}
+
+// ------------------------------------------------------------ joining
+
+TEST_F(PersonnelTest, JoinCostCountsUpkeepAndEquipment) {
+  SkillDefinitions[3].Rank = 7;   // 3 counted
+  ArtDefinitions[5].Rank = 9;     // 4 counted
+  struct Case {
+    const char* what;
+    int at, df, md, sd, skill, art;
+    int want;
+  };
+  const Case cases[] = {
+      {"upkeep only", 0, 0, 0, 0, 0, 0, 500 + 10 * 20},  // the sword's At 20 from its template
+      {"every value", 5, 6, 7, 2, 3, 5, 500 + 50 + 60 + 70 + 60 + 300 + 400},
+      {"an art id past the table", 0, 0, 0, 0, 0, 99999, 500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AddCharacter(40, 1, 1, 1);
+    CharacterStates[40].Cost = 50;
+    std::memcpy(&CharacterEquipmentSets[40].Slots[1], &ItemTemplates[20], kItemRecordCopiedBytes);
+    ItemRecord& r = CharacterEquipmentSets[40].Slots[1];
+    if (c.at || c.df || c.md || c.sd || c.skill || c.art) {
+      r.At = c.at;
+      r.Df = c.df;
+      r.MD = c.md;
+      r.SD = c.sd;
+      r.Skill = c.skill;
+      r.Art = c.art;
+    }
+    EXPECT_EQ(GetJoinCost(40), c.want);
+    ResetCharacterRow(40);
+  }
+}
+
+TEST_F(PersonnelTest, JoiningCopiesTheEntryOnceAndGreysWhatIsInPlay) {
+  for (int entry : {200, 201}) {
+    RegistryProfiles[entry] = CharacterProfile{};
+    RegistryProfiles[entry].PersonalId = 50 + entry;
+    RegistryProfiles[entry].Kind = 2;
+    RegistryProfiles[entry].StartLevel = 4;
+    RegistryProfiles[entry].StartClass = 1;
+    RegistryProfiles[entry].RegisteredClass = entry == 200 ? 2 : 0;
+    RegistryProfiles[entry].CreatedAt[0] = 2026;
+    RegistryProfiles[entry].BaseHp = 200;
+    SetFieldText(RegistryNames[entry].Text, sizeof RegistryNames[entry].Text, "登録");
+  }
+  ClassDefinitions[2] = ClassDefinitions[1];
+  Countries[1].Fund = 100000;
+  static CharacterListRow rows[kCharacterListRows];
+  BuildJoinList(rows);
+  ASSERT_EQ(rows[0].Character, kFirstJoinWorkSlot);
+  ASSERT_EQ(rows[1].Character, kFirstJoinWorkSlot + 1);
+  EXPECT_EQ(rows[2].Character, 0);
+  EXPECT_EQ(rows[0].Disabled, 0);
+  int id = JoinRegisteredCharacter(kFirstJoinWorkSlot);
+  ASSERT_GT(id, 0);
+  ASSERT_LT(id, kFirstJoinWorkSlot);
+  const CharacterState& s = CharacterStates[id];
+  EXPECT_EQ(s.Country, 1);
+  EXPECT_EQ(s.Base, 1);
+  EXPECT_EQ(s.Level, 4);
+  EXPECT_EQ(s.Class, 2);  // the registered class
+  EXPECT_EQ(s.Hp, s.MaxHp);
+  EXPECT_GT(s.MaxHp, 0);
+  EXPECT_LT(Countries[1].Fund, 100000);
+  EXPECT_EQ(CharacterProfiles[kFirstJoinWorkSlot].PersonalId, 0);  // work slots cleared
+  EXPECT_EQ(Countries[1].GuestCount, 1);
+  // Entry 200 is in play now: greyed; entry 201 one short of its price: greyed.
+  BuildJoinList(rows);
+  EXPECT_EQ(rows[0].Disabled, 1);
+  Countries[1].Fund = rows[1].Value - 1;
+  BuildJoinList(rows);
+  EXPECT_EQ(rows[1].Disabled, 1);
+  ClearJoinWorkSlots();
+  EXPECT_WORLD_VALID();
+  // No free id: nobody joins, row 0 stays empty.
+  for (int free = 2; free < kFirstJoinWorkSlot; free++) {
+    if (CharacterProfiles[free].PersonalId == 0) AddCharacter(free, 0, 0, 1);
+  }
+  BuildJoinList(rows);
+  int fund = Countries[1].Fund;
+  EXPECT_EQ(JoinRegisteredCharacter(rows[1].Character), 0);
+  EXPECT_EQ(Countries[1].Fund, fund);
+  EXPECT_EQ(CharacterProfiles[0].PersonalId, 0);
+  ClearJoinWorkSlots();
 }
 
 }  // namespace
