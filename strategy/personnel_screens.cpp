@@ -94,12 +94,7 @@ int RunOrganiseDialog(int type, int base) {
     int payable = k.Fund >= price && HasMaterialsFor(CurrentCountry, type, count);
     int enabled = payable && IsBaseId(shown);
     DrawMapUnderScreen();
-    char name[sizeof(NameText) + 1];
-    TypeName(type, name);
-    DrawWindowFrame(62, 147, 500, 185, -1);
-    DrawTextItem(77, 162, name, -1);
-    DrawTextItem(77, 182, "Lv", -1);
-    DrawNumberItem(107, 182, CommonTemplateOf(type).BaseLevel, -1);
+    DrawTypeSummary(type, 62, 147);
     DrawWindowFrame(62, 337, 195, 115, -1);
     int overCount = DrawTextItem(77, 352, "編成数", 0);
     DrawNumberItem(127, 352, count, -1);
@@ -187,6 +182,7 @@ void RunOrganiseScreen() {
         DrawBlendedBox(20, y, 525, 15, MakeColor(255, 255, 255), 0, 2, 50);
       }
     }
+    if (hovered >= 0) DrawTypeSummary(list[hovered].TemplateId, 5, 315);
     DrawWindowFrame(560, 5, 90, 90, -1);
     int32_t pageWords[2] = {state.Page, state.LastPage};
     int control = DrawPageControls(575, 20, 575, 40, state.LastPage);

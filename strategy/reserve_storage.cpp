@@ -60,8 +60,9 @@ int DrawStorehouseColumns(int x, int y, const ItemListEntry* list, const ListSta
       code = base + index + 1;
     }
   }
-  int control = DrawPageControls(x + 15, y + 340, x + 55, y + 340, state->Words[1]);
-  if (control != 0) code = base + (control < 0 ? 201 : 202);
+  int style = state->Words[1] > 0 ? 0 : 1;
+  if (DrawTextItem(x + 15, y + 340, "前項", style) && style == 0) code = base + 201;
+  if (DrawTextItem(x + 55, y + 340, "次項", style) && style == 0) code = base + 202;
   DrawNumberItem(x + 335, y + 340, page + 1, -1);
   DrawTextItem(x + 345, y + 340, "/", -1);
   DrawNumberItem(x + 355, y + 340, state->Words[1] + 1, -1);

@@ -14,6 +14,7 @@
 #include "strategy/organise.h"
 #include "strategy/personnel_screens.h"
 #include "strategy/recruit.h"
+#include "strategy/reserve_storage.h"
 #include "strategy/strategy_menu.h"
 #include "strategy/training.h"
 #include "tests/strategy/economy_fixture.h"
@@ -151,6 +152,27 @@ TEST_F(PersonnelScreenTest, MenuOpensTheNewCommands) {
   RunStrategyCommandMenu();
   ASSERT_FALSE(notices_.empty());
   EXPECT_EQ(notices_.back(), "再編可能なコモンがいませんでした。");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PersonnelScreenTest, ReserveScreenMovesTheClickedItemEachWay) {
+  DefineItem(20, 1, 1, 100);
+  DefineItem(21, 10, 1, 100);
+  Store(1, 20, 1);
+  Store(1, 21, 1);
+  // Sorted last by type: I20 (a weapon) first. It goes to the reserve, comes
+  // back from the reserve's first row into the first free slot 0, and goes
+  // again with the third click.
+  Play("frames 2\nclick 60 20\nframes 3\nclick 460 20\nframes 3\nclick 60 20\nframes 3\nrclick 400 300\nframes 2\n");
+  RunReserveStorageScreen();
+  EXPECT_EQ(Storehouses[kReserveStorehouse].Slots[0].ItemId, 20);
+  EXPECT_EQ(Storehouses[kReserveStorehouse].Slots[1].ItemId, 0);
+  EXPECT_EQ(Storehouses[1].Slots[0].ItemId, 0);
+  EXPECT_EQ(Storehouses[1].Slots[1].ItemId, 21);
+  EXPECT_WORLD_VALID();
 }
 
 }  // namespace
