@@ -54,6 +54,15 @@ int HasMaterialsFor(int country, int type, int64_t count) {
 
 int HasMaterialsForType(int country, int type) { return HasMaterialsFor(country, type, 1); }
 
+void ChargeTypeMaterials(int country, int type, int64_t count) {
+  if (!IsCountryId(country)) return;
+  int64_t price[kMaterialPriceWords];
+  GetTypeMaterialPrice(type, price);
+  for (int m = 0; m < kMaterialPriceWords; m++) {
+    MaterialStocks[country].Amounts[m] = Clamp32(MaterialStocks[country].Amounts[m] - price[m] * count);
+  }
+}
+
 int GetShownTypeStat(int type, int stat) {
   const CommonTemplate& t = CommonTemplateOf(type);
   int64_t v = static_cast<int64_t>((&t.BaseHp)[stat]) * ClassDefinitionOf(t.Class).StatMultipliers[stat] / 100;
@@ -102,11 +111,7 @@ int CreateCommons(int country, int type, int base, int count) {
     k.Upkeep = Clamp32(static_cast<int64_t>(k.Upkeep) + s.Cost);
     last = id;
   }
-  int64_t price[kMaterialPriceWords];
-  GetTypeMaterialPrice(type, price);
-  for (int m = 0; m < kMaterialPriceWords; m++) {
-    MaterialStocks[country].Amounts[m] = Clamp32(MaterialStocks[country].Amounts[m] - price[m] * made);
-  }
+  ChargeTypeMaterials(country, type, made);
   k.Fund = Clamp32(k.Fund - static_cast<int64_t>(CommonTemplates[type].Cost) * made);
   k.CharacterCount += made;
   if (made > 0 && country == ScenarioState.PlayerCountry && k.ComActing == 0) {

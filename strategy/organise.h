@@ -34,6 +34,8 @@ void GetTypeMaterialPrice(int type, int64_t (&price)[kMaterialPriceWords]);
 int HasMaterialsFor(int country, int type, int64_t count);
 // 1 when the country's stock holds one common's worth of every material.
 int HasMaterialsForType(int country, int type);
+// Takes count commons' worth of the type's materials from the country's stock.
+void ChargeTypeMaterials(int country, int type, int64_t count);
 // A type's shown stat (0 Hp .. 7 Com): base value times the class multiplier / 100.
 int GetShownTypeStat(int type, int stat);
 

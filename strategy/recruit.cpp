@@ -101,41 +101,12 @@ void ReorganiseCommon(int country, int character, int type) {
   const CommonTemplate& t = CommonTemplates[type];
   Country& k = Countries[country];
   k.Fund = Clamp32(k.Fund - t.Cost / 4);
-  int64_t price[kMaterialPriceWords];
-  GetTypeMaterialPrice(type, price);
-  for (int m = 0; m < kMaterialPriceWords; m++) {
-    MaterialStocks[country].Amounts[m] = Clamp32(MaterialStocks[country].Amounts[m] - price[m]);
-  }
+  ChargeTypeMaterials(country, type, 1);
+  ApplyCommonTemplate(character, type);
   CharacterProfile& p = CharacterProfiles[character];
-  CharacterState& s = CharacterStates[character];
-  std::memcpy(CharacterNames[character].Text, CommonTemplateNames[type].Text, sizeof(CharacterName));
-  TerminateField(CharacterNames[character].Text, sizeof(CharacterName));
-  p.PersonalId = type;
-  p.Kind = 3;
-  const int32_t* typeBase = &t.BaseHp;
-  int32_t* base = &p.BaseHp;
-  for (int i = 0; i < 8; i++) base[i] = typeBase[i];
   p.GrowthHp = 1580;
   p.GrowthAp = 100;
   p.GrowthStr = p.GrowthVit = p.GrowthDex = p.GrowthAgi = p.GrowthMag = p.GrowthCom = 50;
-  p.Karma = t.Karma;
-  p.BattleSwitch = t.BattleSwitch;
-  p.OperationMode = t.OperationMode;
-  p.AttackTendency = t.Tendencies[0];
-  p.RecoveryTendency = t.Tendencies[1];
-  p.AssistTendency = t.Tendencies[2];
-  s.Level = t.BaseLevel;
-  s.Class = t.Class;
-  p.FaceNumber = t.FaceNumber;
-  p.Gender = t.Gender;
-  p.Nature = t.Nature;
-  s.SpriteVariant = t.SpriteVariant;
-  s.Life = 2;
-  std::memset(CharacterSkillSets[character].Acquired, 0, kSkillUsedWords * 4);
-  for (int j = 0; j < 6; j++) {
-    p.EquippedSkills[j] = t.Skills[j];
-    if (IsSkillId(t.Skills[j])) CharacterSkillSets[character].Acquired[t.Skills[j]] = 1;
-  }
   for (int slot = 0; slot < 4; slot++) {
     ItemRecord& item = CharacterEquipmentSets[character].Slots[slot];
     ItemName& name = CharacterEquipmentNameSets[character].Names[slot];
@@ -147,16 +118,6 @@ void ReorganiseCommon(int country, int character, int type) {
       ClearItem(&name, &item);
     }
   }
-  for (int e = 0; e < kFacePaletteUsedEntries; e++) {
-    FacePaletteEntry& to = CharacterFacePalettes[character].Entries[e];
-    const FacePaletteEntry& from = CommonTemplateFacePalettes[type].Entries[e];
-    to.Red = from.Red;
-    to.Green = from.Green;
-    to.Blue = from.Blue;
-    to.On = from.On;
-  }
-  std::memcpy(CharacterLineSets[character].Lines[0].Text, CommonTemplateLines[type].Text, sizeof(LineText));
-  TerminateField(CharacterLineSets[character].Lines[0].Text, sizeof(LineText));
   RecalculateCharacter(character, 1);
   if (country == ScenarioState.PlayerCountry && k.ComActing == 0) PlaySoundEffect(10, 0, Settings.SoundOff);
   RecountCountryResources(1);
