@@ -135,7 +135,9 @@ TEST_F(PersonnelTest, CreateCommonsPaysSlotsZeroToThreeForTheCommonsMade) {
   GiveMaterials(2, 100);
   Countries[2].Fund = 5000;
   int before = Countries[2].CharacterCount;
+  int frames = GetHeadlessFrameCount();
   int last = CreateCommons(2, 1, 0, 3);
+  EXPECT_EQ(GetHeadlessFrameCount(), frames);
   ASSERT_GT(last, 0);
   EXPECT_EQ(CharacterStates[last].Base, 2);  // the sovereign's base
   EXPECT_EQ(CharacterStates[last].Cell, Bases[2].Cell);
@@ -344,7 +346,9 @@ TEST_F(PersonnelTest, ReorganiseCommonRebuildsTheCharacterAndPaysAQuarter) {
   CommonTemplates[2].Skills[0] = 4;
   SkillDefinitions[4] = SkillDefinition{};
   CharacterSkillSets[id].Acquired[6] = 1;
+  int frames = GetHeadlessFrameCount();
   ReorganiseCommon(2, id, 2);
+  EXPECT_EQ(GetHeadlessFrameCount(), frames);
   const CharacterProfile& p = CharacterProfiles[id];
   const CharacterState& s = CharacterStates[id];
   EXPECT_STREQ(CharacterNames[id].Text, "Knight");

@@ -176,3 +176,58 @@ TEST_F(PersonnelScreenTest, ReserveScreenMovesTheClickedItemEachWay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PersonnelScreenTest, RecruitAsksThePriceAndHiresOnYes) {
+  AddCharacter(40, 0, 1, 1);
+  SetFieldText(CharacterNames[40].Text, sizeof CharacterNames[40].Text, "浪人");
+  CharacterStates[40].Cost = 30;
+  CharacterProfiles[40].RequiredPrestige = 100;
+  struct Case {
+    const char* what;
+    int prestige;
+    const char* answer;
+    int country, fund;
+  };
+  const Case cases[] = {
+      {"no: still free", 100, "key Space\nframes 3\nrclick 30 45\nframes 2\n", 0, 1000},
+      {"prestige one short: refused", 99, "key Enter\nframes 3\nrclick 30 45\nframes 2\n", 0, 1000},
+      {"yes: hired, the command ends", 100, "key Enter\nframes 3\n", 1, 700},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    notices_.clear();
+    Countries[1].Prestige = c.prestige;
+    Countries[1].Fund = 1000;
+    Play(std::string("click 30 25\nframes 3\n") + c.answer);
+    RunRecruitScreen();
+    EXPECT_EQ(CharacterStates[40].Country, c.country);
+    EXPECT_EQ(Countries[1].Fund, c.fund);
+    EXPECT_EQ(notices_.size(), c.prestige < 100 ? 1u : 0u);
+    EXPECT_WORLD_VALID();
+  }
+}
+
+TEST_F(PersonnelScreenTest, ReorganisationOffersOpenGreyedAndHiddenUpgrades) {
+  DefineType(3, "Lancer", 2, 800);
+  DefineType(4, "Hidden", 2, 100);
+  CommonTemplates[4].RequiredTechLevels[0] = 9;  // hidden: technology not reached
+  CommonTemplates[1].Upgrades[0] = 4;
+  CommonTemplates[1].Upgrades[1] = 2;  // 2000 / 4 = 500: greyed with a fund of 400
+  CommonTemplates[1].Upgrades[2] = 3;  // 800 / 4 = 200: open
+  Countries[1].Fund = 2000;
+  int id = CreateCommons(1, 1, 1, 1);
+  ASSERT_GT(id, 0);
+  Countries[1].Fund = 400;
+  RecountCountryResources(1);
+  // Boxes from y 5, 45 apart: Knight (greyed) at 5, Lancer at 50.
+  Play("click 540 27\nframes 3\nclick 540 72\nframes 3\n");
+  ChooseReorganisationClass(id);
+  EXPECT_EQ(CharacterProfiles[id].PersonalId, 3);
+  EXPECT_EQ(Countries[1].Fund, 400 - 200);
+  RecountCountryResources(1);
+  EXPECT_WORLD_VALID();
+}
+
+}  // namespace
