@@ -21,6 +21,7 @@
 #include "strategy/screen_kit.h"
 #include "strategy/market.h"
 #include "strategy/shops.h"
+#include "strategy/modification_screen.h"
 #include "strategy/personnel_screens.h"
 #include "strategy/recruit.h"
 #include "strategy/reserve_storage.h"
@@ -115,6 +116,7 @@ void RunItemCommand(int code) {
     case 2:
     case 3:
     case 4: RunRecipeList(code - 1); break;
+    case 11: RunModificationScreen(); break;
     case 12: RunShopScreen(0); break;
     case 21: RunReserveStorageScreen(); break;
     case 13: RunShopScreen(1); break;

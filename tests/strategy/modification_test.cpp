@@ -7,6 +7,7 @@
 
 #include "model/storehouse.h"
 #include "strategy/modification.h"
+#include "strategy/modification_screen.h"
 #include "tests/strategy/economy_fixture.h"
 #include "tests/support/world_invariants.h"
 
@@ -198,6 +199,27 @@ TEST_F(ModificationTest, DedicationBonusesAndTheCaps) {
   ASSERT_EQ(ApplyModification(&name, &item, &s, 2, kModifyStorehouse), 1);
   EXPECT_EQ(Storehouses[1].Slots[0].At, 999);
   EXPECT_EQ(ApplyModification(&name, &item, &s, 2, kModifyStorehouse), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModificationTest, ScreenBoostsAStorehouseWeaponTwice) {
+  Place(30, kModifyStorehouse);
+  // Pop-ups centre on the pointer: "倉庫のアイテム" is the second of three,
+  // the sword the only item, "Ａｔ強化" the second of four options.
+  SetHeadlessScript(Script("click 40 200\nframes 3\nclick 40 210\nframes 3\nclick 25 208\nframes 3\n"
+                           "click 40 245\nframes 3\nclick 40 243\nframes 3\n"
+                           "click 40 290\nframes 3\nclick 40 290\nframes 3\n"
+                           "rclick 400 300\nframes 2\n"));
+  SetHeadlessKeepOpen(0);
+  RunModificationScreen();
+  EXPECT_EQ(Storehouses[1].Slots[0].At, 64);
+  EXPECT_EQ(Storehouses[1].Slots[0].AtDfUpgrades, 2);
+  EXPECT_EQ(Countries[1].Fund, 1000000 - 600 - 1200);
+  EXPECT_EQ(MaterialStocks[1].Amounts[1], 3);
+  EXPECT_WORLD_VALID();
 }
 
 }  // namespace
