@@ -114,6 +114,8 @@ int CreateCommons(int country, int type, int base, int count) {
   ChargeTypeMaterials(country, type, made);
   k.Fund = Clamp32(k.Fund - static_cast<int64_t>(CommonTemplates[type].Cost) * made);
   k.CharacterCount += made;
+  // The bases' counts follow at once, so no save holds them stale.
+  if (made > 0) RecountCountryResources(1);
   if (made > 0 && country == ScenarioState.PlayerCountry && k.ComActing == 0) {
     PlaySoundEffect(10, 0, Settings.SoundOff);
     // TODO(stub): the new common's situation line 4 comes with speech bubbles.
