@@ -302,52 +302,36 @@ int CreateCharacterFromTemplate(int templateId, int country) {
   return id;
 }
 
-void InitCharacterFromTemplate(int id, int templateId) {
+void ApplyCommonTemplate(int id, int templateId) {
   if (!IsCharacterId(id) || !IsTemplateId(templateId)) return;
   const CommonTemplate& t = CommonTemplates[templateId];
   CharacterProfile& p = CharacterProfiles[id];
   CharacterState& s = CharacterStates[id];
-
   std::memcpy(CharacterNames[id].Text, CommonTemplateNames[templateId].Text, sizeof(CharacterName));
   TerminateField(CharacterNames[id].Text, sizeof(CharacterName));
   p.PersonalId = templateId;
   p.Kind = 3;
-  s.Status = 1;
-
   const int32_t* templateBase = &t.BaseHp;
   int32_t* base = &p.BaseHp;
   for (int i = 0; i < 8; i++) base[i] = templateBase[i];
-  p.GrowthHp = 1560;
-  p.GrowthAp = 160;
-  p.GrowthStr = p.GrowthVit = p.GrowthDex = p.GrowthAgi = p.GrowthMag = p.GrowthCom = 75;
-
-  p.GrowthPotential = 100;
   p.Karma = t.Karma;
   p.BattleSwitch = t.BattleSwitch;
   p.OperationMode = t.OperationMode;
   p.AttackTendency = t.Tendencies[0];
   p.RecoveryTendency = t.Tendencies[1];
   p.AssistTendency = t.Tendencies[2];
-
-  p.Resolve = t.Resolve;
-  if (p.Resolve != 10) p.Resolve = ClampRange(Clamp32(static_cast<int64_t>(p.Resolve) + RollRandom(4) - 2), 0, 9);
-
   s.Level = t.BaseLevel;
   s.Class = t.Class;
   p.FaceNumber = t.FaceNumber;
   p.Gender = t.Gender;
   p.Nature = t.Nature;
-  p.SpeechType = t.SpeechType;
   s.SpriteVariant = t.SpriteVariant;
   s.Life = 2;
-
   std::memset(CharacterSkillSets[id].Acquired, 0, kSkillUsedWords * 4);
   for (int k = 0; k < 6; k++) {
     p.EquippedSkills[k] = t.Skills[k];
     if (IsSkillId(t.Skills[k])) CharacterSkillSets[id].Acquired[t.Skills[k]] = 1;
   }
-  for (int slot = 0; slot < kCharacterUsedItemSlots; slot++) CopyEquipmentSlot(id, slot, t.Equipment[slot]);
-
   for (int e = 0; e < kFacePaletteUsedEntries; e++) {
     FacePaletteEntry& to = CharacterFacePalettes[id].Entries[e];
     const FacePaletteEntry& from = CommonTemplateFacePalettes[templateId].Entries[e];
@@ -358,7 +342,22 @@ void InitCharacterFromTemplate(int id, int templateId) {
   }
   std::memcpy(CharacterLineSets[id].Lines[0].Text, CommonTemplateLines[templateId].Text, sizeof(LineText));
   TerminateField(CharacterLineSets[id].Lines[0].Text, sizeof(LineText));
+}
 
+void InitCharacterFromTemplate(int id, int templateId) {
+  if (!IsCharacterId(id) || !IsTemplateId(templateId)) return;
+  const CommonTemplate& t = CommonTemplates[templateId];
+  CharacterProfile& p = CharacterProfiles[id];
+  ApplyCommonTemplate(id, templateId);
+  CharacterStates[id].Status = 1;
+  p.GrowthHp = 1560;
+  p.GrowthAp = 160;
+  p.GrowthStr = p.GrowthVit = p.GrowthDex = p.GrowthAgi = p.GrowthMag = p.GrowthCom = 75;
+  p.GrowthPotential = 100;
+  p.Resolve = t.Resolve;
+  if (p.Resolve != 10) p.Resolve = ClampRange(Clamp32(static_cast<int64_t>(p.Resolve) + RollRandom(4) - 2), 0, 9);
+  p.SpeechType = t.SpeechType;
+  for (int slot = 0; slot < kCharacterUsedItemSlots; slot++) CopyEquipmentSlot(id, slot, t.Equipment[slot]);
   AssignBattleLines(p.SpeechType, &CharacterLineSets[id], &CharacterLineFlagSets[id]);
   RecalculateCharacter(id, 1);
 }

@@ -12,6 +12,9 @@ void ReleaseCharacter(int id);
 // A new common of the template, or 0 when no id 1..1899 is free.
 int CreateCharacterFromTemplate(int templateId, int country);
 void InitCharacterFromTemplate(int id, int templateId);
+// What a common takes from its type: name, ids, base values, behaviour,
+// level, class, looks, skills, face colours and line 0.
+void ApplyCommonTemplate(int id, int templateId);
 // Home base among the country's towns and castles; the base, or 0 when the
 // country has none (the character is then left where he is).
 int PlaceAtRandomBase(int id);

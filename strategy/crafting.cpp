@@ -134,39 +134,11 @@ void ComposeRecipeNoticeText(int item, char* dst, int dstSize) {
 
 int ShowRecipeNotice(int item) {
   if (QuitFlag != 0 || !IsItemId(item)) return 0;
-  int image = CreateFrozenScreen();
-  PlaySoundEffect(3, 0, Settings.SoundOff);
   char text[kJoinWorkSmall];
   ComposeRecipeNoticeText(item, text, sizeof text);
-  int counter = 0, x = -370, result = 0, staying = 1;
-  while (BeginFrame(0, 5)) {
-    if (image >= 0) DrawFrozenScreen(image);
-    if (counter < 206) DrawBlendedBox(0, 0, 800, 600, 0xFFFFFF, 0, 3, 50);
-    DrawItemPanel(&ItemNames[item], &ItemTemplates[item], x, 215);
-    DrawWindowFrame(x, 340, 370, 45, -1);
-    DrawTextItem(x + 15, 355, text, -1);
-    EndFrame();
-    if (staying) {
-      int left = WasMouseClicked(0, 1), right = WasMouseClicked(1, 1), enter = WasKeyPressed(kSlotEnter, 0);
-      if (left || right || enter) {
-        counter = 199;
-        x = 215;
-        if (right || enter) result = 1;
-      }
-    }
-    counter++;
-    if (counter >= 1 && counter <= 3) x += 53;
-    if (counter == 4) x = 215;
-    if (counter == 200) {
-      x = 215;
-      staying = 0;
-    }
-    if (counter >= 201 && counter <= 205) x += 100;
-    if (counter == 206) x = 800;
-    if (counter > 206) break;
-  }
-  if (image >= 0) DeleteImage(image);
-  return result;
+  return RunSlideInNotice(-370, 215, 215, 340, text, [](int id, int x, int y) {
+    DrawItemPanel(&ItemNames[id], &ItemTemplates[id], x, y);
+  }, item);
 }
 
 void BuildRecipeList(int country, ItemListEntry* list, ListState* state, int category) {

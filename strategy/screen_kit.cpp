@@ -4,6 +4,8 @@
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/sound.h"
+#include "platform/platform.h"
+#include "frame/ui/window.h"
 #include "model/settings.h"
 #include "model/record_ids.h"
 
@@ -69,4 +71,39 @@ int ReadListClick(int32_t* state, int entryHovered, int control) {
     return 0;
   }
   return 1;
+}
+
+int RunSlideInNotice(int startX, int restX, int panelY, int windowY, const char* text,
+                     void (*drawPanel)(int id, int x, int y), int id) {
+  int image = CreateFrozenScreen();
+  PlaySoundEffect(3, 0, Settings.SoundOff);
+  int counter = 0, x = startX, result = 0, staying = 1;
+  while (BeginFrame(0, 5)) {
+    if (image >= 0) DrawFrozenScreen(image);
+    if (counter < 206) DrawBlendedBox(0, 0, 800, 600, 0xFFFFFF, 0, 3, 50);
+    drawPanel(id, x, panelY);
+    DrawWindowFrame(x, windowY, 370, 45, -1);
+    DrawTextItem(x + 15, windowY + 15, text, -1);
+    EndFrame();
+    if (staying) {
+      int left = WasMouseClicked(0, 1), right = WasMouseClicked(1, 1), enter = WasKeyPressed(kSlotEnter, 0);
+      if (left || right || enter) {
+        counter = 199;
+        x = restX;
+        if (right || enter) result = 1;
+      }
+    }
+    counter++;
+    if (counter >= 1 && counter <= 3) x += 53;
+    if (counter == 4) x = restX;
+    if (counter == 200) {
+      x = restX;
+      staying = 0;
+    }
+    if (counter >= 201 && counter <= 205) x += 100;
+    if (counter == 206) x = 800;
+    if (counter > 206) break;
+  }
+  if (image >= 0) DeleteImage(image);
+  return result;
 }

@@ -23,3 +23,9 @@ int DrawPageControls(int prevX, int prevY, int nextX, int nextY, int last);
 // The input of a paged list after its frame: -1 leave, 1 an entry was
 // clicked, 0 otherwise (page turns by the controls and keys are done here).
 int ReadListClick(int32_t* state, int entryHovered, int control);
+// A panel sliding in over a darkened frozen screen with a text window under
+// it (sound effect 3): in over four frames from startX to restX, staying until
+// frame 200 or a click, out over six. 1 when a right click or Enter asked to
+// skip the notices that follow.
+int RunSlideInNotice(int startX, int restX, int panelY, int windowY, const char* text,
+                     void (*drawPanel)(int id, int x, int y), int id);

@@ -21,7 +21,12 @@
 #include "strategy/screen_kit.h"
 #include "strategy/market.h"
 #include "strategy/shops.h"
+#include "strategy/modification_screen.h"
+#include "strategy/personnel_screens.h"
+#include "strategy/recruit.h"
+#include "strategy/reserve_storage.h"
 #include "strategy/technology.h"
+#include "strategy/training.h"
 
 namespace {
 
@@ -87,13 +92,20 @@ void RunStrategyCommand(int code) {
     case 1: RunTechnologyScreen(); break;
     case 2: RunItemMenu(); break;
     case 3: RunMaterialMenu(); break;
+    case 11: RunOrganiseScreen(); break;
+    case 12: RunReorganiseScreen(); break;
+    case 13: ReorganiseAllCommons(); break;
     case 14: RunCharacterActionList(1, 0); break;
     case 15: RunCharacterActionList(2, 0); break;
     case 16: RunCharacterActionList(0, 0); break;
+    case 21: RunRecruitScreen(); break;
+    case 22: RunJoinScreen(); break;
     case 23: RunCharacterActionList(11, 0); break;
     case 24: RunCharacterActionList(12, 0); break;
+    case 25: RunTrainingScreen(); break;
     case 26: RunCharacterActionList(10, 0); break;
     case 32: RunDivisionMoveScreen(0); break;
+    case 34: RunDelegationScreen(); break;
     default: ShowCommandNotReady(); break;
   }
 }
@@ -104,7 +116,9 @@ void RunItemCommand(int code) {
     case 2:
     case 3:
     case 4: RunRecipeList(code - 1); break;
+    case 11: RunModificationScreen(); break;
     case 12: RunShopScreen(0); break;
+    case 21: RunReserveStorageScreen(); break;
     case 13: RunShopScreen(1); break;
     default: ShowCommandNotReady(); break;
   }
@@ -217,7 +231,11 @@ void BuildCharacterActionList(CharacterListRow* rows, ListState* state, int mode
     if (!TakesCharacter(id, mode, base)) continue;
     rows[n].Character = id;
     rows[n].Disabled = IsRowDisabled(id, mode);
-    // TODO(stub): mode 22's cost and greying come with the training rule.
+    if (mode == 22) {
+      int cost = 0;
+      rows[n].Disabled = !GetTrainingCost(id, &cost);
+      rows[n].Value = cost;
+    }
     rows[n].Marked = marked[id] && !rows[n].Disabled;
     n++;
   }

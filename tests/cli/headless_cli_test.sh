@@ -77,6 +77,23 @@ out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script e.txt 
 check "effect gallery closes on a click" '[ $code -eq 0 ] && [[ "$out" == *"quit=1 frames=9 exit=0"* ]]'
 check "effect gallery shot is 800x600" '[ "$(png_size "$work/e.png")" = "800 600" ]'
 
+# Registered characters: the count is checked; N entries are written as
+# registered copies (Kind 2, RegisteredClass = StartClass, distinct times).
+for bad in 0 81 x; do
+  "$build/tools/tarnveil-headless" --game "$work/game" --registered $bad > /dev/null 2>&1; code=$?
+  check "--registered $bad is refused" '[ $code -eq 2 ]'
+done
+word() { od -An -t d4 -j $(( $2 * 4 )) -N 4 "$1" | tr -d ' '; }
+rm -rf "$work/game/chadata"
+out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script s.txt --registered 2); code=$?
+p1="$work/game/chadata/cha01/cha03.dat"; p2="$work/game/chadata/cha02/cha03.dat"
+check "--registered 2 writes two entries and no third" \
+  '[ $code -eq 0 ] && [ -f "$p1" ] && [ -f "$p2" ] && [ ! -f "$work/game/chadata/cha03/cha03.dat" ]'
+check "registered entries are guests of this install in their start class" \
+  '[ "$(word "$p1" 2)" = 2 ] && [ "$(word "$p1" 62)" = "$(word "$p1" 3)" ] && [ "$(word "$p1" 7)" != 0 ] && [ "$(word "$p1" 6)" = 0 ]'
+check "registered entries differ in personal id and creation time" \
+  '[ "$(word "$p1" 0)" != "$(word "$p2" 0)" ] && [ "$(od -An -t d4 -j 216 -N 24 "$p1")" != "$(od -An -t d4 -j 216 -N 24 "$p2")" ]'
+
 if command -v xvfb-run > /dev/null; then
   # SDL turns SIGTERM into the window's quit request.
   (cd "$work/game" && SDL_AUDIODRIVER=dummy xvfb-run -a bash -c \

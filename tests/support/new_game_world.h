@@ -11,6 +11,7 @@
 #include "model/scenario_state.h"
 #include "roster/roster_rules.h"
 #include "strategy/map/map_view.h"
+#include "strategy/organise.h"
 #include "strategy/turn_scheduler.h"
 
 // Loads map 1 and the scenario's files, sets the round's start and puts the
@@ -27,6 +28,7 @@ inline void SetUpScenarioAsNewGame(int scenario, int player) {
   ScenarioState.TimeOfDay = 4;
   ScenarioState.EventCycle = 1;
   RecountCountryResources(1);
+  UpdateOrganisableClasses(1);
   ResetTurnProgress();
   int sovereign = Countries[player].Sovereign;
   if (IsCharacterId(sovereign) && IsBaseId(CharacterStates[sovereign].Base)) {

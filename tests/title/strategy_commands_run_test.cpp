@@ -14,6 +14,9 @@
 #include "model/world_tables.h"
 #include "strategy/crafting.h"
 #include "strategy/market.h"
+#include "strategy/organise.h"
+#include "strategy/reserve_storage.h"
+#include "strategy/training.h"
 #include "strategy/shops.h"
 #include "strategy/technology.h"
 #include "tests/support/world_invariants.h"
@@ -174,6 +177,95 @@ TEST_F(StrategyCommandsRunTest, SlotTwoHoldsWhatTheRulesComputeFromSlotOne) {
                                              ScenarioState.TechInvested[4]};
   LoadSlotTables(1);
   for (int f = 0; f < kTechFields; f++) EXPECT_EQ(ScenarioState.TechInvested[f], investedRule[f]) << f;
+  EXPECT_WORLD_VALID();
+}
+
+}  // namespace
+
+namespace {
+
+// Scenario 1, seed 7: organise one of the first listed type, move the first
+// storehouse item to the reserve, delegate the capital twice, saving before
+// and after each step (slots 1 to 4).
+const std::string kPersonnelScript =
+    std::string(kToScenarioList) +
+    "click 340 108\nframes 3\nkey Enter\nuntil-scene 2 200\nuntil-scene 1 200\nframes 2\n"
+    "click 400 300\nframes 3\n"
+    "rclick 400 300\nframes 3\n" + SaveInto(216) +
+    "click 25 25\nframes 3\n"                      // 戦略
+    "click 120 28\nframes 3\n"                     // 編成
+    "click 30 45\nframes 3\nclick 82 427\nframes 3\n"  // the first row, 決定
+    "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\n" + SaveInto(241) +
+    "click 25 25\nframes 3\nclick 30 70\nframes 3\n"   // 戦略, アイテム
+    "click 210 28\nframes 3\n"                     // 予備倉庫
+    "click 60 20\nframes 3\n"                      // the first item
+    "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\nrclick 400 300\nframes 3\n" + SaveInto(266) +
+    "click 25 25\nframes 3\n"
+    "click 300 163\nframes 3\n"                    // 拠点委任: the pop-up centres on the pointer
+    "click 260 190\nframes 3\nclick 260 217\nframes 3\n"  // ドリン城, twice
+    "rclick 260 217\nframes 3\nrclick 400 300\nframes 3\n" + SaveInto(291) + "quit\n";
+
+TEST_F(StrategyCommandsRunTest, PersonnelSavesDifferAsTheRulesCompute) {
+  RunGame(kPersonnelScript);
+  for (int slot = 0; slot < 4; slot++) ASSERT_EQ(IsCampaignSlotValid(slot), 1) << slot;
+  const int player = 1, capital = 32;
+  CurrentCountry = player;
+  QuitFlag = 1;
+
+  // Organising: the first row sorted by level; one common more, paid once.
+  LoadSlotTables(0);
+  ASSERT_EQ(ScenarioState.PlayerCountry, player);
+  static OrganiseListEntry list[kOrganiseListEntries];
+  OrganiseListState state = {};
+  state.SortKey = 12;
+  BuildOrganiseList(player, list, &state);
+  SortOrganiseList(list, &state);
+  const int type = list[0].TemplateId;
+  ASSERT_GT(type, 0);
+  ASSERT_EQ(list[0].State, 0);
+  auto commons = [&]() {
+    int n = 0;
+    for (int id = 1; id <= kMaxCharacterId; id++) {
+      n += CharacterProfiles[id].Kind == 3 && CharacterProfiles[id].PersonalId == type &&
+           CharacterStates[id].Country == player && CharacterStates[id].Base == capital;
+    }
+    return n;
+  };
+  const int fund0 = Countries[player].Fund, commons0 = commons();
+  int64_t price[kMaterialPriceWords];
+  GetTypeMaterialPrice(type, price);
+  MaterialStock stock0 = MaterialStocks[player];
+  LoadSlotTables(1);
+  EXPECT_EQ(Countries[player].Fund, fund0 - CommonTemplates[type].Cost);
+  EXPECT_EQ(commons(), commons0 + 1);
+  for (int m = 0; m < kMaterialPriceWords; m++) EXPECT_EQ(MaterialStocks[player].Amounts[m], stock0.Amounts[m] - price[m]) << m;
+  EXPECT_WORLD_VALID();
+
+  // The reserve: the first listed item moves whole into reserve slot 0.
+  static ItemListEntry own[kItemListEntries], reserve[kItemListEntries];
+  ListState ownState = {}, reserveState = {};
+  BuildReserveLists(player, own, reserve, &ownState, &reserveState);
+  ASSERT_GT(own[0].Item, 0);
+  ASSERT_EQ(MoveStorehouseItem(own[0].Slot, player, kReserveStorehouse), 1);
+  std::vector<char> ruled(reinterpret_cast<const char*>(Storehouses), reinterpret_cast<const char*>(Storehouses) + sizeof Storehouses);
+  std::vector<char> ruledNames(reinterpret_cast<const char*>(StorehouseItemNames),
+                               reinterpret_cast<const char*>(StorehouseItemNames) + sizeof StorehouseItemNames);
+  LoadSlotTables(2);
+  EXPECT_TRUE(std::memcmp(ruled.data(), Storehouses, ruled.size()) == 0);
+  EXPECT_TRUE(std::memcmp(ruledNames.data(), StorehouseItemNames, ruledNames.size()) == 0);
+  EXPECT_EQ(Storehouses[kReserveStorehouse].Slots[0].ItemId, own[0].Item);
+
+  // Delegation: the capital stepped twice, no other base touched.
+  Base before[kBaseRows];
+  std::memcpy(before, Bases, sizeof before);
+  StepBaseDelegation(capital);
+  StepBaseDelegation(capital);
+  LoadSlotTables(3);
+  EXPECT_EQ(Bases[capital].Delegation, 2);
+  EXPECT_EQ(std::memcmp(before, Bases, sizeof before) == 0, false);
+  before[capital].Delegation = (before[capital].Delegation + 2) % 3;
+  EXPECT_EQ(std::memcmp(before, Bases, sizeof before), 0);
+  QuitFlag = 0;
   EXPECT_WORLD_VALID();
 }
 

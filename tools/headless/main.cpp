@@ -26,6 +26,7 @@
 #include "model/record_ids.h"
 #include "model/scenario_state.h"
 #include "model/settings.h"
+#include "tools/headless/registered.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ constexpr uint32_t kDefaultSeed = 20240101u;
 
 const char kUsage[] =
     "usage: tarnveil-headless --game DIR [--script FILE] [--seed N] [--sound-log FILE]\n"
-    "                         [--test-screen draw|dialogs|effects]\n"
+    "                         [--test-screen draw|dialogs|effects|attack] [--registered N]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
     "virtual clock. Both random sources are seeded from N (default %u).\n"
@@ -76,7 +77,11 @@ const char kUsage[] =
     "                   more divisions send all but one out as attackers\n"
     "                   (also without --observe, in the game as it stands)\n"
     "  --rounds N       quit after N rounds\n"
-    "  --report FILE    write a JSON report of the world at exit\n";
+    "  --report FILE    write a JSON report of the world at exit\n"
+    "\n"
+    "--registered N (1-80): after start-up's loading, registry entries 200 to\n"
+    "199 + N become registered copies of the shipped characters from 100 up\n"
+    "with nature 0 and a start level, written to the registry files.\n";
 
 int SceneProbe() { return SceneId; }
 
@@ -207,7 +212,14 @@ int main(int argc, char** argv) {
   std::string gameDir, scriptPath, soundLogPath, testScreen, battleLogPath;
   uint32_t seed = kDefaultSeed;
   ObserveOptions observe;
+  int registered = 0;
   for (int i = 1; i < argc; ++i) {
+    int registeredFlag = ParseRegisteredFlag(argc, argv, &i, &registered);
+    if (registeredFlag < 0) {
+      std::fprintf(stderr, "--registered takes a count from 1 to %d\n", kMaxHeadlessRegistered);
+      return 2;
+    }
+    if (registeredFlag > 0) continue;
     int observeFlag = ParseObserveFlag(argc, argv, &i, &observe);
     if (observeFlag < 0) {
       std::fprintf(stderr, "bad or missing value for %s\n", argv[i]);
@@ -312,6 +324,7 @@ int main(int argc, char** argv) {
   }
 
   InstallObserver(observe);
+  InstallRegisteredCharacters(registered);
   int code = RunProgram();
   code = FinishObserver(code);
 

@@ -1,0 +1,245 @@
+// The player's modification screen: pick an item where it lies, an option,
+// then apply it as often as money, material and caps allow.
+#include <cstring>
+
+#include "frame/draw.h"
+#include "frame/frame_loop.h"
+#include "frame/globals.h"
+#include "frame/sound.h"
+#include "frame/ui/menu.h"
+#include "frame/ui/window.h"
+#include "model/character.h"
+#include "model/master_data.h"
+#include "model/record_ids.h"
+#include "model/storehouse.h"
+#include "model/world_tables.h"
+#include "platform/platform.h"
+#include "roster/lists.h"
+#include "roster/panels.h"
+#include "strategy/map/map_view.h"
+#include "strategy/modification.h"
+#include "strategy/modification_screen.h"
+#include "strategy/screen_kit.h"
+#include "strategy/strategy_menu.h"
+
+namespace {
+
+constexpr int kPickLimit = 30;
+const int kOfferedKinds[] = {1, 2, 4, 5, 6, 7, 9, 11, 12, 13, 14, 15, 16, 17};
+
+struct Working {
+  ItemName Name;
+  ItemRecord Item;
+  ModificationSource Source;
+  int Kind;  // source kind, -1 before an item is chosen
+};
+
+void TerminatedName(const ItemName& name, char (&out)[sizeof(ItemName) + 1]) {
+  std::memset(out, 0, sizeof out);
+  std::memcpy(out, name.Text, sizeof(ItemName));
+}
+
+// A pop-up of the modifiable items among count slots; the slot, or -1.
+int PickSlot(const ItemName* names, const ItemRecord* items, int count) {
+  char labels[kPickLimit][sizeof(ItemName) + 1];
+  const char* entries[kPickLimit];
+  int slots[kPickLimit];
+  int n = 0;
+  for (int s = 0; s < count && n < kPickLimit; s++) {
+    int type = ItemDefinitionOf(items[s].ItemId).Type;
+    if (items[s].ItemId <= 0 || type < 1 || type > 11) continue;
+    TerminatedName(names[s], labels[n]);
+    entries[n] = labels[n];
+    slots[n++] = s;
+  }
+  if (n == 0) return -1;
+  int choice = RunLongPopupMenuEntries(entries, n);
+  return choice >= 1 && choice <= n ? slots[choice - 1] : -1;
+}
+
+int ChooseCharacterToModify() {
+  static CharacterListRow rows[kCharacterListRows];
+  ListState state = {};
+  BuildCharacterActionList(rows, &state, 10, 0);
+  state.Words[2] = 29;
+  SortCharacterList(rows, &state);
+  return RunCharacterListScreen(rows, &state);
+}
+
+int ChooseDivisionToModify() {
+  char labels[kPickLimit][sizeof(CharacterName) + 1];
+  const char* entries[kPickLimit];
+  int divisions[kPickLimit];
+  int n = 0;
+  for (int d = 1; d <= kMaxDivisionId && n < kPickLimit; d++) {
+    const Division& v = Divisions[d];
+    if (v.Country != CurrentCountry || v.Status != 1 || !IsCharacterId(v.Members[0])) continue;
+    std::memset(labels[n], 0, sizeof labels[n]);
+    std::memcpy(labels[n], CharacterNames[v.Members[0]].Text, sizeof(CharacterName));
+    entries[n] = labels[n];
+    divisions[n++] = d;
+  }
+  if (n == 0) return 0;
+  int choice = RunLongPopupMenuEntries(entries, n);
+  return choice >= 1 && choice <= n ? divisions[choice - 1] : 0;
+}
+
+// Picks an item of the kind (holder 0: chosen first); 1 when w holds it.
+int PickItem(Working* w, int kind, int holder) {
+  int slot = -1;
+  if (kind == kModifyEquipment) {
+    if (holder <= 0) holder = ChooseCharacterToModify();
+    if (!IsCharacterId(holder)) return 0;
+    slot = PickSlot(CharacterEquipmentNameSets[holder].Names, CharacterEquipmentSets[holder].Slots, 4);
+  } else if (kind == kModifyStorehouse) {
+    holder = CurrentCountry;
+    CompactStorehouse(holder);
+    slot = PickSlot(StorehouseItemNames[holder].Names, Storehouses[holder].Slots, kStorehouseUsedSlots);
+  } else {
+    if (holder <= 0) holder = ChooseDivisionToModify();
+    if (!IsDivisionId(holder)) return 0;
+    slot = PickSlot(DivisionItemNameSets[holder].Names, DivisionItemSets[holder].Slots, kDivisionUsedItemSlots);
+  }
+  if (slot < 0) return 0;
+  const ItemRecord* items = kind == kModifyEquipment   ? CharacterEquipmentSets[holder].Slots
+                            : kind == kModifyStorehouse ? Storehouses[holder].Slots
+                                                        : DivisionItemSets[holder].Slots;
+  const ItemName* names = kind == kModifyEquipment   ? CharacterEquipmentNameSets[holder].Names
+                          : kind == kModifyStorehouse ? StorehouseItemNames[holder].Names
+                                                      : DivisionItemNameSets[holder].Names;
+  w->Item = ItemRecord{};
+  std::memcpy(&w->Item, &items[slot], kItemRecordCopiedBytes);
+  w->Name = names[slot];
+  w->Source = ModificationSource{holder, slot, 0};
+  w->Kind = kind;
+  return 1;
+}
+
+// The option menu; option 1 asks the name, option 5 the kind. The option, 0 for none.
+int ChooseOption(Working* w) {
+  char names[kModificationOptionCount][kModificationNameBytes];
+  int32_t flags[kModificationOptionCount];
+  BuildModificationOptions(names, flags, &w->Item, w->Kind);
+  const char* entries[19];
+  for (int n = 1; n < kModificationOptionCount; n++) entries[n - 1] = names[n];
+  int option = RunPopupMenuEntries(entries, 19);
+  if (option < 1 || option > 19 || flags[option] != 1) return 0;
+  if (option == 1) {
+    char text[sizeof(ItemName) + 1] = {};
+    std::memcpy(text, w->Name.Text, sizeof(ItemName));
+    InputText(text, 20);
+    std::memset(w->Name.Text, 0, sizeof(ItemName));
+    std::memcpy(w->Name.Text, text, sizeof(ItemName));
+  } else if (option == 5) {
+    const int count = sizeof kOfferedKinds / sizeof kOfferedKinds[0];
+    char labels[count][sizeof(NameText) + 1];
+    const char* kinds[count];
+    for (int i = 0; i < count; i++) {
+      std::memset(labels[i], 0, sizeof labels[i]);
+      std::memcpy(labels[i], ExKindNames[kOfferedKinds[i]].Text, sizeof(NameText));
+      kinds[i] = labels[i];
+    }
+    int kind = RunPopupMenuEntries(kinds, count);
+    if (kind < 1 || kind > count) return 0;
+    w->Source.ExKind = kOfferedKinds[kind - 1];
+  }
+  return option;
+}
+
+}  // namespace
+
+void RunModificationScreen() {
+  if (!IsCountryId(CurrentCountry)) return;
+  Working w = {};
+  w.Name = ItemNames[0];
+  w.Kind = -1;
+  int option = 0;
+  MoveMouse(25, 202);
+  static const char* const kOther[3] = {"他の装備アイテム", "他の倉庫アイテム", "他の師団アイテム"};
+  static const char* const kOtherHelp[3] = {"キャラが装備している他のアイテムを選択します。",
+                                            "倉庫にある他のアイテムを選択します。",
+                                            "師団の他のアイテムを選択します。"};
+  while (BeginFrame(0, 5)) {
+    const Country& k = Countries[CurrentCountry];
+    DrawSceneBackground();
+    DrawTurnStatusPanel(1);
+    DrawMiniMap(-1, -1);
+    DrawCountryPanel(CurrentCountry, 5, 5);
+    DrawMaterialStockPanel(CurrentCountry, 620, 5);
+    int hovered = 0, y = 182;
+    const char* help = nullptr;
+    char name[sizeof(ItemName) + 1];
+    TerminatedName(w.Name, name);
+    if (DrawLabelBox("対象", 5, y, 90, 0)) hovered = 1, help = "強化するアイテムを選択します。";
+    DrawWindowFrame(95, y, 175, 45, -1);
+    DrawTextItem(110, y + 15, w.Kind >= 0 ? name : "", -1);
+    if (w.Kind >= 0 && DrawLabelBox(kOther[w.Kind], 270, y, 140, 0)) hovered = 2, help = kOtherHelp[w.Kind];
+    int cost = 0, material = 0, enabled = 0;
+    if (w.Kind >= 0) {
+      y += 45;
+      char names[kModificationOptionCount][kModificationNameBytes];
+      int32_t flags[kModificationOptionCount];
+      BuildModificationOptions(names, flags, &w.Item, w.Kind);
+      if (DrawLabelBox("改造項目", 5, y, 90, 0)) hovered = 3, help = "改造項目を選択します。";
+      DrawWindowFrame(95, y, 115, 45, -1);
+      DrawTextItem(110, y + 15, option > 0 ? names[option] : names[0], -1);
+      if (option == 5) {
+        char kind[sizeof(NameText) + 1] = {};
+        std::memcpy(kind, ExKindNames[w.Source.ExKind].Text, sizeof(NameText));
+        DrawWindowFrame(210, y, 115, 45, -1);
+        DrawTextItem(225, y + 15, kind, -1);
+      }
+    }
+    if (option > 0) {
+      y += 45;
+      cost = GetModificationCost(&w.Item, option);
+      material = GetModificationMaterial(&w.Item, option, w.Source.ExKind);
+      int lacksMaterial = material > 0 && MaterialStocks[CurrentCountry].Amounts[material] < 1;
+      enabled = k.Fund >= cost && !lacksMaterial && !(option == 1 && w.Name.Text[0] == '\0') &&
+                !(option == 5 && w.Source.ExKind == w.Item.ExKind);
+      if (DrawLabelBox("決定", 5, y, 90, enabled ? 0 : 1) && enabled) hovered = 4, help = "改造を行います。";
+      int g = k.Fund < cost ? 155 : 255;
+      DrawWindowFrame(95, y, 190, 45, -1);
+      DrawTextItem(110, y + 15, "費用", -1);
+      DrawColoredNumber(150, y + 15, cost, 255, g, g, NormalFont);
+      char fund[40];
+      JoinTextNumber(fund, "(", k.Fund);
+      JoinText(fund, fund, ")");
+      DrawColoredText(200, y + 15, fund, 255, g, g, NormalFont);
+      if (material > 0) {
+        char materialName[sizeof(NameText) + 1] = {};
+        std::memcpy(materialName, MaterialNames[material].Text, sizeof(NameText));
+        int mg = lacksMaterial ? 155 : 255;
+        DrawWindowFrame(285, y, 175, 45, -1);
+        DrawColoredText(300, y + 15, materialName, 255, mg, mg, NormalFont);
+        char stock[24];
+        JoinTextNumber(stock, "(", MaterialStocks[CurrentCountry].Amounts[material]);
+        JoinText(stock, stock, ")");
+        DrawColoredText(400, y + 15, stock, 255, mg, mg, NormalFont);
+      }
+    }
+    if (w.Kind >= 0) DrawItemPanel(&w.Name, &w.Item, 5, y + 50);
+    if (help != nullptr) DrawHelpBox(help, 5, y + 170 < 520 ? y + 170 : 520);
+    EndFrame();
+    int click = ReadMenuClick(hovered != 0);
+    if (click < 0) return;
+    if (click == 0) continue;
+    int backX = MousePosition[0], backY = MousePosition[1];
+    if (hovered == 1) {
+      int kind = RunPopupMenu("装備アイテム", "倉庫のアイテム", "師団アイテム") - 1;
+      if (kind >= 0 && PickItem(&w, kind, 0)) option = 0;
+    } else if (hovered == 2) {
+      if (PickItem(&w, w.Kind, w.Kind == kModifyStorehouse ? CurrentCountry : w.Source.Holder)) option = 0;
+    } else if (hovered == 3) {
+      option = ChooseOption(&w);
+    } else if (hovered == 4) {
+      ApplyModification(&w.Name, &w.Item, &w.Source, option, w.Kind);
+      char names[kModificationOptionCount][kModificationNameBytes];
+      int32_t flags[kModificationOptionCount];
+      BuildModificationOptions(names, flags, &w.Item, w.Kind);
+      if (flags[option] != 1) option = 0;
+    }
+    MoveMouse(backX, backY);
+    if (QuitFlag != 0) return;
+  }
+}

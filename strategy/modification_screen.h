@@ -1,0 +1,4 @@
+// The player's equipment modification screen.
+#pragma once
+
+void RunModificationScreen();

@@ -1,0 +1,233 @@
+// The player's personnel screens driven through the headless backend:
+// organising, recruiting, reorganising, training and delegation.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "frame/ui/notice.h"
+#include "model/character_ops.h"
+#include "model/country_ops.h"
+#include "model/text_fields.h"
+#include "platform/platform.h"
+#include "strategy/organise.h"
+#include "strategy/personnel_screens.h"
+#include "strategy/recruit.h"
+#include "strategy/reserve_storage.h"
+#include "strategy/strategy_menu.h"
+#include "strategy/training.h"
+#include "tests/strategy/economy_fixture.h"
+#include "tests/support/world_invariants.h"
+
+namespace {
+
+class PersonnelScreenTest : public EconomyTest {
+ protected:
+  void SetUp() override {
+    EconomyTest::SetUp();
+    notices_.clear();
+    NoticeHook = [](const char* text) { notices_.push_back(text); };
+    SceneId = 1;
+    ClassDefinitions[1] = ClassDefinition{};
+    for (int i = 0; i < 8; i++) ClassDefinitions[1].StatMultipliers[i] = 100;
+    ClassDefinitions[1].CostFactor = 100;
+    SetFieldText(BaseNames[1].Text, sizeof BaseNames[1].Text, "城城");
+    SetFieldText(CharacterNames[1].Text, sizeof CharacterNames[1].Text, "王様");
+    DefineType(1, "Spear", 1, 400);
+    DefineType(2, "Knight", 3, 2000);
+    Countries[1].Fund = 1000;
+    RecountCountryResources(1);
+  }
+  static void DefineType(int id, const char* name, int level, int cost) {
+    CommonTemplate& t = CommonTemplates[id];
+    t = CommonTemplate{};
+    t.BaseLevel = level;
+    t.Class = 1;
+    t.Cost = cost;
+    t.BaseHp = 100;
+    t.BaseStr = 10 * id;
+    SetFieldText(CommonTemplateNames[id].Text, sizeof(NameText), name);
+  }
+  void Play(const std::string& script) {
+    SetHeadlessScript(Script(script));
+    SetHeadlessKeepOpen(0);
+  }
+  static uint32_t PixelAt(int x, int y) { return GetBackBufferPixels()[y * 800 + x] & 0xFFFFFF; }
+  static std::vector<std::string> notices_;
+};
+std::vector<std::string> PersonnelScreenTest::notices_;
+
+TEST_F(PersonnelScreenTest, OrganiseRowsOpenOnlyWhenPayableAndTheDialogCreates) {
+  struct Case {
+    const char* what;
+    std::string script;
+    int made, fund;
+  };
+  // Sorted by level: Knight (red, cannot open) at y 40, Spear at y 60.
+  const Case cases[] = {
+      {"the red row does not open", "click 30 45\nframes 3\nrclick 30 45\nframes 2\n", 0, 1000},
+      {"Spear, decide", "click 30 65\nframes 3\nclick 82 427\nframes 3\nrclick 30 45\nframes 2\n", 1, 600},
+      {"Spear twice, the last base kept",
+       "click 30 65\nframes 3\nclick 82 427\nframes 3\nclick 30 65\nframes 3\nclick 82 427\nframes 3\n"
+       "rclick 30 45\nframes 2\n",
+       2, 200},
+      {"Spear, right click leaves the dialog", "click 30 65\nframes 3\nrclick 85 357\nframes 2\nrclick 30 45\n", 0,
+       1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Countries[1].Fund = 1000;
+    RecountCountryResources(1);
+    int before = Countries[1].CharacterCount;
+    Play(c.script);
+    RunOrganiseScreen();
+    RecountCountryResources(1);
+    EXPECT_EQ(Countries[1].CharacterCount, before + c.made);
+    EXPECT_EQ(Countries[1].Fund, c.fund);
+    EXPECT_WORLD_VALID();
+    for (int id = 3; id <= kMaxCharacterId; id++) {
+      if (CharacterProfiles[id].Kind == 3) {
+        EXPECT_EQ(CharacterStates[id].Base, 1);
+        DeleteCharacter(id);
+      }
+    }
+  }
+}
+
+TEST_F(PersonnelScreenTest, OrganiseScreenDrawsRedAndWhiteUnderlines) {
+  Play("frames 2\nrclick 30 45\n");
+  RunOrganiseScreen();
+  // The red row's dashes at y 56 (row 0), the white row's line at y 76.
+  EXPECT_EQ(PixelAt(22, 56), 0xFF9B9Bu);
+  EXPECT_NE(PixelAt(30, 56), 0xFF9B9Bu);  // the gap between two dashes
+  EXPECT_EQ(PixelAt(300, 76), 0xFFFFFFu);
+}
+
+TEST_F(PersonnelScreenTest, OrganiseAtTheCapTellsAndCreatesNothing) {
+  Countries[1].CharacterCap = Countries[1].CharacterCount;
+  // The recount restores the cap; run the screen with the cap as set.
+  Play("frames 2\n");
+  RunOrganiseScreen();
+  ASSERT_EQ(notices_.size(), 1u);
+  EXPECT_EQ(notices_[0], "これ以上キャラを増やせません。");
+}
+
+TEST_F(PersonnelScreenTest, TrainingAsksAndRaisesTheLevel) {
+  AddCharacter(30, 1, 1, 1);
+  SetFieldText(CharacterNames[30].Text, sizeof CharacterNames[30].Text, "兵士");
+  CharacterStates[30].Class = 1;
+  CharacterProfiles[30].BaseHp = 200;
+  RecalculateCharacter(30, 1);
+  for (int f = 0; f < 5; f++) Countries[1].TechPoints[f] = 20000;
+  Countries[1].Fund = 100000;
+  RecountCountryResources(1);
+  int cost = 0;
+  ASSERT_EQ(GetTrainingCost(30, &cost), 1);
+  // Rows sorted by base, then id: the sovereign (1), then 30.
+  Play("click 30 45\nframes 3\nkey Enter\nframes 3\nrclick 30 45\nframes 2\n");
+  RunTrainingScreen();
+  EXPECT_EQ(CharacterStates[30].Level, 2);
+  EXPECT_EQ(Countries[1].Fund, 100000 - cost);
+  EXPECT_WORLD_VALID();
+}
+
+TEST_F(PersonnelScreenTest, DelegationStepsTheChosenBaseEachTime) {
+  AddBase(5, 1, 15);  // a dungeon: never offered
+  AddBase(6, 1, 8);
+  SetFieldText(BaseNames[6].Text, sizeof BaseNames[6].Text, "町町");
+  // The pop-up opens with its first row at the pointer, which returns to
+  // the click after each choice: the town three times, then the castle.
+  Play("move 400 300\nframes 3\nclick 30 47\nframes 3\nclick 30 67\nframes 3\nclick 30 87\nframes 3\n"
+       "click 30 87\nframes 3\nrclick 400 300\nframes 2\n");
+  RunDelegationScreen();
+  EXPECT_EQ(Bases[6].Delegation, 0);
+  EXPECT_EQ(Bases[1].Delegation, 1);
+  EXPECT_EQ(Bases[5].Delegation, 0);
+}
+
+TEST_F(PersonnelScreenTest, MenuOpensTheNewCommands) {
+  // "一括再編" with nothing to reorganise: the question, then the notice.
+  Play("click 120 118\nframes 2\nkey Enter\nframes 3\nrclick 400 300\nframes 2\n");
+  RunStrategyCommandMenu();
+  ASSERT_FALSE(notices_.empty());
+  EXPECT_EQ(notices_.back(), "再編可能なコモンがいませんでした。");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PersonnelScreenTest, ReserveScreenMovesTheClickedItemEachWay) {
+  DefineItem(20, 1, 1, 100);
+  DefineItem(21, 10, 1, 100);
+  Store(1, 20, 1);
+  Store(1, 21, 1);
+  // Sorted last by type: I20 (a weapon) first. It goes to the reserve, comes
+  // back from the reserve's first row into the first free slot 0, and goes
+  // again with the third click.
+  Play("frames 2\nclick 60 20\nframes 3\nclick 460 20\nframes 3\nclick 60 20\nframes 3\nrclick 400 300\nframes 2\n");
+  RunReserveStorageScreen();
+  EXPECT_EQ(Storehouses[kReserveStorehouse].Slots[0].ItemId, 20);
+  EXPECT_EQ(Storehouses[kReserveStorehouse].Slots[1].ItemId, 0);
+  EXPECT_EQ(Storehouses[1].Slots[0].ItemId, 0);
+  EXPECT_EQ(Storehouses[1].Slots[1].ItemId, 21);
+  EXPECT_WORLD_VALID();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PersonnelScreenTest, RecruitAsksThePriceAndHiresOnYes) {
+  AddCharacter(40, 0, 1, 1);
+  SetFieldText(CharacterNames[40].Text, sizeof CharacterNames[40].Text, "浪人");
+  CharacterStates[40].Cost = 30;
+  CharacterProfiles[40].RequiredPrestige = 100;
+  struct Case {
+    const char* what;
+    int prestige;
+    const char* answer;
+    int country, fund;
+  };
+  const Case cases[] = {
+      {"no: still free", 100, "key Space\nframes 3\nrclick 30 45\nframes 2\n", 0, 1000},
+      {"prestige one short: refused", 99, "key Enter\nframes 3\nrclick 30 45\nframes 2\n", 0, 1000},
+      {"yes: hired, the command ends", 100, "key Enter\nframes 3\n", 1, 700},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    notices_.clear();
+    Countries[1].Prestige = c.prestige;
+    Countries[1].Fund = 1000;
+    Play(std::string("click 30 25\nframes 3\n") + c.answer);
+    RunRecruitScreen();
+    EXPECT_EQ(CharacterStates[40].Country, c.country);
+    EXPECT_EQ(Countries[1].Fund, c.fund);
+    EXPECT_EQ(notices_.size(), c.prestige < 100 ? 1u : 0u);
+    EXPECT_WORLD_VALID();
+  }
+}
+
+TEST_F(PersonnelScreenTest, ReorganisationOffersOpenGreyedAndHiddenUpgrades) {
+  DefineType(3, "Lancer", 2, 800);
+  DefineType(4, "Hidden", 2, 100);
+  CommonTemplates[4].RequiredTechLevels[0] = 9;  // hidden: technology not reached
+  CommonTemplates[1].Upgrades[0] = 4;
+  CommonTemplates[1].Upgrades[1] = 2;  // 2000 / 4 = 500: greyed with a fund of 400
+  CommonTemplates[1].Upgrades[2] = 3;  // 800 / 4 = 200: open
+  Countries[1].Fund = 2000;
+  int id = CreateCommons(1, 1, 1, 1);
+  ASSERT_GT(id, 0);
+  Countries[1].Fund = 400;
+  RecountCountryResources(1);
+  // Boxes from y 5, 45 apart: Knight (greyed) at 5, Lancer at 50.
+  Play("click 540 27\nframes 3\nclick 540 72\nframes 3\n");
+  ChooseReorganisationClass(id);
+  EXPECT_EQ(CharacterProfiles[id].PersonalId, 3);
+  EXPECT_EQ(Countries[1].Fund, 400 - 200);
+  RecountCountryResources(1);
+  EXPECT_WORLD_VALID();
+}
+
+}  // namespace
