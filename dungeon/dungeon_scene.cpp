@@ -4,6 +4,7 @@
 #include "frame/globals.h"
 
 int32_t CurrentFloor = 0;
+int32_t DungeonCamera[2] = {0, 0};
 int32_t ExplorationState[kExplorationStateWords];
 
 // TODO(stub): no dungeon to load yet; goes on to the dungeon screen as the

@@ -18,6 +18,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "tools/headless/observe.h"
+#include "tools/headless/test_scenes.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr uint32_t kDefaultSeed = 20240101u;
 
 const char kUsage[] =
     "usage: tarnveil-headless --game DIR [--script FILE] [--seed N] [--sound-log FILE]\n"
-    "                         [--test-screen draw|dialogs]\n"
+    "                         [--test-screen draw|dialogs|transitions|fall]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
     "virtual clock. Both random sources are seeded from N (default %u).\n"
@@ -48,6 +49,10 @@ const char kUsage[] =
     "--test-screen dialogs opens in turn a notice, a yes/no dialog, a choice, the\n"
     "20- and 30-entry pop-up menus, the number pad and the window colour dialog\n"
     "in place of the title, each closed by the script's input; then the program ends.\n"
+    "--test-screen transitions sets up scenario 1 on country 1's capital (field\n"
+    "view) and plays, for kinds 0 to 8, 5 frames of map, the out-half and the\n"
+    "in-half; --test-screen fall puts division 1 in room 1 of dungeon 4 and plays\n"
+    "5 frames, the fall and the in-half. Then the program ends.\n"
     "When the script ends the window is closed. The last line printed is\n"
     "  scene=<SceneId> quit=<QuitFlag> frames=<frames run> exit=<exit code>\n"
     "\n"
@@ -149,7 +154,8 @@ int main(int argc, char** argv) {
       scriptPath = value;
     } else if (arg == "--test-screen") {
       testScreen = value;
-      if (testScreen != "draw" && testScreen != "dialogs") {
+      if (testScreen != "draw" && testScreen != "dialogs" && testScreen != "transitions" &&
+          testScreen != "fall") {
         std::fprintf(stderr, "unknown test screen '%s'\n", value);
         return 2;
       }
@@ -211,7 +217,10 @@ int main(int argc, char** argv) {
   if (!testScreen.empty()) {
     for (int i = 0; i < kSceneHandlerCount; ++i) {
       if (SceneDispatchOrder[i] == 51) {
-        SceneHandlers[i] = testScreen == "draw" ? RunTestScreenScene : RunDialogTestScene;
+        if (testScreen == "draw") SceneHandlers[i] = RunTestScreenScene;
+        else if (testScreen == "dialogs") SceneHandlers[i] = RunDialogTestScene;
+        else if (testScreen == "transitions") SceneHandlers[i] = RunTransitionTestScene;
+        else SceneHandlers[i] = RunFallTestScene;
       }
     }
   }
