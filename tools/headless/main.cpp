@@ -18,6 +18,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "tools/headless/observe.h"
+#include "tools/headless/registered.h"
 #include "tools/headless/test_scenes.h"
 
 namespace {
@@ -27,6 +28,7 @@ constexpr uint32_t kDefaultSeed = 20240101u;
 const char kUsage[] =
     "usage: tarnveil-headless --game DIR [--script FILE] [--seed N] [--sound-log FILE]\n"
     "                         [--test-screen draw|dialogs|transitions|fall]\n"
+    "                         [--registered N]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
     "virtual clock. Both random sources are seeded from N (default %u).\n"
@@ -53,6 +55,9 @@ const char kUsage[] =
     "view) and plays, for kinds 0 to 8, 5 frames of map, the out-half and the\n"
     "in-half; --test-screen fall puts division 1 in room 1 of dungeon 4 and plays\n"
     "5 frames, the fall and the in-half. Then the program ends.\n"
+    "--registered N (1-80): after start-up's loading, registry entries 200 to\n"
+    "199 + N become this installation's registered copies of the shipped entries\n"
+    "from 100 up with Nature 0 and a StartLevel, written to chadata and sy00/sy01.\n"
     "When the script ends the window is closed. The last line printed is\n"
     "  scene=<SceneId> quit=<QuitFlag> frames=<frames run> exit=<exit code>\n"
     "\n"
@@ -129,6 +134,7 @@ std::string Absolute(const std::string& path, const std::string& cwd) {
 
 int main(int argc, char** argv) {
   std::string gameDir, scriptPath, soundLogPath, testScreen;
+  int registered = 0;
   uint32_t seed = kDefaultSeed;
   ObserveOptions observe;
   for (int i = 1; i < argc; ++i) {
@@ -157,6 +163,12 @@ int main(int argc, char** argv) {
       if (testScreen != "draw" && testScreen != "dialogs" && testScreen != "transitions" &&
           testScreen != "fall") {
         std::fprintf(stderr, "unknown test screen '%s'\n", value);
+        return 2;
+      }
+    } else if (arg == "--registered") {
+      registered = ParseRegisteredCount(value);
+      if (registered == 0) {
+        std::fprintf(stderr, "bad registered count '%s' (1-80)\n", value);
         return 2;
       }
     } else if (arg == "--sound-log") {
@@ -224,6 +236,9 @@ int main(int argc, char** argv) {
       }
     }
   }
+
+  // Registered characters, made once before the title (or test screen) starts.
+  if (registered > 0) InstallRegisteredCharacters(registered);
 
   InstallObserver(observe);
   int code = RunProgram();
