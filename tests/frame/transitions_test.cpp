@@ -4,6 +4,7 @@
 #include "frame/dungeon_fall.h"
 #include "frame/transitions.h"
 #include "frame_fixture.h"
+#include "ui_fixture.h"
 #include "model/world_tables.h"
 #include "quest/quest_town.h"
 
@@ -230,40 +231,15 @@ TEST_F(TransitionTest, ClosedWindowQuitsAndFreesTheCopy) {
   for (int kind = 0; kind < kTransitionKinds; ++kind) {
     SCOPED_TRACE(kind);
     Prepare(3);
-    int probe = CreateBlankImage(4, 4, 0);
-    DeleteImage(probe);
+    const int live = CountLiveImages();
     PlayTransitionHalf(kind, 1);
     EXPECT_EQ(QuitFlag, 1);
     EXPECT_EQ(GetHeadlessFrameCount(), 3);
-    int w = 0, h = 0;
-    EXPECT_EQ(GetImageSize(probe, &w, &h), -1);  // the frozen copy took it and gave it back
+    EXPECT_EQ(CountLiveImages(), live);
   }
 }
 
 // ---------------------------------------------------------------- the fall
-
-// A tenth of a second of silence, 32 kHz 16-bit stereo.
-std::vector<char> Wav() {
-  const uint32_t data = 12800;
-  std::vector<char> b;
-  auto put = [&b](uint32_t v, int n) {
-    for (int i = 0; i < n; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 255));
-  };
-  b.insert(b.end(), {'R', 'I', 'F', 'F'});
-  put(36 + data, 4);
-  b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  put(16, 4);
-  put(1, 2);
-  put(2, 2);
-  put(32000, 4);
-  put(128000, 4);
-  put(4, 2);
-  put(16, 2);
-  b.insert(b.end(), {'d', 'a', 't', 'a'});
-  put(data, 4);
-  b.resize(b.size() + data, 0);
-  return b;
-}
 
 class DungeonFallTest : public TransitionTest {
  protected:
@@ -276,7 +252,7 @@ class DungeonFallTest : public TransitionTest {
     DungeonCamera[0] = DungeonCamera[1] = 0;
     FadeImages[2] = FilledImage(200, 150, {0, 0, 0});
     BackgroundMode = 3;
-    WriteGameFile("se/se012.wav", Wav());
+    WriteGameFile("se/se012.wav", ShortWav());
     LoadSoundEffect(12);
     ClearHeadlessSoundLog();
   }
@@ -326,13 +302,11 @@ TEST_F(DungeonFallTest, ViewSlidesUpAndEndsBlack) {
 
 TEST_F(DungeonFallTest, ClosedWindowQuitsAndFreesTheCopy) {
   PrepareFall(4, 3);
-  int probe = CreateBlankImage(4, 4, 0);
-  DeleteImage(probe);
+  const int live = CountLiveImages();
   PlayDungeonFallTransition();
   EXPECT_EQ(QuitFlag, 1);
   EXPECT_EQ(GetHeadlessFrameCount(), 4);
-  int w = 0, h = 0;
-  EXPECT_EQ(GetImageSize(probe, &w, &h), -1);
+  EXPECT_EQ(CountLiveImages(), live);
 }
 
 }  // namespace
