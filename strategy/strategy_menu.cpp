@@ -17,6 +17,7 @@
 #include "roster/pickers.h"
 #include "strategy/base_lists.h"
 #include "strategy/crafting.h"
+#include "strategy/info_menu.h"
 #include "strategy/map/map_view.h"
 #include "strategy/screen_kit.h"
 #include "strategy/market.h"
@@ -94,6 +95,7 @@ void RunStrategyCommand(int code) {
     case 24: RunCharacterActionList(12, 0); break;
     case 26: RunCharacterActionList(10, 0); break;
     case 32: RunDivisionMoveScreen(0); break;
+    case 33: ShowDivisionInfoList(CurrentCountry); break;
     default: ShowCommandNotReady(); break;
   }
 }
@@ -106,6 +108,7 @@ void RunItemCommand(int code) {
     case 4: RunRecipeList(code - 1); break;
     case 12: RunShopScreen(0); break;
     case 13: RunShopScreen(1); break;
+    case 14: RunStorehouseItemUse(CurrentCountry); break;
     default: ShowCommandNotReady(); break;
   }
 }
