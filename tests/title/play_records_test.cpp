@@ -49,11 +49,7 @@ class PlayRecordsTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    const std::string data = GeneratedGameFolder();
-    ASSERT_FALSE(data.empty()) << "the data set could not be generated";
-    std::filesystem::copy(data, folder_,
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(CopyGeneratedGameInto(folder_.string()), 1) << "the data set could not be generated";
     Notices.clear();
     NoticeHook = KeepNotice;
   }
