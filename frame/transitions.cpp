@@ -100,33 +100,34 @@ void LineRect(int columns, int i, int* x, int* y, int* w, int* h) {
   *h = columns ? kScreenHeight : 1;
 }
 
-void DissolveLines(int columns, int in) {
-  const int count = columns ? kScreenWidth : kScreenHeight;
-  const int quota = count / kTransitionFrames;
+// A dissolve half over count pieces: each frame marks quota more (random
+// draws first) and covers every piece not yet shown: the marked ones going
+// out, the unmarked ones coming in.
+template <typename Cover>
+void Dissolve(int in, int count, int quota, int draws, Cover cover) {
   Marks marks(count);
   RunHalf(!in, [&](int, int copy) {
     if (in) DrawSceneBackground();
     else DrawFrozenScreen(copy);
-    marks.MarkFrame(quota, kLineDraws);
+    marks.MarkFrame(quota, draws);
     for (int i = 0; i < count; ++i) {
-      if (marks[i] == static_cast<bool>(in)) continue;
-      int x, y, w, h;
-      LineRect(columns, i, &x, &y, &w, &h);
-      Darken(x, y, w, h, 255);
+      if (marks[i] != static_cast<bool>(in)) cover(i);
     }
   });
 }
 
+void DissolveLines(int columns, int in) {
+  const int count = columns ? kScreenWidth : kScreenHeight;
+  Dissolve(in, count, count / kTransitionFrames, kLineDraws, [columns](int i) {
+    int x, y, w, h;
+    LineRect(columns, i, &x, &y, &w, &h);
+    Darken(x, y, w, h, 255);
+  });
+}
+
 void DissolveBlocks(int in) {
-  Marks marks(kBlockCount);
-  RunHalf(!in, [&](int, int copy) {
-    if (in) DrawSceneBackground();
-    else DrawFrozenScreen(copy);
-    marks.MarkFrame(kBlocksPerFrame, kBlockDraws);
-    for (int b = 0; b < kBlockCount; ++b) {
-      if (marks[b] == static_cast<bool>(in)) continue;
-      BlackBox((b % kBlockColumns) * 4, (b / kBlockColumns) * 4, 4, 4);
-    }
+  Dissolve(in, kBlockCount, kBlocksPerFrame, kBlockDraws, [](int b) {
+    BlackBox((b % kBlockColumns) * 4, (b / kBlockColumns) * 4, 4, 4);
   });
 }
 
