@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 
 int32_t CurrentFloor = 0;
+int32_t DungeonCamera[2] = {0, 0};
 int32_t ExplorationState[kExplorationStateWords];
 
 int CurrentDungeonPlace(int* floor) {

@@ -15,6 +15,9 @@ int DrawDungeonBackground();  // the scene background of the dungeon
 int CurrentDungeonPlace(int* floor);  // the explored dungeon; its floor in *floor
 
 extern int32_t CurrentFloor;  // 0..19, -1 while loading
+// The view origin x, y over the floor's rooms (224 pixels a room).
+// TODO(stub): the dungeon view keeps it at (0, 0) until it scrolls.
+extern int32_t DungeonCamera[2];
 
 // TODO(stub): the exploration record's own layout replaces these words.
 constexpr int kExplorationStateWords = 22;

@@ -2,6 +2,29 @@
 // live scene, and the fade to black.
 #pragma once
 
+#include <cstdint>
+
+// Kind 0..8 drawn by the last PlayTransitionOut; its in-half plays next.
+extern int32_t TransitionKind;
+
+constexpr int kTransitionFrames = 20;
+constexpr int kTransitionKinds = 9;
+
 void PlayTransitionOut();
 void PlayTransitionIn();
+
+// The halves, 20 frames each. Out-halves cover a frozen copy of the screen,
+// in-halves uncover the live scene (DrawSceneBackground).
 void FadeOutToBlack();
+void FadeInFromBlack();
+void WipeOutStrips(int direction);  // 0 from the left, 1 right, 2 top, 3 bottom
+void WipeInStrips(int direction);
+void DissolveOutLines(int columns);  // 0 rows, 1 columns
+void DissolveInLines(int columns);
+void DissolveOutBlocks();
+void DissolveInBlocks();
+void IrisOut();
+void IrisIn();
+
+// One half by kind: the out-half when out is 1, else the in-half.
+void PlayTransitionHalf(int kind, int out);

@@ -17,6 +17,7 @@
 #include "roster/pickers.h"
 #include "strategy/base_lists.h"
 #include "strategy/crafting.h"
+#include "strategy/info_menu.h"
 #include "strategy/map/map_view.h"
 #include "strategy/screen_kit.h"
 #include "strategy/market.h"
@@ -106,6 +107,7 @@ void RunStrategyCommand(int code) {
     case 26: RunCharacterActionList(10, 0); break;
     case 32: RunDivisionMoveScreen(0); break;
     case 34: RunDelegationScreen(); break;
+    case 33: ShowDivisionInfoList(CurrentCountry); break;
     default: ShowCommandNotReady(); break;
   }
 }
@@ -120,6 +122,7 @@ void RunItemCommand(int code) {
     case 12: RunShopScreen(0); break;
     case 21: RunReserveStorageScreen(); break;
     case 13: RunShopScreen(1); break;
+    case 14: RunStorehouseItemUse(CurrentCountry); break;
     default: ShowCommandNotReady(); break;
   }
 }

@@ -18,6 +18,7 @@
 #include "roster/face_slots.h"
 #include "roster/panels.h"
 #include "strategy/map/map_view.h"
+#include "strategy/info_menu.h"
 #include "strategy/map_screen.h"
 #include "strategy/strategy_menu.h"
 #include "strategy/save_load_screen.h"
@@ -71,12 +72,6 @@ int DrawSystemEntries() {
   return hovered;
 }
 
-// Screens of later commands not built yet.
-void ShowNotReadyNotice() {
-  PlaySoundEffect(0, 1, Settings.SoundOff);
-  ShowNotice("このコマンドはまだ使えません");
-}
-
 // Runs the entry's action; 1 when the menu must close.
 int RunSystemEntry(int entry) {
   switch (entry) {
@@ -87,8 +82,7 @@ int RunSystemEntry(int entry) {
       StartExploration();
       return SceneId != kSceneTurn;
     case kEntryInformation:
-      // TODO(stub): the information menu opens here once it lands.
-      ShowNotReadyNotice();
+      RunInformationMenu();
       return 0;
     case kEntryAide:
       RunAideChange();

@@ -33,6 +33,3 @@ int RunLoadList(TitleChoice* choice) {
   }
   return 0;
 }
-
-// TODO(stub): the play records screen.
-void RunPlayRecords() { ShowNotice("プレイ記録はまだありません"); }

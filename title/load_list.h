@@ -1,7 +1,6 @@
-// The title menu's load list and play records.
+// The title menu's load list.
 #pragma once
 
 struct TitleChoice;
 
 int RunLoadList(TitleChoice* choice);  // 1 when a save was loaded
-void RunPlayRecords();

@@ -29,6 +29,7 @@
 #include "strategy/organise.h"
 #include "strategy/turn_scheduler.h"
 #include "title/load_list.h"
+#include "title/play_records.h"
 #include "title/scenario_select.h"
 #include "title/treasures.h"
 
@@ -239,7 +240,7 @@ int RunTitleMenu(TitleChoice* choice) {
     } else if (hovered == 2) {
       if (RunLoadList(choice) == 1) return 0;
     } else {
-      RunPlayRecords();
+      RunPlayRecords(choice);
     }
     MoveMouse(x, y);
   }

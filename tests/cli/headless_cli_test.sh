@@ -45,6 +45,27 @@ for n in 1 2 3 4 5 6 7; do
   check "dialog shot $n is 800x600" '[ -f "$work/d$n.png" ] && [ "$(png_size "$work/d$n.png")" = "800 600" ]'
 done
 
+# The transition test screens: nine kinds of 45 frames, the fall of 55, and
+# the main loop's first pump; shots mid-way through an out- and an in-half.
+printf 'frames 14\nshot tr_out.png\nframes 21\nshot tr_in.png\nframes 500\n' > "$work/tr.txt"
+out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script tr.txt --test-screen transitions); code=$?
+check "transitions test screen runs the nine kinds" '[ $code -eq 0 ] && [[ "$out" == *"quit=1 frames=406 exit=0"* ]]'
+check "transition shots are 800x600" '[ "$(png_size "$work/tr_out.png")" = "800 600" ] && [ "$(png_size "$work/tr_in.png")" = "800 600" ]'
+printf 'frames 15\nshot fall.png\nframes 100\n' > "$work/fall.txt"
+out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script fall.txt --test-screen fall); code=$?
+check "fall test screen" '[ $code -eq 0 ] && [[ "$out" == *"quit=1 frames=56 exit=0"* ]] && [ -f "$work/fall.png" ]'
+
+# --registered: bad counts are refused; three entries are written.
+for bad in 0 81 x; do
+  "$build/tools/tarnveil-headless" --game "$work/game" --registered $bad > /dev/null 2>&1; code=$?
+  check "--registered $bad is refused" '[ $code -eq 2 ]'
+done
+cp -r "$work/game" "$work/reg"
+printf 'frames 2\n' > "$work/two.txt"
+"$build/tools/tarnveil-headless" --game "$work/reg" --registered 3 --script "$work/two.txt" > /dev/null; code=$?
+check "--registered 3 writes slots 1 to 3 only" \
+  '[ $code -eq 0 ] && [ -s "$work/reg/chadata/cha03/cha03.dat" ] && [ ! -e "$work/reg/chadata/cha04/cha03.dat" ]'
+
 # Observation flags: bad values are refused; a run that never starts a game
 # still writes its report at exit.
 "$build/tools/tarnveil-headless" --game "$work/game" --rounds x > /dev/null 2>&1; code=$?
@@ -56,7 +77,7 @@ check "observed run at the title exits 0 with a report" \
   '[ $code -eq 0 ] && grep -q "\"rounds_checked\": 0" "$work/r.json" && grep -q "\"ok\": true" "$work/r.json"'
 # The attack test screen: the field command, the attack, the automatic button;
 # the battle log holds the whole battle and runs the same twice.
-printf '%s\n' 'frames 5' 'click 432 304' 'frames 3' 'click 464 304' 'frames 3' 'shot k1.png' \
+printf '%s\n' 'frames 45' 'click 432 304' 'frames 3' 'click 464 304' 'frames 3' 'shot k1.png' \
   'click 400 294' 'frames 400' > "$work/k.txt"
 out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script k.txt --test-screen attack \
   --battle-log k1.log); code=$?

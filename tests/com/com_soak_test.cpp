@@ -36,7 +36,7 @@ std::string NewGameScript(const std::string& game) {
   }
   if (cell == 0) return "";
   const int x = (cell % kMapColumns) * 6 + 25, y = (cell / kMapColumns) * 6;
-  return "frames 95\nclick 400 315\nframes 3\nclick 340 148\nframes 5\nclick " + std::to_string(x) + " " +
+  return "frames 95\nclick 400 315\nframes 3\nclick 340 148\nframes 45\nclick " + std::to_string(x) + " " +
          std::to_string(y) + "\nframes 3\nkey Enter\nframes 5000\n";
 }
 

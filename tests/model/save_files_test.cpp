@@ -117,6 +117,7 @@ TEST_F(SaveFilesTest, SaveThenLoadRestoresEveryTable) {
 
   ScrambleWorld();
   PlayClock.Hours = PlayClock.Minutes = PlayClock.Seconds = 0;
+  Settings.FadeOff = 1;  // the transitions would tick the loaded play clock
   ASSERT_EQ(ReadCampaignSave(2), 1);
   EXPECT_EQ(QuitFlag, 0);
 

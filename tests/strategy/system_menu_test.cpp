@@ -106,7 +106,7 @@ TEST_F(SystemMenuTest, LoadFromMenuRestoresAndCloses) {
   MapScrollX = 1024;
   // Slot 3's row of the list.
   RunMenu("frames 2\n" + Click(SecondColumn(1)) + "frames 3\n" + Shot("h14-load-list.png") +
-          "click 300 266\nframes 2\nkey Enter\nframes 5\n");
+          "click 300 266\nframes 2\nkey Enter\nframes 50\n");  // with the transitions
   EXPECT_EQ(QuitFlag, 0);
   EXPECT_EQ(Countries[1].Fund, 12345);
   EXPECT_EQ(MapScrollX, 320);

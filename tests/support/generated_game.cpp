@@ -51,3 +51,14 @@ std::string GeneratedGameFolder() {
   }
   return gFolder.path;
 }
+
+int CopyGeneratedGameInto(const std::string& dir) {
+  const std::string data = GeneratedGameFolder();
+  if (data.empty()) return 0;
+  std::error_code ec;
+  std::filesystem::copy(data, dir,
+                        std::filesystem::copy_options::recursive |
+                            std::filesystem::copy_options::overwrite_existing,
+                        ec);
+  return ec ? 0 : 1;
+}

@@ -10,3 +10,7 @@ std::string GeneratedGameFolder();
 
 // Runs the data generator into dir; 1 when it succeeded.
 int GenerateGameFolderInto(const std::string& dir);
+
+// Copies the process's generated folder over dir (files there are replaced);
+// 1 when it succeeded, 0 when the data set could not be generated or copied.
+int CopyGeneratedGameInto(const std::string& dir);

@@ -33,7 +33,7 @@ std::string SaveInto(int y) {
 
 const std::string kScript =
     std::string(kToScenarioList) +
-    "click 340 108\nframes 3\nkey Enter\nuntil-scene 2 200\nuntil-scene 1 200\nframes 2\n"
+    "click 340 108\nframes 45\nkey Enter\nuntil-scene 2 200\nuntil-scene 1 200\nframes 2\n"
     "key Enter\nframes 2\n"  // closes the phase notice
     "rclick 400 300\nframes 3\n" + SaveInto(216) +
     "click 25 25\nframes 3\n"                      // 戦略

@@ -108,7 +108,7 @@ TEST_F(TitleGameTest, ScenarioThreeLetsThePlayerTakeCountryFiveOnTheWorldMap) {
 
   RunGame(std::string(kToScenarioList) +
           "click 340 148\n"
-          "frames 5\n"
+          "frames 45\n"  // the transitions into the sovereign map
           "click " + std::to_string(x) + " " + std::to_string(y) + "\n"
           "frames 3\n"
           "key Enter\n"

@@ -385,3 +385,38 @@ std::vector<WorldFile> ScenarioSetFiles(const ScenarioSet& s) {
   files.push_back({dir + "szdata00.dat", &s.State, sizeof s.State});
   return files;
 }
+
+void StockStarterStorehouse(ScenarioSet* set, const MasterSet& master) {
+  constexpr int kCountry = 1, kGrowthBook = 233, kSkillBook = 83;
+  for (int item : {kGrowthBook, kSkillBook}) {
+    if (item >= static_cast<int>(master.ItemTemplates.size()) ||
+        master.ItemTemplates[item].ItemId != item) {
+      throw ContentError("items.tsv: item " + std::to_string(item) + " is needed in the starter stock");
+    }
+  }
+  // The first named skill that none of the country's characters has.
+  int skill = 0;
+  for (int k = 1; k < kSkillUsedWords && skill == 0; k++) {
+    if (k >= static_cast<int>(master.SkillNames.size()) || master.SkillNames[k].Text[0] == 0 ||
+        static_cast<unsigned char>(master.SkillNames[k].Text[0]) == '-') {
+      continue;
+    }
+    bool held = false;
+    for (int id = 1; id < kCharacterRows && !held; id++) {
+      held = set->States[id].Country == kCountry && set->States[id].Status > 0 &&
+             set->SkillSets[id].Acquired[k] == 1;
+    }
+    if (!held) skill = k;
+  }
+  if (skill == 0) throw ContentError("skills.tsv: no skill left for the starter skill book");
+  ItemRecord* slots = set->Storehouses[kCountry].Slots;
+  ItemName* names = set->StorehouseNames[kCountry].Names;
+  int slot = 0;
+  while (slot < kStorehouseUsedSlots && slots[slot].ItemId != 0) slot++;
+  if (slot + 2 > kStorehouseUsedSlots) throw ContentError("countries.tsv: country 1's storehouse is full");
+  slots[slot] = master.ItemTemplates[kGrowthBook];
+  names[slot] = master.ItemNames[kGrowthBook];
+  slots[slot + 1] = master.ItemTemplates[kSkillBook];
+  slots[slot + 1].Skill = skill;
+  names[slot + 1] = master.ItemNames[kSkillBook];
+}

@@ -47,8 +47,10 @@ int WriteWorld(const std::string& out) {
   try {
     WorldMap map = BuildWorldMap();
     std::vector<std::string> errors = CheckWorldMap(map);
+    const MasterSet master = BuildMasterSet();
     for (int n : kScenarioSetNumbers) {
       ScenarioSet set = BuildScenarioSet(map, n);
+      if (n == 1) StockStarterStorehouse(&set, master);
       std::vector<std::string> more = CheckScenarioSet(set);
       errors.insert(errors.end(), more.begin(), more.end());
       if (more.empty() && errors.empty() && !WriteAll(out, ScenarioSetFiles(set))) return 1;

@@ -27,6 +27,7 @@
 #include "model/scenario_state.h"
 #include "model/settings.h"
 #include "tools/headless/registered.h"
+#include "tools/headless/test_scenes.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ constexpr uint32_t kDefaultSeed = 20240101u;
 
 const char kUsage[] =
     "usage: tarnveil-headless --game DIR [--script FILE] [--seed N] [--sound-log FILE]\n"
-    "                         [--test-screen draw|dialogs|effects|attack] [--registered N]\n"
+    "                         [--test-screen draw|dialogs|effects|attack|transitions|fall]\n"
+    "                         [--registered N]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
     "virtual clock. Both random sources are seeded from N (default %u).\n"
@@ -65,6 +67,13 @@ const char kUsage[] =
     "--test-screen effects shows a looping gallery of generic sprites (scale curves,\n"
     "closing and opening transitions, pulses, the 90 tints, directed sprites and\n"
     "the disband burst) in place of the title; it closes on a click or Enter.\n"
+    "--test-screen transitions sets up scenario 1 on country 1's capital (field\n"
+    "view) and plays, for kinds 0 to 8, 5 frames of map, the out-half and the\n"
+    "in-half; --test-screen fall puts division 1 in room 1 of dungeon 4 and plays\n"
+    "5 frames, the fall and the in-half. Then the program ends.\n"
+    "--registered N (1-80): after start-up's loading, registry entries 200 to\n"
+    "199 + N become this installation's registered copies of the shipped entries\n"
+    "from 100 up with Nature 0 and a StartLevel, written to chadata and sy00/sy01.\n"
     "When the script ends the window is closed. The last line printed is\n"
     "  scene=<SceneId> quit=<QuitFlag> frames=<frames run> exit=<exit code>\n"
     "\n"
@@ -214,12 +223,6 @@ int main(int argc, char** argv) {
   ObserveOptions observe;
   int registered = 0;
   for (int i = 1; i < argc; ++i) {
-    int registeredFlag = ParseRegisteredFlag(argc, argv, &i, &registered);
-    if (registeredFlag < 0) {
-      std::fprintf(stderr, "--registered takes a count from 1 to %d\n", kMaxHeadlessRegistered);
-      return 2;
-    }
-    if (registeredFlag > 0) continue;
     int observeFlag = ParseObserveFlag(argc, argv, &i, &observe);
     if (observeFlag < 0) {
       std::fprintf(stderr, "bad or missing value for %s\n", argv[i]);
@@ -243,12 +246,18 @@ int main(int argc, char** argv) {
     } else if (arg == "--test-screen") {
       testScreen = value;
       if (testScreen != "draw" && testScreen != "dialogs" && testScreen != "attack" &&
-          testScreen != "effects") {
+          testScreen != "effects" && testScreen != "transitions" && testScreen != "fall") {
         std::fprintf(stderr, "unknown test screen '%s'\n", value);
         return 2;
       }
     } else if (arg == "--battle-log") {
       battleLogPath = value;
+    } else if (arg == "--registered") {
+      registered = ParseRegisteredCount(value);
+      if (registered == 0) {
+        std::fprintf(stderr, "bad registered count '%s' (1-80)\n", value);
+        return 2;
+      }
     } else if (arg == "--sound-log") {
       soundLogPath = value;
     } else if (arg == "--seed") {
@@ -315,16 +324,20 @@ int main(int argc, char** argv) {
   if (!testScreen.empty()) {
     for (int i = 0; i < kSceneHandlerCount; ++i) {
       if (SceneDispatchOrder[i] == 51) {
-        SceneHandlers[i] = testScreen == "draw"      ? RunTestScreenScene
-                           : testScreen == "attack"  ? RunAttackTestScene
-                           : testScreen == "effects" ? RunEffectGalleryScene
-                                                     : RunDialogTestScene;
+        if (testScreen == "draw") SceneHandlers[i] = RunTestScreenScene;
+        else if (testScreen == "dialogs") SceneHandlers[i] = RunDialogTestScene;
+        else if (testScreen == "attack") SceneHandlers[i] = RunAttackTestScene;
+        else if (testScreen == "effects") SceneHandlers[i] = RunEffectGalleryScene;
+        else if (testScreen == "transitions") SceneHandlers[i] = RunTransitionTestScene;
+        else SceneHandlers[i] = RunFallTestScene;
       }
     }
   }
 
+  // Registered characters, made once before the title (or test screen) starts.
+  if (registered > 0) InstallRegisteredCharacters(registered);
+
   InstallObserver(observe);
-  InstallRegisteredCharacters(registered);
   int code = RunProgram();
   code = FinishObserver(code);
 

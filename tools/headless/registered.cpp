@@ -1,90 +1,87 @@
 #include "tools/headless/registered.h"
 
 #include <cstdlib>
-#include <cstring>
-#include <string>
 
 #include "frame/main_loop.h"
 #include "model/character.h"
 #include "model/settings.h"
 #include "model/system_files.h"
+#include "platform/platform.h"
 
 namespace {
 
 constexpr int kFirstShippedSource = 100;
+constexpr int kLastShippedEntry = 199;
 constexpr int kTitleScene = 51;
 
-int Pending = 0;
-SceneHandler RealTitle = nullptr;
+int gRegisteredCount = 0;
+SceneHandler gTitleHandler = nullptr;
 
-void CopyRecords(int to, int from) {
-  RegistryRecords a = RegistryRecordsOf(to), b = RegistryRecordsOf(from);
-  *a.Name = *b.Name;
-  *a.Lines = *b.Lines;
-  *a.LineFlags = *b.LineFlags;
-  *a.Profile = *b.Profile;
-  *a.Skills = *b.Skills;
-  *a.EquipmentNames = *b.EquipmentNames;
-  *a.Equipment = *b.Equipment;
-  *a.FacePalette = *b.FacePalette;
-  *a.GrowthPoints = *b.GrowthPoints;
-  *a.SkillPoints = *b.SkillPoints;
+void CopyRegistryEntry(int from, int to) {
+  RegistryRecords src = RegistryRecordsOf(from);
+  RegistryRecords dst = RegistryRecordsOf(to);
+  *dst.Name = *src.Name;
+  *dst.Lines = *src.Lines;
+  *dst.LineFlags = *src.LineFlags;
+  *dst.Profile = *src.Profile;
+  *dst.Skills = *src.Skills;
+  *dst.EquipmentNames = *src.EquipmentNames;
+  *dst.Equipment = *src.Equipment;
+  *dst.FacePalette = *src.FacePalette;
+  *dst.GrowthPoints = *src.GrowthPoints;
+  *dst.SkillPoints = *src.SkillPoints;
 }
 
-void TitleThenRegister() {
-  if (Pending > 0) {
-    RegisterHeadlessCharacters(Pending);
-    Pending = 0;
+void RegisterThenRunTitle() {
+  if (gRegisteredCount > 0) {
+    RegisterShippedCharacters(gRegisteredCount);
+    gRegisteredCount = 0;
   }
-  if (RealTitle != nullptr) RealTitle();
+  if (gTitleHandler != nullptr) gTitleHandler();
 }
 
 }  // namespace
 
-int ParseRegisteredFlag(int argc, char** argv, int* i, int* count) {
-  if (std::string(argv[*i]) != "--registered") return 0;
-  if (*i + 1 >= argc) return -1;
-  const char* value = argv[++*i];
+int ParseRegisteredCount(const char* text) {
   char* end = nullptr;
-  long n = std::strtol(value, &end, 10);
-  if (end == value || *end != '\0' || n < 1 || n > kMaxHeadlessRegistered) return -1;
-  *count = static_cast<int>(n);
-  return 1;
+  long n = std::strtol(text, &end, 10);
+  if (!text[0] || *end != '\0' || n < 1 || n > kMaxRegisteredFlag) return 0;
+  return static_cast<int>(n);
 }
 
-int RegisterHeadlessCharacters(int count) {
+int RegisterShippedCharacters(int n) {
+  if (n > kMaxRegisteredFlag) n = kMaxRegisteredFlag;
+  LocalTime now{};
+  GetLocalTime(&now);
   int made = 0;
   int source = kFirstShippedSource;
-  for (int k = 0; k < count && k < kMaxHeadlessRegistered; k++) {
-    while (source < kFirstRegisteredEntry &&
-           (RegistryProfiles[source].PersonalId <= 0 || RegistryProfiles[source].Nature != 0 ||
+  for (; made < n; ++made) {
+    while (source <= kLastShippedEntry &&
+           (RegistryProfiles[source].PersonalId == 0 || RegistryProfiles[source].Nature != 0 ||
             RegistryProfiles[source].StartLevel <= 0)) {
-      source++;
+      ++source;
     }
-    if (source >= kFirstRegisteredEntry) break;
-    int entry = kFirstRegisteredEntry + k;
-    CopyRecords(entry, source++);
+    if (source > kLastShippedEntry) break;
+    const int entry = kFirstRegisteredEntry + made;
+    CopyRegistryEntry(source++, entry);
     CharacterProfile& p = RegistryProfiles[entry];
-    p.CreatorInstallIdA = SystemRecord.InstallIdA;
-    p.CreatorInstallIdB = SystemRecord.InstallIdB;
-    const int32_t createdAt[6] = {2026, 12, 12, 12, k / 60, k % 60};
-    std::memcpy(p.CreatedAt, createdAt, sizeof createdAt);
     p.Kind = 2;
     p.RegisteredClass = p.StartClass;
-    WriteRegisteredCharacter(k + 1, RegistryRecordsOf(entry));
-    made++;
+    p.CreatorInstallIdA = SystemRecord.InstallIdA;
+    p.CreatorInstallIdB = SystemRecord.InstallIdB;
+    const int created[6] = {now.year, now.month, now.day, now.hour, now.minute, made};
+    for (int k = 0; k < 6; ++k) p.CreatedAt[k] = created[k];
+    WriteRegisteredCharacter(made + 1, RegistryRecordsOf(entry));
   }
   SaveSystemRecords();
   return made;
 }
 
-void InstallRegisteredCharacters(int count) {
-  if (count <= 0) return;
-  Pending = count;
-  for (int i = 0; i < kSceneHandlerCount; i++) {
-    if (SceneDispatchOrder[i] == kTitleScene && SceneHandlers[i] != TitleThenRegister) {
-      RealTitle = SceneHandlers[i];
-      SceneHandlers[i] = TitleThenRegister;
-    }
+void InstallRegisteredCharacters(int n) {
+  gRegisteredCount = n;
+  for (int i = 0; i < kSceneHandlerCount; ++i) {
+    if (SceneDispatchOrder[i] != kTitleScene) continue;
+    gTitleHandler = SceneHandlers[i];
+    SceneHandlers[i] = RegisterThenRunTitle;
   }
 }

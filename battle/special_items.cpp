@@ -1,0 +1,46 @@
+#include "battle/special_items.h"
+
+#include "frame/sound.h"
+#include "model/character.h"
+#include "model/item_record.h"
+#include "model/record_ids.h"
+#include "model/settings.h"
+
+namespace {
+
+constexpr int kSkillBookPoints = 10000;
+constexpr int kGrowthPotentialGain = 10;
+
+void Sound(int n) { PlaySoundEffect(n, 0, Settings.SoundOff); }
+
+}  // namespace
+
+int IsSpecialItemArt(int art) {
+  return art == kSkillBookArt || art == kTitleItemArt || art == kGrowthItemArt;
+}
+
+void ApplySpecialItemEffect(int c, const ItemRecord& item) {
+  if (!IsCharacterId(c)) return;
+  switch (item.Art) {
+    case kSkillBookArt:
+      Sound(5);
+      if (item.Skill >= 1 && item.Skill < kSkillUsedWords) {
+        CharacterSkillPointSets[c].Points[item.Skill] = kSkillBookPoints;
+        // TODO(stub): the growth step of the battle results acquires and
+        // announces the skill; until it lands the book marks it acquired.
+        CharacterSkillSets[c].Acquired[item.Skill] = 1;
+      }
+      break;
+    case kTitleItemArt:
+      // TODO(stub): the title's class lands with the character's own
+      // classes; the item is used up with its sound only.
+      Sound(10);
+      break;
+    case kGrowthItemArt:
+      Sound(5);
+      CharacterProfiles[c].GrowthPotential += kGrowthPotentialGain;
+      break;
+    default:
+      break;
+  }
+}

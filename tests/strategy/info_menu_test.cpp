@@ -1,0 +1,227 @@
+// The information menu on the generated scenario-1 world: its rows, the
+// country list's order, the relation list, and special items used from the
+// storehouse by scripted clicks.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "battle/special_items.h"
+#include "frame/ui/notice.h"
+#include "model/character.h"
+#include "model/master_data.h"
+#include "model/record_ids.h"
+#include "model/storehouse.h"
+#include "model/world_tables.h"
+#include "strategy/country_screens.h"
+#include "strategy/info_menu.h"
+#include "tests/frame/ui_fixture.h"
+#include "tests/support/generated_game.h"
+#include "tests/support/new_game_world.h"
+#include "tests/support/world_fixture.h"
+#include "tests/support/world_invariants.h"
+
+namespace {
+
+const std::string kBack = "rclick 400 300\nframes 2\n";
+std::string ListRow(int i) { return "click 40 " + std::to_string(26 + 20 * i) + "\nframes 2\n"; }
+
+class InfoMenuTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    ASSERT_EQ(CopyGeneratedGameInto(folder_.string()), 1) << "the data set could not be generated";
+    NoticeHook = [](const char*) {};
+  }
+  void TearDown() override {
+    NoticeHook = nullptr;
+    UiTest::TearDown();
+  }
+  // tail: frames after the script before the window closes.
+  void Prepare(const std::string& script, const std::string& tail = "frames 5\n") {
+    ShutdownPlatform();
+    ResetHeadlessBackend();
+    ResetFrameGlobals();
+    SetHeadlessScript(Script(script + tail));
+    StartUi(0);
+    ResetWorldForTest();
+    LoadMasterData();
+    SetUpScenarioAsNewGame(1, 1);
+    CurrentCountry = 1;
+    SceneId = 1;
+    BackgroundMode = 1;
+  }
+  // Country 1's storehouse slot holding an item of the art, or -1.
+  static int SlotOfArt(int art) {
+    for (int s = 0; s < kStorehouseUsedSlots; ++s) {
+      if (IsItemId(Storehouses[1].Slots[s].ItemId) && Storehouses[1].Slots[s].Art == art) return s;
+    }
+    return -1;
+  }
+};
+
+TEST_F(InfoMenuTest, CharacterRowsByKind) {
+  Prepare("");
+  static CharacterListRow rows[kCharacterListRows];
+  for (int kind : {0, 1, 2}) {
+    SCOPED_TRACE(kind);
+    const int n = BuildCharacterInfoRows(1, kind, rows);
+    EXPECT_EQ(rows[n].Character, 0);
+    int expected = 0;
+    for (int id = 1; id <= kMaxCharacterId; ++id) {
+      const CharacterState& s = CharacterStates[id];
+      if (s.Status <= 0 || s.Country != 1) continue;
+      const bool common = CharacterProfiles[id].Kind == 3;
+      if (kind == 1 ? !common : common) continue;
+      if (kind == 2 && s.Status != 1 && s.Status != 4) continue;
+      ASSERT_LT(expected, n);
+      EXPECT_EQ(rows[expected++].Character, id);
+    }
+    EXPECT_EQ(n, expected);
+    if (kind != 1) EXPECT_GT(n, 0);
+  }
+  // Any country: more rows than country 1 alone.
+  EXPECT_GT(BuildCharacterInfoRows(-1, 0, rows), BuildCharacterInfoRows(1, 0, rows));
+}
+
+TEST_F(InfoMenuTest, StorehouseRowsOnlySpecialItemsChoosable) {
+  Prepare("");
+  // A gap and an ordinary item around the special ones.
+  const int book = SlotOfArt(kSkillBookArt);
+  ASSERT_GE(book, 0);
+  ASSERT_GE(SlotOfArt(kGrowthItemArt), 0);
+  Storehouses[1].Slots[10] = ItemTemplates[1];
+  StorehouseItemNames[1].Names[10] = ItemNames[1];
+  static ItemListEntry rows[kStorehouseListRows + 1];
+  const int n = BuildStorehouseItemRows(1, rows);
+  int held = 0;
+  for (int s = 0; s < kStorehouseUsedSlots; ++s) held += IsItemId(Storehouses[1].Slots[s].ItemId);
+  EXPECT_EQ(n, held);
+  EXPECT_EQ(rows[n].Item, 0);
+  int choosable = 0;
+  for (int r = 0; r < n; ++r) {
+    const ItemRecord& item = Storehouses[1].Slots[rows[r].Slot];
+    EXPECT_EQ(item.ItemId, rows[r].Item);
+    EXPECT_LT(rows[r].Slot, n) << "compacted";
+    EXPECT_EQ(rows[r].State, IsSpecialItemArt(item.Art) ? 0 : 3);
+    EXPECT_EQ(rows[r].Owner, 1);
+    choosable += rows[r].State == 0;
+  }
+  EXPECT_EQ(choosable, 2);
+}
+
+TEST_F(InfoMenuTest, SpecialItemsUsedOnACharacter) {
+  struct Case {
+    const char* name;
+    int art;
+    std::string script;
+    int used;
+  };
+  const Case cases[] = {
+      {"233 on the first listed", kGrowthItemArt, ListRow(0), 1},
+      {"skill book on the first listed", kSkillBookArt, ListRow(0), 1},
+      {"cancelled choice keeps the item", kGrowthItemArt, kBack, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prepare(c.script);
+    static CharacterListRow rows[kCharacterListRows];
+    ASSERT_GT(BuildCharacterInfoRows(1, 2, rows), 0);
+    const int who = rows[0].Character;
+    const int slot = SlotOfArt(c.art);
+    ASSERT_GE(slot, 0);
+    const ItemRecord item = Storehouses[1].Slots[slot];
+    const int potential = CharacterProfiles[who].GrowthPotential;
+    ASSERT_EQ(c.art != kSkillBookArt || CharacterSkillSets[who].Acquired[item.Skill] == 0, true);
+    EXPECT_EQ(UseStorehouseItem(1, slot), c.used);
+    EXPECT_EQ(Storehouses[1].Slots[slot].ItemId, c.used ? 0 : item.ItemId);
+    const int gain = c.used && c.art == kGrowthItemArt ? 10 : 0;
+    EXPECT_EQ(CharacterProfiles[who].GrowthPotential, potential + gain);
+    if (c.art == kSkillBookArt) EXPECT_EQ(CharacterSkillSets[who].Acquired[item.Skill], c.used);
+    EXPECT_WORLD_VALID();
+  }
+}
+
+TEST_F(InfoMenuTest, CountryRowsAndOrder) {
+  Prepare("");
+  static int32_t rows[kCountryListRows][kListRowWords];
+  int active = 0;
+  for (int c = 1; c <= kMaxCountryId; ++c) active += Countries[c].Sovereign > 0 && Countries[c].Dormant == 0;
+  ASSERT_GE(active, 3);
+  EXPECT_EQ(BuildCountryInfoRows(rows), active);
+  // A dormant country leaves the list.
+  const int dormant = rows[1][0];
+  Countries[dormant].Dormant = 1;
+  EXPECT_EQ(BuildCountryInfoRows(rows), active - 1);
+  for (int r = 0; r < active - 1; ++r) EXPECT_NE(rows[r][0], dormant);
+  Countries[dormant].Dormant = 0;
+
+  // Fund, descending; equal funds keep their order.
+  BuildCountryInfoRows(rows);
+  const int a = rows[0][0], b = rows[1][0], rich = rows[2][0];
+  Countries[a].Fund = Countries[b].Fund = 700;
+  Countries[rich].Fund = 900;
+  for (int r = 3; r < active; ++r) Countries[rows[r][0]].Fund = 100;
+  ListState state{};
+  state.Words[2] = 3;
+  SortCountryList(rows, &state);
+  EXPECT_EQ(rows[0][0], rich);
+  EXPECT_EQ(rows[1][0], a);
+  EXPECT_EQ(rows[2][0], b);
+  // Key 0 keeps the order.
+  state.Words[2] = 0;
+  const int first = rows[0][0];
+  SortCountryList(rows, &state);
+  EXPECT_EQ(rows[0][0], first);
+}
+
+TEST_F(InfoMenuTest, RelationListLeavesOutItselfAndDormant) {
+  Prepare("");
+  int32_t list[kCountryRows];
+  // 24 active countries: the shown one and 23 others, one of them dormant.
+  for (int c = 1; c <= 24; ++c) {
+    if (Countries[c].Sovereign <= 0) Countries[c].Sovereign = 1;
+    Countries[c].Dormant = 0;
+  }
+  for (int c = 25; c <= kMaxCountryId; ++c) Countries[c].Sovereign = 0;
+  Countries[7].Dormant = 1;
+  const int n = BuildRelationList(2, list, kCountryRows);
+  EXPECT_EQ(n, 22);  // one page
+  EXPECT_EQ(list[n], 0);
+  for (int i = 0; i < n; ++i) {
+    EXPECT_NE(list[i], 2);
+    EXPECT_NE(list[i], 7);
+    if (i > 0) EXPECT_LT(list[i - 1], list[i]);
+  }
+  Countries[7].Dormant = 0;
+  EXPECT_EQ(BuildRelationList(2, list, kCountryRows), 23);  // the 23rd on page 2
+  EXPECT_EQ(list[22], 24);
+}
+
+TEST_F(InfoMenuTest, MenuEntriesOpenAndClose) {
+  // Each entry opened and closed with a right click. The division list and
+  // the base list show nothing yet (the division list answers at once, the
+  // base list with a notice), so they take no click back.
+  struct Entry {
+    int x, y;
+    bool closes;
+  };
+  const Entry entries[] = {{30, 25, true},   {30, 70, true},   {30, 115, false}, {30, 160, true},
+                           {30, 205, true},  {190, 25, true},  {190, 70, false}};
+  std::string script;
+  for (const Entry& e : entries) {
+    script += "click " + std::to_string(e.x) + " " + std::to_string(e.y) + "\nframes 3\n";
+    if (e.closes) script += kBack;
+  }
+  // The last right click closes the menu as the script runs out: a click
+  // an entry did not take would close it early, one too few would quit.
+  Prepare(script, "rclick 400 300\n");
+  RunInformationMenu();
+  EXPECT_EQ(QuitFlag, 0);
+  EXPECT_TRUE(IsHeadlessScriptDone());
+  EXPECT_WORLD_VALID();
+}
+
+}  // namespace

@@ -1,0 +1,322 @@
+#include "title/play_records.h"
+
+#include <cstring>
+
+#include "frame/draw.h"
+#include "frame/frame_loop.h"
+#include "frame/globals.h"
+#include "frame/sound.h"
+#include "frame/ui/notice.h"
+#include "frame/ui/window.h"
+#include "model/character.h"
+#include "model/character_ops.h"
+#include "model/master_data.h"
+#include "model/record_ids.h"
+#include "model/settings.h"
+#include "model/system_files.h"
+#include "platform/platform.h"
+#include "roster/face_slots.h"
+#include "roster/lists.h"
+#include "roster/panels.h"
+#include "title/title_scene.h"
+
+namespace {
+
+constexpr int kTotalCap = 9999999;
+constexpr int kRecordCap = 999999;
+constexpr int kFaceSlot = 60;
+constexpr int kPrevLink = -2;
+constexpr int kNextLink = -3;
+constexpr int kMaxItemId = 499;
+
+void Sound(int n) { PlaySoundEffect(n, 0, Settings.SoundOff); }
+
+void Cap(int32_t* v, int cap) {
+  if (*v > cap) *v = cap;
+}
+
+const char* ClassNameOf(int classId) {
+  return ClassNames[IsClassId(classId) ? classId : 0].Text;
+}
+
+// The ten records of a registry entry, copied whole.
+struct EntryCopy {
+  CharacterName Name;
+  CharacterLineSet Lines;
+  CharacterLineFlagSet LineFlags;
+  CharacterProfile Profile;
+  CharacterSkillSet Skills;
+  CharacterEquipmentNameSet EquipmentNames;
+  CharacterEquipmentSet Equipment;
+  CharacterFacePalette FacePalette;
+  CharacterGrowthPointSet GrowthPoints;
+  CharacterSkillPointSet SkillPoints;
+};
+
+void KeepEntry(const RegistryRecords& from, EntryCopy* to) {
+  to->Name = *from.Name;
+  to->Lines = *from.Lines;
+  to->LineFlags = *from.LineFlags;
+  to->Profile = *from.Profile;
+  to->Skills = *from.Skills;
+  to->EquipmentNames = *from.EquipmentNames;
+  to->Equipment = *from.Equipment;
+  to->FacePalette = *from.FacePalette;
+  to->GrowthPoints = *from.GrowthPoints;
+  to->SkillPoints = *from.SkillPoints;
+}
+
+void RestoreEntry(const EntryCopy& from, int entry) {
+  RegistryRecords to = RegistryRecordsOf(entry);
+  *to.Name = from.Name;
+  *to.Lines = from.Lines;
+  *to.LineFlags = from.LineFlags;
+  *to.Profile = from.Profile;
+  *to.Skills = from.Skills;
+  *to.EquipmentNames = from.EquipmentNames;
+  *to.Equipment = from.Equipment;
+  *to.FacePalette = from.FacePalette;
+  *to.GrowthPoints = from.GrowthPoints;
+  *to.SkillPoints = from.SkillPoints;
+}
+
+// The pointer goes back where it was clicked (MoveMouse keeps MouseMoveOff).
+void MouseBack(int x, int y) { MoveMouse(x, y); }
+
+int DrawPageLinks(int y, int greyed) {
+  int hovered = 0;
+  if (DrawTextItem(25, y, "前項(←)", greyed ? 1 : 0) && !greyed) hovered = kPrevLink;
+  if (DrawTextItem(105, y, "次項(→)", greyed ? 1 : 0) && !greyed) hovered = kNextLink;
+  return hovered;
+}
+
+}  // namespace
+
+PlayTimeLayout LayOutPlayTime(int hours, int minutes) {
+  PlayTimeLayout l{};
+  l.HoursX = hours >= 100 ? 423 : hours >= 10 ? 430 : 437;
+  l.ColonX = 450;
+  l.MinutesX = minutes < 10 ? 467 : 460;
+  l.ZeroX = minutes < 10 ? 460 : -1;
+  return l;
+}
+
+int BuildObtainedItemRows(int* ids, int capacity) {
+  static ItemListEntry list[kItemListEntries + 1];
+  std::memset(list, 0, sizeof list);
+  int n = 0;
+  for (int i = 1; i <= kMaxItemId && n < kItemListEntries; ++i) {
+    if (ObtainedItemFlags[i] == 1) list[n++].Item = i;
+  }
+  BuildItemList(list, 1);
+  BuildItemList(list, 3);
+  BuildItemList(list, 2);
+  int count = 0;
+  for (; count < n && count < capacity - 1; ++count) ids[count] = list[count].Item;
+  if (capacity > 0) ids[count] = 0;
+  return count;
+}
+
+int DeleteRegisteredCharacter(int entry) {
+  if (entry < kFirstRegisteredEntry || entry > kLastRegisteredEntry) return 0;
+  static EntryCopy kept;
+  KeepEntry(RegistryRecordsOf(entry), &kept);
+  ClearRegistryEntry(entry);
+  const int slot = entry - kFirstRegisteredEntry + 1;
+  if (WriteRegisteredCharacter(slot, RegistryRecordsOf(entry)) == 10) {
+    ShowNotice("削除しました。");
+    return 1;
+  }
+  // A folder that cannot be written: the entry stays, in memory and on disk.
+  RestoreEntry(kept, entry);
+  WriteRegisteredCharacter(slot, RegistryRecordsOf(entry));
+  ShowNotice("削除できませんでした。");
+  return 0;
+}
+
+void RunPlayRecords(TitleChoice* choice) {
+  MoveMouse(400, 325);
+  Cap(&SystemRecord.TotalClears, kTotalCap);
+  Cap(&SystemRecord.TotalBattles, kTotalCap);
+  Cap(&SystemRecord.TotalWins, kTotalCap);
+  Cap(&SystemRecord.TotalDefeats, kTotalCap);
+  static const char* const kLabels[4] = {"総クリア数", "総戦闘数", "総勝利数", "総敗北数"};
+  static const char* const kLinks[3] = {"登録キャラ確認", "登録キャラ削除", "入手アイテム"};
+  while (BeginFrame(0, 5)) {
+    DrawTitleScreen(choice, 1);
+    DrawWindowFrame(300, 200, 200, 195, -1);
+    DrawTextItem(315, 215, "総プレイ時間", -1);
+    const PlayTimeLayout l = LayOutPlayTime(SystemRecord.TotalHours, SystemRecord.TotalMinutes);
+    DrawNumberItem(l.HoursX, 215, SystemRecord.TotalHours, -1);
+    DrawTextItem(l.ColonX, 215, ":", -1);
+    if (l.ZeroX >= 0) DrawTextItem(l.ZeroX, 215, "0", -1);
+    DrawNumberItem(l.MinutesX, 215, SystemRecord.TotalMinutes, -1);
+    const int totals[4] = {SystemRecord.TotalClears, SystemRecord.TotalBattles,
+                           SystemRecord.TotalWins, SystemRecord.TotalDefeats};
+    for (int k = 0; k < 4; ++k) {
+      DrawTextItem(315, 235 + 20 * k, kLabels[k], -1);
+      DrawNumberItem(430, 235 + 20 * k, totals[k], -1);
+    }
+    int hovered = 0;
+    for (int k = 0; k < 3; ++k) {
+      if (DrawTextItem(315, 325 + 20 * k, kLinks[k], 0)) hovered = k + 1;
+    }
+    EndFrame();
+    if (WasMouseClicked(1, 1)) return;
+    if (!WasMouseClicked(0, 1) || hovered == 0) continue;
+    const int x = MousePosition[0], y = MousePosition[1];
+    Sound(32);
+    if (hovered == 3) RunObtainedItemsList(choice);
+    else RunRegistryBrowser(choice, hovered - 1);
+    MouseBack(x, y);
+  }
+}
+
+void RunRegistryBrowser(TitleChoice* choice, int mode) {
+  MoveMouse(25, 25);
+  int page = 0;
+  while (BeginFrame(0, 5)) {
+    DrawTitleScreen(choice, 1);
+    DrawWindowFrame(5, 5, 660, 450, -1);
+    int hovered = 0;
+    for (int i = 0; i < kRegistryPageEntries; ++i) {
+      const int e = kFirstRegisteredEntry + kRegistryPageEntries * page + i;
+      const int x = i < 20 ? 5 : 325;
+      const int y = 5 + 20 * (i % 20);
+      DrawTextItem(x + 15, y + 15, "No.", -1);
+      DrawNumberItem(x + 30, y + 15, e - 199, -1);
+      const CharacterProfile& p = RegistryProfiles[e];
+      if (p.PersonalId > 0) {
+        if (DrawTextItem(x + 50, y + 15, RegistryNames[e].Text, 0)) hovered = e;
+        DrawTextItem(x + 175, y + 15, ClassNameOf(p.StartClass), -1);
+      } else {
+        DrawTextItem(x + 50, y + 15, "未登録", -1);
+        DrawTextItem(x + 175, y + 15, ClassNames[0].Text, -1);
+      }
+    }
+    const int link = DrawPageLinks(425, 0);
+    if (link != 0) hovered = link;
+    EndFrame();
+    if (WasMouseClicked(1, 1)) return;
+    if (WasKeyPressed(kSlotLeft, 1) || WasKeyPressed(kSlotRight, 1)) {
+      Sound(32);
+      page = page == 0 ? 1 : 0;
+      continue;
+    }
+    if (!WasMouseClicked(0, 1) || hovered == 0) continue;
+    const int x = MousePosition[0], y = MousePosition[1];
+    Sound(32);
+    if (hovered == kPrevLink) {
+      page = DecrementWrapped(page, 1);
+    } else if (hovered == kNextLink) {
+      page = IncrementWrapped(page, 1);
+    } else {
+      LoadCharacterFromRegistry(hovered, kRegistryWorkSlot, 0);
+      ShowRegisteredCharacter(choice, kRegistryWorkSlot);
+      DeleteCharacter(kRegistryWorkSlot);
+      if (QuitFlag == 0 && mode == 1 && AskYesNo("このキャラを削除しますか？")) {
+        DeleteRegisteredCharacter(hovered);
+      }
+    }
+    MouseBack(x, y);
+  }
+}
+
+// TODO(stub): the detail screen's profile, stats, aptitude, tendency, skill
+// and equipment panels join this view when the detail screen lands; until
+// then it shows the face, name, class, level, stats and the battle record.
+void ShowRegisteredCharacter(TitleChoice* choice, int c) {
+  if (!IsCharacterId(c)) return;
+  RecalculateCharacter(c, 0);
+  MoveMouse(400, 200);
+  LoadCharacterFace(c, kFaceSlot, 0);
+  CharacterProfile& p = CharacterProfiles[c];
+  Cap(&p.Wins, kRecordCap);
+  Cap(&p.Defeats, kRecordCap);
+  Cap(&p.Kills, kRecordCap);
+  Cap(&p.TimesDowned, kRecordCap);
+  Cap(&p.Battles, kRecordCap);
+  const CharacterState& s = CharacterStates[c];
+  static const char* const kRecordLabels[5] = {"戦闘回数", "勝利回数", "敗北回数", "倒した数",
+                                               "戦闘不能"};
+  static const char* const kStatLabels[8] = {"HP", "AP", "STR", "VIT", "DEX", "AGI", "MAG", "COM"};
+  while (BeginFrame(0, 5)) {
+    DrawTitleScreen(choice, 1);
+    DrawWindowFrame(5, 5, 225, 145, -1);
+    if (FaceSlotLoaded[kFaceSlot] == 1) {
+      DrawImagePart(2, 20, 20, 0, 0, 96, 96, 255, FaceSlots[kFaceSlot][0], 0);
+    }
+    DrawTextItem(120, 20, CharacterNames[c].Text, -1);
+    DrawTextItem(120, 40, ClassNameOf(s.Class), -1);
+    DrawTextItem(120, 60, "Lv", -1);
+    DrawNumberItem(150, 60, s.Level, -1);
+    DrawWindowFrame(235, 5, 180, 200, -1);
+    const int stats[8] = {s.MaxHp, s.MaxAp, s.Str, s.Vit, s.Dex, s.Agi, s.Mag, s.Com};
+    for (int k = 0; k < 8; ++k) {
+      DrawTextItem(250, 20 + 20 * k, kStatLabels[k], -1);
+      DrawNumberItem(330, 20 + 20 * k, stats[k], -1);
+    }
+    DrawWindowFrame(650, 45, 145, 110, -1);
+    const int records[5] = {p.Battles, p.Wins, p.Defeats, p.Kills, p.TimesDowned};
+    for (int k = 0; k < 5; ++k) {
+      DrawTextItem(665, 60 + 15 * k, kRecordLabels[k], -1);
+      DrawNumberItem(735, 60 + 15 * k, records[k], -1);
+    }
+    EndFrame();
+    if (WasMouseClicked(1, 1)) {
+      Sound(1);
+      break;
+    }
+  }
+  FreeFaceSlot(kFaceSlot);
+}
+
+void RunObtainedItemsList(TitleChoice* choice) {
+  static int ids[kItemListEntries + 1];
+  const int count = BuildObtainedItemRows(ids, kItemListEntries + 1);
+  const int last = count > 0 ? (count - 1) / kObtainedPageRows : 0;
+  MoveMouse(25, 25);
+  int page = 0;
+  while (BeginFrame(0, 5)) {
+    DrawTitleScreen(choice, 1);
+    DrawWindowFrame(5, 5, 360, 520, -1);
+    int hovered = 0;
+    const int mx = MousePosition[0], my = MousePosition[1];
+    for (int r = 0; r < kObtainedPageRows; ++r) {
+      const int item = ids[page * kObtainedPageRows + r < count ? page * kObtainedPageRows + r : count];
+      if (item == 0) break;
+      const int x = 20 + (r / 23) * 170;
+      const int y = 20 + 20 * (r % 23);
+      const int icon = ItemDefinitions[item].Icon;
+      const int image = icon >= 0 && icon < 250 ? WeaponImages[icon] : -1;
+      DrawImagePartRotated(6, x + 1, y + 1, 0, 0, 28, 28, 255, image, 0, 0, 0.6);
+      DrawImagePartRotated(2, x, y, 0, 0, 28, 28, 255, image, 0, 0, 0.6);
+      DrawImagePartRotated(5, x, y, 0, 0, 28, 28, 220, WeaponImages[0], 0, 0, 0.6);
+      DrawColoredText(x + 25, y + 7, ItemNames[item].Text, 255, 255, 255, NormalFont);
+      for (int d = 0; d < 10; ++d) {
+        DrawBlendedBox(x + 25 + 14 * d, y + 20, 7, 1, MakeColor(255, 255, 255), 0, 0, 255);
+      }
+      if (mx >= x + 25 && mx <= x + 170 && my >= y + 7 && my <= y + 22) {
+        DrawBlendedBox(x + 25, y + 7, 140, 15, MakeColor(255, 255, 255), 0, 2, 50);
+        SetDrawBlendMode(kBlendNone, 255);
+        hovered = item;
+      }
+    }
+    int link = DrawPageLinks(490, last == 0);
+    DrawTextItem(320, 490, "-", -1);
+    DrawNumberItem(328, 490, page + 1, -1);
+    DrawTextItem(345, 490, "-", -1);
+    if (hovered > 0) {
+      DrawItemPanel(&ItemNames[hovered], &ItemTemplates[hovered], 370, 5);
+    }
+    EndFrame();
+    if (WasMouseClicked(1, 1)) return;
+    if (WasKeyPressed(kSlotLeft, 1)) page = DecrementWrapped(page, last);
+    if (WasKeyPressed(kSlotRight, 1)) page = IncrementWrapped(page, last);
+    if (!WasMouseClicked(0, 1)) continue;
+    const int x = MousePosition[0], y = MousePosition[1];
+    if (link == kPrevLink) page = DecrementWrapped(page, last);
+    if (link == kNextLink) page = IncrementWrapped(page, last);
+    if (link != 0 || hovered != 0) MouseBack(x, y);
+  }
+}

@@ -1,0 +1,69 @@
+#include "tools/headless/test_scenes.h"
+
+#include "dungeon/dungeon_scene.h"
+#include "frame/dungeon_fall.h"
+#include "frame/frame_loop.h"
+#include "frame/globals.h"
+#include "frame/transitions.h"
+#include "model/country_ops.h"
+#include "model/map_files.h"
+#include "model/record_ids.h"
+#include "model/scenario_state.h"
+#include "model/world_tables.h"
+#include "strategy/map/map_images.h"
+#include "strategy/map/map_view.h"
+#include "strategy/turn_scheduler.h"
+#include "title/scenario_start.h"
+
+namespace {
+
+constexpr int kTestScenario = 1;
+constexpr int kTestCountry = 1;
+
+void SetUpTestWorld() {
+  LoadMapFiles(1);
+  StartScenario(kTestScenario, nullptr, kTestCountry);
+  ScenarioState.PlayerCountry = kTestCountry;
+  ScenarioState.TimeOfDay = 4;
+  ResetTurnProgress();
+  BuildMapImages();
+  SceneId = 1;
+  BackgroundMode = 1;
+  MapViewMode = 0;
+  int sovereign = Countries[kTestCountry].Sovereign;
+  if (IsCharacterId(sovereign) && IsBaseId(CharacterStates[sovereign].Base)) {
+    CenterMapOnCell(Bases[CharacterStates[sovereign].Base].Cell);
+  }
+}
+
+}  // namespace
+
+void RunTransitionTestScene() {
+  SetUpTestWorld();
+  for (int kind = 0; kind < kTransitionKinds && QuitFlag == 0; ++kind) {
+    RunSceneFrames(5);
+    if (QuitFlag == 1) break;
+    TransitionKind = kind;
+    PlayTransitionHalf(kind, 1);
+    if (QuitFlag == 1) break;
+    PlayTransitionIn();
+  }
+  QuitFlag = 1;
+}
+
+void RunFallTestScene() {
+  SetUpTestWorld();
+  ExplorationState[kExplorationExploringDivision] = 1;
+  ExplorationState[kExplorationCurrentDungeon] = 4;
+  Divisions[1].Status = 3;
+  Divisions[1].Floor = 0;
+  Divisions[1].FloorCell = 1;
+  DungeonCamera[0] = DungeonCamera[1] = 0;
+  CurrentFloor = 0;
+  SceneId = 21;
+  BackgroundMode = 3;
+  RunSceneFrames(5);
+  if (QuitFlag == 0) PlayDungeonFallTransition();
+  if (QuitFlag == 0) PlayTransitionIn();
+  QuitFlag = 1;
+}

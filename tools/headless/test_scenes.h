@@ -1,0 +1,10 @@
+// Test screens of the transitions: scenario 1's world set up without the
+// title, then the transitions played over it; the program ends after.
+#pragma once
+
+// Field view on country 1's capital; for kinds 0 to 8: 5 frames of map, the
+// out-half, PlayTransitionIn.
+void RunTransitionTestScene();
+// The same world with division 1 exploring dungeon 4 in room 1: 5 frames,
+// the fall, PlayTransitionIn.
+void RunFallTestScene();
