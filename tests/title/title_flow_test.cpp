@@ -126,7 +126,10 @@ TEST_F(TitleGameTest, ScenarioThreeLetsThePlayerTakeCountryFiveOnTheWorldMap) {
     EXPECT_GE(CountDivisionsOf(c), 3 * CountBasesOf(c)) << "country " << c;
   }
   EXPECT_EQ(CountDivisionsOf(5), fileDivisions);
-  for (int slot = 0; slot < 100; slot++) EXPECT_EQ(FaceSlotLoaded[slot], 0) << "face slot " << slot;
+  // The sovereign choice freed its slots; the turn start holds the sovereign in slot 50.
+  for (int slot = 0; slot < 100; slot++) {
+    EXPECT_EQ(FaceSlotLoaded[slot], slot == 50 ? 1 : 0) << "face slot " << slot;
+  }
   EXPECT_WORLD_VALID();
 }
 

@@ -25,6 +25,13 @@ int AllZero(const void* p, int bytes) {
 void CheckRowZero(std::string& out) {
   if (!AllZero(&CharacterProfiles[0], kCharacterProfileClearedWords * 4)) Fail(out, "CharacterProfiles[0] not empty");
   if (!AllZero(&CharacterStates[0], kCharacterStateClearedWords * 4)) Fail(out, "CharacterStates[0] not empty");
+  for (int e = 0; e < kFacePaletteUsedEntries; e++) {
+    const FacePaletteEntry& c = CharacterFacePalettes[0].Entries[e];
+    if (c.Red != 0 || c.Green != 0 || c.Blue != 0 || c.On != 0) {
+      Fail(out, "CharacterFacePalettes[0] not empty");
+      break;
+    }
+  }
   for (int s = 0; s < kCharacterUsedItemSlots; s++) {
     if (!AllZero(&CharacterEquipmentSets[0].Slots[s], kItemRecordCopiedBytes)) Fail(out, "CharacterEquipmentSets[0] not empty");
   }
