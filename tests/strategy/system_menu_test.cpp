@@ -5,11 +5,14 @@
 #include <string>
 
 #include "frame/ui/notice.h"
+#include "roster/face_slots.h"
 #include "model/save_files.h"
 #include "strategy/system_menu.h"
 #include "tests/frame/ui_fixture.h"
 #include "tests/model/save_world_support.h"
 #include "tests/support/world_invariants.h"
+#include "tools/datagen/bmp_writer.h"
+#include "tools/datagen/face_sheets.h"
 
 namespace {
 
@@ -185,6 +188,38 @@ TEST_F(SystemMenuTest, AideFacesAreCollectedOnce) {
   // The world's own commons of country 1 have faces 12 and 13.
   ASSERT_EQ(CollectAideFaces(faces), 5);
   EXPECT_EQ(std::vector<int>(faces, faces + 6), (std::vector<int>{12, 13, 20, 50, 140, 0}));
+}
+
+// The aide change shows the aide and the list's faces from the sheets' own
+// colours: previews of character 0 store no colours into row 0.
+TEST_F(SystemMenuTest, AideChangeShowsPortraitsAndKeepsRowZeroEmpty) {
+  for (int sheet : {8, 11, 12}) {
+    datagen::FaceSheet art = datagen::DrawFaceSheet(sheet);
+    std::vector<uint8_t> bmp = datagen::EncodeBmp8(32, 360, art.indices, art.palette);
+    char name[32];
+    std::snprintf(name, sizeof name, "gdata/kyag/ky%02d.bmp", sheet);
+    WriteGameFile(name, std::vector<char>(bmp.begin(), bmp.end()));
+  }
+  CurrentCountry = 1;
+  ScenarioState.AideId = 9;
+  SceneId = kSceneTurn;
+  uint32_t aideInk = 0;
+  SetHeadlessScript(Script("frames 3\n" + Shot("aide_change.png") + "rclick 400 300\nframes 2\n"));
+  SetHeadlessPresentHook(nullptr);
+  RunAideChange();
+  // The last presented frame still shows the aide's portrait at the top.
+  const uint32_t* px = GetPresentedPixels();
+  for (int y = 30; y < 66 && aideInk == 0; y++) {
+    for (int x = 382; x < 414; x++) {
+      if ((px[y * kScreenWidth + x] & 0xFFFFFF) == 0x101018) aideInk = 1;
+    }
+  }
+  EXPECT_EQ(aideInk, 1u) << "no outlined portrait in the aide's frame";
+  for (int slot = 60; slot < 100; slot++) EXPECT_EQ(FaceSlotLoaded[slot], 0) << slot;
+  for (int e = 0; e < kFaceColourEntries; e++) {
+    EXPECT_EQ(CharacterFacePalettes[0].Entries[e].Red, 0) << e;
+  }
+  EXPECT_WORLD_VALID();
 }
 
 }  // namespace
