@@ -404,7 +404,8 @@ std::vector<uint32_t> SheetPalette(int sheet, const std::string& family) {
   static const uint32_t kSkins[] = {0xf0c8a0, 0xd8a070, 0xf6d8b8, 0xa87048};
   static const uint32_t kCloths[][3] = {
       {Crimson, Gold, Slate}, {Sea, Ivory, Night}, {Forest, Bronze, Brown},
-      {Violet, GoldLight, NightDeep}, {SandDark, CrimsonLight, Brown}, {StoneLight, Sea, SlateLight}};
+      {Violet, GoldLight, NightDeep}, {SandDark, CrimsonLight, Brown}, {StoneLight, Sea, SlateLight},
+      {Moss, Parchment, ForestDark}, {Shallow, Snow, SeaDeep}};
   struct Family {
     const char* name;
     uint32_t fur, hide, eye, cloth;
@@ -415,8 +416,8 @@ std::vector<uint32_t> SheetPalette(int sheet, const std::string& family) {
       {"spirit", 0xb8e0ff, 0x4890e0, 0xffffff, Violet},  {"vermin", 0x9ce070, 0x58b040, 0xc02020, Stone},
       {"giant", 0x4a3020, 0xb07850, 0x803010, Brown},    {"devil", 0x401018, 0xa02828, 0xffe040, NightDeep},
       {"ghost", 0xd0d8e8, 0xc8d0e0, 0x60f0ff, SlateLight}};
-  uint32_t hair = kHairs[(sheet * 5 + sheet / 6) % 6], skin = kSkins[(sheet * 3) % 4], eye = 0x3c5a8c;
-  const uint32_t* cloth = kCloths[(sheet / 2 + sheet) % 6];
+  uint32_t hair = kHairs[(sheet * 5 + sheet / 6) % 6], skin = kSkins[(sheet * 3 + sheet / 4) % 4], eye = 0x3c5a8c;
+  const uint32_t* cloth = kCloths[(sheet * 5 + sheet / 8) % 8];
   uint32_t garment = cloth[0], trim = cloth[1], cloak = cloth[2];
   for (const Family& f : kFamilies) {
     if (family != f.name) continue;
