@@ -10,5 +10,8 @@
 // rows holds at least 1500 rows; the answer is the number of rows.
 int BuildBaseDivisionRows(int base, int32_t (*rows)[kListRowWords], int mode);
 void ShowBaseDivisionList(int base);
+// Characters of the base standing there: the uniques, then the commons.
+// rows holds at least 2000 rows; the answer is the number of rows.
+int BuildBaseCharacterRows(int base, int32_t (*rows)[kListRowWords]);
 void ShowBaseCharacterList(int base);
 void RunCharacterActionList(int mode, int base);

@@ -129,7 +129,8 @@ TEST_F(MapScreenTest, ExplorationStartSendsTheChosenDivision) {
   Divisions[4].Acted = 1;  // greyed: the list offers division 6
   CurrentCountry = 1;
   SceneId = 1;
-  SetHeadlessScript(Script("frames 2\nkey Enter\nframes 3\n"));
+  // The second row of the list, then yes.
+  SetHeadlessScript(Script("frames 2\nclick 100 60\nframes 2\nkey Enter\nframes 3\n"));
   SetHeadlessKeepOpen(0);
   StartExploration();
   EXPECT_EQ(SceneId, 20);

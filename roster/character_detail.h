@@ -1,0 +1,4 @@
+// The character detail screen.
+#pragma once
+
+void RunCharacterDetailScreen(int character, int mode);
