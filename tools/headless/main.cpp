@@ -15,7 +15,15 @@
 #include "frame/globals.h"
 #include "frame/main_loop.h"
 #include "frame/ui/test_screen.h"
+#include "model/country_ops.h"
+#include "model/map_files.h"
+#include "model/record_ids.h"
+#include "model/scenario_state.h"
+#include "model/world_tables.h"
 #include "platform/headless.h"
+#include "roster/lists.h"
+#include "strategy/map/map_view.h"
+#include "title/scenario_start.h"
 #include "platform/platform.h"
 
 namespace {
@@ -24,7 +32,7 @@ constexpr uint32_t kDefaultSeed = 20240101u;
 
 const char kUsage[] =
     "usage: tarnveil-headless --game DIR [--script FILE] [--seed N] [--sound-log FILE]\n"
-    "                         [--test-screen draw|dialogs]\n"
+    "                         [--test-screen draw|dialogs|items]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
     "virtual clock. Both random sources are seeded from N (default %u).\n"
@@ -47,6 +55,9 @@ const char kUsage[] =
     "--test-screen dialogs opens in turn a notice, a yes/no dialog, a choice, the\n"
     "20- and 30-entry pop-up menus, the number pad and the window colour dialog\n"
     "in place of the title, each closed by the script's input; then the program ends.\n"
+    "--test-screen items sets up scenario 1 (seeded) and opens the storehouse of\n"
+    "country 1, then the item notice of its slot 0, each closed by the script;\n"
+    "it prints storehouse=<chosen slot or -1>.\n"
     "When the script ends the window is closed. The last line printed is\n"
     "  scene=<SceneId> quit=<QuitFlag> frames=<frames run> exit=<exit code>\n";
 
@@ -60,6 +71,29 @@ void RunTestScreenScene() {
 
 void RunDialogTestScene() {
   RunDialogTestScreens();
+  QuitFlag = 1;
+}
+
+// A seeded scenario-1 world: the storehouse of country 1, then the notice of
+// its slot 0, each closed by the script.
+void RunItemTestScene() {
+  const int country = 1;
+  LoadMapFiles(1);
+  NewCountryRequest request{};
+  StartScenario(1, &request, country);
+  if (QuitFlag == 1) return;
+  ScenarioState.TurnPhase = 0;
+  CurrentCountry = country;
+  BackgroundMode = 1;
+  int sovereign = Countries[country].Sovereign;
+  if (IsCharacterId(sovereign) && IsBaseId(CharacterStates[sovereign].Base)) {
+    CenterMapOnCell(Bases[CharacterStates[sovereign].Base].Cell);
+  }
+  int slot = RunStorehouseScreen();
+  std::printf("storehouse=%d\n", slot);
+  if (QuitFlag != 1) {
+    ShowItemAcquired(StorehouseItemNames[country].Names[0].Text, &Storehouses[country].Slots[0]);
+  }
   QuitFlag = 1;
 }
 
@@ -108,7 +142,7 @@ int main(int argc, char** argv) {
       scriptPath = value;
     } else if (arg == "--test-screen") {
       testScreen = value;
-      if (testScreen != "draw" && testScreen != "dialogs") {
+      if (testScreen != "draw" && testScreen != "dialogs" && testScreen != "items") {
         std::fprintf(stderr, "unknown test screen '%s'\n", value);
         return 2;
       }
@@ -169,7 +203,9 @@ int main(int argc, char** argv) {
   if (!testScreen.empty()) {
     for (int i = 0; i < kSceneHandlerCount; ++i) {
       if (SceneDispatchOrder[i] == 51) {
-        SceneHandlers[i] = testScreen == "draw" ? RunTestScreenScene : RunDialogTestScene;
+        SceneHandlers[i] = testScreen == "draw"      ? RunTestScreenScene
+                           : testScreen == "items" ? RunItemTestScene
+                                                   : RunDialogTestScene;
       }
     }
   }
