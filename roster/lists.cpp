@@ -105,6 +105,15 @@ void DrawListPageNumber(int x, int y, int page) {
   DrawTextItem(x, y, text, -1);
 }
 
+// A left click; while dragging onto a new row a held button counts too, and
+// then arms the press so that the row is toggled once.
+int ReadRowClick(int dragging) {
+  if (!dragging) return WasMouseClicked(0, 1);
+  if (!WasMouseClicked(0, 0)) return 0;
+  WasMouseClicked(0, 1);
+  return 1;
+}
+
 // ---------------------------------------------------------------- character list
 
 void SortCharacterList(ListEntry* entries, ListState* state) {
@@ -162,7 +171,7 @@ void MoveNameMatchesFirst(ListEntry* entries, int capacity, const char* text) {
   int placed = 0;
   for (int pass = 0; pass < 2; pass++) {
     for (int i = 0; i < count; i++) {
-      char doubled[64];
+      char doubled[64] = {};
       const char* name = NameOfCharacter(entries[i][0]);
       JoinTextSmall(doubled, name, name);
       int match = entries[i][0] > 0 && ContainsText(text, doubled);
@@ -368,7 +377,7 @@ int RunCharacterListScreen(ListEntry* entries, ListState* state) {
     }
     int dragging = state->Words[7] == 1 && hoveredRow >= 0 && hoveredRow != previousRow;
     previousRow = hoveredRow;
-    if (WasMouseClicked(0, dragging ? 0 : 1)) {
+    if (ReadRowClick(dragging)) {
       if (hoveredRow >= 0) {
         PlaySoundEffect(32, 0, Settings.SoundOff);
         if (state->Words[7] != 1) return entries[hoveredRow][0];
@@ -525,7 +534,7 @@ int RunDivisionListScreen(ListEntry* entries, ListState* state) {
     }
     int dragging = state->Words[7] == 1 && hoveredRow >= 0 && hoveredRow != previousRow;
     previousRow = hoveredRow;
-    if (WasMouseClicked(0, dragging ? 0 : 1)) {
+    if (ReadRowClick(dragging)) {
       if (hoveredRow >= 0) {
         PlaySoundEffect(32, 0, Settings.SoundOff);
         if (state->Words[7] != 1) return entries[hoveredRow][0];

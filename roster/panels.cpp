@@ -88,6 +88,37 @@ void FormatExtraEffect(char (&out)[64], int kind, int hit, int amount) {
   JoinTextSmall(out, out, ")");
 }
 
+void ComposeItemPanelName(char (&out)[64], const char* name, const ItemRecord* item) {
+  CopyText(out, name != nullptr ? name : "");
+  if (item == nullptr || ItemDefinitionOf(item->ItemId).UseKind != 1) return;
+  char uses[16];
+  JoinTextNumber(uses, "(", item->Uses);
+  JoinTextSmall(out, out, uses);
+  JoinTextSmall(out, out, ")");
+}
+
+int ShowsItemLevel(int level) { return level >= 2 && level <= 98; }
+
+int CompareValueColour(int isWeight, int now, int then) {
+  if (then == now) return 0;
+  int better = isWeight ? then < now : then > now;
+  return better ? 2 : 1;
+}
+
+void FormationNeed(int type, int (&need)[32]) {
+  for (int& n : need) n = 0;
+  if (!IsTemplateId(type)) return;
+  for (int i = 0; i < 4; i++) {
+    int item = CommonTemplates[type].Equipment[i];
+    if (!IsItemId(item)) continue;
+    const ItemDefinition& def = ItemDefinitions[item];
+    for (int m = 0; m < 3; m++) {
+      int material = def.Materials[m];
+      if (material > 0 && material < 30) need[material] += def.MaterialCounts[m];
+    }
+  }
+}
+
 // ---------------------------------------------------------------- panels
 
 int DrawTurnStatusPanel(int unused) {
@@ -237,13 +268,7 @@ void DrawItemPanel(const char* name, const ItemRecord* item, int x, int y) {
     DrawColoredText(x + 342, y + 15, def.Hands == 1 ? "片" : "両", 155, 255, 255, NormalFont);
   }
   char shown[64];
-  CopyText(shown, name != nullptr ? name : "");
-  if (def.UseKind == 1) {
-    char uses[16];
-    JoinTextNumber(uses, "(", item->Uses);
-    JoinTextSmall(shown, shown, uses);
-    JoinTextSmall(shown, shown, ")");
-  }
+  ComposeItemPanelName(shown, name, item);
   Row(x, y + 15, "Name", shown, 15, 45, 55);
   Label(x + 205, y + 15, "type:");
   if (def.Type >= 0 && def.Type < kItemTypeNameCount) Label(x + 240, y + 15, ItemTypeNames[def.Type].Text);
@@ -275,7 +300,7 @@ void DrawItemPanel(const char* name, const ItemRecord* item, int x, int y) {
     Label(x + 205 + 60 * column, y + 50 + 15 * line, kBonus[i]);
     Number(x + 235 + 60 * column, y + 50 + 15 * line, bonus[i]);
   }
-  if (def.Level >= 2 && def.Level <= 98) {
+  if (ShowsItemLevel(def.Level)) {
     Label(x + 322, y + 50, "Lv:");
     Number(x + 345, y + 50, def.Level);
   }
@@ -305,12 +330,8 @@ void DrawItemComparePanel(int x, int y, const ItemRecord* candidate, const ItemR
     Label(cx + 35, ly, ":");
     Number(cx + 45, ly, now);
     Label(cx + 75, ly, "→");
-    int better = line.field == &ItemRecord::Wt ? then < now : then > now;
-    int r = 255, g = 255, b = 255;
-    if (then != now) {
-      if (better) r = 155;
-      else g = b = 155;
-    }
+    int colour = CompareValueColour(line.field == &ItemRecord::Wt, now, then);
+    int r = colour == 2 ? 155 : 255, g = colour == 1 ? 155 : 255, b = g;
     DrawColoredNumber(cx + 90, ly, then, r, g, b, NormalFont);
   }
 }
@@ -488,16 +509,8 @@ void DrawCommonTypePanel(int type, int x, int y, int mode) {
 
 void DrawFormationCostPanel(int type, int x, int y, int count) {
   if (!IsTemplateId(type)) return;
-  int need[32] = {};
-  for (int i = 0; i < 4; i++) {
-    int item = CommonTemplates[type].Equipment[i];
-    if (!IsItemId(item)) continue;
-    const ItemDefinition& def = ItemDefinitions[item];
-    for (int m = 0; m < 3; m++) {
-      int material = def.Materials[m];
-      if (material > 0 && material < 30) need[material] += def.MaterialCounts[m];
-    }
-  }
+  int need[32];
+  FormationNeed(type, need);
   DrawWindowFrame(x, y, 175, 190, -1);
   Icon(18, x + 15, y + 12, 1.0);
   int country = IsCountryId(CurrentCountry) ? CurrentCountry : 0;

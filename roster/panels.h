@@ -33,3 +33,12 @@ void PlaceCountryPanel(int mx, int my, int* x, int* y);
 void PlaceBasePanel(int base, int mx, int my, int* x, int* y);
 // The extra-effect text of an item or an art, as "name(H h/A a)".
 void FormatExtraEffect(char (&out)[64], int kind, int hit, int amount);
+// The item panel's name: a consumable's uses follow in brackets.
+void ComposeItemPanelName(char (&out)[64], const char* name, const ItemRecord* item);
+// "Lv:" shows only for levels 2 to 98.
+int ShowsItemLevel(int level);
+// The candidate's colour in the comparison: 0 equal (white), 1 worse (red),
+// 2 better (cyan); a larger weight is worse, every other larger value better.
+int CompareValueColour(int isWeight, int now, int then);
+// Materials (1..29) that forming one character of the type needs.
+void FormationNeed(int type, int (&need)[32]);
