@@ -88,23 +88,7 @@ void SortItemList(ListEntry* entries, int key) {
       default: return false;
     }
   };
-  static ListEntry out[kItemListCapacity];
-  std::memset(out, 0, sizeof out);
-  int placed = 0;
-  for (int pass = 0; pass < kItemListCapacity; pass++) {
-    int pick = -1;
-    for (int i = 0; i < kItemListCapacity && pick < 0; i++) {
-      if (entries[i][0] > 0) pick = i;
-    }
-    if (pick < 0) break;
-    for (int i = 0; i < kItemListCapacity; i++) {
-      if (entries[i][0] <= 0 || entries[i][0] == entries[pick][0]) continue;
-      if (before(entries[i], entries[pick])) pick = i;
-    }
-    std::memcpy(out[placed++], entries[pick], sizeof(int32_t) * 10);
-    std::memset(entries[pick], 0, sizeof(int32_t) * 10);
-  }
-  for (int i = 0; i < placed; i++) std::memcpy(entries[i], out[i], sizeof(int32_t) * 10);
+  SelectionSort(entries, kItemListCapacity, before, [](const ListEntry&) { return true; });
 }
 
 namespace {

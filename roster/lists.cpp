@@ -41,33 +41,6 @@ int NameAbove(const char* a, const char* b) {
   return std::strcmp(a, b) > 0;
 }
 
-// Stable selection sort: each pass takes the first entry with an id above 0
-// and lets every later-listed entry that `before` ranks strictly before it
-// (and may displace) take its place; the pick goes to the next output place.
-template <typename Before, typename MayDisplace>
-void SelectionSort(ListEntry* entries, int capacity, Before before, MayDisplace mayDisplace) {
-  static ListEntry out[kCharacterListCapacity];
-  std::memset(out, 0, sizeof(ListEntry) * capacity);
-  int placed = 0;
-  for (int pass = 0; pass < capacity; pass++) {
-    int pick = -1;
-    for (int i = 0; i < capacity; i++) {
-      if (entries[i][0] > 0) {
-        pick = i;
-        break;
-      }
-    }
-    if (pick < 0) break;
-    for (int i = 0; i < capacity; i++) {
-      if (entries[i][0] <= 0 || entries[i][0] == entries[pick][0]) continue;
-      if (mayDisplace(entries[i]) && before(entries[i], entries[pick])) pick = i;
-    }
-    std::memcpy(out[placed++], entries[pick], sizeof(int32_t) * 10);
-    std::memset(entries[pick], 0, sizeof(int32_t) * 10);
-  }
-  for (int i = 0; i < placed; i++) std::memcpy(entries[i], out[i], sizeof(int32_t) * 10);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- shared frame
@@ -334,13 +307,88 @@ void ToggleMark(ListEntry& e, ListState* state) {
   state->Words[8] += e[2] == 1 ? 1 : -1;
 }
 
+
+// What one frame of the character or division list drew under the pointer.
+struct ListFrame {
+  int hoveredRow;  // entry index of a choosable row, -1 none
+  int headerKey;   // sort key of the hovered header, 0 none
+  int button;      // ListButton
+  int views;       // 4 character list, 3 division list
+  int confirmed;   // the answer of "決定"
+  int characters;  // 1 the character list, 0 the division list
+};
+
+// The input of one frame: the answer to return, or -1 to go on.
+int ReadListInput(ListEntry* entries, ListState* state, const ListFrame& f, int* previousRow,
+                  int openX, int openY) {
+  int& page = state->Words[0];
+  int last = state->Words[1];
+  int& view = state->Words[3];
+  if (WasMouseClicked(1, 1)) {
+    PlaySoundEffect(1, 0, Settings.SoundOff);
+    if (Settings.MouseMoveOff != 1) MoveMouse(openX, openY);
+    return 0;
+  }
+  int dragging = state->Words[7] == 1 && f.hoveredRow >= 0 && f.hoveredRow != *previousRow;
+  *previousRow = f.hoveredRow;
+  if (ReadRowClick(dragging)) {
+    if (f.hoveredRow >= 0) {
+      PlaySoundEffect(32, 0, Settings.SoundOff);
+      if (state->Words[7] != 1) return entries[f.hoveredRow][0];
+      ToggleMark(entries[f.hoveredRow], state);
+    } else if (f.headerKey > 0) {
+      PlaySoundEffect(32, 0, Settings.SoundOff);
+      state->Words[2] = f.headerKey;
+      if (f.characters) {
+        SortCharacterList(entries, state);
+      } else {
+        SortDivisionList(entries, state);
+      }
+    } else if (f.button != kListButtonNone) {
+      PlaySoundEffect(32, 0, Settings.SoundOff);
+      switch (f.button) {
+        case kListButtonPrev: page = PageStep(page, last, -1); break;
+        case kListButtonNext: page = PageStep(page, last, 1); break;
+        case kListButtonViewNext: view = (view + 1) % f.views; break;
+        case kListButtonViewPrevious: view = (view + f.views - 1) % f.views; break;
+        case kListButtonSearch: SearchCharacterListByName(entries, 0); break;
+        case kListButtonConfirm: return f.confirmed;
+        default: break;
+      }
+    }
+  }
+  // The character list's keys sound; the division list pages silently.
+  int sound = f.characters;
+  if (WasKeyPressed(kSlotLeft, 1)) {
+    if (sound) PlaySoundEffect(1, 0, Settings.SoundOff);
+    page = PageStep(page, last, -1);
+  }
+  if (WasKeyPressed(kSlotRight, 1)) {
+    if (sound) PlaySoundEffect(1, 0, Settings.SoundOff);
+    page = PageStep(page, last, 1);
+  }
+  if (WasKeyPressed(kSlotZ, 1)) {
+    PlaySoundEffect(1, 0, Settings.SoundOff);
+    view = (view + f.views - 1) % f.views;
+  }
+  if (f.characters && WasKeyPressed(kSlotX, 1)) {
+    PlaySoundEffect(1, 0, Settings.SoundOff);
+    view = (view + 1) % f.views;
+  }
+  return -1;
+}
+
+// On opening: the last page of the rows, the page and view kept when valid.
+void OpenListState(ListState* state, int count, int views) {
+  state->Words[1] = LastListPage(count, kListRowsPerPage);
+  if (state->Words[0] > state->Words[1] || state->Words[0] < 0) state->Words[0] = 0;
+  if (state->Words[3] < 0 || state->Words[3] >= views) state->Words[3] = 0;
+}
+
 }  // namespace
 
 int RunCharacterListScreen(ListEntry* entries, ListState* state) {
-  int count = CountListEntries(entries, kCharacterListCapacity);
-  state->Words[1] = LastListPage(count, kListRowsPerPage);
-  if (state->Words[0] > state->Words[1] || state->Words[0] < 0) state->Words[0] = 0;
-  if (state->Words[3] < 0 || state->Words[3] > 3) state->Words[3] = 0;
+  OpenListState(state, CountListEntries(entries, kCharacterListCapacity), 4);
   int openX = MousePosition[0], openY = MousePosition[1];
   int previousRow = -1;
   while (BeginFrame(0, 5)) {
@@ -370,51 +418,9 @@ int RunCharacterListScreen(ListEntry* entries, ListState* state) {
     if (state->Words[7] == 1 && DrawSelectionCounter(state)) button = kListButtonConfirm;
     DrawListPageNumber(750, 570, page);
     EndFrame();
-    if (WasMouseClicked(1, 1)) {
-      PlaySoundEffect(1, 0, Settings.SoundOff);
-      if (Settings.MouseMoveOff != 1) MoveMouse(openX, openY);
-      return 0;
-    }
-    int dragging = state->Words[7] == 1 && hoveredRow >= 0 && hoveredRow != previousRow;
-    previousRow = hoveredRow;
-    if (ReadRowClick(dragging)) {
-      if (hoveredRow >= 0) {
-        PlaySoundEffect(32, 0, Settings.SoundOff);
-        if (state->Words[7] != 1) return entries[hoveredRow][0];
-        ToggleMark(entries[hoveredRow], state);
-      } else if (headerKey > 0) {
-        PlaySoundEffect(32, 0, Settings.SoundOff);
-        state->Words[2] = headerKey;
-        SortCharacterList(entries, state);
-      } else if (button != kListButtonNone) {
-        PlaySoundEffect(32, 0, Settings.SoundOff);
-        switch (button) {
-          case kListButtonPrev: page = PageStep(page, last, -1); break;
-          case kListButtonNext: page = PageStep(page, last, 1); break;
-          case kListButtonViewNext: state->Words[3] = (view + 1) % 4; break;
-          case kListButtonViewPrevious: state->Words[3] = (view + 3) % 4; break;
-          case kListButtonSearch: SearchCharacterListByName(entries, 0); break;
-          case kListButtonConfirm: return kCharacterListConfirmed;
-          default: break;
-        }
-      }
-    }
-    if (WasKeyPressed(kSlotLeft, 1)) {
-      PlaySoundEffect(1, 0, Settings.SoundOff);
-      page = PageStep(page, last, -1);
-    }
-    if (WasKeyPressed(kSlotRight, 1)) {
-      PlaySoundEffect(1, 0, Settings.SoundOff);
-      page = PageStep(page, last, 1);
-    }
-    if (WasKeyPressed(kSlotZ, 1)) {
-      PlaySoundEffect(1, 0, Settings.SoundOff);
-      state->Words[3] = (state->Words[3] + 3) % 4;
-    }
-    if (WasKeyPressed(kSlotX, 1)) {
-      PlaySoundEffect(1, 0, Settings.SoundOff);
-      state->Words[3] = (state->Words[3] + 1) % 4;
-    }
+    ListFrame frame{hoveredRow, headerKey, button, 4, kCharacterListConfirmed, 1};
+    int result = ReadListInput(entries, state, frame, &previousRow, openX, openY);
+    if (result >= 0) return result;
   }
   return 0;
 }
@@ -498,10 +504,7 @@ void DrawDivisionRow(const ListEntry& e, int view, int y) {
 }  // namespace
 
 int RunDivisionListScreen(ListEntry* entries, ListState* state) {
-  int count = CountListEntries(entries, kDivisionListCapacity);
-  state->Words[1] = LastListPage(count, kListRowsPerPage);
-  if (state->Words[0] > state->Words[1] || state->Words[0] < 0) state->Words[0] = 0;
-  if (state->Words[3] < 0 || state->Words[3] > 2) state->Words[3] = 0;
+  OpenListState(state, CountListEntries(entries, kDivisionListCapacity), 3);
   int openX = MousePosition[0], openY = MousePosition[1];
   int previousRow = -1;
   while (BeginFrame(0, 5)) {
@@ -527,39 +530,9 @@ int RunDivisionListScreen(ListEntry* entries, ListState* state) {
     if (state->Words[7] == 1 && DrawSelectionCounter(state)) button = kListButtonConfirm;
     DrawListPageNumber(750, 570, page);
     EndFrame();
-    if (WasMouseClicked(1, 1)) {
-      PlaySoundEffect(1, 0, Settings.SoundOff);
-      if (Settings.MouseMoveOff != 1) MoveMouse(openX, openY);
-      return 0;
-    }
-    int dragging = state->Words[7] == 1 && hoveredRow >= 0 && hoveredRow != previousRow;
-    previousRow = hoveredRow;
-    if (ReadRowClick(dragging)) {
-      if (hoveredRow >= 0) {
-        PlaySoundEffect(32, 0, Settings.SoundOff);
-        if (state->Words[7] != 1) return entries[hoveredRow][0];
-        ToggleMark(entries[hoveredRow], state);
-      } else if (headerKey > 0) {
-        PlaySoundEffect(32, 0, Settings.SoundOff);
-        state->Words[2] = headerKey;
-        SortDivisionList(entries, state);
-      } else if (button != kListButtonNone) {
-        PlaySoundEffect(32, 0, Settings.SoundOff);
-        switch (button) {
-          case kListButtonPrev: page = PageStep(page, last, -1); break;
-          case kListButtonNext: page = PageStep(page, last, 1); break;
-          case kListButtonViewNext: state->Words[3] = (view + 1) % 3; break;
-          case kListButtonConfirm: return kDivisionListConfirmed;
-          default: break;
-        }
-      }
-    }
-    if (WasKeyPressed(kSlotLeft, 1)) page = PageStep(page, last, -1);
-    if (WasKeyPressed(kSlotRight, 1)) page = PageStep(page, last, 1);
-    if (WasKeyPressed(kSlotZ, 1)) {
-      PlaySoundEffect(1, 0, Settings.SoundOff);
-      state->Words[3] = (state->Words[3] + 2) % 3;
-    }
+    ListFrame frame{hoveredRow, headerKey, button, 3, kDivisionListConfirmed, 0};
+    int result = ReadListInput(entries, state, frame, &previousRow, openX, openY);
+    if (result >= 0) return result;
   }
   return 0;
 }
