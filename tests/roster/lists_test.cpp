@@ -504,6 +504,16 @@ TEST_F(ItemListTest, ItemNoticeSoundsAndClosing) {
     EXPECT_LE(GetHeadlessFrameCount() - before, c.framesAtMost) << c.script;
     EXPECT_EQ(PlayedEffects(), std::vector<int>{c.sound}) << c.script;
   }
+  // A one-of-a-kind item: the fanfare, which is released when the notice closes.
+  ItemDefinitions[5].OneOfAKind = 1;
+  ClearHeadlessSoundLog();
+  Play("frames 250\n");
+  ShowItemAcquired(ItemNames[5].Text, &item);
+  EXPECT_EQ(QuitFlag, 0);
+  EXPECT_EQ(SoundEffectLoaded[200], 0);
+  bool fanfare = false;
+  for (const std::string& line : GetHeadlessSoundLog()) fanfare |= line.rfind("play", 0) == 0;
+  EXPECT_TRUE(fanfare);
 }
 
 // ---------------------------------------------------------------- panels

@@ -65,7 +65,9 @@ void ListsScene() {
   script += "key X\nframes 2\nshot " + Lists.shots[2] + "\n";
   script += "key X\nframes 2\nshot " + Lists.shots[3] + "\n";
   script += "key X\nframes 2\nshot " + Lists.shots[4] + "\n";
-  script += "key X\nframes 2\nkey Right\nframes 2\nkey Left\nframes 2\nrclick 400 300\nframes 3\n";
+  script += "key X\nframes 2\nkey Right\nframes 2\nkey Left\nframes 2\n";
+  // "姓名検索" for "ア": the names holding it come first.
+  script += "click 390 575\nframes 2\ntype ア\nkey Enter\nframes 3\nshot " + Lists.shots[7] + "\nrclick 400 300\nframes 3\n";
   script += Entry(divisions) + "frames 3\nshot " + Lists.shots[5] + "\nrclick 400 300\nframes 3\n";
   script += "rclick 400 300\nframes 3\n";
   Queue(script);
@@ -94,7 +96,7 @@ TEST_F(BaseListsTest, BaseMenuListsOnTheScenarioOneWorld) {
   ASSERT_FALSE(folder.empty()) << "the data generator did not run";
   SetGameFolder(folder.c_str());
   Lists = ListsRun();
-  for (const char* name : {"menu", "view0", "view1", "view2", "view3", "divisions", "sortie"}) {
+  for (const char* name : {"menu", "view0", "view1", "view2", "view3", "divisions", "sortie", "search"}) {
     Lists.shots.push_back(Shot(name));
     std::filesystem::remove(Lists.shots.back());
   }
@@ -108,6 +110,7 @@ TEST_F(BaseListsTest, BaseMenuListsOnTheScenarioOneWorld) {
   EXPECT_EQ(Lists.quitAfterMenu, 0);
   EXPECT_GT(Lists.characterRows, 0);
   EXPECT_EQ(Lists.invariants, "");
+  EXPECT_TRUE(std::filesystem::exists(Lists.shots[7]));
   for (int i = 0; i < 6; i++) EXPECT_TRUE(std::filesystem::exists(Lists.shots[i])) << Lists.shots[i];
   if (Lists.own) {
     EXPECT_TRUE(std::filesystem::exists(Lists.shots[6]));
