@@ -398,7 +398,7 @@ void DrawArtPanel(int art, int x, int y) {
     default: break;
   }
   if (usage != nullptr) {
-    if (WindowFrameImages[0] > 0 && WeaponImages[0] > 0) {
+    if (WeaponImages[0] > 0) {
       DrawImageStretched(4, x + 362, y + 31, 220, WeaponImages[0], 0, width, 14, 0);
     }
     DrawColoredText(x + 365, y + 32, usage, 155, 255, 255, SmallFont);
