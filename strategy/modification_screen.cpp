@@ -58,7 +58,7 @@ int PickSlot(const ItemName* names, const ItemRecord* items, int count) {
 }
 
 int ChooseCharacterToModify() {
-  static CharacterListRow rows[kCharacterListRows];
+  static ListEntry rows[kCharacterListCapacity];
   ListState state = {};
   BuildCharacterActionList(rows, &state, 10, 0);
   state.Words[2] = 29;
@@ -218,7 +218,7 @@ void RunModificationScreen() {
         DrawColoredText(400, y + 15, stock, 255, mg, mg, NormalFont);
       }
     }
-    if (w.Kind >= 0) DrawItemPanel(&w.Name, &w.Item, 5, y + 50);
+    if (w.Kind >= 0) DrawItemPanel(w.Name.Text, &w.Item, 5, y + 50);
     if (help != nullptr) DrawHelpBox(help, 5, y + 170 < 520 ? y + 170 : 520);
     EndFrame();
     int click = ReadMenuClick(hovered != 0);

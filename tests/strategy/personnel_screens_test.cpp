@@ -125,7 +125,7 @@ TEST_F(PersonnelScreenTest, TrainingAsksAndRaisesTheLevel) {
   int cost = 0;
   ASSERT_EQ(GetTrainingCost(30, &cost), 1);
   // Rows sorted by base, then id: the sovereign (1), then 30.
-  Play("click 30 45\nframes 3\nkey Enter\nframes 3\nrclick 30 45\nframes 2\n");
+  Play("click 30 55\nframes 3\nkey Enter\nframes 3\nrclick 30 55\nframes 2\n");
   RunTrainingScreen();
   EXPECT_EQ(CharacterStates[30].Level, 2);
   EXPECT_EQ(Countries[1].Fund, 100000 - cost);
@@ -200,7 +200,7 @@ TEST_F(PersonnelScreenTest, RecruitAsksThePriceAndHiresOnYes) {
     notices_.clear();
     Countries[1].Prestige = c.prestige;
     Countries[1].Fund = 1000;
-    Play(std::string("click 30 25\nframes 3\n") + c.answer);
+    Play(std::string("click 30 35\nframes 3\n") + c.answer);
     RunRecruitScreen();
     EXPECT_EQ(CharacterStates[40].Country, c.country);
     EXPECT_EQ(Countries[1].Fund, c.fund);
