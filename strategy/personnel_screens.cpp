@@ -51,12 +51,14 @@ void TypeName(int type, char (&name)[sizeof(NameText) + 1]) {
   std::memcpy(name, CommonTemplateNames[IsTemplateId(type) ? type : 0].Text, sizeof(NameText));
 }
 
-// A character list loop: rows rebuilt each round, sorted by key; the chosen
-// character goes to pick, which answers 1 to end the command.
-void RunChoiceList(void (*build)(ListEntry*), int key, int (*pick)(const ListEntry&)) {
+// A character list loop: rows rebuilt each round, sorted by key and shown
+// in the view (1 the class view with the price in its cost column); the
+// chosen character goes to pick, which answers 1 to end the command.
+void RunChoiceList(void (*build)(ListEntry*), int key, int view, int (*pick)(const ListEntry&)) {
   static ListEntry rows[kCharacterListCapacity];
   ListState state = {};
   state.Words[2] = key;
+  state.Words[3] = view;
   while (QuitFlag == 0) {
     build(rows);
     int n = CountListEntries(rows, kCharacterListCapacity);
@@ -218,7 +220,7 @@ void RunOrganiseScreen() {
 void RunRecruitScreen() {
   if (!IsCountryId(CurrentCountry) || !HasRoomForCharacters()) return;
   MoveMouse(10, 30);
-  RunChoiceList([](ListEntry* rows) { BuildRecruitList(CurrentCountry, rows); }, 14,
+  RunChoiceList([](ListEntry* rows) { BuildRecruitList(CurrentCountry, rows); }, 14, 1,
                 [](const ListEntry& row) {
                   RunCharacterDetailScreen(row[0], 1);
                   char text[160];
@@ -283,7 +285,7 @@ void ChooseReorganisationClass(int character) {
 
 void RunReorganiseScreen() {
   MoveMouse(25, 30);
-  RunChoiceList(BuildReorganiseList, 14, [](const ListEntry& row) {
+  RunChoiceList(BuildReorganiseList, 14, 0, [](const ListEntry& row) {
     ChooseReorganisationClass(row[0]);
     return 0;
   });
@@ -296,7 +298,7 @@ void RunTrainingScreen() {
         ListState unused = {};
         BuildCharacterActionList(rows, &unused, 22, 0);
       },
-      14,
+      14, 1,
       [](const ListEntry& row) {
         int cost = 0;
         if (!GetTrainingCost(row[0], &cost)) return 0;
@@ -318,7 +320,7 @@ void RunJoinScreen() {
     return;
   }
   MoveMouse(10, 30);
-  RunChoiceList(BuildJoinList, 14, [](const ListEntry& row) {
+  RunChoiceList(BuildJoinList, 14, 1, [](const ListEntry& row) {
     RunCharacterDetailScreen(row[0], 1);
     char text[160];
     JoinTextNumberLong(text, "このキャラを加入させますか？(現在資金", Countries[CurrentCountry].Fund);

@@ -132,6 +132,42 @@ TEST_F(PersonnelScreenTest, TrainingAsksAndRaisesTheLevel) {
   EXPECT_WORLD_VALID();
 }
 
+// The price lists open in the class view, whose "Cost" header stands at
+// x 690; the reorganisation list keeps the first view, which has none there.
+TEST_F(PersonnelScreenTest, PriceListsOpenInTheClassView) {
+  AddCharacter(40, 0, 1, 1);
+  CharacterStates[40].Cost = 30;
+  int id = CreateCommons(1, 1, 1, 1);
+  ASSERT_GT(id, 0);
+  CommonTemplates[1].Upgrades[0] = 2;
+  for (int f = 0; f < 5; f++) Countries[1].TechPoints[f] = 20000;
+  RecountCountryResources(1);
+  auto costHeaderLit = [] {
+    int lit = 0;
+    for (int y = 10; y < 25; y++) {
+      for (int x = 690; x < 730; x++) lit += PixelAt(x, y) != 0;
+    }
+    return lit > 0;
+  };
+  struct Case {
+    const char* what;
+    void (*run)();
+    bool classView;
+  } cases[] = {
+      {"recruit", RunRecruitScreen, true},
+      {"training", RunTrainingScreen, true},
+      {"reorganise", RunReorganiseScreen, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Play("frames 2\nrclick 400 300\n");
+    c.run();
+    EXPECT_TRUE(IsHeadlessScriptDone());
+    EXPECT_EQ(costHeaderLit(), c.classView);
+  }
+  EXPECT_WORLD_VALID();
+}
+
 TEST_F(PersonnelScreenTest, DelegationStepsTheChosenBaseEachTime) {
   AddBase(5, 1, 15);  // a dungeon: never offered
   AddBase(6, 1, 8);
