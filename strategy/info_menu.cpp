@@ -105,6 +105,7 @@ void ShowDivisionInfoList(int country) {
   MoveMouse(30, 40);
   while (QuitFlag == 0) {
     BuildDivisionInfoRows(rows, country);
+    SortDivisionList(rows, &state);
     const uint32_t shown = FrameTick;
     const int chosen = RunDivisionListScreen(rows, &state);
     if (chosen < 1 || QuitFlag == 1) return;
