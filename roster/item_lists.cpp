@@ -212,10 +212,18 @@ int RunStorehouseScreen() {
     SetItemListEntry(entries[n++], Storehouses[country].Slots[s].ItemId, 0, kItemSourceStorehouse, s,
                      country);
   }
+  return PickItemListSlot(entries, 50, 30);
+}
+
+void SortItemListByType(ListEntry* entries) {
   SortItemList(entries, 1);
   SortItemList(entries, 3);
   SortItemList(entries, 2);
-  MoveMouse(50, 30);
+}
+
+int PickItemListSlot(ListEntry* entries, int x, int y) {
+  SortItemListByType(entries);
+  MoveMouse(x, y);
   ListState state{};
   int chosen = RunItemListScreen(entries, &state, &ItemNames[0], &ItemTemplates[0]);
   return chosen >= 0 ? entries[chosen][3] : -1;

@@ -378,6 +378,22 @@ int ReadListInput(ListEntry* entries, ListState* state, const ListFrame& f, int*
   return -1;
 }
 
+// The rows of the state's page from y top, 20 pixels apart, with their
+// boxes and marks; the entry index of the choosable row hovered, or -1.
+int DrawListPage(const ListEntry* entries, int capacity, const ListState* state, int top,
+                 void (*drawRow)(const ListEntry&, int view, int y)) {
+  int hoveredRow = -1;
+  for (int r = 0; r < kListRowsPerPage; r++) {
+    int index = state->Words[0] * kListRowsPerPage + r;
+    if (index >= capacity || entries[index][0] == 0) break;
+    int y = top + 20 * r;
+    int marked = state->Words[7] == 1 && entries[index][2] == 1;
+    if (DrawListRowBox(y, entries[index][1], marked)) hoveredRow = index;
+    drawRow(entries[index], state->Words[3], y);
+  }
+  return hoveredRow;
+}
+
 // On opening: the last page of the rows, the page and view kept when valid.
 void OpenListState(ListState* state, int count, int views) {
   state->Words[1] = LastListPage(count, kListRowsPerPage);
@@ -401,15 +417,7 @@ int RunCharacterListScreen(ListEntry* entries, ListState* state) {
     if (DrawTextItem(20, 10, "Name", 0)) headerKey = 1;
     int viewKey = DrawHeaders(kCharacterHeaders[view], 12, 10);
     if (viewKey > 0) headerKey = viewKey;
-    int hoveredRow = -1;
-    for (int r = 0; r < kListRowsPerPage; r++) {
-      int index = page * kListRowsPerPage + r;
-      if (index >= kCharacterListCapacity || entries[index][0] == 0) break;
-      int y = 30 + 20 * r;
-      int marked = state->Words[7] == 1 && entries[index][2] == 1;
-      if (DrawListRowBox(y, entries[index][1], marked)) hoveredRow = index;
-      DrawCharacterRow(entries[index], view, y);
-    }
+    int hoveredRow = DrawListPage(entries, kCharacterListCapacity, state, 30, DrawCharacterRow);
     int button = kListButtonNone;
     DrawListPageButtons(20, 100, 570, last, &button);
     if (DrawTextItem(180, 570, "表示切替(Z)", 0)) button = kListButtonViewNext;
@@ -515,15 +523,7 @@ int RunDivisionListScreen(ListEntry* entries, ListState* state) {
     DrawWindowFrame(0, 0, 800, 600, -1);
     int headerY = view == 2 ? 10 : 15;
     int headerKey = DrawHeaders(kDivisionHeaders[view], 4, headerY);
-    int hoveredRow = -1;
-    for (int r = 0; r < kListRowsPerPage; r++) {
-      int index = page * kListRowsPerPage + r;
-      if (index >= kDivisionListCapacity || entries[index][0] == 0) break;
-      int y = 35 + 20 * r;
-      int marked = state->Words[7] == 1 && entries[index][2] == 1;
-      if (DrawListRowBox(y, entries[index][1], marked)) hoveredRow = index;
-      DrawDivisionRow(entries[index], view, y);
-    }
+    int hoveredRow = DrawListPage(entries, kDivisionListCapacity, state, 35, DrawDivisionRow);
     int button = kListButtonNone;
     DrawListPageButtons(20, 100, 570, last, &button);
     if (DrawTextItem(180, 570, "表示切替(Z)", 0)) button = kListButtonViewNext;

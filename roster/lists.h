@@ -54,6 +54,11 @@ enum ItemSource {
 // Clears the entry and fills an item list's words 0 to 4.
 void SetItemListEntry(ListEntry& entry, int item, int state, int source, int slot, int owner);
 void SortItemList(ListEntry* entries, int key);
+// By keys 1, 3 and 2 in turn: by type, then level (highest first), then name.
+void SortItemListByType(ListEntry* entries);
+// Sorts by type, puts the pointer at (x, y) and runs the item list with no
+// current item; the chosen entry's slot (word 3), or -1.
+int PickItemListSlot(ListEntry* entries, int x, int y);
 // The chosen entry's index, -1 on a cancel, -2 for the remove button.
 int RunItemListScreen(ListEntry* entries, ListState* state, const ItemName* currentName,
                       const ItemRecord* current);

@@ -129,9 +129,7 @@ int BuildStorehouseItemRows(int country, ListEntry* rows) {
     SetItemListEntry(rows[n++], item.ItemId, IsSpecialItemArt(item.Art) ? 0 : 3, kItemSourceStorehouse,
                      s, country);
   }
-  SortItemList(rows, 1);
-  SortItemList(rows, 3);
-  SortItemList(rows, 2);
+  SortItemListByType(rows);
   return n;
 }
 

@@ -49,13 +49,7 @@ int PickSlot(int source, int owner, const ItemRecord* items, int count) {
     if (items[s].ItemId <= 0 || type < 1 || type > 11) continue;
     SetItemListEntry(entries[n++], items[s].ItemId, 0, source, s, owner);
   }
-  SortItemList(entries, 1);
-  SortItemList(entries, 3);
-  SortItemList(entries, 2);
-  MoveMouse(45, 45);
-  ListState state{};
-  int chosen = RunItemListScreen(entries, &state, &ItemNames[0], &ItemTemplates[0]);
-  return chosen >= 0 ? entries[chosen][3] : -1;
+  return PickItemListSlot(entries, 45, 45);
 }
 
 int ChooseCharacterToModify() {

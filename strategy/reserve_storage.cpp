@@ -35,9 +35,7 @@ void FillList(int row, ListEntry* list, ListState* state) {
   }
   state->Words[1] = n > 0 ? (n - 1) / kReserveRowsPerPage : 0;
   if (state->Words[0] > state->Words[1]) state->Words[0] = state->Words[1];
-  SortItemList(list, 1);
-  SortItemList(list, 3);
-  SortItemList(list, 2);
+  SortItemListByType(list);
 }
 
 // One list at (x, y); the hovered entry's index + 1 + base, or the page

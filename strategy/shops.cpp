@@ -152,9 +152,7 @@ void RunShopScreen(int mode) {
   ListState state = {};
   auto rebuild = [&]() {
     BuildShopList(CurrentCountry, list, &state, mode);
-    SortItemList(list, 1);
-    SortItemList(list, 3);
-    SortItemList(list, 2);
+    SortItemListByType(list);
   };
   rebuild();
   while (BeginFrame(0, 5)) {

@@ -108,9 +108,7 @@ int BuildObtainedItemRows(int* ids, int capacity) {
   for (int i = 1; i <= kMaxItemId && n < kItemListCapacity; ++i) {
     if (ObtainedItemFlags[i] == 1) list[n++][0] = i;
   }
-  SortItemList(list, 1);
-  SortItemList(list, 3);
-  SortItemList(list, 2);
+  SortItemListByType(list);
   int count = 0;
   for (; count < n && count < capacity - 1; ++count) ids[count] = list[count][0];
   if (capacity > 0) ids[count] = 0;
