@@ -1,19 +1,44 @@
-// The information panels drawn for the entry under the pointer and the
+// The information panels drawn for the entry under the pointer, and the
 // division screens opened from the map.
 #pragma once
 
-// The bottom status panel of the turn; always 0.
-int DrawTurnStatusPanel(int unused);
-// x, y of -1, -1 put a panel on the side away from the pointer.
-void DrawBasePanel(int base, int x, int y);
-void DrawDivisionMemberList(int division, int x, int y, int mode);
-void RunDivisionCommandMenu(int division);
-// The country panel: name, sovereign, resources and strength.
-void DrawCountryPanel(int country, int x, int y);
+#include <cstdint>
 
-struct ItemName;
-struct ItemRecord;
-// The panel of one item (name, type, level, price, attack, defence, weight).
-void DrawItemPanel(const ItemName* name, const ItemRecord* item, int x, int y);
-// The 22 material names with the country's stock.
+#include "model/item_record.h"
+
+// The turn status bar at the bottom of the screen; always 0.
+int DrawTurnStatusPanel(int unused);
+// x, y of -1 put a panel on the side away from the pointer.
+void DrawCountryPanel(int country, int x, int y);
 void DrawMaterialStockPanel(int country, int x, int y);
+// countries: up to 200 ids, 0 ends; state words 0 page, 1 last page, 2 link
+// names. 1 when "前項(←)" is under the pointer, 2 "次項(→)", else 0.
+int DrawRelationsPanel(int country, int x, int y, const int32_t* countries, const int32_t* state);
+void DrawBasePanel(int base, int x, int y);
+void DrawItemPanel(const char* name, const ItemRecord* item, int x, int y);
+void DrawItemComparePanel(int x, int y, const ItemRecord* candidate, const ItemRecord* current);
+void DrawSkillPanel(int character, int skill, int x, int y);
+void DrawArtPanel(int art, int x, int y);
+void DrawClassPanel(int cls, int x, int y);
+// mode 0 shows the face of face slot 60; mode 2 a quarter of the cost.
+void DrawCommonTypePanel(int type, int x, int y, int mode);
+void DrawFormationCostPanel(int type, int x, int y, int count);
+// The members of a division with their values; flag 0 leaves room for the
+// base panel when the division stands on a base.
+void DrawDivisionMemberList(int division, int x, int y, int flag);
+void RunDivisionCommandMenu(int division);
+
+// Where a panel given x or y of -1 stands for the pointer at (mx, my).
+void PlaceCountryPanel(int mx, int my, int* x, int* y);
+void PlaceBasePanel(int base, int mx, int my, int* x, int* y);
+// The extra-effect text of an item or an art, as "name(H h/A a)".
+void FormatExtraEffect(char (&out)[64], int kind, int hit, int amount);
+// The item panel's name: a consumable's uses follow in brackets.
+void ComposeItemPanelName(char (&out)[64], const char* name, const ItemRecord* item);
+// "Lv:" shows only for levels 2 to 98.
+int ShowsItemLevel(int level);
+// The candidate's colour in the comparison: 0 equal (white), 1 worse (red),
+// 2 better (cyan); a larger weight is worse, every other larger value better.
+int CompareValueColour(int isWeight, int now, int then);
+// Materials (1..29) that forming one character of the type needs.
+void FormationNeed(int type, int (&need)[32]);

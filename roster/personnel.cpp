@@ -39,12 +39,6 @@ int ChooseDestinationBase(int character) {
   return choice >= 1 && choice <= n ? bases[choice - 1] : 0;
 }
 
-// TODO(stub): the detail screen lands with the character screens; closes at once.
-void RunCharacterDetailScreen(int character, int mode) {
-  (void)character;
-  (void)mode;
-}
-
 void MoveCharacterToBase(int character, int base) {
   if (!IsCharacterId(character) || !IsBaseId(base) || !IsMapCell(Bases[base].Cell)) return;
   CharacterState& s = CharacterStates[character];

@@ -2,7 +2,13 @@
 
 #include <cstring>
 
+#include "frame/frame_loop.h"
+#include "frame/globals.h"
 #include "model/record_ids.h"
+#include "model/settings.h"
+#include "platform/platform.h"
+#include "roster/character_detail.h"
+#include "roster/panels.h"
 
 int BuildBaseDivisionRows(int base, int32_t (*rows)[kListRowWords], int mode) {
   int n = 0;
@@ -20,8 +26,61 @@ int BuildBaseDivisionRows(int base, int32_t (*rows)[kListRowWords], int mode) {
   return n;
 }
 
-// TODO(stub): the division list of a base lands with the information lists.
-void ShowBaseDivisionList(int base) { (void)base; }
+int BuildBaseCharacterRows(int base, int32_t (*rows)[kListRowWords]) {
+  int n = 0;
+  if (IsBaseId(base)) {
+    // The uniques first, then the commons.
+    for (int pass = 0; pass < 2; pass++) {
+      for (int c = 1; c <= kMaxCharacterId && n < kCharacterListCapacity - 1; c++) {
+        const CharacterState& s = CharacterStates[c];
+        if (s.Country <= 0 || s.Cell != Bases[base].Cell || s.Base != base) continue;
+        if ((CharacterProfiles[c].Kind == 3) != (pass == 1)) continue;
+        std::memset(rows[n], 0, sizeof rows[n]);
+        rows[n][0] = c;
+        n++;
+      }
+    }
+  }
+  std::memset(rows[n], 0, sizeof rows[n]);
+  return n;
+}
 
-// TODO(stub): the character list of a base lands with the information lists.
-void ShowBaseCharacterList(int base) { (void)base; }
+namespace {
+
+// Runs a list until nothing is chosen: the chosen entry's screen, then the
+// list again with fresh rows; the pointer goes back where it was at the end.
+template <typename Build, typename Run, typename Open>
+void RunBaseListLoop(int startX, int startY, Build build, Run run, Open open) {
+  int backX = MousePosition[0], backY = MousePosition[1];
+  if (Settings.MouseMoveOff != 1) MoveMouse(startX, startY);
+  ListState state{};
+  for (;;) {
+    build();
+    int chosen = run(&state);
+    if (chosen < 1 || QuitFlag == 1) break;
+    int x = MousePosition[0], y = MousePosition[1];
+    open(chosen);
+    if (Settings.MouseMoveOff != 1) MoveMouse(x, y);
+    if (QuitFlag == 1) break;
+    Sleep(30);
+  }
+  MoveMouse(backX, backY);
+}
+
+}  // namespace
+
+void ShowBaseDivisionList(int base) {
+  static ListEntry rows[kDivisionRows];
+  RunBaseListLoop(
+      30, 40, [&] { BuildBaseDivisionRows(base, rows, 0); },
+      [&](ListState* state) { return RunDivisionListScreen(rows, state); },
+      [](int division) { RunDivisionCommandMenu(division); });
+}
+
+void ShowBaseCharacterList(int base) {
+  static ListEntry rows[kCharacterListCapacity + 2];
+  RunBaseListLoop(
+      10, 30, [&] { BuildBaseCharacterRows(base, rows); },
+      [&](ListState* state) { return RunCharacterListScreen(rows, state); },
+      [](int character) { RunCharacterDetailScreen(character, 0); });
+}

@@ -151,10 +151,13 @@ void RunSortieCommand(int base) {
       PlaceDivisionOnField(chosen, cell);
       break;
     }
-    // TODO(stub): the division list picks at once, so a cancelled cell
-    // choice leaves the command; the real list takes the player back to it.
+    // A cancelled cell choice goes back to the list.
+    Settings.MapDepthView = depth;
+    CenterMapOnCell(baseCell);
+    ClearReachMaps();
     MoveMouse(x, y);
-    break;
+    if (QuitFlag == 1) break;
+    Sleep(30);
   }
   Settings.MapDepthView = depth;
   CenterMapOnCell(baseCell);

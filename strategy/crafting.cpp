@@ -137,24 +137,24 @@ int ShowRecipeNotice(int item) {
   char text[kJoinWorkSmall];
   ComposeRecipeNoticeText(item, text, sizeof text);
   return RunSlideInNotice(-370, 215, 215, 340, text, [](int id, int x, int y) {
-    DrawItemPanel(&ItemNames[id], &ItemTemplates[id], x, y);
+    DrawItemPanel(ItemNames[id].Text, &ItemTemplates[id], x, y);
   }, item);
 }
 
-void BuildRecipeList(int country, ItemListEntry* list, ListState* state, int category) {
-  std::memset(list, 0, sizeof(ItemListEntry) * kItemListEntries);
+void BuildRecipeList(int country, ListEntry* list, ListState* state, int category) {
+  std::memset(list, 0, sizeof(ListEntry) * kItemListCapacity);
   int n = 0;
   int64_t fund = IsCountryId(country) ? Countries[country].Fund : 0;
-  for (int item = 1; item < kKnownRecipeRows - 2 && n < kItemListEntries - 1; item++) {
+  for (int item = 1; item < kKnownRecipeRows - 2 && n < kItemListCapacity - 1; item++) {
     if (!IsRecipe(item) || KnownRecipes[item] == 0 || !InCategory(ItemDefinitions[item].Type, category)) continue;
-    list[n].Item = item;
-    list[n].State = CanCraft(country, item) == 0 || fund < GetCraftCost(item) ? 2 : 0;
+    list[n][0] = item;
+    list[n][1] = CanCraft(country, item) == 0 || fund < GetCraftCost(item) ? 2 : 0;
     n++;
   }
   state->Words[1] = n > 0 ? (n - 1) / kRecipesPerPage : 0;
   if (state->Words[0] > state->Words[1]) state->Words[0] = state->Words[1];
-  BuildItemList(list, 2);
-  BuildItemList(list, 3);
+  SortItemList(list, 2);
+  SortItemList(list, 3);
 }
 
 int DrawRecipePanel(int item, int x, int y, int count) {
@@ -222,7 +222,7 @@ void RunCraftCountDialog(int item) {
     DrawSceneBackground();
     DrawTurnStatusPanel(1);
     DrawMiniMap(-1, -1);
-    DrawItemPanel(&ItemNames[item], &ItemTemplates[item], 215, 160);
+    DrawItemPanel(ItemNames[item].Text, &ItemTemplates[item], 215, 160);
     int isShort = DrawRecipePanel(item, 215, 285, n) || free < 1;
     DrawWindowFrame(490, 285, 105, 65, -1);
     int hovered = 0;
@@ -278,7 +278,7 @@ void RunRecipeList(int category) {
     ShowNotice("これ以上アイテムを所持できません。");
     return;
   }
-  static ItemListEntry list[kItemListEntries];
+  static ListEntry list[kItemListCapacity];
   ListState state = {};
   MoveMouse(25, 25);
   UpdateKnownRecipes(0);
@@ -293,9 +293,9 @@ void RunRecipeList(int category) {
     int page = state.Words[0], last = state.Words[1];
     for (int i = 0; i < kRecipesPerPage; i++) {
       int index = page * kRecipesPerPage + i;
-      if (index >= kItemListEntries || list[index].Item == 0) break;
+      if (index >= kItemListCapacity || list[index][0] == 0) break;
       int x = 20 + 175 * (i / 23), y = 20 + 20 * (i % 23);
-      if (DrawItemListEntry(list[index].Item, ItemNames[list[index].Item].Text, list[index].State, x, y, 140)) hovered = index;
+      if (DrawItemListEntry(list[index][0], ItemNames[list[index][0]].Text, list[index][1], x, y, 140)) hovered = index;
     }
     control = DrawPageControls(25, 490, 105, 490, last);
     char pageText[16];
@@ -303,16 +303,16 @@ void RunRecipeList(int category) {
     JoinText(pageText, pageText, "-");
     DrawTextItem(340, 490, pageText, -1);
     if (hovered >= 0) {
-      int item = list[hovered].Item;
-      DrawItemPanel(&ItemNames[item], &ItemTemplates[item], 390, 180);
+      int item = list[hovered][0];
+      DrawItemPanel(ItemNames[item].Text, &ItemTemplates[item], 390, 180);
       DrawRecipePanel(item, 390, 305, 1);
     }
     EndFrame();
     int click = ReadListClick(state.Words, hovered >= 0, control);
     if (click < 0) return;
-    if (click == 0 || list[hovered].State != 0) continue;
+    if (click == 0 || list[hovered][1] != 0) continue;
     int backX = MousePosition[0], backY = MousePosition[1];
-    RunCraftCountDialog(list[hovered].Item);
+    RunCraftCountDialog(list[hovered][0]);
     BuildRecipeList(CurrentCountry, list, &state, category);
     if (CountFreeStorehouseSlots(CurrentCountry) == 0) return;
     MoveMouse(backX, backY);

@@ -27,7 +27,7 @@ int ShowRecipeNotice(int item);
 void ComposeRecipeNoticeText(int item, char* dst, int dstSize);
 
 // The player's crafting screens, for CurrentCountry.
-void BuildRecipeList(int country, ItemListEntry* list, ListState* state, int category);
+void BuildRecipeList(int country, ListEntry* list, ListState* state, int category);
 void RunRecipeList(int category);
 int DrawRecipePanel(int item, int x, int y, int count);  // 1 when anything is short
 void RunCraftCountDialog(int item);

@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int kItemsPerPage = 26;
-
 void Sound(int n) { PlaySoundEffect(n, 0, Settings.SoundOff); }
 
 struct Entry {
@@ -56,68 +54,24 @@ void RunEntry(int e) {
   }
 }
 
-// The storehouse list: rows of state 0 can be chosen; the row's index, or
-// -1 on a right click or quit.
-int RunStorehouseList(int country, ItemListEntry* rows, int count) {
-  const int last = count > 0 ? (count - 1) / kItemsPerPage : 0;
-  int page = 0;
-  while (BeginFrame(0, 5)) {
-    DrawSceneBackground();
-    DrawWindowFrame(5, 5, 360, 580, -1);
-    int hovered = -1;
-    for (int i = 0; i < kItemsPerPage; ++i) {
-      const int r = page * kItemsPerPage + i;
-      if (r >= count) break;
-      const int slot = rows[r].Slot;
-      const int y = 20 + 20 * i;
-      const int style = rows[r].State == 0 ? 0 : 1;
-      if (DrawTextItem(25, y, StorehouseItemNames[country].Names[slot].Text, style) && style == 0) {
-        hovered = r;
-      }
-    }
-    int link = 0;
-    if (last > 0 && DrawTextItem(25, 550, "前項(←)", 0)) link = -1;
-    if (last > 0 && DrawTextItem(105, 550, "次項(→)", 0)) link = 1;
-    if (hovered >= 0) {
-      const int slot = rows[hovered].Slot;
-      DrawItemPanel(&StorehouseItemNames[country].Names[slot], &Storehouses[country].Slots[slot],
-                    370, 5);
-    }
-    EndFrame();
-    if (WasMouseClicked(1, 1)) {
-      Sound(1);
-      return -1;
-    }
-    if (!WasMouseClicked(0, 1)) continue;
-    if (link != 0) {
-      Sound(32);
-      page = link < 0 ? (page == 0 ? last : page - 1) : (page == last ? 0 : page + 1);
-    } else if (hovered >= 0) {
-      Sound(32);
-      return hovered;
-    }
-  }
-  return -1;
-}
-
 }  // namespace
 
-int BuildCharacterInfoRows(int country, int kind, CharacterListRow* rows) {
-  std::memset(rows, 0, sizeof(CharacterListRow) * kCharacterListRows);
+int BuildCharacterInfoRows(int country, int kind, ListEntry* rows) {
+  std::memset(rows, 0, sizeof(ListEntry) * kCharacterListCapacity);
   int n = 0;
-  for (int id = 1; id <= kMaxCharacterId && n < kCharacterListRows - 1; ++id) {
+  for (int id = 1; id <= kMaxCharacterId && n < kCharacterListCapacity - 1; ++id) {
     const CharacterState& s = CharacterStates[id];
     if (s.Status <= 0 || (country != -1 && s.Country != country)) continue;
     const int common = CharacterProfiles[id].Kind == 3;
     if (kind == 1 ? !common : common) continue;
     if (kind == 2 && s.Status != 1 && s.Status != 4) continue;
-    rows[n++].Character = id;
+    rows[n++][0] = id;
   }
   return n;
 }
 
 void ShowCharacterInfoList(int country, int kind) {
-  static CharacterListRow rows[kCharacterListRows];
+  static ListEntry rows[kCharacterListCapacity];
   ListState state{};
   if (kind == 1) state.Words[2] = 201;
   MoveMouse(10, 30);
@@ -151,6 +105,7 @@ void ShowDivisionInfoList(int country) {
   MoveMouse(30, 40);
   while (QuitFlag == 0) {
     BuildDivisionInfoRows(rows, country);
+    SortDivisionList(rows, &state);
     const uint32_t shown = FrameTick;
     const int chosen = RunDivisionListScreen(rows, &state);
     if (chosen < 1 || QuitFlag == 1) return;
@@ -163,42 +118,37 @@ void ShowDivisionInfoList(int country) {
   }
 }
 
-int BuildStorehouseItemRows(int country, ItemListEntry* rows) {
-  std::memset(rows, 0, sizeof(ItemListEntry) * (kStorehouseListRows + 1));
+int BuildStorehouseItemRows(int country, ListEntry* rows) {
+  std::memset(rows, 0, sizeof(ListEntry) * (kStorehouseListRows + 1));
   if (!IsCountryId(country) && country != kReserveStorehouse) return 0;
   CompactStorehouse(country);
   int n = 0;
   for (int s = 0; s < kStorehouseUsedSlots; ++s) {
     const ItemRecord& item = Storehouses[country].Slots[s];
     if (!IsItemId(item.ItemId)) continue;
-    ItemListEntry& row = rows[n++];
-    row.Item = item.ItemId;
-    row.State = IsSpecialItemArt(item.Art) ? 0 : 3;
-    row.Source = 2;
-    row.Slot = s;
-    row.Owner = country;
+    SetItemListEntry(rows[n++], item.ItemId, IsSpecialItemArt(item.Art) ? 0 : 3, kItemSourceStorehouse,
+                     s, country);
   }
-  BuildItemList(rows, 1);
-  BuildItemList(rows, 3);
-  BuildItemList(rows, 2);
+  SortItemListByType(rows);
   return n;
 }
 
 void RunStorehouseItemUse(int country) {
-  static ItemListEntry rows[kStorehouseListRows + 1];
+  static ListEntry rows[kStorehouseListRows + 1];
+  ListState state{};
   while (QuitFlag == 0) {
     MoveMouse(50, 30);
-    const int count = BuildStorehouseItemRows(country, rows);
-    const int chosen = RunStorehouseList(country, rows, count);
+    BuildStorehouseItemRows(country, rows);
+    const int chosen = RunItemListScreen(rows, &state, &ItemNames[0], &ItemTemplates[0]);
     if (chosen < 0 || QuitFlag == 1) return;
-    UseStorehouseItem(country, rows[chosen].Slot);
+    UseStorehouseItem(country, rows[chosen][3]);
     Sleep(30);
   }
 }
 
 int UseStorehouseItem(int country, int slot) {
   if (!IsCountryId(country) || slot < 0 || slot >= kStorehouseUsedSlots) return 0;
-  static CharacterListRow rows[kCharacterListRows];
+  static ListEntry rows[kCharacterListCapacity];
   BuildCharacterInfoRows(country, 2, rows);
   MoveMouse(10, 30);
   ListState state{};

@@ -209,8 +209,6 @@ void StartExploration() {
       SceneId = kSceneDungeonEntry;
       return;
     }
-    // TODO(stub): the division list picks at once, so a "no" leaves the
-    // exploration start; the real list takes the player back to it.
-    return;
+    Sleep(30);
   }
 }

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kPickLimit = 30;
 const int kOfferedKinds[] = {1, 2, 4, 5, 6, 7, 9, 11, 12, 13, 14, 15, 16, 17};
 
 struct Working {
@@ -39,26 +38,22 @@ void TerminatedName(const ItemName& name, char (&out)[sizeof(ItemName) + 1]) {
   std::memcpy(out, name.Text, sizeof(ItemName));
 }
 
-// A pop-up of the modifiable items among count slots; the slot, or -1.
-int PickSlot(const ItemName* names, const ItemRecord* items, int count) {
-  char labels[kPickLimit][sizeof(ItemName) + 1];
-  const char* entries[kPickLimit];
-  int slots[kPickLimit];
+// The item list of the modifiable items (types 1 to 11) among count slots
+// of one store; the chosen slot, or -1.
+int PickSlot(int source, int owner, const ItemRecord* items, int count) {
+  static ListEntry entries[kItemListCapacity];
+  std::memset(entries, 0, sizeof entries);
   int n = 0;
-  for (int s = 0; s < count && n < kPickLimit; s++) {
+  for (int s = 0; s < count && n < kItemListCapacity - 1; s++) {
     int type = ItemDefinitionOf(items[s].ItemId).Type;
     if (items[s].ItemId <= 0 || type < 1 || type > 11) continue;
-    TerminatedName(names[s], labels[n]);
-    entries[n] = labels[n];
-    slots[n++] = s;
+    SetItemListEntry(entries[n++], items[s].ItemId, 0, source, s, owner);
   }
-  if (n == 0) return -1;
-  int choice = RunLongPopupMenuEntries(entries, n);
-  return choice >= 1 && choice <= n ? slots[choice - 1] : -1;
+  return PickItemListSlot(entries, 45, 45);
 }
 
 int ChooseCharacterToModify() {
-  static CharacterListRow rows[kCharacterListRows];
+  static ListEntry rows[kCharacterListCapacity];
   ListState state = {};
   BuildCharacterActionList(rows, &state, 10, 0);
   state.Words[2] = 29;
@@ -66,41 +61,43 @@ int ChooseCharacterToModify() {
   return RunCharacterListScreen(rows, &state);
 }
 
+// The division list of CurrentCountry's divisions with a leader standing
+// by; the chosen division, or 0.
 int ChooseDivisionToModify() {
-  char labels[kPickLimit][sizeof(CharacterName) + 1];
-  const char* entries[kPickLimit];
-  int divisions[kPickLimit];
+  static ListEntry rows[kDivisionListCapacity];
+  std::memset(rows, 0, sizeof rows);
   int n = 0;
-  for (int d = 1; d <= kMaxDivisionId && n < kPickLimit; d++) {
+  for (int d = 1; d <= kMaxDivisionId && n < kDivisionListCapacity - 1; d++) {
     const Division& v = Divisions[d];
     if (v.Country != CurrentCountry || v.Status != 1 || !IsCharacterId(v.Members[0])) continue;
-    std::memset(labels[n], 0, sizeof labels[n]);
-    std::memcpy(labels[n], CharacterNames[v.Members[0]].Text, sizeof(CharacterName));
-    entries[n] = labels[n];
-    divisions[n++] = d;
+    rows[n++][0] = d;
   }
-  if (n == 0) return 0;
-  int choice = RunLongPopupMenuEntries(entries, n);
-  return choice >= 1 && choice <= n ? divisions[choice - 1] : 0;
+  ListState state{};
+  int chosen = RunDivisionListScreen(rows, &state);
+  return chosen > 0 ? chosen : 0;
 }
 
-// Picks an item of the kind (holder 0: chosen first); 1 when w holds it.
+// Picks an item of the kind (holder 0: chosen first, and chosen again when
+// the item list is cancelled); 1 when w holds it.
 int PickItem(Working* w, int kind, int holder) {
+  const int chooseHolder = holder <= 0 && kind != kModifyStorehouse;
   int slot = -1;
-  if (kind == kModifyEquipment) {
-    if (holder <= 0) holder = ChooseCharacterToModify();
-    if (!IsCharacterId(holder)) return 0;
-    slot = PickSlot(CharacterEquipmentNameSets[holder].Names, CharacterEquipmentSets[holder].Slots, 4);
-  } else if (kind == kModifyStorehouse) {
-    holder = CurrentCountry;
-    CompactStorehouse(holder);
-    slot = PickSlot(StorehouseItemNames[holder].Names, Storehouses[holder].Slots, kStorehouseUsedSlots);
-  } else {
-    if (holder <= 0) holder = ChooseDivisionToModify();
-    if (!IsDivisionId(holder)) return 0;
-    slot = PickSlot(DivisionItemNameSets[holder].Names, DivisionItemSets[holder].Slots, kDivisionUsedItemSlots);
+  while (slot < 0) {
+    if (kind == kModifyEquipment) {
+      if (chooseHolder) holder = ChooseCharacterToModify();
+      if (!IsCharacterId(holder)) return 0;
+      slot = PickSlot(kItemSourceEquipment, holder, CharacterEquipmentSets[holder].Slots, 4);
+    } else if (kind == kModifyStorehouse) {
+      holder = CurrentCountry;
+      CompactStorehouse(holder);
+      slot = PickSlot(kItemSourceStorehouse, holder, Storehouses[holder].Slots, kStorehouseUsedSlots);
+    } else {
+      if (chooseHolder) holder = ChooseDivisionToModify();
+      if (!IsDivisionId(holder)) return 0;
+      slot = PickSlot(kItemSourceDivision, holder, DivisionItemSets[holder].Slots, kDivisionUsedItemSlots);
+    }
+    if (slot < 0 && (!chooseHolder || QuitFlag == 1)) return 0;
   }
-  if (slot < 0) return 0;
   const ItemRecord* items = kind == kModifyEquipment   ? CharacterEquipmentSets[holder].Slots
                             : kind == kModifyStorehouse ? Storehouses[holder].Slots
                                                         : DivisionItemSets[holder].Slots;
@@ -218,7 +215,7 @@ void RunModificationScreen() {
         DrawColoredText(400, y + 15, stock, 255, mg, mg, NormalFont);
       }
     }
-    if (w.Kind >= 0) DrawItemPanel(&w.Name, &w.Item, 5, y + 50);
+    if (w.Kind >= 0) DrawItemPanel(w.Name.Text, &w.Item, 5, y + 50);
     if (help != nullptr) DrawHelpBox(help, 5, y + 170 < 520 ? y + 170 : 520);
     EndFrame();
     int click = ReadMenuClick(hovered != 0);

@@ -51,25 +51,25 @@ void TypeName(int type, char (&name)[sizeof(NameText) + 1]) {
   std::memcpy(name, CommonTemplateNames[IsTemplateId(type) ? type : 0].Text, sizeof(NameText));
 }
 
-// A character list loop: rows rebuilt each round, sorted by key; the chosen
-// character goes to pick, which answers 1 to end the command.
-void RunChoiceList(void (*build)(CharacterListRow*), int key, int (*pick)(const CharacterListRow&)) {
-  static CharacterListRow rows[kCharacterListRows];
+// A character list loop: rows rebuilt each round, sorted by key and shown
+// in the view (1 the class view with the price in its cost column); the
+// chosen character goes to pick, which answers 1 to end the command.
+void RunChoiceList(void (*build)(ListEntry*), int key, int view, int (*pick)(const ListEntry&)) {
+  static ListEntry rows[kCharacterListCapacity];
   ListState state = {};
   state.Words[2] = key;
+  state.Words[3] = view;
   while (QuitFlag == 0) {
     build(rows);
-    int n = 0;
-    while (n < kCharacterListRows && rows[n].Character != 0) n++;
-    state.Words[1] = n > 0 ? (n - 1) / 46 : 0;
+    int n = CountListEntries(rows, kCharacterListCapacity);
     SortCharacterList(rows, &state);
     int chosen = RunCharacterListScreen(rows, &state);
     if (chosen <= 0) return;
-    const CharacterListRow* row = nullptr;
+    const ListEntry* row = nullptr;
     for (int r = 0; r < n; r++) {
-      if (rows[r].Character == chosen) row = &rows[r];
+      if (rows[r][0] == chosen) row = &rows[r];
     }
-    if (row == nullptr || row->Disabled) continue;
+    if (row == nullptr || (*row)[1] != 0) continue;
     int backX = MousePosition[0], backY = MousePosition[1];
     if (pick(*row)) return;
     MoveMouse(backX, backY);
@@ -220,16 +220,16 @@ void RunOrganiseScreen() {
 void RunRecruitScreen() {
   if (!IsCountryId(CurrentCountry) || !HasRoomForCharacters()) return;
   MoveMouse(10, 30);
-  RunChoiceList([](CharacterListRow* rows) { BuildRecruitList(CurrentCountry, rows); }, 14,
-                [](const CharacterListRow& row) {
-                  RunCharacterDetailScreen(row.Character, 1);
+  RunChoiceList([](ListEntry* rows) { BuildRecruitList(CurrentCountry, rows); }, 14, 1,
+                [](const ListEntry& row) {
+                  RunCharacterDetailScreen(row[0], 1);
                   char text[160];
                   JoinTextNumberLong(text, "この者を登用しますか？(現在資金", Countries[CurrentCountry].Fund);
                   JoinTextLong(text, text, "　登用に必要な金額");
-                  JoinTextNumberLong(text, text, row.Value);
+                  JoinTextNumberLong(text, text, row[3]);
                   JoinTextLong(text, text, ")");
                   if (!AskYesNo(text)) return 0;
-                  RecruitUnique(CurrentCountry, row.Character, 0);
+                  RecruitUnique(CurrentCountry, row[0], 0);
                   return 1;
                 });
 }
@@ -285,8 +285,8 @@ void ChooseReorganisationClass(int character) {
 
 void RunReorganiseScreen() {
   MoveMouse(25, 30);
-  RunChoiceList(BuildReorganiseList, 14, [](const CharacterListRow& row) {
-    ChooseReorganisationClass(row.Character);
+  RunChoiceList(BuildReorganiseList, 14, 0, [](const ListEntry& row) {
+    ChooseReorganisationClass(row[0]);
     return 0;
   });
 }
@@ -294,20 +294,20 @@ void RunReorganiseScreen() {
 void RunTrainingScreen() {
   MoveMouse(10, 30);
   RunChoiceList(
-      [](CharacterListRow* rows) {
+      [](ListEntry* rows) {
         ListState unused = {};
         BuildCharacterActionList(rows, &unused, 22, 0);
       },
-      14,
-      [](const CharacterListRow& row) {
+      14, 1,
+      [](const ListEntry& row) {
         int cost = 0;
-        if (!GetTrainingCost(row.Character, &cost)) return 0;
+        if (!GetTrainingCost(row[0], &cost)) return 0;
         char text[160];
         JoinTextNumberLong(text, "このキャラのＬｖを上昇させますか？(現在資金", Countries[CurrentCountry].Fund);
         JoinTextLong(text, text, "　必要資金");
         JoinTextNumberLong(text, text, cost);
         JoinTextLong(text, text, ")");
-        if (AskYesNo(text)) TrainCharacter(row.Character);
+        if (AskYesNo(text)) TrainCharacter(row[0]);
         return 0;
       });
 }
@@ -320,15 +320,15 @@ void RunJoinScreen() {
     return;
   }
   MoveMouse(10, 30);
-  RunChoiceList(BuildJoinList, 14, [](const CharacterListRow& row) {
-    RunCharacterDetailScreen(row.Character, 1);
+  RunChoiceList(BuildJoinList, 14, 1, [](const ListEntry& row) {
+    RunCharacterDetailScreen(row[0], 1);
     char text[160];
     JoinTextNumberLong(text, "このキャラを加入させますか？(現在資金", Countries[CurrentCountry].Fund);
     JoinTextLong(text, text, "　加入に必要な金額");
-    JoinTextNumberLong(text, text, GetJoinCost(row.Character));
+    JoinTextNumberLong(text, text, GetJoinCost(row[0]));
     JoinTextLong(text, text, ")");
     if (!AskYesNo(text)) return 0;
-    JoinRegisteredCharacter(row.Character);
+    JoinRegisteredCharacter(row[0]);
     const Country& k = Countries[CurrentCountry];
     return k.CharacterCount >= k.CharacterCap || k.GuestCount >= k.GuestCap || FindFreeCharacterSlot() == 0 ? 1 : 0;
   });

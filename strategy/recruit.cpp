@@ -28,22 +28,22 @@ int ReachesTechOf(int country, int type) {
   return 1;
 }
 
-void ClearRows(CharacterListRow* rows) { std::memset(rows, 0, sizeof(CharacterListRow) * kCharacterListRows); }
+void ClearRows(ListEntry* rows) { std::memset(rows, 0, sizeof(ListEntry) * kCharacterListCapacity); }
 
 }  // namespace
 
-void BuildRecruitList(int country, CharacterListRow* rows) {
+void BuildRecruitList(int country, ListEntry* rows) {
   ClearRows(rows);
   if (!IsCountryId(country)) return;
   int n = 0;
-  for (int id = 1; id <= kMaxCharacterId && n < kCharacterListRows - 1; id++) {
+  for (int id = 1; id <= kMaxCharacterId && n < kCharacterListCapacity - 1; id++) {
     const CharacterState& s = CharacterStates[id];
     if (s.Status != 1 || s.RecruitOffer != 0 || s.Country >= 1) continue;
     if (!IsBaseId(s.Base) || Bases[s.Base].Owner != country) continue;
     int64_t price = static_cast<int64_t>(s.Cost) * 10;
-    rows[n].Character = id;
-    rows[n].Value = Clamp32(price);
-    rows[n].Disabled = Countries[country].Fund < price;
+    rows[n][0] = id;
+    rows[n][3] = Clamp32(price);
+    rows[n][1] = Countries[country].Fund < price;
     n++;
   }
 }
@@ -156,16 +156,16 @@ void ReorganiseAllCommons() {
   if (!done) ShowNotice("再編可能なコモンがいませんでした。");
 }
 
-void BuildReorganiseList(CharacterListRow* rows) {
+void BuildReorganiseList(ListEntry* rows) {
   ClearRows(rows);
   int n = 0;
-  for (int id = 1; id <= kMaxCharacterId && n < kCharacterListRows - 1; id++) {
+  for (int id = 1; id <= kMaxCharacterId && n < kCharacterListCapacity - 1; id++) {
     const CharacterProfile& p = CharacterProfiles[id];
     const CharacterState& s = CharacterStates[id];
     if (p.Kind != 3 || p.PersonalId <= 0 || s.Status <= 0 || s.Country != CurrentCountry) continue;
     if (!CanReorganiseCommon(id)) continue;
-    rows[n].Character = id;
-    rows[n].Disabled = s.Status != 1;
+    rows[n][0] = id;
+    rows[n][1] = s.Status != 1;
     n++;
   }
 }

@@ -6,7 +6,7 @@
 
 // The free characters standing by in the country's bases, no offer pending;
 // each row's value the price (upkeep times 10), greyed when the fund lacks it.
-void BuildRecruitList(int country, CharacterListRow* rows);
+void BuildRecruitList(int country, ListEntry* rows);
 // Hires the character; ignorePrestige 0 refuses below his required prestige.
 // A division comes along only when he leads it; a member leaves it first.
 // 1 when hired.
@@ -23,4 +23,4 @@ void ReorganiseAllCommonsOf(int country, int* lack, int* done);
 // The player's bulk command: asks, reorganises and tells the marks.
 void ReorganiseAllCommons();
 // The commons of CurrentCountry that can be reorganised, greyed when not standing by.
-void BuildReorganiseList(CharacterListRow* rows);
+void BuildReorganiseList(ListEntry* rows);

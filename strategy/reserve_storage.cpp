@@ -25,38 +25,31 @@ constexpr int kReserveRowsPerPage = 32;
 
 int IsStorehouseRow(int row) { return IsCountryId(row) || row == kReserveStorehouse; }
 
-void FillList(int row, ItemListEntry* list, ListState* state) {
-  std::memset(list, 0, sizeof(ItemListEntry) * kItemListEntries);
+void FillList(int row, ListEntry* list, ListState* state) {
+  std::memset(list, 0, sizeof(ListEntry) * kItemListCapacity);
   int n = 0;
   for (int slot = 0; slot < kStorehouseUsedSlots && IsStorehouseRow(row); slot++) {
     const ItemRecord& r = Storehouses[row].Slots[slot];
-    if (r.ItemId == 0) continue;
-    list[n].Item = IsItemId(r.ItemId) ? r.ItemId : 0;
-    if (list[n].Item == 0) continue;
-    list[n].Source = 2;
-    list[n].Slot = slot;
-    list[n].Owner = row;
-    n++;
+    if (!IsItemId(r.ItemId)) continue;
+    SetItemListEntry(list[n++], r.ItemId, 0, kItemSourceStorehouse, slot, row);
   }
   state->Words[1] = n > 0 ? (n - 1) / kReserveRowsPerPage : 0;
   if (state->Words[0] > state->Words[1]) state->Words[0] = state->Words[1];
-  BuildItemList(list, 1);
-  BuildItemList(list, 3);
-  BuildItemList(list, 2);
+  SortItemListByType(list);
 }
 
 // One list at (x, y); the hovered entry's index + 1 + base, or the page
 // controls base + 201 / 202, else 0.
-int DrawStorehouseColumns(int x, int y, const ItemListEntry* list, const ListState* state, int base) {
+int DrawStorehouseColumns(int x, int y, const ListEntry* list, const ListState* state, int base) {
   DrawWindowFrame(x, y, 390, 370, -1);
   int code = 0;
   int page = state->Words[0];
   for (int i = 0; i < kReserveRowsPerPage; i++) {
     int index = page * kReserveRowsPerPage + i;
-    if (index >= kItemListEntries || list[index].Item == 0) break;
-    const ItemListEntry& e = list[index];
-    const char* name = StorehouseItemNames[e.Owner].Names[e.Slot].Text;
-    if (DrawItemListEntry(e.Item, name, 0, x + 10 + 185 * (i / 16), y + 8 + 20 * (i % 16), 160)) {
+    if (index >= kItemListCapacity || list[index][0] == 0) break;
+    const ListEntry& e = list[index];
+    const char* name = StorehouseItemNames[e[4]].Names[e[3]].Text;
+    if (DrawItemListEntry(e[0], name, 0, x + 10 + 185 * (i / 16), y + 8 + 20 * (i % 16), 160)) {
       code = base + index + 1;
     }
   }
@@ -85,7 +78,7 @@ int MoveStorehouseItem(int slot, int from, int to) {
   return 0;
 }
 
-void BuildReserveLists(int country, ItemListEntry* countryList, ItemListEntry* reserveList,
+void BuildReserveLists(int country, ListEntry* countryList, ListEntry* reserveList,
                        ListState* countryState, ListState* reserveState) {
   FillList(country, countryList, countryState);
   FillList(kReserveStorehouse, reserveList, reserveState);
@@ -93,7 +86,7 @@ void BuildReserveLists(int country, ItemListEntry* countryList, ItemListEntry* r
 
 void RunReserveStorageScreen() {
   if (!IsCountryId(CurrentCountry)) return;
-  static ItemListEntry lists[2][kItemListEntries];
+  static ListEntry lists[2][kItemListCapacity];
   ListState states[2] = {};
   BuildReserveLists(CurrentCountry, lists[0], lists[1], &states[0], &states[1]);
   MoveMouse(25, 25);
@@ -106,9 +99,9 @@ void RunReserveStorageScreen() {
     if (reserve != 0) code = reserve;
     int side = code >= 300 ? 1 : 0;
     int local = code - 300 * side;
-    if (local >= 1 && local <= kItemListEntries) {
-      const ItemListEntry& e = lists[side][local - 1];
-      DrawItemPanel(&StorehouseItemNames[e.Owner].Names[e.Slot], &Storehouses[e.Owner].Slots[e.Slot], 5, 380);
+    if (local >= 1 && local <= kItemListCapacity) {
+      const ListEntry& e = lists[side][local - 1];
+      DrawItemPanel(StorehouseItemNames[e[4]].Names[e[3]].Text, &Storehouses[e[4]].Slots[e[3]], 5, 380);
     }
     EndFrame();
     TurnListPage(states[0].Words, 0);
@@ -119,8 +112,8 @@ void RunReserveStorageScreen() {
     if (local == 201 || local == 202) {
       TurnListPage(states[side].Words, local == 201 ? -1 : 1);
     } else {
-      const ItemListEntry& e = lists[side][local - 1];
-      MoveStorehouseItem(e.Slot, e.Owner, side == 0 ? kReserveStorehouse : CurrentCountry);
+      const ListEntry& e = lists[side][local - 1];
+      MoveStorehouseItem(e[3], e[4], side == 0 ? kReserveStorehouse : CurrentCountry);
       BuildReserveLists(CurrentCountry, lists[0], lists[1], &states[0], &states[1]);
     }
     MoveMouse(backX, backY);

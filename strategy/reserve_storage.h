@@ -10,6 +10,6 @@
 int MoveStorehouseItem(int slot, int from, int to);
 // Both lists (Owner the storehouse row) with their page states (word 0 the
 // page, word 1 the last page, 32 entries a page).
-void BuildReserveLists(int country, ItemListEntry* countryList, ItemListEntry* reserveList,
+void BuildReserveLists(int country, ListEntry* countryList, ListEntry* reserveList,
                        ListState* countryState, ListState* reserveState);
 void RunReserveStorageScreen();

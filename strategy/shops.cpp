@@ -90,28 +90,26 @@ void RestockShops() {
   }
 }
 
-void BuildShopList(int country, ItemListEntry* list, ListState* state, int mode) {
-  std::memset(list, 0, sizeof(ItemListEntry) * kItemListEntries);
+void BuildShopList(int country, ListEntry* list, ListState* state, int mode) {
+  std::memset(list, 0, sizeof(ListEntry) * kItemListCapacity);
   int n = 0;
   if (IsCountryId(country)) {
     const Country& k = Countries[country];
     if (mode == 0) {
-      for (int b = 1; b <= kMaxBaseId && n < kItemListEntries - 1; b++) {
+      for (int b = 1; b <= kMaxBaseId && n < kItemListCapacity - 1; b++) {
         if (Bases[b].Owner != country || ShopCell(b) == 0) continue;
-        for (int s = 0; s < kShopListedSlots && n < kItemListEntries - 1; s++) {
+        for (int s = 0; s < kShopListedSlots && n < kItemListCapacity - 1; s++) {
           int item = ShopStocks[b].Slots[s].ItemId;
           if (!IsItemId(item)) continue;
-          list[n] = ItemListEntry{item, k.Fund < ItemDefinitions[item].Price ? 2 : 0, 4, s, b, {}};
-          n++;
+          SetItemListEntry(list[n++], item, k.Fund < ItemDefinitions[item].Price ? 2 : 0, kItemSourceShop, s, b);
         }
       }
     } else {
-      for (int s = 0; s < kStorehouseUsedSlots && n < kItemListEntries - 1; s++) {
+      for (int s = 0; s < kStorehouseUsedSlots && n < kItemListCapacity - 1; s++) {
         const ItemRecord& r = Storehouses[country].Slots[s];
         if (!IsItemId(r.ItemId)) continue;
         int locked = r.Granted == 1 && ItemDefinitions[r.ItemId].Level == 10;
-        list[n] = ItemListEntry{r.ItemId, locked ? 1 : 0, 2, s, country, {}};
-        n++;
+        SetItemListEntry(list[n++], r.ItemId, locked ? 1 : 0, kItemSourceStorehouse, s, country);
       }
     }
   }
@@ -150,13 +148,11 @@ void RunShopScreen(int mode) {
     ShowNotice("これ以上アイテムを所持できません。");
     return;
   }
-  static ItemListEntry list[kItemListEntries];
+  static ListEntry list[kItemListCapacity];
   ListState state = {};
   auto rebuild = [&]() {
     BuildShopList(CurrentCountry, list, &state, mode);
-    BuildItemList(list, 1);
-    BuildItemList(list, 3);
-    BuildItemList(list, 2);
+    SortItemListByType(list);
   };
   rebuild();
   while (BeginFrame(0, 5)) {
@@ -169,12 +165,12 @@ void RunShopScreen(int mode) {
     int hovered = -1, control = 0;
     for (int i = 0; i < kShopEntriesPerPage; i++) {
       int index = page * kShopEntriesPerPage + i;
-      if (index >= kItemListEntries || list[index].Item == 0) break;
-      const ItemListEntry& e = list[index];
+      if (index >= kItemListCapacity || list[index][0] == 0) break;
+      const ListEntry& e = list[index];
       int x = 20 + 220 * (i / 17), y = 20 + 20 * (i % 17);
-      const char* name = mode == 0 ? ItemNames[e.Item].Text : StorehouseItemNames[CurrentCountry].Names[e.Slot].Text;
-      if (DrawItemListEntry(e.Item, name, e.State, x, y, 190)) hovered = index;
-      int price = ItemDefinitions[e.Item].Price;
+      const char* name = mode == 0 ? ItemNames[e[0]].Text : StorehouseItemNames[CurrentCountry].Names[e[3]].Text;
+      if (DrawItemListEntry(e[0], name, e[1], x, y, 190)) hovered = index;
+      int price = ItemDefinitions[e[0]].Price;
       DrawNumberItem(x + 170, y + 7, mode == 0 ? price : price / 2, -1);
     }
     DrawWindowFrame(685, 5, 90, 90, -1);
@@ -188,23 +184,23 @@ void RunShopScreen(int mode) {
     DrawTextItem(700, 110, "Fund", -1);
     DrawNumberItem(705, 130, k.Fund, -1);
     if (hovered >= 0) {
-      const ItemListEntry& e = list[hovered];
+      const ListEntry& e = list[hovered];
       if (mode == 0) {
-        DrawItemPanel(&ItemNames[e.Item], &ShopStocks[e.Owner].Slots[e.Slot], 5, 380);
+        DrawItemPanel(ItemNames[e[0]].Text, &ShopStocks[e[4]].Slots[e[3]], 5, 380);
       } else {
-        DrawItemPanel(&StorehouseItemNames[CurrentCountry].Names[e.Slot], &Storehouses[CurrentCountry].Slots[e.Slot], 5, 380);
+        DrawItemPanel(StorehouseItemNames[CurrentCountry].Names[e[3]].Text, &Storehouses[CurrentCountry].Slots[e[3]], 5, 380);
       }
     }
     EndFrame();
     int click = ReadListClick(state.Words, hovered >= 0, control);
     if (click < 0) return;
-    if (click == 0 || list[hovered].State != 0) continue;
+    if (click == 0 || list[hovered][1] != 0) continue;
     int backX = MousePosition[0], backY = MousePosition[1];
     if (mode == 0) {
-      BuyShopItem(CurrentCountry, list[hovered].Owner, list[hovered].Slot);
+      BuyShopItem(CurrentCountry, list[hovered][4], list[hovered][3]);
       if (CountFreeStorehouseSlots(CurrentCountry) == 0) return;
     } else {
-      SellStorehouseItem(CurrentCountry, list[hovered].Slot);
+      SellStorehouseItem(CurrentCountry, list[hovered][3]);
     }
     rebuild();
     MoveMouse(backX, backY);

@@ -22,7 +22,7 @@ void RestockShops();
 int GetItemTechField(int type);
 // Mode 0 the shop items of the country's castles and towns, mode 1 its
 // storehouse; sets the last page and pulls the current page onto it.
-void BuildShopList(int country, ItemListEntry* list, ListState* state, int mode);
+void BuildShopList(int country, ListEntry* list, ListState* state, int mode);
 // Moves the shop item into the country's storehouse and pays its price;
 // nothing happens when the storehouse is full, the fund is short, the slot
 // is empty or the base is not one of the country's castles and towns.

@@ -221,32 +221,35 @@ void RunItemMenu() {
   RunCommandMenu(kItemCommands, kColumns, 230, MarkDisabledItemCommands, 1, RunItemCommand);
 }
 
-void BuildCharacterActionList(CharacterListRow* rows, ListState* state, int mode, int base) {
+void BuildCharacterActionList(ListEntry* rows, ListState* state, int mode, int base) {
   static uint8_t marked[kCharacterRows];
   std::memset(marked, 0, sizeof marked);
   int keep = state->Words[8] >= 1;
-  for (int r = 0; r < kCharacterListRows; r++) {
-    if (keep && rows[r].Marked == 1 && IsCharacterId(rows[r].Character)) marked[rows[r].Character] = 1;
+  for (int r = 0; r < kCharacterListCapacity; r++) {
+    if (keep && rows[r][2] == 1 && IsCharacterId(rows[r][0])) marked[rows[r][0]] = 1;
     std::memset(&rows[r], 0, 10 * sizeof(int32_t));
   }
-  int n = 0;
-  for (int id = 1; id <= kMaxCharacterId && n < kCharacterListRows - 1; id++) {
+  int n = 0, kept = 0;
+  for (int id = 1; id <= kMaxCharacterId && n < kCharacterListCapacity - 1; id++) {
     if (!TakesCharacter(id, mode, base)) continue;
-    rows[n].Character = id;
-    rows[n].Disabled = IsRowDisabled(id, mode);
+    rows[n][0] = id;
+    rows[n][1] = IsRowDisabled(id, mode);
     if (mode == 22) {
       int cost = 0;
-      rows[n].Disabled = !GetTrainingCost(id, &cost);
-      rows[n].Value = cost;
+      rows[n][1] = !GetTrainingCost(id, &cost);
+      rows[n][3] = cost;
     }
-    rows[n].Marked = marked[id] && !rows[n].Disabled;
+    rows[n][2] = marked[id] && !rows[n][1];
+    kept += rows[n][2];
     n++;
   }
   state->Words[1] = n > 0 ? (n - 1) / 46 : 0;
+  // The list screen counts marks as they are toggled; start it from those kept.
+  state->Words[8] = kept;
 }
 
 void RunCharacterActionList(int mode, int base) {
-  static CharacterListRow rows[kCharacterListRows];
+  static ListEntry rows[kCharacterListCapacity];
   std::memset(rows, 0, sizeof rows);
   ListState state = {};
   MoveMouse(10, 30);
@@ -270,16 +273,16 @@ void RunCharacterActionList(int mode, int base) {
       if (mode == 2 || mode == 12) {
         if (AskYesNo("選択したキャラを解雇してもよろしいですか？")) {
           PlaySoundEffect(12, 0, Settings.SoundOff);
-          for (int r = 0; r < kCharacterListRows && rows[r].Character != 0; r++) {
-            if (rows[r].Marked == 1) DismissCharacter(rows[r].Character);
+          for (int r = 0; r < kCharacterListCapacity && rows[r][0] != 0; r++) {
+            if (rows[r][2] == 1) DismissCharacter(rows[r][0]);
           }
           return;
         }
       } else {
         int target = ChooseDestinationBase(0);
         if (target > 0) {
-          for (int r = 0; r < kCharacterListRows && rows[r].Character != 0; r++) {
-            if (rows[r].Marked == 1) MoveCharacterToBase(rows[r].Character, target);
+          for (int r = 0; r < kCharacterListCapacity && rows[r][0] != 0; r++) {
+            if (rows[r][2] == 1) MoveCharacterToBase(rows[r][0], target);
           }
           if (CurrentCountry == ScenarioState.PlayerCountry) PlaySoundEffect(11, 0, Settings.SoundOff);
           return;

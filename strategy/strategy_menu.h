@@ -18,4 +18,4 @@ void MarkDisabledItemCommands(int32_t (&flags)[kCommandFlagCount]);
 void RunItemMenu();
 // Fills the rows for CurrentCountry (base 0: all its bases); marks made
 // before stay with their characters while the state counts any.
-void BuildCharacterActionList(CharacterListRow* rows, ListState* state, int mode, int base);
+void BuildCharacterActionList(ListEntry* rows, ListState* state, int mode, int base);

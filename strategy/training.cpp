@@ -58,17 +58,17 @@ int TrainCharacter(int character) {
   return 1;
 }
 
-void BuildTrainingList(CharacterListRow* rows) {
-  std::memset(rows, 0, sizeof(CharacterListRow) * kCharacterListRows);
+void BuildTrainingList(ListEntry* rows) {
+  std::memset(rows, 0, sizeof(ListEntry) * kCharacterListCapacity);
   int n = 0;
-  for (int id = 1; id <= kMaxCharacterId && n < kCharacterListRows - 1; id++) {
+  for (int id = 1; id <= kMaxCharacterId && n < kCharacterListCapacity - 1; id++) {
     const CharacterState& s = CharacterStates[id];
     if (s.Status != 1 || s.Country != CurrentCountry || CurrentCountry <= 0) continue;
     if (CharacterProfiles[id].Kind == 3) continue;
     int cost = 0;
-    rows[n].Character = id;
-    rows[n].Disabled = !GetTrainingCost(id, &cost);
-    rows[n].Value = cost;
+    rows[n][0] = id;
+    rows[n][1] = !GetTrainingCost(id, &cost);
+    rows[n][3] = cost;
     n++;
   }
 }
@@ -117,8 +117,8 @@ void ClearJoinWorkSlots() {
   for (int id = kFirstJoinWorkSlot; id <= kMaxCharacterId; id++) DeleteCharacter(id);
 }
 
-void BuildJoinList(CharacterListRow* rows) {
-  std::memset(rows, 0, sizeof(CharacterListRow) * kCharacterListRows);
+void BuildJoinList(ListEntry* rows) {
+  std::memset(rows, 0, sizeof(ListEntry) * kCharacterListCapacity);
   ClearJoinWorkSlots();
   int n = 0;
   int64_t fund = IsCountryId(CurrentCountry) ? Countries[CurrentCountry].Fund : 0;
@@ -128,9 +128,9 @@ void BuildJoinList(CharacterListRow* rows) {
     int slot = kFirstJoinWorkSlot + n;
     LoadCharacterFromRegistry(entry, slot, 0);
     CharacterStates[slot].Status = 1;
-    rows[n].Character = slot;
-    rows[n].Value = GetJoinCost(slot);
-    rows[n].Disabled = inPlay || fund < rows[n].Value;
+    rows[n][0] = slot;
+    rows[n][3] = GetJoinCost(slot);
+    rows[n][1] = inPlay || fund < rows[n][3];
     n++;
   }
 }

@@ -15,7 +15,7 @@ int GetTrainingLevelCap(int country);
 int TrainCharacter(int character);
 // The training rows of CurrentCountry: non-commons standing by, each row's
 // value the price, greyed when GetTrainingCost answers 0.
-void BuildTrainingList(CharacterListRow* rows);
+void BuildTrainingList(ListEntry* rows);
 // Steps the base's delegation 0 -> 1 -> 2 -> 0.
 void StepBaseDelegation(int base);
 // 1 when the delegation chooser offers the base: owned by the country, on the map, no dungeon.
@@ -29,7 +29,7 @@ int GetJoinCost(int character);
 int IsRegistryEntryInPlay(int entry);
 // Copies registry entries 200..279 into the work slots and lists them for
 // CurrentCountry: greyed when in play or too dear.
-void BuildJoinList(CharacterListRow* rows);
+void BuildJoinList(ListEntry* rows);
 void ClearJoinWorkSlots();
 // The work slot's character joins CurrentCountry at the sovereign's base for
 // its price; 0 (nothing changed) with no free id or no base. The new id.

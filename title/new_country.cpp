@@ -55,7 +55,7 @@ int IsFoundableBase(int base) {
 }
 
 int PickRegisteredCharacter(TitleChoice* choice) {
-  static CharacterListRow rows[kCharacterListRows];
+  static ListEntry rows[kCharacterListCapacity];
   std::memset(rows, 0, sizeof rows);
   const NewCountryRequest& request = choice->NewCountry;
   int row = 0;
@@ -65,11 +65,11 @@ int PickRegisteredCharacter(TitleChoice* choice) {
     const int w = slot++;
     LoadCharacterFromRegistry(e, w, 0);
     CharacterStates[w].Status = 1;
-    rows[row].Character = w;
-    rows[row].Value = CharacterStates[w].Cost * 10;
+    rows[row][0] = w;
+    rows[row][3] = CharacterStates[w].Cost * 10;
     int chosen = 0;
     for (int m : request.Members) chosen |= m == e;
-    rows[row].Disabled = chosen || !IsOwnInstallation(RegistryProfiles[e]) ? 1 : 0;
+    rows[row][1] = chosen || !IsOwnInstallation(RegistryProfiles[e]) ? 1 : 0;
     ++row;
   }
   MoveMouse(10, 30);

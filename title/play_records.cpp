@@ -102,17 +102,15 @@ PlayTimeLayout LayOutPlayTime(int hours, int minutes) {
 }
 
 int BuildObtainedItemRows(int* ids, int capacity) {
-  static ItemListEntry list[kItemListEntries + 1];
+  static ListEntry list[kItemListCapacity + 1];
   std::memset(list, 0, sizeof list);
   int n = 0;
-  for (int i = 1; i <= kMaxItemId && n < kItemListEntries; ++i) {
-    if (ObtainedItemFlags[i] == 1) list[n++].Item = i;
+  for (int i = 1; i <= kMaxItemId && n < kItemListCapacity; ++i) {
+    if (ObtainedItemFlags[i] == 1) list[n++][0] = i;
   }
-  BuildItemList(list, 1);
-  BuildItemList(list, 3);
-  BuildItemList(list, 2);
+  SortItemListByType(list);
   int count = 0;
-  for (; count < n && count < capacity - 1; ++count) ids[count] = list[count].Item;
+  for (; count < n && count < capacity - 1; ++count) ids[count] = list[count][0];
   if (capacity > 0) ids[count] = 0;
   return count;
 }
@@ -272,8 +270,8 @@ void ShowRegisteredCharacter(TitleChoice* choice, int c) {
 }
 
 void RunObtainedItemsList(TitleChoice* choice) {
-  static int ids[kItemListEntries + 1];
-  const int count = BuildObtainedItemRows(ids, kItemListEntries + 1);
+  static int ids[kItemListCapacity + 1];
+  const int count = BuildObtainedItemRows(ids, kItemListCapacity + 1);
   const int last = count > 0 ? (count - 1) / kObtainedPageRows : 0;
   MoveMouse(25, 25);
   int page = 0;
@@ -307,7 +305,7 @@ void RunObtainedItemsList(TitleChoice* choice) {
     DrawNumberItem(328, 490, page + 1, -1);
     DrawTextItem(345, 490, "-", -1);
     if (hovered > 0) {
-      DrawItemPanel(&ItemNames[hovered], &ItemTemplates[hovered], 370, 5);
+      DrawItemPanel(ItemNames[hovered].Text, &ItemTemplates[hovered], 370, 5);
     }
     EndFrame();
     if (WasMouseClicked(1, 1)) return;

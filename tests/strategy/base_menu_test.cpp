@@ -82,7 +82,8 @@ TEST_F(BaseMenuTest, EntriesFollowOwnerAndPhase) {
   EXPECT_EQ(Bases[1].Delegation, 0);
   // Another country's castle: only the two lists; the second row is no
   // delegation there.
-  Play("frames 2\nclick 30 72\nframes 2\nclick 30 117\nframes 2\nrclick 400 300\nframes 2\n");
+  // "キャラ確認" opens the character list, closed by a right click.
+  Play("frames 2\nclick 30 72\nframes 2\nrclick 400 300\nframes 2\nclick 30 117\nframes 2\nrclick 400 300\nframes 2\n");
   RunBaseMenu(9);
   EXPECT_EQ(Bases[9].Delegation, 0);
   EXPECT_EQ(QuitFlag, 0);

@@ -122,6 +122,7 @@ void PlaySortieRun() {
   Sortie.nextToTown = Sortie.townCell - kMapColumns;
   std::string script = "frames 3\n" + ClickAt("click", castleCell, castleCell) +
                        "frames 3\nclick 30 27\n"  // "師団出撃"
+                       "frames 3\nclick 100 40\n"  // the first row of the division list
                        "frames 3\n" + ClickAt("click", castleCell, Sortie.sortieCell) +
                        "frames 3\nrclick 400 300\n"  // closes the base menu
                        "frames 3\n" + ClickAt("click", castleCell, Sortie.sortieCell) +

@@ -424,16 +424,16 @@ TEST_F(EconomyTest, ShopListsBuyingAndSelling) {
   ShopStocks[1].Slots[3] = ItemTemplates[2];
   ShopStocks[30].Slots[0] = ItemTemplates[1];
   Countries[1].Fund = 200;
-  static ItemListEntry list[kItemListEntries];
+  static ListEntry list[kItemListCapacity];
   ListState state = {};
   BuildShopList(1, list, &state, 0);
-  ASSERT_EQ(CountItemListEntries(list), 2);
-  EXPECT_EQ(list[0].Item, 1);
-  EXPECT_EQ(list[0].State, 2);  // 300 > 200
-  EXPECT_EQ(list[0].Source, 4);
-  EXPECT_EQ(list[0].Owner, 1);
-  EXPECT_EQ(list[1].State, 0);
-  EXPECT_EQ(list[1].Slot, 3);
+  ASSERT_EQ(CountListEntries(list, kItemListCapacity), 2);
+  EXPECT_EQ(list[0][0], 1);
+  EXPECT_EQ(list[0][1], 2);  // 300 > 200
+  EXPECT_EQ(list[0][2], 4);
+  EXPECT_EQ(list[0][4], 1);
+  EXPECT_EQ(list[1][1], 0);
+  EXPECT_EQ(list[1][3], 3);
 
   // Refused purchases change nothing: short fund, a foreign or unowned base, an empty slot.
   CurrentCountry = 2;
@@ -464,10 +464,10 @@ TEST_F(EconomyTest, ShopListsBuyingAndSelling) {
   Storehouses[1].Slots[1].Granted = 1;
   Storehouses[1].Slots[0].Granted = 1;
   BuildShopList(1, list, &state, 1);
-  ASSERT_EQ(CountItemListEntries(list), 3);
-  EXPECT_EQ(list[0].State, 0);
-  EXPECT_EQ(list[1].State, 1);
-  EXPECT_EQ(list[2].State, 0);
+  ASSERT_EQ(CountListEntries(list, kItemListCapacity), 3);
+  EXPECT_EQ(list[0][1], 0);
+  EXPECT_EQ(list[1][1], 1);
+  EXPECT_EQ(list[2][1], 0);
   SellStorehouseItem(1, 2);
   EXPECT_EQ(Countries[1].Fund, 4750);
   EXPECT_EQ(Storehouses[1].Slots[2].ItemId, 0);
@@ -480,7 +480,7 @@ TEST_F(EconomyTest, ShopListsBuyingAndSelling) {
 TEST_F(EconomyTest, ShopPageFallsBackOntoTheLastPage) {
   DefineItem(1, 1, 0, 100);
   Store(1, 1, 52);
-  static ItemListEntry list[kItemListEntries];
+  static ListEntry list[kItemListCapacity];
   ListState state = {};
   state.Words[0] = 5;
   BuildShopList(1, list, &state, 1);
@@ -492,7 +492,7 @@ TEST_F(EconomyTest, ShopPageFallsBackOntoTheLastPage) {
   EXPECT_EQ(state.Words[0], 0);
   for (int s = 0; s < 51; s++) SellStorehouseItem(1, s);
   BuildShopList(1, list, &state, 1);
-  EXPECT_EQ(CountItemListEntries(list), 0);
+  EXPECT_EQ(CountListEntries(list, kItemListCapacity), 0);
   EXPECT_EQ(state.Words[1], 0);
 }
 
@@ -501,16 +501,16 @@ TEST_F(EconomyTest, ItemListSortsByTypeLevelAndName) {
   DefineItem(2, 1, 3, 1);
   DefineItem(3, 1, 5, 1);
   DefineItem(4, 1, 3, 1);
-  static ItemListEntry list[kItemListEntries];
+  static ListEntry list[kItemListCapacity];
   std::memset(list, 0, sizeof list);
   int ids[] = {1, 2, 3, 4};
-  for (int i = 0; i < 4; i++) list[i].Item = ids[i];
-  BuildItemList(list, 1);
-  BuildItemList(list, 3);
-  BuildItemList(list, 2);
+  for (int i = 0; i < 4; i++) list[i][0] = ids[i];
+  SortItemList(list, 1);
+  SortItemList(list, 3);
+  SortItemList(list, 2);
   // Type ascending, level descending, then the name in descending bytes.
   int want[] = {3, 4, 2, 1};
-  for (int i = 0; i < 4; i++) EXPECT_EQ(list[i].Item, want[i]) << i;
+  for (int i = 0; i < 4; i++) EXPECT_EQ(list[i][0], want[i]) << i;
 }
 
 }  // namespace

@@ -26,7 +26,7 @@
 namespace {
 
 const std::string kBack = "rclick 400 300\nframes 2\n";
-std::string ListRow(int i) { return "click 40 " + std::to_string(26 + 20 * i) + "\nframes 2\n"; }
+std::string ListRow(int i) { return "click 40 " + std::to_string(36 + 20 * i) + "\nframes 2\n"; }
 
 class InfoMenuTest : public UiTest {
  protected:
@@ -64,11 +64,11 @@ class InfoMenuTest : public UiTest {
 
 TEST_F(InfoMenuTest, CharacterRowsByKind) {
   Prepare("");
-  static CharacterListRow rows[kCharacterListRows];
+  static ListEntry rows[kCharacterListCapacity];
   for (int kind : {0, 1, 2}) {
     SCOPED_TRACE(kind);
     const int n = BuildCharacterInfoRows(1, kind, rows);
-    EXPECT_EQ(rows[n].Character, 0);
+    EXPECT_EQ(rows[n][0], 0);
     int expected = 0;
     for (int id = 1; id <= kMaxCharacterId; ++id) {
       const CharacterState& s = CharacterStates[id];
@@ -77,7 +77,7 @@ TEST_F(InfoMenuTest, CharacterRowsByKind) {
       if (kind == 1 ? !common : common) continue;
       if (kind == 2 && s.Status != 1 && s.Status != 4) continue;
       ASSERT_LT(expected, n);
-      EXPECT_EQ(rows[expected++].Character, id);
+      EXPECT_EQ(rows[expected++][0], id);
     }
     EXPECT_EQ(n, expected);
     if (kind != 1) EXPECT_GT(n, 0);
@@ -94,20 +94,20 @@ TEST_F(InfoMenuTest, StorehouseRowsOnlySpecialItemsChoosable) {
   ASSERT_GE(SlotOfArt(kGrowthItemArt), 0);
   Storehouses[1].Slots[10] = ItemTemplates[1];
   StorehouseItemNames[1].Names[10] = ItemNames[1];
-  static ItemListEntry rows[kStorehouseListRows + 1];
+  static ListEntry rows[kStorehouseListRows + 1];
   const int n = BuildStorehouseItemRows(1, rows);
   int held = 0;
   for (int s = 0; s < kStorehouseUsedSlots; ++s) held += IsItemId(Storehouses[1].Slots[s].ItemId);
   EXPECT_EQ(n, held);
-  EXPECT_EQ(rows[n].Item, 0);
+  EXPECT_EQ(rows[n][0], 0);
   int choosable = 0;
   for (int r = 0; r < n; ++r) {
-    const ItemRecord& item = Storehouses[1].Slots[rows[r].Slot];
-    EXPECT_EQ(item.ItemId, rows[r].Item);
-    EXPECT_LT(rows[r].Slot, n) << "compacted";
-    EXPECT_EQ(rows[r].State, IsSpecialItemArt(item.Art) ? 0 : 3);
-    EXPECT_EQ(rows[r].Owner, 1);
-    choosable += rows[r].State == 0;
+    const ItemRecord& item = Storehouses[1].Slots[rows[r][3]];
+    EXPECT_EQ(item.ItemId, rows[r][0]);
+    EXPECT_LT(rows[r][3], n) << "compacted";
+    EXPECT_EQ(rows[r][1], IsSpecialItemArt(item.Art) ? 0 : 3);
+    EXPECT_EQ(rows[r][4], 1);
+    choosable += rows[r][1] == 0;
   }
   EXPECT_EQ(choosable, 2);
 }
@@ -127,9 +127,9 @@ TEST_F(InfoMenuTest, SpecialItemsUsedOnACharacter) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Prepare(c.script);
-    static CharacterListRow rows[kCharacterListRows];
+    static ListEntry rows[kCharacterListCapacity];
     ASSERT_GT(BuildCharacterInfoRows(1, 2, rows), 0);
-    const int who = rows[0].Character;
+    const int who = rows[0][0];
     const int slot = SlotOfArt(c.art);
     ASSERT_GE(slot, 0);
     const ItemRecord item = Storehouses[1].Slots[slot];
@@ -201,14 +201,13 @@ TEST_F(InfoMenuTest, RelationListLeavesOutItselfAndDormant) {
 }
 
 TEST_F(InfoMenuTest, MenuEntriesOpenAndClose) {
-  // Each entry opened and closed with a right click. The division list and
-  // the base list show nothing yet (the division list answers at once, the
-  // base list with a notice), so they take no click back.
+  // Each entry opened and closed with a right click. The base list shows
+  // nothing yet (it answers with a notice), so it takes no click back.
   struct Entry {
     int x, y;
     bool closes;
   };
-  const Entry entries[] = {{30, 25, true},   {30, 70, true},   {30, 115, false}, {30, 160, true},
+  const Entry entries[] = {{30, 25, true},   {30, 70, true},   {30, 115, true}, {30, 160, true},
                            {30, 205, true},  {190, 25, true},  {190, 70, false}};
   std::string script;
   for (const Entry& e : entries) {

@@ -132,16 +132,18 @@ TEST_F(MapScreenTest, ExplorationStartSendsTheChosenDivision) {
   Divisions[4].Acted = 1;  // greyed: the list offers division 6
   CurrentCountry = 1;
   SceneId = 1;
-  SetHeadlessScript(Script("frames 2\nkey Enter\nframes 3\n"));
+  // The second row of the list, then yes.
+  SetHeadlessScript(Script("frames 2\nclick 100 60\nframes 2\nkey Enter\nframes 3\n"));
   SetHeadlessKeepOpen(0);
   StartExploration();
   EXPECT_EQ(SceneId, 20);
   EXPECT_EQ(ExplorationState[kExplorationExploringDivision], 6);
 }
 
-// A right click in the sortie's cell choice leaves the command: the
-// division stays in its base and the map screen gets the turn back.
-TEST_F(MapScreenTest, RightClickInTheSortieCellChoiceLeavesTheSortie) {
+// A right click in the sortie's cell choice goes back to the division list,
+// a second one leaves the command: the division stays in its base and the
+// map screen gets the turn back.
+TEST_F(MapScreenTest, RightClickInTheSortieCellChoiceGoesBackToTheList) {
   AddCountry(1, 100);
   for (int step : {-1, 1, -kMapColumns, kMapColumns}) MapCells[Bases[1].Cell + step].Terrain = 1;
   AddCharacter(11, 1, 1, 1);
@@ -150,9 +152,11 @@ TEST_F(MapScreenTest, RightClickInTheSortieCellChoiceLeavesTheSortie) {
   ScenarioState.TurnPhase = 1;
   CurrentCountry = 1;
   SceneId = 1;
-  SetHeadlessScript(Script("frames 3\nrclick 400 300\nframes 3\n"));
+  SetHeadlessScript(Script("frames 3\nclick 100 40\nframes 3\nrclick 400 300\nframes 3\n"
+                           "rclick 400 300\n"));
   SetHeadlessKeepOpen(0);  // a sortie still open at the end of the script quits
   RunSortieCommand(1);
+  EXPECT_TRUE(IsHeadlessScriptDone());
   EXPECT_EQ(QuitFlag, 0);
   EXPECT_EQ(Divisions[4].Status, 1);
   EXPECT_EQ(Divisions[4].Cell, Bases[1].Cell);
@@ -164,19 +168,28 @@ TEST_F(MapScreenTest, RightClickInTheSortieCellChoiceLeavesTheSortie) {
   EXPECT_WORLD_VALID();
 }
 
-// Declining the question leaves the exploration start: nobody goes in.
-TEST_F(MapScreenTest, DecliningTheExplorationStartLeavesIt) {
+// Declining the question shows the list again: nobody goes in until yes.
+TEST_F(MapScreenTest, DecliningTheExplorationStartShowsTheListAgain) {
   AddCountry(1, 100);
   AddCharacter(12, 1, 1, 3);
   AddDivision(6, 1, {12}, 3, Bases[1].Cell);
   CurrentCountry = 1;
   SceneId = 1;
-  SetHeadlessScript(Script("frames 2\nkey Space\nframes 3\n"));
+  // The first row, no; the list comes back and a right click leaves it.
+  SetHeadlessScript(Script("frames 2\nclick 100 40\nframes 2\nkey Space\nframes 3\n"
+                           "rclick 400 300\nframes 2\n"));
   SetHeadlessKeepOpen(0);  // a question asked again would quit at the script's end
   StartExploration();
   EXPECT_EQ(QuitFlag, 0);
   EXPECT_EQ(SceneId, 1);
   EXPECT_EQ(ExplorationState[kExplorationExploringDivision], 0);
+  // No, then the first row again and yes: the division goes.
+  SetHeadlessScript(Script("frames 2\nclick 100 40\nframes 2\nkey Space\nframes 3\n"
+                           "click 100 40\nframes 2\nkey Enter\nframes 3\n"));
+  StartExploration();
+  EXPECT_EQ(QuitFlag, 0);
+  EXPECT_EQ(SceneId, 20);
+  EXPECT_EQ(ExplorationState[kExplorationExploringDivision], 6);
 }
 
 // Until the dungeon exists the exploration ends as it starts: the division
@@ -207,7 +220,7 @@ TEST_F(MapScreenTest, ExplorationComesBackToTheMapAtOnce) {
     BackgroundMode = 1;
     const int cell = c.blocked ? FindNearestOpenCell(entrance) : entrance;
     ASSERT_GT(cell, 0);
-    SetHeadlessScript(Script("frames 2\nkey Enter\nframes 3\n"));
+    SetHeadlessScript(Script("frames 2\nclick 100 40\nframes 2\nkey Enter\nframes 3\n"));
     SetHeadlessKeepOpen(0);
     StartExploration();
     ASSERT_EQ(SceneId, 20);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/storehouse.h"
+#include "platform/headless.h"
 #include "strategy/modification.h"
 #include "strategy/modification_screen.h"
 #include "tests/strategy/economy_fixture.h"
@@ -205,11 +206,26 @@ TEST_F(ModificationTest, DedicationBonusesAndTheCaps) {
 
 namespace {
 
+// The equipment picker of a character chosen in the list: cancelling his
+// item list shows the character list again, cancelling that leaves the
+// picker; the third right click closes the screen.
+TEST_F(ModificationTest, CancelledItemListChoosesTheCharacterAgain) {
+  Place(30, kModifyEquipment);
+  SetHeadlessScript(Script("click 40 200\nframes 3\nclick 40 190\nframes 3\nclick 30 35\nframes 3\n"
+                           "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\nrclick 400 300\n"));
+  SetHeadlessKeepOpen(0);
+  RunModificationScreen();
+  EXPECT_EQ(QuitFlag, 0);
+  EXPECT_TRUE(IsHeadlessScriptDone());
+  EXPECT_WORLD_VALID();
+}
+
 TEST_F(ModificationTest, ScreenBoostsAStorehouseWeaponTwice) {
   Place(30, kModifyStorehouse);
   // Pop-ups centre on the pointer: "倉庫のアイテム" is the second of three,
-  // the sword the only item, "Ａｔ強化" the second of four options.
-  SetHeadlessScript(Script("click 40 200\nframes 3\nclick 40 210\nframes 3\nclick 25 208\nframes 3\n"
+  // the sword the only item, the first row of the item list at (20, 20),
+  // "Ａｔ強化" the second of four options.
+  SetHeadlessScript(Script("click 40 200\nframes 3\nclick 40 210\nframes 3\nclick 60 35\nframes 3\n"
                            "click 40 245\nframes 3\nclick 40 243\nframes 3\n"
                            "click 40 290\nframes 3\nclick 40 290\nframes 3\n"
                            "rclick 400 300\nframes 2\n"));

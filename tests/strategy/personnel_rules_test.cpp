@@ -267,7 +267,7 @@ TEST_F(PersonnelTest, RecruitListSkipsForeignBasesOffersAndPricesByUpkeep) {
       {"already the other country's", 1, 0, 2, 1, 0},
       {"not standing by", 1, 0, 0, 2, 0},
   };
-  static CharacterListRow rows[kCharacterListRows];
+  static ListEntry rows[kCharacterListCapacity];
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     AddCharacter(40, c.country, c.base, c.status);
@@ -275,10 +275,10 @@ TEST_F(PersonnelTest, RecruitListSkipsForeignBasesOffersAndPricesByUpkeep) {
     CharacterStates[40].Cost = 120;
     Countries[1].Fund = 1199;
     BuildRecruitList(1, rows);
-    EXPECT_EQ(rows[0].Character == 40, c.listed == 1);
+    EXPECT_EQ(rows[0][0] == 40, c.listed == 1);
     if (c.listed) {
-      EXPECT_EQ(rows[0].Value, 1200);
-      EXPECT_EQ(rows[0].Disabled, 1);
+      EXPECT_EQ(rows[0][3], 1200);
+      EXPECT_EQ(rows[0][1], 1);
     }
     ResetCharacterRow(40);
   }
@@ -526,19 +526,19 @@ TEST_F(PersonnelTest, ReserveMovesWholeItemsIntoTheFirstFreeSlot) {
 
 TEST_F(PersonnelTest, ReserveListsPageBy32) {
   Store(1, 20, 33);
-  static ItemListEntry countryList[kItemListEntries], reserveList[kItemListEntries];
+  static ListEntry countryList[kItemListCapacity], reserveList[kItemListCapacity];
   ListState countryState = {}, reserveState = {};
   BuildReserveLists(1, countryList, reserveList, &countryState, &reserveState);
   EXPECT_EQ(countryState.Words[1], 1);
   EXPECT_EQ(reserveState.Words[1], 0);
-  EXPECT_EQ(CountItemListEntries(countryList), 33);
-  EXPECT_EQ(reserveList[0].Item, 0);
+  EXPECT_EQ(CountListEntries(countryList, kItemListCapacity), 33);
+  EXPECT_EQ(reserveList[0][0], 0);
   countryState.Words[0] = 1;
   ASSERT_EQ(MoveStorehouseItem(32, 1, kReserveStorehouse), 1);
   BuildReserveLists(1, countryList, reserveList, &countryState, &reserveState);
   EXPECT_EQ(countryState.Words[1], 0);
   EXPECT_EQ(countryState.Words[0], 0);
-  EXPECT_EQ(reserveList[0].Owner, kReserveStorehouse);
+  EXPECT_EQ(reserveList[0][4], kReserveStorehouse);
 }
 
 // ------------------------------------------------------------ joining
@@ -589,12 +589,12 @@ TEST_F(PersonnelTest, JoiningCopiesTheEntryOnceAndGreysWhatIsInPlay) {
   }
   ClassDefinitions[2] = ClassDefinitions[1];
   Countries[1].Fund = 100000;
-  static CharacterListRow rows[kCharacterListRows];
+  static ListEntry rows[kCharacterListCapacity];
   BuildJoinList(rows);
-  ASSERT_EQ(rows[0].Character, kFirstJoinWorkSlot);
-  ASSERT_EQ(rows[1].Character, kFirstJoinWorkSlot + 1);
-  EXPECT_EQ(rows[2].Character, 0);
-  EXPECT_EQ(rows[0].Disabled, 0);
+  ASSERT_EQ(rows[0][0], kFirstJoinWorkSlot);
+  ASSERT_EQ(rows[1][0], kFirstJoinWorkSlot + 1);
+  EXPECT_EQ(rows[2][0], 0);
+  EXPECT_EQ(rows[0][1], 0);
   int id = JoinRegisteredCharacter(kFirstJoinWorkSlot);
   ASSERT_GT(id, 0);
   ASSERT_LT(id, kFirstJoinWorkSlot);
@@ -610,10 +610,10 @@ TEST_F(PersonnelTest, JoiningCopiesTheEntryOnceAndGreysWhatIsInPlay) {
   EXPECT_EQ(Countries[1].GuestCount, 1);
   // Entry 200 is in play now: greyed; entry 201 one short of its price: greyed.
   BuildJoinList(rows);
-  EXPECT_EQ(rows[0].Disabled, 1);
-  Countries[1].Fund = rows[1].Value - 1;
+  EXPECT_EQ(rows[0][1], 1);
+  Countries[1].Fund = rows[1][3] - 1;
   BuildJoinList(rows);
-  EXPECT_EQ(rows[1].Disabled, 1);
+  EXPECT_EQ(rows[1][1], 1);
   ClearJoinWorkSlots();
   EXPECT_WORLD_VALID();
   // No free id: nobody joins, row 0 stays empty.
@@ -622,7 +622,7 @@ TEST_F(PersonnelTest, JoiningCopiesTheEntryOnceAndGreysWhatIsInPlay) {
   }
   BuildJoinList(rows);
   int fund = Countries[1].Fund;
-  EXPECT_EQ(JoinRegisteredCharacter(rows[1].Character), 0);
+  EXPECT_EQ(JoinRegisteredCharacter(rows[1][0]), 0);
   EXPECT_EQ(Countries[1].Fund, fund);
   EXPECT_EQ(CharacterProfiles[0].PersonalId, 0);
   ClearJoinWorkSlots();

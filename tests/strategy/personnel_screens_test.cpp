@@ -125,10 +125,46 @@ TEST_F(PersonnelScreenTest, TrainingAsksAndRaisesTheLevel) {
   int cost = 0;
   ASSERT_EQ(GetTrainingCost(30, &cost), 1);
   // Rows sorted by base, then id: the sovereign (1), then 30.
-  Play("click 30 45\nframes 3\nkey Enter\nframes 3\nrclick 30 45\nframes 2\n");
+  Play("click 30 55\nframes 3\nkey Enter\nframes 3\nrclick 30 55\nframes 2\n");
   RunTrainingScreen();
   EXPECT_EQ(CharacterStates[30].Level, 2);
   EXPECT_EQ(Countries[1].Fund, 100000 - cost);
+  EXPECT_WORLD_VALID();
+}
+
+// The price lists open in the class view, whose "Cost" header stands at
+// x 690; the reorganisation list keeps the first view, which has none there.
+TEST_F(PersonnelScreenTest, PriceListsOpenInTheClassView) {
+  AddCharacter(40, 0, 1, 1);
+  CharacterStates[40].Cost = 30;
+  int id = CreateCommons(1, 1, 1, 1);
+  ASSERT_GT(id, 0);
+  CommonTemplates[1].Upgrades[0] = 2;
+  for (int f = 0; f < 5; f++) Countries[1].TechPoints[f] = 20000;
+  RecountCountryResources(1);
+  auto costHeaderLit = [] {
+    int lit = 0;
+    for (int y = 10; y < 25; y++) {
+      for (int x = 690; x < 730; x++) lit += PixelAt(x, y) != 0;
+    }
+    return lit > 0;
+  };
+  struct Case {
+    const char* what;
+    void (*run)();
+    bool classView;
+  } cases[] = {
+      {"recruit", RunRecruitScreen, true},
+      {"training", RunTrainingScreen, true},
+      {"reorganise", RunReorganiseScreen, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Play("frames 2\nrclick 400 300\n");
+    c.run();
+    EXPECT_TRUE(IsHeadlessScriptDone());
+    EXPECT_EQ(costHeaderLit(), c.classView);
+  }
   EXPECT_WORLD_VALID();
 }
 
@@ -200,7 +236,7 @@ TEST_F(PersonnelScreenTest, RecruitAsksThePriceAndHiresOnYes) {
     notices_.clear();
     Countries[1].Prestige = c.prestige;
     Countries[1].Fund = 1000;
-    Play(std::string("click 30 25\nframes 3\n") + c.answer);
+    Play(std::string("click 30 35\nframes 3\n") + c.answer);
     RunRecruitScreen();
     EXPECT_EQ(CharacterStates[40].Country, c.country);
     EXPECT_EQ(Countries[1].Fund, c.fund);

@@ -46,7 +46,7 @@ class StrategyMenuTest : public TurnWorldTest {
     SetHeadlessKeepOpen(0);
   }
   // "click" on row r of the list's first page.
-  static std::string Row(int r) { return "click 30 " + std::to_string(25 + 20 * r) + "\nframes 2\n"; }
+  static std::string Row(int r) { return "click 30 " + std::to_string(35 + 20 * r) + "\nframes 2\n"; }
 };
 
 TEST_F(StrategyMenuTest, GreyedCommandsFollowCastlesScenarioAndFreeCharacters) {
@@ -94,7 +94,7 @@ TEST_F(StrategyMenuTest, ActionListRowsAndGreying) {
   Unique(16, 1);
   CharacterStates[16].Undismissable = 1;
   AddDivision(5, 1, {13, 12}, 1, Bases[1].Cell);
-  static CharacterListRow rows[kCharacterListRows];
+  static ListEntry rows[kCharacterListCapacity];
   ListState state = {};
   struct Case {
     int mode, base;
@@ -110,11 +110,11 @@ TEST_F(StrategyMenuTest, ActionListRowsAndGreying) {
     SCOPED_TRACE(c.mode * 10 + c.base);
     BuildCharacterActionList(rows, &state, c.mode, c.base);
     size_t n = 0;
-    for (; rows[n].Character != 0; n++) {
+    for (; rows[n][0] != 0; n++) {
       ASSERT_LT(n, c.ids.size());
-      EXPECT_EQ(rows[n].Character, c.ids[n]);
-      bool want = std::find(c.disabled.begin(), c.disabled.end(), rows[n].Character) != c.disabled.end();
-      EXPECT_EQ(rows[n].Disabled, want ? 1 : 0) << rows[n].Character;
+      EXPECT_EQ(rows[n][0], c.ids[n]);
+      bool want = std::find(c.disabled.begin(), c.disabled.end(), rows[n][0]) != c.disabled.end();
+      EXPECT_EQ(rows[n][1], want ? 1 : 0) << rows[n][0];
     }
     EXPECT_EQ(n, c.ids.size());
     EXPECT_EQ(state.Words[1], 0);
@@ -131,9 +131,9 @@ TEST_F(StrategyMenuTest, MarksStayWithTheirCharactersAfterACancelledMove) {
   AddDivision(5, 1, {13, 14}, 1, Bases[1].Cell);
   RecountCountryResources(1);
   Play(Row(1) +                                       // mark 12
-       "click 400 552\nframes 3\nrclick 400 552\nframes 3\n" +  // confirm, cancel the base
+       "click 690 575\nframes 3\nrclick 690 575\nframes 3\n" +  // confirm, cancel the base
        Row(2) + Row(3) +                              // mark 13; 14 is greyed
-       "click 400 552\nframes 3\nclick 380 568\nframes 3\n");   // confirm, base 2
+       "click 690 575\nframes 3\nclick 670 578\nframes 3\n");   // confirm, base 2
   RunCharacterActionList(11, 0);
   EXPECT_EQ(CharacterStates[12].Base, 2);
   EXPECT_EQ(CharacterStates[13].Base, 2);
@@ -157,7 +157,7 @@ TEST_F(StrategyMenuTest, DismissalAsksAndKeepsMarksOnNo) {
   Name(13);
   RecountCountryResources(1);
   // Uniques sorted by base: 1, 12, 11. The sovereign cannot be marked.
-  Play(Row(0) + Row(1) + "click 400 552\nframes 3\nkey Space\nframes 3\nclick 400 552\nframes 3\nkey Enter\nframes 3\n");
+  Play(Row(0) + Row(1) + "click 690 575\nframes 3\nkey Space\nframes 3\nclick 690 575\nframes 3\nkey Enter\nframes 3\n");
   RunCharacterActionList(12, 0);
   EXPECT_EQ(CharacterStates[12].Country, 0);
   EXPECT_EQ(CharacterStates[12].FormerCountry, 1);
@@ -166,7 +166,7 @@ TEST_F(StrategyMenuTest, DismissalAsksAndKeepsMarksOnNo) {
   EXPECT_EQ(CharacterStates[1].Country, 1);
   EXPECT_EQ(ScenarioState.PlayStatistics[5], 1);
   // A dismissed common is deleted.
-  Play(Row(0) + "click 400 552\nframes 3\nkey Enter\nframes 3\n");
+  Play(Row(0) + "click 690 575\nframes 3\nkey Enter\nframes 3\n");
   RunCharacterActionList(2, 0);
   EXPECT_EQ(CharacterStates[13].Status, 0);
   EXPECT_EQ(ScenarioState.PlayStatistics[5], 2);

@@ -29,7 +29,7 @@ std::string Place(int k) {
   return "click 30 " + std::to_string(y[k - 1] + 6) + "\nframes 2\n";
 }
 const std::string kDecide = "click 30 166\nframes 2\n";
-std::string Row(int i) { return "click 40 " + std::to_string(26 + 20 * i) + "\nframes 2\n"; }
+std::string Row(int i) { return "click 40 " + std::to_string(36 + 20 * i) + "\nframes 2\n"; }
 const std::string kCancel = "rclick 400 300\nframes 2\n";
 const std::string kYes = "key Enter\nframes 2\n";
 

@@ -109,31 +109,33 @@ TEST_F(StrategyCommandsRunTest, SlotTwoHoldsWhatTheRulesComputeFromSlotOne) {
   const int fundBefore = Countries[player].Fund;
   const int melee = Countries[player].TechPoints[0];
 
-  static ItemListEntry list[kItemListEntries];
+  static ListEntry list[kItemListCapacity];
   ListState state = {};
   UpdateKnownRecipes(0);
   BuildRecipeList(player, list, &state, 3);
-  ASSERT_GT(list[0].Item, 0);
-  ASSERT_EQ(list[0].State, 0);
-  const int crafted = list[0].Item;
+  ASSERT_GT(list[0][0], 0);
+  ASSERT_EQ(list[0][1], 0);
+  const int crafted = list[0][0];
   ASSERT_GE(CraftItems(player, crafted, 1), 0);
 
-  auto firstShopEntry = [&](int mode) {
+  auto firstShopEntry = [&](int mode, ListEntry& out) {
     state = {};
     BuildShopList(player, list, &state, mode);
-    BuildItemList(list, 1);
-    BuildItemList(list, 3);
-    BuildItemList(list, 2);
-    return list[0];
+    SortItemList(list, 1);
+    SortItemList(list, 3);
+    SortItemList(list, 2);
+    std::memcpy(out, list[0], sizeof(ListEntry));
   };
-  ItemListEntry bought = firstShopEntry(0);
-  ASSERT_GT(bought.Item, 0);
-  ASSERT_EQ(bought.State, 0);
-  BuyShopItem(player, bought.Owner, bought.Slot);
-  ItemListEntry sold = firstShopEntry(1);
-  ASSERT_GT(sold.Item, 0);
-  ASSERT_EQ(sold.State, 0);
-  SellStorehouseItem(player, sold.Slot);
+  ListEntry bought;
+  firstShopEntry(0, bought);
+  ASSERT_GT(bought[0], 0);
+  ASSERT_EQ(bought[1], 0);
+  BuyShopItem(player, bought[4], bought[3]);
+  ListEntry sold;
+  firstShopEntry(1, sold);
+  ASSERT_GT(sold[0], 0);
+  ASSERT_EQ(sold[1], 0);
+  SellStorehouseItem(player, sold[3]);
 
   const int ironPrice = MarketPrices[1], herbPrice = MarketPrices[8];
   const int iron = MaterialStocks[player].Amounts[1], herb = MaterialStocks[player].Amounts[8];
@@ -148,8 +150,8 @@ TEST_F(StrategyCommandsRunTest, SlotTwoHoldsWhatTheRulesComputeFromSlotOne) {
   QuitFlag = 0;
 
   // The arithmetic the rules stand for, from slot 1's figures.
-  EXPECT_EQ(Countries[player].Fund, fundBefore - GetCraftCost(crafted) - ItemDefinitions[bought.Item].Price +
-                                        ItemDefinitions[sold.Item].Price / 2 - 3 * ironPrice +
+  EXPECT_EQ(Countries[player].Fund, fundBefore - GetCraftCost(crafted) - ItemDefinitions[bought[0]].Price +
+                                        ItemDefinitions[sold[0]].Price / 2 - 3 * ironPrice +
                                         2 * (herbPrice / 3) - 1000);
   EXPECT_EQ(MaterialStocks[player].Amounts[1], iron + 3);
   EXPECT_EQ(MarketSupply[1], ironSupply - 3);
@@ -242,18 +244,18 @@ TEST_F(StrategyCommandsRunTest, PersonnelSavesDifferAsTheRulesCompute) {
   EXPECT_WORLD_VALID();
 
   // The reserve: the first listed item moves whole into reserve slot 0.
-  static ItemListEntry own[kItemListEntries], reserve[kItemListEntries];
+  static ListEntry own[kItemListCapacity], reserve[kItemListCapacity];
   ListState ownState = {}, reserveState = {};
   BuildReserveLists(player, own, reserve, &ownState, &reserveState);
-  ASSERT_GT(own[0].Item, 0);
-  ASSERT_EQ(MoveStorehouseItem(own[0].Slot, player, kReserveStorehouse), 1);
+  ASSERT_GT(own[0][0], 0);
+  ASSERT_EQ(MoveStorehouseItem(own[0][3], player, kReserveStorehouse), 1);
   std::vector<char> ruled(reinterpret_cast<const char*>(Storehouses), reinterpret_cast<const char*>(Storehouses) + sizeof Storehouses);
   std::vector<char> ruledNames(reinterpret_cast<const char*>(StorehouseItemNames),
                                reinterpret_cast<const char*>(StorehouseItemNames) + sizeof StorehouseItemNames);
   LoadSlotTables(2);
   EXPECT_TRUE(std::memcmp(ruled.data(), Storehouses, ruled.size()) == 0);
   EXPECT_TRUE(std::memcmp(ruledNames.data(), StorehouseItemNames, ruledNames.size()) == 0);
-  EXPECT_EQ(Storehouses[kReserveStorehouse].Slots[0].ItemId, own[0].Item);
+  EXPECT_EQ(Storehouses[kReserveStorehouse].Slots[0].ItemId, own[0][0]);
 
   // Delegation: the capital stepped twice, no other base touched.
   Base before[kBaseRows];

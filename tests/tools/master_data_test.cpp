@@ -414,6 +414,11 @@ TEST(MasterContent, BrokenRulesAreCaughtByTheChecks) {
       {"registry battle line empty", [](MasterSet& s) { std::strcpy(s.RegistryLineSets[7].Lines[13].Text, kDashes30); },
        "registry 7"},
       {"registry entry missing", [](MasterSet& s) { s.RegistryProfiles[150].PersonalId = 0; }, "registry 150"},
+      {"item without help", [](MasterSet& s) { std::strcpy(s.ItemHelpTexts[10].Text, kDashes30); }, "items 10"},
+      {"skill without help", [](MasterSet& s) { s.SkillHelpTexts[1].Text[0] = 0; }, "skills 1"},
+      {"art without help", [](MasterSet& s) { std::strcpy(s.ArtHelpTexts[3].Text, kDashes30); }, "arts 3"},
+      {"class without help", [](MasterSet& s) { s.ClassHelpTexts[1].Text[0] = 0; }, "classes 1"},
+      {"common type without help", [](MasterSet& s) { s.CommonTemplateHelpTexts[1].Text[0] = 0; }, "templates 1"},
       {"registry item in slot 5", [](MasterSet& s) { s.RegistryEquipmentSets[20].Slots[5].ItemId = 1; }, "registry 20"},
       {"one item art of rank 1", [](MasterSet& s) {
          for (auto& d : s.ArtDefinitions) {

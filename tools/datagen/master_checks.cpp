@@ -50,6 +50,17 @@ void CheckNames(Checker& c, const std::string& table, const std::vector<T>& name
   }
 }
 
+// Every defined row has a help text of its own (the panels show it).
+void CheckHelpTexts(Checker& c, const std::string& table, const std::vector<LineText>& texts,
+                    const std::vector<bool>& defined) {
+  for (size_t i = 0; i < texts.size() && i < defined.size(); ++i) {
+    if (!defined[i]) continue;
+    const char* text = texts[i].Text;
+    size_t len = strnlen(text, sizeof texts[i].Text);
+    if (len == 0 || Empty(text, kDashes30)) c.Fail(table, int(i), "help text is empty");
+  }
+}
+
 }  // namespace
 
 bool IsShownArtEffect(int effect) {
@@ -78,6 +89,15 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
   CheckNames(c, "classes", s.ClassNames, kDashes10, classes);
   CheckNames(c, "templates", s.CommonTemplateNames, kDashes8, templates);
   CheckNames(c, "registry", s.RegistryNames, kDashes8, registry);
+  std::vector<bool> commons(templates);
+  for (int i = kFirstMonsterTemplate; i < kCommonTemplateRows; ++i) commons[i] = false;
+  std::vector<bool> typedItems(items);
+  for (int i = 1; i < kItemRows; ++i) typedItems[i] = items[i] && s.ItemDefinitions[i].Type > 0;
+  CheckHelpTexts(c, "items", s.ItemHelpTexts, typedItems);
+  CheckHelpTexts(c, "skills", s.SkillHelpTexts, skills);
+  CheckHelpTexts(c, "arts", s.ArtHelpTexts, arts);
+  CheckHelpTexts(c, "classes", s.ClassHelpTexts, classes);
+  CheckHelpTexts(c, "templates", s.CommonTemplateHelpTexts, commons);
   for (int i = 200; i < kRegistryRows; ++i) {
     if (s.RegistryProfiles[i].PersonalId != 0) c.Fail("registry", i, "entries 200..301 must stay empty");
   }

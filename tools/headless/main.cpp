@@ -17,14 +17,19 @@
 #include "frame/globals.h"
 #include "frame/main_loop.h"
 #include "frame/ui/test_screen.h"
-#include "platform/headless.h"
-#include "platform/platform.h"
-#include "tools/headless/observe.h"
-#include "strategy/map/map_view.h"
-#include "strategy/movement.h"
-#include "title/title_scene.h"
+#include "model/country_ops.h"
+#include "model/map_files.h"
 #include "model/record_ids.h"
 #include "model/scenario_state.h"
+#include "model/world_tables.h"
+#include "platform/headless.h"
+#include "roster/lists.h"
+#include "strategy/map/map_view.h"
+#include "title/scenario_start.h"
+#include "platform/platform.h"
+#include "tools/headless/observe.h"
+#include "strategy/movement.h"
+#include "title/title_scene.h"
 #include "model/settings.h"
 #include "tools/headless/registered.h"
 #include "tools/headless/test_scenes.h"
@@ -35,7 +40,7 @@ constexpr uint32_t kDefaultSeed = 20240101u;
 
 const char kUsage[] =
     "usage: tarnveil-headless --game DIR [--script FILE] [--seed N] [--sound-log FILE]\n"
-    "                         [--test-screen draw|dialogs|effects|attack|transitions|fall]\n"
+    "                         [--test-screen draw|dialogs|items|effects|attack|transitions|fall]\n"
     "                         [--registered N]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
@@ -59,6 +64,9 @@ const char kUsage[] =
     "--test-screen dialogs opens in turn a notice, a yes/no dialog, a choice, the\n"
     "20- and 30-entry pop-up menus, the number pad and the window colour dialog\n"
     "in place of the title, each closed by the script's input; then the program ends.\n"
+    "--test-screen items sets up scenario 1 (seeded) and opens the storehouse of\n"
+    "country 1, then the item notice of its slot 0, each closed by the script;\n"
+    "it prints storehouse=<chosen slot or -1>.\n"
     "--test-screen attack starts a new game of scenario 1 for country 1 in the\n"
     "tactics phase, with division 1 on a plain cell and division 2 of country 9\n"
     "on the cell to its right, the field map centred on division 1 (click 432 304\n"
@@ -124,6 +132,29 @@ void RunTestScreenScene() {
 
 void RunDialogTestScene() {
   RunDialogTestScreens();
+  QuitFlag = 1;
+}
+
+// A seeded scenario-1 world: the storehouse of country 1, then the notice of
+// its slot 0, each closed by the script.
+void RunItemTestScene() {
+  const int country = 1;
+  LoadMapFiles(1);
+  NewCountryRequest request{};
+  StartScenario(1, &request, country);
+  if (QuitFlag == 1) return;
+  ScenarioState.TurnPhase = 0;
+  CurrentCountry = country;
+  BackgroundMode = 1;
+  int sovereign = Countries[country].Sovereign;
+  if (IsCharacterId(sovereign) && IsBaseId(CharacterStates[sovereign].Base)) {
+    CenterMapOnCell(Bases[CharacterStates[sovereign].Base].Cell);
+  }
+  int slot = RunStorehouseScreen();
+  std::printf("storehouse=%d\n", slot);
+  if (QuitFlag != 1) {
+    ShowItemAcquired(StorehouseItemNames[country].Names[0].Text, &Storehouses[country].Slots[0]);
+  }
   QuitFlag = 1;
 }
 
@@ -245,8 +276,9 @@ int main(int argc, char** argv) {
       scriptPath = value;
     } else if (arg == "--test-screen") {
       testScreen = value;
-      if (testScreen != "draw" && testScreen != "dialogs" && testScreen != "attack" &&
-          testScreen != "effects" && testScreen != "transitions" && testScreen != "fall") {
+      if (testScreen != "draw" && testScreen != "dialogs" && testScreen != "items" &&
+          testScreen != "attack" && testScreen != "effects" && testScreen != "transitions" &&
+          testScreen != "fall") {
         std::fprintf(stderr, "unknown test screen '%s'\n", value);
         return 2;
       }
@@ -326,6 +358,7 @@ int main(int argc, char** argv) {
       if (SceneDispatchOrder[i] == 51) {
         if (testScreen == "draw") SceneHandlers[i] = RunTestScreenScene;
         else if (testScreen == "dialogs") SceneHandlers[i] = RunDialogTestScene;
+        else if (testScreen == "items") SceneHandlers[i] = RunItemTestScene;
         else if (testScreen == "attack") SceneHandlers[i] = RunAttackTestScene;
         else if (testScreen == "effects") SceneHandlers[i] = RunEffectGalleryScene;
         else if (testScreen == "transitions") SceneHandlers[i] = RunTransitionTestScene;
