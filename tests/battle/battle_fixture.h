@@ -88,6 +88,14 @@ class BattleTest : public HeadlessTest {
     a.Rank = 99;
   }
 
+  // The basic weapon arts 1..7 and 14 hit with the weapon's formula.
+  static void ArmBasicArts() {
+    for (int art : {1, 2, 3, 4, 5, 6, 7, 14}) {
+      ArtDefinitions[art].Formula = 1;
+      ArtDefinitions[art].Rate = 100;
+    }
+  }
+
   // Country c, its castle on cell `cell` and sovereign c.
   static void AddCountry(int c, int cell) {
     Bases[c].Cell = cell;

@@ -262,16 +262,15 @@ TEST_F(BattleRoundsTest, DefendingStunnedAndParalysedFightersDoNotAct) {
     u.Stun = c.stun;
     u.Paralysis = c.paralysis;
     u.Condition3 = c.condition3;
+    ArtDefinitions[1].Hit = 999;  // the blow always lands
     int hp = CharacterStates[9].Hp;
     TakeTurn(2);
     EXPECT_EQ(CharacterStates[9].Hp < hp, c.acts == 1) << c.name;
+    EXPECT_EQ(HitRecords[7][0].Valid, c.acts) << c.name;
     EXPECT_EQ(u.Stun, c.stunAfter) << c.name;
     EXPECT_EQ(u.Command, c.defend ? kCommandDefend : kCommandArt) << c.name << ": command kept";
     EXPECT_EQ(u.Target, 7) << c.name;
-    if (c.acts) {
-      // The stand-in hit: the sword's At plus Str.
-      EXPECT_EQ(hp - CharacterStates[9].Hp, ItemTemplates[kSword].At + CharacterStates[2].Str) << c.name;
-    }
+    if (c.acts) EXPECT_EQ(hp - CharacterStates[9].Hp, HitRecords[7][0].Amount) << c.name;
     TearDown();
   }
 }
@@ -414,6 +413,8 @@ TEST_F(BattleRoundsTest, ManySeededBattlesKeepValuesInRange) {
     CharacterProfiles[2].EquippedSkills[0] = 56;
     CharacterProfiles[10].EquippedSkills[0] = 33;
     CharacterProfiles[11].EquippedSkills[0] = 78;
+    ArmBasicArts();
+    for (int art : {1, 4, 5}) ArtDefinitions[art].Power = 40;
     ArtDefinitions[1].ApCost = 3;  // some fighters run out and defend
     for (int m : {1, 2, 3, 4, 9, 10, 11, 12}) {
       CharacterProfiles[m].BaseHp = 30 + 25 * (m % 4);
