@@ -384,18 +384,7 @@ int g_actions, g_broken;
 
 void CheckFightersInRange(int) {
   g_actions++;
-  for (int unit = 1; unit <= kLastBattleUnit; unit++) {
-    if (!IsOccupiedUnit(unit)) continue;
-    const BattleUnit& u = BattleUnits[unit];
-    const CharacterState& s = CharacterStates[u.Character];
-    bool ok = s.Hp >= 0 && s.Hp <= s.MaxHp && s.Ap >= 0 && s.Ap <= s.MaxAp && u.Sp >= 0 && u.Sp <= 10 &&
-              (u.Down == 1) == (s.Hp <= 0);
-    if (!ok) {
-      ADD_FAILURE() << "unit " << unit << " hp " << s.Hp << "/" << s.MaxHp << " ap " << s.Ap << " sp " << u.Sp
-                    << " down " << u.Down;
-      g_broken++;
-    }
-  }
+  g_broken += CountFightersOutOfRange();
 }
 
 TEST_F(BattleRoundsTest, ManySeededBattlesKeepValuesInRange) {
