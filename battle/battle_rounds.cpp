@@ -197,6 +197,10 @@ void ApplyActionInstantly(int actor, int target, int art) {
   for (int n = 0; n < hits; n++) {
     for (int unit = 1; unit <= kLastBattleUnit; unit++) {
       if (!IsOccupiedUnit(unit) || HitRecords[unit][n].Valid != 1) continue;
+      const HitRecord& h = HitRecords[unit][n];
+      LogBattleLine("hit %d slot=%d state=%d amount=%d crit=%d guard=%d c1=%d:%d c2=%d:%d", unit, n, h.State,
+                    h.Amount, h.Critical, h.Reaction, h.Condition1, h.Condition1Value, h.Condition2,
+                    h.Condition2Value);
       if (a.Kind == 1) {
         ApplyDamageHit(actor, unit, n);
       } else {

@@ -3,11 +3,36 @@
 // AI and the results of the finish.
 #pragma once
 
+#include <cstdint>
+
+#include "battle/battle_records.h"
+
 // Pays the costs of the unit's command and fills HitRecords; the main
-// target, or 0 when nothing more happens.
+// target, or 0 when nothing more happens (1 for an art of unknown scope).
 int ResolveAction(int unit);
+// 1 when the hits on the target were resolved, 0 when it is down and the
+// art does not act on the downed.
+int ResolveHitsOnTarget(int actor, int target, int art);
+// The unit drawn for the first hit, 0 when nobody is eligible.
+int ResolveRandomHits(int actor, int art);
+// One random unit a scope 3 or 4 art may strike (front-row units weigh
+// double), or 0.
+int PickRandomAreaTarget(int actor, int art);
+// The back row of a side steps up while no front-row fighter stands.
+void UpdateBattleRows();
+// The best target for the art, 0 when none fits.
+int ChooseTarget(int actor, int art);
+// A quick target for a single attack on the other side, or 0.
+int PickAttackTarget(int actor, int art);
+// How far the unit's attack arts reach, with its row and tendencies.
+int RateAttackReach(int unit);
+
 void ApplyDamageHit(int actor, int target, int hit);
 void ApplySupportHit(int actor, int target, int hit);
+// Phase 0 right after the damage, phase 1 only while the target stands.
+void ApplyAddedCondition(int actor, int target, int code, int value, int phase);
+// The only writer of the timed modifiers, poison, paralysis and condition 3.
+void StepModifier(int unit, int32_t BattleUnit::*field, int value);
 
 // After an action, in this order.
 int TryFollowUpArt(int unit, int target, int art);
@@ -21,6 +46,8 @@ void ApplyRoundStartRules(int unit);
 void RunBattleAi();
 void RunDivisionItemAi(int character);
 
+// Growth of the actor after all hits of an art on one target.
+void GrantActionGrowth(int actor, int target, int art);
 // Victory experience of a member against the loser's leader.
 void GrantExperience(int character, int opponent, int mode, int divisor);
 // Growth and results of one fighter that ends the battle standing.

@@ -31,6 +31,31 @@ constexpr int kAxe = 24;
 constexpr int kStaff = 25;
 constexpr int kPotionArt = 11;
 
+// The fighters' values out of range after an action, each reported as a
+// failure: Hp, Ap and Sp within their bounds, the down flag matching Hp, the
+// timed modifiers within -9..9, no cover left standing, the gauge filling or
+// raised.
+inline int CountFightersOutOfRange() {
+  int broken = 0;
+  for (int unit = 1; unit <= kLastBattleUnit; unit++) {
+    if (!IsOccupiedUnit(unit)) continue;
+    const BattleUnit& u = BattleUnits[unit];
+    const CharacterState& s = CharacterStates[u.Character];
+    bool ok = s.Hp >= 0 && s.Hp <= s.MaxHp && s.Ap >= 0 && s.Ap <= s.MaxAp && u.Sp >= 0 && u.Sp <= 10 &&
+              (u.Down == 1) == (s.Hp <= 0) && u.Covering == 0 && u.Gauge >= 0 && u.Gauge <= 1300 &&
+              (u.Gauge < 100 || u.Gauge > 1000);
+    for (int m : {u.AtMod, u.DfMod, u.HitMod, u.SpdMod, u.HpMod, u.Poison, u.Paralysis, u.Condition3}) {
+      ok = ok && m >= -9 && m <= 9;
+    }
+    if (!ok) {
+      ADD_FAILURE() << "unit " << unit << " hp " << s.Hp << "/" << s.MaxHp << " ap " << s.Ap << " sp " << u.Sp
+                    << " down " << u.Down << " covering " << u.Covering << " gauge " << u.Gauge;
+      broken++;
+    }
+  }
+  return broken;
+}
+
 class BattleTest : public HeadlessTest {
  protected:
   void SetUp() override {
@@ -86,6 +111,14 @@ class BattleTest : public HeadlessTest {
     a.HitCount = 1;
     a.Level = 1;
     a.Rank = 99;
+  }
+
+  // The basic weapon arts 1..7 and 14 hit with the weapon's formula.
+  static void ArmBasicArts() {
+    for (int art : {1, 2, 3, 4, 5, 6, 7, 14}) {
+      ArtDefinitions[art].Formula = 1;
+      ArtDefinitions[art].Rate = 100;
+    }
   }
 
   // Country c, its castle on cell `cell` and sovereign c.

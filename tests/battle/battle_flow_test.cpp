@@ -314,6 +314,8 @@ TEST_F(BattleFlowTest, AutomaticBattleRunsToItsEnd) {
     CharacterProfiles[m].BaseHp = 15;
     RecalculateCharacter(m, 1);
   }
+  ArmBasicArts();
+  ArtDefinitions[1].Hit = 999;  // every blow lands and downs a defender
   int result = RunBattle(1, 2, 0, 1, 0, 1);
   EXPECT_EQ(result, kAttackerWon);
   EXPECT_EQ(BattleState.Result, kAttackerWon);

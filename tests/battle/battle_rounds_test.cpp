@@ -262,16 +262,15 @@ TEST_F(BattleRoundsTest, DefendingStunnedAndParalysedFightersDoNotAct) {
     u.Stun = c.stun;
     u.Paralysis = c.paralysis;
     u.Condition3 = c.condition3;
+    ArtDefinitions[1].Hit = 999;  // the blow always lands
     int hp = CharacterStates[9].Hp;
     TakeTurn(2);
     EXPECT_EQ(CharacterStates[9].Hp < hp, c.acts == 1) << c.name;
+    EXPECT_EQ(HitRecords[7][0].Valid, c.acts) << c.name;
     EXPECT_EQ(u.Stun, c.stunAfter) << c.name;
     EXPECT_EQ(u.Command, c.defend ? kCommandDefend : kCommandArt) << c.name << ": command kept";
     EXPECT_EQ(u.Target, 7) << c.name;
-    if (c.acts) {
-      // The stand-in hit: the sword's At plus Str.
-      EXPECT_EQ(hp - CharacterStates[9].Hp, ItemTemplates[kSword].At + CharacterStates[2].Str) << c.name;
-    }
+    if (c.acts) EXPECT_EQ(hp - CharacterStates[9].Hp, HitRecords[7][0].Amount) << c.name;
     TearDown();
   }
 }
@@ -385,18 +384,7 @@ int g_actions, g_broken;
 
 void CheckFightersInRange(int) {
   g_actions++;
-  for (int unit = 1; unit <= kLastBattleUnit; unit++) {
-    if (!IsOccupiedUnit(unit)) continue;
-    const BattleUnit& u = BattleUnits[unit];
-    const CharacterState& s = CharacterStates[u.Character];
-    bool ok = s.Hp >= 0 && s.Hp <= s.MaxHp && s.Ap >= 0 && s.Ap <= s.MaxAp && u.Sp >= 0 && u.Sp <= 10 &&
-              (u.Down == 1) == (s.Hp <= 0);
-    if (!ok) {
-      ADD_FAILURE() << "unit " << unit << " hp " << s.Hp << "/" << s.MaxHp << " ap " << s.Ap << " sp " << u.Sp
-                    << " down " << u.Down;
-      g_broken++;
-    }
-  }
+  g_broken += CountFightersOutOfRange();
 }
 
 TEST_F(BattleRoundsTest, ManySeededBattlesKeepValuesInRange) {
@@ -414,6 +402,8 @@ TEST_F(BattleRoundsTest, ManySeededBattlesKeepValuesInRange) {
     CharacterProfiles[2].EquippedSkills[0] = 56;
     CharacterProfiles[10].EquippedSkills[0] = 33;
     CharacterProfiles[11].EquippedSkills[0] = 78;
+    ArmBasicArts();
+    for (int art : {1, 4, 5}) ArtDefinitions[art].Power = 40;
     ArtDefinitions[1].ApCost = 3;  // some fighters run out and defend
     for (int m : {1, 2, 3, 4, 9, 10, 11, 12}) {
       CharacterProfiles[m].BaseHp = 30 + 25 * (m % 4);

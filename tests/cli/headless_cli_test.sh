@@ -87,6 +87,12 @@ check "battle log starts with the battle" \
 check "battle log has units, rounds, actions and the end" \
   'grep -q "^unit 7 char=" "$work/k1.log" && grep -q "^round 1$" "$work/k1.log" && \
    grep -Eq "^act [0-9]+ cmd=[0-2] art=[0-9]+ target=[0-9]+ extra=0 counter=0$" "$work/k1.log" && grep -Eq "^end result=[123] round=[0-9]+ digest=[0-9a-f]{16}$" "$work/k1.log"'
+src=$(cd "$(dirname "$0")/../.." && pwd)
+replay=$(awk -v arts="$src/content/arts.tsv" -f "$src/tests/cli/battle_hp_check.awk" "$work/k1.log")
+check "hit lines account for every Hp change ($replay)" \
+  '[[ "$replay" =~ ^hits=[1-9][0-9]*\ checked=[1-9][0-9]*\ bad=0$ ]]'
+check "hit lines follow the act lines" \
+  'grep -Eq "^hit [0-9]+ slot=[0-9]+ state=-?[01] amount=[0-9]+ crit=[01] guard=[01] c1=[0-9]+:[0-9]+ c2=[0-9]+:[0-9]+$" "$work/k1.log"'
 (cd "$work" && "$build/tools/tarnveil-headless" --game game --script k.txt --test-screen attack \
   --battle-log k2.log > /dev/null)
 check "the same seed fights the same battle" 'cmp -s "$work/k1.log" "$work/k2.log"'

@@ -134,6 +134,7 @@ TEST_F(BaseMenuTest, AttackOnAnAdjacentEnemy) {
   for (int& m : ClassDefinitions[1].StatMultipliers) m = 100;
   ArtDefinitions[14].Kind = 1;  // bare hands, one hit
   ArtDefinitions[14].HitCount = 1;
+  ArtDefinitions[14].Hit = 999;  // that always lands
   for (int c : {101, 102}) {
     CharacterStates[c].Class = 1;
     CharacterProfiles[c].BaseHp = c == 101 ? 100 : 1;

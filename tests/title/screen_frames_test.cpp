@@ -70,9 +70,19 @@ constexpr int kBlock = 16;  // frames per recorded digest
 
 // The recorded digests, one per block of 16 frames (the last may be short).
 constexpr uint64_t kDigests[] = {
-    0x2ecc1005f01c2762ull, 0x115a4c245fb592cdull, 0xf5369b462489816full, 0xb5df9fac71e49dbbull,
-    0x3b76affb7f9c6d92ull, 0xb5fb0832f8ddd723ull, 0x020682d7690b79cfull, 0x1b99ca061b60cf46ull,
-    0xf3cd142e68a1f2e8ull, 0xf7216c2877630201ull, 0x244d5942578d6ce1ull,
+    0x2ecc1005f01c2762ull,
+    0x115a4c245fb592cdull,
+    0xf5369b462489816full,
+    0x07493474c55d5b64ull,
+    0x1be7d6b5d7dca2fdull,
+    0x437038aeff3ee003ull,
+    0x76bd6aa2e7654317ull,
+    0x5520ccab5f97cce0ull,
+    0x5936b3bced86fb29ull,
+    0x36e81b121335d982ull,
+    0xb254f0cae62feb3bull,
+    0x2c6212fe1af8fadeull,
+    0x9ba749c316a9cef9ull,
 };
 
 uint64_t FrameHash(const uint32_t* px) {

@@ -438,6 +438,14 @@ TEST(MasterContent, BrokenRulesAreCaughtByTheChecks) {
       {"required item undefined", [](MasterSet& s) { s.ItemDefinitions[27].RequiredItem = 498; }, "items 27"},
       {"required item one of a kind", [](MasterSet& s) { s.ItemDefinitions[27].RequiredItem = 104; }, "items 27"},
       {"first shop try kept out", [](MasterSet& s) { s.ItemDefinitions[38].Special = 1; }, "items 38"},
+      {"revival not on the downed", [](MasterSet& s) { s.ArtDefinitions[16].Revives = 0; }, "arts 16"},
+      {"revival on the user only", [](MasterSet& s) { s.ArtDefinitions[29].Target = 5; }, "arts 29"},
+      {"healing short of the back row", [](MasterSet& s) { s.ArtDefinitions[11].Reach = 0; }, "arts 11"},
+      {"raise as the weapon reaches", [](MasterSet& s) { s.ArtDefinitions[10].Reach = 1; }, "arts 10"},
+      {"cure as an assist", [](MasterSet& s) { s.ArtDefinitions[17].Kind = 2; }, "arts 17"},
+      {"dispel on allies", [](MasterSet& s) { s.ArtDefinitions[99].Side = 1; }, "arts 99"},
+      {"Ap potion that heals Hp", [](MasterSet& s) { s.ItemTemplates[21].Art = 11; }, "items 21"},
+      {"revival potion that cures", [](MasterSet& s) { s.ItemTemplates[39].Art = 17; }, "items 39"},
   };
   MasterSet good = BuildMasterSet();
   for (const Case& c : cases) {

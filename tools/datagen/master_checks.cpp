@@ -267,6 +267,19 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
       if (r.revives >= 0 && (d.Revives != 0) != (r.revives != 0)) c.Fail("arts", id, "revives flag is wrong");
     }
   }
+  // The battle's target choice skips back-row units an art cannot reach, so
+  // support arts reach every row; revival works only on units it can name.
+  for (const ArtRule& r : art_rules) {
+    if (r.kind != 2 && r.kind != 3) continue;
+    for (int id : r.ids) {
+      if (id == 164 || !c.Art(id) || s.ArtDefinitions[id].Timing == 1) continue;
+      if (s.ArtDefinitions[id].Reach != 2) c.Fail("arts", id, "a support art used in battle needs reach 2");
+    }
+  }
+  for (int id : {16, 29, 104, 109, 161}) {
+    int scope = s.ArtDefinitions[id].Target;
+    if (c.Art(id) && scope != 0 && scope != 2) c.Fail("arts", id, "a revival art needs target 0 or 2");
+  }
   for (int tier = 1; tier <= 10; ++tier) {
     int on_items = 0;
     for (int id = 1; id < kArtRows - 2; ++id) {
