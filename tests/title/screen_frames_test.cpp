@@ -1,8 +1,9 @@
 // Every frame of a fixed scripted run through the title, the scenario list
 // and the strategy map's world, field and depth views and the system menu
 // must come out as the recorded frames: the drawing may get faster, never
-// different. The digests were taken from the frames of the plain drawing
-// code (no caches, each tile tinted as it is drawn). When the art of the data
+// different. The digests were first taken from the frames of the plain
+// drawing code (no caches, each tile tinted as it is drawn), and re-recorded
+// when later screens changed on purpose (looked at first). When the art of the data
 // set or the look of a screen changes on purpose, run the test with
 // TARNVEIL_PRINT_FRAME_DIGESTS=1, look at the screens, and paste the new table.
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@
 namespace {
 
 // The run: intro and title menu, scenario list, the first turn of scenario 1
-// on the world view through its five display modes, the field view scrolled
+// (its phase notice closed) on the world view through its five display modes, the field view scrolled
 // both ways, the depth view scrolled back, the system menu over it, and back
 // to the field and world views.
 constexpr const char* kRun =
@@ -39,6 +40,8 @@ constexpr const char* kRun =
     "key Enter\n"
     "until-scene 2 200\n"
     "until-scene 1 200\n"
+    "frames 2\n"
+    "key Enter\n"  // closes the aide's phase notice
     "frames 2\n"
     "key X\nframes 2\nkey X\nframes 2\nkey X\nframes 2\nkey X\nframes 2\nkey X\nframes 2\n"
     "move 300 200\n"
@@ -70,19 +73,10 @@ constexpr int kBlock = 16;  // frames per recorded digest
 
 // The recorded digests, one per block of 16 frames (the last may be short).
 constexpr uint64_t kDigests[] = {
-    0x2ecc1005f01c2762ull,
-    0x115a4c245fb592cdull,
-    0xf5369b462489816full,
-    0x07493474c55d5b64ull,
-    0x1be7d6b5d7dca2fdull,
-    0x437038aeff3ee003ull,
-    0x76bd6aa2e7654317ull,
-    0x5520ccab5f97cce0ull,
-    0x5936b3bced86fb29ull,
-    0x36e81b121335d982ull,
-    0xb254f0cae62feb3bull,
-    0x2c6212fe1af8fadeull,
-    0x9ba749c316a9cef9ull,
+    0x2ecc1005f01c2762ull, 0x115a4c245fb592cdull, 0xf5369b462489816full, 0x07493474c55d5b64ull,
+    0x1be7d6b5d7dca2fdull, 0x437038aeff3ee003ull, 0x76bd6aa2e7654317ull, 0x5520ccab5f97cce0ull,
+    0x5936b3bced86fb29ull, 0x8a98017308097ffeull, 0xad35c6804cba6dfdull, 0xec741c865d9fe74bull,
+    0xa72dd63590249e2full, 0x5c73e986f25135c1ull,
 };
 
 uint64_t FrameHash(const uint32_t* px) {
