@@ -19,8 +19,13 @@ extern int32_t CurrentFloor;  // 0..19, -1 while loading
 // TODO(stub): the dungeon view keeps it at (0, 0) until it scrolls.
 extern int32_t DungeonCamera[2];
 
-// TODO(stub): the exploration record's own layout replaces these words.
+// The exploration state, 22 words kept with a game; fields 0..19 are cleared
+// when an exploration ends.
 constexpr int kExplorationStateWords = 22;
 constexpr int kExplorationExploringDivision = 0;
 constexpr int kExplorationCurrentDungeon = 1;
+constexpr int kExplorationDungeonMapCell = 2;   // the strategy-map cell of the dungeon
+constexpr int kExplorationDungeonTurn = 4;      // 1 at entry
+constexpr int kExplorationLastStepDirection = 5;
+constexpr int kExplorationFloorChangeCount = 6;
 extern int32_t ExplorationState[kExplorationStateWords];
