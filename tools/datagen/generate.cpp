@@ -3,7 +3,7 @@
 int GenerateGameFolder(const std::string& out) {
   int (*const writers[])(const std::string&) = {
       WriteFolders, WriteCommonImages, WriteSoundEffects, WriteEffectImages, WriteMusic,
-      WriteMasterData, WriteWorld, WriteBannerImages, WriteTitleImages,
+      WriteMasterData, WriteWorld, WriteBannerImages, WriteDungeonTilesets, WriteTitleImages,
   };
   int failed = 0;
   for (auto* writer : writers) failed |= writer(out);
