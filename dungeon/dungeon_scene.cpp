@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "dungeon/dungeon_tables.h"
 #include "effects/effect_layers.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
@@ -12,6 +13,7 @@
 #include "model/settings.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
+#include "strategy/map/map_view.h"
 
 int32_t CurrentFloor = 0;
 int32_t DungeonCamera[2] = {0, 0};
@@ -65,6 +67,17 @@ void LeaveDungeon(int) {
   ScenarioState.InDungeon = 0;
 }
 
+// The exploring division's icon on its room; a step draws its own.
+void DrawDungeonParty() {
+  const int division = ExplorationState[kExplorationExploringDivision];
+  if (!IsDivisionId(division)) return;
+  const int room = Divisions[division].FloorCell;
+  if (room < 0 || room >= kDungeonRooms) return;
+  const int x0 = room % 14 * kDungeonRoomPixels - DungeonCamera[0];
+  const int y0 = room / 14 * kDungeonRoomPixels - DungeonCamera[1];
+  DrawDivisionIcon(division, x0 + 96, Settings.MapDepthView == 1 ? y0 - 106 : y0 + 74, 1.0);
+}
+
 int DrawDungeonBackground() {
   DrawBlackScreen();
   RunEffectLayer(1);
@@ -74,8 +87,7 @@ int DrawDungeonBackground() {
     DrawDungeonRooms(4);
   }
   RunEffectLayer(3);
-  // TODO(stub): the exploring division's icon, once divisions and the
-  // dungeon camera exist.
+  DrawDungeonParty();
   RunEffectLayer(0);
   RunEffectLayer(2);
   DrawImagePartRotated(6, 300, 225, 0, 0, 200, 150, 255, FadeImages[2], 0, 0.0, 5.0);
@@ -84,6 +96,3 @@ int DrawDungeonBackground() {
   return 0;
 }
 
-// TODO(stub): the rooms draw nothing yet.
-void DrawDungeonRooms(int) {}
-void DrawDungeonDepthView() {}

@@ -7,7 +7,10 @@ void EnterDungeon();      // scene 20
 void RunDungeonScreen();  // scene 21
 // Ends the exploration: the division back on the map, scene 1.
 void LeaveDungeon(int mode);
-void DrawDungeonRooms(int mode);
+// That many rows of five rooms from the camera on, with stairs, chests, the
+// other divisions and the decorations.
+void DrawDungeonRooms(int rows);
+void DrawDungeonParty();  // the exploring division's icon on its room
 void DrawDungeonDepthView();
 // Frames of the dungeon scene: count frames, or -1/-2 until the effects let go.
 int RunDungeonFrames(int count);
@@ -15,8 +18,8 @@ int DrawDungeonBackground();  // the scene background of the dungeon
 int CurrentDungeonPlace(int* floor);  // the explored dungeon; its floor in *floor
 
 extern int32_t CurrentFloor;  // 0..19, -1 while loading
-// The view origin x, y over the floor's rooms (224 pixels a room).
-// TODO(stub): the dungeon view keeps it at (0, 0) until it scrolls.
+// The top-left corner of the view over the floor, in floor pixels (a floor
+// is 14 rooms of 224 pixels square).
 extern int32_t DungeonCamera[2];
 
 // The exploration state, 22 words kept with a game; fields 0..19 are cleared
