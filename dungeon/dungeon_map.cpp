@@ -88,7 +88,7 @@ void DungeonFloorName(int floor, int questCave, char out[8]) {
   }
 }
 
-void LoadDungeonMap(int mapOnly) {
+int LoadDungeonMap(int mapOnly) {
   if (mapOnly != 1) {
     ClearAllEffects();
     for (int slot = 20; slot <= 25; slot++) {
@@ -104,14 +104,15 @@ void LoadDungeonMap(int mapOnly) {
       }
     }
   }
-  ReadDungeonFile("dmap", DungeonCells, sizeof DungeonCells);
-  if (mapOnly == 1) return;
+  const int read = ReadDungeonFile("dmap", DungeonCells, sizeof DungeonCells) ? 1 : 0;
+  if (mapOnly == 1) return read;
   ReadDungeonFile("dmape", DungeonDecorations, sizeof DungeonDecorations);
   LoadDivisionFaces();
   SetDungeonAmbientEffect();
   OpenSwitchStairs();
   DecorationPulseStep = 25;
   ScenarioState.InDungeon = 1;
+  return read;
 }
 
 void ListRoomCommands(int room, RoomCommandFlags* out) {

@@ -7,8 +7,8 @@ struct RoomCommandFlags;
 
 // Loads the dungeon of ExplorationState's current dungeon: mapOnly 1 reads
 // only its rooms into DungeonCells; 0 is the full load of the dungeon screen
-// (tile set, decorations, faces, ambient effect).
-void LoadDungeonMap(int mapOnly);
+// (tile set, decorations, faces, ambient effect). 1 when the map file was read.
+int LoadDungeonMap(int mapOnly);
 // Fills out for the room of CurrentFloor: its open exits and commands.
 void ListRoomCommands(int room, RoomCommandFlags* out);
 void LoadDivisionFaces();        // the exploring division's faces into slots 20..25

@@ -5,8 +5,11 @@
 
 void EnterDungeon();      // scene 20
 void RunDungeonScreen();  // scene 21
-// Ends the exploration: the division back on the map, scene 1.
-void LeaveDungeon(int mode);
+// Ends the exploration: the division back on the map (or, after 100 turns,
+// left inside), scene 1; in the quest mode the party goes back to the town.
+void LeaveDungeon();
+// Gets "enter ..." and "leave ..." lines of every exploration; nullptr none.
+extern void (*DungeonLogSink)(const char* line);
 // That many rows of five rooms from the camera on, with stairs, chests, the
 // other divisions and the decorations.
 void DrawDungeonRooms(int rows);
