@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "tests/frame/frame_fixture.h"
 #include "tests/support/generated_game.h"
 #include "tests/support/new_game_world.h"
+#include "tests/support/world_fixture.h"
 #include "tests/support/world_invariants.h"
 
 namespace {
@@ -129,6 +131,121 @@ TEST_F(DungeonEntryTest, EnterByTheEntranceLeaveByTheExitAndStayAfterHundredTurn
   };
   EXPECT_EQ(Seen.log, log);
   EXPECT_WORLD_VALID();
+}
+
+// A small world: division 5 exploring from cell 700, whose base 3 leads to
+// dungeon 7; maps written by the test.
+class DungeonRefusalTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    ResetWorldForTest();
+    std::memset(DungeonCells, 0, sizeof DungeonCells);
+    StartHeadless();
+    notices_.clear();
+    NoticeHook = [](const char* text) { notices_.push_back(text); };
+    MapCells[700].Base = 3;
+    Bases[3].Cell = 700;
+    Bases[3].DungeonId = 7;
+    Division& d = Divisions[5];
+    d.Members[0] = 40;
+    d.Country = 1;
+    d.Cell = 700;
+    d.Status = kDivisionInDungeon;
+    d.Acted = 2;
+    CharacterStates[40].Status = 3;
+    CharacterStates[40].Division = 5;
+    CharacterStates[40].DivisionSlot = 0;
+    CharacterStates[40].Country = 1;
+    Countries[1].Sovereign = 40;
+    Countries[1].CharacterCount = 1;
+    Countries[1].DivisionCount = 1;
+    ExplorationState[kExplorationExploringDivision] = 5;
+    SceneId = kSceneDungeonEntry;
+  }
+  void TearDown() override {
+    NoticeHook = nullptr;
+    if (DungeonTilesetLoaded) DeleteImage(DungeonTilesetImage);
+    DungeonTilesetLoaded = 0;
+    HeadlessTest::TearDown();
+  }
+  void WriteMap(int entranceFloor, int entranceRoom) {
+    std::vector<char> bytes(sizeof DungeonCells, 0);
+    auto* cells = reinterpret_cast<DungeonCell(*)[kDungeonCellRows]>(bytes.data());
+    cells[3][40].WallCode = 1;
+    cells[6][50].WallCode = 1;
+    if (entranceFloor >= 0) cells[entranceFloor][entranceRoom].Exit = 1;
+    WriteGameFile("mdata/dan/dmap7.dat", bytes);
+    WriteGameFile("mdata/dan/dmape7.dat", std::vector<char>(sizeof DungeonDecorations, 0));
+  }
+  static std::vector<std::string> notices_;
+};
+std::vector<std::string> DungeonRefusalTest::notices_;
+
+TEST_F(DungeonRefusalTest, EntriesThatCannotBeMadeLeaveTheDivisionAsItWas) {
+  struct Case {
+    const char* what;
+    void (*spoil)();
+    int map;  // 1 a map with an entrance, 0 none written, -1 a map without one
+  };
+  const Case cases[] = {
+      {"division not exploring",
+       [] {
+         Divisions[5].Status = kDivisionOnMap;
+         CharacterStates[40].Status = 2;
+         CharacterStates[40].Cell = 700;
+         MapCells[700].Division = 5;
+       },
+       1},
+      {"no division", [] { ExplorationState[kExplorationExploringDivision] = 0; }, 1},
+      {"cell without a base", [] { MapCells[700].Base = 0; }, 1},
+      {"base without a dungeon", [] { Bases[3].DungeonId = 0; }, 1},
+      {"no map file", [] {}, 0},
+      {"no entrance room", [] {}, -1},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    if (c.map == 1) WriteMap(3, 40);
+    if (c.map == -1) WriteMap(-1, 0);
+    c.spoil();
+    const Division before = Divisions[5];
+    EnterDungeon();
+    EXPECT_EQ(SceneId, kSceneTurn) << c.what;
+    EXPECT_EQ(BackgroundMode, kBackgroundStrategyMap) << c.what;
+    EXPECT_EQ(ScenarioState.InDungeon, 0) << c.what;
+    EXPECT_EQ(DungeonTilesetLoaded, 0) << c.what;
+    EXPECT_FALSE(notices_.empty()) << c.what;
+    for (int i = 0; i < 20; i++) EXPECT_EQ(ExplorationState[i], 0) << c.what << " field " << i;
+    EXPECT_EQ(std::memcmp(&before, &Divisions[5], sizeof before), 0) << c.what;
+    EXPECT_WORLD_VALID();
+    TearDown();
+  }
+  SetUp();
+}
+
+TEST_F(DungeonRefusalTest, StoredPlacesOutOfRangeCountAsNew) {
+  struct Case {
+    int floor, room;
+    int wantFloor, wantRoom;
+  };
+  const Case cases[] = {
+      {0, 0, 3, 40}, {20, 5, 3, 40}, {-1, 5, 3, 40}, {6, 196, 3, 40}, {6, -4, 3, 40}, {6, 50, 6, 50},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    WriteMap(3, 40);
+    Divisions[5].Floor = c.floor;
+    Divisions[5].FloorCell = c.room;
+    EnterDungeon();
+    EXPECT_EQ(SceneId, kSceneDungeon) << c.floor << "/" << c.room;
+    EXPECT_EQ(Divisions[5].Floor, c.wantFloor) << c.floor << "/" << c.room;
+    EXPECT_EQ(Divisions[5].FloorCell, c.wantRoom) << c.floor << "/" << c.room;
+    EXPECT_EQ(CurrentFloor, c.wantFloor);
+    EXPECT_EQ(DungeonVisitFlags[7][c.wantFloor][c.wantRoom], 1);
+    EXPECT_TRUE(notices_.empty());
+    TearDown();
+  }
+  SetUp();
 }
 
 }  // namespace
