@@ -62,24 +62,15 @@ void SetUpFloor(int depth) {
   for (int i = 1; i <= 20; i++) DungeonObjects[i] = DungeonObject{1, 4, 9, rooms[i - 1], 24, 0, 0, 0, {}, {}};
 }
 
-void BM_DungeonFlatFrame(benchmark::State& state) {
-  SetUpFloor(0);
+// Argument 0: the flat view; 1: the depth view.
+void BM_DungeonFrame(benchmark::State& state) {
+  SetUpFloor(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     DrawDungeonBackground();
     benchmark::DoNotOptimize(GetBackBufferPixels()[123]);
   }
   plat_ResetRenderer();
 }
-BENCHMARK(BM_DungeonFlatFrame)->Unit(benchmark::kMicrosecond);
-
-void BM_DungeonDepthFrame(benchmark::State& state) {
-  SetUpFloor(1);
-  for (auto _ : state) {
-    DrawDungeonBackground();
-    benchmark::DoNotOptimize(GetBackBufferPixels()[123]);
-  }
-  plat_ResetRenderer();
-}
-BENCHMARK(BM_DungeonDepthFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DungeonFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -158,7 +158,10 @@ void RunDungeonScreen() {
     const int x0 = room % 14 * kDungeonRoomPixels - DungeonCamera[0];
     const int y0 = room / 14 * kDungeonRoomPixels - DungeonCamera[1];
     const int top = Settings.MapDepthView == 1 ? y0 - 179 : y0 + 1;
-    if (DrawLabelBox("出口", x0 + 276, top, 100, 0)) hover = 21;
+    // The whole box answers to the pointer, not only its text.
+    const bool inBox = MousePosition[0] >= x0 + 276 && MousePosition[0] < x0 + 376 && MousePosition[1] >= top &&
+                       MousePosition[1] < top + 45;
+    if (DrawLabelBox("出口", x0 + 276, top, 100, 0) || inBox) hover = 21;
     if (hover == 21) DrawHelpBox("ダンジョンの外へ出ます。", x0 + 176, top + 45 + 5);
     EndFrame();
     if (WasMouseClicked(0, kClickOnce) && hover == 21) {
