@@ -5,9 +5,15 @@
 
 void EnterDungeon();      // scene 20
 void RunDungeonScreen();  // scene 21
-// Ends the exploration: the division back on the map, scene 1.
-void LeaveDungeon(int mode);
-void DrawDungeonRooms(int mode);
+// Ends the exploration: the division back on the map (or, after 100 turns,
+// left inside), scene 1; in the quest mode the party goes back to the town.
+void LeaveDungeon();
+// Gets "enter ..." and "leave ..." lines of every exploration; nullptr none.
+extern void (*DungeonLogSink)(const char* line);
+// That many rows of five rooms from the camera on, with stairs, chests, the
+// other divisions and the decorations.
+void DrawDungeonRooms(int rows);
+void DrawDungeonParty();  // the exploring division's icon on its room
 void DrawDungeonDepthView();
 // Frames of the dungeon scene: count frames, or -1/-2 until the effects let go.
 int RunDungeonFrames(int count);
@@ -15,12 +21,17 @@ int DrawDungeonBackground();  // the scene background of the dungeon
 int CurrentDungeonPlace(int* floor);  // the explored dungeon; its floor in *floor
 
 extern int32_t CurrentFloor;  // 0..19, -1 while loading
-// The view origin x, y over the floor's rooms (224 pixels a room).
-// TODO(stub): the dungeon view keeps it at (0, 0) until it scrolls.
+// The top-left corner of the view over the floor, in floor pixels (a floor
+// is 14 rooms of 224 pixels square).
 extern int32_t DungeonCamera[2];
 
-// TODO(stub): the exploration record's own layout replaces these words.
+// The exploration state, 22 words kept with a game; fields 0..19 are cleared
+// when an exploration ends.
 constexpr int kExplorationStateWords = 22;
 constexpr int kExplorationExploringDivision = 0;
 constexpr int kExplorationCurrentDungeon = 1;
+constexpr int kExplorationDungeonMapCell = 2;   // the strategy-map cell of the dungeon
+constexpr int kExplorationDungeonTurn = 4;      // 1 at entry
+constexpr int kExplorationLastStepDirection = 5;
+constexpr int kExplorationFloorChangeCount = 6;
 extern int32_t ExplorationState[kExplorationStateWords];

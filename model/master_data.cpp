@@ -167,11 +167,7 @@ static void ClearDungeonTables() {
   std::memset(PosePatterns, 0, sizeof PosePatterns);
   for (int i = 0; i < kDungeonObjectRows - 2; i++) std::memset(&DungeonObjects[i], 0, kDungeonObjectClearedWords * 4);
   for (int i = 0; i < kChestItemRows - 2; i++) std::memset(&ChestItems[i], 0, kItemRecordCopiedBytes);
-  for (int d = 0; d < 20; d++) {
-    for (int f = 0; f < 20; f++) {
-      for (int c = 0; c < 196; c++) DungeonVisitFlags[d][f][c] = 0;
-    }
-  }
+  std::memset(DungeonVisitFlags, 0, sizeof DungeonVisitFlags);  // every dungeon's row
   for (int i = 0; i < kDungeonEncounterRows - 2; i++) std::memset(&DungeonEncounters[i], 0, 20 * 4);
 }
 

@@ -98,6 +98,19 @@ check "hit lines follow the act lines" \
 check "the same seed fights the same battle" 'cmp -s "$work/k1.log" "$work/k2.log"'
 out=$("$build/tools/tarnveil-headless" --game "$work/game" --battle-log /nonexistent/dir/x.log 2>&1); code=$?
 check "unwritable battle log is refused" '[ $code -eq 2 ]'
+# The dungeon test screen: in through the entrance of dungeon 4, both views,
+# out by the exit onto its cell; the log holds both lines.
+printf '%s\n' 'until-scene 21 2000' 'frames 30' 'shot dg_flat.png' 'key X' 'frames 10' 'shot dg_depth.png' \
+  'key X' 'frames 5' 'click 590 216' 'frames 5' 'key Enter' 'until-scene 1 500' 'frames 5' > "$work/dg.txt"
+out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script dg.txt --test-screen dungeon \
+  --dungeon-log dg.log); code=$?
+check "dungeon test screen leaves by the exit" '[ $code -eq 0 ] && [[ "$out" == *"scene=1 quit=1"* ]]'
+check "dungeon shots are 800x600" \
+  '[ "$(png_size "$work/dg_flat.png")" = "800 600" ] && [ "$(png_size "$work/dg_depth.png")" = "800 600" ]'
+check "dungeon log enters and leaves onto cell 3558" \
+  '[ "$(cat "$work/dg.log")" = "$(printf "enter div=1 dungeon=4 floor=9 room=90\nleave div=1 status=2 cell=3558 floor=0 room=0 turn=1")" ]'
+out=$("$build/tools/tarnveil-headless" --game "$work/game" --dungeon-log /nonexistent/dir/x.log 2>&1); code=$?
+check "unwritable dungeon log is refused" '[ $code -eq 2 ]'
 # The effect gallery loops until a click; the frames after it never run.
 printf 'frames 8\nshot e.png\nclick 5 5\nframes 20\n' > "$work/e.txt"
 out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script e.txt --test-screen effects); code=$?

@@ -10,6 +10,7 @@
 
 #include "com/com_turn.h"
 #include "dungeon/dungeon_scene.h"
+#include "dungeon/dungeon_tables.h"
 #include "frame/main_loop.h"
 #include "frame/ui/notice.h"
 #include "model/character_ops.h"
@@ -194,7 +195,7 @@ TEST_F(MapScreenTest, DecliningTheExplorationStartShowsTheListAgain) {
 
 // Until the dungeon exists the exploration ends as it starts: the division
 // is back on the map, done for the pass, and the player's turn goes on.
-TEST_F(MapScreenTest, ExplorationComesBackToTheMapAtOnce) {
+TEST_F(MapScreenTest, ExplorationLeavesByTheExitBackOntoTheMap) {
   struct Case {
     const char* name;
     int blocked;  // another division stands on the entrance
@@ -220,7 +221,16 @@ TEST_F(MapScreenTest, ExplorationComesBackToTheMapAtOnce) {
     BackgroundMode = 1;
     const int cell = c.blocked ? FindNearestOpenCell(entrance) : entrance;
     ASSERT_GT(cell, 0);
-    SetHeadlessScript(Script("frames 2\nclick 100 40\nframes 2\nkey Enter\nframes 3\n"));
+    // Dungeon 4 behind the entrance: one room, the entrance room 90 of floor 9.
+    Bases[30].DungeonId = 4;
+    std::vector<char> map(sizeof DungeonCells, 0);
+    auto* rooms = reinterpret_cast<DungeonCell(*)[kDungeonCellRows]>(map.data());
+    rooms[9][90].WallCode = 1;
+    rooms[9][90].Exit = 1;
+    WriteGameFile("mdata/dan/dmap4.dat", map);
+    WriteGameFile("mdata/dan/dmape4.dat", std::vector<char>(sizeof DungeonDecorations, 0));
+    // The division from the list, yes to the exploration; in the dungeon "出口" and yes again.
+    SetHeadlessScript(Script("frames 2\nclick 100 40\nframes 2\nkey Enter\nframes 60\nclick 590 216\nframes 2\nkey Enter\nframes 60\n"));
     SetHeadlessKeepOpen(0);
     StartExploration();
     ASSERT_EQ(SceneId, 20);

@@ -1,4 +1,4 @@
-// The small dungeons and the chests that lie in them at a new game.
+// The chests that lie in them at a new game.
 #include <cstring>
 #include <map>
 #include <string>
@@ -22,7 +22,8 @@ int RoomOf(const ContentRow& r) {
   if (room == "d") return kCentreRoom + 14;
   if (room == "l") return kCentreRoom - 1;
   if (room == "r") return kCentreRoom + 1;
-  r.Fail("column room: needs c, u, d, l or r");
+  if (room == "dd" && r.Int("dungeon") == 4) return kCentreRoom + 28;
+  r.Fail("column room: needs c, u, d, l or r (dd in dungeon 4)");
 }
 
 int IsPlainFloor(const MasterSet& master, int wallCode, int tile) {
@@ -37,22 +38,6 @@ int EntranceFloor(int dungeon) {
   if (dungeon == 90) return 19;
   if (dungeon == 8 || dungeon == 16) return 10;
   return 9;
-}
-
-std::vector<DungeonCell> SmallDungeon(int dungeon) {
-  std::vector<DungeonCell> cells(kDungeonFloorRows * kDungeonCellRows, DungeonCell{});
-  int floor = EntranceFloor(dungeon);
-  auto room = [&](int index, int wallCode) -> DungeonCell& {
-    DungeonCell& c = cells[floor * kDungeonCellRows + index];
-    c.WallCode = wallCode;
-    return c;
-  };
-  room(kCentreRoom, 1).Exit = 1;  // four exits; the entrance
-  room(kCentreRoom - 14, 121);    // only down
-  room(kCentreRoom + 14, 111);    // only up
-  room(kCentreRoom - 1, 141);     // only right
-  room(kCentreRoom + 1, 131);     // only left
-  return cells;
 }
 
 DungeonChests BuildDungeonChests(const MasterSet& master) {
@@ -120,7 +105,7 @@ std::vector<std::string> CheckDungeonChests(const DungeonChests& chests, const M
       continue;
     }
     if (o.Kind < 1 || o.Kind > 2) fail(n, "only item and money chests are placed");
-    if (!maps.count(o.Dungeon)) maps[o.Dungeon] = SmallDungeon(o.Dungeon);
+    if (!maps.count(o.Dungeon)) maps[o.Dungeon] = BuildDungeonMap(o.Dungeon, master);
     const std::vector<DungeonCell>& cells = maps[o.Dungeon];
     const int wall = (o.Floor >= 0 && o.Floor < 20 && o.Cell >= 0 && o.Cell < 196)
                          ? cells[o.Floor * kDungeonCellRows + o.Cell].WallCode : 0;

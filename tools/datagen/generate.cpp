@@ -3,7 +3,8 @@
 int GenerateGameFolder(const std::string& out) {
   int (*const writers[])(const std::string&) = {
       WriteFolders, WriteCommonImages, WriteSoundEffects, WriteEffectImages, WriteMusic,
-      WriteMasterData, WriteWorld, WriteBannerImages, WriteTitleImages, WriteFaceSheets,
+      WriteMasterData, WriteWorld, WriteBannerImages, WriteDungeonTilesets, WriteTitleImages,
+      WriteFaceSheets,
   };
   int failed = 0;
   for (auto* writer : writers) failed |= writer(out);

@@ -78,7 +78,15 @@ std::vector<WorldFile> ScenarioSetFiles(const ScenarioSet& set);
 // entrance floor (the entrance in the middle).
 constexpr int kCentreRoom = 6 + 14 * 6;
 int EntranceFloor(int dungeon);
-std::vector<DungeonCell> SmallDungeon(int dungeon);  // floor-major, kDungeonFloorRows x kDungeonCellRows
+struct MasterSet;
+// The rooms of a dungeon, floor-major (kDungeonFloorRows x kDungeonCellRows):
+// the entrance floor holds the entrance room kCentreRoom with a room on each
+// side; dungeon 4 adds two rooms right of it (stairs down in the second) and
+// one more below the lower one.
+std::vector<DungeonCell> BuildDungeonMap(int dungeon, const MasterSet& master);
+std::vector<DungeonDecoration> BuildDungeonDecorations(int dungeon, const std::vector<DungeonCell>& cells);
+// Problems of a map, each naming the dungeon, floor and room.
+std::vector<std::string> CheckDungeonMap(int dungeon, const std::vector<DungeonCell>& cells, const MasterSet& master);
 
 struct MasterSet;
 // The chests of a new game, built from content/dungeon_chests.tsv: chest items

@@ -63,15 +63,26 @@ int WriteWorld(const std::string& out) {
     return 1;
   }
 
-  for (int d : kDungeonIds) {
-    std::vector<DungeonCell> cells = SmallDungeon(d);
-    std::vector<DungeonDecoration> decorations(kDungeonDecorationRows, DungeonDecoration{});
-    std::string id = std::to_string(d);
-    if (!WriteAll(out, {{"mdata\\dan\\dmap" + id + ".dat", cells.data(), cells.size() * sizeof(DungeonCell)},
-                        {"mdata\\dan\\dmape" + id + ".dat", decorations.data(),
-                         decorations.size() * sizeof(DungeonDecoration)}})) {
-      return 1;
+  try {
+    const MasterSet master = BuildMasterSet();
+    std::vector<std::string> errors;
+    for (int d : kDungeonIds) {
+      std::vector<DungeonCell> cells = BuildDungeonMap(d, master);
+      std::vector<std::string> more = CheckDungeonMap(d, cells, master);
+      errors.insert(errors.end(), more.begin(), more.end());
+      std::vector<DungeonDecoration> decorations = BuildDungeonDecorations(d, cells);
+      std::string id = std::to_string(d);
+      if (!WriteAll(out, {{"mdata\\dan\\dmap" + id + ".dat", cells.data(), cells.size() * sizeof(DungeonCell)},
+                          {"mdata\\dan\\dmape" + id + ".dat", decorations.data(),
+                           decorations.size() * sizeof(DungeonDecoration)}})) {
+        return 1;
+      }
     }
+    for (const std::string& e : errors) std::fprintf(stderr, "datagen: %s\n", e.c_str());
+    if (!errors.empty()) return 1;
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "datagen: %s\n", e.what());
+    return 1;
   }
   try {
     const MasterSet master = BuildMasterSet();

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "battle/battle_log.h"
+#include "battle/division_battle.h"
+#include "dungeon/dungeon_scene.h"
 #include "effects/effect_gallery.h"
 #include "frame/globals.h"
 #include "frame/main_loop.h"
@@ -40,8 +42,8 @@ constexpr uint32_t kDefaultSeed = 20240101u;
 
 const char kUsage[] =
     "usage: tarnveil-headless --game DIR [--script FILE] [--seed N] [--sound-log FILE]\n"
-    "                         [--test-screen draw|dialogs|items|effects|attack|transitions|fall]\n"
-    "                         [--registered N]\n"
+    "                         [--test-screen draw|dialogs|items|effects|attack|transitions|fall|\n"
+    "                         dungeon] [--registered N] [--battle-log FILE] [--dungeon-log FILE]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
     "virtual clock. Both random sources are seeded from N (default %u).\n"
@@ -72,6 +74,9 @@ const char kUsage[] =
     "on the cell to its right, the field map centred on division 1 (click 432 304\n"
     "opens its field command, click 464 304 attacks); then play goes on.\n"
     "--battle-log FILE appends the lines of every battle fought to FILE.\n"
+    "--test-screen dungeon starts a new game of scenario 1 for country 1, sends\n"
+    "division 1 into dungeon 4 (cell 3558) and explores it.\n"
+    "--dungeon-log FILE appends an 'enter' and a 'leave' line per exploration.\n"
     "--test-screen effects shows a looping gallery of generic sprites (scale curves,\n"
     "closing and opening transitions, pulses, the 90 tints, directed sprites and\n"
     "the disband burst) in place of the title; it closes on a click or Enter.\n"
@@ -217,6 +222,41 @@ void RunAttackTestScene() {
   SceneId = 1;
 }
 
+// ---- dungeon test tools: --test-screen dungeon and --dungeon-log
+
+constexpr int kDungeonTestCell = 3558;  // base 120, dungeon 4
+
+FILE* gDungeonLog = nullptr;
+
+void WriteDungeonLogLine(const char* line) {
+  std::fputs(line, gDungeonLog);
+  std::fputc('\n', gDungeonLog);
+  std::fflush(gDungeonLog);
+}
+
+// A new game of scenario 1; division 1 goes into dungeon 4 in the tactics
+// turn and starts exploring at once.
+void RunDungeonTestScene() {
+  TitleChoice choice{};
+  choice.Scenario = 1;
+  choice.PlayerCountry = 1;
+  RunNewGame(&choice);
+  if (QuitFlag || SceneId != 2) return;
+  if (Divisions[1].Status != 1 || MapCells[kDungeonTestCell].Division != 0) {
+    std::fprintf(stderr, "dungeon test screen: division 1 cannot be placed\n");
+    QuitFlag = 1;
+    return;
+  }
+  ScenarioState.TurnPhase = 1;
+  PlaceDivisionOnField(1, kDungeonTestCell);
+  StartDivisionInfiltration(1);
+  ScenarioState.TurnPhase = 2;
+  CurrentCountry = 1;
+  Settings.MapDepthView = 0;
+  ExplorationState[kExplorationExploringDivision] = 1;
+  SceneId = kSceneDungeonEntry;
+}
+
 // --test-screen effects: the effect gallery, then the program ends.
 void RunEffectGalleryScene() {
   RunEffectGallery();
@@ -249,7 +289,7 @@ std::string Absolute(const std::string& path, const std::string& cwd) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string gameDir, scriptPath, soundLogPath, testScreen, battleLogPath;
+  std::string gameDir, scriptPath, soundLogPath, testScreen, battleLogPath, dungeonLogPath;
   uint32_t seed = kDefaultSeed;
   ObserveOptions observe;
   int registered = 0;
@@ -278,12 +318,14 @@ int main(int argc, char** argv) {
       testScreen = value;
       if (testScreen != "draw" && testScreen != "dialogs" && testScreen != "items" &&
           testScreen != "attack" && testScreen != "effects" && testScreen != "transitions" &&
-          testScreen != "fall") {
+          testScreen != "fall" && testScreen != "dungeon") {
         std::fprintf(stderr, "unknown test screen '%s'\n", value);
         return 2;
       }
     } else if (arg == "--battle-log") {
       battleLogPath = value;
+    } else if (arg == "--dungeon-log") {
+      dungeonLogPath = value;
     } else if (arg == "--registered") {
       registered = ParseRegisteredCount(value);
       if (registered == 0) {
@@ -340,6 +382,14 @@ int main(int argc, char** argv) {
     }
     BattleLogSink = WriteBattleLogLine;
   }
+  if (!dungeonLogPath.empty()) {
+    gDungeonLog = std::fopen(Absolute(dungeonLogPath, cwd).c_str(), "a");
+    if (!gDungeonLog) {
+      std::fprintf(stderr, "cannot write dungeon log %s\n", dungeonLogPath.c_str());
+      return 2;
+    }
+    DungeonLogSink = WriteDungeonLogLine;
+  }
 
   char gameBuf[PATH_MAX];
   if (!realpath(gameDir.c_str(), gameBuf) || chdir(gameBuf) != 0) {
@@ -362,6 +412,7 @@ int main(int argc, char** argv) {
         else if (testScreen == "attack") SceneHandlers[i] = RunAttackTestScene;
         else if (testScreen == "effects") SceneHandlers[i] = RunEffectGalleryScene;
         else if (testScreen == "transitions") SceneHandlers[i] = RunTransitionTestScene;
+        else if (testScreen == "dungeon") SceneHandlers[i] = RunDungeonTestScene;
         else SceneHandlers[i] = RunFallTestScene;
       }
     }
@@ -380,6 +431,7 @@ int main(int argc, char** argv) {
     if (!log) std::fprintf(stderr, "cannot write sound log %s\n", soundLogPath.c_str());
   }
   if (gBattleLog) std::fclose(gBattleLog);
+  if (gDungeonLog) std::fclose(gDungeonLog);
   std::printf("scene=%d quit=%d frames=%d exit=%d\n", static_cast<int>(SceneId),
               static_cast<int>(QuitFlag), GetHeadlessFrameCount(), code);
   return code;

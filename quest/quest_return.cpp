@@ -1,0 +1,14 @@
+#include "quest/quest_return.h"
+
+#include "dungeon/dungeon_scene.h"
+#include "frame/globals.h"
+#include "model/scenario_state.h"
+
+// TODO(stub): the party's own return (its items, the town's reload) comes
+// with the quest exploration; until then the exploration simply ends in town.
+void ReturnPartyToTown() {
+  for (int i = 0; i < 20; i++) ExplorationState[i] = 0;
+  SceneId = kSceneQuestTown;
+  BackgroundMode = kBackgroundQuestTown;
+  ScenarioState.InDungeon = 0;
+}

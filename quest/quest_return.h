@@ -1,0 +1,5 @@
+// The quest party's way back from a dungeon.
+#pragma once
+
+// Ends the quest party's exploration and goes back to the quest town.
+void ReturnPartyToTown();
