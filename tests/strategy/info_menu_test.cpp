@@ -201,14 +201,14 @@ TEST_F(InfoMenuTest, RelationListLeavesOutItselfAndDormant) {
 }
 
 TEST_F(InfoMenuTest, MenuEntriesOpenAndClose) {
-  // Each entry opened and closed with a right click. The base list shows
-  // nothing yet (it answers with a notice), so it takes no click back.
+  // Each entry opened and closed with a right click (the base list's table
+  // takes one too).
   struct Entry {
     int x, y;
     bool closes;
   };
   const Entry entries[] = {{30, 25, true},   {30, 70, true},   {30, 115, true}, {30, 160, true},
-                           {30, 205, true},  {190, 25, true},  {190, 70, false}};
+                           {30, 205, true},  {190, 25, true},  {190, 70, true}};
   std::string script;
   for (const Entry& e : entries) {
     script += "click " + std::to_string(e.x) + " " + std::to_string(e.y) + "\nframes 3\n";

@@ -203,9 +203,9 @@ const std::string kPersonnelScript =
     "click 60 20\nframes 3\n"                      // the first item
     "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\nrclick 400 300\nframes 3\n" + SaveInto(266) +
     "click 25 25\nframes 3\n"
-    "click 300 163\nframes 3\n"                    // 拠点委任: the pop-up centres on the pointer
-    "click 260 190\nframes 3\nclick 260 217\nframes 3\n"  // ドリン城, twice
-    "rclick 260 217\nframes 3\nrclick 400 300\nframes 3\n" + SaveInto(291) + "quit\n";
+    "click 300 163\nframes 3\n"                    // 拠点委任: the world-map picker
+    "click 255 98\nframes 3\nclick 255 98\nframes 3\n"  // ドリン城's mark (cell 38, 16), twice
+    "rclick 255 98\nframes 3\nrclick 400 300\nframes 3\n" + SaveInto(291) + "quit\n";
 
 TEST_F(StrategyCommandsRunTest, PersonnelSavesDifferAsTheRulesCompute) {
   RunGame(kPersonnelScript);
