@@ -15,6 +15,7 @@
 #include "model/record_ids.h"
 #include "model/storehouse.h"
 #include "model/world_tables.h"
+#include "roster/base_pickers.h"
 #include "strategy/country_screens.h"
 #include "strategy/info_menu.h"
 #include "tests/frame/ui_fixture.h"
@@ -84,6 +85,34 @@ TEST_F(InfoMenuTest, CharacterRowsByKind) {
   }
   // Any country: more rows than country 1 alone.
   EXPECT_GT(BuildCharacterInfoRows(-1, 0, rows), BuildCharacterInfoRows(1, 0, rows));
+}
+
+TEST_F(InfoMenuTest, BaseRowsLeaveOutDungeonsAndFollowTheOwner) {
+  Prepare("");
+  static ListEntry rows[kBaseTableCapacity];
+  static int32_t marks[kMapCellRows];
+  for (int owner : {0, 1, 2}) {
+    SCOPED_TRACE(owner);
+    const int n = BuildBaseInfoRows(owner, rows, marks);
+    int expected = 0, dungeons = 0, marked = 0;
+    for (int b = 1; b <= kMaxBaseId; ++b) {
+      const Base& base = Bases[b];
+      if (base.Cell <= 0 || (owner != 0 && base.Owner != owner)) continue;
+      if (MapCells[base.Cell].Terrain == 15) {
+        dungeons++;
+        EXPECT_EQ(marks[base.Cell], 0) << b;
+        continue;
+      }
+      ASSERT_LT(expected, n);
+      EXPECT_EQ(rows[expected++][0], b);
+    }
+    for (int cell = 0; cell < kMapCellRows; ++cell) marked += marks[cell] == kMarkPickable;
+    EXPECT_EQ(n, expected);
+    EXPECT_EQ(marked, n);
+    EXPECT_EQ(rows[n][0], 0);
+    if (owner != 2) EXPECT_GT(n, 0);  // country 2 holds no base at the start
+    if (owner == 0) EXPECT_GT(dungeons, 0);
+  }
 }
 
 TEST_F(InfoMenuTest, StorehouseRowsOnlySpecialItemsChoosable) {
