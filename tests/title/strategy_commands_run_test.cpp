@@ -9,12 +9,15 @@
 
 #include "frame/globals.h"
 #include "model/master_data.h"
+#include "model/record_ids.h"
 #include "model/save_files.h"
 #include "model/scenario_state.h"
 #include "model/world_tables.h"
 #include "strategy/crafting.h"
 #include "strategy/market.h"
+#include "roster/lists.h"
 #include "strategy/organise.h"
+#include "strategy/recruit.h"
 #include "strategy/reserve_storage.h"
 #include "strategy/training.h"
 #include "strategy/shops.h"
@@ -187,8 +190,9 @@ TEST_F(StrategyCommandsRunTest, SlotTwoHoldsWhatTheRulesComputeFromSlotOne) {
 namespace {
 
 // Scenario 1, seed 7: organise one of the first listed type, move the first
-// storehouse item to the reserve, delegate the capital twice, saving before
-// and after each step (slots 1 to 4).
+// storehouse item to the reserve, delegate the capital twice, recruit the
+// first free character of the capital and train him, saving before and after
+// each step (slots 1 to 6).
 const std::string kPersonnelScript =
     std::string(kToScenarioList) +
     "click 340 108\nframes 3\nkey Enter\nuntil-scene 2 200\nuntil-scene 1 200\nframes 2\n"
@@ -205,11 +209,19 @@ const std::string kPersonnelScript =
     "click 25 25\nframes 3\n"
     "click 300 163\nframes 3\n"                    // 拠点委任: the world-map picker
     "click 255 98\nframes 3\nclick 255 98\nframes 3\n"  // ドリン城's mark (cell 38, 16), twice
-    "rclick 255 98\nframes 3\nrclick 400 300\nframes 3\n" + SaveInto(291) + "quit\n";
+    "rclick 255 98\nframes 3\nrclick 400 300\nframes 3\n" + SaveInto(291) +
+    "click 25 25\nframes 3\n"
+    "click 210 28\nframes 3\n"                     // 登用
+    "click 100 37\nframes 3\nclick 205 317\nframes 3\n"  // the first row, はい
+    "rclick 400 300\nframes 3\n" + SaveInto(316) +
+    "click 25 25\nframes 3\n"
+    "click 210 208\nframes 3\n"                    // 訓練
+    "click 100 137\nframes 3\nclick 195 317\nframes 3\n"  // the sixth row (the recruit), はい
+    "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\n" + SaveInto(341) + "quit\n";
 
 TEST_F(StrategyCommandsRunTest, PersonnelSavesDifferAsTheRulesCompute) {
   RunGame(kPersonnelScript);
-  for (int slot = 0; slot < 4; slot++) ASSERT_EQ(IsCampaignSlotValid(slot), 1) << slot;
+  for (int slot = 0; slot < 6; slot++) ASSERT_EQ(IsCampaignSlotValid(slot), 1) << slot;
   const int player = 1, capital = 32;
   CurrentCountry = player;
   QuitFlag = 1;
@@ -267,6 +279,60 @@ TEST_F(StrategyCommandsRunTest, PersonnelSavesDifferAsTheRulesCompute) {
   EXPECT_EQ(std::memcmp(before, Bases, sizeof before) == 0, false);
   before[capital].Delegation = (before[capital].Delegation + 2) % 3;
   EXPECT_EQ(std::memcmp(before, Bases, sizeof before), 0);
+  QuitFlag = 0;
+  EXPECT_WORLD_VALID();
+  QuitFlag = 1;
+
+  // The people tables of the loaded slot, byte for byte, against those of
+  // the world the rules changed.
+  auto bytes = [](const auto& table) {
+    const char* p = reinterpret_cast<const char*>(&table);
+    return std::vector<char>(p, p + sizeof table);
+  };
+  struct People {
+    std::vector<char> states, profiles, countries, bases;
+  };
+  auto people = [&]() {
+    return People{bytes(CharacterStates), bytes(CharacterProfiles), bytes(Countries), bytes(Bases)};
+  };
+  auto expectSame = [](const People& a, const People& b) {
+    EXPECT_TRUE(a.states == b.states);
+    EXPECT_TRUE(a.profiles == b.profiles);
+    EXPECT_TRUE(a.countries == b.countries);
+    EXPECT_TRUE(a.bases == b.bases);
+  };
+
+  // Recruiting: the first row of the capital's free characters is the
+  // level-1 unique who asks no prestige; he joins for ten times his upkeep.
+  static ListEntry rows[kCharacterListCapacity];
+  ListState rowState = {};
+  BuildRecruitList(player, rows);
+  rowState.Words[2] = 14;
+  SortCharacterList(rows, &rowState);
+  const int recruit = rows[0][0];
+  ASSERT_TRUE(IsCharacterId(recruit));
+  EXPECT_EQ(CharacterStates[recruit].Level, 1);
+  EXPECT_EQ(CharacterStates[recruit].Base, capital);
+  EXPECT_EQ(CharacterProfiles[recruit].RequiredPrestige, 0);
+  EXPECT_EQ(CharacterProfiles[recruit].Kind, 0);
+  const int fundBeforeRecruit = Countries[player].Fund;
+  ASSERT_EQ(RecruitUnique(player, recruit, 0), 1);
+  EXPECT_EQ(CharacterStates[recruit].Country, player);
+  EXPECT_EQ(Countries[player].Fund, fundBeforeRecruit - rows[0][3]);
+  People ruledRecruit = people();
+  LoadSlotTables(4);
+  expectSame(people(), ruledRecruit);
+
+  // Training: his level rises by one for GetTrainingCost's price.
+  int cost = 0;
+  ASSERT_EQ(GetTrainingCost(recruit, &cost), 1);
+  const int fundBeforeTraining = Countries[player].Fund;
+  ASSERT_EQ(TrainCharacter(recruit), 1);
+  EXPECT_EQ(CharacterStates[recruit].Level, 2);
+  EXPECT_EQ(Countries[player].Fund, fundBeforeTraining - cost);
+  People ruledTraining = people();
+  LoadSlotTables(5);
+  expectSame(people(), ruledTraining);
   QuitFlag = 0;
   EXPECT_WORLD_VALID();
 }
