@@ -65,6 +65,16 @@ class BasePickerTest : public UiTest {
     return ids;
   }
 
+  // Bases 1 to 3 on row 10 at columns 10, 20, 30 with marks 1, 2 and 3.
+  void MarkThreeBases() {
+    const char* names[3] = {"\x82\xa0", "\x82\xa6", "\x82\xa2"};
+    const int kinds[3] = {kMarkPickable, kMarkHeld, kMarkShown};
+    for (int b = 1; b <= 3; b++) {
+      AddBase(b, names[b - 1], 10 * b, 10, 1, 3, 100);
+      marks_[Bases[b].Cell] = kinds[b - 1];
+    }
+  }
+
   // The pixel point of a mark's hover square on the overview.
   static int MarkX(int column) { return column * 6 + 27; }
   static int MarkY(int row) { return row * 6 + 2; }
@@ -208,12 +218,7 @@ TEST_F(BasePickerTest, MarkedRowIsGreenGreyRowIsGrey) {
 }
 
 TEST_F(BasePickerTest, MapPicksOnlyPickableMarks) {
-  AddBase(1, kA, 10, 10, 1, 3, 100);
-  AddBase(2, kE, 20, 10, 1, 3, 100);
-  AddBase(3, kI, 30, 10, 1, 3, 100);
-  marks_[Bases[1].Cell] = kMarkPickable;
-  marks_[Bases[2].Cell] = kMarkHeld;
-  marks_[Bases[3].Cell] = kMarkShown;
+  MarkThreeBases();
   auto at = [&](int column) {
     return std::to_string(MarkX(column)) + " " + std::to_string(MarkY(10));
   };
@@ -247,12 +252,7 @@ TEST_F(BasePickerTest, MapPicksOnlyPickableMarks) {
 }
 
 TEST_F(BasePickerTest, MarksAreDrawnByKind) {
-  AddBase(1, kA, 10, 10, 1, 3, 100);
-  AddBase(2, kE, 20, 10, 1, 3, 100);
-  AddBase(3, kI, 30, 10, 1, 3, 100);
-  marks_[Bases[1].Cell] = kMarkPickable;
-  marks_[Bases[2].Cell] = kMarkHeld;
-  marks_[Bases[3].Cell] = kMarkShown;
+  MarkThreeBases();
   ListState state{};
   Play("frames 1\nrclick 5 5\nframes 1\n");
   RunMapListScreen(marks_, &state, 1);
