@@ -1,5 +1,8 @@
 #include "roster/personnel.h"
 
+#include <cstring>
+
+#include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/ui/menu.h"
 #include "model/character.h"
@@ -8,7 +11,10 @@
 #include "model/record_ids.h"
 #include "model/scenario_state.h"
 #include "model/world_tables.h"
+#include "platform/platform.h"
+#include "roster/base_pickers.h"
 #include "roster/roster_rules.h"
+#include "strategy/map/map_view.h"
 
 namespace {
 
@@ -21,22 +27,30 @@ void CountMove(int32_t Base::*count, int from, int to) {
 
 }  // namespace
 
-// TODO(stub): the base table and map chooser; a pop-up of CurrentCountry's
-// base names (at most 20) stands in for them.
 int ChooseDestinationBase(int character) {
-  (void)character;
-  const char* names[20];
-  int bases[20];
+  static ListEntry entries[kBaseTableCapacity];
+  static int32_t marks[kMapCellRows];
+  std::memset(entries, 0, sizeof entries);
+  std::memset(marks, 0, sizeof marks);
+  int acting = CurrentCountry;
+  int held = IsCharacterId(character) ? CharacterStates[character].Base : 0;
   int n = 0;
-  for (int b = 1; b <= kMaxBaseId && n < 20; b++) {
-    if (Bases[b].Cell <= 0 || Bases[b].Owner != CurrentCountry || !IsCountryId(CurrentCountry)) continue;
-    names[n] = BaseNames[b].Text;
-    bases[n] = b;
+  for (int b = 1; b <= kMaxBaseId && n < kBaseTableCapacity; b++) {
+    const Base& base = Bases[b];
+    if (base.Cell <= 0 || !IsMapCell(base.Cell) || base.Owner != acting || !IsCountryId(acting)) {
+      continue;
+    }
+    entries[n][0] = b;
+    if (b == held) entries[n][2] = 1;
+    marks[base.Cell] = b == held ? kMarkHeld : kMarkPickable;
     n++;
   }
-  if (n == 0) return 0;
-  int choice = RunPopupMenuEntries(names, n);
-  return choice >= 1 && choice <= n ? bases[choice - 1] : 0;
+  int sovereign = IsCountryId(acting) ? Countries[acting].Sovereign : 0;
+  int from = IsCharacterId(character) ? character : sovereign;
+  if (IsCharacterId(from)) PointMouseAtCell(CharacterStates[from].Cell, 1);
+  ListState state{};
+  state.Words[4] = 1;
+  return RunBaseChooser(entries, marks, &state, 1);
 }
 
 void MoveCharacterToBase(int character, int base) {

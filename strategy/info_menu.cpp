@@ -16,8 +16,10 @@
 #include "model/storehouse.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
+#include "roster/base_pickers.h"
 #include "roster/panels.h"
 #include "roster/personnel.h"
+#include "strategy/base_menu.h"
 #include "strategy/country_screens.h"
 #include "strategy/map/map_view.h"
 #include "strategy/map_screen.h"
@@ -178,12 +180,44 @@ void ShowCountryInfoList() {
   }
 }
 
-// TODO(stub): the base table and map list screens land with the list
-// screens; until then the entry says so and returns.
+namespace {
+
+constexpr int kDungeonEntranceTerrain = 15;
+
+}  // namespace
+
+int BuildBaseInfoRows(int owner, ListEntry* rows, int32_t* marks) {
+  std::memset(rows, 0, sizeof(ListEntry) * kBaseTableCapacity);
+  std::memset(marks, 0, sizeof(int32_t) * kMapCellRows);
+  int n = 0;
+  for (int b = 1; b <= kMaxBaseId && n < kBaseTableCapacity; b++) {
+    const Base& base = Bases[b];
+    if (base.Cell <= 0 || !IsMapCell(base.Cell) || (owner != 0 && base.Owner != owner)) continue;
+    if (MapCells[base.Cell].Terrain == kDungeonEntranceTerrain) continue;
+    rows[n++][0] = b;
+    marks[base.Cell] = kMarkPickable;
+  }
+  return n;
+}
+
 void ShowBaseInfoList(int owner) {
-  (void)owner;
-  Sound(0);
-  ShowNotice("このコマンドはまだ使えません");
+  static ListEntry rows[kBaseTableCapacity];
+  static int32_t marks[kMapCellRows];
+  BuildBaseInfoRows(owner, rows, marks);
+  ListState state{};
+  if (owner == 0) {
+    state.Words[2] = 199;
+    state.Words[5] = CurrentCountry;
+  }
+  MoveMouse(10, 30);
+  while (QuitFlag != 1) {
+    int base = RunBaseChooser(rows, marks, &state, 0);
+    if (base <= 0 || QuitFlag == 1) return;
+    int x = MousePosition[0], y = MousePosition[1];
+    RunBaseMenu(base);
+    MoveMouse(x, y);
+    Sleep(30);
+  }
 }
 
 void RunInformationMenu() {

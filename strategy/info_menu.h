@@ -28,4 +28,7 @@ void RunStorehouseItemUse(int country);
 int UseStorehouseItem(int country, int slot);
 
 void ShowCountryInfoList();
+// Bases with a cell of owner (0: all) but dungeon entrances, in id order, and
+// mark 1 at each one's cell; rows holds 200, marks one word a map cell.
+int BuildBaseInfoRows(int owner, ListEntry* rows, int32_t* marks);
 void ShowBaseInfoList(int owner);

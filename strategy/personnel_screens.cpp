@@ -17,6 +17,7 @@
 #include "model/settings.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
+#include "roster/base_pickers.h"
 #include "roster/lists.h"
 #include "roster/panels.h"
 #include "roster/personnel.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-const char* const kDelegationWords[3] = {"手動", "防衛", "攻勢"};
 
 // Caps or no free id: the notice, and 0.
 int HasRoomForCharacters() {
@@ -336,27 +336,25 @@ void RunJoinScreen() {
 }
 
 void RunDelegationScreen() {
+  static ListEntry rows[kBaseTableCapacity];
+  static int32_t marks[kMapCellRows];
+  std::memset(rows, 0, sizeof rows);
+  std::memset(marks, 0, sizeof marks);
+  int n = 0;
+  for (int b = 1; b <= kMaxBaseId && n < kBaseTableCapacity; b++) {
+    if (!IsDelegableBase(b, CurrentCountry)) continue;
+    rows[n++][0] = b;
+    marks[Bases[b].Cell] = kMarkPickable;
+  }
+  if (n == 0) return;
+  ListState state = {};
+  state.Words[4] = 1;
   while (QuitFlag == 0) {
-    char entries[20][48];
-    const char* names[20];
-    int bases[20];
-    int n = 0;
-    for (int b = 1; b <= kMaxBaseId && n < 20; b++) {
-      if (!IsDelegableBase(b, CurrentCountry)) continue;
-      char name[sizeof(BaseNames[b].Text) + 1] = {};
-      std::memcpy(name, BaseNames[b].Text, sizeof(BaseNames[b].Text));
-      JoinTextSmall(entries[n], name, "：");
-      JoinTextSmall(entries[n], entries[n], kDelegationWords[ClampRange(Bases[b].Delegation, 0, 2)]);
-      names[n] = entries[n];
-      bases[n] = b;
-      n++;
-    }
-    if (n == 0) return;
-    int choice = RunPopupMenuEntries(names, n);
-    if (choice < 1 || choice > n) return;
+    int base = RunBaseChooser(rows, marks, &state, 0);
+    if (!IsBaseId(base)) return;
     int backX = MousePosition[0], backY = MousePosition[1];
     PlaySoundEffect(32, 0, Settings.SoundOff);
-    StepBaseDelegation(bases[choice - 1]);
+    StepBaseDelegation(base);
     if (Settings.MouseMoveOff != 1) MoveMouse(backX, backY);
     Sleep(30);
   }

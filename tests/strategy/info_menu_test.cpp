@@ -15,6 +15,7 @@
 #include "model/record_ids.h"
 #include "model/storehouse.h"
 #include "model/world_tables.h"
+#include "roster/base_pickers.h"
 #include "strategy/country_screens.h"
 #include "strategy/info_menu.h"
 #include "tests/frame/ui_fixture.h"
@@ -84,6 +85,34 @@ TEST_F(InfoMenuTest, CharacterRowsByKind) {
   }
   // Any country: more rows than country 1 alone.
   EXPECT_GT(BuildCharacterInfoRows(-1, 0, rows), BuildCharacterInfoRows(1, 0, rows));
+}
+
+TEST_F(InfoMenuTest, BaseRowsLeaveOutDungeonsAndFollowTheOwner) {
+  Prepare("");
+  static ListEntry rows[kBaseTableCapacity];
+  static int32_t marks[kMapCellRows];
+  for (int owner : {0, 1, 2}) {
+    SCOPED_TRACE(owner);
+    const int n = BuildBaseInfoRows(owner, rows, marks);
+    int expected = 0, dungeons = 0, marked = 0;
+    for (int b = 1; b <= kMaxBaseId; ++b) {
+      const Base& base = Bases[b];
+      if (base.Cell <= 0 || (owner != 0 && base.Owner != owner)) continue;
+      if (MapCells[base.Cell].Terrain == 15) {
+        dungeons++;
+        EXPECT_EQ(marks[base.Cell], 0) << b;
+        continue;
+      }
+      ASSERT_LT(expected, n);
+      EXPECT_EQ(rows[expected++][0], b);
+    }
+    for (int cell = 0; cell < kMapCellRows; ++cell) marked += marks[cell] == kMarkPickable;
+    EXPECT_EQ(n, expected);
+    EXPECT_EQ(marked, n);
+    EXPECT_EQ(rows[n][0], 0);
+    if (owner != 2) EXPECT_GT(n, 0);  // country 2 holds no base at the start
+    if (owner == 0) EXPECT_GT(dungeons, 0);
+  }
 }
 
 TEST_F(InfoMenuTest, StorehouseRowsOnlySpecialItemsChoosable) {
@@ -201,14 +230,14 @@ TEST_F(InfoMenuTest, RelationListLeavesOutItselfAndDormant) {
 }
 
 TEST_F(InfoMenuTest, MenuEntriesOpenAndClose) {
-  // Each entry opened and closed with a right click. The base list shows
-  // nothing yet (it answers with a notice), so it takes no click back.
+  // Each entry opened and closed with a right click (the base list's table
+  // takes one too).
   struct Entry {
     int x, y;
     bool closes;
   };
   const Entry entries[] = {{30, 25, true},   {30, 70, true},   {30, 115, true}, {30, 160, true},
-                           {30, 205, true},  {190, 25, true},  {190, 70, false}};
+                           {30, 205, true},  {190, 25, true},  {190, 70, true}};
   std::string script;
   for (const Entry& e : entries) {
     script += "click " + std::to_string(e.x) + " " + std::to_string(e.y) + "\nframes 3\n";

@@ -172,10 +172,10 @@ TEST_F(PersonnelScreenTest, DelegationStepsTheChosenBaseEachTime) {
   AddBase(5, 1, 15);  // a dungeon: never offered
   AddBase(6, 1, 8);
   SetFieldText(BaseNames[6].Text, sizeof BaseNames[6].Text, "町町");
-  // The pop-up opens with its first row at the pointer, which returns to
-  // the click after each choice: the town three times, then the castle.
-  Play("move 400 300\nframes 3\nclick 30 47\nframes 3\nclick 30 67\nframes 3\nclick 30 87\nframes 3\n"
-       "click 30 87\nframes 3\nrclick 400 300\nframes 2\n");
+  // The map opens first; C asks for the table (castle row 35, town row 55),
+  // which stays after each choice: the town three times, then the castle.
+  Play("frames 3\nkey C\nframes 3\nclick 30 60\nframes 3\nclick 30 60\nframes 3\nclick 30 60\n"
+       "frames 3\nclick 30 40\nframes 3\nrclick 400 300\nframes 2\n");
   RunDelegationScreen();
   EXPECT_EQ(Bases[6].Delegation, 0);
   EXPECT_EQ(Bases[1].Delegation, 1);

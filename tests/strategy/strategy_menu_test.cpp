@@ -133,7 +133,7 @@ TEST_F(StrategyMenuTest, MarksStayWithTheirCharactersAfterACancelledMove) {
   Play(Row(1) +                                       // mark 12
        "click 690 575\nframes 3\nrclick 690 575\nframes 3\n" +  // confirm, cancel the base
        Row(2) + Row(3) +                              // mark 13; 14 is greyed
-       "click 690 575\nframes 3\nclick 670 578\nframes 3\n");   // confirm, base 2
+       "click 690 575\nframes 3\nkey C\nframes 3\nclick 100 60\nframes 3\n");  // confirm, table, base 2
   RunCharacterActionList(11, 0);
   EXPECT_EQ(CharacterStates[12].Base, 2);
   EXPECT_EQ(CharacterStates[13].Base, 2);

@@ -9,12 +9,17 @@
 
 #include "frame/globals.h"
 #include "model/master_data.h"
+#include "model/record_ids.h"
 #include "model/save_files.h"
 #include "model/scenario_state.h"
+#include "model/storehouse.h"
 #include "model/world_tables.h"
 #include "strategy/crafting.h"
 #include "strategy/market.h"
+#include "roster/lists.h"
+#include "strategy/modification.h"
 #include "strategy/organise.h"
+#include "strategy/recruit.h"
 #include "strategy/reserve_storage.h"
 #include "strategy/training.h"
 #include "strategy/shops.h"
@@ -186,9 +191,10 @@ TEST_F(StrategyCommandsRunTest, SlotTwoHoldsWhatTheRulesComputeFromSlotOne) {
 
 namespace {
 
-// Scenario 1, seed 7: organise one of the first listed type, move the first
-// storehouse item to the reserve, delegate the capital twice, saving before
-// and after each step (slots 1 to 4).
+// Scenario 1, seed 7: organise one of the first listed type, raise the At of
+// the storehouse's weapon, move the first storehouse item to the reserve,
+// delegate the capital twice, recruit the first free character of the capital
+// and train him, saving before and after each step (slots 1 to 7).
 const std::string kPersonnelScript =
     std::string(kToScenarioList) +
     "click 340 108\nframes 3\nkey Enter\nuntil-scene 2 200\nuntil-scene 1 200\nframes 2\n"
@@ -199,17 +205,32 @@ const std::string kPersonnelScript =
     "click 30 45\nframes 3\nclick 82 427\nframes 3\n"  // the first row, 決定
     "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\n" + SaveInto(241) +
     "click 25 25\nframes 3\nclick 30 70\nframes 3\n"   // 戦略, アイテム
+    "click 120 28\nframes 3\n"                     // 改造
+    "click 40 200\nframes 3\nclick 50 210\nframes 3\n"  // 対象, 倉庫のアイテム
+    "click 90 33\nframes 3\n"                      // the first item: the weapon
+    "click 40 245\nframes 3\nclick 40 255\nframes 3\n"  // 改造項目, Ａｔ強化
+    "click 40 290\nframes 3\n"                     // 決定
+    "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\nrclick 400 300\nframes 3\n" + SaveInto(266) +
+    "click 25 25\nframes 3\nclick 30 70\nframes 3\n"   // 戦略, アイテム
     "click 210 28\nframes 3\n"                     // 予備倉庫
     "click 60 20\nframes 3\n"                      // the first item
-    "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\nrclick 400 300\nframes 3\n" + SaveInto(266) +
+    "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\nrclick 400 300\nframes 3\n" + SaveInto(291) +
     "click 25 25\nframes 3\n"
-    "click 300 163\nframes 3\n"                    // 拠点委任: the pop-up centres on the pointer
-    "click 260 190\nframes 3\nclick 260 217\nframes 3\n"  // ドリン城, twice
-    "rclick 260 217\nframes 3\nrclick 400 300\nframes 3\n" + SaveInto(291) + "quit\n";
+    "click 300 163\nframes 3\n"                    // 拠点委任: the world-map picker
+    "click 255 98\nframes 3\nclick 255 98\nframes 3\n"  // ドリン城's mark (cell 38, 16), twice
+    "rclick 255 98\nframes 3\nrclick 400 300\nframes 3\n" + SaveInto(316) +
+    "click 25 25\nframes 3\n"
+    "click 210 28\nframes 3\n"                     // 登用
+    "click 100 37\nframes 3\nclick 205 317\nframes 3\n"  // the first row, はい
+    "rclick 400 300\nframes 3\n" + SaveInto(341) +
+    "click 25 25\nframes 3\n"
+    "click 210 208\nframes 3\n"                    // 訓練
+    "click 100 137\nframes 3\nclick 195 317\nframes 3\n"  // the sixth row (the recruit), はい
+    "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\n" + SaveInto(366) + "quit\n";
 
 TEST_F(StrategyCommandsRunTest, PersonnelSavesDifferAsTheRulesCompute) {
   RunGame(kPersonnelScript);
-  for (int slot = 0; slot < 4; slot++) ASSERT_EQ(IsCampaignSlotValid(slot), 1) << slot;
+  for (int slot = 0; slot < 7; slot++) ASSERT_EQ(IsCampaignSlotValid(slot), 1) << slot;
   const int player = 1, capital = 32;
   CurrentCountry = player;
   QuitFlag = 1;
@@ -243,6 +264,56 @@ TEST_F(StrategyCommandsRunTest, PersonnelSavesDifferAsTheRulesCompute) {
   for (int m = 0; m < kMaterialPriceWords; m++) EXPECT_EQ(MaterialStocks[player].Amounts[m], stock0.Amounts[m] - price[m]) << m;
   EXPECT_WORLD_VALID();
 
+  // The people tables of the loaded slot, byte for byte, against those of
+  // the world the rules changed.
+  auto bytes = [](const auto& table) {
+    const char* p = reinterpret_cast<const char*>(&table);
+    return std::vector<char>(p, p + sizeof table);
+  };
+  struct People {
+    std::vector<char> states, profiles, countries, bases;
+  };
+  auto people = [&]() {
+    return People{bytes(CharacterStates), bytes(CharacterProfiles), bytes(Countries), bytes(Bases)};
+  };
+  auto expectSame = [](const People& a, const People& b) {
+    EXPECT_TRUE(a.states == b.states);
+    EXPECT_TRUE(a.profiles == b.profiles);
+    EXPECT_TRUE(a.countries == b.countries);
+    EXPECT_TRUE(a.bases == b.bases);
+  };
+
+  // The At-boost: the compacted storehouse's first weapon or armour by type,
+  // the weapon, gains 2 At for its price and material.
+  static ListEntry stored[kItemListCapacity];
+  std::memset(stored, 0, sizeof stored);
+  int n = 0;
+  CompactStorehouse(player);
+  for (int slot = 0; slot < kStorehouseUsedSlots; slot++) {
+    const int type = ItemDefinitionOf(Storehouses[player].Slots[slot].ItemId).Type;
+    if (Storehouses[player].Slots[slot].ItemId > 0 && type >= 1 && type <= 11) {
+      SetItemListEntry(stored[n++], Storehouses[player].Slots[slot].ItemId, 0, kItemSourceStorehouse, slot, player);
+    }
+  }
+  SortItemListByType(stored);
+  const int weaponSlot = stored[0][3];
+  ItemRecord item = Storehouses[player].Slots[weaponSlot];
+  ASSERT_GE(ItemDefinitionOf(item.ItemId).Type, 1);
+  ASSERT_LE(ItemDefinitionOf(item.ItemId).Type, 9);
+  ItemName name = StorehouseItemNames[player].Names[weaponSlot];
+  const int at = item.At;
+  const ModificationSource source = {player, weaponSlot, 0};
+  ASSERT_EQ(ApplyModification(&name, &item, &source, 2, kModifyStorehouse), 1);
+  EXPECT_EQ(Storehouses[player].Slots[weaponSlot].At, at + 2);
+  People ruledBoost = people();
+  auto stores = [&]() { return bytes(Storehouses); };
+  auto materials = [&]() { return bytes(MaterialStocks); };
+  const std::vector<char> ruledStores = stores(), ruledMaterials = materials();
+  LoadSlotTables(2);
+  expectSame(people(), ruledBoost);
+  EXPECT_TRUE(stores() == ruledStores);
+  EXPECT_TRUE(materials() == ruledMaterials);
+
   // The reserve: the first listed item moves whole into reserve slot 0.
   static ListEntry own[kItemListCapacity], reserve[kItemListCapacity];
   ListState ownState = {}, reserveState = {};
@@ -252,7 +323,7 @@ TEST_F(StrategyCommandsRunTest, PersonnelSavesDifferAsTheRulesCompute) {
   std::vector<char> ruled(reinterpret_cast<const char*>(Storehouses), reinterpret_cast<const char*>(Storehouses) + sizeof Storehouses);
   std::vector<char> ruledNames(reinterpret_cast<const char*>(StorehouseItemNames),
                                reinterpret_cast<const char*>(StorehouseItemNames) + sizeof StorehouseItemNames);
-  LoadSlotTables(2);
+  LoadSlotTables(3);
   EXPECT_TRUE(std::memcmp(ruled.data(), Storehouses, ruled.size()) == 0);
   EXPECT_TRUE(std::memcmp(ruledNames.data(), StorehouseItemNames, ruledNames.size()) == 0);
   EXPECT_EQ(Storehouses[kReserveStorehouse].Slots[0].ItemId, own[0][0]);
@@ -262,11 +333,47 @@ TEST_F(StrategyCommandsRunTest, PersonnelSavesDifferAsTheRulesCompute) {
   std::memcpy(before, Bases, sizeof before);
   StepBaseDelegation(capital);
   StepBaseDelegation(capital);
-  LoadSlotTables(3);
+  LoadSlotTables(4);
   EXPECT_EQ(Bases[capital].Delegation, 2);
   EXPECT_EQ(std::memcmp(before, Bases, sizeof before) == 0, false);
   before[capital].Delegation = (before[capital].Delegation + 2) % 3;
   EXPECT_EQ(std::memcmp(before, Bases, sizeof before), 0);
+  QuitFlag = 0;
+  EXPECT_WORLD_VALID();
+  QuitFlag = 1;
+
+  // Recruiting: the first row of the capital's free characters is the
+  // level-1 unique who asks no prestige; he joins for ten times his upkeep.
+  static ListEntry rows[kCharacterListCapacity];
+  ListState rowState = {};
+  BuildRecruitList(player, rows);
+  rowState.Words[2] = 14;
+  SortCharacterList(rows, &rowState);
+  const int recruit = rows[0][0];
+  ASSERT_TRUE(IsCharacterId(recruit));
+  EXPECT_EQ(CharacterStates[recruit].Level, 1);
+  EXPECT_EQ(CharacterStates[recruit].Base, capital);
+  EXPECT_EQ(CharacterProfiles[recruit].RequiredPrestige, 0);
+  EXPECT_EQ(CharacterProfiles[recruit].Kind, 0);
+  const int fundBeforeRecruit = Countries[player].Fund;
+  ASSERT_EQ(RecruitUnique(player, recruit, 0), 1);
+  EXPECT_EQ(CharacterStates[recruit].Country, player);
+  EXPECT_EQ(Countries[player].Fund, fundBeforeRecruit - rows[0][3]);
+  People ruledRecruit = people();
+  LoadSlotTables(5);
+  expectSame(people(), ruledRecruit);
+
+  // Training: his level rises by one for GetTrainingCost's price.
+  int cost = 0;
+  ASSERT_EQ(GetTrainingCost(recruit, &cost), 1);
+  const int fundBeforeTraining = Countries[player].Fund;
+  ASSERT_EQ(TrainCharacter(recruit), 1);
+  EXPECT_EQ(CharacterStates[recruit].Level, 2);
+  EXPECT_EQ(Countries[player].Fund, fundBeforeTraining - cost);
+  People ruledTraining = people();
+  LoadSlotTables(6);
+  expectSame(people(), ruledTraining);
+
   QuitFlag = 0;
   EXPECT_WORLD_VALID();
 }

@@ -446,6 +446,9 @@ TEST(MasterContent, BrokenRulesAreCaughtByTheChecks) {
       {"dispel on allies", [](MasterSet& s) { s.ArtDefinitions[99].Side = 1; }, "arts 99"},
       {"Ap potion that heals Hp", [](MasterSet& s) { s.ItemTemplates[21].Art = 11; }, "items 21"},
       {"revival potion that cures", [](MasterSet& s) { s.ItemTemplates[39].Art = 17; }, "items 39"},
+      {"required skill undefined", [](MasterSet& s) { s.CommonTemplates[2].RequiredSkill = 249; }, "templates 2"},
+      {"required stat 600", [](MasterSet& s) { s.CommonTemplates[3].RequiredStat = 600; }, "templates 3"},
+      {"required stat below 0", [](MasterSet& s) { s.CommonTemplates[4].RequiredStat = -1; }, "templates 4"},
   };
   MasterSet good = BuildMasterSet();
   for (const Case& c : cases) {
@@ -472,6 +475,10 @@ TEST(MasterContent, BadRowFailsNamingFileAndLine) {
       {"battle_lines.tsv", "0\t5\t魔法２\t1\tもう一度", "already defined"},
       {"colours.tsv", "black\t1\t2\t3\thair\t0", "already defined"},
       {"outfits.tsv", "30\tleather,umber", "nine colours"},
+      {"common_extras.tsv", "2\t\t600\t", "common_extras.tsv:"},
+      {"common_extras.tsv", "2\t\t\t250", "common_extras.tsv:"},
+      {"common_extras.tsv", "298\t1\t\t", "not a common type"},
+      {"common_extras.tsv", "2\t299\t\t", "not a common type"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);

@@ -321,3 +321,65 @@ TEST(ScenarioCharacters, TakeTheirRegistryKitAndScenarioOneFieldsSixDefenders) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScenarioCharacters, ScenarioOneOffersFreeUniquesAStockToModifyAndMoreUpgrades) {
+  ScenarioSet set = BuildScenarioSet(BuildWorldMap(), 1);
+  MasterSet master = BuildMasterSet();
+  // Base 32's free characters in id order: a level-1 one asking no prestige,
+  // then one asking 2000; neither counted as the base's people.
+  std::vector<int> free;
+  for (int id = 1; id < kCharacterRows; id++) {
+    const CharacterState& st = set.States[id];
+    if (set.Profiles[id].PersonalId != 0 && st.Status == 1 && st.Country == 0) free.push_back(id);
+  }
+  ASSERT_EQ(free.size(), 2u);
+  for (int id : free) EXPECT_EQ(set.States[id].Base, 32);
+  EXPECT_EQ(set.States[free[0]].Level, 1);
+  EXPECT_EQ(set.Profiles[free[0]].RequiredPrestige, 0);
+  EXPECT_EQ(set.Profiles[free[1]].RequiredPrestige, 2000);
+  int people = 0;
+  for (int id = 1; id < kCharacterRows; id++) {
+    people += set.Profiles[id].PersonalId != 0 && set.States[id].Status > 0 && set.States[id].Base == 32 &&
+              set.States[id].Country != 0;
+  }
+  EXPECT_EQ(set.Map.Bases[32].CharacterCount, people);
+
+  // Country 1's storehouse: a weapon and an armour of level 0 to 2.
+  StockStarterStorehouse(&set, master);
+  bool weapon = false, armour = false;
+  for (const ItemRecord& item : set.Storehouses[1].Slots) {
+    if (item.ItemId <= 0) continue;
+    const ItemDefinition& d = master.ItemDefinitions[item.ItemId];
+    if (d.Level < 0 || d.Level > 2) continue;
+    weapon |= d.Type >= 1 && d.Type <= 9 && item.At > 0;
+    armour |= d.Type == 10 || d.Type == 11;
+  }
+  EXPECT_TRUE(weapon);
+  EXPECT_TRUE(armour);
+
+  // Some types upgrade into another band; a stat one of country 1's people
+  // reaches and a skill are asked for.
+  int crossBand = 0, stat = 0, skill = 0;
+  for (int id = 1; id <= 127; id++) {
+    const CommonTemplate& t = master.CommonTemplates[id];
+    for (int k = 1; k < 3; k++) crossBand += t.Upgrades[k] > 0 && (t.Upgrades[k] - 1) / 10 != (id - 1) / 10;
+    if (t.RequiredSkill > 0) skill = t.RequiredSkill;
+    if (t.RequiredStat > 0) stat = t.RequiredStat;
+  }
+  EXPECT_GE(crossBand, 2);
+  ASSERT_GT(skill, 0);
+  EXPECT_NE(master.SkillNames[skill].Text[0], '-');
+  ASSERT_GT(stat, 0);
+  ASSERT_LE(stat, 599);
+  bool met = false;
+  for (int id = 1; id < kCharacterRows; id++) {
+    const CharacterState& st = set.States[id];
+    const int32_t stats[6] = {st.Str, st.Vit, st.Dex, st.Agi, st.Mag, st.Com};
+    met |= st.Status > 0 && st.Country == 1 && stats[stat / 100] >= stat;
+  }
+  EXPECT_TRUE(met);
+}
+
+}  // namespace

@@ -346,6 +346,10 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
     if (id < 300 && t.NotOrganisable != 0) c.Fail("templates", id, "commons are organisable");
     for (int u : t.Upgrades) if (u && !c.Template(u)) c.Fail("templates", id, "upgrade " + std::to_string(u) + " is not a type");
     for (int e : t.Equipment) if (e && !c.Item(e)) c.Fail("templates", id, "item " + std::to_string(e) + " is not defined");
+    if (t.RequiredStat < 0 || t.RequiredStat > 599) c.Fail("templates", id, "required stat is not 0..599");
+    if (t.RequiredSkill != 0 && !c.Skill(t.RequiredSkill)) {
+      c.Fail("templates", id, "required skill " + std::to_string(t.RequiredSkill) + " is not defined");
+    }
     for (int k : {0, 2}) {
       if (t.MonsterValues[k] && !c.Item(t.MonsterValues[k])) c.Fail("templates", id, "loot item is not defined");
     }

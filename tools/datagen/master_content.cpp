@@ -446,6 +446,24 @@ void BuildTemplates(MasterSet& s) {
     }
   }
 
+  // Further upgrades and organising requirements of single types.
+  ContentTable extras = LoadContent("common_extras.tsv");
+  for (const ContentRow& r : extras.Rows()) {
+    int id = r.IntIn("id", 1, 299);
+    if (seen.count(id) == 0) r.Fail("column id: " + std::to_string(id) + " is not a common type");
+    CommonTemplate& t = s.CommonTemplates[id];
+    if (r.Has("upgrade")) {
+      int upgrade = r.IntIn("upgrade", 1, 299);
+      if (seen.count(upgrade) == 0) r.Fail("column upgrade: " + std::to_string(upgrade) + " is not a common type");
+      int slot = 0;
+      while (slot < 3 && t.Upgrades[slot] != 0) slot++;
+      if (slot == 3) r.Fail("column upgrade: type " + std::to_string(id) + " has three upgrades already");
+      t.Upgrades[slot] = upgrade;
+    }
+    if (r.Has("stat")) t.RequiredStat = r.IntIn("stat", 0, 599);
+    if (r.Has("skill")) t.RequiredSkill = r.IntIn("skill", 0, 249);
+  }
+
   std::map<std::string, const ContentRow*> families;
   ContentTable fam = LoadContent("monster_families.tsv");
   for (const ContentRow& f : fam.Rows()) families[f.Str("family")] = &f;

@@ -150,8 +150,12 @@ void AddCharacter(ScenarioSet& s, const ContentRow& r, const std::map<int, Conte
 
   CharacterState& st = s.States[id];
   st.Status = 1;
-  st.Country = r.IntIn("country", 1, kMaxCountryId - 1);
+  st.Country = r.IntIn("country", 0, kMaxCountryId - 1);  // 0: free, recruitable
   st.Base = r.IntIn("base", 1, kMaxBaseId);
+  if (r.Has("prestige")) {
+    if (st.Country != 0) r.Fail("only a free character asks for prestige");
+    p.RequiredPrestige = r.IntIn("prestige", 0, 99999);
+  }
   const Base& base = s.Map.Bases[st.Base];
   if (base.Cell == 0) r.Fail("base " + std::to_string(st.Base) + " does not exist");
   st.Cell = base.Cell;
@@ -220,6 +224,10 @@ ScenarioSet BuildScenarioSet(const WorldMap& map, int scenario) {
     AddCharacter(s, r, registry, classes);
     int id = r.Int("id");
     CharacterState& st = s.States[id];
+    if (st.Country == 0) {
+      if (r.Has("division")) r.Fail("a free character serves in no division");
+      return;
+    }
     if (s.Countries[st.Country].Sovereign == 0) r.Fail("country " + std::to_string(st.Country) + " does not exist");
     if (s.Map.Bases[st.Base].Owner != st.Country) r.Fail("base " + std::to_string(st.Base) + " is not owned by the character's country");
     s.Countries[st.Country].CharacterCount++;
@@ -288,7 +296,8 @@ ScenarioSet BuildScenarioSet(const WorldMap& map, int scenario) {
   // The bases' counts of characters and divisions, as the game recounts them.
   for (int id = 1; id < kCharacterRows; id++) {
     const CharacterState& st = s.States[id];
-    if (s.Profiles[id].PersonalId == 0 || st.Status <= 0) continue;
+    // Free characters (country 0) are not counted as the base's people.
+    if (s.Profiles[id].PersonalId == 0 || st.Status <= 0 || st.Country == 0) continue;
     Base& b = s.Map.Bases[st.Base];
     b.HomeCharacterCount++;
     b.CharacterCount++;
@@ -419,4 +428,22 @@ void StockStarterStorehouse(ScenarioSet* set, const MasterSet& master) {
   slots[slot + 1] = master.ItemTemplates[kSkillBook];
   slots[slot + 1].Skill = skill;
   names[slot + 1] = master.ItemNames[kSkillBook];
+  // A plain low-level weapon and armour to modify.
+  slot += 2;
+  auto first = [&](int lowType, int highType, const char* what) {
+    for (size_t id = 1; id < master.ItemDefinitions.size() && id < master.ItemTemplates.size(); id++) {
+      const ItemDefinition& d = master.ItemDefinitions[id];
+      const ItemRecord& t = master.ItemTemplates[id];
+      if (t.ItemId == static_cast<int>(id) && d.Type >= lowType && d.Type <= highType && d.Level >= 0 &&
+          d.Level <= 2 && d.OneOfAKind == 0 && (t.At > 0 || t.Df > 0)) {
+        return static_cast<int>(id);
+      }
+    }
+    throw ContentError(std::string("items.tsv: no ") + what + " of level 0 to 2 for the starter stock");
+  };
+  for (int item : {first(1, 9, "weapon"), first(10, 11, "armour")}) {
+    if (slot >= kStorehouseUsedSlots) throw ContentError("countries.tsv: country 1's storehouse is full");
+    slots[slot] = master.ItemTemplates[item];
+    names[slot++] = master.ItemNames[item];
+  }
 }
