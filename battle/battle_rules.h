@@ -37,11 +37,18 @@ void StepModifier(int unit, int32_t BattleUnit::*field, int value);
 // After an action, in this order.
 int TryFollowUpArt(int unit, int target, int art);
 void TryExtraWeaponStrike(int unit, int target, int art, int pass);
-void TryCounterattack(int unit, int target, int art, int followUp);
-void TryJointAttack(int unit, int target, int art);
+// 1 when the attacked unit struck back.
+int TryCounterattack(int unit, int target, int art, int followUp);
+int ChooseCounterArt(int attacker, int defender);
+int RollCounter(int attacker, int defender, int counterArt);
+// 1 when an ally joined in.
+int TryJointAttack(int unit, int target, int art);
+int FindJointAttacker(int actor, int target);
+// On success the ally's own command goes to BattleState.Saved*.
+int RollJointAttack(int actor, int target, int ally, int art);
 void MarkDownedUnits();
-// The round-start rules of one fighter.
-void ApplyRoundStartRules(int unit);
+// Hp and Ap regained and poison lost at the start of a round.
+void ApplyRoundStartRecovery(int unit);
 
 void RunBattleAi();
 void RunDivisionItemAi(int character);
