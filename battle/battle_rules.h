@@ -55,8 +55,14 @@ void RunDivisionItemAi(int character);
 
 // Growth of the actor after all hits of an art on one target.
 void GrantActionGrowth(int actor, int target, int art);
-// Victory experience of a member against the loser's leader.
-void GrantExperience(int character, int opponent, int mode, int divisor);
+// Experience of the character against the opponent: mode 0 an action shared
+// by divisor targets, mode 1 a victory.
+void GrantExperience(int character, int opponent, int divisor, int mode);
+void GrantGrowthPoints(int actor, int target, int art, int targets);
+void GrantSkillPoints(int actor, int target, int art, int targets);
+// Levels, stats and skills from the gathered points; noticeMode 1 announces
+// through notices (outside battle) and leaves the items alone.
+void ProcessCharacterGrowth(int unit, int character, int noticeMode);
 // Growth and results of one fighter that ends the battle standing.
 void ApplyBattleResults(int unit);
 void DistributeLoot();

@@ -1,0 +1,149 @@
+// Experience, growth and skill points, and what they turn into after a
+// battle.
+#include "battle/battle_rules.h"
+#include "platform/platform.h"
+#include "tests/battle/battle_fixture.h"
+
+namespace {
+
+constexpr int kArt = 60;
+constexpr int kLearnable = 201;
+constexpr int kUnlearnable = 202;
+
+class BattleResultsTest : public BattleTest {
+ protected:
+  void SetUp() override {
+    BattleTest::SetUp();
+    PlacePair(kArt);
+    RecountCountryResources(0);
+  }
+};
+
+TEST_F(BattleResultsTest, Experience) {
+  struct Case {
+    int level, opponentLevel, opponentKind, battleKind, quest, mode, divisor, skill52, expected;
+  } cases[] = {
+      {5, 5, 3, 1, 0, 1, 1, 0, 77},   // victory over a common enemy of the same level in a dungeon
+      {5, 5, 3, 1, 1, 1, 1, 0, 154},  // doubled in the quest mode
+      {5, 5, 0, 0, 0, 0, 1, 0, 34},   // 22 x 155 / 100 against a unique one in the field
+      {5, 5, 0, 0, 0, 0, 3, 0, 11},   // shared by three targets
+      {5, 5, 0, 0, 1, 0, 3, 0, 5},    // halved in the quest mode
+      {5, 5, 3, 1, 0, 0, 1, 1, 27},   // skill 52: 27 x 100 / 100
+      {5, 9, 3, 1, 0, 0, 1, 0, 46},   // four levels above: 46
+      {9, 5, 3, 1, 0, 0, 1, 0, 1},    // -2, at least 1
+      {19, 19, 3, 1, 0, 0, 1, 0, 22}, // level 19 still gains
+      {20, 20, 3, 1, 0, 0, 1, 0, 0},  // level 20 no more
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.level << " " << c.opponentLevel << " " << c.mode << " " << c.divisor);
+    CharacterStates[2].Level = c.level;
+    CharacterStates[2].Exp = 0;
+    CharacterStates[9].Level = c.opponentLevel;
+    CharacterProfiles[9].Kind = c.opponentKind;
+    BattleState.Kind = c.battleKind;
+    ScenarioState.QuestMode = c.quest;
+    Skills(2, {c.skill52 ? 52 : 0});
+    GrantExperience(2, 9, c.divisor, c.mode);
+    EXPECT_EQ(CharacterStates[2].Exp, c.expected);
+  }
+  ScenarioState.QuestMode = 0;
+  CharacterProfiles[2].Kind = 3;  // common characters gain nothing
+  CharacterStates[2].Level = 1;
+  GrantExperience(2, 9, 1, 1);
+  EXPECT_EQ(CharacterStates[2].Exp, 0);
+}
+
+TEST_F(BattleResultsTest, LevelsStatsAndSkills) {
+  SkillDefinitions[kLearnable].Rank = 10;
+  SkillDefinitions[kUnlearnable].Rank = 99;
+  struct Case {
+    int level, exp, strPoints, potential, learnablePoints, unlearnablePoints;
+    int level2, exp2, str2, strPoints2, potential2, learned;
+  } cases[] = {
+      {1, 1999, 0, 0, 0, 0, 2, 0, 10, 0, 0, 0},             // one level, points to 0
+      {19, 1000, 0, 0, 0, 0, 20, 0, 10, 0, 0, 0},           // up to 20
+      {1, 999, 0, 0, 0, 0, 1, 999, 10, 0, 0, 0},
+      {1, 0, 5000, 5, 0, 0, 1, 0, 10, 5000, 5, 0},          // too little potential: kept
+      {1, 0, 3500, 15, 0, 0, 1, 0, 11, 0, 5, 0},            // one raise, potential - 10
+      {1, 0, 0, 0, 1500, 1500, 1, 0, 10, 0, 0, 1},          // grade 99 never learnt
+      {1, 0, 0, 0, 1499, 0, 1, 0, 10, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.level << " " << c.exp << " " << c.strPoints << " " << c.potential);
+    CharacterProfiles[2].BaseStr = 10;
+    CharacterProfiles[2].GrowthPotential = c.potential;
+    Skills(2, {7, 0, 0, 0, 0, 0});
+    CharacterStates[2].Level = c.level;
+    CharacterStates[2].Exp = c.exp;
+    CharacterGrowthPointSets[2].Points[2] = c.strPoints;
+    CharacterSkillPointSets[2].Points[kLearnable] = c.learnablePoints;
+    CharacterSkillPointSets[2].Points[kUnlearnable] = c.unlearnablePoints;
+    CharacterSkillSets[2].Acquired[kLearnable] = 0;
+    CharacterSkillSets[2].Acquired[kUnlearnable] = 0;
+    RecalculateCharacter(2, 1);
+    ApplyBattleResults(1);
+    EXPECT_EQ(CharacterStates[2].Level, c.level2);
+    EXPECT_EQ(CharacterStates[2].Exp, c.exp2);
+    EXPECT_EQ(CharacterProfiles[2].BaseStr, c.str2);
+    EXPECT_EQ(CharacterGrowthPointSets[2].Points[2], c.strPoints2);
+    EXPECT_EQ(CharacterProfiles[2].GrowthPotential, c.potential2);
+    EXPECT_EQ(CharacterSkillSets[2].Acquired[kLearnable], c.learned);
+    EXPECT_EQ(CharacterProfiles[2].EquippedSkills[1], c.learned ? kLearnable : 0);
+    EXPECT_EQ(CharacterSkillSets[2].Acquired[kUnlearnable], 0);
+    // Only below level 20 does a victory still count.
+    int before = CharacterStates[2].Exp;
+    GrantExperience(2, 9, 1, 1);
+    EXPECT_EQ(CharacterStates[2].Exp > before, c.level2 < 20);
+  }
+  EXPECT_WORLD_VALID();
+}
+
+TEST_F(BattleResultsTest, AreaArtSharesByTargets) {
+  AddCharacter(10, kRival, 100, 10);
+  AddCharacter(11, kRival, 100, 10);
+  Divisions[2].Members[1] = 10;
+  Divisions[2].Members[2] = 11;
+  Place(8, 10, 2);
+  Place(9, 11, 2);
+  RecountCountryResources(0);
+  struct Case {
+    int scope, downed, expected;
+  } cases[] = {
+      {0, 0, 34},  // one target
+      {2, 0, 11},  // a third each
+      {2, 1, 17},  // the downed one does not count
+      {5, 0, 34},
+  };
+  BattleState.Kind = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.scope << " " << c.downed);
+    ArtDefinitions[kArt].Target = c.scope;
+    BattleUnits[9].Down = c.downed;
+    CharacterStates[2].Exp = 0;
+    GrantActionGrowth(1, 7, kArt);
+    EXPECT_EQ(CharacterStates[2].Exp, c.expected);
+  }
+}
+
+TEST_F(BattleResultsTest, SkillPointsOnlyForSkillsNotAcquired) {
+  ArtDefinitions[kArt].TrainedSkill = kLearnable;
+  ArtDefinitions[kArt].TrainingBonus = 7;
+  ArtDefinitions[kArt].WeaponKind = 1;
+  SkillDefinitions[kLearnable].Rank = 10;
+  SkillDefinitions[7].Rank = 10;
+  struct Case {
+    int acquired, expectedTrained, expectedSword;
+  } cases[] = {{0, 10, 3}, {1, 0, 3}};
+  for (const Case& c : cases) {
+    CharacterSkillSets[2].Acquired[kLearnable] = c.acquired;
+    CharacterSkillPointSets[2].Points[kLearnable] = 0;
+    CharacterSkillPointSets[2].Points[7] = 0;
+    GrantSkillPoints(1, 7, kArt, 1);
+    EXPECT_EQ(CharacterSkillPointSets[2].Points[kLearnable], c.expectedTrained);
+    EXPECT_EQ(CharacterSkillPointSets[2].Points[7], c.expectedSword);
+    // The target learns a little of the trained skill.
+    EXPECT_GE(CharacterSkillPointSets[9].Points[kLearnable], 1);
+  }
+}
+
+}  // namespace
