@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "battle/art_rules.h"
 #include "battle/battle_log.h"
@@ -13,6 +14,10 @@
 #include "model/record_ids.h"
 #include "model/scenario_state.h"
 #include "model/settings.h"
+#include "model/storehouse.h"
+#include "model/world_tables.h"
+#include "roster/lists.h"
+#include "roster/roster_rules.h"
 
 namespace {
 
@@ -248,5 +253,136 @@ void ApplyBattleResults(int unit) {
   if (CharOf(unit) != 0 && BattleUnits[unit].Down == 0) ProcessCharacterGrowth(unit, CharOf(unit), 0);
 }
 
-// TODO(stub): no loot yet.
-void DistributeLoot() {}
+namespace {
+
+constexpr int kFirstMaterialItem = 450;
+constexpr int kLastMaterialItem = 471;
+constexpr int kArtScrollItem = 224;
+constexpr int kTitleItem = 227;
+constexpr int kStorehouseBoundItem = 232;
+
+int IsPlayersDivision(int division) {
+  return IsDivisionId(division) && Divisions[division].Country == ScenarioState.PlayerCountry;
+}
+
+// Cuts the name at a whole Shift-JIS character within the 31 bytes an item
+// name holds.
+void CopyItemName(ItemName* dst, const char* a, const char* b) {
+  char joined[96];
+  JoinTextLong(joined, a, b);
+  int len = 0;
+  while (joined[len] != 0) {
+    unsigned char lead = static_cast<unsigned char>(joined[len]);
+    int width = ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) ? 2 : 1;
+    if (len + width > 31 || (width == 2 && joined[len + 1] == 0)) break;
+    len += width;
+  }
+  std::memcpy(dst->Text, joined, len);
+  dst->Text[len] = 0;
+}
+
+}  // namespace
+
+int RollLootDrop(int division, int character, int entry) {
+  if (!IsDivisionId(division) || !IsCharacterId(character) || entry < 0 || entry > 1) return 0;
+  int32_t* words = &CharacterStates[character].MonsterValues[entry * 2];
+  int item = words[0], chance = words[1];
+  if (!IsItemId(item)) return 0;
+  int material = item >= kFirstMaterialItem && item <= kLastMaterialItem;
+  if (material && ScenarioState.QuestMode) return 0;
+  if (ItemDefinitionOf(item).OneOfAKind && IsUniqueItemOwned(item)) return 0;
+  if (HasSkillInDivision(division, 67)) chance = chance < 10 ? chance + 1 : chance * 125 / 100;
+  if (RollRandom(1000) >= chance) return 0;
+  int country = Divisions[division].Country;
+  ItemName name = ItemNames[item];
+  ItemRecord record = ItemTemplates[item];
+  if (material) {
+    if (IsCountryId(country)) {
+      int32_t& stock = MaterialStocks[country].Amounts[item - kFirstMaterialItem + 1];
+      stock = std::min(999, stock + 1);
+    }
+  } else {
+    if (item == kArtScrollItem) record.Art = 181 + RollRandom(499) / 100;
+    if (item == kTitleItem) {
+      int cls = CharacterStates[character].Class;
+      const char* source = IsClassId(cls) ? ClassNames[cls].Text : "";
+      if (cls >= 100 && IsClassId(cls)) source = SkillNames[IsSkillId(ClassDefinitions[cls].Skills[0]) ? ClassDefinitions[cls].Skills[0] : 0].Text;
+      CopyItemName(&name, source, "の称号");
+      record.GrowthCount = cls;
+    }
+    // TODO(stub): the hard-mode bonuses come with the treasure services' hook.
+    if (StoreItem(division, kStoreDivision, &name, &record) == kStoreFull) return 0;
+  }
+  words[0] = 0;
+  words[1] = 0;
+  if (IsPlayersDivision(division)) {
+    if (material) {
+      PlaySoundEffect(31, 0, Settings.SoundOff);
+      char text[160];
+      JoinTextLong(text, name.Text, "を入手しました。国庫へ送ります。");
+      ShowNotice(text);
+    } else {
+      ShowItemAcquired(name.Text, &record);
+    }
+  }
+  if (item == kStorehouseBoundItem && IsCountryId(country)) {
+    for (int s = 0; s < kDivisionItemSlots; s++) {
+      ItemRecord& held = DivisionItemSets[division].Slots[s];
+      if (held.ItemId != kStorehouseBoundItem) continue;
+      if (AddItemToStorehouse(country, &DivisionItemNameSets[division].Names[s], &held) >= 0) {
+        ClearItem(&DivisionItemNameSets[division].Names[s], &held);
+      }
+      break;
+    }
+  }
+  return 1;
+}
+
+void TakeLoserGoldAndItems(int winner, int loser) {
+  if (!IsDivisionId(winner) || !IsDivisionId(loser)) return;
+  Division& l = Divisions[loser];
+  int amount = l.Gold;
+  if (HasSkillInDivision(winner, 163)) amount = amount * 115 / 100;
+  if (IsPlayersDivision(winner) && l.Gold > 0) {
+    PlaySoundEffect(7, 0, Settings.SoundOff);
+    char text[160];
+    JoinTextNumberLong(text, "金", amount);
+    JoinTextLong(text, text, "を入手した！");
+    ShowNotice(text);  // TODO(stub): the battle message box comes with the battle screens.
+  }
+  if (ScenarioState.QuestMode) {
+    Countries[1].Fund += amount;
+  } else {
+    Divisions[winner].Gold += amount;
+    l.Gold = 0;
+  }
+  for (int s = 0; s < kDivisionItemSlots; s++) {
+    ItemRecord& item = DivisionItemSets[loser].Slots[s];
+    ItemName& name = DivisionItemNameSets[loser].Names[s];
+    if (item.ItemId == 0) continue;
+    if (StoreItem(winner, kStoreDivision, &name, &item) == kStoreFull) break;
+    if (IsPlayersDivision(winner)) ShowItemAcquired(name.Text, &item);
+    ClearItem(&name, &item);
+  }
+}
+
+void DistributeLoot() {
+  int side;
+  if (BattleState.Result == 1 && BattleState.PlayerSide == 0 && !BattleUnits[kFirstDefenderUnit].Persuaded) {
+    side = 1;
+  } else if (BattleState.Result == 2 && BattleState.PlayerSide == 1 && !BattleUnits[1].Persuaded) {
+    side = 0;
+  } else {
+    return;
+  }
+  for (int unit = 1; unit <= kLastBattleUnit; unit++) {
+    int c = CharOf(unit);
+    if (c == 0 || UnitSideOf(unit) != side || !BattleUnits[unit].Down) continue;
+    if (CharacterStates[c].Country == ScenarioState.PlayerCountry) continue;
+    int winner = BattleUnits[side == 1 ? 1 : kFirstDefenderUnit].Division;
+    int dropped = CharacterStates[c].MonsterValues[0] > 0 && RollLootDrop(winner, c, 0);
+    if (!dropped) dropped = RollLootDrop(winner, c, 1);
+    // TODO(stub): the hard-mode exclusive item comes with the treasure services' hook.
+  }
+  TakeLoserGoldAndItems(BattleUnits[1].Division, BattleUnits[kFirstDefenderUnit].Division);
+}

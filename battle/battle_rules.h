@@ -65,4 +65,9 @@ void GrantSkillPoints(int actor, int target, int art, int targets);
 void ProcessCharacterGrowth(int unit, int character, int noticeMode);
 // Growth and results of one fighter that ends the battle standing.
 void ApplyBattleResults(int unit);
+// Loot of the downed foes, the loser's gold and items; only for a won
+// battle of the player.
 void DistributeLoot();
+// Entry 0 or 1 of the character's loot; 1 when something dropped.
+int RollLootDrop(int division, int character, int entry);
+void TakeLoserGoldAndItems(int winner, int loser);

@@ -1,6 +1,7 @@
 // Experience, growth and skill points, and what they turn into after a
 // battle.
 #include "battle/battle_rules.h"
+#include "model/storehouse.h"
 #include "platform/platform.h"
 #include "tests/battle/battle_fixture.h"
 
@@ -144,6 +145,104 @@ TEST_F(BattleResultsTest, SkillPointsOnlyForSkillsNotAcquired) {
     // The target learns a little of the trained skill.
     EXPECT_GE(CharacterSkillPointSets[9].Points[kLearnable], 1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+class LootTest : public BattleResultsTest {
+ protected:
+  void SetUp() override {
+    BattleResultsTest::SetUp();
+    CharacterStates[9].MonsterValues[0] = kShield;
+  }
+  static int FreeDivisionSlots(int d) {
+    int n = 0;
+    for (const ItemRecord& r : DivisionItemSets[d].Slots) n += r.ItemId == 0;
+    return n;
+  }
+};
+
+TEST_F(LootTest, ChancesAndSkill67) {
+  struct Case {
+    int chance, skill67, low, high;
+  } cases[] = {{200, 0, 170, 230}, {200, 1, 220, 280}, {0, 0, 0, 0}, {0, 1, 0, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.chance << " " << c.skill67);
+    Skills(2, {c.skill67 ? 67 : 0});
+    int dropped = 0;
+    for (uint32_t seed = 1; seed <= 1000; seed++) {
+      FixRandomSeeds(seed);
+      CharacterStates[9].MonsterValues[0] = kShield;
+      CharacterStates[9].MonsterValues[1] = c.chance;
+      for (int s = 0; s < kDivisionItemSlots; s++) {
+        ClearItem(&DivisionItemNameSets[1].Names[s], &DivisionItemSets[1].Slots[s]);
+      }
+      dropped += RollLootDrop(1, 9, 0);
+    }
+    EXPECT_GE(dropped, c.low);
+    EXPECT_LE(dropped, c.high);
+  }
+}
+
+TEST_F(LootTest, StoredOrKeptAndOnlyWhenThePlayerWon) {
+  struct Case {
+    int result, playerSide, persuaded, fullDivision, stored;
+  } cases[] = {
+      {1, 0, 0, 0, 1},  // the player attacked and won
+      {1, 0, 0, 1, 0},  // a full division keeps the entry
+      {1, 0, 1, 0, 0},  // the leader was persuaded
+      {2, 0, 0, 0, 0},  // the player lost
+      {1, 2, 0, 0, 0},  // the player took no part
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.result << " " << c.playerSide << " " << c.persuaded << " " << c.fullDivision);
+    for (int s = 0; s < kDivisionItemSlots; s++) {
+      ClearItem(&DivisionItemNameSets[1].Names[s], &DivisionItemSets[1].Slots[s]);
+      if (c.fullDivision) {
+        DivisionItemSets[1].Slots[s] = ItemTemplates[kPotion];
+        DivisionItemNameSets[1].Names[s] = ItemNames[kPotion];
+      }
+    }
+    CharacterStates[9].MonsterValues[0] = kShield;
+    CharacterStates[9].MonsterValues[1] = 1000;
+    CharacterStates[9].Hp = 0;
+    BattleUnits[7].Down = 1;
+    BattleUnits[7].Persuaded = c.persuaded;
+    BattleState.Result = c.result;
+    BattleState.PlayerSide = c.playerSide;
+    DistributeLoot();
+    EXPECT_EQ(DivisionItemSets[1].Slots[0].ItemId == kShield, c.stored == 1);
+    EXPECT_EQ(CharacterStates[9].MonsterValues[0], c.stored ? 0 : kShield);
+  }
+}
+
+TEST_F(LootTest, LoserGoldAndItems) {
+  struct Case {
+    int gold, skill163, quest, winnerGold, loserGold, fund;
+  } cases[] = {{100, 0, 0, 100, 0, 0}, {100, 1, 0, 115, 0, 0}, {100, 0, 1, 0, 100, 100}, {0, 0, 0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.gold << " " << c.skill163 << " " << c.quest);
+    Divisions[1].Gold = 0;
+    Divisions[2].Gold = c.gold;
+    Countries[1].Fund = 0;
+    ScenarioState.QuestMode = c.quest;
+    Skills(2, {c.skill163 ? 163 : 0});
+    DivisionItemSets[2].Slots[0] = ItemTemplates[kAxe];
+    DivisionItemNameSets[2].Names[0] = ItemNames[kAxe];
+    for (int s = 0; s < kDivisionItemSlots; s++) {
+      ClearItem(&DivisionItemNameSets[1].Names[s], &DivisionItemSets[1].Slots[s]);
+    }
+    TakeLoserGoldAndItems(1, 2);
+    EXPECT_EQ(Divisions[1].Gold, c.winnerGold);
+    EXPECT_EQ(Divisions[2].Gold, c.loserGold);
+    EXPECT_EQ(Countries[1].Fund, c.fund);
+    EXPECT_EQ(DivisionItemSets[1].Slots[0].ItemId, kAxe);
+    EXPECT_EQ(DivisionItemSets[2].Slots[0].ItemId, 0);
+  }
+  ScenarioState.QuestMode = 0;
+  EXPECT_WORLD_VALID();
 }
 
 }  // namespace
