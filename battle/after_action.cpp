@@ -135,6 +135,20 @@ int FirstArtOf(int unit, int itemArtsFirst, Try&& tryArt) {
   return itemArtsFirst ? slotSkills() : slotArts();
 }
 
+// Down, with its conditions and the six timed fields cleared (the stun
+// stays).
+void LayDown(BattleUnit& u) {
+  u.Down = 1;
+  u.Paralysis = 0;
+  u.Condition3 = 0;
+  u.AtMod = 0;
+  u.DfMod = 0;
+  u.HitMod = 0;
+  u.SpdMod = 0;
+  u.HpMod = 0;
+  u.Poison = 0;
+}
+
 }  // namespace
 
 int TryFollowUpArt(int unit, int target, int art) {
@@ -327,16 +341,8 @@ void MarkDownedUnits() {
     BattleUnit& u = BattleUnits[i];
     int c = u.Character;
     if (!IsCharacterId(c) || CharacterStates[c].Hp > 0 || u.Down) continue;
-    u.Down = 1;
-    u.Paralysis = 0;
-    u.Condition3 = 0;
+    LayDown(u);
     u.Stun = 0;
-    u.AtMod = 0;
-    u.DfMod = 0;
-    u.HitMod = 0;
-    u.SpdMod = 0;
-    u.HpMod = 0;
-    u.Poison = 0;
   }
 }
 
@@ -396,15 +402,7 @@ void ApplyRoundStartRecovery(int unit) {
   if (s.Hp <= 0) {
     // The stun stays: the fall comes late in a drawn battle.
     s.Hp = 0;
-    u.Down = 1;
-    u.Paralysis = 0;
-    u.Condition3 = 0;
-    u.AtMod = 0;
-    u.DfMod = 0;
-    u.HitMod = 0;
-    u.SpdMod = 0;
-    u.HpMod = 0;
-    u.Poison = 0;
+    LayDown(u);
   }
   // TODO(stub): the fall effect and the number pop-ups come with the drawn battle.
 }

@@ -157,10 +157,10 @@ class LootTest : public BattleResultsTest {
     BattleResultsTest::SetUp();
     CharacterStates[9].MonsterValues[0] = kShield;
   }
-  static int FreeDivisionSlots(int d) {
-    int n = 0;
-    for (const ItemRecord& r : DivisionItemSets[d].Slots) n += r.ItemId == 0;
-    return n;
+  static void EmptyDivisionItems(int d) {
+    for (int s = 0; s < kDivisionItemSlots; s++) {
+      ClearItem(&DivisionItemNameSets[d].Names[s], &DivisionItemSets[d].Slots[s]);
+    }
   }
 };
 
@@ -176,9 +176,7 @@ TEST_F(LootTest, ChancesAndSkill67) {
       FixRandomSeeds(seed);
       CharacterStates[9].MonsterValues[0] = kShield;
       CharacterStates[9].MonsterValues[1] = c.chance;
-      for (int s = 0; s < kDivisionItemSlots; s++) {
-        ClearItem(&DivisionItemNameSets[1].Names[s], &DivisionItemSets[1].Slots[s]);
-      }
+      EmptyDivisionItems(1);
       dropped += RollLootDrop(1, 9, 0);
     }
     EXPECT_GE(dropped, c.low);
@@ -231,9 +229,7 @@ TEST_F(LootTest, LoserGoldAndItems) {
     Skills(2, {c.skill163 ? 163 : 0});
     DivisionItemSets[2].Slots[0] = ItemTemplates[kAxe];
     DivisionItemNameSets[2].Names[0] = ItemNames[kAxe];
-    for (int s = 0; s < kDivisionItemSlots; s++) {
-      ClearItem(&DivisionItemNameSets[1].Names[s], &DivisionItemSets[1].Slots[s]);
-    }
+    EmptyDivisionItems(1);
     TakeLoserGoldAndItems(1, 2);
     EXPECT_EQ(Divisions[1].Gold, c.winnerGold);
     EXPECT_EQ(Divisions[2].Gold, c.loserGold);
