@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "battle/art_rules.h"
 #include "battle/battle_log.h"
@@ -203,6 +204,58 @@ void GrantActionGrowth(int actor, int target, int art) {
   GrantSkillPoints(actor, target, art, n);
 }
 
+namespace {
+
+// The chance in thousandths that item growth accepts the stat for the
+// class growth type.
+int ItemStatChance(int stat, int type) {
+  auto in = [type](std::initializer_list<int> types) {
+    for (int t : types) {
+      if (t == type) return true;
+    }
+    return false;
+  };
+  switch (stat) {
+    case kHp: return in({1, 5, 16}) ? 500 : 100;
+    case kAp: return in({2, 6, 7}) ? 500 : in({15}) ? 400 : in({8, 9}) ? 300 : 100;
+    case kStr: return in({16}) ? 500 : in({12}) ? 400 : in({1, 5}) ? 300 : 100;
+    case kVit: return in({16}) ? 500 : in({1, 5}) ? 300 : 100;
+    case kDex: return in({4, 10, 11}) ? 500 : in({12, 13}) ? 300 : 100;
+    case kAgi: return in({11, 13}) ? 500 : in({12}) ? 300 : 100;
+    case kMag: return in({2, 6, 7, 15}) ? 500 : in({14}) ? 400 : 100;
+    default: return in({8}) ? 500 : in({5, 9}) ? 300 : 100;
+  }
+}
+
+}  // namespace
+
+void GrowItemStat(int unit, int slot) {
+  int c = CharOf(unit);
+  if (c == 0 || slot < 0 || slot >= 4) return;
+  ItemRecord& item = CharacterEquipmentSets[c].Slots[slot];
+  if (!IsItemId(item.ItemId) || ItemDefinitionOf(item.ItemId).Type > 11 || item.GrowthCount < 1) return;
+  int type = GrowthTypeOf(c);
+  int k = -1;
+  for (int tries = 0; tries < 20 && k < 0; tries++) {
+    int pick = RollRandom(7);
+    if (RollRandom(1000) < ItemStatChance(pick, type)) k = pick;
+  }
+  if (k < 0) k = RollRandom(7);
+  int32_t* bonuses[8] = {&item.Hp, &item.Ap, &item.Str, &item.Vit, &item.Dex, &item.Agi, &item.Mag, &item.Com};
+  *bonuses[k] += k == kHp ? 10 : (k == kAp ? 3 : 1);
+  item.GrowthCount -= 5;
+  RecalculateCharacter(c, 1);
+  static const char* const kPowers[8] = {"はＨｐ＋の力を得た！",  "はＡｐ＋の力を得た！",  "はＳｔｒ＋の力を得た！",
+                                         "はＶｉｔ＋の力を得た！", "はＤｅｘ＋の力を得た！", "はＡｇｉ＋の力を得た！",
+                                         "はＭａｇ＋の力を得た！", "はＣｏｍ＋の力を得た！"};
+  char text[160];
+  JoinTextLong(text, CharacterNames[c].Text, "の");
+  JoinTextLong(text, text, CharacterEquipmentNameSets[c].Names[slot].Text);
+  JoinTextLong(text, text, kPowers[k]);
+  Announce(c, text, 9, 0);
+  item.GrowthPoints = 0;
+}
+
 void ProcessCharacterGrowth(int unit, int character, int noticeMode) {
   if (!IsCharacterId(character)) return;
   CharacterState& s = CharacterStates[character];
@@ -245,8 +298,14 @@ void ProcessCharacterGrowth(int unit, int character, int noticeMode) {
     JoinTextLong(text, text, "を修得した！");
     Announce(character, text, 9, noticeMode);
   }
-  // TODO(stub): the items' stat and skill growth come with the loot step.
-  (void)unit;
+  if (noticeMode == 1) return;
+  for (int slot = 0; slot < 4; slot++) {
+    const ItemRecord& item = CharacterEquipmentSets[character].Slots[slot];
+    int type = ItemDefinitionOf(item.ItemId).Type;
+    if (!IsItemId(item.ItemId) || type < 1 || type > 11 || ItemTemplates[item.ItemId].GrowthCount <= 0) continue;
+    if (item.GrowthPoints >= ItemDefinitionOf(item.ItemId).Level / 2 * 200 + 3000) GrowItemStat(unit, slot);
+    // TODO(stub): GrowItemSkill waits for the treasure services' hook.
+  }
 }
 
 void ApplyBattleResults(int unit) {

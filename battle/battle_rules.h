@@ -63,6 +63,8 @@ void GrantSkillPoints(int actor, int target, int art, int targets);
 // Levels, stats and skills from the gathered points; noticeMode 1 announces
 // through notices (outside battle) and leaves the items alone.
 void ProcessCharacterGrowth(int unit, int character, int noticeMode);
+// One stat bonus more on the item in the fighter's slot 0..3.
+void GrowItemStat(int unit, int slot);
 // Growth and results of one fighter that ends the battle standing.
 void ApplyBattleResults(int unit);
 // Loot of the downed foes, the loser's gold and items; only for a won

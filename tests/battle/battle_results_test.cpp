@@ -242,3 +242,54 @@ TEST_F(LootTest, LoserGoldAndItems) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BattleResultsTest, ItemsGrowAtTheirThreshold) {
+  ItemDefinitions[kShield].Level = 4;  // threshold 2 x 200 + 3000
+  struct Case {
+    int templateCapacity, capacity, points, grows;
+  } cases[] = {
+      {20, 20, 3400, 1},  // reached: one bonus, capacity - 5, points to 0
+      {20, 20, 3399, 0},
+      {20, 0, 3400, 0},   // used up
+      {0, 20, 3400, 0},   // the item id never grows
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.templateCapacity << " " << c.capacity << " " << c.points);
+    ItemTemplates[kShield].GrowthCount = c.templateCapacity;
+    Give(2, 1, kShield);
+    ItemRecord& item = CharacterEquipmentSets[2].Slots[1];
+    item.GrowthCount = c.capacity;
+    item.GrowthPoints = c.points;
+    int before = item.Hp / 10 + item.Ap / 3 + item.Str + item.Vit + item.Dex + item.Agi + item.Mag + item.Com;
+    ApplyBattleResults(1);
+    int after = item.Hp / 10 + item.Ap / 3 + item.Str + item.Vit + item.Dex + item.Agi + item.Mag + item.Com;
+    EXPECT_EQ(after - before, c.grows);
+    EXPECT_EQ(item.GrowthCount, c.capacity - 5 * c.grows);
+    EXPECT_EQ(item.GrowthPoints, c.grows ? 0 : c.points);
+  }
+  EXPECT_WORLD_VALID();
+}
+
+TEST_F(BattleResultsTest, ItemGrowthFavoursTheClassType) {
+  ClassDefinitions[1].ClassGroups[0] = 11;  // Dex 500, Agi 500, others 100
+  Give(2, 1, kShield);
+  int counts[8] = {};
+  for (uint32_t seed = 1; seed <= 400; seed++) {
+    FixRandomSeeds(seed);
+    ItemRecord& item = CharacterEquipmentSets[2].Slots[1];
+    item = ItemTemplates[kShield];
+    item.GrowthCount = 20;
+    GrowItemStat(1, 1);
+    int32_t values[8] = {item.Hp, item.Ap, item.Str, item.Vit, item.Dex, item.Agi, item.Mag, item.Com};
+    for (int k = 0; k < 8; k++) counts[k] += values[k] != 0;
+  }
+  for (int k : {0, 1, 2, 3, 6, 7}) {
+    EXPECT_LT(counts[k], counts[4]) << k;
+    EXPECT_LT(counts[k], counts[5]) << k;
+  }
+  EXPECT_EQ(counts[0] + counts[1] + counts[2] + counts[3] + counts[4] + counts[5] + counts[6] + counts[7], 400);
+}
+
+}  // namespace
