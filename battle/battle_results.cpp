@@ -3,7 +3,6 @@
 #include <initializer_list>
 
 #include "battle/art_rules.h"
-#include "battle/battle_log.h"
 #include "battle/battle_records.h"
 #include "battle/battle_rules.h"
 #include "frame/draw.h"
@@ -70,8 +69,8 @@ void Announce(int character, const char* text, int sound, int noticeMode) {
     ShowNotice(text);
     return;
   }
-  // TODO(stub): the battle message box and the camera on the fighter come with the battle screens.
-  LogBattleLine("msg %d", character);
+  // TODO(stub): the battle message box and the camera on the fighter come with the battle screens;
+  // until then only the sound tells.
 }
 
 }  // namespace

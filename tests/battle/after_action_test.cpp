@@ -83,6 +83,50 @@ TEST_F(AfterActionTest, CounterFollowsOnlyCounterableArts) {
   EXPECT_WORLD_VALID();
 }
 
+TEST_F(AfterActionTest, FollowUpArts) {
+  struct Case {
+    int followUp, apCost, targetDown, quick, scope, frontRowFoe, expected;
+  } cases[] = {
+      {kFollowUp, 0, 0, 1, 0, 1, 1},
+      {0, 0, 0, 1, 0, 1, 0},          // no follow-up art
+      {kFollowUp, 50, 0, 1, 0, 1, 0}, // not enough Ap
+      {kFollowUp, 0, 1, 1, 0, 1, 0},  // the target is down
+      {kFollowUp, 0, 0, 0, 0, 1, 0},  // a slower user: chance 1 at most
+      {kFollowUp, 0, 1, 1, 2, 1, 0},  // nobody left standing on the side
+      {kFollowUp, 0, 0, 1, 1, 0, 0},  // scope 1 needs a foe in the front row
+      {kFollowUp, 0, 0, 1, 2, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.followUp << " " << c.apCost << " " << c.targetDown << " " << c.quick << " "
+                                    << c.scope << " " << c.frontRowFoe);
+    ArtDefinitions[kArt].FollowUpArt = c.followUp;
+    ArtDefinitions[kFollowUp].ApCost = c.apCost;
+    ArtDefinitions[kFollowUp].Target = c.scope;
+    BattleUnits[7].Down = c.targetDown;
+    BattleUnits[7].Row = c.frontRowFoe ? 0 : 1;
+    CharacterStates[9].Hp = c.targetDown ? 0 : CharacterStates[9].MaxHp;
+    BattleUnits[1].Command = 0;
+    BattleUnits[1].ArtOrSlot = kArt;
+    BattleUnits[1].Target = 7;
+    int hits = 0;
+    for (uint32_t seed = 1; seed <= 20; seed++) {
+      FixRandomSeeds(seed);
+      CharacterStates[9].Hp = c.targetDown ? 0 : CharacterStates[9].MaxHp;
+      CharacterStates[2].Dex = c.quick ? 300 : 1;
+      CharacterStates[2].Agi = c.quick ? 300 : 1;
+      hits += TryFollowUpArt(1, 7, kArt);
+      EXPECT_EQ(BattleUnits[1].ArtOrSlot, kArt);
+      EXPECT_EQ(BattleUnits[1].ExtraAction, 0);
+    }
+    if (c.expected) {
+      EXPECT_EQ(hits, 20);
+    } else {
+      EXPECT_LE(hits, c.quick ? 0 : 2);
+    }
+  }
+  EXPECT_WORLD_VALID();
+}
+
 TEST_F(AfterActionTest, SureCounterOnlyAfterAMissWithSkill25) {
   struct Case {
     int skill25, missed, alwaysCounters;
