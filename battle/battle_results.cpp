@@ -228,6 +228,29 @@ int ItemStatChance(int stat, int type) {
 
 }  // namespace
 
+void (*AddRandomItemSkillHook)(ItemRecord* item, int tier, int character) = nullptr;
+
+void GrowItemSkill(int unit, int slot) {
+  int c = CharOf(unit);
+  if (c == 0 || slot < 0 || slot >= 4 || AddRandomItemSkillHook == nullptr) return;
+  ItemRecord& item = CharacterEquipmentSets[c].Slots[slot];
+  if (!IsItemId(item.ItemId) || ItemDefinitionOf(item.ItemId).Type > 11 || item.Skill != 0) return;
+  if (RollRandom(100) != 8) return;
+  int leader = CharOf(unit < kFirstDefenderUnit ? kFirstDefenderUnit : 1);
+  int level = leader != 0 ? CharacterStates[leader].Level : 0;
+  if (level <= 10) return;
+  AddRandomItemSkillHook(&item, level - 10, c);
+  if (item.Skill == 0) return;
+  RecalculateCharacter(c, 1);
+  char text[160];
+  JoinTextLong(text, CharacterNames[c].Text, "の");
+  JoinTextLong(text, text, CharacterEquipmentNameSets[c].Names[slot].Text);
+  JoinTextLong(text, text, "は");
+  JoinTextLong(text, text, SkillNames[IsSkillId(item.Skill) ? item.Skill : 0].Text);
+  JoinTextLong(text, text, "の力を得た！");
+  Announce(c, text, 9, 0);
+}
+
 void GrowItemStat(int unit, int slot) {
   int c = CharOf(unit);
   if (c == 0 || slot < 0 || slot >= 4) return;
@@ -303,7 +326,7 @@ void ProcessCharacterGrowth(int unit, int character, int noticeMode) {
     int type = ItemDefinitionOf(item.ItemId).Type;
     if (!IsItemId(item.ItemId) || type < 1 || type > 11 || ItemTemplates[item.ItemId].GrowthCount <= 0) continue;
     if (item.GrowthPoints >= ItemDefinitionOf(item.ItemId).Level / 2 * 200 + 3000) GrowItemStat(unit, slot);
-    // TODO(stub): GrowItemSkill waits for the treasure services' hook.
+    if (CharacterEquipmentSets[character].Slots[slot].GrowthCount <= 20) GrowItemSkill(unit, slot);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "battle/battle_records.h"
+#include "model/item_record.h"
 
 // Pays the costs of the unit's command and fills HitRecords; the main
 // target, or 0 when nothing more happens (1 for an art of unknown scope).
@@ -63,6 +64,10 @@ void GrantSkillPoints(int actor, int target, int art, int targets);
 // Levels, stats and skills from the gathered points; noticeMode 1 announces
 // through notices (outside battle) and leaves the items alone.
 void ProcessCharacterGrowth(int unit, int character, int noticeMode);
+// Set by the title at start-up: gives the item a random skill of the tier.
+extern void (*AddRandomItemSkillHook)(ItemRecord* item, int tier, int character);
+// One in 101: a skill grows on the fighter's item in slot 0..3 that has none.
+void GrowItemSkill(int unit, int slot);
 // One stat bonus more on the item in the fighter's slot 0..3.
 void GrowItemStat(int unit, int slot);
 // Growth and results of one fighter that ends the battle standing.

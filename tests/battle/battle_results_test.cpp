@@ -293,3 +293,37 @@ TEST_F(BattleResultsTest, ItemGrowthFavoursTheClassType) {
 }
 
 }  // namespace
+
+namespace {
+
+void GiveSkill30(ItemRecord* item, int tier, int character) {
+  (void)character;
+  item->Skill = 30;
+  item->Hp = tier;  // shows the tier it was called with
+}
+
+TEST_F(BattleResultsTest, ItemSkillsGrowRarelyAgainstStrongLeaders) {
+  AddRandomItemSkillHook = GiveSkill30;
+  struct Case {
+    int leaderLevel, low, high;
+  } cases[] = {{10, 0, 0}, {15, 5, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.leaderLevel);
+    CharacterStates[9].Level = c.leaderLevel;
+    int grown = 0;
+    for (uint32_t seed = 1; seed <= 2020; seed++) {
+      FixRandomSeeds(seed);
+      Give(2, 1, kShield);
+      GrowItemSkill(1, 1);
+      const ItemRecord& item = CharacterEquipmentSets[2].Slots[1];
+      if (item.Skill == 0) continue;
+      grown++;
+      EXPECT_EQ(item.Hp, c.leaderLevel - 10);
+    }
+    EXPECT_GE(grown, c.low);
+    EXPECT_LE(grown, c.high);
+  }
+  AddRandomItemSkillHook = nullptr;
+}
+
+}  // namespace
