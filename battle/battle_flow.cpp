@@ -246,4 +246,9 @@ void FinishBattle() {
   DissolveWipedOutDivision(defender);
   ApplyLifeLoss(attacker, 6);
   ApplyLifeLoss(defender, 12);
+  for (int unit = 1; unit <= kLastBattleUnit; unit++) {
+    if (!IsOccupiedUnit(unit) || !IsCharacterId(BattleUnits[unit].Character)) continue;
+    const CharacterState& s = CharacterStates[BattleUnits[unit].Character];
+    LogBattleLine("fin %d char=%d lv=%d exp=%d life=%d", unit, BattleUnits[unit].Character, s.Level, s.Exp, s.Life);
+  }
 }

@@ -66,7 +66,7 @@ void StartUnitRound(int unit) {
       s.Ap -= 5;
     }
   }
-  ApplyRoundStartRules(unit);
+  ApplyRoundStartRecovery(unit);
   u.RoundInitiative = u.Initiative;
 
   if (u.Down == 0) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "battle/battle_records.h"
+#include "model/item_record.h"
 
 // Pays the costs of the unit's command and fills HitRecords; the main
 // target, or 0 when nothing more happens (1 for an art of unknown scope).
@@ -37,19 +38,43 @@ void StepModifier(int unit, int32_t BattleUnit::*field, int value);
 // After an action, in this order.
 int TryFollowUpArt(int unit, int target, int art);
 void TryExtraWeaponStrike(int unit, int target, int art, int pass);
-void TryCounterattack(int unit, int target, int art, int followUp);
-void TryJointAttack(int unit, int target, int art);
+// 1 when the attacked unit struck back.
+int TryCounterattack(int unit, int target, int art, int followUp);
+int ChooseCounterArt(int attacker, int defender);
+int RollCounter(int attacker, int defender, int counterArt);
+// 1 when an ally joined in.
+int TryJointAttack(int unit, int target, int art);
+int FindJointAttacker(int actor, int target);
+// On success the ally's own command goes to BattleState.Saved*.
+int RollJointAttack(int actor, int target, int ally, int art);
 void MarkDownedUnits();
-// The round-start rules of one fighter.
-void ApplyRoundStartRules(int unit);
+// Hp and Ap regained and poison lost at the start of a round.
+void ApplyRoundStartRecovery(int unit);
 
 void RunBattleAi();
 void RunDivisionItemAi(int character);
 
 // Growth of the actor after all hits of an art on one target.
 void GrantActionGrowth(int actor, int target, int art);
-// Victory experience of a member against the loser's leader.
-void GrantExperience(int character, int opponent, int mode, int divisor);
+// Experience of the character against the opponent: mode 0 an action shared
+// by divisor targets, mode 1 a victory.
+void GrantExperience(int character, int opponent, int divisor, int mode);
+void GrantGrowthPoints(int actor, int target, int art, int targets);
+void GrantSkillPoints(int actor, int target, int art, int targets);
+// Levels, stats and skills from the gathered points; noticeMode 1 announces
+// through notices (outside battle) and leaves the items alone.
+void ProcessCharacterGrowth(int unit, int character, int noticeMode);
+// Set by the title at start-up: gives the item a random skill of the tier.
+extern void (*AddRandomItemSkillHook)(ItemRecord* item, int tier, int character);
+// One in 101: a skill grows on the fighter's item in slot 0..3 that has none.
+void GrowItemSkill(int unit, int slot);
+// One stat bonus more on the item in the fighter's slot 0..3.
+void GrowItemStat(int unit, int slot);
 // Growth and results of one fighter that ends the battle standing.
 void ApplyBattleResults(int unit);
+// Loot of the downed foes, the loser's gold and items; only for a won
+// battle of the player.
 void DistributeLoot();
+// Entry 0 or 1 of the character's loot; 1 when something dropped.
+int RollLootDrop(int division, int character, int entry);
+void TakeLoserGoldAndItems(int winner, int loser);

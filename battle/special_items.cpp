@@ -1,4 +1,5 @@
 #include "battle/special_items.h"
+#include "battle/battle_rules.h"
 
 #include "frame/sound.h"
 #include "model/character.h"
@@ -26,9 +27,7 @@ void ApplySpecialItemEffect(int c, const ItemRecord& item) {
       Sound(5);
       if (item.Skill >= 1 && item.Skill < kSkillUsedWords) {
         CharacterSkillPointSets[c].Points[item.Skill] = kSkillBookPoints;
-        // TODO(stub): the growth step of the battle results acquires and
-        // announces the skill; until it lands the book marks it acquired.
-        CharacterSkillSets[c].Acquired[item.Skill] = 1;
+        ProcessCharacterGrowth(0, c, 1);
       }
       break;
     case kTitleItemArt:

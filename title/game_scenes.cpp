@@ -1,5 +1,6 @@
 #include "title/game_scenes.h"
 
+#include "battle/battle_rules.h"
 #include "battle/battle_scene.h"
 #include "com/com_turn.h"
 #include "dungeon/dungeon_scene.h"
@@ -14,6 +15,7 @@
 #include "strategy/map_screen.h"
 #include "strategy/turn_scheduler.h"
 #include "title/title_scene.h"
+#include "title/treasures.h"
 
 namespace {
 
@@ -41,4 +43,5 @@ void RegisterGameScenes() {
   RegisterSceneBackground(kBackgroundDungeon, DrawDungeonBackground);
   RegisterSceneBackground(kBackgroundQuestTown, DrawQuestTownBackground);
   RegisterDungeonPlace(CurrentDungeonPlace);
+  AddRandomItemSkillHook = AddRandomItemSkill;
 }

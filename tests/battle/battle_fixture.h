@@ -34,14 +34,15 @@ constexpr int kPotionArt = 11;
 // The fighters' values out of range after an action, each reported as a
 // failure: Hp, Ap and Sp within their bounds, the down flag matching Hp, the
 // timed modifiers within -9..9, no cover left standing, the gauge filling or
-// raised.
+// raised. Poison's spread of -15 at a round start may leave Hp up to 15 above
+// MaxHp.
 inline int CountFightersOutOfRange() {
   int broken = 0;
   for (int unit = 1; unit <= kLastBattleUnit; unit++) {
     if (!IsOccupiedUnit(unit)) continue;
     const BattleUnit& u = BattleUnits[unit];
     const CharacterState& s = CharacterStates[u.Character];
-    bool ok = s.Hp >= 0 && s.Hp <= s.MaxHp && s.Ap >= 0 && s.Ap <= s.MaxAp && u.Sp >= 0 && u.Sp <= 10 &&
+    bool ok = s.Hp >= 0 && s.Hp <= s.MaxHp + 15 && s.Ap >= 0 && s.Ap <= s.MaxAp && u.Sp >= 0 && u.Sp <= 10 &&
               (u.Down == 1) == (s.Hp <= 0) && u.Covering == 0 && u.Gauge >= 0 && u.Gauge <= 1300 &&
               (u.Gauge < 100 || u.Gauge > 1000);
     for (int m : {u.AtMod, u.DfMod, u.HitMod, u.SpdMod, u.HpMod, u.Poison, u.Paralysis, u.Condition3}) {

@@ -111,7 +111,19 @@ TEST_F(BattleStartTest, LoggingChangesNothing) {
   std::regex est("est ([0-9]+) ([0-9]+) art=1 chance=[0-9]+ dmg=[0-9]+");
   for (size_t k = 7; k < round; k++) EXPECT_TRUE(std::regex_match(g_lines[k], est)) << g_lines[k];
   EXPECT_EQ(g_lines[7].rfind("est 1 7 ", 0), 0u);
-  EXPECT_EQ(g_lines[round + 1].rfind("hp 1:100:20:0 2:100:20:0 3:100:20:0 7:100:20:0", 0), 0u);
+  // Nobody regains or loses anything at the first round start: one rec line
+  // per fighter, in unit order, then the hp line.
+  size_t hp = round + 1;
+  int lastUnit = 0;
+  std::regex rec("rec ([0-9]+) hp=0 ap=0 poison=0");
+  for (; hp < g_lines.size() && g_lines[hp].rfind("rec ", 0) == 0; hp++) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(g_lines[hp], m, rec)) << g_lines[hp];
+    EXPECT_GT(std::stoi(m[1]), lastUnit);
+    lastUnit = std::stoi(m[1]);
+  }
+  EXPECT_GE(hp - round - 1, 4u);
+  EXPECT_EQ(g_lines[hp].rfind("hp 1:100:20:0 2:100:20:0 3:100:20:0 7:100:20:0", 0), 0u) << g_lines[hp];
   EXPECT_EQ(g_lines.back().rfind("end result=", 0), 0u);
 }
 

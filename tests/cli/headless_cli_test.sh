@@ -87,6 +87,10 @@ check "battle log starts with the battle" \
 check "battle log has units, rounds, actions and the end" \
   'grep -q "^unit 7 char=" "$work/k1.log" && grep -q "^round 1$" "$work/k1.log" && \
    grep -Eq "^act [0-9]+ cmd=[0-2] art=[0-9]+ target=[0-9]+ extra=0 counter=0$" "$work/k1.log" && grep -Eq "^end result=[123] round=[0-9]+ digest=[0-9a-f]{16}$" "$work/k1.log"'
+check "battle log ends with a fin line per unit" \
+  '[ "$(grep -c "^unit " "$work/k1.log")" = "$(grep -Ec "^fin [0-9]+ char=[0-9]+ lv=[0-9]+ exp=[0-9]+ life=-?[0-9]+$" "$work/k1.log")" ]'
+check "round starts log one rec line per standing fighter" \
+  'grep -Eq "^rec [0-9]+ hp=[0-9]+ ap=[0-9]+ poison=-?[0-9]+$" "$work/k1.log"'
 src=$(cd "$(dirname "$0")/../.." && pwd)
 replay=$(awk -v arts="$src/content/arts.tsv" -f "$src/tests/cli/battle_hp_check.awk" "$work/k1.log")
 check "hit lines account for every Hp change ($replay)" \
