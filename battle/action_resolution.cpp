@@ -13,7 +13,9 @@
 namespace {
 
 int CharOf(int unit) {
-  return IsBattleUnit(unit) && IsCharacterId(BattleUnits[unit].Character) ? BattleUnits[unit].Character : 0;
+  return IsBattleUnit(unit) && IsCharacterId(BattleUnits[unit].Character)
+             ? BattleUnits[unit].Character
+             : 0;
 }
 int IsFighter(int unit) { return IsOccupiedUnit(unit) && CharOf(unit) > 0; }
 const CharacterState& StateOf(int unit) { return CharacterStates[CharOf(unit)]; }
@@ -45,8 +47,8 @@ int OutOfReach(int actor, int candidate, const ArtDefinition& a) {
 }
 
 int HasAilment(const BattleUnit& u) {
-  return u.Paralysis != 0 || u.Condition3 != 0 || u.AtMod < 0 || u.DfMod < 0 || u.HitMod < 0 || u.SpdMod < 0 ||
-         u.HpMod < 0 || u.Poison != 0;
+  return u.Paralysis != 0 || u.Condition3 != 0 || u.AtMod < 0 || u.DfMod < 0 || u.HitMod < 0 ||
+         u.SpdMod < 0 || u.HpMod < 0 || u.Poison != 0;
 }
 int CountAilments(const BattleUnit& u) {
   int n = (u.Paralysis > 0) + (u.Condition3 > 0);
@@ -56,7 +58,14 @@ int CountAilments(const BattleUnit& u) {
 int RaisedSum(const BattleUnit& u) { return u.AtMod + u.DfMod + u.HitMod + u.SpdMod + u.HpMod; }
 
 // The modifier an assist art weighs; nullptr for arts outside the lists.
-enum ModifierKind { kNoModifier, kAttackModifier, kDefenceModifier, kHitModifier, kSpeedModifier, kHpModifier };
+enum ModifierKind {
+  kNoModifier,
+  kAttackModifier,
+  kDefenceModifier,
+  kHitModifier,
+  kSpeedModifier,
+  kHpModifier
+};
 ModifierKind AssistModifierOf(int art) {
   struct Group {
     ModifierKind kind;
@@ -77,12 +86,18 @@ ModifierKind AssistModifierOf(int art) {
 int ModifierValue(int unit, ModifierKind kind) {
   const BattleUnit& u = BattleUnits[unit];
   switch (kind) {
-    case kAttackModifier: return u.AtMod;
-    case kDefenceModifier: return u.DfMod;
-    case kHitModifier: return u.HitMod;
-    case kSpeedModifier: return u.SpdMod;
-    case kHpModifier: return u.HpMod;
-    default: return 0;
+    case kAttackModifier:
+      return u.AtMod;
+    case kDefenceModifier:
+      return u.DfMod;
+    case kHitModifier:
+      return u.HitMod;
+    case kSpeedModifier:
+      return u.SpdMod;
+    case kHpModifier:
+      return u.HpMod;
+    default:
+      return 0;
   }
 }
 int Toughness(int unit) {
@@ -101,7 +116,8 @@ int CompareAttackTargets(int actor, int c, int b, int art) {
   int eb = ComputeDamage(actor, b, art, 0, kDamageBestWeapon);
   if (eb >= StateOf(b).Hp) return 0;
   if (a.ExKind == 9) {
-    int cActed = BattleUnits[c].Initiative == kNoFurtherAction, bActed = BattleUnits[b].Initiative == kNoFurtherAction;
+    int cActed = BattleUnits[c].Initiative == kNoFurtherAction,
+        bActed = BattleUnits[b].Initiative == kNoFurtherAction;
     if (bActed && !cActed) return 1;
     if (cActed && !bActed) return 0;
   }
@@ -123,7 +139,8 @@ int CompareAssistTargets(int actor, int c, int b, int art) {
   int cBack = uc.Row == 1, bBack = ub.Row == 1;
   if (ownSide) {
     if (kind == kNoModifier) return 0;
-    if ((kind == kDefenceModifier || kind == kHpModifier) && mc <= 0 && mb <= 0 && uc.Row == ub.Row) {
+    if ((kind == kDefenceModifier || kind == kHpModifier) && mc <= 0 && mb <= 0 &&
+        uc.Row == ub.Row) {
       int tc = Toughness(c), tb = Toughness(b);
       if (tc != tb) return tc < tb;
     }
@@ -142,13 +159,21 @@ int CompareRecoveryTargets(int c, int b, int art) {
   const CharacterState& sc = StateOf(c);
   const CharacterState& sb = StateOf(b);
   switch (art) {
-    case 11: case 15: case 35: case 152: case 166:
+    case 11:
+    case 15:
+    case 35:
+    case 152:
+    case 166:
       return sc.MaxHp - sc.Hp > sb.MaxHp - sb.Hp;
-    case 27: case 165: case 167:
+    case 27:
+    case 165:
+    case 167:
       return sc.MaxAp - sc.Ap > sb.MaxAp - sb.Ap;
-    case 16: case 29:
+    case 16:
+    case 29:
       return b != 1 && b != kFirstDefenderUnit;
-    case 17: case 28:
+    case 17:
+    case 28:
       if (b == 1 || b == kFirstDefenderUnit) return 0;
       return CountAilments(BattleUnits[c]) > CountAilments(BattleUnits[b]);
     default:
@@ -347,7 +372,8 @@ void UpdateBattleRows() {
   for (int first : {1, kFirstDefenderUnit}) {
     int frontStands = 0;
     for (int unit = first; unit < first + 6; unit++) {
-      if (IsFighter(unit) && BattleUnits[unit].Down == 0 && BattleUnits[unit].StartRow == 0) frontStands = 1;
+      if (IsFighter(unit) && BattleUnits[unit].Down == 0 && BattleUnits[unit].StartRow == 0)
+        frontStands = 1;
     }
     for (int unit = first; unit < first + 6; unit++) {
       BattleUnit& u = BattleUnits[unit];
@@ -380,7 +406,9 @@ int ChooseTarget(int actor, int art) {
     if (uc.Down && !MayHitDowned(a)) continue;
     if ((art == 16 || art == 29) && !uc.Down) continue;
     if ((art == 17 || art == 28) && !HasAilment(uc)) continue;
-    if (art == 99 && uc.AtMod <= 0 && uc.DfMod <= 0 && uc.HitMod <= 0 && uc.SpdMod <= 0 && uc.HpMod <= 0) continue;
+    if (art == 99 && uc.AtMod <= 0 && uc.DfMod <= 0 && uc.HitMod <= 0 && uc.SpdMod <= 0 &&
+        uc.HpMod <= 0)
+      continue;
     if (best == 0) {
       best = c;
       continue;

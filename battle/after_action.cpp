@@ -17,7 +17,9 @@ constexpr int kBow = 5;
 constexpr int kGun = 6;
 
 int CharOf(int unit) {
-  return IsOccupiedUnit(unit) && IsCharacterId(BattleUnits[unit].Character) ? BattleUnits[unit].Character : 0;
+  return IsOccupiedUnit(unit) && IsCharacterId(BattleUnits[unit].Character)
+             ? BattleUnits[unit].Character
+             : 0;
 }
 CharacterState& StateOf(int unit) { return CharacterStates[CharOf(unit)]; }
 int Has(int unit, int skill) { return CountCharacterSkill(CharOf(unit), skill) > 0; }
@@ -33,10 +35,13 @@ int MapArtEffectOf(int unit) {
 int IsAble(int unit) {
   if (CharOf(unit) == 0) return 0;
   const BattleUnit& u = BattleUnits[unit];
-  return u.Down == 0 && u.Paralysis == 0 && u.Condition3 == 0 && u.Stun == 0 && StateOf(unit).Hp > 0;
+  return u.Down == 0 && u.Paralysis == 0 && u.Condition3 == 0 && u.Stun == 0 &&
+         StateOf(unit).Hp > 0;
 }
 
-const ItemRecord& SlotItem(int unit, int slot) { return CharacterEquipmentSets[CharOf(unit)].Slots[slot]; }
+const ItemRecord& SlotItem(int unit, int slot) {
+  return CharacterEquipmentSets[CharOf(unit)].Slots[slot];
+}
 int SlotType(int unit, int slot) {
   if (slot < 0 || slot >= kCharacterUsedItemSlots) return 0;
   int item = SlotItem(unit, slot).ItemId;
@@ -63,10 +68,12 @@ int Load(int unit) { return ComputeEquipmentLoad(CharOf(unit)); }
 // only for scopes 1 and 3), or T itself for scope 0.
 int HasTargetsFor(int unit, int target, int art) {
   const ArtDefinition& a = ArtDefinitionOf(art);
-  if (a.Target == 0) return CharOf(target) > 0 && BattleUnits[target].Down == 0 && StateOf(target).Hp > 0;
+  if (a.Target == 0)
+    return CharOf(target) > 0 && BattleUnits[target].Down == 0 && StateOf(target).Hp > 0;
   int side = a.Side == 1 ? UnitSideOf(unit) : 1 - UnitSideOf(unit);
   for (int i = 1; i <= kLastBattleUnit; i++) {
-    if (UnitSideOf(i) != side || CharOf(i) == 0 || BattleUnits[i].Down || StateOf(i).Hp <= 0) continue;
+    if (UnitSideOf(i) != side || CharOf(i) == 0 || BattleUnits[i].Down || StateOf(i).Hp <= 0)
+      continue;
     if ((a.Target == 1 || a.Target == 3) && BattleUnits[i].Row != 0) continue;
     return 1;
   }
@@ -188,7 +195,8 @@ void TryExtraWeaponStrike(int unit, int target, int art, int pass) {
     if (pass == 1 && type != 0 && type == held) second = s;
   }
   if (pass == 0) {
-    if (held == kBow || held == kGun || SlotHands(unit, u.WeaponSlot) == 2 || !Has(unit, 147)) return;
+    if (held == kBow || held == kGun || SlotHands(unit, u.WeaponSlot) == 2 || !Has(unit, 147))
+      return;
     strike = 213;
   } else {
     if ((held != kBow && held != kGun) || !Has(unit, 148)) return;
@@ -251,7 +259,9 @@ int ChooseCounterArt(int attacker, int defender) {
     int art = best >= 0 ? GetWeaponAttackArt(SlotItem(defender, best).ItemId) : 14;
     if (RollCounter(attacker, defender, art)) return art;
   }
-  auto tryArt = [&](int art) { return ArtDefinitions[art].AlsoCounter > 0 && RollCounter(attacker, defender, art); };
+  auto tryArt = [&](int art) {
+    return ArtDefinitions[art].AlsoCounter > 0 && RollCounter(attacker, defender, art);
+  };
   return FirstArtOf(defender, 0, tryArt);
 }
 
@@ -280,7 +290,8 @@ int RollJointAttack(int actor, int target, int ally, int art) {
   if (j.Down || j.Paralysis || j.Condition3 || j.Stun || StateOf(ally).Ap < 10) return 0;
   const CharacterState& js = StateOf(ally);
   const CharacterState& ts = StateOf(target);
-  int mine = js.Dex + js.Agi + ArtDefinitionOf(art).JointBonus + SpeedTerm(ally, 5) - Load(ally) / 3;
+  int mine =
+      js.Dex + js.Agi + ArtDefinitionOf(art).JointBonus + SpeedTerm(ally, 5) - Load(ally) / 3;
   int trained = Has(ally, 68);
   if (trained) mine += 10;
   if (DivisionHas(ally, 34)) mine += 3;
@@ -355,7 +366,8 @@ int RestsInFriendlyBase(int unit) {
   if (!IsDivisionId(d) || !IsMapCell(Divisions[d].Cell)) return 0;
   const MapCell& cell = MapCells[Divisions[d].Cell];
   int country = Divisions[d].Country;
-  if ((cell.Terrain != 8 && cell.Terrain != 10) || !IsBaseId(cell.Base) || !IsCountryId(country)) return 0;
+  if ((cell.Terrain != 8 && cell.Terrain != 10) || !IsBaseId(cell.Base) || !IsCountryId(country))
+    return 0;
   int owner = Bases[cell.Base].Owner;
   return owner == country || (IsCountryId(owner) && Relations[owner][country].Status > 0);
 }

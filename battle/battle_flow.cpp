@@ -46,7 +46,8 @@ void SetBattleOperationMode(int unit) {
   int side = UnitSideOf(unit);
   if (BattleState.PlayerSide == 2) {
     p.OperationMode = 2;
-  } else if ((BattleState.PlayerSide == 0 && side == 1) || (BattleState.PlayerSide == 1 && side == 0)) {
+  } else if ((BattleState.PlayerSide == 0 && side == 1) ||
+             (BattleState.PlayerSide == 1 && side == 0)) {
     p.OperationMode = 1;
   }
   if (p.OperationMode != 0) return;
@@ -63,7 +64,8 @@ void SetBattleOperationMode(int unit) {
 }
 
 void SetUpFighter(int unit) {
-  int division = unit < kFirstDefenderUnit ? BattleState.AttackerDivision : BattleState.DefenderDivision;
+  int division =
+      unit < kFirstDefenderUnit ? BattleState.AttackerDivision : BattleState.DefenderDivision;
   int slot = unit < kFirstDefenderUnit ? unit - 1 : unit - kFirstDefenderUnit;
   Division& d = Divisions[division];
   d.FieldRounds = 0;
@@ -105,8 +107,10 @@ void CountBattleRecord(int division, int won) {
 
 }  // namespace
 
-int RunBattle(int attacker, int defender, int kind, int autoBattle, int surprise, int musicContext) {
-  if (!IsFightingDivision(attacker) || !IsFightingDivision(defender) || attacker == defender) return 0;
+int RunBattle(int attacker, int defender, int kind, int autoBattle, int surprise,
+              int musicContext) {
+  if (!IsFightingDivision(attacker) || !IsFightingDivision(defender) || attacker == defender)
+    return 0;
   // TODO(stub): drawn battles run automatically until the battle field is drawn.
   autoBattle = 1;
   if (kind == 0 && (LeadsAsForeignSovereign(attacker) || LeadsAsForeignSovereign(defender))) {
@@ -249,6 +253,7 @@ void FinishBattle() {
   for (int unit = 1; unit <= kLastBattleUnit; unit++) {
     if (!IsOccupiedUnit(unit) || !IsCharacterId(BattleUnits[unit].Character)) continue;
     const CharacterState& s = CharacterStates[BattleUnits[unit].Character];
-    LogBattleLine("fin %d char=%d lv=%d exp=%d life=%d", unit, BattleUnits[unit].Character, s.Level, s.Exp, s.Life);
+    LogBattleLine("fin %d char=%d lv=%d exp=%d life=%d", unit, BattleUnits[unit].Character, s.Level,
+                  s.Exp, s.Life);
   }
 }

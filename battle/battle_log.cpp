@@ -62,15 +62,18 @@ void LogBattleUnits() {
     const CharacterState& s = CharacterStates[c];
     const CharacterProfile& p = CharacterProfiles[c];
     ItemRecord weapon{};
-    if (u.WeaponSlot >= 0 && u.WeaponSlot < kCharacterUsedItemSlots) weapon = CharacterEquipmentSets[c].Slots[u.WeaponSlot];
+    if (u.WeaponSlot >= 0 && u.WeaponSlot < kCharacterUsedItemSlots)
+      weapon = CharacterEquipmentSets[c].Slots[u.WeaponSlot];
     LogBattleLine(
-        "unit %d char=%d div=%d slot=%d row=%d lv=%d hp=%d/%d ap=%d/%d exp=%d life=%d mode=%d down=%d "
-        "str=%d vit=%d dex=%d agi=%d mag=%d com=%d karma=%d nature=%d load=%d arm=%d/%d/%d weapon=%d at=%d "
+        "unit %d char=%d div=%d slot=%d row=%d lv=%d hp=%d/%d ap=%d/%d exp=%d life=%d mode=%d "
+        "down=%d "
+        "str=%d vit=%d dex=%d agi=%d mag=%d com=%d karma=%d nature=%d load=%d arm=%d/%d/%d "
+        "weapon=%d at=%d "
         "wmag=%d wskill=%d wex=%d skills=%s",
-        i, u.Character, u.Division, u.MemberSlot, u.Row, s.Level, s.Hp, s.MaxHp, s.Ap, s.MaxAp, s.Exp, s.Life,
-        p.OperationMode, u.Down, s.Str, s.Vit, s.Dex, s.Agi, s.Mag, s.Com, p.Karma, p.Nature, ComputeEquipmentLoad(c),
-        SumArmour(c, 0), SumArmour(c, 1), SumArmour(c, 2), weapon.ItemId, weapon.At, weapon.Mag, weapon.Skill,
-        weapon.ExKind, SkillList(c).c_str());
+        i, u.Character, u.Division, u.MemberSlot, u.Row, s.Level, s.Hp, s.MaxHp, s.Ap, s.MaxAp,
+        s.Exp, s.Life, p.OperationMode, u.Down, s.Str, s.Vit, s.Dex, s.Agi, s.Mag, s.Com, p.Karma,
+        p.Nature, ComputeEquipmentLoad(c), SumArmour(c, 0), SumArmour(c, 1), SumArmour(c, 2),
+        weapon.ItemId, weapon.At, weapon.Mag, weapon.Skill, weapon.ExKind, SkillList(c).c_str());
   }
 }
 

@@ -24,10 +24,14 @@ namespace {
 enum Stat { kHp, kAp, kStr, kVit, kDex, kAgi, kMag, kCom };
 
 int CharOf(int unit) {
-  return IsOccupiedUnit(unit) && IsCharacterId(BattleUnits[unit].Character) ? BattleUnits[unit].Character : 0;
+  return IsOccupiedUnit(unit) && IsCharacterId(BattleUnits[unit].Character)
+             ? BattleUnits[unit].Character
+             : 0;
 }
 int Has(int character, int skill) { return CountCharacterSkill(character, skill) > 0; }
-int Acquired(int character, int skill) { return CharacterSkillSets[character].Acquired[skill] != 0; }
+int Acquired(int character, int skill) {
+  return CharacterSkillSets[character].Acquired[skill] != 0;
+}
 int IsArmour(int item) {
   int type = ItemDefinitionOf(item).Type;
   return IsItemId(item) && (type == 10 || type == 11);
@@ -46,19 +50,23 @@ int32_t* GrowthPoints(int character) { return CharacterGrowthPointSets[character
 
 // The three stats a class growth type favours.
 constexpr int kGrowthStats[17][3] = {
-    {kHp, kHp, kHp},    {kHp, kStr, kVit},  {kAp, kMag, kMag},  {kHp, kHp, kHp},    {kDex, kAgi, kDex},
-    {kHp, kStr, kVit},  {kAp, kMag, kAp},   {kAp, kDex, kMag},  {kHp, kAp, kCom},   {kAp, kDex, kMag},
-    {kStr, kDex, kAgi}, {kDex, kAgi, kAgi}, {kAp, kDex, kAgi},  {kDex, kAgi, kAgi}, {kAp, kMag, kMag},
-    {kStr, kDex, kMag}, {kHp, kStr, kVit},
+    {kHp, kHp, kHp},    {kHp, kStr, kVit},  {kAp, kMag, kMag},  {kHp, kHp, kHp},
+    {kDex, kAgi, kDex}, {kHp, kStr, kVit},  {kAp, kMag, kAp},   {kAp, kDex, kMag},
+    {kHp, kAp, kCom},   {kAp, kDex, kMag},  {kStr, kDex, kAgi}, {kDex, kAgi, kAgi},
+    {kAp, kDex, kAgi},  {kDex, kAgi, kAgi}, {kAp, kMag, kMag},  {kStr, kDex, kMag},
+    {kHp, kStr, kVit},
 };
 int GrowthTypeOf(int character) {
-  int type = ClassDefinitions[IsClassId(CharacterStates[character].Class) ? CharacterStates[character].Class : 0]
+  int type = ClassDefinitions[IsClassId(CharacterStates[character].Class)
+                                  ? CharacterStates[character].Class
+                                  : 0]
                  .ClassGroups[0];
   return type >= 1 && type <= 16 ? type : 0;
 }
 
 int IsPlayers(int character) {
-  return IsCharacterId(character) && CharacterStates[character].Country == ScenarioState.PlayerCountry;
+  return IsCharacterId(character) &&
+         CharacterStates[character].Country == ScenarioState.PlayerCountry;
 }
 
 // Announces a result of the player's own character.
@@ -149,8 +157,11 @@ void GrantSkillPoints(int actor, int target, int art, int targets) {
       if (IsArmour(item) && ItemDefinitionOf(item).Grade == 3) AddSkillPoints(t, 16, h);
     }
   }
-  auto learnGain = [&](int skill) { return (8 - SkillDefinitionOf(skill).Rank / 2) * f / 100 + RollRandom(2); };
-  const ClassDefinition& cls = ClassDefinitions[IsClassId(CharacterStates[a].Class) ? CharacterStates[a].Class : 0];
+  auto learnGain = [&](int skill) {
+    return (8 - SkillDefinitionOf(skill).Rank / 2) * f / 100 + RollRandom(2);
+  };
+  const ClassDefinition& cls =
+      ClassDefinitions[IsClassId(CharacterStates[a].Class) ? CharacterStates[a].Class : 0];
   for (int skill : cls.Skills) {
     if (!IsTrainable(skill) || Acquired(a, skill)) continue;
     AddSkillPoints(a, skill, learnGain(skill));
@@ -215,14 +226,22 @@ int ItemStatChance(int stat, int type) {
     return false;
   };
   switch (stat) {
-    case kHp: return in({1, 5, 16}) ? 500 : 100;
-    case kAp: return in({2, 6, 7}) ? 500 : in({15}) ? 400 : in({8, 9}) ? 300 : 100;
-    case kStr: return in({16}) ? 500 : in({12}) ? 400 : in({1, 5}) ? 300 : 100;
-    case kVit: return in({16}) ? 500 : in({1, 5}) ? 300 : 100;
-    case kDex: return in({4, 10, 11}) ? 500 : in({12, 13}) ? 300 : 100;
-    case kAgi: return in({11, 13}) ? 500 : in({12}) ? 300 : 100;
-    case kMag: return in({2, 6, 7, 15}) ? 500 : in({14}) ? 400 : 100;
-    default: return in({8}) ? 500 : in({5, 9}) ? 300 : 100;
+    case kHp:
+      return in({1, 5, 16}) ? 500 : 100;
+    case kAp:
+      return in({2, 6, 7}) ? 500 : in({15}) ? 400 : in({8, 9}) ? 300 : 100;
+    case kStr:
+      return in({16}) ? 500 : in({12}) ? 400 : in({1, 5}) ? 300 : 100;
+    case kVit:
+      return in({16}) ? 500 : in({1, 5}) ? 300 : 100;
+    case kDex:
+      return in({4, 10, 11}) ? 500 : in({12, 13}) ? 300 : 100;
+    case kAgi:
+      return in({11, 13}) ? 500 : in({12}) ? 300 : 100;
+    case kMag:
+      return in({2, 6, 7, 15}) ? 500 : in({14}) ? 400 : 100;
+    default:
+      return in({8}) ? 500 : in({5, 9}) ? 300 : 100;
   }
 }
 
@@ -255,7 +274,8 @@ void GrowItemStat(int unit, int slot) {
   int c = CharOf(unit);
   if (c == 0 || slot < 0 || slot >= 4) return;
   ItemRecord& item = CharacterEquipmentSets[c].Slots[slot];
-  if (!IsItemId(item.ItemId) || ItemDefinitionOf(item.ItemId).Type > 11 || item.GrowthCount < 1) return;
+  if (!IsItemId(item.ItemId) || ItemDefinitionOf(item.ItemId).Type > 11 || item.GrowthCount < 1)
+    return;
   int type = GrowthTypeOf(c);
   int k = -1;
   for (int tries = 0; tries < 20 && k < 0; tries++) {
@@ -263,12 +283,14 @@ void GrowItemStat(int unit, int slot) {
     if (RollRandom(1000) < ItemStatChance(pick, type)) k = pick;
   }
   if (k < 0) k = RollRandom(7);
-  int32_t* bonuses[8] = {&item.Hp, &item.Ap, &item.Str, &item.Vit, &item.Dex, &item.Agi, &item.Mag, &item.Com};
+  int32_t* bonuses[8] = {&item.Hp,  &item.Ap,  &item.Str, &item.Vit,
+                         &item.Dex, &item.Agi, &item.Mag, &item.Com};
   *bonuses[k] += k == kHp ? 10 : (k == kAp ? 3 : 1);
   item.GrowthCount -= 5;
   RecalculateCharacter(c, 1);
-  static const char* const kPowers[8] = {"はＨｐ＋の力を得た！",  "はＡｐ＋の力を得た！",  "はＳｔｒ＋の力を得た！",
-                                         "はＶｉｔ＋の力を得た！", "はＤｅｘ＋の力を得た！", "はＡｇｉ＋の力を得た！",
+  static const char* const kPowers[8] = {"はＨｐ＋の力を得た！",   "はＡｐ＋の力を得た！",
+                                         "はＳｔｒ＋の力を得た！", "はＶｉｔ＋の力を得た！",
+                                         "はＤｅｘ＋の力を得た！", "はＡｇｉ＋の力を得た！",
                                          "はＭａｇ＋の力を得た！", "はＣｏｍ＋の力を得た！"};
   char text[160];
   JoinTextLong(text, CharacterNames[c].Text, "の");
@@ -291,9 +313,11 @@ void ProcessCharacterGrowth(int unit, int character, int noticeMode) {
     JoinTextLong(text, name, "ＬｖＵｐ！");
     Announce(character, text, 29, noticeMode);
   }
-  static const char* const kStatUp[8] = {"ＨｐＵｐ！",  "ＡｐＵｐ！",  "ＳｔｒＵｐ！", "ＶｉｔＵｐ！",
-                                         "ＤｅｘＵｐ！", "ＡｇｉＵｐ！", "ＭａｇＵｐ！", "ＣｏｍＵｐ！"};
-  int32_t* bases[8] = {&p.BaseHp, &p.BaseAp, &p.BaseStr, &p.BaseVit, &p.BaseDex, &p.BaseAgi, &p.BaseMag, &p.BaseCom};
+  static const char* const kStatUp[8] = {"ＨｐＵｐ！",   "ＡｐＵｐ！",   "ＳｔｒＵｐ！",
+                                         "ＶｉｔＵｐ！", "ＤｅｘＵｐ！", "ＡｇｉＵｐ！",
+                                         "ＭａｇＵｐ！", "ＣｏｍＵｐ！"};
+  int32_t* bases[8] = {&p.BaseHp,  &p.BaseAp,  &p.BaseStr, &p.BaseVit,
+                       &p.BaseDex, &p.BaseAgi, &p.BaseMag, &p.BaseCom};
   for (int k = 0; k < 8; k++) {
     if (GrowthPoints(character)[k] < 3500 || p.GrowthPotential < 10) continue;
     GrowthPoints(character)[k] = 0;
@@ -306,7 +330,8 @@ void ProcessCharacterGrowth(int unit, int character, int noticeMode) {
   for (int skill = 1; skill < kSkillUsedWords; skill++) {
     const SkillDefinition& d = SkillDefinitions[skill];
     if (d.Rank < 1 || d.Rank > 98 || d.Category == 1 || d.Category == 3) continue;
-    if (CharacterSkillPointSets[character].Points[skill] < 1500 || Acquired(character, skill)) continue;
+    if (CharacterSkillPointSets[character].Points[skill] < 1500 || Acquired(character, skill))
+      continue;
     CharacterSkillSets[character].Acquired[skill] = 1;
     if (CountCharacterSkill(character, skill) == 0) {
       for (int32_t& slot : p.EquippedSkills) {
@@ -324,14 +349,18 @@ void ProcessCharacterGrowth(int unit, int character, int noticeMode) {
   for (int slot = 0; slot < 4; slot++) {
     const ItemRecord& item = CharacterEquipmentSets[character].Slots[slot];
     int type = ItemDefinitionOf(item.ItemId).Type;
-    if (!IsItemId(item.ItemId) || type < 1 || type > 11 || ItemTemplates[item.ItemId].GrowthCount <= 0) continue;
-    if (item.GrowthPoints >= ItemDefinitionOf(item.ItemId).Level / 2 * 200 + 3000) GrowItemStat(unit, slot);
+    if (!IsItemId(item.ItemId) || type < 1 || type > 11 ||
+        ItemTemplates[item.ItemId].GrowthCount <= 0)
+      continue;
+    if (item.GrowthPoints >= ItemDefinitionOf(item.ItemId).Level / 2 * 200 + 3000)
+      GrowItemStat(unit, slot);
     if (CharacterEquipmentSets[character].Slots[slot].GrowthCount <= 20) GrowItemSkill(unit, slot);
   }
 }
 
 void ApplyBattleResults(int unit) {
-  if (CharOf(unit) != 0 && BattleUnits[unit].Down == 0) ProcessCharacterGrowth(unit, CharOf(unit), 0);
+  if (CharOf(unit) != 0 && BattleUnits[unit].Down == 0)
+    ProcessCharacterGrowth(unit, CharOf(unit), 0);
 }
 
 namespace {
@@ -387,7 +416,11 @@ int RollLootDrop(int division, int character, int entry) {
     if (item == kTitleItem) {
       int cls = CharacterStates[character].Class;
       const char* source = IsClassId(cls) ? ClassNames[cls].Text : "";
-      if (cls >= 100 && IsClassId(cls)) source = SkillNames[IsSkillId(ClassDefinitions[cls].Skills[0]) ? ClassDefinitions[cls].Skills[0] : 0].Text;
+      if (cls >= 100 && IsClassId(cls))
+        source =
+            SkillNames[IsSkillId(ClassDefinitions[cls].Skills[0]) ? ClassDefinitions[cls].Skills[0]
+                                                                  : 0]
+                .Text;
       CopyItemName(&name, source, "の称号");
       record.GrowthCount = cls;
     }
@@ -449,7 +482,8 @@ void TakeLoserGoldAndItems(int winner, int loser) {
 
 void DistributeLoot() {
   int side;
-  if (BattleState.Result == 1 && BattleState.PlayerSide == 0 && !BattleUnits[kFirstDefenderUnit].Persuaded) {
+  if (BattleState.Result == 1 && BattleState.PlayerSide == 0 &&
+      !BattleUnits[kFirstDefenderUnit].Persuaded) {
     side = 1;
   } else if (BattleState.Result == 2 && BattleState.PlayerSide == 1 && !BattleUnits[1].Persuaded) {
     side = 0;

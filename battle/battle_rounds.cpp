@@ -31,10 +31,14 @@ int SitsOutRound(int unit) {
 
 int StepTowardZero(int v) { return v > 0 ? v - 1 : (v < 0 ? v + 1 : 0); }
 
-int HasSkill(int unit, int skill) { return CountCharacterSkill(BattleUnits[unit].Character, skill) > 0; }
+int HasSkill(int unit, int skill) {
+  return CountCharacterSkill(BattleUnits[unit].Character, skill) > 0;
+}
 
 // The chance out of 100 of the start rolls: 25, 30 with skill 34 in the division.
-int StartRollChance(int unit) { return HasSkillInDivision(BattleUnits[unit].Division, 34) ? 30 : 25; }
+int StartRollChance(int unit) {
+  return HasSkillInDivision(BattleUnits[unit].Division, 34) ? 30 : 25;
+}
 
 void StartUnitRound(int unit) {
   BattleUnit& u = BattleUnits[unit];
@@ -44,7 +48,8 @@ void StartUnitRound(int unit) {
 
   int leader = unit < kFirstDefenderUnit ? 1 : kFirstDefenderUnit;
   int initiative = 3 * s.Agi + (u.Row == 0 ? 30 : 0) - ComputeEquipmentLoad(u.Character);
-  if (IsOccupiedUnit(leader) && BattleUnits[leader].Down == 0 && IsCharacterId(BattleUnits[leader].Character)) {
+  if (IsOccupiedUnit(leader) && BattleUnits[leader].Down == 0 &&
+      IsCharacterId(BattleUnits[leader].Character)) {
     initiative += CharacterStates[BattleUnits[leader].Character].Com;
   }
   if (initiative < 30) initiative = 30;
@@ -132,7 +137,8 @@ int ChooseNextActor() {
   int best = 0, bestValue = 0;
   for (int unit = 1; unit <= kLastBattleUnit; unit++) {
     const BattleUnit& u = BattleUnits[unit];
-    if (!IsOccupiedUnit(unit) || !IsCharacterId(u.Character) || u.Down || SitsOutRound(unit)) continue;
+    if (!IsOccupiedUnit(unit) || !IsCharacterId(u.Character) || u.Down || SitsOutRound(unit))
+      continue;
     if (u.Initiative >= kNoFurtherAction) continue;
     int value = TurnOrderValue(unit);
     if (best == 0 || value > bestValue) {
@@ -147,7 +153,8 @@ int ChooseNextActor() {
   int mode = CharacterProfiles[u.Character].OperationMode;
   if (mode == 15) u.ScriptStep = IncrementWrapped(u.ScriptStep, 7);
   if (mode >= 19 && mode <= 22) u.ScriptStep = IncrementWrapped(u.ScriptStep, 11);
-  u.Initiative = u.ActionsTaken >= u.ActionsPerRound ? kNoFurtherAction : u.RoundInitiative * 70 / 100;
+  u.Initiative =
+      u.ActionsTaken >= u.ActionsPerRound ? kNoFurtherAction : u.RoundInitiative * 70 / 100;
   return best;
 }
 
@@ -198,9 +205,9 @@ void ApplyActionInstantly(int actor, int target, int art) {
     for (int unit = 1; unit <= kLastBattleUnit; unit++) {
       if (!IsOccupiedUnit(unit) || HitRecords[unit][n].Valid != 1) continue;
       const HitRecord& h = HitRecords[unit][n];
-      LogBattleLine("hit %d slot=%d state=%d amount=%d crit=%d guard=%d c1=%d:%d c2=%d:%d", unit, n, h.State,
-                    h.Amount, h.Critical, h.Reaction, h.Condition1, h.Condition1Value, h.Condition2,
-                    h.Condition2Value);
+      LogBattleLine("hit %d slot=%d state=%d amount=%d crit=%d guard=%d c1=%d:%d c2=%d:%d", unit, n,
+                    h.State, h.Amount, h.Critical, h.Reaction, h.Condition1, h.Condition1Value,
+                    h.Condition2, h.Condition2Value);
       if (a.Kind == 1) {
         ApplyDamageHit(actor, unit, n);
       } else {
@@ -227,7 +234,8 @@ int UseDivisionItemInBattle(int side) {
   ItemName& heldName = DivisionItemNameSets[u.Division].Names[slot];
   ItemRecord& lent = CharacterEquipmentSets[c].Slots[kLoanSlot];
   ItemName& lentName = CharacterEquipmentNameSets[c].Names[kLoanSlot];
-  std::copy_n(reinterpret_cast<const char*>(&held), kItemRecordCopiedBytes, reinterpret_cast<char*>(&lent));
+  std::copy_n(reinterpret_cast<const char*>(&held), kItemRecordCopiedBytes,
+              reinterpret_cast<char*>(&lent));
   lentName = heldName;
   ResetItemSlot(&held, &heldName);
   CarryOutAction(leader);
@@ -241,7 +249,8 @@ int UseDivisionItemInBattle(int side) {
   }
   BattleState.DivisionItemSlot = 0;
   BattleState.DivisionItemTarget = 0;
-  std::copy_n(reinterpret_cast<const char*>(&lent), kItemRecordCopiedBytes, reinterpret_cast<char*>(&held));
+  std::copy_n(reinterpret_cast<const char*>(&lent), kItemRecordCopiedBytes,
+              reinterpret_cast<char*>(&held));
   heldName = lentName;
   ResetItemSlot(&lent, &lentName);
   return CheckBattleEnd();
@@ -288,7 +297,8 @@ void RunBattleRounds() {
 }
 
 int RunBattleFrames(int count) {
-  if (!IsOwnActiveDivision(BattleState.AttackerDivision) && !IsOwnActiveDivision(BattleState.DefenderDivision)) {
+  if (!IsOwnActiveDivision(BattleState.AttackerDivision) &&
+      !IsOwnActiveDivision(BattleState.DefenderDivision)) {
     return 0;
   }
   if (BattleState.Auto == 1 && BattleState.Result == 0) PlaySoundEffect(10, 0, Settings.SoundOff);

@@ -15,7 +15,9 @@
 namespace {
 
 int CharOf(int unit) {
-  return IsBattleUnit(unit) && IsCharacterId(BattleUnits[unit].Character) ? BattleUnits[unit].Character : 0;
+  return IsBattleUnit(unit) && IsCharacterId(BattleUnits[unit].Character)
+             ? BattleUnits[unit].Character
+             : 0;
 }
 const CharacterState& StateOf(int unit) { return CharacterStates[CharOf(unit)]; }
 int Has(int unit, int skill) { return SkillScope::UnitSkillCount(unit, skill) > 0; }
@@ -43,10 +45,12 @@ struct Condition {
 
 // The condition a's skills give, the last in the table winning; code 0 none.
 Condition SkillCondition(int a) {
-  static const Condition kSkills[] = {
-      {1, 50, 3},  {2, 50, 3},   {4, 50, 3},   {5, 50, 3},   {6, 50, 3},   {7, 50, 3},   {9, 50, 1},
-      {11, 999, 10}, {12, 999, 5}, {13, 999, 50}, {14, 999, 50}, {15, 999, 50}, {16, 999, 50}, {17, 999, 50}};
-  static const int kSkillIds[] = {161, 162, 165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175, 176};
+  static const Condition kSkills[] = {{1, 50, 3},    {2, 50, 3},    {4, 50, 3},    {5, 50, 3},
+                                      {6, 50, 3},    {7, 50, 3},    {9, 50, 1},    {11, 999, 10},
+                                      {12, 999, 5},  {13, 999, 50}, {14, 999, 50}, {15, 999, 50},
+                                      {16, 999, 50}, {17, 999, 50}};
+  static const int kSkillIds[] = {161, 162, 165, 166, 167, 168, 169,
+                                  170, 171, 172, 173, 174, 175, 176};
   Condition found{0, 0, 0};
   for (int k = 0; k < 14; k++) {
     if (Has(a, kSkillIds[k])) found = kSkills[k];
@@ -132,7 +136,9 @@ int ChooseCoverUnit(int a, int t, int art) {
   int chosen = 0;
   for (int u = first; u < first + 6; u++) {
     const BattleUnit& uu = BattleUnits[u];
-    if (u == t || !IsOccupiedUnit(u) || uu.Down || uu.Paralysis > 0 || uu.Condition3 > 0 || uu.Stun > 0) continue;
+    if (u == t || !IsOccupiedUnit(u) || uu.Down || uu.Paralysis > 0 || uu.Condition3 > 0 ||
+        uu.Stun > 0)
+      continue;
     if (!Has(u, 18)) continue;
     const CharacterState& su = StateOf(u);
     int d = ComputeDamage(a, u, art, 0, kDamageBestWeapon);
@@ -157,7 +163,8 @@ int RollAddedCondition(int a, int t, int art, int slot, int mode, int which) {
   int weaponArt = d.WeaponKind > 0;
   Condition c{d.ExKind, d.ExHit, d.ExAmount};
   // 1. Skill conditions.
-  if (c.code == 0 && !(weaponArt && weapon.ExKind > 0 && !Has(a, 164)) && d.Element == 0) c = SkillCondition(a);
+  if (c.code == 0 && !(weaponArt && weapon.ExKind > 0 && !Has(a, 164)) && d.Element == 0)
+    c = SkillCondition(a);
   int artCode = c.code;
   // 2., 3. Which condition.
   if (which == kFirstCondition) {

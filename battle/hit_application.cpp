@@ -10,7 +10,9 @@
 namespace {
 
 int CharOf(int unit) {
-  return IsOccupiedUnit(unit) && IsCharacterId(BattleUnits[unit].Character) ? BattleUnits[unit].Character : 0;
+  return IsOccupiedUnit(unit) && IsCharacterId(BattleUnits[unit].Character)
+             ? BattleUnits[unit].Character
+             : 0;
 }
 
 void ClampHpAp(CharacterState& s) {
@@ -65,15 +67,32 @@ void ApplyAddedCondition(int actor, int target, int code, int value, int phase) 
     return;
   }
   switch (code) {
-    case 1: StepModifier(target, &BattleUnit::Poison, value); break;
-    case 2: StepModifier(target, &BattleUnit::Paralysis, value); break;
-    case 3: StepModifier(target, &BattleUnit::Condition3, value); break;
-    case 4: StepModifier(target, &BattleUnit::AtMod, -value); break;
-    case 5: StepModifier(target, &BattleUnit::DfMod, -value); break;
-    case 6: StepModifier(target, &BattleUnit::HitMod, -value); break;
-    case 7: StepModifier(target, &BattleUnit::SpdMod, -value); break;
-    case 9: BattleUnits[target].Stun = 1; break;
-    default: break;
+    case 1:
+      StepModifier(target, &BattleUnit::Poison, value);
+      break;
+    case 2:
+      StepModifier(target, &BattleUnit::Paralysis, value);
+      break;
+    case 3:
+      StepModifier(target, &BattleUnit::Condition3, value);
+      break;
+    case 4:
+      StepModifier(target, &BattleUnit::AtMod, -value);
+      break;
+    case 5:
+      StepModifier(target, &BattleUnit::DfMod, -value);
+      break;
+    case 6:
+      StepModifier(target, &BattleUnit::HitMod, -value);
+      break;
+    case 7:
+      StepModifier(target, &BattleUnit::SpdMod, -value);
+      break;
+    case 9:
+      BattleUnits[target].Stun = 1;
+      break;
+    default:
+      break;
   }
 }
 
@@ -133,11 +152,31 @@ void ApplySupportHit(int actor, int target, int hit) {
   }
   int v = h.Amount;
   switch (art) {
-    case 10: case 30: case 111: StepModifier(target, &BattleUnit::AtMod, v); break;
-    case 18: case 31: case 112: StepModifier(target, &BattleUnit::DfMod, v); break;
-    case 19: case 32: case 113: StepModifier(target, &BattleUnit::HitMod, v); break;
-    case 20: case 33: case 114: StepModifier(target, &BattleUnit::SpdMod, v); break;
-    case 21: case 34: case 115: StepModifier(target, &BattleUnit::HpMod, v); break;
+    case 10:
+    case 30:
+    case 111:
+      StepModifier(target, &BattleUnit::AtMod, v);
+      break;
+    case 18:
+    case 31:
+    case 112:
+      StepModifier(target, &BattleUnit::DfMod, v);
+      break;
+    case 19:
+    case 32:
+    case 113:
+      StepModifier(target, &BattleUnit::HitMod, v);
+      break;
+    case 20:
+    case 33:
+    case 114:
+      StepModifier(target, &BattleUnit::SpdMod, v);
+      break;
+    case 21:
+    case 34:
+    case 115:
+      StepModifier(target, &BattleUnit::HpMod, v);
+      break;
     case 26:
       StepModifier(target, &BattleUnit::AtMod, v);
       StepModifier(target, &BattleUnit::DfMod, v);
@@ -146,11 +185,28 @@ void ApplySupportHit(int actor, int target, int hit) {
       StepModifier(target, &BattleUnit::HitMod, v);
       StepModifier(target, &BattleUnit::SpdMod, v);
       break;
-    case 22: case 36: case 116: StepModifier(target, &BattleUnit::AtMod, -v); break;
-    case 23: case 37: case 117: StepModifier(target, &BattleUnit::DfMod, -v); break;
-    case 24: case 38: case 118: StepModifier(target, &BattleUnit::HitMod, -v); break;
-    case 25: case 39: case 119: StepModifier(target, &BattleUnit::SpdMod, -v); break;
-    default: break;
+    case 22:
+    case 36:
+    case 116:
+      StepModifier(target, &BattleUnit::AtMod, -v);
+      break;
+    case 23:
+    case 37:
+    case 117:
+      StepModifier(target, &BattleUnit::DfMod, -v);
+      break;
+    case 24:
+    case 38:
+    case 118:
+      StepModifier(target, &BattleUnit::HitMod, -v);
+      break;
+    case 25:
+    case 39:
+    case 119:
+      StepModifier(target, &BattleUnit::SpdMod, -v);
+      break;
+    default:
+      break;
   }
   if (art == 16 || art == 29 || art == 104 || art == 109 || art == 161) u.Down = 0;
   if (art == 17 || art == 28 || art == 103 || art == 108) {

@@ -18,7 +18,9 @@ const CharacterState& StateOf(int unit) {
   int c = BattleUnits[unit].Character;
   return CharacterStates[IsCharacterId(c) ? c : 0];
 }
-int CharOf(int unit) { return IsCharacterId(BattleUnits[unit].Character) ? BattleUnits[unit].Character : 0; }
+int CharOf(int unit) {
+  return IsCharacterId(BattleUnits[unit].Character) ? BattleUnits[unit].Character : 0;
+}
 int Has(int unit, int skill) { return SkillScope::UnitSkillCount(unit, skill) > 0; }
 int Count(int unit, int skill) { return SkillScope::UnitSkillCount(unit, skill); }
 const Division& DivisionOfUnit(int unit) {
@@ -29,7 +31,9 @@ int DivisionHas(int unit, int skill) {
   int d = BattleUnits[unit].Division;
   return IsDivisionId(d) && HasSkillInDivision(d, skill);
 }
-int LeaderHas(int unit, int skill) { return CountCharacterSkill(DivisionOfUnit(unit).Members[0], skill) > 0; }
+int LeaderHas(int unit, int skill) {
+  return CountCharacterSkill(DivisionOfUnit(unit).Members[0], skill) > 0;
+}
 int MapEffect(int unit) { return DivisionOfUnit(unit).MapArtEffect; }
 
 // The Com of the division's leader while the side's leader unit stands.
@@ -52,7 +56,9 @@ const ItemRecord& WeaponAt(int unit, int slot) {
 }
 const ItemRecord& Weapon(int unit) { return WeaponAt(unit, BattleUnits[unit].WeaponSlot); }
 // The type of the weapon in hand, 0 for none (or an item that is no weapon).
-int WeaponTypeOf(const ItemRecord& item) { return IsWeaponItem(item.ItemId) ? ItemDefinitionOf(item.ItemId).Type : 0; }
+int WeaponTypeOf(const ItemRecord& item) {
+  return IsWeaponItem(item.ItemId) ? ItemDefinitionOf(item.ItemId).Type : 0;
+}
 
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
@@ -149,26 +155,49 @@ int ComputeStatTerm(int formula, const CharacterState& s, int weaponType) {
   switch (formula) {
     case 1:
       switch (weaponType) {
-        case 1: case 2: case 8: case 9: return s.Dex + 2 * s.Str;
-        case 3: case 7: return (s.Str + s.Dex) * 150 / 100;
-        case 4: return 3 * s.Str;
-        case 5: return s.Str + 2 * s.Dex;
-        case 6: return 3 * s.Dex;
-        default: return s.Dex + 2 * s.Str + s.Str * 150 / 100;
+        case 1:
+        case 2:
+        case 8:
+        case 9:
+          return s.Dex + 2 * s.Str;
+        case 3:
+        case 7:
+          return (s.Str + s.Dex) * 150 / 100;
+        case 4:
+          return 3 * s.Str;
+        case 5:
+          return s.Str + 2 * s.Dex;
+        case 6:
+          return 3 * s.Dex;
+        default:
+          return s.Dex + 2 * s.Str + s.Str * 150 / 100;
       }
-    case 2: return s.Dex + 2 * s.Str;
-    case 3: return s.Str + 2 * s.Dex;
-    case 4: return s.Mag * 300 / 100;
-    case 5: return 3 * s.Dex;
-    case 6: return s.Str + s.Dex + s.Agi;
-    case 7: return s.Str + s.Dex + s.Mag;
-    case 8: return 3 * s.Mag;
-    case 9: return 3 * s.Str;
-    case 10: return s.Agi + 2 * s.Dex;
-    case 11: return 3 * s.Vit;
-    case 12: return s.Level;
-    case 13: return s.Mag + 2 * s.Dex;
-    default: return 0;
+    case 2:
+      return s.Dex + 2 * s.Str;
+    case 3:
+      return s.Str + 2 * s.Dex;
+    case 4:
+      return s.Mag * 300 / 100;
+    case 5:
+      return 3 * s.Dex;
+    case 6:
+      return s.Str + s.Dex + s.Agi;
+    case 7:
+      return s.Str + s.Dex + s.Mag;
+    case 8:
+      return 3 * s.Mag;
+    case 9:
+      return 3 * s.Str;
+    case 10:
+      return s.Agi + 2 * s.Dex;
+    case 11:
+      return 3 * s.Vit;
+    case 12:
+      return s.Level;
+    case 13:
+      return s.Mag + 2 * s.Dex;
+    default:
+      return 0;
   }
 }
 
@@ -212,7 +241,8 @@ int ComputeDamage(int a, int t, int art, int critical, int mode) {
       if (w >= 11) b += 200;
       b = std::max(b - d.Power, 0);
     }
-    if (weaponArt && d.Formula != 8 && weapon.ItemId > 0 && ItemDefinitionOf(weapon.ItemId).RequiredLevel <= sa.Level) {
+    if (weaponArt && d.Formula != 8 && weapon.ItemId > 0 &&
+        ItemDefinitionOf(weapon.ItemId).RequiredLevel <= sa.Level) {
       b += weapon.At;
     }
     if (d.LevelPower == 1) b += 4 * sa.Level;
@@ -230,7 +260,8 @@ int ComputeDamage(int a, int t, int art, int critical, int mode) {
     }
     if (Has(a, 155)) p += 10;
     if (ua.Gauge >= 1000) p += 10;
-    if (ScenarioState.HardMode == 1 && ScenarioState.InDungeon == 1 && sa.Country != ScenarioState.PlayerCountry) {
+    if (ScenarioState.HardMode == 1 && ScenarioState.InDungeon == 1 &&
+        sa.Country != ScenarioState.PlayerCountry) {
       p += 10;
     }
     b = b * p / 100;
@@ -254,7 +285,8 @@ int ComputeDamage(int a, int t, int art, int critical, int mode) {
   } else {
     def = (4 * st.Mag + 4 * st.Vit) / 2;
   }
-  int q = d.WeaponKind >= 1 && d.WeaponKind <= 11 && d.Formula != 8 && weapon.Skill == 105 ? 50 : 100;
+  int q =
+      d.WeaponKind >= 1 && d.WeaponKind <= 11 && d.Formula != 8 && weapon.Skill == 105 ? 50 : 100;
   int tc = CharOf(t);
   if (physical) {
     def += SumArmour(tc, 0) * q / 100;
@@ -311,7 +343,8 @@ int ComputeDamage(int a, int t, int art, int critical, int mode) {
     int ranged = weaponType == 5 || weaponType == 6;
     if (ua.Row == 0 && ((d.Reach == 0 && ranged) || d.Reach == 2)) s -= 20;
     if (ua.Row == 1) {
-      int close = weaponType == 0 || weaponType == 1 || weaponType == 2 || weaponType == 4 || weaponType == 7;
+      int close = weaponType == 0 || weaponType == 1 || weaponType == 2 || weaponType == 4 ||
+                  weaponType == 7;
       if (d.Reach == 1 || (d.Reach == 0 && close)) s -= 20;
       if (d.Reach == 0 && weaponType == 3) s -= 10;
     }
@@ -330,7 +363,9 @@ int ComputeDamage(int a, int t, int art, int critical, int mode) {
   if (nature == 1 && Has(a, 75)) s += 15;
   if (nature == 2 && Has(a, 76)) s += 15;
   if (IsSpirit(t) && Has(a, 77)) s += 15;
-  if (CharacterProfiles[CharOf(a)].Nature == 4 && ItemDefinitionOf(Weapon(t).ItemId).BattleSwitch == 1) s -= 20;
+  if (CharacterProfiles[CharOf(a)].Nature == 4 &&
+      ItemDefinitionOf(Weapon(t).ItemId).BattleSwitch == 1)
+    s -= 20;
   if (nature == 4 && ItemDefinitionOf(weapon.ItemId).BattleSwitch == 1) s += 20;
   s = std::max(s, 10);
   x = x * s / 100;
@@ -372,8 +407,9 @@ int EstimateAddedEffects(int a, int t, int art, int damage) {
   for (int which = 0; which < 2; which++) {
     int code = which == 0 ? h.Condition1 : h.Condition2;
     int value = which == 0 ? h.Condition1Value : h.Condition2Value;
-    int holds = (code == 1 && ut.Poison > 0) || (code == 2 && ut.Paralysis > 0) || (code == 4 && ut.AtMod < 0) ||
-                (code == 5 && ut.DfMod < 0) || (code == 6 && ut.HitMod < 0) || (code == 7 && ut.SpdMod < 0) ||
+    int holds = (code == 1 && ut.Poison > 0) || (code == 2 && ut.Paralysis > 0) ||
+                (code == 4 && ut.AtMod < 0) || (code == 5 && ut.DfMod < 0) ||
+                (code == 6 && ut.HitMod < 0) || (code == 7 && ut.SpdMod < 0) ||
                 (code == 9 && ut.Stun > 0);
     if (code == 3 || code == 8) {
       sum += value;

@@ -6,10 +6,10 @@
 #include "model/character.h"
 
 // ComputeDamage modes.
-constexpr int kDamageHit = 0;        // one hit, with spread
-constexpr int kDamageWholeArt = 1;   // the whole art, with spread, weapon in hand
-constexpr int kDamageBestWeapon = 2; // estimate with the best weapon for the art
-constexpr int kDamageInHand = 3;     // estimate with the weapon in hand
+constexpr int kDamageHit = 0;         // one hit, with spread
+constexpr int kDamageWholeArt = 1;    // the whole art, with spread, weapon in hand
+constexpr int kDamageBestWeapon = 2;  // estimate with the best weapon for the art
+constexpr int kDamageInHand = 3;      // estimate with the weapon in hand
 
 // RollAddedCondition modes and which condition.
 constexpr int kConditionRoll = 0;

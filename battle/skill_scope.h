@@ -16,14 +16,17 @@ struct SkillSnapshot {
   void Take(int character) {
     if (!IsCharacterId(character)) return;
     for (int skill : CharacterProfiles[character].EquippedSkills) Add(skill);
-    for (int s = 0; s < kCharacterUsedItemSlots; s++) Add(CharacterEquipmentSets[character].Slots[s].Skill);
+    for (int s = 0; s < kCharacterUsedItemSlots; s++)
+      Add(CharacterEquipmentSets[character].Slots[s].Skill);
   }
   void Add(int skill) {
     if (skill <= 0 || skill >= 256) return;
     Bits[skill >> 6] |= uint64_t{1} << (skill & 63);
     Ids[Count++] = static_cast<int16_t>(skill);
   }
-  int Has(int skill) const { return skill > 0 && skill < 256 && (Bits[skill >> 6] >> (skill & 63) & 1); }
+  int Has(int skill) const {
+    return skill > 0 && skill < 256 && (Bits[skill >> 6] >> (skill & 63) & 1);
+  }
   int CountOf(int skill) const {
     if (!Has(skill)) return 0;
     int n = 0;

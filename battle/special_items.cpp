@@ -1,6 +1,6 @@
 #include "battle/special_items.h"
-#include "battle/battle_rules.h"
 
+#include "battle/battle_rules.h"
 #include "frame/sound.h"
 #include "model/character.h"
 #include "model/item_record.h"

@@ -13,7 +13,9 @@
 namespace {
 
 int CharOf(int unit) {
-  return IsBattleUnit(unit) && IsCharacterId(BattleUnits[unit].Character) ? BattleUnits[unit].Character : 0;
+  return IsBattleUnit(unit) && IsCharacterId(BattleUnits[unit].Character)
+             ? BattleUnits[unit].Character
+             : 0;
 }
 
 int IsLoweringArt(int art) {
@@ -22,7 +24,9 @@ int IsLoweringArt(int art) {
 
 }  // namespace
 
-int IsApRecoveryArt(int art) { return art == 27 || art == 106 || art == 162 || art == 165 || art == 167; }
+int IsApRecoveryArt(int art) {
+  return art == 27 || art == 106 || art == 162 || art == 165 || art == 167;
+}
 
 int ComputeHealAmount(int u, int t, int art, int estimate) {
   if (!IsCharacterId(u) || !IsCharacterId(t)) return 0;
@@ -44,7 +48,8 @@ int ComputeHealAmount(int u, int t, int art, int estimate) {
   if (d.KarmaMode == 1) p += k > 50 ? -(k - 50) : (50 - k) / 3;
   if (d.KarmaMode == 2) p += k > 50 ? (k - 50) / 3 : -(50 - k);
   amount = std::clamp(amount * p / 100, 10, 9999);
-  if (estimate == 1) amount = std::min(amount, IsApRecoveryArt(art) ? st.MaxAp - st.Ap : st.MaxHp - st.Hp);
+  if (estimate == 1)
+    amount = std::min(amount, IsApRecoveryArt(art) ? st.MaxAp - st.Ap : st.MaxHp - st.Hp);
   return amount;
 }
 

@@ -54,12 +54,15 @@ void SetUpFloor(int depth) {
   Settings.MapDepthView = depth;
   CenterDungeonCamera(90);
   static const int kKinds[14] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 50, 51};
-  const int rooms[] = {60, 61, 62, 63, 64, 74, 75, 76, 77, 78, 88, 89, 90, 91, 92, 102, 103, 104, 105, 106};
+  const int rooms[] = {60, 61, 62, 63, 64, 74,  75,  76,  77,  78,
+                       88, 89, 90, 91, 92, 102, 103, 104, 105, 106};
   for (int i = 0; i < 200; i++) {
     DungeonDecoration& d = DungeonDecorations[i];
-    d = DungeonDecoration{kKinds[i % 14], 9, rooms[i % 20], (i * 7) % 49, 100 + i % 50, i % 360, i % 5, i % 2, {}};
+    d = DungeonDecoration{
+        kKinds[i % 14], 9, rooms[i % 20], (i * 7) % 49, 100 + i % 50, i % 360, i % 5, i % 2, {}};
   }
-  for (int i = 1; i <= 20; i++) DungeonObjects[i] = DungeonObject{1, 4, 9, rooms[i - 1], 24, 0, 0, 0, {}, {}};
+  for (int i = 1; i <= 20; i++)
+    DungeonObjects[i] = DungeonObject{1, 4, 9, rooms[i - 1], 24, 0, 0, 0, {}, {}};
 }
 
 // Argument 0: the flat view; 1: the depth view.

@@ -37,7 +37,8 @@ void BM_Reach(benchmark::State& state) {
     benchmark::DoNotOptimize(ReachMap[Cell(40, 51)]);
   }
 }
-BENCHMARK(BM_Reach)->Args({8, 0})->Args({10, 0})->Args({10, 1})->Args({15, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Reach)->Args({8, 0})->Args({10, 0})->Args({10, 1})->Args({15, 1})->Unit(
+    benchmark::kMicrosecond);
 
 void BM_PathToWalledGoal(benchmark::State& state) {
   BuildField();

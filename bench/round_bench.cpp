@@ -9,9 +9,8 @@
 //                         warm-up rounds; counter "median_ms" over the rounds.
 // The generated data set is made once in a temporary folder.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,12 +24,12 @@
 #include "frame/ui/notice.h"
 #include "model/master_data.h"
 #include "model/scenario_state.h"
+#include "model/settings.h"
 #include "model/world_tables.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "strategy/map_screen.h"
 #include "strategy/turn_scheduler.h"
-#include "model/settings.h"
 #include "tools/datagen/datagen.h"
 #include "tools/worldcheck/test_armies.h"
 
@@ -55,7 +54,9 @@ void IgnoreNotice(const char*) {}
 
 struct DataSet {
   DataSet() {
-    folder = (std::filesystem::temp_directory_path() / ("tarnveil-round-bench-" + std::to_string(getpid()))).string();
+    folder = (std::filesystem::temp_directory_path() /
+              ("tarnveil-round-bench-" + std::to_string(getpid())))
+                 .string();
     std::filesystem::remove_all(folder);
     if (GenerateGameFolder(folder) != 0) folder.clear();
   }
@@ -81,8 +82,8 @@ std::string NewGameScript() {
   }
   if (cell == 0) return "";
   const int x = (cell % kMapColumns) * 6 + 25, y = (cell / kMapColumns) * 6;
-  return "frames 95\nclick 400 315\nframes 3\nclick 340 148\nframes 5\nclick " + std::to_string(x) + " " +
-         std::to_string(y) + "\nframes 3\nkey Enter\n";
+  return "frames 95\nclick 400 315\nframes 3\nclick 340 148\nframes 5\nclick " + std::to_string(x) +
+         " " + std::to_string(y) + "\nframes 3\nkey Enter\n";
 }
 
 // One step of the round: a scheduler step, the player's turn or a COM turn.
@@ -140,7 +141,8 @@ void RunTimedRounds() {
       break;
     }
   }
-  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+  state.counters["frames"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
   state.counters["turn"] = ScenarioState.TotalTurn;
   QuitFlag = 1;
 }
@@ -180,7 +182,8 @@ void RunNewGame(benchmark::State& state, SceneHandler timed) {
 void RunRounds(benchmark::State& state, int drawn) {
   Drawn = drawn;
   RunNewGame(state, RunTimedRounds);
-  if (Started && (ScenarioState.ScenarioNumber != kScenario || ScenarioState.PlayerCountry != kPlayer)) {
+  if (Started &&
+      (ScenarioState.ScenarioNumber != kScenario || ScenarioState.PlayerCountry != kPlayer)) {
     state.SkipWithError("not scenario 3 with country 5");
   }
 }

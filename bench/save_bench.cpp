@@ -1,11 +1,10 @@
 // One campaign save and one load of a full slot (about 25 MB of tables).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "frame/globals.h"
 #include "frame/ui/notice.h"
@@ -20,7 +19,9 @@ void IgnoreNotice(const char*) {}
 
 struct SaveBenchFolder {
   SaveBenchFolder() {
-    folder = (std::filesystem::temp_directory_path() / ("tarnveil-save-bench-" + std::to_string(getpid()))).string();
+    folder = (std::filesystem::temp_directory_path() /
+              ("tarnveil-save-bench-" + std::to_string(getpid())))
+                 .string();
     std::filesystem::create_directories(folder);
     SetGameFolder(folder.c_str());
     UseHeadlessBackend();

@@ -32,8 +32,9 @@ double Now() {
 struct GameFolder {
   std::string path;
   GameFolder() {
-    std::string dir = (std::filesystem::temp_directory_path() /
-                       ("tarnveil-bench-" + std::to_string(getpid()))).string();
+    std::string dir =
+        (std::filesystem::temp_directory_path() / ("tarnveil-bench-" + std::to_string(getpid())))
+            .string();
     if (GenerateGameFolder(dir) == 0) path = dir;
   }
   ~GameFolder() {
@@ -106,20 +107,24 @@ void RunScreen(benchmark::State& state, const char* script) {
 // of scenario 1, which opens on the world view.
 constexpr char kTitle[] = "frames 95\n";
 constexpr char kScenarioList[] = "frames 95\nclick 400 315\nframes 3\nmove 400 300\n";
-#define TO_TURN                                                                          \
-  "frames 95\nclick 400 315\nframes 3\nclick 340 108\nframes 3\nkey Enter\n"             \
+#define TO_TURN                                                              \
+  "frames 95\nclick 400 315\nframes 3\nclick 340 108\nframes 3\nkey Enter\n" \
   "until-scene 2 200\nuntil-scene 1 200\nframes 2\nmove 400 300\n"
 constexpr char kWorldView[] = TO_TURN;
 constexpr char kFieldView[] = TO_TURN "key Z\nframes 2\n";
 constexpr char kDepthView[] = TO_TURN "key Z\nframes 2\nkey X\nframes 2\n";
-constexpr char kSystemMenu[] = TO_TURN "key Z\nframes 2\nkey X\nframes 2\nrclick 400 300\nframes 3\n";
+constexpr char kSystemMenu[] =
+    TO_TURN "key Z\nframes 2\nkey X\nframes 2\nrclick 400 300\nframes 3\n";
 #undef TO_TURN
 
 void BM_Screen(benchmark::State& state, const char* script) { RunScreen(state, script); }
 
-#define SCREEN_BENCH(name, script)                                                           \
-  BENCHMARK_CAPTURE(BM_Screen, name, script)                                                 \
-      ->UseManualTime()->Iterations(300)->Repetitions(5)->ReportAggregatesOnly(true)         \
+#define SCREEN_BENCH(name, script)           \
+  BENCHMARK_CAPTURE(BM_Screen, name, script) \
+      ->UseManualTime()                      \
+      ->Iterations(300)                      \
+      ->Repetitions(5)                       \
+      ->ReportAggregatesOnly(true)           \
       ->Unit(benchmark::kMicrosecond)
 
 SCREEN_BENCH(Title, kTitle);
@@ -138,6 +143,9 @@ void BM_FullScreenCopy(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_FullScreenCopy)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullScreenCopy)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -16,8 +16,8 @@ void BM_ScreenOfText(benchmark::State& state) {
     state.SkipWithError("the default font did not load");
     return;
   }
-  const std::string pieces[] = {"ハードモード", "でプレイしますか", "？ゲーム終了",
-                                "軍団の出撃と移動", "拠点を占領する", "技術投資と交易"};
+  const std::string pieces[] = {"ハードモード",     "でプレイしますか", "？ゲーム終了",
+                                "軍団の出撃と移動", "拠点を占領する",   "技術投資と交易"};
   std::string lines[40];
   for (int i = 0; i < 40; ++i) {
     // 40 full-width characters (80 bytes) per line.

@@ -12,10 +12,10 @@
 #include "model/record_ids.h"
 #include "model/scenario_state.h"
 #include "model/settings.h"
+#include "platform/platform.h"
 #include "strategy/field_actions.h"
 #include "strategy/map/map_view.h"
 #include "strategy/movement.h"
-#include "platform/platform.h"
 
 ComMoveContext ComMove;
 
@@ -49,8 +49,8 @@ int BaseOwnerOfCell(int cell) {
 int IsDefenderAtHome(int division) {
   const Division& d = Divisions[division];
   int cell = CellOf(division);
-  return d.SortieKind == 1 && cell > 0 && IsTownOrCastle(cell) && MapCells[cell].Base == d.HomeBase &&
-         IsBaseId(d.HomeBase);
+  return d.SortieKind == 1 && cell > 0 && IsTownOrCastle(cell) &&
+         MapCells[cell].Base == d.HomeBase && IsBaseId(d.HomeBase);
 }
 
 void ShowComMove(int cell) {
@@ -193,7 +193,8 @@ int MoveOntoOccupiableBase(ComMoveContext& context) {
   int division = context.Division;
   if (Divisions[division].Acted != 0 || Divisions[division].SortieKind == 1) return 0;
   for (int cell = 0; cell < kMoveMapCells; cell++) {
-    if (ReachMap[cell] == 1 && CanOccupy(division, cell) == 1) return MoveComDivisionTo(context, cell);
+    if (ReachMap[cell] == 1 && CanOccupy(division, cell) == 1)
+      return MoveComDivisionTo(context, cell);
   }
   return 0;
 }
@@ -282,7 +283,8 @@ int MarchOnHostileBase(ComMoveContext& context) {
     if (owner < 0 || owner > kMaxCountryId || Countries[owner].Dormant == 1) return false;
     if (owner == acting || Allied(acting, owner)) return false;
     if (monster && owner == 0) return false;
-    if (ReachMap[cell] == 0 && !monster && GetCellDistance(home, cell) > context.FrontRange) return false;
+    if (ReachMap[cell] == 0 && !monster && GetCellDistance(home, cell) > context.FrontRange)
+      return false;
     return true;
   });
   int cell = CellOf(division);
@@ -300,12 +302,13 @@ int ReturnToOwnBase(ComMoveContext& context) {
   int acting = CurrentCountry;
   int cell = CellOf(division);
   int here = MapCells[cell].Base;
-  if (d.SortieKind == 1 && IsEnemyNear(division, cell, 0) && IsTownOrCastle(cell) && IsBaseId(here) &&
-      Bases[here].Owner == d.Country) {
+  if (d.SortieKind == 1 && IsEnemyNear(division, cell, 0) && IsTownOrCastle(cell) &&
+      IsBaseId(here) && Bases[here].Owner == d.Country) {
     int standby = 0;
     for (int o = 1; o <= kMaxDivisionId && !standby; o++) {
       const Division& v = Divisions[o];
-      standby = v.Members[0] != 0 && v.Country == d.Country && v.Status == 1 && v.HomeBase == here && v.Rp >= 1;
+      standby = v.Members[0] != 0 && v.Country == d.Country && v.Status == 1 &&
+                v.HomeBase == here && v.Rp >= 1;
     }
     if (!standby) return 0;
   }
@@ -313,7 +316,8 @@ int ReturnToOwnBase(ComMoveContext& context) {
     EnterAdjacentBase(division, 0);
     return 1;
   }
-  int choice = ChooseBaseCell(cell, [&](int c) { return BaseOwnerOfCell(c) == acting && acting > 0; });
+  int choice =
+      ChooseBaseCell(cell, [&](int c) { return BaseOwnerOfCell(c) == acting && acting > 0; });
   if (choice == cell || choice == 0) return 0;
   if (ReachMap[choice] == 1) {
     MoveComDivisionTo(context, choice);
@@ -321,7 +325,8 @@ int ReturnToOwnBase(ComMoveContext& context) {
     return 1;
   }
   int step = ComputeRouteStep(division, choice);
-  if (step == cell || step == 0 || GetCellDistance(step, choice) >= GetCellDistance(cell, choice)) return 0;
+  if (step == cell || step == 0 || GetCellDistance(step, choice) >= GetCellDistance(cell, choice))
+    return 0;
   MoveComDivisionTo(context, step);
   EnterAdjacentOwnBase(division);
   return 1;
@@ -415,7 +420,8 @@ void MoveComDivisions() {
     if (delegatedOnly && Bases[home].Delegation == 0) continue;
     if (SceneId != 1) break;
     int leader = d.Members[0];
-    if (IsCharacterId(leader)) CharacterStates[leader].Position = IsFitForDivisionRole(leader, kRoleFront) ? 1 : 6;
+    if (IsCharacterId(leader))
+      CharacterStates[leader].Position = IsFitForDivisionRole(leader, kRoleFront) ? 1 : 6;
     if (d.Status == 2) {
       if (Bases[home].Delegation == 1) d.SortieKind = 1;
       if (Bases[home].Delegation == 2) d.SortieKind = 0;

@@ -1,5 +1,4 @@
 #include "dungeon/dungeon_scene.h"
-
 #include "frame/frame_loop.h"
 
 // TODO(stub): one frame of the scene background until the dungeon screen

@@ -23,15 +23,16 @@ int32_t RoomAnimationStep = 0;
 namespace {
 
 // Exits up, down, left, right of the fifteen groups of ten wall codes.
-constexpr int kGroupExits[15][4] = {
-    {1, 1, 1, 1}, {0, 1, 1, 1}, {1, 1, 1, 0}, {1, 0, 1, 1}, {1, 1, 0, 1},
-    {1, 1, 0, 0}, {0, 0, 1, 1}, {1, 0, 1, 0}, {1, 0, 0, 1}, {0, 1, 1, 0},
-    {0, 1, 0, 1}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+constexpr int kGroupExits[15][4] = {{1, 1, 1, 1}, {0, 1, 1, 1}, {1, 1, 1, 0}, {1, 0, 1, 1},
+                                    {1, 1, 0, 1}, {1, 1, 0, 0}, {0, 0, 1, 1}, {1, 0, 1, 0},
+                                    {1, 0, 0, 1}, {0, 1, 1, 0}, {0, 1, 0, 1}, {1, 0, 0, 0},
+                                    {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
 
 int CurrentDungeon() { return ExplorationState[kExplorationCurrentDungeon]; }
 
 bool ReadDungeonFile(const char* stem, void* table, int bytes) {
-  const std::string path = std::string("mdata\\dan\\") + stem + std::to_string(CurrentDungeon()) + ".dat";
+  const std::string path =
+      std::string("mdata\\dan\\") + stem + std::to_string(CurrentDungeon()) + ".dat";
   if (ReadTableFile(path.c_str(), table, bytes)) return true;
   ShowNotice("指定されたデータがありません");
   return false;
@@ -40,7 +41,8 @@ bool ReadDungeonFile(const char* stem, void* table, int bytes) {
 }  // namespace
 
 void WallCodeExits(int wallCode, int exits[4]) {
-  for (int i = 0; i < 4; i++) exits[i] = wallCode >= 1 && wallCode <= 150 ? kGroupExits[(wallCode - 1) / 10][i] : 0;
+  for (int i = 0; i < 4; i++)
+    exits[i] = wallCode >= 1 && wallCode <= 150 ? kGroupExits[(wallCode - 1) / 10][i] : 0;
 }
 
 int DungeonVisitRow(int dungeon) {
@@ -68,13 +70,31 @@ const char* DungeonTilesetFile(int dungeon, int floor) {
     return kFiles[6];
   }
   switch (dungeon) {
-    case 2: case 8: return kFiles[1];
-    case 3: case 10: case 11: return kFiles[2];
-    case 6: case 80: case 81: case 82: case 83: return kFiles[3];
-    case 5: case 7: case 12: case 15: return kFiles[4];
-    case 14: case 17: return kFiles[5];
-    case 16: return kFiles[6];
-    default: return kFiles[0];
+    case 2:
+    case 8:
+      return kFiles[1];
+    case 3:
+    case 10:
+    case 11:
+      return kFiles[2];
+    case 6:
+    case 80:
+    case 81:
+    case 82:
+    case 83:
+      return kFiles[3];
+    case 5:
+    case 7:
+    case 12:
+    case 15:
+      return kFiles[4];
+    case 14:
+    case 17:
+      return kFiles[5];
+    case 16:
+      return kFiles[6];
+    default:
+      return kFiles[0];
   }
 }
 
@@ -137,9 +157,12 @@ void ListRoomCommands(int room, RoomCommandFlags* out) {
   out->Flags[kRoomCommandExit] = cell.Exit > 0;
   for (int i = 0; i < 550; i++) {
     const DungeonObject& o = DungeonObjects[i];
-    if (o.Kind <= 0 || o.Hidden != 0 || o.Dungeon != CurrentDungeon() || o.Floor != floor || o.Cell != room) continue;
+    if (o.Kind <= 0 || o.Hidden != 0 || o.Dungeon != CurrentDungeon() || o.Floor != floor ||
+        o.Cell != room)
+      continue;
     if (o.Kind == 1 || o.Kind == 2) out->Flags[kRoomCommandChest] = 1;
-    if (o.Kind == 3 && o.Content == 2000) out->Flags[kRoomCommandRelay] = out->Flags[kRoomCommandReturn] = 1;
+    if (o.Kind == 3 && o.Content == 2000)
+      out->Flags[kRoomCommandRelay] = out->Flags[kRoomCommandReturn] = 1;
   }
   const int self = ExplorationState[kExplorationExploringDivision];
   const int selfRoom = IsDivisionId(self) ? Divisions[self].FloorCell : room;

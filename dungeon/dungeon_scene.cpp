@@ -6,25 +6,25 @@
 #include "dungeon/dungeon_map.h"
 #include "dungeon/dungeon_tables.h"
 #include "dungeon/dungeon_view.h"
+#include "effects/effect_layers.h"
 #include "effects/effect_record.h"
+#include "frame/draw.h"
+#include "frame/frame_loop.h"
+#include "frame/globals.h"
 #include "frame/sound.h"
 #include "frame/transitions.h"
 #include "frame/ui/notice.h"
 #include "frame/ui/window.h"
 #include "model/character_ops.h"
-#include "quest/quest_return.h"
-#include "roster/face_slots.h"
-#include "roster/roster_rules.h"
-#include "effects/effect_layers.h"
-#include "frame/draw.h"
-#include "frame/frame_loop.h"
-#include "frame/globals.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 #include "model/scenario_state.h"
 #include "model/settings.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
+#include "quest/quest_return.h"
+#include "roster/face_slots.h"
+#include "roster/roster_rules.h"
 #include "strategy/map/map_view.h"
 
 int32_t CurrentFloor = 0;
@@ -114,8 +114,8 @@ void EnterDungeon() {
     return;
   }
   Division& d = Divisions[division];
-  const bool stored = d.Floor >= 0 && d.Floor < kDungeonFloors && d.FloorCell >= 0 && d.FloorCell < kDungeonRooms &&
-                      (d.Floor != 0 || d.FloorCell != 0);
+  const bool stored = d.Floor >= 0 && d.Floor < kDungeonFloors && d.FloorCell >= 0 &&
+                      d.FloorCell < kDungeonRooms && (d.Floor != 0 || d.FloorCell != 0);
   if (!stored) {
     int floor = 0, room = 0;
     if (!FindEntrance(&floor, &room)) {
@@ -132,8 +132,8 @@ void EnterDungeon() {
   MarkRoomVisited(d.Floor, d.FloorCell);
   CenterDungeonCamera(d.FloorCell);
   char line[96];
-  std::snprintf(line, sizeof line, "enter div=%d dungeon=%d floor=%d room=%d", division, dungeon, d.Floor,
-                d.FloorCell);
+  std::snprintf(line, sizeof line, "enter div=%d dungeon=%d floor=%d room=%d", division, dungeon,
+                d.Floor, d.FloorCell);
   LogDungeon(line);
   PlayContextMusic(kMusicSituation, 0);
   PlayTransitionIn();
@@ -159,8 +159,8 @@ void RunDungeonScreen() {
     const int y0 = room / 14 * kDungeonRoomPixels - DungeonCamera[1];
     const int top = Settings.MapDepthView == 1 ? y0 - 179 : y0 + 1;
     // The whole box answers to the pointer, not only its text.
-    const bool inBox = MousePosition[0] >= x0 + 276 && MousePosition[0] < x0 + 376 && MousePosition[1] >= top &&
-                       MousePosition[1] < top + 45;
+    const bool inBox = MousePosition[0] >= x0 + 276 && MousePosition[0] < x0 + 376 &&
+                       MousePosition[1] >= top && MousePosition[1] < top + 45;
     if (DrawLabelBox("出口", x0 + 276, top, 100, 0) || inBox) hover = 21;
     if (hover == 21) DrawHelpBox("ダンジョンの外へ出ます。", x0 + 176, top + 45 + 5);
     EndFrame();
@@ -214,14 +214,16 @@ void LeaveDungeon() {
   }
   if (IsDivisionId(division) && IsDivisionDefeated(division)) {
     for (int slot = kDivisionMembers - 1; slot >= 0; slot--) {
-      if (IsCharacterId(Divisions[division].Members[slot])) ReleaseCharacter(Divisions[division].Members[slot]);
+      if (IsCharacterId(Divisions[division].Members[slot]))
+        ReleaseCharacter(Divisions[division].Members[slot]);
     }
   }
   if (IsDivisionId(division)) {
     const Division& d = Divisions[division];
     char line[128];
-    std::snprintf(line, sizeof line, "leave div=%d status=%d cell=%d floor=%d room=%d turn=%d", division, d.Status,
-                  d.Cell, d.Floor, d.FloorCell, ExplorationState[kExplorationDungeonTurn]);
+    std::snprintf(line, sizeof line, "leave div=%d status=%d cell=%d floor=%d room=%d turn=%d",
+                  division, d.Status, d.Cell, d.Floor, d.FloorCell,
+                  ExplorationState[kExplorationDungeonTurn]);
     LogDungeon(line);
   }
   ReturnToMap();
@@ -255,4 +257,3 @@ int DrawDungeonBackground() {
   DrawSceneDimming();
   return 0;
 }
-

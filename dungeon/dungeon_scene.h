@@ -17,7 +17,7 @@ void DrawDungeonParty();  // the exploring division's icon on its room
 void DrawDungeonDepthView();
 // Frames of the dungeon scene: count frames, or -1/-2 until the effects let go.
 int RunDungeonFrames(int count);
-int DrawDungeonBackground();  // the scene background of the dungeon
+int DrawDungeonBackground();          // the scene background of the dungeon
 int CurrentDungeonPlace(int* floor);  // the explored dungeon; its floor in *floor
 
 extern int32_t CurrentFloor;  // 0..19, -1 while loading
@@ -30,8 +30,8 @@ extern int32_t DungeonCamera[2];
 constexpr int kExplorationStateWords = 22;
 constexpr int kExplorationExploringDivision = 0;
 constexpr int kExplorationCurrentDungeon = 1;
-constexpr int kExplorationDungeonMapCell = 2;   // the strategy-map cell of the dungeon
-constexpr int kExplorationDungeonTurn = 4;      // 1 at entry
+constexpr int kExplorationDungeonMapCell = 2;  // the strategy-map cell of the dungeon
+constexpr int kExplorationDungeonTurn = 4;     // 1 at entry
 constexpr int kExplorationLastStepDirection = 5;
 constexpr int kExplorationFloorChangeCount = 6;
 extern int32_t ExplorationState[kExplorationStateWords];

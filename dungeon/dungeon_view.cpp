@@ -29,24 +29,27 @@ int TileX(int tile) { return tile % 7 * 32; }
 int TileY(int tile) { return tile / 7 * 32; }
 
 bool IsShownChest(const DungeonObject& o) {
-  return (o.Kind == 1 || o.Kind == 2) && o.Dungeon == CurrentDungeon() && o.Floor == CurrentFloor && o.Hidden == 0 &&
-         o.Cell >= 0 && o.Cell < kDungeonRooms && o.Tile >= 0 && o.Tile <= 48;
+  return (o.Kind == 1 || o.Kind == 2) && o.Dungeon == CurrentDungeon() && o.Floor == CurrentFloor &&
+         o.Hidden == 0 && o.Cell >= 0 && o.Cell < kDungeonRooms && o.Tile >= 0 && o.Tile <= 48;
 }
 // Another division exploring this floor of this dungeon.
 bool IsOtherExplorer(int d) {
   const Division& x = Divisions[d];
-  return d != ExplorationState[kExplorationExploringDivision] && x.Status == 3 && x.Floor == CurrentFloor &&
-         x.Cell == ExplorationState[kExplorationDungeonMapCell] && x.FloorCell >= 0 && x.FloorCell < kDungeonRooms;
+  return d != ExplorationState[kExplorationExploringDivision] && x.Status == 3 &&
+         x.Floor == CurrentFloor && x.Cell == ExplorationState[kExplorationDungeonMapCell] &&
+         x.FloorCell >= 0 && x.FloorCell < kDungeonRooms;
 }
 
 struct DecorationLook {
   int kind, spriteY, type, alpha;
 };
 constexpr DecorationLook kLooks[] = {
-    {1, 1440, kPlainTransparent, 255}, {2, 1472, kPlainTransparent, 255}, {3, 1504, kPlainTransparent, 255},
-    {4, 1536, kPlainTransparent, 255}, {5, 1568, kPlainTransparent, 255}, {6, 1600, kAlphaKeyed, 150},
-    {7, 1696, kSubtractive, 150},      {8, 1600, kAlphaKeyed, 220},       {9, 1728, kAlphaKeyed, 255},
-    {10, 1760, kAlphaKeyed, 255},      {11, 1792, kAdditive, 120},        {12, 1824, kAlphaKeyed, 255},
+    {1, 1440, kPlainTransparent, 255}, {2, 1472, kPlainTransparent, 255},
+    {3, 1504, kPlainTransparent, 255}, {4, 1536, kPlainTransparent, 255},
+    {5, 1568, kPlainTransparent, 255}, {6, 1600, kAlphaKeyed, 150},
+    {7, 1696, kSubtractive, 150},      {8, 1600, kAlphaKeyed, 220},
+    {9, 1728, kAlphaKeyed, 255},       {10, 1760, kAlphaKeyed, 255},
+    {11, 1792, kAdditive, 120},        {12, 1824, kAlphaKeyed, 255},
     {50, 1632, kOpaque, 255},          {51, 1664, kOpaque, 255},
 };
 
@@ -69,10 +72,12 @@ void DrawRoomTile(int pattern, int x, int y, int tile) {
   if (pattern < 0 || pattern >= kRoomPatternCount || tile < 0 || tile > 48) return;
   const int32_t* w = RoomPatterns[pattern].Tiles[tile].Words;
   const int floor = w[kRoomTileFloorGraphic];
-  DrawImagePart(kOpaque, x, y, 0, floor < 1 ? 1024 : floor * 32, 32, 32, 255, DungeonTilesetImage, 0);
+  DrawImagePart(kOpaque, x, y, 0, floor < 1 ? 1024 : floor * 32, 32, 32, 255, DungeonTilesetImage,
+                0);
   for (int o = 0; o < 3; o++) {
     const int g = w[kRoomTileOverlay0 + o];
-    if (g > 0) DrawImagePart(kPlainTransparent, x, y, 0, g * 32, 32, 32, 255, DungeonTilesetImage, 0);
+    if (g > 0)
+      DrawImagePart(kPlainTransparent, x, y, 0, g * 32, 32, 32, 255, DungeonTilesetImage, 0);
   }
 }
 
@@ -96,19 +101,21 @@ void DrawDecoration(const DungeonDecoration& d, int x, int y) {
     SetDrawBrightness(255, 255, 255);
   }
   const double scale = d.Scale / 100.0;
-  DrawImagePartRotated(look->type, x, y, 0, look->spriteY, 32, 32, look->alpha, DungeonTilesetImage, 0, d.Angle,
-                       scale);
+  DrawImagePartRotated(look->type, x, y, 0, look->spriteY, 32, 32, look->alpha, DungeonTilesetImage,
+                       0, d.Angle, scale);
   if (d.Kind == 5) {
     const int t = RoomAnimationStep;
     const int alpha = t <= 6 ? 240 - 5 * t : 5 * t + 170;
     const double glow = (t <= 6 ? d.Scale + 200 + 3 * t : d.Scale + 242 - 3 * t) / 100.0;
     SetDrawBrightness(225, 105, 65);
-    DrawImagePartRotated(kAdditive, x, y - 2, 0, 608, 32, 32, alpha, UiSheetImage, 0, d.Angle, glow);
+    DrawImagePartRotated(kAdditive, x, y - 2, 0, 608, 32, 32, alpha, UiSheetImage, 0, d.Angle,
+                         glow);
   } else if (d.Kind == 11) {
     const int t = DecorationPulseStep;
     const int alpha = t <= 24 ? 100 - 3 * t : 3 * t - 50;
     const double pulse = (t <= 24 ? d.Scale + t : d.Scale + 50 - t) / 100.0;
-    DrawImagePartRotated(kAdditive, x, y, 0, look->spriteY, 32, 32, alpha, DungeonTilesetImage, 0, d.Angle, pulse);
+    DrawImagePartRotated(kAdditive, x, y, 0, look->spriteY, 32, 32, alpha, DungeonTilesetImage, 0,
+                         d.Angle, pulse);
   }
   SetDrawBrightness(255, 255, 255);
 }
@@ -144,12 +151,13 @@ void DrawDungeonRooms(int rows) {
   for (int i = 0; i < rows && i < 5; i++) {
     for (int j = 0; j < 5; j++) {
       const DungeonCell& c = DungeonCells[CurrentFloor][rooms[i][j]];
-      if (c.WallCode <= 0 || c.StairsTile <= 0 || c.StairsTile > 48 || c.StairsHidden != 0) continue;
+      if (c.WallCode <= 0 || c.StairsTile <= 0 || c.StairsTile > 48 || c.StairsHidden != 0)
+        continue;
       if (c.StairsFloor < 0 || c.StairsFloor >= kDungeonFloors) continue;
       const int x = j * kDungeonRoomPixels - camX % kDungeonRoomPixels + TileX(c.StairsTile);
       const int y = i * kDungeonRoomPixels - camY % kDungeonRoomPixels + TileY(c.StairsTile);
-      DrawImagePart(kPlainTransparent, x, y, 0, CurrentFloor > c.StairsFloor ? 1344 : 1376, 32, 32, 255,
-                    DungeonTilesetImage, 0);
+      DrawImagePart(kPlainTransparent, x, y, 0, CurrentFloor > c.StairsFloor ? 1344 : 1376, 32, 32,
+                    255, DungeonTilesetImage, 0);
     }
   }
   for (int i = 0; i < 550; i++) {
@@ -182,7 +190,8 @@ void DrawDungeonDepthView() {
     const int sx = 3 * i / 2, h = (5 * i + 414) / 100;
     const int alpha = 10 + 5 * i > 255 ? 255 : 10 + 5 * i;
     // The strip's own size: the scale is 800 / source width across, h / 8 down.
-    DrawImagePartStretched(kAlphaKeyed, 0, y, sx, 8 * i, 800 - 2 * sx, 8, alpha, image, 0, 800, h, 0);
+    DrawImagePartStretched(kAlphaKeyed, 0, y, sx, 8 * i, 800 - 2 * sx, 8, alpha, image, 0, 800, h,
+                           0);
     y += h;
   }
   DeleteImage(image);
@@ -193,7 +202,9 @@ void DrawDungeonMiniMap(int x, int y) {
   if (x == -1 && y == -1) x = 599, y = 5;
   if (!ShownFloor()) return;
   const int row = DungeonVisitRow(CurrentDungeon());
-  auto visited = [&](int room) { return row >= 0 && DungeonVisitFlags[row][CurrentFloor][room] != 0; };
+  auto visited = [&](int room) {
+    return row >= 0 && DungeonVisitFlags[row][CurrentFloor][room] != 0;
+  };
   const int self = ExplorationState[kExplorationExploringDivision];
   const uint32_t magenta = MakeColor(255, 5, 255);
   for (int room = 0; room < kDungeonRooms; room++) {
@@ -204,7 +215,8 @@ void DrawDungeonMiniMap(int x, int y) {
     if (c.WallCode < kRoomPatternCount) {
       for (int t = 0; t <= 48; t++) {
         const int g = RoomPatterns[c.WallCode].Tiles[t].Words[kRoomTileFloorGraphic];
-        if (g == 1 || g == 41) DrawBlendedBox(cx + t % 7 * 2, cy + t / 7 * 2, 2, 2, colour, 0, 0, 255);
+        if (g == 1 || g == 41)
+          DrawBlendedBox(cx + t % 7 * 2, cy + t / 7 * 2, 2, 2, colour, 0, 0, 255);
       }
     }
     if (c.StairsTile > 0 && c.StairsTile <= 48 && c.StairsHidden == 0) {
@@ -212,13 +224,14 @@ void DrawDungeonMiniMap(int x, int y) {
       DrawBlendedBox(sx, sy, 2, 2, magenta, 0, 0, 255);
       DrawBlendedBox(sx - 2, sy - 2, 6, 6, magenta, 0, 1, 150);
     }
-    if (IsDivisionId(self) && Divisions[self].FloorCell == room) DrawDivisionIcon(self, cx - 9, cy - 18, 0.2);
+    if (IsDivisionId(self) && Divisions[self].FloorCell == room)
+      DrawDivisionIcon(self, cx - 9, cy - 18, 0.2);
   }
   for (int i = 0; i < 550; i++) {
     const DungeonObject& o = DungeonObjects[i];
     if (!IsShownChest(o) || !visited(o.Cell)) continue;
-    DrawBlendedBox(x + o.Cell % 14 * 14 + o.Tile % 7 * 2, y + o.Cell / 14 * 14 + o.Tile / 7 * 2, 2, 2,
-                   MakeColor(255, 255, 0), 0, 0, 255);
+    DrawBlendedBox(x + o.Cell % 14 * 14 + o.Tile % 7 * 2, y + o.Cell / 14 * 14 + o.Tile / 7 * 2, 2,
+                   2, MakeColor(255, 255, 0), 0, 0, 255);
   }
   const uint32_t blue = MakeColor(55, 55, 255);
   for (int d = 1; d <= 1499; d++) {

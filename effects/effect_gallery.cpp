@@ -57,14 +57,13 @@ int BuildSlots(Slot* slots) {
   for (int curve = 0; curve <= 14; curve++) {
     int stretched = curve == 4 || curve == 6 || curve == 10 || curve == 11;
     int rate = curve == 12 ? 4 : curve == 6 || curve == 10 ? 8 : 3;
-    slots[n++] = {20 + 51 * curve, 60, curve, 13, 0, 0, stretched ? 2 : 0,
+    slots[n++] = {20 + 51 * curve,    60, curve, 13, 0, 0, stretched ? 2 : 0,
                   curve == 8 ? 4 : 2, 24, rate};
   }
   // Closing transitions 0..12, stretched where they change the size.
   for (int fade = 0; fade <= 12; fade++) {
     int stretched = fade == 4 || (fade >= 7 && fade <= 10);
-    slots[n++] = {20 + 58 * fade, 170, 0, fade, 0, 0, stretched ? 1 : 0,
-                  fade >= 11 ? 3 : 2, 16, 0};
+    slots[n++] = {20 + 58 * fade, 170, 0, fade, 0, 0, stretched ? 1 : 0, fade >= 11 ? 3 : 2, 16, 0};
   }
   // Opening transitions and pulses.
   const int opening[] = {1, 2, 3, 5, 6, 7};

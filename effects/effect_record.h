@@ -12,45 +12,45 @@ constexpr int kEffectLayerCount = 7;  // EffectLayer 0..6
 constexpr int kLastEffectId = 240;
 
 struct Effect {
-  int32_t Id;            // EffectId 1..240; 0 = free
+  int32_t Id;  // EffectId 1..240; 0 = free
   int32_t X;
-  int32_t Y;             // layer 5: also the drawing-order key
-  int32_t Timer;         // frames from 0; negative delays the start
+  int32_t Y;      // layer 5: also the drawing-order key
+  int32_t Timer;  // frames from 0; negative delays the start
   int32_t Phase;
   int32_t Cycle;
   int32_t Mirror;
-  int32_t ActingUnit;    // battle unit 1..12 owning the effect, 0 none
+  int32_t ActingUnit;  // battle unit 1..12 owning the effect, 0 none
   int32_t TargetUnit;
   int32_t Param4;
   int32_t Param5;
   int32_t ScaleX;
   int32_t ScaleY;
   int32_t Angle;
-  int32_t Layer;         // EffectLayer 0..6
-  int32_t Image;         // index into EffectImages
-  int32_t Blend;         // blend type 0..6
-  int32_t DrawKind;      // 0 rotated and scaled, 1 stretched, 2 stretched and centred
+  int32_t Layer;     // EffectLayer 0..6
+  int32_t Image;     // index into EffectImages
+  int32_t Blend;     // blend type 0..6
+  int32_t DrawKind;  // 0 rotated and scaled, 1 stretched, 2 stretched and centred
   int32_t Alpha;
   int32_t ScaleRate;
   int32_t ScaleRateY;
   int32_t Duration;
   int32_t ScaleCurve;
   int32_t Reserved23;
-  int32_t Param1;        // generic sprite: spin
-  int32_t Param2;        // generic sprite: PlainAlpha
-  int32_t Param3;        // generic sprite: Pulse
+  int32_t Param1;  // generic sprite: spin
+  int32_t Param2;  // generic sprite: PlainAlpha
+  int32_t Param3;  // generic sprite: Pulse
   int32_t EndFade;
   int32_t PositionMode;  // 0 screen, 1 map pixels, 2 at the acting body, 3 body plus X/Y
   int32_t StartSound;
-  int32_t Drawn;         // 1 = already run in this frame's ordered pass
-  int32_t HoldMark;      // 1 = held: drawn, not advanced
+  int32_t Drawn;     // 1 = already run in this frame's ordered pass
+  int32_t HoldMark;  // 1 = held: drawn, not advanced
   int32_t Reserved32;
   int32_t VelocityX;
   int32_t VelocityY;
-  int32_t WaitClass;     // 0, 1 or 2: which effect waits wait for the record
-  int32_t Tint;          // SetEffectTint index of the second pass; 0 none
+  int32_t WaitClass;  // 0, 1 or 2: which effect waits wait for the record
+  int32_t Tint;       // SetEffectTint index of the second pass; 0 none
   int32_t Reserved37[3];
-  int32_t UnitFree;      // 1 = run without loading the battle context
+  int32_t UnitFree;  // 1 = run without loading the battle context
   int32_t AltImage1;
   int32_t AltImage2;
   int32_t StartFade;

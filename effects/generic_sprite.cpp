@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr int kCell = 40;            // the sprite's cell; images are centred in it
-constexpr int kImageZero = 9999;     // an image number standing for image 0
-constexpr double kMinShrink = 0.1;   // curve 2 floor
+constexpr int kCell = 40;           // the sprite's cell; images are centred in it
+constexpr int kImageZero = 9999;    // an image number standing for image 0
+constexpr double kMinShrink = 0.1;  // curve 2 floor
 
 // Percent of the opening frames 0, 1, 2 (100 afterwards).
 int OpeningPercent(int t) { return t >= 0 && t < 3 ? 25 * (t + 1) : 100; }
@@ -252,10 +252,10 @@ constexpr Tint kBrowns[] = {
     {255, 225, 165}, {205, 175, 115}, {155, 125, 65}, {125, 85, 35}, {85, 45, 15}};
 constexpr Tint kOranges[] = {
     {255, 135, 0}, {225, 115, 0}, {195, 95, 0}, {165, 75, 0}, {135, 55, 0}};
-constexpr Tint kMixed[] = {
-    {184, 80, 58},  {230, 60, 40},  {220, 90, 40},   {250, 50, 20},   {125, 5, 255},
-    {105, 195, 215}, {85, 165, 175}, {65, 135, 135}, {45, 105, 95},   {250, 0, 50},
-    {125, 5, 55},   {30, 225, 225}, {50, 200, 200},  {250, 0, 100}};
+constexpr Tint kMixed[] = {{184, 80, 58},  {230, 60, 40},   {220, 90, 40},  {250, 50, 20},
+                           {125, 5, 255},  {105, 195, 215}, {85, 165, 175}, {65, 135, 135},
+                           {45, 105, 95},  {250, 0, 50},    {125, 5, 55},   {30, 225, 225},
+                           {50, 200, 200}, {250, 0, 100}};
 constexpr int kDarkOthers[] = {105, 75, 45, 15, 5};
 
 // mask bits: 1 red, 2 green, 4 blue are the named channels.

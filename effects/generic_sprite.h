@@ -5,15 +5,15 @@
 
 // What a generic sprite draws in its current state.
 struct SpriteLook {
-  int Visible;      // 0: nothing is drawn (delayed, or no body to stand at)
-  int BaseX;        // top-left of the 40 x 40 cell on the screen
+  int Visible;  // 0: nothing is drawn (delayed, or no body to stand at)
+  int BaseX;    // top-left of the 40 x 40 cell on the screen
   int BaseY;
-  double Scale;     // rotated drawing
-  int Width;        // stretched drawing
+  double Scale;  // rotated drawing
+  int Width;     // stretched drawing
   int Height;
   int PlainAlpha;
   int TintAlpha;
-  int Image;        // effect image index
+  int Image;  // effect image index
 };
 
 // The look of a record by its timer, curve, pulse, fades and images. Reads

@@ -24,12 +24,24 @@ int ApplyBlendType(int type, int alpha) {
   if (alpha > 255) alpha = 255;
   if (alpha < 0) alpha = 0;
   switch (type) {
-    case 2: SetDrawBlendMode(kBlendNone, 255); return 1;
-    case 3: SetDrawBlendMode(kBlendAlpha, alpha); return 0;
-    case 4: SetDrawBlendMode(kBlendAlpha, alpha); return 1;
-    case 5: SetDrawBlendMode(kBlendAdd, alpha); return 0;
-    case 6: SetDrawBlendMode(kBlendSub, alpha); return 0;
-    default: SetDrawBlendMode(kBlendNone, 255); return 0;
+    case 2:
+      SetDrawBlendMode(kBlendNone, 255);
+      return 1;
+    case 3:
+      SetDrawBlendMode(kBlendAlpha, alpha);
+      return 0;
+    case 4:
+      SetDrawBlendMode(kBlendAlpha, alpha);
+      return 1;
+    case 5:
+      SetDrawBlendMode(kBlendAdd, alpha);
+      return 0;
+    case 6:
+      SetDrawBlendMode(kBlendSub, alpha);
+      return 0;
+    default:
+      SetDrawBlendMode(kBlendNone, 255);
+      return 0;
   }
 }
 
@@ -150,8 +162,7 @@ int DrawNumberItem(int x, int y, int n, int style) {
   return hovered;
 }
 
-void DrawTextBox(int x, int y, const char* text, int unitsPerLine, int r, int g, int b,
-                 int font) {
+void DrawTextBox(int x, int y, const char* text, int unitsPerLine, int r, int g, int b, int font) {
   if (QuitFlag != 0) return;
   const int kMaxBytes = 2048;
   int unit = MeasureUnitWidth(CurrentFont);
@@ -275,8 +286,8 @@ void SetWindowTitleNumber(int n) {
 
 // ---------------------------------------------------------------- images
 
-void DrawImagePart(int type, int x, int y, int srcX, int srcY, int w, int h, int alpha,
-                   int image, int mirror) {
+void DrawImagePart(int type, int x, int y, int srcX, int srcY, int w, int h, int alpha, int image,
+                   int mirror) {
   if (QuitFlag != 0) return;
   if (x + w < 0 || y + h < 0 || x > 800 || y > 800 || alpha < 1) return;
   int transparent = ApplyBlendType(type, alpha);
@@ -342,8 +353,8 @@ void DrawImageRotated(int type, int x, int y, int alpha, int image, int mirror, 
   ResetBlend();
 }
 
-void DrawImageStretched(int type, int x, int y, int alpha, int image, int flip, int dstW,
-                        int dstH, int centre) {
+void DrawImageStretched(int type, int x, int y, int alpha, int image, int flip, int dstW, int dstH,
+                        int centre) {
   int w = 0, h = 0;
   if (GetImageSize(image, &w, &h) != 0) return;
   if (centre == 1) {
@@ -362,10 +373,18 @@ void DrawBlendedBox(int x, int y, int w, int h, uint32_t colour, int outline, in
   if (param < 0) param = 0;
   if (param > 255) param = 255;
   switch (blend) {
-    case 1: SetDrawBlendMode(kBlendAlpha, param); break;
-    case 2: SetDrawBlendMode(kBlendAdd, param); break;
-    case 3: SetDrawBlendMode(kBlendSub, param); break;
-    default: SetDrawBlendMode(kBlendNone, 255); break;
+    case 1:
+      SetDrawBlendMode(kBlendAlpha, param);
+      break;
+    case 2:
+      SetDrawBlendMode(kBlendAdd, param);
+      break;
+    case 3:
+      SetDrawBlendMode(kBlendSub, param);
+      break;
+    default:
+      SetDrawBlendMode(kBlendNone, 255);
+      break;
   }
   DrawRectangle(x, y, x + w, y + h, colour, outline == 1 ? 0 : 1);
 }
@@ -382,17 +401,17 @@ void DrawGauge(int x, int y, int w, int h, int alpha, int r, int g, int b, int s
   }
   if (style == 0) {
     SetDrawBrightness(50, 50, 50);
-    DrawImagePartStretched(4, x + 2, y + 2, 0, 0, 160, 50, alpha, GaugeImages[0], 0, w - 4,
-                           h - 4, 0);
+    DrawImagePartStretched(4, x + 2, y + 2, 0, 0, 160, 50, alpha, GaugeImages[0], 0, w - 4, h - 4,
+                           0);
   }
   if (fill > 0) {
     SetDrawBrightness(r, g, b);
     if (style == 0) {
-      DrawImagePartStretched(5, x + 2, y + 2, 0, 0, 160, 50, alpha, GaugeImages[0], 0,
-                             fill - 4, h - 4, 0);
+      DrawImagePartStretched(5, x + 2, y + 2, 0, 0, 160, 50, alpha, GaugeImages[0], 0, fill - 4,
+                             h - 4, 0);
     } else if (style == 1) {
-      DrawImagePartStretched(4, x + 2, y + 2, 0, 0, 160, 50, alpha, GaugeImages[2], 0,
-                             fill - 4, h - 4, 0);
+      DrawImagePartStretched(4, x + 2, y + 2, 0, 0, 160, 50, alpha, GaugeImages[2], 0, fill - 4,
+                             h - 4, 0);
     }
   }
   SetDrawBrightness(255, 255, 255);

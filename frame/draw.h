@@ -47,28 +47,36 @@ void CopyTextBounded(char* dst, int dstSize, const char* src);
 void JoinTextBounded(char* dst, int dstSize, int workSize, const char* a, const char* b);
 void JoinTextNumberBounded(char* dst, int dstSize, int workSize, const char* a, int n);
 
-template <size_t N> void CopyText(char (&dst)[N], const char* src) {
+template <size_t N>
+void CopyText(char (&dst)[N], const char* src) {
   CopyTextBounded(dst, static_cast<int>(N), src);
 }
-template <size_t N> void JoinText(char (&dst)[N], const char* a, const char* b) {
+template <size_t N>
+void JoinText(char (&dst)[N], const char* a, const char* b) {
   JoinTextBounded(dst, static_cast<int>(N), kJoinWork, a, b);
 }
-template <size_t N> void JoinTextNumber(char (&dst)[N], const char* a, int n) {
+template <size_t N>
+void JoinTextNumber(char (&dst)[N], const char* a, int n) {
   JoinTextNumberBounded(dst, static_cast<int>(N), kJoinWork, a, n);
 }
-template <size_t N> void JoinTextSmall(char (&dst)[N], const char* a, const char* b) {
+template <size_t N>
+void JoinTextSmall(char (&dst)[N], const char* a, const char* b) {
   JoinTextBounded(dst, static_cast<int>(N), kJoinWorkSmall, a, b);
 }
-template <size_t N> void JoinTextMedium(char (&dst)[N], const char* a, const char* b) {
+template <size_t N>
+void JoinTextMedium(char (&dst)[N], const char* a, const char* b) {
   JoinTextBounded(dst, static_cast<int>(N), kJoinWorkMedium, a, b);
 }
-template <size_t N> void JoinTextNumberMedium(char (&dst)[N], const char* a, int n) {
+template <size_t N>
+void JoinTextNumberMedium(char (&dst)[N], const char* a, int n) {
   JoinTextNumberBounded(dst, static_cast<int>(N), kJoinWorkNumberMedium, a, n);
 }
-template <size_t N> void JoinTextLong(char (&dst)[N], const char* a, const char* b) {
+template <size_t N>
+void JoinTextLong(char (&dst)[N], const char* a, const char* b) {
   JoinTextBounded(dst, static_cast<int>(N), kJoinWorkLong, a, b);
 }
-template <size_t N> void JoinTextNumberLong(char (&dst)[N], const char* a, int n) {
+template <size_t N>
+void JoinTextNumberLong(char (&dst)[N], const char* a, int n) {
   JoinTextNumberBounded(dst, static_cast<int>(N), kJoinWorkNumberLong, a, n);
 }
 
@@ -80,8 +88,8 @@ void SetWindowTitleNumber(int n);
 
 // ---------------------------------------------------------------- images
 
-void DrawImagePart(int type, int x, int y, int srcX, int srcY, int w, int h, int alpha,
-                   int image, int mirror);
+void DrawImagePart(int type, int x, int y, int srcX, int srcY, int w, int h, int alpha, int image,
+                   int mirror);
 void DrawImagePartRotated(int type, int x, int y, int srcX, int srcY, int w, int h, int alpha,
                           int image, int mirror, double angle, double scale);
 // flip: 0 none, 1 left-right, 2 upside down, 3 both. centre 1 keeps the
@@ -90,11 +98,10 @@ void DrawImagePartStretched(int type, int x, int y, int srcX, int srcY, int srcW
                             int alpha, int image, int flip, int dstW, int dstH, int centre);
 void DrawImageRotated(int type, int x, int y, int alpha, int image, int mirror, double angle,
                       double scale);
-void DrawImageStretched(int type, int x, int y, int alpha, int image, int flip, int dstW,
-                        int dstH, int centre);
+void DrawImageStretched(int type, int x, int y, int alpha, int image, int flip, int dstW, int dstH,
+                        int centre);
 // blend: 0 none, 1 alpha, 2 additive, 3 subtractive; leaves that mode set.
-void DrawBlendedBox(int x, int y, int w, int h, uint32_t colour, int outline, int blend,
-                    int param);
+void DrawBlendedBox(int x, int y, int w, int h, uint32_t colour, int outline, int blend, int param);
 // style 0: track, fill and frame; style 1: the fill only.
 void DrawGauge(int x, int y, int w, int h, int alpha, int r, int g, int b, int style, int value,
                int max);

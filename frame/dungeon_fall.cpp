@@ -23,8 +23,10 @@ void DrawSceneWithoutDivision() {
   SelectDrawTarget(kBackBuffer);
   DrawBlendedBox(0, 0, kScreenWidth, kScreenHeight, MakeColor(0, 0, 0), 0, 0, 255);
   RunEffectLayer(1);
-  if (Settings.MapDepthView == 1) DrawDungeonDepthView();
-  else DrawDungeonRooms(4);
+  if (Settings.MapDepthView == 1)
+    DrawDungeonDepthView();
+  else
+    DrawDungeonRooms(4);
   RunEffectLayer(3);
   RunEffectLayer(0);
   RunEffectLayer(2);

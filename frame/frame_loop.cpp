@@ -25,20 +25,18 @@ struct KeyBinding {
 
 const KeyBinding kKeyBindings[] = {
     {0, kKeyLShift}, {1, kKeyRShift}, {2, kKeySpace}, {3, kKeyEnter}, {4, kKeyHome},
-    {5, kKeyEnd},    {7, kKeyLeft},   {8, kKeyRight}, {9, kKeyUp},     {10, kKeyDown},
-    {11, kKey1},     {12, kKey2},     {13, kKey3},    {14, kKey4},     {15, kKey5},
-    {16, kKey6},     {17, kKey7},     {18, kKey8},    {19, kKey9},     {20, kKey0},
-    {21, kKeyZ},     {22, kKeyX},     {23, kKeyC},    {24, kKeyV},     {25, kKeyBackspace},
-    {26, kKeyMinus}, {27, kKeyA},     {28, kKeyS},    {29, kKeyD},     {30, kKeyF},
+    {5, kKeyEnd},    {7, kKeyLeft},   {8, kKeyRight}, {9, kKeyUp},    {10, kKeyDown},
+    {11, kKey1},     {12, kKey2},     {13, kKey3},    {14, kKey4},    {15, kKey5},
+    {16, kKey6},     {17, kKey7},     {18, kKey8},    {19, kKey9},    {20, kKey0},
+    {21, kKeyZ},     {22, kKeyX},     {23, kKeyC},    {24, kKeyV},    {25, kKeyBackspace},
+    {26, kKeyMinus}, {27, kKeyA},     {28, kKeyS},    {29, kKeyD},    {30, kKeyF},
 };
 static_assert(sizeof kKeyBindings / sizeof kKeyBindings[0] == 30);
 
 constexpr int kMaxHours = 999;
 const uint32_t kBlack = 0;
 
-int IsSlotKeyDown(const KeySlot& slot) {
-  return slot.KeyCode != 0 && IsKeyDown(slot.KeyCode) == 1;
-}
+int IsSlotKeyDown(const KeySlot& slot) { return slot.KeyCode != 0 && IsKeyDown(slot.KeyCode) == 1; }
 
 int IsButtonDown(int button) {
   int mask = button == 0 ? kMouseLeft : kMouseRight;

@@ -27,10 +27,28 @@ extern int32_t MousePosition[2];  // x, y read once per frame
 
 // Key slots the screens test.
 enum KeySlotIndex {
-  kSlotLShift = 0, kSlotRShift = 1, kSlotSpace = 2, kSlotEnter = 3, kSlotHome = 4,
-  kSlotEnd = 5, kSlotLeft = 7, kSlotRight = 8, kSlotUp = 9, kSlotDown = 10,
-  kSlotDigit1 = 11, kSlotDigit0 = 20, kSlotZ = 21, kSlotX = 22, kSlotC = 23, kSlotV = 24,
-  kSlotBackspace = 25, kSlotMinus = 26, kSlotA = 27, kSlotS = 28, kSlotD = 29, kSlotF = 30,
+  kSlotLShift = 0,
+  kSlotRShift = 1,
+  kSlotSpace = 2,
+  kSlotEnter = 3,
+  kSlotHome = 4,
+  kSlotEnd = 5,
+  kSlotLeft = 7,
+  kSlotRight = 8,
+  kSlotUp = 9,
+  kSlotDown = 10,
+  kSlotDigit1 = 11,
+  kSlotDigit0 = 20,
+  kSlotZ = 21,
+  kSlotX = 22,
+  kSlotC = 23,
+  kSlotV = 24,
+  kSlotBackspace = 25,
+  kSlotMinus = 26,
+  kSlotA = 27,
+  kSlotS = 28,
+  kSlotD = 29,
+  kSlotF = 30,
 };
 
 // The current game's play time (saved with a campaign).
@@ -44,7 +62,7 @@ struct PlayClock {
   int32_t Day;
   int32_t Hour;
   int32_t Minute;
-  int32_t InUse;       // 1
+  int32_t InUse;  // 1
 };
 static_assert(sizeof(PlayClock) == 40);
 extern struct PlayClock PlayClock;

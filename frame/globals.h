@@ -5,8 +5,8 @@
 
 // Scene numbers of SceneId (saves hold the numbers).
 enum SceneNumber : int32_t {
-  kSceneTurn = 1,            // the acting country's turn
-  kSceneScheduler = 2,       // the turn scheduler
+  kSceneTurn = 1,       // the acting country's turn
+  kSceneScheduler = 2,  // the turn scheduler
   kSceneDungeonEntry = 20,
   kSceneDungeon = 21,
   kSceneQuestStart = 30,

@@ -14,9 +14,9 @@
 #include "title/game_scenes.h"
 
 SceneEntry SceneTable[kSceneHandlerCount] = {
-    {kSceneTurn, nullptr},        {kSceneScheduler, nullptr},     {kSceneDungeonEntry, nullptr},
-    {kSceneDungeon, nullptr},     {kSceneQuestStart, nullptr},    {kSceneQuestTown, nullptr},
-    {kSceneReturnToTitle, nullptr}, {kSceneTitle, nullptr},       {kSceneEnding, nullptr},
+    {kSceneTurn, nullptr},          {kSceneScheduler, nullptr},  {kSceneDungeonEntry, nullptr},
+    {kSceneDungeon, nullptr},       {kSceneQuestStart, nullptr}, {kSceneQuestTown, nullptr},
+    {kSceneReturnToTitle, nullptr}, {kSceneTitle, nullptr},      {kSceneEnding, nullptr},
 };
 
 namespace {

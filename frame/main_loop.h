@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-int RunProgram();    // 0 after a normal end, -1 when the platform cannot start
+int RunProgram();  // 0 after a normal end, -1 when the platform cannot start
 void RunMainLoop();
 
 // Scene dispatch: one table of scene and handler, in the order of the tests
@@ -16,7 +16,7 @@ struct SceneEntry {
   int32_t Scene;
   SceneHandler Handler;
 };
-extern SceneEntry SceneTable[kSceneHandlerCount];  // 1, 2, 20, 21, 30, 31, 50, 51, 52
+extern SceneEntry SceneTable[kSceneHandlerCount];            // 1, 2, 20, 21, 30, 31, 50, 51, 52
 void RegisterSceneHandler(int scene, SceneHandler handler);  // the real handler
 void SetSceneHandler(int scene, SceneHandler handler);       // until RestoreSceneHandlers
 void RestoreSceneHandlers();
@@ -33,6 +33,6 @@ struct SceneOrderView {
 inline constexpr SceneHandlerView SceneHandlers{};
 inline constexpr SceneOrderView SceneDispatchOrder{};
 
-void DispatchScenes();               // the nine tests of one pass
+void DispatchScenes();                 // the nine tests of one pass
 int RunMainLoopPasses(int maxPasses);  // pump, dispatch, sleep 1 ms; -1 = until quit; passes run
-int ReadSettingsFile();              // 1 when the settings file was read
+int ReadSettingsFile();                // 1 when the settings file was read

@@ -44,15 +44,31 @@ DungeonPlaceSource gDungeonPlace = nullptr;
 
 int TrackForDungeon(int dungeon, int floor) {
   switch (dungeon) {
-    case 1: case 8: case 16:
+    case 1:
+    case 8:
+    case 16:
       return 11;
-    case 2: case 3: case 11: case 12: case 15:
+    case 2:
+    case 3:
+    case 11:
+    case 12:
+    case 15:
       return 12;
-    case 4: case 5: case 7: case 13:
+    case 4:
+    case 5:
+    case 7:
+    case 13:
       return 13;
-    case 9: case 10: case 14: case 17:
+    case 9:
+    case 10:
+    case 14:
+    case 17:
       return 14;
-    case 6: case 80: case 81: case 82: case 83:
+    case 6:
+    case 80:
+    case 81:
+    case 82:
+    case 83:
       return 18;
     case 90:
       if (floor >= 0 && floor <= 4) return 14;
@@ -146,29 +162,46 @@ int ChooseContextTrack(int context) {
         return TrackForDungeon(dungeon, floor);
       }
       switch (phase) {
-        case 0: return 16;
-        case 1: return 17;
-        case 2: return 4;
-        case 3: return 21;
-        default: return 0;
+        case 0:
+          return 16;
+        case 1:
+          return 17;
+        case 2:
+          return 4;
+        case 3:
+          return 21;
+        default:
+          return 0;
       }
     case 1:
       if (phase == 0 || phase == 1) {
         return CurrentCountry == ScenarioState.PlayerCountry ? 6 : 7;
       }
       return 8;
-    case 2: return 9;
-    case 3: return 10;
-    case 4: return 22;
-    case 10: return 0;
-    case 11: return 15;
-    case 12: return 1;
-    case 13: return 2;
-    case 14: return 3;
-    case 15: return 5;
-    case 16: return 19;
-    case 17: return 20;
-    default: return 0;
+    case 2:
+      return 9;
+    case 3:
+      return 10;
+    case 4:
+      return 22;
+    case 10:
+      return 0;
+    case 11:
+      return 15;
+    case 12:
+      return 1;
+    case 13:
+      return 2;
+    case 14:
+      return 3;
+    case 15:
+      return 5;
+    case 16:
+      return 19;
+    case 17:
+      return 20;
+    default:
+      return 0;
   }
 }
 

@@ -7,8 +7,8 @@ constexpr int kSoundEffectCount = 250;   // se000.wav .. se249.wav
 constexpr int kResidentSoundCount = 40;  // 0..39 stay loaded for the whole run
 constexpr int kEffectImageCount = 350;   // efe000.bmp .. efe349.bmp
 constexpr int kResidentEffectImageCount = 13;
-constexpr int kMusicChannelCount = 10;   // only channel 0 is used
-constexpr int kMusicTrackCount = 23;     // music00.mp3 .. music22.mp3
+constexpr int kMusicChannelCount = 10;  // only channel 0 is used
+constexpr int kMusicTrackCount = 23;    // music00.mp3 .. music22.mp3
 
 extern int SoundEffectHandles[kSoundEffectCount + 2];
 extern int32_t SoundEffectLoaded[kSoundEffectCount + 2];
@@ -18,12 +18,12 @@ extern int MusicChannels[kMusicChannelCount];
 extern int32_t MusicChannelLoaded[kMusicChannelCount];
 
 struct MusicState {
-  int32_t CurrentTrack;      // the track loaded on channel 0
-  int32_t Position;          // + 40 a frame, wrapped at the track's length
+  int32_t CurrentTrack;  // the track loaded on channel 0
+  int32_t Position;      // + 40 a frame, wrapped at the track's length
   int32_t PreviousTrack;
   int32_t PreviousPosition;
   int32_t Reserved4[2];
-  int32_t Volume;            // last volume given to channel 0; -1 before any track
+  int32_t Volume;  // last volume given to channel 0; -1 before any track
   int32_t Reserved7[3];
 };
 static_assert(sizeof(MusicState) == 40);
@@ -33,7 +33,7 @@ extern struct MusicState MusicState;
 enum MusicContext {
   kMusicSituation = 0,  // the phase or the dungeon in play
   kMusicBattle = 1,
-  kMusicResume = 99,    // back to the previous track
+  kMusicResume = 99,  // back to the previous track
 };
 
 // Sound effects that several screens play.

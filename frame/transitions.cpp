@@ -77,10 +77,22 @@ void StripRect(int direction, int k, int* x, int* y, int* w, int* h) {
   *w = kScreenWidth;
   *h = kScreenHeight;
   switch (direction) {
-    case 0: *x = kStripWidth * k; *w = kStripWidth; break;
-    case 1: *x = kScreenWidth - kStripWidth - kStripWidth * k; *w = kStripWidth; break;
-    case 2: *y = kStripWidth * k; *h = kStripWidth; break;
-    default: *y = kScreenHeight - kStripWidth - kStripWidth * k; *h = kStripWidth; break;
+    case 0:
+      *x = kStripWidth * k;
+      *w = kStripWidth;
+      break;
+    case 1:
+      *x = kScreenWidth - kStripWidth - kStripWidth * k;
+      *w = kStripWidth;
+      break;
+    case 2:
+      *y = kStripWidth * k;
+      *h = kStripWidth;
+      break;
+    default:
+      *y = kScreenHeight - kStripWidth - kStripWidth * k;
+      *h = kStripWidth;
+      break;
   }
 }
 
@@ -107,8 +119,10 @@ template <typename Cover>
 void Dissolve(int in, int count, int quota, int draws, Cover cover) {
   Marks marks(count);
   RunHalf(!in, [&](int, int copy) {
-    if (in) DrawSceneBackground();
-    else DrawFrozenScreen(copy);
+    if (in)
+      DrawSceneBackground();
+    else
+      DrawFrozenScreen(copy);
     marks.MarkFrame(quota, draws);
     for (int i = 0; i < count; ++i) {
       if (marks[i] != static_cast<bool>(in)) cover(i);
@@ -126,9 +140,8 @@ void DissolveLines(int columns, int in) {
 }
 
 void DissolveBlocks(int in) {
-  Dissolve(in, kBlockCount, kBlocksPerFrame, kBlockDraws, [](int b) {
-    BlackBox((b % kBlockColumns) * 4, (b / kBlockColumns) * 4, 4, 4);
-  });
+  Dissolve(in, kBlockCount, kBlocksPerFrame, kBlockDraws,
+           [](int b) { BlackBox((b % kBlockColumns) * 4, (b / kBlockColumns) * 4, 4, 4); });
 }
 
 double IrisScale(int f) {
@@ -192,18 +205,32 @@ void IrisIn() {
     int w = 200 - 10 * f;
     int h = 150 - 7 * f;
     int image = f < 2 ? FadeImages[1] : FadeImages[0];
-    DrawImagePartStretched(6, 0, 0, (200 - w) / 2, (150 - h) / 2, w, h, 255, image, 0,
-                           kScreenWidth, kScreenHeight, 0);
+    DrawImagePartStretched(6, 0, 0, (200 - w) / 2, (150 - h) / 2, w, h, 255, image, 0, kScreenWidth,
+                           kScreenHeight, 0);
   });
 }
 
 void PlayTransitionHalf(int kind, int out) {
   switch (kind) {
-    case 0: out ? FadeOutToBlack() : FadeInFromBlack(); break;
-    case 1: case 2: case 3: case 4: out ? WipeOutStrips(kind - 1) : WipeInStrips(kind - 1); break;
-    case 5: case 6: out ? DissolveOutLines(kind - 5) : DissolveInLines(kind - 5); break;
-    case 7: out ? DissolveOutBlocks() : DissolveInBlocks(); break;
-    default: out ? IrisOut() : IrisIn(); break;
+    case 0:
+      out ? FadeOutToBlack() : FadeInFromBlack();
+      break;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+      out ? WipeOutStrips(kind - 1) : WipeInStrips(kind - 1);
+      break;
+    case 5:
+    case 6:
+      out ? DissolveOutLines(kind - 5) : DissolveInLines(kind - 5);
+      break;
+    case 7:
+      out ? DissolveOutBlocks() : DissolveInBlocks();
+      break;
+    default:
+      out ? IrisOut() : IrisIn();
+      break;
   }
 }
 

@@ -26,9 +26,10 @@ CharacterLineSet RegistryLineSets[kRegistryRows];
 CharacterLineFlagSet RegistryLineFlagSets[kRegistryRows];
 
 // The record parts shared by a character row and a registry entry.
-static void ResetRecordParts(CharacterName* name, CharacterProfile* profile, CharacterSkillSet* skills,
-                             CharacterSkillPointSet* points, CharacterGrowthPointSet* growth,
-                             CharacterEquipmentSet* equipment, CharacterEquipmentNameSet* equipmentNames,
+static void ResetRecordParts(CharacterName* name, CharacterProfile* profile,
+                             CharacterSkillSet* skills, CharacterSkillPointSet* points,
+                             CharacterGrowthPointSet* growth, CharacterEquipmentSet* equipment,
+                             CharacterEquipmentNameSet* equipmentNames,
                              CharacterFacePalette* palette, CharacterLineSet* lines,
                              CharacterLineFlagSet* lineFlags) {
   SetFieldText(name->Text, sizeof name->Text, kDashes8);
@@ -53,16 +54,17 @@ static void ResetRecordParts(CharacterName* name, CharacterProfile* profile, Cha
 void ResetCharacterRow(int id) {
   if (id < 0 || id >= kCharacterRows) return;
   ResetRecordParts(&CharacterNames[id], &CharacterProfiles[id], &CharacterSkillSets[id],
-                   &CharacterSkillPointSets[id], &CharacterGrowthPointSets[id], &CharacterEquipmentSets[id],
-                   &CharacterEquipmentNameSets[id], &CharacterFacePalettes[id], &CharacterLineSets[id],
-                   &CharacterLineFlagSets[id]);
+                   &CharacterSkillPointSets[id], &CharacterGrowthPointSets[id],
+                   &CharacterEquipmentSets[id], &CharacterEquipmentNameSets[id],
+                   &CharacterFacePalettes[id], &CharacterLineSets[id], &CharacterLineFlagSets[id]);
   std::memset(&CharacterStates[id], 0, kCharacterStateClearedWords * 4);
 }
 
 void ResetRegistryRow(int entry) {
   if (entry < 0 || entry >= kRegistryRows) return;
   ResetRecordParts(&RegistryNames[entry], &RegistryProfiles[entry], &RegistrySkillSets[entry],
-                   &RegistrySkillPointSets[entry], &RegistryGrowthPointSets[entry], &RegistryEquipmentSets[entry],
-                   &RegistryEquipmentNameSets[entry], &RegistryFacePalettes[entry], &RegistryLineSets[entry],
+                   &RegistrySkillPointSets[entry], &RegistryGrowthPointSets[entry],
+                   &RegistryEquipmentSets[entry], &RegistryEquipmentNameSets[entry],
+                   &RegistryFacePalettes[entry], &RegistryLineSets[entry],
                    &RegistryLineFlagSets[entry]);
 }

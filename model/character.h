@@ -7,21 +7,21 @@
 #include "model/item_record.h"
 #include "model/text_fields.h"
 
-constexpr int kCharacterRows = 2002;       // row 0 template, ids 1..1999, 2000/2001 unused
+constexpr int kCharacterRows = 2002;  // row 0 template, ids 1..1999, 2000/2001 unused
 constexpr int kMaxCharacterId = 1999;
 constexpr int kMaxAllocatedCharacterId = 1899;  // 1900..1999 are work slots
-constexpr int kRegistryRows = 302;         // 1..199 shipped, 200..279 registered
+constexpr int kRegistryRows = 302;              // 1..199 shipped, 200..279 registered
 constexpr int kRegistryClearedRows = 300;
 constexpr int kFirstRegisteredEntry = 200;
 constexpr int kLastRegisteredEntry = 279;
 
-constexpr int kCharacterEquipmentSlots = 12;   // 0..3 worn, 0..9 used
+constexpr int kCharacterEquipmentSlots = 12;  // 0..3 worn, 0..9 used
 constexpr int kCharacterUsedItemSlots = 10;
-constexpr int kCharacterLines = 32;            // 0 own line, 1..22 battle lines
+constexpr int kCharacterLines = 32;  // 0 own line, 1..22 battle lines
 constexpr int kCharacterUsedLines = 30;
-constexpr int kFacePaletteEntries = 18;        // 0..15 used
+constexpr int kFacePaletteEntries = 18;  // 0..15 used
 constexpr int kFacePaletteUsedEntries = 16;
-constexpr int kSkillWords = 252;               // skill ids 1..249
+constexpr int kSkillWords = 252;  // skill ids 1..249
 constexpr int kSkillUsedWords = 250;
 
 struct CharacterName {
@@ -30,13 +30,13 @@ struct CharacterName {
 static_assert(sizeof(CharacterName) == 32);
 
 struct CharacterProfile {
-  int32_t PersonalId;           // 0 = free row
-  int32_t Gender;               // 0 male, 1 female
-  int32_t Kind;                 // 0 unique, 1 unique made in this game, 2 registered/guest, 3 common
+  int32_t PersonalId;  // 0 = free row
+  int32_t Gender;      // 0 male, 1 female
+  int32_t Kind;        // 0 unique, 1 unique made in this game, 2 registered/guest, 3 common
   int32_t StartClass;
   int32_t StartLevel;
-  int32_t Age;                  // 999 shows as "???"
-  int32_t Nature;               // 2, 3: revives after being downed
+  int32_t Age;     // 999 shows as "???"
+  int32_t Nature;  // 2, 3: revives after being downed
   int32_t CreatorInstallIdA;
   int32_t FaceNumber;
   int32_t SpeechType;
@@ -49,7 +49,7 @@ struct CharacterProfile {
   int32_t BaseMag;
   int32_t BaseCom;
   int32_t Reserved18[2];
-  int32_t GrowthHp;             // per level, in hundredths
+  int32_t GrowthHp;  // per level, in hundredths
   int32_t GrowthAp;
   int32_t GrowthStr;
   int32_t GrowthVit;
@@ -75,19 +75,19 @@ struct CharacterProfile {
   int32_t Defeats;
   int32_t Kills;
   int32_t TimesDowned;
-  int32_t CreatedAt[6];         // year, month, day, hour, minute, play seconds
+  int32_t CreatedAt[6];  // year, month, day, hour, minute, play seconds
   int32_t Battles;
   int32_t CreatorInstallIdB;
   int32_t RegisteredClass;
   int32_t TargetPolicy;
   int32_t Reserved64[16];
-  int32_t Spare80[2];           // never cleared or written
+  int32_t Spare80[2];  // never cleared or written
 };
 static_assert(sizeof(CharacterProfile) == 328);
 constexpr int kCharacterProfileClearedWords = 80;
 
 struct CharacterState {
-  int32_t Status;               // 0 none, 1 at a base, 2 in a division, 3 dungeon, 4 recuperating
+  int32_t Status;  // 0 none, 1 at a base, 2 in a division, 3 dungeon, 4 recuperating
   int32_t Country;
   int32_t Reserved2;
   int32_t Cell;
@@ -106,12 +106,12 @@ struct CharacterState {
   int32_t Level;
   int32_t Class;
   int32_t Division;
-  int32_t DivisionSlot;         // 0 leader .. 5
+  int32_t DivisionSlot;  // 0 leader .. 5
   int32_t Temporary;
   int32_t Reserved22;
   int32_t DownCount;
   int32_t RecuperationTurns;
-  int32_t Position;             // 1..6, 4..6 back row
+  int32_t Position;  // 1..6, 4..6 back row
   int32_t Exp;
   int32_t SpriteVariant;
   int32_t Life;
@@ -122,7 +122,7 @@ struct CharacterState {
   int32_t Stationary;
   int32_t MonsterValues[4];
   int32_t Reserved38[2];
-  int32_t Spare40[2];           // never cleared or written
+  int32_t Spare40[2];  // never cleared or written
 };
 static_assert(sizeof(CharacterState) == 168);
 constexpr int kCharacterStateClearedWords = 40;
@@ -133,12 +133,12 @@ struct CharacterSkillSet {
 static_assert(sizeof(CharacterSkillSet) == 1008);
 
 struct CharacterSkillPointSet {
-  int32_t Points[kSkillWords];    // by skill id, acquired at 1500
+  int32_t Points[kSkillWords];  // by skill id, acquired at 1500
 };
 static_assert(sizeof(CharacterSkillPointSet) == 1008);
 
 struct CharacterGrowthPointSet {
-  int32_t Points[8];              // Hp, Ap, Str, Vit, Dex, Agi, Mag, Com
+  int32_t Points[8];  // Hp, Ap, Str, Vit, Dex, Agi, Mag, Com
   int32_t Reserved8[12];
   int32_t Spare20[2];
 };
@@ -175,7 +175,7 @@ struct CharacterLineSet {
 static_assert(sizeof(CharacterLineSet) == 2048);
 
 struct CharacterLineFlagSet {
-  int32_t Flags[kCharacterLines];   // emphasis of each line
+  int32_t Flags[kCharacterLines];  // emphasis of each line
 };
 static_assert(sizeof(CharacterLineFlagSet) == 128);
 

@@ -35,7 +35,9 @@ void AddToSixStats(CharacterState& s, int64_t amount) {
   for (int i = 2; i < 8; i++) *DerivedValue(s, i) = Clamp32(*DerivedValue(s, i) + amount);
 }
 
-void ScaleValue(int32_t* v, int32_t percent) { *v = Clamp32(static_cast<int64_t>(*v) * percent / 100); }
+void ScaleValue(int32_t* v, int32_t percent) {
+  *v = Clamp32(static_cast<int64_t>(*v) * percent / 100);
+}
 
 int32_t UpkeepOf(int id) {
   const CharacterProfile& p = CharacterProfiles[id];
@@ -65,7 +67,8 @@ int CountFallenComrades(int id) {
 
 void CopyEquipmentSlot(int id, int slot, int item) {
   int source = IsItemId(item) ? item : 0;
-  std::memcpy(&CharacterEquipmentSets[id].Slots[slot], &ItemTemplates[source], kItemRecordCopiedBytes);
+  std::memcpy(&CharacterEquipmentSets[id].Slots[slot], &ItemTemplates[source],
+              kItemRecordCopiedBytes);
   CharacterEquipmentNameSets[id].Names[slot] = ItemNames[source];
 }
 
@@ -84,15 +87,29 @@ struct RecordParts {
 };
 
 RecordParts CharacterParts(int id) {
-  return {&CharacterNames[id], &CharacterLineSets[id], &CharacterLineFlagSets[id], &CharacterProfiles[id],
-          &CharacterSkillSets[id], &CharacterEquipmentSets[id], &CharacterEquipmentNameSets[id],
-          &CharacterFacePalettes[id], &CharacterGrowthPointSets[id], &CharacterSkillPointSets[id]};
+  return {&CharacterNames[id],
+          &CharacterLineSets[id],
+          &CharacterLineFlagSets[id],
+          &CharacterProfiles[id],
+          &CharacterSkillSets[id],
+          &CharacterEquipmentSets[id],
+          &CharacterEquipmentNameSets[id],
+          &CharacterFacePalettes[id],
+          &CharacterGrowthPointSets[id],
+          &CharacterSkillPointSets[id]};
 }
 
 RecordParts RegistryParts(int entry) {
-  return {&RegistryNames[entry], &RegistryLineSets[entry], &RegistryLineFlagSets[entry], &RegistryProfiles[entry],
-          &RegistrySkillSets[entry], &RegistryEquipmentSets[entry], &RegistryEquipmentNameSets[entry],
-          &RegistryFacePalettes[entry], &RegistryGrowthPointSets[entry], &RegistrySkillPointSets[entry]};
+  return {&RegistryNames[entry],
+          &RegistryLineSets[entry],
+          &RegistryLineFlagSets[entry],
+          &RegistryProfiles[entry],
+          &RegistrySkillSets[entry],
+          &RegistryEquipmentSets[entry],
+          &RegistryEquipmentNameSets[entry],
+          &RegistryFacePalettes[entry],
+          &RegistryGrowthPointSets[entry],
+          &RegistrySkillPointSets[entry]};
 }
 
 void CopyParts(const RecordParts& to, const RecordParts& from) {
@@ -163,7 +180,12 @@ void ApplySkillBonus(int id, int skill) {
     case 2:
       s.MaxAp = Clamp32(s.MaxAp + amount);
       break;
-    case 3: case 4: case 5: case 6: case 7: case 8:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
       *DerivedValue(s, def.BonusKind - 1) = Clamp32(*DerivedValue(s, def.BonusKind - 1) + amount);
       break;
     case 11:
@@ -189,10 +211,12 @@ void RecalculateCharacter(int id, int full) {
   const int32_t* growth = &p.GrowthHp;
   const int32_t* base = &p.BaseHp;
   for (int i = 0; i < 8; i++) {
-    *DerivedValue(s, i) = Clamp32((static_cast<int64_t>(s.Level) - baseLevel) * growth[i] / 100 + base[i]);
+    *DerivedValue(s, i) =
+        Clamp32((static_cast<int64_t>(s.Level) - baseLevel) * growth[i] / 100 + base[i]);
   }
 
-  if (ScenarioState.HardMode == 1 && s.Country != ScenarioState.PlayerCountry && ScenarioState.InDungeon == 1) {
+  if (ScenarioState.HardMode == 1 && s.Country != ScenarioState.PlayerCountry &&
+      ScenarioState.InDungeon == 1) {
     for (int i = 0; i < 8; i++) ScaleValue(DerivedValue(s, i), 125);
     if (CountCharacterSkill(id, kSkillGiantHp) > 0) ScaleValue(&s.MaxHp, 125);
   }
@@ -203,7 +227,8 @@ void RecalculateCharacter(int id, int full) {
   for (int i = 0; i < 8; i++) ScaleValue(DerivedValue(s, i), cls.StatMultipliers[i]);
 
   int division = DivisionOf(id);
-  if ((p.Nature == 2 || p.Nature == 3) && HasSkillInDivision(division, kSkillRevivalAura)) AddToSixStats(s, 4);
+  if ((p.Nature == 2 || p.Nature == 3) && HasSkillInDivision(division, kSkillRevivalAura))
+    AddToSixStats(s, 4);
   if (CountCharacterSkill(id, kSkillLastStand) > 0 && s.Hp > 0 &&
       static_cast<int64_t>(s.Hp) * 100 <= static_cast<int64_t>(s.MaxHp) * 25) {
     AddToSixStats(s, 10);
@@ -216,7 +241,8 @@ void RecalculateCharacter(int id, int full) {
     const ItemRecord& item = CharacterEquipmentSets[id].Slots[slot];
     if (item.ItemId <= 0) continue;
     const int32_t* bonus = &item.Hp;
-    for (int i = 0; i < 8; i++) *DerivedValue(s, i) = Clamp32(static_cast<int64_t>(*DerivedValue(s, i)) + bonus[i]);
+    for (int i = 0; i < 8; i++)
+      *DerivedValue(s, i) = Clamp32(static_cast<int64_t>(*DerivedValue(s, i)) + bonus[i]);
     if (SkillDefinitionOf(item.Skill).BonusKind > 0) ApplySkillBonus(id, item.Skill);
   }
 
@@ -224,7 +250,8 @@ void RecalculateCharacter(int id, int full) {
     if (cls.Skills[k] > 0) p.EquippedSkills[k] = cls.Skills[k];
   }
   for (int k = 0; k < 6; k++) {
-    if (SkillDefinitionOf(p.EquippedSkills[k]).BonusKind > 0) ApplySkillBonus(id, p.EquippedSkills[k]);
+    if (SkillDefinitionOf(p.EquippedSkills[k]).BonusKind > 0)
+      ApplySkillBonus(id, p.EquippedSkills[k]);
   }
 
   if (full == 1) {
@@ -340,7 +367,8 @@ void ApplyCommonTemplate(int id, int templateId) {
     to.Blue = from.Blue;
     to.On = from.On;
   }
-  std::memcpy(CharacterLineSets[id].Lines[0].Text, CommonTemplateLines[templateId].Text, sizeof(LineText));
+  std::memcpy(CharacterLineSets[id].Lines[0].Text, CommonTemplateLines[templateId].Text,
+              sizeof(LineText));
   TerminateField(CharacterLineSets[id].Lines[0].Text, sizeof(LineText));
 }
 
@@ -355,9 +383,11 @@ void InitCharacterFromTemplate(int id, int templateId) {
   p.GrowthStr = p.GrowthVit = p.GrowthDex = p.GrowthAgi = p.GrowthMag = p.GrowthCom = 75;
   p.GrowthPotential = 100;
   p.Resolve = t.Resolve;
-  if (p.Resolve != 10) p.Resolve = ClampRange(Clamp32(static_cast<int64_t>(p.Resolve) + RollRandom(4) - 2), 0, 9);
+  if (p.Resolve != 10)
+    p.Resolve = ClampRange(Clamp32(static_cast<int64_t>(p.Resolve) + RollRandom(4) - 2), 0, 9);
   p.SpeechType = t.SpeechType;
-  for (int slot = 0; slot < kCharacterUsedItemSlots; slot++) CopyEquipmentSlot(id, slot, t.Equipment[slot]);
+  for (int slot = 0; slot < kCharacterUsedItemSlots; slot++)
+    CopyEquipmentSlot(id, slot, t.Equipment[slot]);
   AssignBattleLines(p.SpeechType, &CharacterLineSets[id], &CharacterLineFlagSets[id]);
   RecalculateCharacter(id, 1);
 }
@@ -450,7 +480,8 @@ int FindFreeCharacterSlot() {
 int FindCharacterByPersonalId(int personalId) {
   if (personalId <= 0) return 0;
   for (int id = 1; id <= kMaxCharacterId; id++) {
-    if (CharacterProfiles[id].PersonalId == personalId && CharacterProfiles[id].Kind != 3) return id;
+    if (CharacterProfiles[id].PersonalId == personalId && CharacterProfiles[id].Kind != 3)
+      return id;
   }
   return 0;
 }

@@ -21,8 +21,8 @@ int PlaceAtRandomBase(int id);
 void CopyCharacter(int target, int source);
 // mode 0 recalculates with full Hp and Ap, 1 without, others not at all.
 void LoadCharacterFromRegistry(int entry, int id, int mode);
-int FindRegistryEntry(int id);          // 200..279, or 0
-int FindFreeCharacterSlot();            // 1..1899, or 0
+int FindRegistryEntry(int id);                  // 200..279, or 0
+int FindFreeCharacterSlot();                    // 1..1899, or 0
 int FindCharacterByPersonalId(int personalId);  // non-common, or 0
 void DeleteCharacter(int id);
 void ClearRegistryEntry(int entry);

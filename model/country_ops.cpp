@@ -32,7 +32,8 @@ static void StartCountryCount(int c) {
     k.TechLevelCap += 40;
     if (ScenarioState.HardMode == 1) k.TechLevelCap = 99;
   }
-  if (CountCharacterSkill(k.Sovereign, kSkillPatronage) > 0) k.Income = Clamp32(static_cast<int64_t>(k.Income) * 110 / 100);
+  if (CountCharacterSkill(k.Sovereign, kSkillPatronage) > 0)
+    k.Income = Clamp32(static_cast<int64_t>(k.Income) * 110 / 100);
   for (int f = 0; f < 5; f++) k.TechLevels[f] = k.TechPoints[f] / 1000;
 }
 
@@ -113,7 +114,8 @@ void ClampCountryValues(int country) {
     if (k.TechLevels[f] > k.TechLevelCap) k.TechLevels[f] = k.TechLevelCap;
     k.TechPoints[f] = ClampRange(k.TechPoints[f], 0, 99000);
   }
-  for (int m = 0; m <= kMaterialCount; m++) MaterialStocks[country].Amounts[m] = ClampRange(MaterialStocks[country].Amounts[m], 0, 999);
+  for (int m = 0; m <= kMaterialCount; m++)
+    MaterialStocks[country].Amounts[m] = ClampRange(MaterialStocks[country].Amounts[m], 0, 999);
 }
 
 int SyncCountryRelation(int a, int b) {
@@ -134,7 +136,8 @@ void DeleteCountry(int country) {
     std::memset(&Relations[o][country], 0, kRelationClearedWords * 4);
   }
   std::memset(&MaterialStocks[country], 0, kMaterialClearedWords * 4);
-  for (int s = 0; s < kStorehouseUsedSlots; s++) ClearItem(&StorehouseItemNames[country].Names[s], &Storehouses[country].Slots[s]);
+  for (int s = 0; s < kStorehouseUsedSlots; s++)
+    ClearItem(&StorehouseItemNames[country].Names[s], &Storehouses[country].Slots[s]);
   for (int id = 1; id <= kMaxCharacterId; id++) {
     if (CharacterStates[id].Country != country) continue;
     if (CharacterProfiles[id].Kind == 3) {
@@ -147,7 +150,9 @@ void DeleteCountry(int country) {
 
 int FindFreeCountrySlot() {
   for (int c = 1; c <= 189; c++) {
-    if (Countries[c].Sovereign == 0 && std::strncmp(CountryNames[c].Text, CountryNames[0].Text, sizeof(NameText)) == 0) return c;
+    if (Countries[c].Sovereign == 0 &&
+        std::strncmp(CountryNames[c].Text, CountryNames[0].Text, sizeof(NameText)) == 0)
+      return c;
   }
   return 0;
 }
@@ -156,7 +161,8 @@ int FindFreeDivisionSlot() {
   for (int d = 1; d <= kMaxDivisionId; d++) {
     if (Divisions[d].Members[0] != 0) continue;
     std::memset(&Divisions[d], 0, kDivisionClearedWords * 4);
-    for (int s = 0; s < kDivisionUsedItemSlots; s++) ClearItem(&DivisionItemNameSets[d].Names[s], &DivisionItemSets[d].Slots[s]);
+    for (int s = 0; s < kDivisionUsedItemSlots; s++)
+      ClearItem(&DivisionItemNameSets[d].Names[s], &DivisionItemSets[d].Slots[s]);
     return d;
   }
   return 0;
@@ -198,7 +204,8 @@ int IsDivisionMember(int division, int character) {
 int GetCellDistance(int cellA, int cellB) {
   const MapCell& a = MapCells[IsMapCell(cellA) ? cellA : 0];
   const MapCell& b = MapCells[IsMapCell(cellB) ? cellB : 0];
-  return Clamp32(std::llabs(static_cast<int64_t>(a.X) - b.X) + std::llabs(static_cast<int64_t>(a.Y) - b.Y));
+  return Clamp32(std::llabs(static_cast<int64_t>(a.X) - b.X) +
+                 std::llabs(static_cast<int64_t>(a.Y) - b.Y));
 }
 
 int FindNearestOpenCell(int cell) {
@@ -218,7 +225,8 @@ int FindNearestOpenCell(int cell) {
 }
 
 int GetManhattanDistance(int x1, int y1, int x2, int y2) {
-  return Clamp32(std::llabs(static_cast<int64_t>(x1) - x2) + std::llabs(static_cast<int64_t>(y1) - y2));
+  return Clamp32(std::llabs(static_cast<int64_t>(x1) - x2) +
+                 std::llabs(static_cast<int64_t>(y1) - y2));
 }
 
 int CountCharacterSkill(int character, int skill) {
@@ -237,7 +245,8 @@ int HasSkillInDivision(int division, int skill) {
   if (!IsDivisionId(division) || skill == 0) return 0;
   for (int m = 0; m < kDivisionMembers; m++) {
     int id = Divisions[division].Members[m];
-    if (IsCharacterId(id) && CharacterStates[id].Hp > 0 && CountCharacterSkill(id, skill) > 0) return 1;
+    if (IsCharacterId(id) && CharacterStates[id].Hp > 0 && CountCharacterSkill(id, skill) > 0)
+      return 1;
   }
   return 0;
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 struct ItemRecord {
-  int32_t ItemId;          // 0 = empty slot
+  int32_t ItemId;  // 0 = empty slot
   int32_t At;
   int32_t Df;
   int32_t Wt;
@@ -33,7 +33,7 @@ struct ItemRecord {
   int32_t SD;
   int32_t Locked;
   int32_t Reserved28[2];
-  int32_t Unused30[2];     // never copied, cleared or stored
+  int32_t Unused30[2];  // never copied, cleared or stored
 };
 static_assert(sizeof(ItemRecord) == 128);
 

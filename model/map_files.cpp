@@ -100,7 +100,8 @@ void CheckWorldTableIds() {
   }
 }
 
-#define SCENARIO_FILE(name, table, field) {name, &(table), sizeof(table), field}
+#define SCENARIO_FILE(name, table, field) \
+  { name, &(table), sizeof(table), field }
 
 const ScenarioFile ScenarioFiles[kScenarioFileCount] = {
     SCENARIO_FILE("skdata00.dat", CharacterNames, 32),

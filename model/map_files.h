@@ -21,10 +21,10 @@ void CheckWorldTableIds();
 
 // One table file of a scenario set.
 struct ScenarioFile {
-  const char* Name;      // file name inside sdata\sdata<N>, or a full path for the dungeon files
+  const char* Name;  // file name inside sdata\sdata<N>, or a full path for the dungeon files
   void* Table;
   int Bytes;
-  int FieldSize;         // 32 or 64: the table is text fields of this size; 0 none
+  int FieldSize;  // 32 or 64: the table is text fields of this size; 0 none
 };
 constexpr int kScenarioFileCount = 25;  // 23 of the set, then dan00 and dan01
 extern const ScenarioFile ScenarioFiles[kScenarioFileCount];

@@ -52,32 +52,58 @@ static_assert(sizeof PosePatterns == 100672);
 static_assert(sizeof RoomPatterns == 429312);
 
 const MasterFile MasterFiles[kMasterFileCount] = {
-    {"data\\da00\\adata00.dat", "adata00がありません", RegistryNames, sizeof RegistryNames, 32, sizeof RegistryNames[0]},
-    {"data\\da00\\adata01.dat", "adata01がありません", RegistryProfiles, sizeof RegistryProfiles, 0, sizeof RegistryProfiles[0]},
-    {"data\\da00\\adata02.dat", "adata02がありません", RegistrySkillSets, sizeof RegistrySkillSets, 0, sizeof RegistrySkillSets[0]},
-    {"data\\da00\\adata03.dat", "adata03がありません", RegistryEquipmentSets, sizeof RegistryEquipmentSets, 0, sizeof RegistryEquipmentSets[0]},
-    {"data\\da00\\adata04.dat", "adata04がありません", RegistryFacePalettes, sizeof RegistryFacePalettes, 0, sizeof RegistryFacePalettes[0]},
-    {"data\\da00\\adata05.dat", "adata05がありません", RegistryLineSets, sizeof RegistryLineSets, 64, sizeof RegistryLineSets[0]},
-    {"data\\da00\\adata06.dat", "adata06がありません", RegistryEquipmentNameSets, sizeof RegistryEquipmentNameSets, 32, sizeof RegistryEquipmentNameSets[0]},
-    {"data\\da00\\adata07.dat", "adata07がありません", RegistryLineFlagSets, sizeof RegistryLineFlagSets, 0, sizeof RegistryLineFlagSets[0]},
-    {"data\\da01\\bdata00.dat", "bdata00がありません", SkillNames, sizeof SkillNames, 32, sizeof SkillNames[0]},
-    {"data\\da01\\bdata01.dat", "bdata01がありません", SkillHelpTexts, sizeof SkillHelpTexts, 64, sizeof SkillHelpTexts[0]},
-    {"data\\da01\\bdata02.dat", "bdata02がありません", SkillDefinitions, sizeof SkillDefinitions, 0, sizeof SkillDefinitions[0]},
-    {"data\\da01\\cdata00.dat", "cdata00がありません", ArtNames, sizeof ArtNames, 32, sizeof ArtNames[0]},
-    {"data\\da01\\cdata01.dat", "cdata01がありません", ArtHelpTexts, sizeof ArtHelpTexts, 64, sizeof ArtHelpTexts[0]},
-    {"data\\da01\\cdata02.dat", "cdata02がありません", ArtDefinitions, sizeof ArtDefinitions, 0, sizeof ArtDefinitions[0]},
-    {"data\\da01\\ddata00.dat", "ddata00がありません", ItemNames, sizeof ItemNames, 32, sizeof ItemNames[0]},
-    {"data\\da01\\ddata01.dat", "ddata01がありません", ItemHelpTexts, sizeof ItemHelpTexts, 64, sizeof ItemHelpTexts[0]},
-    {"data\\da01\\ddata02.dat", "ddata02がありません", ItemTemplates, sizeof ItemTemplates, 0, sizeof ItemTemplates[0]},
-    {"data\\da01\\ddata03.dat", "ddata03がありません", ItemDefinitions, sizeof ItemDefinitions, 0, sizeof ItemDefinitions[0]},
-    {"data\\da01\\edata00.dat", "edata00がありません", ClassNames, sizeof ClassNames, 32, sizeof ClassNames[0]},
-    {"data\\da01\\edata01.dat", "edata01がありません", ClassHelpTexts, sizeof ClassHelpTexts, 64, sizeof ClassHelpTexts[0]},
-    {"data\\da01\\edata02.dat", "edata02がありません", ClassDefinitions, sizeof ClassDefinitions, 0, sizeof ClassDefinitions[0]},
-    {"data\\da01\\fdata00.dat", "fdata00がありません", CommonTemplateNames, sizeof CommonTemplateNames, 32, sizeof CommonTemplateNames[0]},
-    {"data\\da01\\fdata01.dat", "fdata01がありません", CommonTemplateHelpTexts, sizeof CommonTemplateHelpTexts, 64, sizeof CommonTemplateHelpTexts[0]},
-    {"data\\da01\\fdata02.dat", "fdata02がありません", CommonTemplates, sizeof CommonTemplates, 0, sizeof CommonTemplates[0]},
-    {"data\\da01\\fdata03.dat", "fdata03がありません", CommonTemplateFacePalettes, sizeof CommonTemplateFacePalettes, 0, sizeof CommonTemplateFacePalettes[0]},
-    {"data\\da01\\fdata04.dat", "fdata04がありません", CommonTemplateLines, sizeof CommonTemplateLines, 64, sizeof CommonTemplateLines[0]},
+    {"data\\da00\\adata00.dat", "adata00がありません", RegistryNames, sizeof RegistryNames, 32,
+     sizeof RegistryNames[0]},
+    {"data\\da00\\adata01.dat", "adata01がありません", RegistryProfiles, sizeof RegistryProfiles, 0,
+     sizeof RegistryProfiles[0]},
+    {"data\\da00\\adata02.dat", "adata02がありません", RegistrySkillSets, sizeof RegistrySkillSets,
+     0, sizeof RegistrySkillSets[0]},
+    {"data\\da00\\adata03.dat", "adata03がありません", RegistryEquipmentSets,
+     sizeof RegistryEquipmentSets, 0, sizeof RegistryEquipmentSets[0]},
+    {"data\\da00\\adata04.dat", "adata04がありません", RegistryFacePalettes,
+     sizeof RegistryFacePalettes, 0, sizeof RegistryFacePalettes[0]},
+    {"data\\da00\\adata05.dat", "adata05がありません", RegistryLineSets, sizeof RegistryLineSets,
+     64, sizeof RegistryLineSets[0]},
+    {"data\\da00\\adata06.dat", "adata06がありません", RegistryEquipmentNameSets,
+     sizeof RegistryEquipmentNameSets, 32, sizeof RegistryEquipmentNameSets[0]},
+    {"data\\da00\\adata07.dat", "adata07がありません", RegistryLineFlagSets,
+     sizeof RegistryLineFlagSets, 0, sizeof RegistryLineFlagSets[0]},
+    {"data\\da01\\bdata00.dat", "bdata00がありません", SkillNames, sizeof SkillNames, 32,
+     sizeof SkillNames[0]},
+    {"data\\da01\\bdata01.dat", "bdata01がありません", SkillHelpTexts, sizeof SkillHelpTexts, 64,
+     sizeof SkillHelpTexts[0]},
+    {"data\\da01\\bdata02.dat", "bdata02がありません", SkillDefinitions, sizeof SkillDefinitions, 0,
+     sizeof SkillDefinitions[0]},
+    {"data\\da01\\cdata00.dat", "cdata00がありません", ArtNames, sizeof ArtNames, 32,
+     sizeof ArtNames[0]},
+    {"data\\da01\\cdata01.dat", "cdata01がありません", ArtHelpTexts, sizeof ArtHelpTexts, 64,
+     sizeof ArtHelpTexts[0]},
+    {"data\\da01\\cdata02.dat", "cdata02がありません", ArtDefinitions, sizeof ArtDefinitions, 0,
+     sizeof ArtDefinitions[0]},
+    {"data\\da01\\ddata00.dat", "ddata00がありません", ItemNames, sizeof ItemNames, 32,
+     sizeof ItemNames[0]},
+    {"data\\da01\\ddata01.dat", "ddata01がありません", ItemHelpTexts, sizeof ItemHelpTexts, 64,
+     sizeof ItemHelpTexts[0]},
+    {"data\\da01\\ddata02.dat", "ddata02がありません", ItemTemplates, sizeof ItemTemplates, 0,
+     sizeof ItemTemplates[0]},
+    {"data\\da01\\ddata03.dat", "ddata03がありません", ItemDefinitions, sizeof ItemDefinitions, 0,
+     sizeof ItemDefinitions[0]},
+    {"data\\da01\\edata00.dat", "edata00がありません", ClassNames, sizeof ClassNames, 32,
+     sizeof ClassNames[0]},
+    {"data\\da01\\edata01.dat", "edata01がありません", ClassHelpTexts, sizeof ClassHelpTexts, 64,
+     sizeof ClassHelpTexts[0]},
+    {"data\\da01\\edata02.dat", "edata02がありません", ClassDefinitions, sizeof ClassDefinitions, 0,
+     sizeof ClassDefinitions[0]},
+    {"data\\da01\\fdata00.dat", "fdata00がありません", CommonTemplateNames,
+     sizeof CommonTemplateNames, 32, sizeof CommonTemplateNames[0]},
+    {"data\\da01\\fdata01.dat", "fdata01がありません", CommonTemplateHelpTexts,
+     sizeof CommonTemplateHelpTexts, 64, sizeof CommonTemplateHelpTexts[0]},
+    {"data\\da01\\fdata02.dat", "fdata02がありません", CommonTemplates, sizeof CommonTemplates, 0,
+     sizeof CommonTemplates[0]},
+    {"data\\da01\\fdata03.dat", "fdata03がありません", CommonTemplateFacePalettes,
+     sizeof CommonTemplateFacePalettes, 0, sizeof CommonTemplateFacePalettes[0]},
+    {"data\\da01\\fdata04.dat", "fdata04がありません", CommonTemplateLines,
+     sizeof CommonTemplateLines, 64, sizeof CommonTemplateLines[0]},
     {"data\\da02\\anip00.dat", "ファイルがありません", PosePatterns, sizeof PosePatterns, 0, 0},
     {"mdata\\dan\\dpt.dat", "dpt.datがありません", RoomPatterns, sizeof RoomPatterns, 0, 0},
 };
@@ -107,36 +133,43 @@ int ReadTableFile(const char* path, void* table, int bytes) {
   return 1;
 }
 
-static void SetName(NameText& name, const char* text) { SetFieldText(name.Text, sizeof name.Text, text); }
-static void SetLine(LineText& line, const char* text) { SetFieldText(line.Text, sizeof line.Text, text); }
+static void SetName(NameText& name, const char* text) {
+  SetFieldText(name.Text, sizeof name.Text, text);
+}
+static void SetLine(LineText& line, const char* text) {
+  SetFieldText(line.Text, sizeof line.Text, text);
+}
 
 static void FillLabelTables() {
   static const char* const kTerrains[] = {
-      nullptr, "草原", "森林", "山岳", "河川", "城壁", "城門", "地肌", "街", "道路",
-      "城", "海", "湖", "高山", "橋", "迷宮", nullptr, nullptr, nullptr, "港"};
+      nullptr, "草原", "森林", "山岳", "河川", "城壁", "城門",  "地肌",  "街",    "道路",
+      "城",    "海",   "湖",   "高山", "橋",   "迷宮", nullptr, nullptr, nullptr, "港"};
   for (int i = 0; i < kTerrainNameCount; i++) {
     const char* text = i < 20 ? kTerrains[i] : nullptr;
     SetName(TerrainNames[i], text != nullptr ? text : kDashes4);
   }
   static const char* const kMaterials[] = {
-      nullptr, "鉄", "樫", "絹", "革", "金", "銀", "ソーマ", "ハーブ", "火薬",
-      "炎熱石", "氷冬石", "雷轟石", "光輝石", "闇黒石", "蛇の毒線", "妖虫の痺針", "呪力石", "ミスリル",
-      "魔獣の革", "霊鳥の羽毛", "霊木", "魔封石"};
+      nullptr,      "鉄",     "樫",       "絹",       "革",         "金",     "銀",     "ソーマ",
+      "ハーブ",     "火薬",   "炎熱石",   "氷冬石",   "雷轟石",     "光輝石", "闇黒石", "蛇の毒線",
+      "妖虫の痺針", "呪力石", "ミスリル", "魔獣の革", "霊鳥の羽毛", "霊木",   "魔封石"};
   for (int i = 0; i < 30; i++) {  // 30 and 31 are not written
     const char* text = (i >= 1 && i <= kMaterialCount) ? kMaterials[i] : kDashes5;
     SetName(MaterialNames[i], text);
   }
-  for (int i = 0; i < kRelationStatusNameCount; i++) SetName(RelationStatusNames[i], i == 1 ? "同盟" : kDashes2);
-  static const char* const kExKinds[] = {
-      nullptr, "毒", "麻痺", nullptr, "攻撃低下", "防御低下", "命中低下", "速度低下", nullptr, "スタン",
-      nullptr, "ＨＰ回復", "ＡＰ回復", "炎", "氷", "雷", "光", "闇"};
+  for (int i = 0; i < kRelationStatusNameCount; i++)
+    SetName(RelationStatusNames[i], i == 1 ? "同盟" : kDashes2);
+  static const char* const kExKinds[] = {nullptr,    "毒",       "麻痺",     nullptr, "攻撃低下",
+                                         "防御低下", "命中低下", "速度低下", nullptr, "スタン",
+                                         nullptr,    "ＨＰ回復", "ＡＰ回復", "炎",    "氷",
+                                         "雷",       "光",       "闇"};
   for (int i = 0; i < kExKindNameCount; i++) {
     const char* text = i < 18 ? kExKinds[i] : nullptr;
     SetName(ExKindNames[i], text != nullptr ? text : kDashes4);
   }
-  static const char* const kItemTypes[] = {
-      kDashes2, "剣", "大剣", "槍", "斧", "弓", "銃", "杖", "", "", "鎧服", "盾", "装飾", "他"};
-  for (int i = 0; i < kItemTypeNameCount; i++) SetName(ItemTypeNames[i], i < 14 ? kItemTypes[i] : kDashes2);
+  static const char* const kItemTypes[] = {kDashes2, "剣", "大剣", "槍",   "斧", "弓",   "銃",
+                                           "杖",     "",   "",     "鎧服", "盾", "装飾", "他"};
+  for (int i = 0; i < kItemTypeNameCount; i++)
+    SetName(ItemTypeNames[i], i < 14 ? kItemTypes[i] : kDashes2);
   for (int t = 0; t < kTileAtlasPositionCount; t++) {
     TileAtlasPosition& p = TileAtlasPositions[t];
     p.Reserved0 = 0;
@@ -165,8 +198,10 @@ static void ClearDungeonTables() {
     }
   }
   std::memset(PosePatterns, 0, sizeof PosePatterns);
-  for (int i = 0; i < kDungeonObjectRows - 2; i++) std::memset(&DungeonObjects[i], 0, kDungeonObjectClearedWords * 4);
-  for (int i = 0; i < kChestItemRows - 2; i++) std::memset(&ChestItems[i], 0, kItemRecordCopiedBytes);
+  for (int i = 0; i < kDungeonObjectRows - 2; i++)
+    std::memset(&DungeonObjects[i], 0, kDungeonObjectClearedWords * 4);
+  for (int i = 0; i < kChestItemRows - 2; i++)
+    std::memset(&ChestItems[i], 0, kItemRecordCopiedBytes);
   std::memset(DungeonVisitFlags, 0, sizeof DungeonVisitFlags);  // every dungeon's row
   for (int i = 0; i < kDungeonEncounterRows - 2; i++) std::memset(&DungeonEncounters[i], 0, 20 * 4);
 }
@@ -243,7 +278,8 @@ void LoadMasterData() {
     if (f.RowBytes > 0) std::memcpy(f.Table, emptyRow, f.RowBytes);
     if (f.FieldSize > 0) {
       char* bytes = static_cast<char*>(f.Table);
-      for (int at = 0; at + f.FieldSize <= f.Bytes; at += f.FieldSize) TerminateField(bytes + at, f.FieldSize);
+      for (int at = 0; at + f.FieldSize <= f.Bytes; at += f.FieldSize)
+        TerminateField(bytes + at, f.FieldSize);
     }
   }
   FixUpCommonTemplates();

@@ -8,48 +8,48 @@
 #include "model/item_record.h"
 #include "model/text_fields.h"
 
-constexpr int kItemRows = 502;             // ids 1..499
-constexpr int kSkillRows = 252;            // ids 1..249
-constexpr int kArtRows = 352;              // ids 1..349
-constexpr int kClassRows = 202;            // ids 1..199
-constexpr int kCommonTemplateRows = 602;   // ids 1..599; 300 on are dungeon monsters
-constexpr int kQuestShopRows = 3002;       // pool slots 0..2999
+constexpr int kItemRows = 502;            // ids 1..499
+constexpr int kSkillRows = 252;           // ids 1..249
+constexpr int kArtRows = 352;             // ids 1..349
+constexpr int kClassRows = 202;           // ids 1..199
+constexpr int kCommonTemplateRows = 602;  // ids 1..599; 300 on are dungeon monsters
+constexpr int kQuestShopRows = 3002;      // pool slots 0..2999
 
 struct ItemDefinition {
   int32_t RequiredTechLevels[5];  // all 0: cannot be crafted
   int32_t Special;                // 0 ordinary shop item; 1 full crafting price
   int32_t OneOfAKind;
-  int32_t Type;                   // 1..13, ItemTypeNames
+  int32_t Type;  // 1..13, ItemTypeNames
   int32_t Level;
-  int32_t Grade;                  // 0..3
+  int32_t Grade;  // 0..3
   int32_t Icon;
-  int32_t WeaponSprite;           // 1..20, 0 none
+  int32_t WeaponSprite;  // 1..20, 0 none
   int32_t Art;
   int32_t Price;
   int32_t Materials[3];
   int32_t MaterialCounts[3];
   int32_t UseKind;
   int32_t RequiredLevel;
-  int32_t Hands;                  // 1..3
+  int32_t Hands;  // 1..3
   int32_t RequiredItem;
-  int32_t ModMaterialKind;        // 0..3
+  int32_t ModMaterialKind;  // 0..3
   int32_t NoTreasure;
   int32_t DamageKind;
   int32_t ClassRestriction;
   int32_t BattleSwitch;
   int32_t Reserved29;
-  int32_t Spare30[2];             // never cleared
+  int32_t Spare30[2];  // never cleared
 };
 static_assert(sizeof(ItemDefinition) == 128);
 constexpr int kItemDefinitionClearedWords = 30;
 
 struct SkillDefinition {
   int32_t Kind;
-  int32_t BonusKind;              // 1 Hp%, 2 Ap, 3 Str .. 8 Com, 11 all
+  int32_t BonusKind;  // 1 Hp%, 2 Ap, 3 Str .. 8 Com, 11 all
   int32_t BonusAmount;
-  int32_t Rank;                   // 1..98 drawn at random
+  int32_t Rank;  // 1..98 drawn at random
   int32_t Category;
-  int32_t EditorValue;            // read by the quest mode's character editor
+  int32_t EditorValue;  // read by the quest mode's character editor
   int32_t OnItems;
   int32_t Reserved7[3];
   int32_t Arts[10];
@@ -60,28 +60,28 @@ static_assert(sizeof(SkillDefinition) == 168);
 constexpr int kSkillDefinitionClearedWords = 40;
 
 struct ArtDefinition {
-  int32_t Kind;                   // 1 attack, 2 assist or map art, 3 recovery, 4 summoning
-  int32_t WeaponKind;             // 0 none, 1..9 item type, 10 any, 11 melee, 12 ranged
-  int32_t Rank;                   // 99 plain attack
+  int32_t Kind;        // 1 attack, 2 assist or map art, 3 recovery, 4 summoning
+  int32_t WeaponKind;  // 0 none, 1..9 item type, 10 any, 11 melee, 12 ranged
+  int32_t Rank;        // 99 plain attack
   int32_t Power;
   int32_t ApCost;
-  int32_t Target;                 // scope: 0 one, 1 front row, 2 side, 3/4 random hits, 5 user
-  int32_t Reach;                  // 0 as the weapon, 1 short, 2 long
+  int32_t Target;  // scope: 0 one, 1 front row, 2 side, 3/4 random hits, 5 user
+  int32_t Reach;   // 0 as the weapon, 1 short, 2 long
   int32_t CriticalBonus;
   int32_t DefenceIgnore;
   int32_t ExKind;
   int32_t ExHit;
   int32_t ExAmount;
-  int32_t Side;                   // 0 the other side, 1 own side
-  int32_t Timing;                 // 0 battle, 1 outside, 2 always, 3 counter
-  int32_t AttackType;             // 0 physical, 1 magical, 2 both
+  int32_t Side;        // 0 the other side, 1 own side
+  int32_t Timing;      // 0 battle, 1 outside, 2 always, 3 counter
+  int32_t AttackType;  // 0 physical, 1 magical, 2 both
   int32_t AlsoCounter;
-  int32_t Formula;                // healing stat formula
+  int32_t Formula;  // healing stat formula
   int32_t Rate;
   int32_t EffectId;
   int32_t HitCount;
-  int32_t Hit;                    // 999 always hits
-  int32_t Revives;                // acts on downed units
+  int32_t Hit;      // 999 always hits
+  int32_t Revives;  // acts on downed units
   int32_t Level;
   int32_t Parryable;
   int32_t Counterable;
@@ -95,8 +95,8 @@ struct ArtDefinition {
   int32_t TrainingBonus;
   int32_t KarmaMode;
   int32_t SpellFlag;
-  int32_t Sp;                     // SP cost
-  int32_t Element;                // 0 none, 1..5 fire, ice, thunder, light, dark
+  int32_t Sp;       // SP cost
+  int32_t Element;  // 0 none, 1..5 fire, ice, thunder, light, dark
   int32_t JointBonus;
   int32_t LifeCost;
   int32_t ExtraStrikes;
@@ -109,12 +109,12 @@ static_assert(sizeof(ArtDefinition) == 248);
 constexpr int kArtDefinitionClearedWords = 60;
 
 struct ClassDefinition {
-  int32_t DefaultFaces[2];        // male, female
-  int32_t WeaponGrades[7];        // item types 1..7
+  int32_t DefaultFaces[2];  // male, female
+  int32_t WeaponGrades[7];  // item types 1..7
   int32_t Reserved9[2];
   int32_t ArmourGrade;
   int32_t Reserved12;
-  int32_t StatMultipliers[8];     // percent: Hp, Ap, Str, Vit, Dex, Agi, Mag, Com
+  int32_t StatMultipliers[8];  // percent: Hp, Ap, Str, Vit, Dex, Agi, Mag, Com
   int32_t Reserved21[2];
   int32_t Skills[6];
   int32_t CostFactor;
@@ -137,9 +137,9 @@ struct CommonTemplate {
   int32_t BaseMag;
   int32_t BaseCom;
   int32_t Reserved10[2];
-  int32_t BaseLevel;              // above 0: the row holds a type
-  int32_t Equipment[10];          // item ids for slots 0..9
-  int32_t MonsterSetup;           // read by the dungeon monsters' set-up
+  int32_t BaseLevel;      // above 0: the row holds a type
+  int32_t Equipment[10];  // item ids for slots 0..9
+  int32_t MonsterSetup;   // read by the dungeon monsters' set-up
   int32_t Class;
   int32_t Cost;
   int32_t RequiredTechLevels[5];
@@ -151,7 +151,7 @@ struct CommonTemplate {
   int32_t Karma;
   int32_t BattleSwitch;
   int32_t OperationMode;
-  int32_t Tendencies[3];          // attack, recovery, assist
+  int32_t Tendencies[3];  // attack, recovery, assist
   int32_t Nature;
   int32_t SpeechType;
   int32_t Upgrades[3];
@@ -176,7 +176,7 @@ static_assert(sizeof(PosePattern) == 88);
 constexpr int kRoomPatternCount = 172;
 constexpr int kRoomPatternTiles = 52;
 struct RoomTile {
-  int32_t Words[12];              // words 1 and 2: pixel x and y in the room
+  int32_t Words[12];  // words 1 and 2: pixel x and y in the room
 };
 static_assert(sizeof(RoomTile) == 48);
 struct RoomPattern {
@@ -233,12 +233,12 @@ extern TileAtlasPosition TileAtlasPositions[kTileAtlasPositionCount];
 // Master data files, in load order: relative path, target table and its
 // size in bytes. The registry files come first, then da01, pose, rooms.
 struct MasterFile {
-  const char* Path;      // backslash path relative to the game folder
-  const char* Notice;    // shown when the file cannot be opened
+  const char* Path;    // backslash path relative to the game folder
+  const char* Notice;  // shown when the file cannot be opened
   void* Table;
   int Bytes;
-  int FieldSize;         // 32 or 64: the table is text fields of this size; 0 none
-  int RowBytes;          // row size of an id table, whose row 0 stays empty; 0 none
+  int FieldSize;  // 32 or 64: the table is text fields of this size; 0 none
+  int RowBytes;   // row size of an id table, whose row 0 stays empty; 0 none
 };
 constexpr int kMasterFileCount = 28;
 extern const MasterFile MasterFiles[kMasterFileCount];

@@ -21,10 +21,18 @@ inline int IsTemplateId(int id) { return id >= 1 && id < kCommonTemplateRows - 2
 inline int IsRegistryEntry(int entry) { return entry >= 1 && entry < kRegistryRows - 2; }
 
 // Master rows by id; an id out of range reads the empty row 0.
-inline const ItemDefinition& ItemDefinitionOf(int item) { return ItemDefinitions[IsItemId(item) ? item : 0]; }
-inline const SkillDefinition& SkillDefinitionOf(int skill) { return SkillDefinitions[IsSkillId(skill) ? skill : 0]; }
-inline const ClassDefinition& ClassDefinitionOf(int cls) { return ClassDefinitions[IsClassId(cls) ? cls : 0]; }
-inline const CommonTemplate& CommonTemplateOf(int t) { return CommonTemplates[IsTemplateId(t) ? t : 0]; }
+inline const ItemDefinition& ItemDefinitionOf(int item) {
+  return ItemDefinitions[IsItemId(item) ? item : 0];
+}
+inline const SkillDefinition& SkillDefinitionOf(int skill) {
+  return SkillDefinitions[IsSkillId(skill) ? skill : 0];
+}
+inline const ClassDefinition& ClassDefinitionOf(int cls) {
+  return ClassDefinitions[IsClassId(cls) ? cls : 0];
+}
+inline const CommonTemplate& CommonTemplateOf(int t) {
+  return CommonTemplates[IsTemplateId(t) ? t : 0];
+}
 
 // 64-bit results pinned to the int32 range, so that garbage in a record
 // cannot overflow the rules.
@@ -40,4 +48,6 @@ inline int32_t MulDivClamp32(int64_t a, int64_t b, int64_t d) {
   if (v < INT32_MIN) return INT32_MIN;
   return static_cast<int32_t>(v);
 }
-inline int32_t ClampRange(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+inline int32_t ClampRange(int32_t v, int32_t lo, int32_t hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}

@@ -10,16 +10,16 @@ constexpr int kSlotHeaderShownWords = 20;
 
 // savedata\save<k>\adata00.dat.
 struct SaveSlotHeader {
-  int32_t InUse;         // 1 for a written slot
+  int32_t InUse;  // 1 for a written slot
   int32_t Year;
   int32_t Month;
   int32_t Day;
   int32_t Hour;
   int32_t Minute;
-  int32_t PlayHours;     // at most 999
+  int32_t PlayHours;  // at most 999
   int32_t PlayMinutes;
   int32_t PlaySeconds;
-  int32_t InstallIdA;    // of the installation that wrote the slot
+  int32_t InstallIdA;  // of the installation that wrote the slot
   int32_t InstallIdB;
   int32_t Reserved11[9];
   int32_t Reserved20[2];

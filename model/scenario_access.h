@@ -5,7 +5,7 @@
 
 constexpr int kScenarioWordCount = 82;
 enum ScenarioWordIndex {
-  kScenarioTurnPhase = 1,      // 0 strategy, 1 tactics, 2 exploration, 3 end of round
+  kScenarioTurnPhase = 1,  // 0 strategy, 1 tactics, 2 exploration, 3 end of round
   kScenarioPlayerCountry = 3,
   kScenarioTotalTurn = 4,
   kScenarioDimBackground = 9,

@@ -12,7 +12,9 @@ void ClearItem(ItemName* name, ItemRecord* item) {
   ResetItemSlot(item, name);
 }
 
-int StorehouseSlotLimit() { return ScenarioState.QuestMode == 1 ? kQuestStorehouseSlots : kStorehouseUsedSlots; }
+int StorehouseSlotLimit() {
+  return ScenarioState.QuestMode == 1 ? kQuestStorehouseSlots : kStorehouseUsedSlots;
+}
 
 void CompactStorehouse(int country) {
   if (!IsCountryId(country)) return;

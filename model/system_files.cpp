@@ -36,7 +36,8 @@ void LoadSystemRecords() {
 int SaveSystemRecords() {
   if (QuitFlag == 1) return 0;
   int ok = WriteFileOrNotify("savedata\\save7\\sy00.dat", &SystemRecord, sizeof SystemRecord);
-  return WriteFileOrNotify("savedata\\save7\\sy01.dat", ObtainedItemFlags, sizeof ObtainedItemFlags) &&
+  return WriteFileOrNotify("savedata\\save7\\sy01.dat", ObtainedItemFlags,
+                           sizeof ObtainedItemFlags) &&
          ok;
 }
 
@@ -44,10 +45,10 @@ int SaveSystemRecords() {
 
 RegistryRecords RegistryRecordsOf(int entry) {
   if (entry < 0 || entry >= kRegistryRows) entry = 0;
-  return {&RegistryNames[entry],          &RegistryLineSets[entry],
-          &RegistryLineFlagSets[entry],   &RegistryProfiles[entry],
-          &RegistrySkillSets[entry],      &RegistryEquipmentNameSets[entry],
-          &RegistryEquipmentSets[entry],  &RegistryFacePalettes[entry],
+  return {&RegistryNames[entry],           &RegistryLineSets[entry],
+          &RegistryLineFlagSets[entry],    &RegistryProfiles[entry],
+          &RegistrySkillSets[entry],       &RegistryEquipmentNameSets[entry],
+          &RegistryEquipmentSets[entry],   &RegistryFacePalettes[entry],
           &RegistryGrowthPointSets[entry], &RegistrySkillPointSets[entry]};
 }
 
@@ -112,7 +113,8 @@ void RemoveDuplicateRegistryEntries() {
   for (int i = kFirstRegisteredEntry; i <= kLastRegisteredEntry; i++) {
     if (RegistryProfiles[i].PersonalId == 0) continue;
     for (int j = i + 1; j <= kLastRegisteredEntry; j++) {
-      if (IsSameRegisteredCharacter(RegistryProfiles[i], RegistryProfiles[j])) ClearRegistryEntry(j);
+      if (IsSameRegisteredCharacter(RegistryProfiles[i], RegistryProfiles[j]))
+        ClearRegistryEntry(j);
     }
   }
 }
@@ -163,14 +165,22 @@ static void GrantItem(int country, int item) {
 
 static int ScenarioThreeBonusItem(int country) {
   switch (country) {
-    case 1: return 11;
-    case 3: return 113;
-    case 4: return 111;
-    case 5: return 112;
-    case 6: return 114;
-    case 7: return 116;
-    case 8: return 117;
-    default: return 0;
+    case 1:
+      return 11;
+    case 3:
+      return 113;
+    case 4:
+      return 111;
+    case 5:
+      return 112;
+    case 6:
+      return 114;
+    case 7:
+      return 116;
+    case 8:
+      return 117;
+    default:
+      return 0;
   }
 }
 
@@ -229,7 +239,8 @@ void RecordObtainedItems(int country) {
   }
   for (int d = 1; d <= kMaxDivisionId; d++) {
     if (Divisions[d].Country != country) continue;
-    for (int s = 0; s < kDivisionUsedItemSlots; s++) MarkObtained(DivisionItemSets[d].Slots[s].ItemId);
+    for (int s = 0; s < kDivisionUsedItemSlots; s++)
+      MarkObtained(DivisionItemSets[d].Slots[s].ItemId);
   }
   for (int s = 0; s < kStorehouseUsedSlots; s++) MarkObtained(Storehouses[country].Slots[s].ItemId);
 }

@@ -9,7 +9,9 @@ const char kDashes8[] = "－－－－－－－－";
 const char kDashes10[] = "－－－－－－－－－－";
 const char kDashes30[] = "－－－－－－－－－－－－－－－－－－－－－－－－－－－－－－";
 
-static int IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+static int IsLeadByte(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 
 void SetFieldText(char* field, int size, const char* text) {
   if (size <= 0) return;

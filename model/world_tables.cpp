@@ -47,13 +47,15 @@ static void ClearSharedPlayTables() {
   std::memset(&BattleState, 0, kBattleStateClearedWords * 4);
   for (int i = 0; i < kEffectCount; i++) std::memset(&Effects[i], 0, 50 * 4);
   ResetEffectImageTables();
-  for (int i = 0; i < kBattleUnitRows; i++) std::memset(&BattleUnits[i], 0, kBattleUnitClearedWords * 4);
+  for (int i = 0; i < kBattleUnitRows; i++)
+    std::memset(&BattleUnits[i], 0, kBattleUnitClearedWords * 4);
   for (int u = 0; u < 20; u++) {
     for (int s = 0; s < 31; s++) std::memset(&HitRecords[u][s], 0, 20 * 4);
   }
   for (int i = 0; i < kKnownRecipeRows - 2; i++) KnownRecipes[i] = 0;
   for (int b = 0; b < kShopStockRows - 2; b++) {
-    for (int s = 0; s < kShopListedSlots; s++) std::memset(&ShopStocks[b].Slots[s], 0, kItemRecordCopiedBytes);
+    for (int s = 0; s < kShopListedSlots; s++)
+      std::memset(&ShopStocks[b].Slots[s], 0, kItemRecordCopiedBytes);
   }
   for (int i = 0; i < 30; i++) MarketSupply[i] = MarketPrices[i] = 0;
   for (int i = 0; i < kOrganisableClassRows - 2; i++) OrganisableClasses[i] = 0;
@@ -67,14 +69,17 @@ void ClearWorldTables() {
   for (int c = 0; c <= kMaxCountryId; c++) {
     SetFieldText(CountryNames[c].Text, sizeof CountryNames[c].Text, kDashes8);
     std::memset(&Countries[c], 0, kCountryClearedWords * 4);
-    for (int o = 0; o <= kMaxCountryId; o++) std::memset(&Relations[c][o], 0, kRelationClearedWords * 4);
-    for (int s = 0; s < kStorehouseUsedSlots; s++) ResetItemSlot(&Storehouses[c].Slots[s], &StorehouseItemNames[c].Names[s]);
+    for (int o = 0; o <= kMaxCountryId; o++)
+      std::memset(&Relations[c][o], 0, kRelationClearedWords * 4);
+    for (int s = 0; s < kStorehouseUsedSlots; s++)
+      ResetItemSlot(&Storehouses[c].Slots[s], &StorehouseItemNames[c].Names[s]);
     std::memset(&MaterialStocks[c], 0, kMaterialClearedWords * 4);
   }
 
   for (int d = 0; d <= kMaxDivisionId; d++) {
     std::memset(&Divisions[d], 0, kDivisionClearedWords * 4);
-    for (int s = 0; s < kDivisionUsedItemSlots; s++) ResetItemSlot(&DivisionItemSets[d].Slots[s], &DivisionItemNameSets[d].Names[s]);
+    for (int s = 0; s < kDivisionUsedItemSlots; s++)
+      ResetItemSlot(&DivisionItemSets[d].Slots[s], &DivisionItemNameSets[d].Names[s]);
   }
 
   for (int p = 0; p < kDivisionPresetRows - 2; p++) {

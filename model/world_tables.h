@@ -7,34 +7,34 @@
 #include "model/item_record.h"
 #include "model/text_fields.h"
 
-constexpr int kCountryRows = 202;          // ids 1..199; 199 the monster side
+constexpr int kCountryRows = 202;  // ids 1..199; 199 the monster side
 constexpr int kMaxCountryId = 199;
 constexpr int kMonsterCountry = 199;
-constexpr int kBaseRows = 202;             // ids 1..199
+constexpr int kBaseRows = 202;  // ids 1..199
 constexpr int kMaxBaseId = 199;
 constexpr int kMapColumns = 125;
 constexpr int kMapRows = 90;
 constexpr int kMapCellCount = kMapColumns * kMapRows;  // 11250
 constexpr int kMapCellRows = kMapCellCount + 2;
-constexpr int kDivisionRows = 1502;        // ids 1..1499
+constexpr int kDivisionRows = 1502;  // ids 1..1499
 constexpr int kMaxDivisionId = 1499;
 constexpr int kDivisionMembers = 6;
-constexpr int kDivisionItemSlots = 12;     // 0..9 used
+constexpr int kDivisionItemSlots = 12;  // 0..9 used
 constexpr int kDivisionUsedItemSlots = 10;
-constexpr int kStorehouseSlots = 102;      // 0..99 used
+constexpr int kStorehouseSlots = 102;  // 0..99 used
 constexpr int kStorehouseUsedSlots = 100;
 constexpr int kQuestStorehouseSlots = 20;
-constexpr int kReserveStorehouse = 198;    // storehouse row kept across games
-constexpr int kMaterialWords = 32;         // material ids 1..22
+constexpr int kReserveStorehouse = 198;  // storehouse row kept across games
+constexpr int kMaterialWords = 32;       // material ids 1..22
 constexpr int kMaterialCount = 22;
 constexpr int kEventFlagRows = 502;
-constexpr int kDungeonObjectRows = 552;    // slots 0..549 searched, 1..549 handed out
-constexpr int kChestItemRows = 352;        // 0..349
-constexpr int kDivisionPresetRows = 12;    // presets 0..9
+constexpr int kDungeonObjectRows = 552;  // slots 0..549 searched, 1..549 handed out
+constexpr int kChestItemRows = 352;      // 0..349
+constexpr int kDivisionPresetRows = 12;  // presets 0..9
 constexpr int kDivisionPresetWords = 12;
 
 struct Country {
-  int32_t Sovereign;            // above 0: the country exists
+  int32_t Sovereign;  // above 0: the country exists
   int32_t Prestige;
   int32_t Fund;
   int32_t Income;
@@ -56,14 +56,14 @@ struct Country {
   int32_t DivisionCap;
   int32_t GuestCount;
   int32_t GuestCap;
-  int32_t Spare30[2];           // never cleared or written
+  int32_t Spare30[2];  // never cleared or written
 };
 static_assert(sizeof(Country) == 128);
 constexpr int kCountryClearedWords = 30;
 
 struct Relation {
-  int32_t Status;               // 0 no pact, 1 alliance
-  int32_t Friendship;           // 0..150
+  int32_t Status;      // 0 no pact, 1 alliance
+  int32_t Friendship;  // 0..150
   int32_t Negotiated;
   int32_t Reserved3[7];
   int32_t Spare10[2];
@@ -72,7 +72,7 @@ static_assert(sizeof(Relation) == 48);
 constexpr int kRelationClearedWords = 10;
 
 struct Base {
-  int32_t Cell;                 // 0 = free base row
+  int32_t Cell;  // 0 = free base row
   int32_t Wealth;
   int32_t Specialties[3];
   int32_t Owner;
@@ -83,7 +83,7 @@ struct Base {
   int32_t TechBonus[5];
   int32_t DungeonId;
   int32_t Hidden;
-  int32_t Delegation;           // 0 manual, 1 defence, 2 offensive
+  int32_t Delegation;  // 0 manual, 1 defence, 2 offensive
   int32_t HomeCharacterCount;
   int32_t HomeDivisionCount;
   int32_t Reserved20[12];
@@ -94,11 +94,11 @@ struct MapCell {
   int32_t Base;
   int32_t X;
   int32_t Y;
-  int32_t Tiles[7];             // index into TileAtlasPositions
-  int32_t Terrain;              // 0..20, TerrainNames
+  int32_t Tiles[7];  // index into TileAtlasPositions
+  int32_t Terrain;   // 0..20, TerrainNames
   int32_t Reserved11;
   int32_t Water;
-  int32_t AnimStep;             // 0..15
+  int32_t AnimStep;  // 0..15
   int32_t Division;
   int32_t Reserved15[17];
 };
@@ -117,8 +117,8 @@ struct Division {
   int32_t Country;
   int32_t Cell;
   int32_t HomeBase;
-  int32_t Status;               // a DivisionStatus
-  int32_t Acted;                // 0 may act, 1 moved, 2 done
+  int32_t Status;  // a DivisionStatus
+  int32_t Acted;   // 0 may act, 1 moved, 2 done
   int32_t Reserved11;
   int32_t MapArtEffect;
   int32_t Floor;
@@ -166,12 +166,12 @@ static_assert(sizeof(MaterialStock) == 128);
 constexpr int kMaterialClearedWords = 30;
 
 struct DungeonObject {
-  int32_t Kind;                 // 0 free, 1 item chest, 2 money chest, 3 event
+  int32_t Kind;  // 0 free, 1 item chest, 2 money chest, 3 event
   int32_t Dungeon;
   int32_t Floor;
   int32_t Cell;
   int32_t Tile;
-  int32_t Content;              // ChestItems index, amount or event code
+  int32_t Content;  // ChestItems index, amount or event code
   int32_t TrapLock;
   int32_t Hidden;
   int32_t Reserved8[2];

@@ -19,8 +19,8 @@ class Backend {
   virtual void SetRunWhileInactive(int run) = 0;
 
   // frame
-  virtual int Pump() = 0;                                 // 0, or -1 once closed
-  virtual void Present(const uint32_t* pixels) = 0;       // 800 x 600
+  virtual int Pump() = 0;                            // 0, or -1 once closed
+  virtual void Present(const uint32_t* pixels) = 0;  // 800 x 600
 
   // input
   virtual int IsKeyDown(int code) = 0;
@@ -51,7 +51,7 @@ class Backend {
 
 Backend* GetSdlBackend();
 Backend* GetHeadlessBackend();
-Backend* CurrentBackend();     // the one chosen by UseHeadlessBackend, else SDL
+Backend* CurrentBackend();  // the one chosen by UseHeadlessBackend, else SDL
 
 // Start-up seeding of the random generators (time_random.cpp).
 void SeedRandomAtStart(uint32_t clockMs);

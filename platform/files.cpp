@@ -65,7 +65,9 @@ std::string GameFilePath(const char* path) {
   return FullPath(rel);
 }
 
-static int IsWriteMode(const char* mode) { return std::strchr(mode, 'w') || std::strchr(mode, 'a'); }
+static int IsWriteMode(const char* mode) {
+  return std::strchr(mode, 'w') || std::strchr(mode, 'a');
+}
 
 // -1 when rel is not a regular file.
 static long RelativeFileSize(const std::string& rel) {

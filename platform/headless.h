@@ -31,8 +31,8 @@ void SetHeadlessSceneProbe(int (*probe)());
 // that time or check every frame.
 void SetHeadlessPresentHook(void (*hook)(const uint32_t* pixels));
 
-int GetHeadlessFrameCount();     // pumps that answered 0
-int IsHeadlessWindowClosed();    // 1 once a pump has answered -1
-int IsHeadlessScriptDone();      // 1 when every command has run
+int GetHeadlessFrameCount();   // pumps that answered 0
+int IsHeadlessWindowClosed();  // 1 once a pump has answered -1
+int IsHeadlessScriptDone();    // 1 when every command has run
 const std::vector<std::string>& GetHeadlessSoundLog();
 void ClearHeadlessSoundLog();

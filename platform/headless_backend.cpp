@@ -342,8 +342,6 @@ void SetHeadlessPresentHook(void (*hook)(const uint32_t* pixels)) { gPresentHook
 
 int GetHeadlessFrameCount() { return gState.frames; }
 int IsHeadlessWindowClosed() { return gState.closed; }
-int IsHeadlessScriptDone() {
-  return gState.next >= gState.script.size() && gState.waitKind == 0;
-}
+int IsHeadlessScriptDone() { return gState.next >= gState.script.size() && gState.waitKind == 0; }
 const std::vector<std::string>& GetHeadlessSoundLog() { return gState.soundLog; }
 void ClearHeadlessSoundLog() { gState.soundLog.clear(); }

@@ -15,16 +15,16 @@ struct KeyName {
 };
 
 const KeyName kKeyNames[] = {
-    {"Enter", kKeyEnter},   {"Space", kKeySpace},         {"Left", kKeyLeft},
-    {"Right", kKeyRight},   {"Up", kKeyUp},               {"Down", kKeyDown},
-    {"Home", kKeyHome},     {"End", kKeyEnd},             {"Backspace", kKeyBackspace},
-    {"Minus", kKeyMinus},   {"LShift", kKeyLShift},       {"RShift", kKeyRShift},
-    {"Escape", kKeyEscape}, {"0", kKey0},                 {"1", kKey1},
-    {"2", kKey2},           {"3", kKey3},                 {"4", kKey4},
-    {"5", kKey5},           {"6", kKey6},                 {"7", kKey7},
-    {"8", kKey8},           {"9", kKey9},                 {"A", kKeyA},
-    {"C", kKeyC},           {"D", kKeyD},                 {"F", kKeyF},
-    {"S", kKeyS},           {"V", kKeyV},                 {"X", kKeyX},
+    {"Enter", kKeyEnter},   {"Space", kKeySpace},   {"Left", kKeyLeft},
+    {"Right", kKeyRight},   {"Up", kKeyUp},         {"Down", kKeyDown},
+    {"Home", kKeyHome},     {"End", kKeyEnd},       {"Backspace", kKeyBackspace},
+    {"Minus", kKeyMinus},   {"LShift", kKeyLShift}, {"RShift", kKeyRShift},
+    {"Escape", kKeyEscape}, {"0", kKey0},           {"1", kKey1},
+    {"2", kKey2},           {"3", kKey3},           {"4", kKey4},
+    {"5", kKey5},           {"6", kKey6},           {"7", kKey7},
+    {"8", kKey8},           {"9", kKey9},           {"A", kKeyA},
+    {"C", kKeyC},           {"D", kKeyD},           {"F", kKeyF},
+    {"S", kKeyS},           {"V", kKeyV},           {"X", kKeyX},
     {"Z", kKeyZ},
 };
 

@@ -5,21 +5,21 @@
 #include <vector>
 
 enum ScriptCommandKind {
-  kScriptFrames = 1,   // a = frames
-  kScriptKey,          // a = key code
-  kScriptHold,         // a = key code, b = frames
-  kScriptClick,        // a = x, b = y
-  kScriptRightClick,   // a = x, b = y
-  kScriptMove,         // a = x, b = y
-  kScriptShot,         // text = file
-  kScriptUntilScene,   // a = scene, b = most frames
+  kScriptFrames = 1,  // a = frames
+  kScriptKey,         // a = key code
+  kScriptHold,        // a = key code, b = frames
+  kScriptClick,       // a = x, b = y
+  kScriptRightClick,  // a = x, b = y
+  kScriptMove,        // a = x, b = y
+  kScriptShot,        // text = file
+  kScriptUntilScene,  // a = scene, b = most frames
   kScriptQuit,
-  kScriptType,         // text = UTF-8 text typed into an entry field
+  kScriptType,  // text = UTF-8 text typed into an entry field
 };
 
 struct ScriptCommand {
   int kind = 0;
-  int line = 0;        // 1-based line in the script
+  int line = 0;  // 1-based line in the script
   int a = 0;
   int b = 0;
   std::string text;

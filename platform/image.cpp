@@ -28,7 +28,7 @@ struct SoftImage {
   std::vector<uint8_t> idx;
   uint32_t pal[256] = {};
 };
-std::vector<std::unique_ptr<SoftImage>> gSofts;   // handle - 1
+std::vector<std::unique_ptr<SoftImage>> gSofts;  // handle - 1
 
 bool SizeOk(int64_t w, int64_t h) {
   return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
@@ -214,8 +214,7 @@ int CutImage(int64_t x, int64_t y, int w, int h, int sw, int sh, CopyRow copyRow
 }
 
 template <typename CopyRow>
-int CutGrid(int total, int xCount, int w, int h, int sw, int sh, int* handles,
-            CopyRow copyRow) {
+int CutGrid(int total, int xCount, int w, int h, int sw, int sh, int* handles, CopyRow copyRow) {
   for (int k = 0; k < total; ++k) {
     int64_t x = int64_t{k % xCount} * w, y = int64_t{k / xCount} * h;
     handles[k] = CutImage(x, y, w, h, sw, sh, copyRow);
@@ -277,8 +276,8 @@ int LoadImageToHandle(const char* path, int /*flags*/) {
   return AddImage(std::move(img));
 }
 
-int LoadImageGrid(const char* path, int total, int xCount, int yCount, int w, int h,
-                  int* handles, int /*flags*/) {
+int LoadImageGrid(const char* path, int total, int xCount, int yCount, int w, int h, int* handles,
+                  int /*flags*/) {
   Bmp bmp;
   if (!GridArgsOk(total, xCount, yCount, w, h, handles) || !LoadBmp(path, &bmp)) {
     FailGrid(total, handles);
@@ -374,8 +373,8 @@ int CreateTintedImage(int image, int r, int g, int b) {
   };
   for (size_t i = 0; i < src->px.size(); ++i) {
     uint32_t s = src->px[i];
-    img->px[i] = (scale((s >> 16) & 255, tr) << 16) | (scale((s >> 8) & 255, tg) << 8) |
-                 scale(s & 255, tb);
+    img->px[i] =
+        (scale((s >> 16) & 255, tr) << 16) | (scale((s >> 8) & 255, tg) << 8) | scale(s & 255, tb);
   }
   return AddImage(std::move(img));
 }

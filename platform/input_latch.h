@@ -31,7 +31,9 @@ class InputLatch {
     BeginPump();
   }
 
-  int IsKeyDown(int code) const { return (heldKeys_[code & 255] | latchedKeys_[code & 255]) ? 1 : 0; }
+  int IsKeyDown(int code) const {
+    return (heldKeys_[code & 255] | latchedKeys_[code & 255]) ? 1 : 0;
+  }
   int Buttons() const { return heldButtons_ | latchedButtons_; }
 
  private:

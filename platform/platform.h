@@ -14,16 +14,16 @@
 
 // ---------------------------------------------------------------- lifetime
 
-void SetWindowTitle(const char* text);             // Shift-JIS
-const char* GetWindowTitle();                      // as last set
-int ChangeWindowMode(int windowed);                // 1 windowed, 0 full screen
-int GetWindowMode();                               // 1 windowed, 0 full screen (as last asked)
+void SetWindowTitle(const char* text);  // Shift-JIS
+const char* GetWindowTitle();           // as last set
+int ChangeWindowMode(int windowed);     // 1 windowed, 0 full screen
+int GetWindowMode();                    // 1 windowed, 0 full screen (as last asked)
 void SetLogFileEnabled(int enabled);
 int SetScreenMode(int width, int height, int bits, int hz);
-int StartPlatform();                               // 0 started, -1 failure
+int StartPlatform();  // 0 started, -1 failure
 void ShutdownPlatform();
-void SetRunWhileInactive(int run);                 // 0: the pump holds while the window is inactive
-void SetTransparentColor(int r, int g, int b);     // colour key of every image (exact match)
+void SetRunWhileInactive(int run);              // 0: the pump holds while the window is inactive
+void SetTransparentColor(int r, int g, int b);  // colour key of every image (exact match)
 
 // Backend choice, made before StartPlatform. The SDL backend is the default.
 void UseHeadlessBackend();
@@ -31,13 +31,13 @@ int IsHeadlessBackend();
 
 // ---------------------------------------------------------------- frame
 
-constexpr int kBackBuffer = -2;                    // SelectDrawTarget(kBackBuffer)
+constexpr int kBackBuffer = -2;  // SelectDrawTarget(kBackBuffer)
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
 
-int PumpWindowMessages();                          // 0, or -1 once the window is closed
-int SelectDrawTarget(int image);                   // kBackBuffer or a drawable image
-int PresentScreen();                               // the back buffer keeps its picture
+int PumpWindowMessages();         // 0, or -1 once the window is closed
+int SelectDrawTarget(int image);  // kBackBuffer or a drawable image
+int PresentScreen();              // the back buffer keeps its picture
 
 // ---------------------------------------------------------------- images
 
@@ -48,9 +48,9 @@ int LoadImageToHandle(const char* path, int flags);
 // Cuts a w x h grid (xCount across, yCount down, total cells, row-major) into
 // handles[0..total-1]. Returns 0, or -1 when the file does not load (handles
 // are then all -1).
-int LoadImageGrid(const char* path, int total, int xCount, int yCount, int w, int h,
-                  int* handles, int flags);
-int CreateBlankImage(int w, int h, int flags);     // drawable, cleared to black
+int LoadImageGrid(const char* path, int total, int xCount, int yCount, int w, int h, int* handles,
+                  int flags);
+int CreateBlankImage(int w, int h, int flags);  // drawable, cleared to black
 inline int CreateDrawableImage(int w, int h) { return CreateBlankImage(w, h, 0); }
 // A new image of its own holding a copy of the w x h rectangle at (x, y).
 int CreateSubImage(int x, int y, int w, int h, int image);
@@ -71,7 +71,7 @@ uint64_t GetImageStamp(int image);
 // colour key included (the key is tested on the source's pixels). Drawing into
 // the copy makes it a plain image. -1 for unknown handles.
 int CreateTintedImage(int image, int r, int g, int b);
-uint32_t* GetBackBufferPixels();                   // 800 x 600, the drawing buffer
+uint32_t* GetBackBufferPixels();  // 800 x 600, the drawing buffer
 // As of the last PresentScreen on the headless backend; with a window, which
 // is fed straight from the back buffer, the back buffer itself.
 const uint32_t* GetPresentedPixels();
@@ -80,34 +80,34 @@ int WritePng(const char* path, const uint32_t* pixels, int w, int h);  // 0 or -
 // Drawing onto the current target. transparent: 1 skips pixels equal to the
 // colour key. mirror: 1 mirrors left to right.
 int DrawImage(int x, int y, int image, int transparent);
-int BlitImageRegion(int x, int y, int srcX, int srcY, int w, int h, int image,
-                    int transparent, int mirror);
+int BlitImageRegion(int x, int y, int srcX, int srcY, int w, int h, int image, int transparent,
+                    int mirror);
 // Stretched onto (x1,y1)-(x2,y2) (exclusive). flip: bit 0 left-right, bit 1 upside down.
 int BlitImageStretched(int x1, int y1, int x2, int y2, int image, int transparent, int flip);
 // The same for the srcW x srcH part at (srcX, srcY), as a sub-image of it
 // would draw; -1 when the part does not lie wholly inside the image.
-int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, int srcW,
-                           int srcH, int image, int transparent, int flip);
+int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, int srcW, int srcH,
+                           int image, int transparent, int flip);
 // Rotated by angle radians (clockwise on screen) and scaled about its centre,
 // which is placed at (cx, cy).
-int BlitImageRotated(int cx, int cy, double scale, double angle, int image,
-                     int transparent, int mirror);
+int BlitImageRotated(int cx, int cy, double scale, double angle, int image, int transparent,
+                     int mirror);
 // The same for the srcW x srcH part at (srcX, srcY), as a sub-image of it
 // would draw; -1 when the part does not lie wholly inside the image.
-int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, int srcY,
-                         int srcW, int srcH, int image, int transparent, int mirror);
+int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, int srcY, int srcW,
+                         int srcH, int image, int transparent, int mirror);
 // (x1,y1)-(x2,y2), right and bottom exclusive; filled or a one-pixel outline.
 int DrawRectangle(int x1, int y1, int x2, int y2, uint32_t color, int fill);
 int DrawLineSegment(int x1, int y1, int x2, int y2, uint32_t color);
 int DrawPixel(int x, int y, uint32_t color);
 
 enum BlendMode { kBlendNone = 0, kBlendAlpha = 1, kBlendAdd = 2, kBlendSub = 3 };
-int SetDrawBlendMode(int mode, int param);         // param 0..255
-int SetDrawBrightness(int r, int g, int b);        // 255,255,255 is normal
+int SetDrawBlendMode(int mode, int param);   // param 0..255
+int SetDrawBrightness(int r, int g, int b);  // 255,255,255 is normal
 void GetDrawBrightness(int* r, int* g, int* b);
-int SetClipArea(int x1, int y1, int x2, int y2);   // right and bottom exclusive
-int ResetClipArea();                               // the whole target
-int GetDrawTarget();                               // kBackBuffer or an image
+int SetClipArea(int x1, int y1, int x2, int y2);       // right and bottom exclusive
+int ResetClipArea();                                   // the whole target
+int GetDrawTarget();                                   // kBackBuffer or an image
 void GetClipArea(int* x1, int* y1, int* x2, int* y2);  // as last set
 
 // ---------------------------------------------------------------- paletted images
@@ -133,8 +133,8 @@ int DrawTextWithFont(int x, int y, const char* text, uint32_t color, int font,
 int MeasureTextWidth(const char* text, int byteLength, int font);
 int GetFontLineHeight(int font);
 // Colours of the entry field, in the game's order; -1 keeps the default.
-void SetTextInputColors(int c0, int c1, int c2, int c3, int c4, int c5, int c6, int c7,
-                        int c8, int c9, int c10, int c11, int c12, int c13, int c14);
+void SetTextInputColors(int c0, int c1, int c2, int c3, int c4, int c5, int c6, int c7, int c8,
+                        int c9, int c10, int c11, int c12, int c13, int c14);
 // Blocking one-line entry at (x, y). Writes at most maxBytes bytes plus the
 // terminator into buffer, never splitting a 2-byte character. Returns 1 when
 // the entry was ended, 2 when cancelled (cancelAllowed), -1 when the window closed.
@@ -148,26 +148,52 @@ std::string Utf8ToSjis(const char* utf8);
 
 // DirectInput key codes.
 enum KeyCode {
-  kKeyEscape = 1, kKey1 = 2, kKey2 = 3, kKey3 = 4, kKey4 = 5, kKey5 = 6, kKey6 = 7,
-  kKey7 = 8, kKey8 = 9, kKey9 = 10, kKey0 = 11, kKeyMinus = 12, kKeyBackspace = 14,
-  kKeyEnter = 28, kKeyA = 30, kKeyS = 31, kKeyD = 32, kKeyF = 33, kKeyLShift = 42,
-  kKeyZ = 44, kKeyX = 45, kKeyC = 46, kKeyV = 47, kKeyRShift = 54, kKeySpace = 57,
-  kKeyHome = 199, kKeyUp = 200, kKeyLeft = 203, kKeyRight = 205, kKeyEnd = 207, kKeyDown = 208,
+  kKeyEscape = 1,
+  kKey1 = 2,
+  kKey2 = 3,
+  kKey3 = 4,
+  kKey4 = 5,
+  kKey5 = 6,
+  kKey6 = 7,
+  kKey7 = 8,
+  kKey8 = 9,
+  kKey9 = 10,
+  kKey0 = 11,
+  kKeyMinus = 12,
+  kKeyBackspace = 14,
+  kKeyEnter = 28,
+  kKeyA = 30,
+  kKeyS = 31,
+  kKeyD = 32,
+  kKeyF = 33,
+  kKeyLShift = 42,
+  kKeyZ = 44,
+  kKeyX = 45,
+  kKeyC = 46,
+  kKeyV = 47,
+  kKeyRShift = 54,
+  kKeySpace = 57,
+  kKeyHome = 199,
+  kKeyUp = 200,
+  kKeyLeft = 203,
+  kKeyRight = 205,
+  kKeyEnd = 207,
+  kKeyDown = 208,
 };
-int IsKeyDown(int code);                           // 1 or 0
+int IsKeyDown(int code);  // 1 or 0
 constexpr int kMouseLeft = 1, kMouseRight = 2;
-int GetMouseButtons();                             // bit 0 left, bit 1 right
+int GetMouseButtons();  // bit 0 left, bit 1 right
 int GetMousePosition(int* x, int* y);
 int SetMousePosition(int x, int y);
 
 // ---------------------------------------------------------------- sound
 
-constexpr int kPlayOnce = 1;                       // once, in the background
+constexpr int kPlayOnce = 1;  // once, in the background
 constexpr int kPlayLoop = 3;
-int LoadSoundFile(const char* path);               // WAV or MP3
+int LoadSoundFile(const char* path);  // WAV or MP3
 int StartSoundPlayback(int sound, int mode, int fromStart);
 int StopSoundPlayback(int sound);
-int IsSoundPlaying(int sound);                     // 1 or 0 (-1 for a bad handle)
+int IsSoundPlaying(int sound);  // 1 or 0 (-1 for a bad handle)
 // 0..255, mapped to 1000 * log10(v / 255) hundredths of a decibel (floor -10000).
 int SetSoundVolume(int volume, int sound);
 // Position in bytes of a 32 kHz 16-bit stereo stream (128000 a second).
@@ -177,7 +203,7 @@ int ReleaseSound(int sound);
 
 // ---------------------------------------------------------------- time
 
-uint32_t GetTickCount();                           // milliseconds
+uint32_t GetTickCount();  // milliseconds
 void Sleep(uint32_t ms);
 struct LocalTime {
   int year, month, day, hour, minute, second, milliseconds;
@@ -186,7 +212,7 @@ void GetLocalTime(LocalTime* out);
 
 // ---------------------------------------------------------------- random
 
-int GetRandomUpTo(int n);                          // 0..n inclusive; 0 for n <= 0
+int GetRandomUpTo(int n);  // 0..n inclusive; 0 for n <= 0
 void SeedRandomUpTo(uint32_t seed);
 // The standard library's rand/srand, in our own repeatable form (0..32767).
 constexpr int kStdRandMax = 32767;
@@ -225,8 +251,8 @@ int WriteGameFileSafely(const char* path, const void* data, int bytes);
 // targets serve files from memory with it; the game never sets one. Paths
 // are relative, with '/' separators.
 struct GameFileStore {
-  FILE* (*Open)(const std::string& rel, const char* mode);  // nullptr when missing
-  long (*Size)(const std::string& rel);                     // -1 when missing
+  FILE* (*Open)(const std::string& rel, const char* mode);        // nullptr when missing
+  long (*Size)(const std::string& rel);                           // -1 when missing
   int (*Rename)(const std::string& from, const std::string& to);  // 1 when done
   void (*Remove)(const std::string& rel);
 };

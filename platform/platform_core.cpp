@@ -13,9 +13,9 @@ namespace {
 
 int gUseHeadless = 0;
 int gStarted = 0;
-int gWindowed = 0;                   // full screen unless the game asks otherwise
+int gWindowed = 0;  // full screen unless the game asks otherwise
 std::string gTitle = "Tarnveil";
-std::vector<uint32_t> gPresented(kScreenWidth * kScreenHeight, 0);
+std::vector<uint32_t> gPresented(kScreenWidth* kScreenHeight, 0);
 
 }  // namespace
 
@@ -89,7 +89,9 @@ int PresentScreen() {
   return 0;
 }
 
-const uint32_t* GetPresentedPixels() { return gUseHeadless ? gPresented.data() : GetBackBufferPixels(); }
+const uint32_t* GetPresentedPixels() {
+  return gUseHeadless ? gPresented.data() : GetBackBufferPixels();
+}
 
 // ---------------------------------------------------------------- input
 

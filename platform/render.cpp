@@ -116,7 +116,8 @@ template <int M, bool Tint>
 inline __m128i MixHalf(__m128i d, __m128i s, __m128i tint, __m128i p, __m128i ip) {
   if (Tint) s = Div255x8(_mm_mullo_epi16(s, tint));
   if (M == kBlendNone) return s;
-  if (M == kBlendAlpha) return Div255x8(_mm_add_epi16(_mm_mullo_epi16(s, p), _mm_mullo_epi16(d, ip)));
+  if (M == kBlendAlpha)
+    return Div255x8(_mm_add_epi16(_mm_mullo_epi16(s, p), _mm_mullo_epi16(d, ip)));
   return Div255x8(_mm_mullo_epi16(s, p));  // the amount to add or take away
 }
 
@@ -132,10 +133,10 @@ int BlendRowSse2(uint32_t* d, const uint32_t* s, const uint32_t* k, int n, const
   for (; i + 4 <= n; i += 4) {
     const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    const __m128i lo = MixHalf<M, Tint>(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(sv, zero),
-                                        tint, p, ip);
-    const __m128i hi = MixHalf<M, Tint>(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(sv, zero),
-                                        tint, p, ip);
+    const __m128i lo =
+        MixHalf<M, Tint>(_mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(sv, zero), tint, p, ip);
+    const __m128i hi =
+        MixHalf<M, Tint>(_mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(sv, zero), tint, p, ip);
     __m128i out = _mm_packus_epi16(lo, hi);
     if (M == kBlendAdd) out = _mm_adds_epu8(dv, out);
     if (M == kBlendSub) out = _mm_subs_epu8(dv, out);
@@ -195,10 +196,14 @@ RowFn PickRow(int transparent, Params* q, bool tinted) {
   bool tint = q->tr != 255 || q->tg != 255 || q->tb != 255;
   bool key = transparent != 0;
   switch (mode) {
-    case kBlendAlpha: return PickForMode<kBlendAlpha>(key, tint);
-    case kBlendAdd: return PickForMode<kBlendAdd>(key, tint);
-    case kBlendSub: return PickForMode<kBlendSub>(key, tint);
-    default: return PickForMode<kBlendNone>(key, tint);
+    case kBlendAlpha:
+      return PickForMode<kBlendAlpha>(key, tint);
+    case kBlendAdd:
+      return PickForMode<kBlendAdd>(key, tint);
+    case kBlendSub:
+      return PickForMode<kBlendSub>(key, tint);
+    default:
+      return PickForMode<kBlendNone>(key, tint);
   }
 }
 
@@ -423,8 +428,8 @@ int BlitImageStretched(int x1, int y1, int x2, int y2, int image, int transparen
   return BlitImagePartStretched(x1, y1, x2, y2, 0, 0, img->w, img->h, image, transparent, flip);
 }
 
-int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, int srcW,
-                           int srcH, int image, int transparent, int flip) {
+int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, int srcW, int srcH,
+                           int image, int transparent, int flip) {
   PlatImage* img = plat_FindImage(image);
   if (!img) return -1;
   if (srcW <= 0 || srcH <= 0 || srcX < 0 || srcY < 0 || srcX > img->w - srcW ||
@@ -434,8 +439,10 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
   Target t;
   int64_t dw = int64_t{x2} - x1, dh = int64_t{y2} - y1;
   if (dw <= 0 || dh <= 0 || !GetTarget(&t)) return 0;
-  int64_t i0 = std::max<int64_t>(0, int64_t{t.x1} - x1), i1 = std::min<int64_t>(dw, int64_t{t.x2} - x1);
-  int64_t j0 = std::max<int64_t>(0, int64_t{t.y1} - y1), j1 = std::min<int64_t>(dh, int64_t{t.y2} - y1);
+  int64_t i0 = std::max<int64_t>(0, int64_t{t.x1} - x1),
+          i1 = std::min<int64_t>(dw, int64_t{t.x2} - x1);
+  int64_t j0 = std::max<int64_t>(0, int64_t{t.y1} - y1),
+          j1 = std::min<int64_t>(dh, int64_t{t.y2} - y1);
   if (i0 >= i1 || j0 >= j1) return 0;
   Params q;
   RowFn fn = PickRow(transparent, &q, true);
@@ -518,8 +525,8 @@ int BlitImageRotated(int cx, int cy, double scale, double angle, int image, int 
                               mirror);
 }
 
-int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, int srcY,
-                         int srcW, int srcH, int image, int transparent, int mirror) {
+int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, int srcY, int srcW,
+                         int srcH, int image, int transparent, int mirror) {
   PlatImage* img = plat_FindImage(image);
   if (!img) return -1;
   if (srcW <= 0 || srcH <= 0 || srcX < 0 || srcY < 0 || srcX > img->w - srcW ||
@@ -623,7 +630,8 @@ int DrawRectangle(int x1, int y1, int x2, int y2, uint32_t color, int fill) {
   // Outline: each pixel once, so blended corners are not doubled.
   if (y1 >= cy1) FillSpan(t.px + int64_t{y1} * t.w + cx1, n, color, fn, q);
   if (y2 - 1 > y1 && y2 - 1 < cy2) FillSpan(t.px + int64_t{y2 - 1} * t.w + cx1, n, color, fn, q);
-  for (int64_t y = std::max<int64_t>(cy1, int64_t{y1} + 1); y < std::min<int64_t>(cy2, int64_t{y2} - 1); ++y) {
+  for (int64_t y = std::max<int64_t>(cy1, int64_t{y1} + 1);
+       y < std::min<int64_t>(cy2, int64_t{y2} - 1); ++y) {
     BlendPixel(t, x1, y, color, fn, q);
     if (x2 - 1 > x1) BlendPixel(t, int64_t{x2} - 1, y, color, fn, q);
   }
@@ -664,8 +672,10 @@ int DrawLineSegment(int x1, int y1, int x2, int y2, uint32_t color) {
     __int128 qv = num / den;
     if (num % den != 0 && num < 0) --qv;
     const int64_t minor = minorStart + static_cast<int64_t>(qv);
-    if (xMajor) BlendPixel(t, major, minor, color, fn, q);
-    else BlendPixel(t, minor, major, color, fn, q);
+    if (xMajor)
+      BlendPixel(t, major, minor, color, fn, q);
+    else
+      BlendPixel(t, minor, major, color, fn, q);
   }
   return 0;
 }
@@ -728,8 +738,10 @@ void plat_DrawCoverage(int x, int y, const uint8_t* coverage, int w, int h, int 
                        uint32_t color) {
   Target t;
   if (!coverage || w <= 0 || h <= 0 || !GetTarget(&t)) return;
-  int64_t i0 = std::max<int64_t>(0, int64_t{t.x1} - x), i1 = std::min<int64_t>(w, int64_t{t.x2} - x);
-  int64_t j0 = std::max<int64_t>(0, int64_t{t.y1} - y), j1 = std::min<int64_t>(h, int64_t{t.y2} - y);
+  int64_t i0 = std::max<int64_t>(0, int64_t{t.x1} - x),
+          i1 = std::min<int64_t>(w, int64_t{t.x2} - x);
+  int64_t j0 = std::max<int64_t>(0, int64_t{t.y1} - y),
+          j1 = std::min<int64_t>(h, int64_t{t.y2} - y);
   if (i0 >= i1 || j0 >= j1) return;
   const int mode = gMode == kBlendNone ? kBlendAlpha : gMode;
   const uint32_t p = gMode == kBlendNone ? 255 : static_cast<uint32_t>(gParam);

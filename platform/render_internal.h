@@ -10,7 +10,7 @@ struct PlatImage {
   int w = 0;
   int h = 0;
   std::vector<uint32_t> px;
-  uint64_t stamp = 0;            // new whenever the pixels may have changed
+  uint64_t stamp = 0;  // new whenever the pixels may have changed
   // A tinted copy keeps its source's pixels: the colour key is tested on
   // them, as drawing the source with the tint would. Empty for other images.
   std::vector<uint32_t> keyPx;
@@ -42,12 +42,12 @@ void plat_ResetRenderer();
 
 // ---------------------------------------------------------------- image.cpp
 
-PlatImage* plat_FindImage(int handle);            // nullptr for unknown handles
+PlatImage* plat_FindImage(int handle);  // nullptr for unknown handles
 // Marks the image's pixels as changed (a new stamp; a tinted copy becomes a
 // plain image).
 void plat_TouchImage(PlatImage* img);
-int plat_CreateImage(int w, int h);               // a new black image, or -1
-void plat_ResetImages();                          // deletes every image and soft image
+int plat_CreateImage(int w, int h);  // a new black image, or -1
+void plat_ResetImages();             // deletes every image and soft image
 
 // ---------------------------------------------------------------- text.cpp
 
@@ -60,4 +60,4 @@ int plat_DefaultFont();
 // Decodes one Shift-JIS character at text[0..]; returns the bytes used (1 or
 // 2; 0 at the terminator) and the code point in *code (U+FFFD when invalid).
 int plat_DecodeSjis(const char* text, uint32_t* code);
-void plat_ResetText();                            // deletes every font
+void plat_ResetText();  // deletes every font

@@ -40,8 +40,8 @@ struct Font {
   FT_Face face = nullptr;
   int size = 0;
   int thickness = 0;
-  int ascent = 0;   // baseline below the top of the em box
-  int height = 0;   // em box height in pixels
+  int ascent = 0;                 // baseline below the top of the em box
+  int height = 0;                 // em box height in pixels
   std::vector<int32_t> bmpIndex;  // code point (< 0x10000) -> glyphs index + 1
   std::unordered_map<uint32_t, int> otherIndex;
   std::vector<Glyph> glyphs;
@@ -141,8 +141,10 @@ const Glyph* GetGlyph(Font* f, uint32_t code) {
   }
   f->glyphs.push_back(std::move(g));
   int id = static_cast<int>(f->glyphs.size());
-  if (slot) *slot = id;
-  else f->otherIndex[code] = id;
+  if (slot)
+    *slot = id;
+  else
+    f->otherIndex[code] = id;
   return &f->glyphs.back();
 }
 
@@ -175,9 +177,7 @@ int plat_DecodeSjis(const char* text, uint32_t* code) {
   return 1;
 }
 
-void plat_SetDefaultFontPath(const char* path) {
-  gFontPath = path ? path : kDefaultFontPath;
-}
+void plat_SetDefaultFontPath(const char* path) { gFontPath = path ? path : kDefaultFontPath; }
 
 int plat_DefaultFont() {
   if (!FindFont(gDefaultFont)) gDefaultFont = CreateFontToHandle(nullptr, 14, 0, 2);
@@ -239,8 +239,8 @@ int DrawTextWithFont(int x, int y, const char* text, uint32_t color, int font,
     const int64_t gx = penX + g->left, gy = baseline - g->top;
     if (g->w > 0 && gx > -(int64_t{1} << 30) && gx < (int64_t{1} << 30) &&
         gy > -(int64_t{1} << 30) && gy < (int64_t{1} << 30)) {
-      plat_DrawCoverage(static_cast<int>(gx), static_cast<int>(gy), g->coverage.data(), g->w,
-                        g->h, g->w, color);
+      plat_DrawCoverage(static_cast<int>(gx), static_cast<int>(gy), g->coverage.data(), g->w, g->h,
+                        g->w, color);
     }
     penX += g->advance;
   }

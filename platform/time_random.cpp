@@ -38,8 +38,6 @@ void FixRandomSeeds(uint32_t seed) {
   gStdState = seed;
 }
 
-void SeedRandomAtStart(uint32_t clockMs) {
-  gTwister.seed(gSeedsFixed ? gFixedSeed : clockMs);
-}
+void SeedRandomAtStart(uint32_t clockMs) { gTwister.seed(gSeedsFixed ? gFixedSeed : clockMs); }
 
 void ReleaseRandomSeeds() { gSeedsFixed = 0; }

@@ -3,7 +3,7 @@
 
 #include "model/item_record.h"
 
-constexpr int kQuestShopSlots = 3000;    // pool slots 0..2999
+constexpr int kQuestShopSlots = 3000;  // pool slots 0..2999
 constexpr int kQuestShopItemRows = kQuestShopSlots + 2;
 extern ItemRecord QuestShopItems[kQuestShopItemRows];
 extern ItemName QuestShopItemNames[kQuestShopItemRows];

@@ -42,17 +42,21 @@ const char* OwnerName(int b) {
 
 const char* DelegationName(int d) {
   switch (d) {
-    case 0: return "手動";
-    case 1: return "防衛";
-    case 2: return "攻勢";
-    default: return "";
+    case 0:
+      return "手動";
+    case 1:
+      return "防衛";
+    case 2:
+      return "攻勢";
+    default:
+      return "";
   }
 }
 
 struct IconHeader {
   int icon, x, key;
 };
-const IconHeader kIconHeaders[] = {{12, 180, 13}, {16, 370, 3},  {7, 420, 7},
+const IconHeader kIconHeaders[] = {{12, 180, 13}, {16, 370, 3}, {7, 420, 7},
                                    {8, 470, 14},  {18, 520, 4}, {21, 595, 15}};
 
 // The icon headers, lit while hovered; the hovered one's sort key or 0.
@@ -101,19 +105,27 @@ void SortBaseTable(ListEntry* entries, ListState* state) {
       case 1:
         return std::strcmp(IsBaseId(a[0]) ? BaseNames[a[0]].Text : "",
                            IsBaseId(p[0]) ? BaseNames[p[0]].Text : "") > 0;
-      case 2: return TerrainOf(a[0]) > TerrainOf(p[0]);
-      case 3: return x.Wealth > y.Wealth;
-      case 4: return x.Specialties[0] > y.Specialties[0];
-      case 7: return x.CharacterCount > y.CharacterCount;
-      case 13: return x.Owner > y.Owner;
-      case 14: return x.DivisionCount > y.DivisionCount;
-      case 15: return x.Delegation > y.Delegation;
+      case 2:
+        return TerrainOf(a[0]) > TerrainOf(p[0]);
+      case 3:
+        return x.Wealth > y.Wealth;
+      case 4:
+        return x.Specialties[0] > y.Specialties[0];
+      case 7:
+        return x.CharacterCount > y.CharacterCount;
+      case 13:
+        return x.Owner > y.Owner;
+      case 14:
+        return x.DivisionCount > y.DivisionCount;
+      case 15:
+        return x.Delegation > y.Delegation;
       case 199: {
         int fa = x.Owner == first, fp = y.Owner == first;
         if (fa != fp) return fa > fp;
         return !fa && x.Owner > y.Owner;
       }
-      default: return false;
+      default:
+        return false;
     }
   };
   auto mayDisplace = [](const ListEntry& a) { return BaseOf(a[0]).Cell > 0; };

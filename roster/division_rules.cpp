@@ -9,8 +9,8 @@
 #include "model/master_data.h"
 #include "model/record_ids.h"
 #include "model/scenario_state.h"
-#include "model/storehouse.h"
 #include "model/settings.h"
+#include "model/storehouse.h"
 #include "model/world_tables.h"
 #include "roster/roster_rules.h"
 #include "strategy/map/map_view.h"
@@ -128,7 +128,8 @@ int IsOwnActiveDivision(int division) {
   const Division& d = Divisions[division];
   if (!IsCountryId(player) || d.Country != player) return 0;
   if (Countries[player].ComActing == 1) return 0;
-  if (IsBaseId(d.HomeBase) && Bases[d.HomeBase].Delegation > 0 && CurrentCountry != player) return 0;
+  if (IsBaseId(d.HomeBase) && Bases[d.HomeBase].Delegation > 0 && CurrentCountry != player)
+    return 0;
   return 1;
 }
 

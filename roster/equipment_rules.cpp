@@ -40,7 +40,8 @@ int UnequipItem(int character, int slot) {
       DivisionItemNameSets[s.Division].Names[d] = *name;
       moved = d;
     }
-  } else if ((s.Status == 1 || s.Status == 4 || ScenarioState.QuestMode == 1) && IsCountryId(s.Country)) {
+  } else if ((s.Status == 1 || s.Status == 4 || ScenarioState.QuestMode == 1) &&
+             IsCountryId(s.Country)) {
     int limit = StorehouseSlotLimit();
     for (int h = 0; h < limit && moved < 0; h++) {
       if (Storehouses[s.Country].Slots[h].ItemId != 0) continue;
@@ -70,7 +71,8 @@ void ResolveEquipConflicts(int character, int slot) {
     }
     if (same > 1) {
       for (int s = 0; s < 4; s++) {
-        if (s != slot && IsItemId(slots[s].ItemId) && ItemDefinitions[slots[s].ItemId].Type == type) UnequipItem(character, s);
+        if (s != slot && IsItemId(slots[s].ItemId) && ItemDefinitions[slots[s].ItemId].Type == type)
+          UnequipItem(character, s);
       }
     }
   }
@@ -119,7 +121,8 @@ void EquipItem(int character, int slot, int owner, int sourceSlot, int source) {
   // TODO(stub): swaps with a storehouse or division item land with the
   // equipment screen; only fresh items are put in.
   if (source != 0 || !IsItemId(owner)) return;
-  std::memcpy(&CharacterEquipmentSets[character].Slots[slot], &ItemTemplates[owner], kItemRecordCopiedBytes);
+  std::memcpy(&CharacterEquipmentSets[character].Slots[slot], &ItemTemplates[owner],
+              kItemRecordCopiedBytes);
   CharacterEquipmentNameSets[character].Names[slot] = ItemNames[owner];
   TerminateField(CharacterEquipmentNameSets[character].Names[slot].Text, sizeof(ItemName));
   ResolveEquipConflicts(character, slot);

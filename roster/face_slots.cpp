@@ -12,11 +12,11 @@ int FaceSlots[kFaceSlotRows][kFaceSlotImages];
 int32_t FaceSlotLoaded[kFaceSlotRows];
 
 const FaceColourRamp kFaceColourRamps[kFaceColourEntries] = {
-    {0, 5, {130, 100, 90, 80, 70}},    // hair
-    {5, 5, {130, 100, 90, 80, 70}},    // skin
-    {55, 2, {130, 100}},               // eyes
-    {10, 5, {130, 100, 70, 60, 50}},   // other colour 1
-    {15, 5, {130, 100, 90, 80, 70}},   // other colours 2..9
+    {0, 5, {130, 100, 90, 80, 70}},   // hair
+    {5, 5, {130, 100, 90, 80, 70}},   // skin
+    {55, 2, {130, 100}},              // eyes
+    {10, 5, {130, 100, 70, 60, 50}},  // other colour 1
+    {15, 5, {130, 100, 90, 80, 70}},  // other colours 2..9
     {20, 5, {130, 100, 90, 80, 70}},
     {25, 5, {130, 100, 90, 80, 70}},
     {30, 5, {130, 100, 90, 80, 70}},
@@ -24,8 +24,8 @@ const FaceColourRamp kFaceColourRamps[kFaceColourEntries] = {
     {40, 5, {130, 100, 90, 80, 70}},
     {45, 5, {130, 100, 90, 80, 70}},
     {50, 5, {130, 100, 90, 80, 70}},
-    {253, 1, {100}},                   // eyebrows
-    {251, 2, {100, 100}},              // whites of the eyes
+    {253, 1, {100}},       // eyebrows
+    {251, 2, {100, 100}},  // whites of the eyes
 };
 
 namespace {
@@ -88,8 +88,8 @@ std::string FaceSheetPath(int faceIndex) {
 
 int ChooseFaceIndex(int character, int faceNumber) {
   bool known = IsCharacterId(character) || character == 0;
-  int index = faceNumber > 0 ? faceNumber - 1
-                             : (known ? CharacterProfiles[character].FaceNumber - 1 : -1);
+  int index =
+      faceNumber > 0 ? faceNumber - 1 : (known ? CharacterProfiles[character].FaceNumber - 1 : -1);
   if (index != -1) return std::max(index, 0);
   if (!known) return 0;
   int classId = CharacterStates[character].Class;

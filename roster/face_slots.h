@@ -4,19 +4,19 @@
 #include <cstdint>
 #include <string>
 
-constexpr int kFaceSlotRows = 102;       // slots 0..101
-constexpr int kFaceSlotImages = 10;      // ten poses; image 1 the portrait
+constexpr int kFaceSlotRows = 102;   // slots 0..101
+constexpr int kFaceSlotImages = 10;  // ten poses; image 1 the portrait
 constexpr int kFaceImageWidth = 32;
 constexpr int kFaceImageHeight = 36;
-constexpr int kFaceSheetCount = 100;     // ky00..ky99
-constexpr int kFaceColourEntries = 14;   // recoloured entries of a face palette
+constexpr int kFaceSheetCount = 100;    // ky00..ky99
+constexpr int kFaceColourEntries = 14;  // recoloured entries of a face palette
 extern int FaceSlots[kFaceSlotRows][kFaceSlotImages];
 extern int32_t FaceSlotLoaded[kFaceSlotRows];
 
 // Palette indices and shade percentages of one colour entry of a face sheet.
 struct FaceColourRamp {
   int FirstIndex;
-  int Shades;           // 1..5 palette indices from FirstIndex
+  int Shades;  // 1..5 palette indices from FirstIndex
   int Percent[5];
 };
 extern const FaceColourRamp kFaceColourRamps[kFaceColourEntries];

@@ -32,36 +32,47 @@ const char* ItemEntryName(const ListEntry& e) {
   int slot = e[3], owner = e[4];
   switch (e[2]) {
     case kItemSourceMaster:
-    case kItemSourceShop: return IsItemId(e[0]) ? ItemNames[e[0]].Text : nullptr;
+    case kItemSourceShop:
+      return IsItemId(e[0]) ? ItemNames[e[0]].Text : nullptr;
     case kItemSourceEquipment:
       return IsCharacterId(owner) && slot >= 0 && slot < 4
-                 ? CharacterEquipmentNameSets[owner].Names[slot].Text : nullptr;
+                 ? CharacterEquipmentNameSets[owner].Names[slot].Text
+                 : nullptr;
     case kItemSourceStorehouse:
       return IsCountryId(owner) && slot >= 0 && slot < kStorehouseUsedSlots
-                 ? StorehouseItemNames[owner].Names[slot].Text : nullptr;
+                 ? StorehouseItemNames[owner].Names[slot].Text
+                 : nullptr;
     case kItemSourceDivision:
       return IsDivisionId(owner) && slot >= 0 && slot < kDivisionUsedItemSlots
-                 ? DivisionItemNameSets[owner].Names[slot].Text : nullptr;
-    default: return nullptr;
+                 ? DivisionItemNameSets[owner].Names[slot].Text
+                 : nullptr;
+    default:
+      return nullptr;
   }
 }
 
 const ItemRecord* ItemEntryRecord(const ListEntry& e) {
   int slot = e[3], owner = e[4];
   switch (e[2]) {
-    case kItemSourceMaster: return IsItemId(slot) ? &ItemTemplates[slot] : nullptr;
+    case kItemSourceMaster:
+      return IsItemId(slot) ? &ItemTemplates[slot] : nullptr;
     // The shops' stock lives with the strategy map; its rows are the master rows.
-    case kItemSourceShop: return IsItemId(e[0]) ? &ItemTemplates[e[0]] : nullptr;
+    case kItemSourceShop:
+      return IsItemId(e[0]) ? &ItemTemplates[e[0]] : nullptr;
     case kItemSourceEquipment:
       return IsCharacterId(owner) && slot >= 0 && slot < 4
-                 ? &CharacterEquipmentSets[owner].Slots[slot] : nullptr;
+                 ? &CharacterEquipmentSets[owner].Slots[slot]
+                 : nullptr;
     case kItemSourceStorehouse:
       return IsCountryId(owner) && slot >= 0 && slot < kStorehouseUsedSlots
-                 ? &Storehouses[owner].Slots[slot] : nullptr;
+                 ? &Storehouses[owner].Slots[slot]
+                 : nullptr;
     case kItemSourceDivision:
       return IsDivisionId(owner) && slot >= 0 && slot < kDivisionUsedItemSlots
-                 ? &DivisionItemSets[owner].Slots[slot] : nullptr;
-    default: return nullptr;
+                 ? &DivisionItemSets[owner].Slots[slot]
+                 : nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -86,15 +97,21 @@ void SortItemList(ListEntry* entries, int key) {
   };
   auto before = [&](const ListEntry& a, const ListEntry& p) -> bool {
     switch (key) {
-      case 1: return std::strcmp(ItemNames[IsItemId(a[0]) ? a[0] : 0].Text,
-                                 ItemNames[IsItemId(p[0]) ? p[0] : 0].Text) > 0;
-      case 2: return type(a) < type(p);
-      case 3: return rank(a) > rank(p);
-      case 4: return grouped(a, p, [](int t, int) { return t < 10; });
+      case 1:
+        return std::strcmp(ItemNames[IsItemId(a[0]) ? a[0] : 0].Text,
+                           ItemNames[IsItemId(p[0]) ? p[0] : 0].Text) > 0;
+      case 2:
+        return type(a) < type(p);
+      case 3:
+        return rank(a) > rank(p);
+      case 4:
+        return grouped(a, p, [](int t, int) { return t < 10; });
       case 5:
       case 6:
-      case 7: return grouped(a, p, [](int t, int k) { return t == k + 5; });
-      default: return false;
+      case 7:
+        return grouped(a, p, [](int t, int k) { return t == k + 5; });
+      default:
+        return false;
     }
   };
   SelectionSort(entries, kItemListCapacity, before, [](const ListEntry&) { return true; });
@@ -110,7 +127,8 @@ void DrawRowIcon(int item, int x, int y, int marked) {
     DrawImageRotated(2, x, y, 255, icon, 0, 0.0, 0.6);
   }
   if (WeaponImages[0] > 0) DrawImageRotated(5, x, y, 220, WeaponImages[0], 0, 0.0, 0.6);
-  if (marked && ItemIconImages[20] > 0) DrawImageRotated(4, x, y, 220, ItemIconImages[20], 0, 0.0, 0.6);
+  if (marked && ItemIconImages[20] > 0)
+    DrawImageRotated(4, x, y, 220, ItemIconImages[20], 0, 0.0, 0.6);
   SetDrawBlendMode(kBlendNone, 255);
 }
 
@@ -154,7 +172,8 @@ int RunItemListScreen(ListEntry* entries, ListState* state, const ItemName* curr
       if (e[1] == 0) {
         DrawLineSegment(x + 25, y + 20, x + 160, y + 20, 0xFFFFFF);
       } else {
-        for (int d = 0; d < 10; d++) DrawLineSegment(x + 25 + 14 * d, y + 20, x + 32 + 14 * d, y + 20, 0xFFFFFF);
+        for (int d = 0; d < 10; d++)
+          DrawLineSegment(x + 25 + 14 * d, y + 20, x + 32 + 14 * d, y + 20, 0xFFFFFF);
       }
     }
     int button = kListButtonNone;
@@ -209,8 +228,8 @@ int RunStorehouseScreen() {
   int n = 0;
   for (int s = 0; s < kStorehouseUsedSlots; s++) {
     if (Storehouses[country].Slots[s].ItemId <= 0) continue;
-    SetItemListEntry(entries[n++], Storehouses[country].Slots[s].ItemId, 0, kItemSourceStorehouse, s,
-                     country);
+    SetItemListEntry(entries[n++], Storehouses[country].Slots[s].ItemId, 0, kItemSourceStorehouse,
+                     s, country);
   }
   return PickItemListSlot(entries, 50, 30);
 }

@@ -19,7 +19,8 @@ namespace {
 // name = the base name followed by the suffix, cut to the field.
 void ComposeName(ItemName* name, const char* base, const char* suffix) {
   char text[sizeof(NameText) + 16];
-  std::snprintf(text, sizeof text, "%.*s%s", static_cast<int>(strnlen(base, sizeof(NameText))), base, suffix);
+  std::snprintf(text, sizeof text, "%.*s%s", static_cast<int>(strnlen(base, sizeof(NameText))),
+                base, suffix);
   SetFieldText(name->Text, sizeof name->Text, text);
 }
 
@@ -40,7 +41,8 @@ void NameStoredItem(ItemName* name, const ItemRecord* item) {
   }
 }
 
-int PutIntoFirstFree(ItemRecord* slots, ItemName* names, int count, const ItemName* name, const ItemRecord* item) {
+int PutIntoFirstFree(ItemRecord* slots, ItemName* names, int count, const ItemName* name,
+                     const ItemRecord* item) {
   for (int s = 0; s < count; s++) {
     if (slots[s].ItemId != 0) continue;
     std::memcpy(&slots[s], item, kItemRecordCopiedBytes);
@@ -54,7 +56,8 @@ int PutIntoFirstFree(ItemRecord* slots, ItemName* names, int count, const ItemNa
 int OwnerCounts(const CharacterProfile& p) {
   if (p.Kind >= 3) return 0;
   if (p.Kind == 0) return 1;
-  return p.CreatorInstallIdA == SystemRecord.InstallIdA && p.CreatorInstallIdB == SystemRecord.InstallIdB;
+  return p.CreatorInstallIdA == SystemRecord.InstallIdA &&
+         p.CreatorInstallIdB == SystemRecord.InstallIdB;
 }
 
 int HoldsUngranted(const ItemRecord* slots, int count, int item) {
@@ -73,17 +76,20 @@ int StoreItem(int owner, int kind, ItemName* name, const ItemRecord* item) {
     case kStoreEquipment:
       if (!IsCharacterId(owner)) return kStoreFull;
       NameStoredItem(name, item);
-      slot = PutIntoFirstFree(CharacterEquipmentSets[owner].Slots, CharacterEquipmentNameSets[owner].Names, 4, name, item);
+      slot = PutIntoFirstFree(CharacterEquipmentSets[owner].Slots,
+                              CharacterEquipmentNameSets[owner].Names, 4, name, item);
       if (slot != kStoreFull) ResolveEquipConflicts(owner, slot);
       return slot;
     case kStoreStorehouse:
       if (!IsCountryId(owner)) return kStoreFull;
       NameStoredItem(name, item);
-      return PutIntoFirstFree(Storehouses[owner].Slots, StorehouseItemNames[owner].Names, StorehouseSlotLimit(), name, item);
+      return PutIntoFirstFree(Storehouses[owner].Slots, StorehouseItemNames[owner].Names,
+                              StorehouseSlotLimit(), name, item);
     case kStoreDivision:
       if (!IsDivisionId(owner)) return kStoreFull;
       NameStoredItem(name, item);
-      return PutIntoFirstFree(DivisionItemSets[owner].Slots, DivisionItemNameSets[owner].Names, kDivisionUsedItemSlots, name, item);
+      return PutIntoFirstFree(DivisionItemSets[owner].Slots, DivisionItemNameSets[owner].Names,
+                              kDivisionUsedItemSlots, name, item);
     case kStoreQuestPool:
       NameStoredItem(name, item);
       return PutIntoFirstFree(QuestShopItems, QuestShopItemNames, kQuestShopSlots, name, item);
@@ -95,10 +101,13 @@ int StoreItem(int owner, int kind, ItemName* name, const ItemRecord* item) {
 int IsUniqueItemOwned(int item) {
   if (item <= 0) return 0;
   for (int e = kFirstRegisteredEntry; e <= 299; e++) {
-    if (OwnerCounts(RegistryProfiles[e]) && HoldsUngranted(RegistryEquipmentSets[e].Slots, 4, item)) return 1;
+    if (OwnerCounts(RegistryProfiles[e]) && HoldsUngranted(RegistryEquipmentSets[e].Slots, 4, item))
+      return 1;
   }
   for (int id = 1; id <= kMaxCharacterId; id++) {
-    if (OwnerCounts(CharacterProfiles[id]) && HoldsUngranted(CharacterEquipmentSets[id].Slots, 4, item)) return 1;
+    if (OwnerCounts(CharacterProfiles[id]) &&
+        HoldsUngranted(CharacterEquipmentSets[id].Slots, 4, item))
+      return 1;
   }
   for (int d = 1; d <= kMaxDivisionId; d++) {
     if (HoldsUngranted(DivisionItemSets[d].Slots, kDivisionUsedItemSlots, item)) return 1;

@@ -7,8 +7,14 @@
 #include "roster/lists.h"
 
 enum ListButton {
-  kListButtonNone, kListButtonPrev, kListButtonNext, kListButtonViewNext, kListButtonViewPrevious,
-  kListButtonSearch, kListButtonConfirm, kListButtonRemove,
+  kListButtonNone,
+  kListButtonPrev,
+  kListButtonNext,
+  kListButtonViewNext,
+  kListButtonViewPrevious,
+  kListButtonSearch,
+  kListButtonConfirm,
+  kListButtonRemove,
 };
 
 // The page after stepping, wrapping between 0 and last.
@@ -24,7 +30,8 @@ void DrawListPageNumber(int x, int y, int page);
 // and lets every later-listed entry that `before` ranks strictly before it
 // (and may displace) take its place; the pick goes to the next output place.
 template <typename Before, typename MayDisplace>
-inline void SelectionSort(ListEntry* entries, int capacity, Before before, MayDisplace mayDisplace) {
+inline void SelectionSort(ListEntry* entries, int capacity, Before before,
+                          MayDisplace mayDisplace) {
   static ListEntry out[kCharacterListCapacity];
   std::memset(out, 0, sizeof(ListEntry) * capacity);
   int placed = 0;
@@ -46,4 +53,3 @@ inline void SelectionSort(ListEntry* entries, int capacity, Before before, MayDi
   }
   for (int i = 0; i < placed; i++) std::memcpy(entries[i], out[i], sizeof(int32_t) * 10);
 }
-

@@ -37,9 +37,7 @@ const char* SkillName(int s) { return IsSkillId(s) ? SkillNames[s].Text : ""; }
 int LeaderOf(int division) { return IsDivisionId(division) ? Divisions[division].Members[0] : 0; }
 
 // Name bytes compared as unsigned, larger first.
-int NameAbove(const char* a, const char* b) {
-  return std::strcmp(a, b) > 0;
-}
+int NameAbove(const char* a, const char* b) { return std::strcmp(a, b) > 0; }
 
 }  // namespace
 
@@ -97,26 +95,41 @@ void SortCharacterList(ListEntry* entries, ListState* state) {
     const CharacterState& x = StateOf(a[0]);
     const CharacterState& y = StateOf(p[0]);
     switch (key) {
-      case 1: return NameAbove(NameOfCharacter(a[0]), NameOfCharacter(p[0]));
-      case 2: return x.Country > y.Country;
-      case 3: return x.Class < y.Class;
-      case 4: return x.Level > y.Level;
-      case 5: return x.MaxHp > y.MaxHp;
-      case 6: return x.MaxAp > y.MaxAp;
-      case 13: return x.Status < y.Status || (x.Status == y.Status && x.Base < y.Base);
-      case 14: return x.Base < y.Base || (x.Base == y.Base && x.Status < y.Status);
-      case 20: return x.Str > y.Str;
-      case 21: return x.Vit > y.Vit;
-      case 22: return x.Dex > y.Dex;
-      case 23: return x.Agi > y.Agi;
-      case 24: return x.Mag > y.Mag;
-      case 25: return x.Com > y.Com;
+      case 1:
+        return NameAbove(NameOfCharacter(a[0]), NameOfCharacter(p[0]));
+      case 2:
+        return x.Country > y.Country;
+      case 3:
+        return x.Class < y.Class;
+      case 4:
+        return x.Level > y.Level;
+      case 5:
+        return x.MaxHp > y.MaxHp;
+      case 6:
+        return x.MaxAp > y.MaxAp;
+      case 13:
+        return x.Status < y.Status || (x.Status == y.Status && x.Base < y.Base);
+      case 14:
+        return x.Base < y.Base || (x.Base == y.Base && x.Status < y.Status);
+      case 20:
+        return x.Str > y.Str;
+      case 21:
+        return x.Vit > y.Vit;
+      case 22:
+        return x.Dex > y.Dex;
+      case 23:
+        return x.Agi > y.Agi;
+      case 24:
+        return x.Mag > y.Mag;
+      case 25:
+        return x.Com > y.Com;
       case 28: {
         int ca = p[3] != 0 ? a[3] : x.Cost;
         int cp = p[3] != 0 ? p[3] : y.Cost;
         return ca > cp;
       }
-      case 29: return x.Division < y.Division;
+      case 29:
+        return x.Division < y.Division;
       case 30: {
         int fa = x.Base == firstBase, fp = y.Base == firstBase;
         if (fa != fp) return fa > fp;
@@ -124,13 +137,15 @@ void SortCharacterList(ListEntry* entries, ListState* state) {
         if (na != np) return na > np;
         return x.Base < y.Base || (x.Base == y.Base && x.Status < y.Status);
       }
-      case 31: return x.Division > y.Division;
+      case 31:
+        return x.Division > y.Division;
       case 201: {
         int ia = IsCharacterId(a[0]) ? CharacterProfiles[a[0]].PersonalId : 0;
         int ip = IsCharacterId(p[0]) ? CharacterProfiles[p[0]].PersonalId : 0;
         return ia < ip;
       }
-      default: return false;
+      default:
+        return false;
     }
   };
   auto mayDisplace = [](const ListEntry& a) { return StateOf(a[0]).Status > 0; };
@@ -173,14 +188,18 @@ int CellX(int cell) { return IsMapCell(cell) ? MapCells[cell].X : 0; }
 int CellY(int cell) { return IsMapCell(cell) ? MapCells[cell].Y : 0; }
 int BaseOnCell(int cell) { return IsMapCell(cell) ? MapCells[cell].Base : 0; }
 
-void DrawSmall(int x, int y, const char* text) { DrawColoredText(x, y, text, 255, 255, 255, SmallFont); }
+void DrawSmall(int x, int y, const char* text) {
+  DrawColoredText(x, y, text, 255, 255, 255, SmallFont);
+}
 
 void DrawCharacterStatus(int c, int y) {
   const CharacterState& s = StateOf(c);
   char title[48];
   DivisionTitle(title, s.Division);
   switch (s.Status) {
-    case 0: DrawTextItem(530, y, "－－", -1); break;
+    case 0:
+      DrawTextItem(530, y, "－－", -1);
+      break;
     case 1:
       DrawTextItem(530, y, "待機:", -1);
       DrawSmall(570, y + 2, BaseName(s.Base));
@@ -205,7 +224,8 @@ void DrawCharacterStatus(int c, int y) {
       DrawTextItem(530, y, "療養:", -1);
       DrawSmall(570, y + 2, BaseName(s.Base));
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -257,7 +277,8 @@ void DrawCharacterRow(const ListEntry& e, int view, int y) {
         }
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -269,9 +290,18 @@ struct Header {
 
 const Header kCharacterHeaders[4][12] = {
     {{"Country", 150, 2}, {"Hp", 300, 5}, {"Ap", 380, 6}, {"Life", 460, 7}, {"Status", 530, 13}},
-    {{"Class", 150, 3}, {"Lv", 300, 4}, {"Hp", 330, 5}, {"Ap", 370, 6}, {"Str", 410, 20},
-     {"Vit", 450, 21}, {"Dex", 490, 22}, {"Agi", 530, 23}, {"mag", 570, 24}, {"Com", 610, 25},
-     {"Life", 650, 7}, {"Cost", 690, 28}},
+    {{"Class", 150, 3},
+     {"Lv", 300, 4},
+     {"Hp", 330, 5},
+     {"Ap", 370, 6},
+     {"Str", 410, 20},
+     {"Vit", 450, 21},
+     {"Dex", 490, 22},
+     {"Agi", 530, 23},
+     {"mag", 570, 24},
+     {"Com", 610, 25},
+     {"Life", 650, 7},
+     {"Cost", 690, 28}},
     {{"Equipment", 150, 0}},
     {{"Set skill", 150, 0}},
 };
@@ -306,7 +336,6 @@ void ToggleMark(ListEntry& e, ListState* state) {
   e[2] = e[2] == 0 ? 1 : 0;
   state->Words[8] += e[2] == 1 ? 1 : -1;
 }
-
 
 // What one frame of the character or division list drew under the pointer.
 struct ListFrame {
@@ -347,13 +376,25 @@ int ReadListInput(ListEntry* entries, ListState* state, const ListFrame& f, int*
     } else if (f.button != kListButtonNone) {
       PlaySoundEffect(32, 0, Settings.SoundOff);
       switch (f.button) {
-        case kListButtonPrev: page = PageStep(page, last, -1); break;
-        case kListButtonNext: page = PageStep(page, last, 1); break;
-        case kListButtonViewNext: view = (view + 1) % f.views; break;
-        case kListButtonViewPrevious: view = (view + f.views - 1) % f.views; break;
-        case kListButtonSearch: SearchCharacterListByName(entries, 0); break;
-        case kListButtonConfirm: return f.confirmed;
-        default: break;
+        case kListButtonPrev:
+          page = PageStep(page, last, -1);
+          break;
+        case kListButtonNext:
+          page = PageStep(page, last, 1);
+          break;
+        case kListButtonViewNext:
+          view = (view + 1) % f.views;
+          break;
+        case kListButtonViewPrevious:
+          view = (view + f.views - 1) % f.views;
+          break;
+        case kListButtonSearch:
+          SearchCharacterListByName(entries, 0);
+          break;
+        case kListButtonConfirm:
+          return f.confirmed;
+        default:
+          break;
       }
     }
   }
@@ -443,10 +484,14 @@ void SortDivisionList(ListEntry* entries, ListState* state) {
     const Division& x = division(a[0]);
     const Division& y = division(p[0]);
     switch (key) {
-      case 1: return NameAbove(NameOfCharacter(x.Members[0]), NameOfCharacter(y.Members[0]));
-      case 2: return x.Country < y.Country;
-      case 13: return x.Status > y.Status || (x.Status == y.Status && x.HomeBase < y.HomeBase);
-      default: return false;
+      case 1:
+        return NameAbove(NameOfCharacter(x.Members[0]), NameOfCharacter(y.Members[0]));
+      case 2:
+        return x.Country < y.Country;
+      case 13:
+        return x.Status > y.Status || (x.Status == y.Status && x.HomeBase < y.HomeBase);
+      default:
+        return false;
     }
   };
   auto mayDisplace = [division](const ListEntry& a) { return division(a[0]).Members[0] > 0; };
@@ -488,7 +533,8 @@ void DrawDivisionRow(const ListEntry& e, int view, int y) {
       break;
     case 1:
       for (int i = 0; i < 5; i++) {
-        if (v.Members[i] > 0) DrawColoredText(20 + 130 * i, y, NameOfCharacter(v.Members[i]), r, g, b, f);
+        if (v.Members[i] > 0)
+          DrawColoredText(20 + 130 * i, y, NameOfCharacter(v.Members[i]), r, g, b, f);
       }
       break;
     case 2:
@@ -505,7 +551,8 @@ void DrawDivisionRow(const ListEntry& e, int view, int y) {
         DrawColoredNumber(x + 80, y, s.Life, r, g, b, f);
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -48,8 +48,11 @@ void SortDivisionList(ListEntry* entries, ListState* state);
 
 // Item sources of an item list's word 2.
 enum ItemSource {
-  kItemSourceMaster = 0, kItemSourceEquipment = 1, kItemSourceStorehouse = 2,
-  kItemSourceDivision = 3, kItemSourceShop = 4,
+  kItemSourceMaster = 0,
+  kItemSourceEquipment = 1,
+  kItemSourceStorehouse = 2,
+  kItemSourceDivision = 3,
+  kItemSourceShop = 4,
 };
 // Clears the entry and fills an item list's words 0 to 4.
 void SetItemListEntry(ListEntry& entry, int item, int state, int source, int slot, int owner);

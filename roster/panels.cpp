@@ -18,13 +18,17 @@ const char* CharacterNameOf(int c) { return IsCharacterId(c) ? CharacterNames[c]
 const char* CountryNameOf(int c) { return IsCountryId(c) ? CountryNames[c].Text : ""; }
 const char* SkillNameOf(int s) { return IsSkillId(s) ? SkillNames[s].Text : ""; }
 const char* ClassNameOf(int k) { return IsClassId(k) ? ClassNames[k].Text : ""; }
-const char* MaterialNameOf(int m) { return m >= 1 && m < kMaterialNameCount ? MaterialNames[m].Text : ""; }
+const char* MaterialNameOf(int m) {
+  return m >= 1 && m < kMaterialNameCount ? MaterialNames[m].Text : "";
+}
 int IsArtId(int a) { return a >= 1 && a < kArtRows - 2; }
 const char* ArtNameOf(int a) { return IsArtId(a) ? ArtNames[a].Text : ""; }
 
 void Label(int x, int y, const char* text) { DrawTextItem(x, y, text, -1); }
 void Number(int x, int y, int n) { DrawNumberItem(x, y, n, -1); }
-void Small(int x, int y, const char* text) { DrawColoredText(x, y, text, 255, 255, 255, SmallFont); }
+void Small(int x, int y, const char* text) {
+  DrawColoredText(x, y, text, 255, 255, 255, SmallFont);
+}
 
 // A 20 by 20 icon of ItemIconImages.
 void Icon(int entry, int x, int y, double scale) {
@@ -271,7 +275,8 @@ void DrawItemPanel(const char* name, const ItemRecord* item, int x, int y) {
   ComposeItemPanelName(shown, name, item);
   Row(x, y + 15, "Name", shown, 15, 45, 55);
   Label(x + 205, y + 15, "type:");
-  if (def.Type >= 0 && def.Type < kItemTypeNameCount) Label(x + 240, y + 15, ItemTypeNames[def.Type].Text);
+  if (def.Type >= 0 && def.Type < kItemTypeNameCount)
+    Label(x + 240, y + 15, ItemTypeNames[def.Type].Text);
   if (def.Type >= 1 && def.Type <= 11 && def.Grade >= 0 && def.Grade <= 3) {
     static const char* const kGrades[4] = {"-", "C", "B", "A"};
     Label(x + (def.Type == 2 || def.Type == 10 ? 269 : 258), y + 15, kGrades[def.Grade]);
@@ -293,7 +298,7 @@ void DrawItemPanel(const char* name, const ItemRecord* item, int x, int y) {
     Number(x + 35 + 47 * i, y + 95, four[i]);
   }
   const char* const kBonus[8] = {"Hp :", "Ap :", "Str:", "Vit:", "Dex:", "Agi:", "Mag:", "Com:"};
-  const int32_t bonus[8] = {item->Hp, item->Ap, item->Str, item->Vit,
+  const int32_t bonus[8] = {item->Hp,  item->Ap,  item->Str, item->Vit,
                             item->Dex, item->Agi, item->Mag, item->Com};
   for (int i = 0; i < 8; i++) {
     int column = i % 2, line = i / 2;
@@ -351,8 +356,8 @@ void DrawSkillPanel(int character, int skill, int x, int y) {
   Label(x + 15, y + 30, "Help:");
   Small(x + 55, y + 32, SkillHelpTexts[skill].Text);
   Label(x + 205, y + 15, "stat:");
-  static const char* const kStats[12] = {"--------", "Hp", "Ap", "Str", "Vit", "Dex",
-                                         "Agi", "Mag", "Com", "", "", "ALL"};
+  static const char* const kStats[12] = {"--------", "Hp",  "Ap",  "Str", "Vit", "Dex",
+                                         "Agi",      "Mag", "Com", "",    "",    "ALL"};
   int stat = s.BonusKind;
   if (stat >= 0 && stat <= 11) Label(x + 240, y + 15, kStats[stat]);
   if (stat > 0) {
@@ -391,11 +396,24 @@ void DrawArtPanel(int art, int x, int y) {
   const char* usage = nullptr;
   int width = 0;
   switch (a.Timing) {
-    case 0: usage = a.AlsoCounter != 0 ? "使用&反撃" : "戦闘時"; width = a.AlsoCounter != 0 ? 53 : 38; break;
-    case 1: usage = "非戦闘時"; width = 48; break;
-    case 2: usage = "常時"; width = 28; break;
-    case 3: usage = "反撃時"; width = 38; break;
-    default: break;
+    case 0:
+      usage = a.AlsoCounter != 0 ? "使用&反撃" : "戦闘時";
+      width = a.AlsoCounter != 0 ? 53 : 38;
+      break;
+    case 1:
+      usage = "非戦闘時";
+      width = 48;
+      break;
+    case 2:
+      usage = "常時";
+      width = 28;
+      break;
+    case 3:
+      usage = "反撃時";
+      width = 38;
+      break;
+    default:
+      break;
   }
   if (usage != nullptr) {
     if (WeaponImages[0] > 0) {
@@ -403,8 +421,9 @@ void DrawArtPanel(int art, int x, int y) {
     }
     DrawColoredText(x + 365, y + 32, usage, 155, 255, 255, SmallFont);
   }
-  static const char* const kWeapons[13] = {"無し", "剣", "大剣", "槍", "斧", "弓", "銃",
-                                           "杖", "無し", "無し", "全武器", "近武器", "遠武器"};
+  static const char* const kWeapons[13] = {"無し",   "剣",     "大剣",  "槍",   "斧",
+                                           "弓",     "銃",     "杖",    "無し", "無し",
+                                           "全武器", "近武器", "遠武器"};
   Label(x + 15, y + 50, "Wpn");
   Label(x + 40, y + 50, ":");
   if (a.WeaponKind >= 0 && a.WeaponKind <= 12) Label(x + 50, y + 50, kWeapons[a.WeaponKind]);
@@ -484,13 +503,14 @@ void DrawCommonTypePanel(int type, int x, int y, int mode) {
   Row(x, y + 45, "Class", ClassNameOf(t.Class), 15, 60, 70);
   static const char* const kStats[8] = {"Hp", "Ap", "Str", "Vit", "Dex", "Agi", "Mag", "Com"};
   static const int kLineY[4] = {85, 105, 120, 135};
-  const int32_t base[8] = {t.BaseHp, t.BaseAp, t.BaseStr, t.BaseVit,
+  const int32_t base[8] = {t.BaseHp,  t.BaseAp,  t.BaseStr, t.BaseVit,
                            t.BaseDex, t.BaseAgi, t.BaseMag, t.BaseCom};
   for (int i = 0; i < 8; i++) {
     int column = i % 2, ly = y + kLineY[i / 2];
     Label(x + 15 + 85 * column, ly, kStats[i]);
     Label(x + 45 + 85 * column, ly, ":");
-    Number(x + 55 + 85 * column, ly, Clamp32(static_cast<int64_t>(base[i]) * k.StatMultipliers[i] / 100));
+    Number(x + 55 + 85 * column, ly,
+           Clamp32(static_cast<int64_t>(base[i]) * k.StatMultipliers[i] / 100));
   }
   Label(x + 15, y + 155, "Lv");
   Label(x + 45, y + 155, ":");

@@ -94,7 +94,8 @@ void DismissCharacter(int character) {
     DeleteCharacter(character);
   } else {
     d = s.Division;
-    if (IsDivisionId(d) && IsMemberSlot(s.DivisionSlot) && Divisions[d].Members[s.DivisionSlot] == character) {
+    if (IsDivisionId(d) && IsMemberSlot(s.DivisionSlot) &&
+        Divisions[d].Members[s.DivisionSlot] == character) {
       Divisions[d].Members[s.DivisionSlot] = 0;
     }
     s.Division = 0;

@@ -91,7 +91,8 @@ void CheckCharacterPlace(int character) {
   CharacterState& s = CharacterStates[character];
   if (!IsCountryId(s.Country)) return;
   if (!IsBaseId(s.Base) || Bases[s.Base].Owner != s.Country) MoveToNearestOwnBase(character);
-  if (s.Division != 0 && (!IsDivisionId(s.Division) || Divisions[s.Division].Country != s.Country)) {
+  if (s.Division != 0 &&
+      (!IsDivisionId(s.Division) || Divisions[s.Division].Country != s.Country)) {
     LeaveForeignDivision(character);
   }
   if (IsDivisionId(s.Division)) {

@@ -24,7 +24,8 @@ const BattleLineRow kBattleLineRows[] = {
 
 void AssignBattleLines(int speechType, CharacterLineSet* lines, CharacterLineFlagSet* flags) {
   for (const BattleLineRow& row : kBattleLineRows) {
-    if (row.speech != speechType || row.line < kBattleLineFirst || row.line > kBattleLineLast) continue;
+    if (row.speech != speechType || row.line < kBattleLineFirst || row.line > kBattleLineLast)
+      continue;
     char* text = lines->Lines[row.line].Text;
     std::memset(text, 0, sizeof lines->Lines[row.line].Text);
     CopyTextBounded(text, sizeof lines->Lines[row.line].Text, row.text);

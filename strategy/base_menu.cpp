@@ -23,7 +23,14 @@
 
 namespace {
 
-enum BaseMenuEntry { kEntrySortie, kEntryMoveCharacters, kEntryMoveDivisions, kEntryDelegate, kEntryDivisions, kEntryCharacters };
+enum BaseMenuEntry {
+  kEntrySortie,
+  kEntryMoveCharacters,
+  kEntryMoveDivisions,
+  kEntryDelegate,
+  kEntryDivisions,
+  kEntryCharacters
+};
 
 struct BaseMenuText {
   const char* label;
@@ -57,13 +64,28 @@ int ListBaseMenuEntries(int base, int (&entries)[6]) {
 
 void RunBaseMenuEntry(int base, int entry) {
   switch (entry) {
-    case kEntrySortie: RunSortieCommand(base); break;
-    case kEntryMoveCharacters: RunCharacterActionList(21, base); break;
-    case kEntryMoveDivisions: RunDivisionMoveScreen(base); break;
-    case kEntryDelegate: Bases[base].Delegation = Bases[base].Delegation >= 2 || Bases[base].Delegation < 0 ? 0 : Bases[base].Delegation + 1; break;
-    case kEntryDivisions: ShowBaseDivisionList(base); break;
-    case kEntryCharacters: ShowBaseCharacterList(base); break;
-    default: break;
+    case kEntrySortie:
+      RunSortieCommand(base);
+      break;
+    case kEntryMoveCharacters:
+      RunCharacterActionList(21, base);
+      break;
+    case kEntryMoveDivisions:
+      RunDivisionMoveScreen(base);
+      break;
+    case kEntryDelegate:
+      Bases[base].Delegation = Bases[base].Delegation >= 2 || Bases[base].Delegation < 0
+                                   ? 0
+                                   : Bases[base].Delegation + 1;
+      break;
+    case kEntryDivisions:
+      ShowBaseDivisionList(base);
+      break;
+    case kEntryCharacters:
+      ShowBaseCharacterList(base);
+      break;
+    default:
+      break;
   }
 }
 
@@ -106,7 +128,8 @@ void RunBaseMenu(int base) {
     DrawBasePanel(base, 465, 185);
     int hovered = -1;
     for (int i = 0; i < count; i++) {
-      if (DrawLabelBox(kBaseMenuTexts[entries[i]].label, 5, 5 + 45 * i, 100, 0)) hovered = entries[i];
+      if (DrawLabelBox(kBaseMenuTexts[entries[i]].label, 5, 5 + 45 * i, 100, 0))
+        hovered = entries[i];
     }
     if (hovered >= 0) DrawHelpBox(kBaseMenuTexts[hovered].help, 5, 5 + 45 * (count - 1) + 50);
     EndFrame();

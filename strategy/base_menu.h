@@ -1,7 +1,7 @@
 // The base menu, the sortie and the field command of a division.
 #pragma once
 
-void RunBaseMenu(int base);               // returns when the player closes it
+void RunBaseMenu(int base);  // returns when the player closes it
 void RunSortieCommand(int base);
 int ChooseSortieCell(int base);           // the chosen cell, 0 when cancelled
 void CommandFieldDivision(int division);  // the tactics command on a clicked division

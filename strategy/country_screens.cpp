@@ -36,17 +36,32 @@ const Relation& RelationWith(int c) {
 int64_t SortValue(int c, int key) {
   const Country& k = Countries[c];
   switch (key) {
-    case 2: return k.Sovereign;
-    case 3: return k.Fund;
-    case 4: return k.Prestige;
-    case 5: return k.Income;
-    case 6: case 7: case 8: case 9: case 10: return k.TechLevels[key - 6];
-    case 11: return k.CharacterCount;
-    case 12: return k.CastleCount;
-    case 13: return k.TownCount;
-    case 15: return RelationWith(c).Status;
-    case 16: return RelationWith(c).Friendship;
-    default: return 0;
+    case 2:
+      return k.Sovereign;
+    case 3:
+      return k.Fund;
+    case 4:
+      return k.Prestige;
+    case 5:
+      return k.Income;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+      return k.TechLevels[key - 6];
+    case 11:
+      return k.CharacterCount;
+    case 12:
+      return k.CastleCount;
+    case 13:
+      return k.TownCount;
+    case 15:
+      return RelationWith(c).Status;
+    case 16:
+      return RelationWith(c).Friendship;
+    default:
+      return 0;
   }
 }
 
@@ -67,9 +82,9 @@ int CountRows(int32_t (*rows)[kListRowWords]) {
 struct Column {
   int X, Icon, Key;
 };
-constexpr Column kColumns[] = {{260, 9, 4},  {305, 15, 3}, {365, 16, 5}, {420, 7, 11},
-                               {455, 11, 12}, {490, 10, 13}, {525, 1, 6}, {560, 2, 7},
-                               {595, 3, 8},  {630, 4, 9},  {665, 5, 10}, {700, 13, 15},
+constexpr Column kColumns[] = {{260, 9, 4},   {305, 15, 3},  {365, 16, 5}, {420, 7, 11},
+                               {455, 11, 12}, {490, 10, 13}, {525, 1, 6},  {560, 2, 7},
+                               {595, 3, 8},   {630, 4, 9},   {665, 5, 10}, {700, 13, 15},
                                {740, 14, 16}};
 constexpr int kColumnCount = sizeof kColumns / sizeof kColumns[0];
 
@@ -89,8 +104,10 @@ void DrawCountryRow(int c, int y, int state, int marked) {
   const Relation& rel = RelationWith(c);
   const int status = rel.Status >= 0 && rel.Status < kRelationStatusNameCount ? rel.Status : 0;
   DrawColoredText(700, y, RelationStatusNames[status].Text, r, g, b, NormalFont);
-  if (c == CurrentCountry) DrawColoredText(740, y, "---", r, g, b, NormalFont);
-  else DrawColoredNumber(740, y, rel.Friendship, r, g, b, NormalFont);
+  if (c == CurrentCountry)
+    DrawColoredText(740, y, "---", r, g, b, NormalFont);
+  else
+    DrawColoredNumber(740, y, rel.Friendship, r, g, b, NormalFont);
 }
 
 // The sort key under the pointer in view 0's headers, or 0.
@@ -155,7 +172,8 @@ void SortCountryList(int32_t (*rows)[kListRowWords], ListState* state) {
     int pick = i;
     for (int j = i + 1; j < n; ++j) {
       const int c = rows[j][0];
-      if (ExistingCountry(c) && (!ExistingCountry(rows[pick][0]) || Before(c, rows[pick][0], key))) {
+      if (ExistingCountry(c) &&
+          (!ExistingCountry(rows[pick][0]) || Before(c, rows[pick][0], key))) {
         pick = j;
       }
     }
@@ -203,8 +221,8 @@ int RunCountryListScreen(int32_t (*rows)[kListRowWords], ListState* state) {
     if (!WasMouseClicked(0, 1)) continue;
     if (sortKey == kPrevLink || sortKey == kNextLink) {
       Sound(32);
-      state->Words[0] = sortKey == kPrevLink ? (page == 0 ? last : page - 1)
-                                             : (page == last ? 0 : page + 1);
+      state->Words[0] =
+          sortKey == kPrevLink ? (page == 0 ? last : page - 1) : (page == last ? 0 : page + 1);
     } else if (sortKey > 0) {
       Sound(32);
       state->Words[2] = sortKey;

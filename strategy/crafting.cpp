@@ -18,8 +18,8 @@
 #include "model/storehouse.h"
 #include "platform/platform.h"
 #include "roster/panels.h"
-#include "strategy/screen_kit.h"
 #include "strategy/map/map_view.h"
+#include "strategy/screen_kit.h"
 
 int32_t KnownRecipes[kKnownRecipeRows];
 
@@ -31,11 +31,16 @@ int IsRecipe(int item) { return IsItemId(item) && ItemDefinitions[item].Material
 
 int InCategory(int type, int category) {
   switch (category) {
-    case 0: return type < 10;
-    case 1: return type == 10 || type == 11;
-    case 2: return type == 12;
-    case 3: return type == 13;
-    default: return 0;
+    case 0:
+      return type < 10;
+    case 1:
+      return type == 10 || type == 11;
+    case 2:
+      return type == 12;
+    case 3:
+      return type == 13;
+    default:
+      return 0;
   }
 }
 
@@ -54,9 +59,11 @@ int64_t CraftableCount(int country, int item) {
   int64_t n = INT32_MAX;
   for (int i = 0; i < 3; i++) {
     if (d.Materials[i] <= 0 || d.MaterialCounts[i] <= 0) continue;
-    n = std::min<int64_t>(n, std::max(MaterialStocks[country].Amounts[d.Materials[i]], 0) / d.MaterialCounts[i]);
+    n = std::min<int64_t>(
+        n, std::max(MaterialStocks[country].Amounts[d.Materials[i]], 0) / d.MaterialCounts[i]);
   }
-  if (d.RequiredItem > 0) n = std::min<int64_t>(n, FindStorehouseItem(country, d.RequiredItem, 999));
+  if (d.RequiredItem > 0)
+    n = std::min<int64_t>(n, FindStorehouseItem(country, d.RequiredItem, 999));
   int64_t cost = GetCraftCost(item);
   if (cost > 0) n = std::min<int64_t>(n, std::max(Countries[country].Fund, 0) / cost);
   return n;
@@ -77,7 +84,9 @@ int CanCraft(int country, int item) {
   }
   if (!any) return 0;
   for (int i = 0; i < 3; i++) {
-    if (MaterialStocks[country].Amounts[d.Materials[i]] < (d.Materials[i] > 0 ? d.MaterialCounts[i] : 0)) return 0;
+    if (MaterialStocks[country].Amounts[d.Materials[i]] <
+        (d.Materials[i] > 0 ? d.MaterialCounts[i] : 0))
+      return 0;
   }
   if (d.RequiredItem > 0 && FindStorehouseItem(country, d.RequiredItem, 1) < 0) return 0;
   return 1;
@@ -90,13 +99,16 @@ int GetCraftCost(int item) {
 }
 
 int CraftItems(int country, int item, int count) {
-  if (!IsCountryId(country) || !IsItemId(item) || !HasValidMaterials(ItemDefinitions[item])) return -1;
+  if (!IsCountryId(country) || !IsItemId(item) || !HasValidMaterials(ItemDefinitions[item]))
+    return -1;
   const ItemDefinition& d = ItemDefinitions[item];
   int64_t n = std::min<int64_t>(count, CountFreeStorehouseSlots(country));
   n = std::min(n, CraftableCount(country, item));
   if (n <= 0) return -1;
   for (int i = 0; i < 3; i++) {
-    if (d.Materials[i] > 0) MaterialStocks[country].Amounts[d.Materials[i]] -= static_cast<int32_t>(d.MaterialCounts[i] * n);
+    if (d.Materials[i] > 0)
+      MaterialStocks[country].Amounts[d.Materials[i]] -=
+          static_cast<int32_t>(d.MaterialCounts[i] * n);
   }
   if (d.RequiredItem > 0) {
     int64_t left = n;
@@ -112,7 +124,8 @@ int CraftItems(int country, int item, int count) {
     int slot = AddItemToStorehouse(country, &ItemNames[item], &ItemTemplates[item]);
     if (slot >= 0) last = slot;
   }
-  if (country == ScenarioState.PlayerCountry && Countries[country].ComActing == 0) PlayCraftedItemScene(item);
+  if (country == ScenarioState.PlayerCountry && Countries[country].ComActing == 0)
+    PlayCraftedItemScene(item);
   return last;
 }
 
@@ -136,9 +149,10 @@ int ShowRecipeNotice(int item) {
   if (QuitFlag != 0 || !IsItemId(item)) return 0;
   char text[kJoinWorkSmall];
   ComposeRecipeNoticeText(item, text, sizeof text);
-  return RunSlideInNotice(-370, 215, 215, 340, text, [](int id, int x, int y) {
-    DrawItemPanel(ItemNames[id].Text, &ItemTemplates[id], x, y);
-  }, item);
+  return RunSlideInNotice(
+      -370, 215, 215, 340, text,
+      [](int id, int x, int y) { DrawItemPanel(ItemNames[id].Text, &ItemTemplates[id], x, y); },
+      item);
 }
 
 void BuildRecipeList(int country, ListEntry* list, ListState* state, int category) {
@@ -146,7 +160,9 @@ void BuildRecipeList(int country, ListEntry* list, ListState* state, int categor
   int n = 0;
   int64_t fund = IsCountryId(country) ? Countries[country].Fund : 0;
   for (int item = 1; item < kKnownRecipeRows - 2 && n < kItemListCapacity - 1; item++) {
-    if (!IsRecipe(item) || KnownRecipes[item] == 0 || !InCategory(ItemDefinitions[item].Type, category)) continue;
+    if (!IsRecipe(item) || KnownRecipes[item] == 0 ||
+        !InCategory(ItemDefinitions[item].Type, category))
+      continue;
     list[n][0] = item;
     list[n][1] = CanCraft(country, item) == 0 || fund < GetCraftCost(item) ? 2 : 0;
     n++;
@@ -177,7 +193,8 @@ int DrawRecipePanel(int item, int x, int y, int count) {
     int stock = MaterialStocks[country].Amounts[m];
     int isShort = stock < need;
     shortAny |= isShort;
-    DrawColoredText(x + 20, row, m > 0 ? MaterialNames[m].Text : "－－－－－", 255, isShort ? 155 : 255, isShort ? 155 : 255, NormalFont);
+    DrawColoredText(x + 20, row, m > 0 ? MaterialNames[m].Text : "－－－－－", 255,
+                    isShort ? 155 : 255, isShort ? 155 : 255, NormalFont);
     DrawTextItem(x + 190, row, "×", -1);
     part(x + 205, row, Clamp32(need), isShort);
     DrawTextItem(x + 225, row, "(", -1);
@@ -189,7 +206,8 @@ int DrawRecipePanel(int item, int x, int y, int count) {
   int held = required > 0 ? FindStorehouseItem(country, required, 999) : 0;
   int itemShort = required > 0 && held < count;
   shortAny |= itemShort;
-  DrawColoredText(x + 20, y + 105, ItemNames[required].Text, 255, itemShort ? 155 : 255, itemShort ? 155 : 255, NormalFont);
+  DrawColoredText(x + 20, y + 105, ItemNames[required].Text, 255, itemShort ? 155 : 255,
+                  itemShort ? 155 : 255, NormalFont);
   DrawTextItem(x + 190, y + 105, "×", -1);
   part(x + 205, y + 105, required > 0 ? count : 0, itemShort);
   DrawTextItem(x + 225, y + 105, "(", -1);
@@ -261,7 +279,8 @@ void PlayCraftedItemScene(int item) {
       int alpha = std::min(30 * (frame - 10) + 30, 255);
       int w = 32, h = 32;
       GetImageSize(WeaponImages[icon], &w, &h);
-      DrawImageRotated(4, 386 - w / 2 + 1, 286 - h / 2 + 1, alpha / 2, WeaponImages[icon], 0, 0.0, 2.0);
+      DrawImageRotated(4, 386 - w / 2 + 1, 286 - h / 2 + 1, alpha / 2, WeaponImages[icon], 0, 0.0,
+                       2.0);
       DrawImageRotated(4, 386 - w / 2, 286 - h / 2, alpha, WeaponImages[icon], 0, 0.0, 2.0);
     }
     RunEffectLayer(4);
@@ -295,7 +314,9 @@ void RunRecipeList(int category) {
       int index = page * kRecipesPerPage + i;
       if (index >= kItemListCapacity || list[index][0] == 0) break;
       int x = 20 + 175 * (i / 23), y = 20 + 20 * (i % 23);
-      if (DrawItemListEntry(list[index][0], ItemNames[list[index][0]].Text, list[index][1], x, y, 140)) hovered = index;
+      if (DrawItemListEntry(list[index][0], ItemNames[list[index][0]].Text, list[index][1], x, y,
+                            140))
+        hovered = index;
     }
     control = DrawPageControls(25, 490, 105, 490, last);
     char pageText[16];

@@ -40,7 +40,9 @@ void LosePrestige(int country, int amount) {
   Countries[country].Prestige = std::max(0, Clamp32(int64_t{Countries[country].Prestige} - amount));
 }
 
-void AddFund(Country& k, int64_t amount) { k.Fund = Clamp32(static_cast<int64_t>(k.Fund) + amount); }
+void AddFund(Country& k, int64_t amount) {
+  k.Fund = Clamp32(static_cast<int64_t>(k.Fund) + amount);
+}
 
 // Step 4 of the round: income, catch-up bonuses and friendship of one country.
 void BookCountry(int c) {
@@ -60,7 +62,8 @@ void BookCountry(int c) {
         if (k.CastleCount >= 1) {
           for (int f = 0; f < 5; f++) {
             if (p.TechPoints[f] > k.TechPoints[f] &&
-                static_cast<int64_t>(k.TechPoints[f]) < static_cast<int64_t>(k.TechLevelCap) * 1000) {
+                static_cast<int64_t>(k.TechPoints[f]) <
+                    static_cast<int64_t>(k.TechLevelCap) * 1000) {
               k.TechPoints[f] = Clamp32(static_cast<int64_t>(k.TechPoints[f]) + 1000);
             }
           }
@@ -151,7 +154,8 @@ void RefreshDivisions() {
 // winner 0: no country takes over.
 void TransferCharacter(int id, int winner, int loser, int kind) {
   CharacterState& s = CharacterStates[id];
-  int storyUnique = CharacterProfiles[id].Kind == 0 && Countries[loser].StoryCountry == 1 && kind != kAnnexJoinsPlayer;
+  int storyUnique = CharacterProfiles[id].Kind == 0 && Countries[loser].StoryCountry == 1 &&
+                    kind != kAnnexJoinsPlayer;
   int division = IsDivisionId(s.Division) ? s.Division : 0;
   if (storyUnique || winner == 0) {
     // Goes free where he stands.
@@ -322,7 +326,8 @@ void AnnexCountry(int winner, int loser, int kind) {
     JoinTextMedium(text, loserName, "の領土と軍は我が国に組み込まれました。");
   }
   ShowAideMessage(text, 0);
-  if (kind == kAnnexConquered && taker == player && taker > 0 && Countries[loser].StoryCountry == 0) {
+  if (kind == kAnnexConquered && taker == player && taker > 0 &&
+      Countries[loser].StoryCountry == 0) {
     SayLastWords(loser);
   }
   if (ScenarioState.ScenarioNumber == 3 && player == 7 && loser == 14 && EventFlags[316] == 0) {
@@ -342,7 +347,8 @@ void AnnexCountry(int winner, int loser, int kind) {
     if (Bases[b].Owner == loser) Bases[b].Owner = taker;
   }
   if (taker > 0) {
-    Countries[taker].Prestige = Clamp32(static_cast<int64_t>(Countries[taker].Prestige) + Countries[loser].Prestige / 8);
+    Countries[taker].Prestige =
+        Clamp32(static_cast<int64_t>(Countries[taker].Prestige) + Countries[loser].Prestige / 8);
   }
   DeleteCountry(loser);
   RecountCountryResources(0);
@@ -388,17 +394,22 @@ void ShowGameOver() {
   for (int f = 0; f < 230; f++) {
     if (!BeginFrame(kFrameSkipInput, 5)) break;
     if (f <= 100) DrawSceneBackground();
-    if (f >= 2 && f <= 99) DrawBlendedBox(0, 0, 800, 600, MakeColor(255, 255, 255), 0, 3, f * 255 / 100);
+    if (f >= 2 && f <= 99)
+      DrawBlendedBox(0, 0, 800, 600, MakeColor(255, 255, 255), 0, 3, f * 255 / 100);
     if (f >= 100) DrawBlendedBox(0, 0, 800, 600, MakeColor(0, 0, 0), 0, 0, 255);
     SetDrawBlendMode(kBlendNone, 255);
     if (f >= 10) {
       int strength = f < 190 ? std::min(10 + 3 * (f - 10), 130) : 880 - 4 * f;
       if (strength > 0) {
         int slide = 800 - 30 * (f - 10);
-        DrawImageRotated(5, std::min(kWordAX, kWordAX - slide), kWordAY, strength, wordA, 0, 0, 1.0);
-        DrawImageRotated(5, std::max(kWordAX, kWordAX + slide), kWordAY, strength, wordA, 0, 0, 1.0);
-        DrawImageRotated(5, std::min(kWordBX, kWordBX - slide), kWordBY, strength, wordB, 0, 0, 1.0);
-        DrawImageRotated(5, std::max(kWordBX, kWordBX + slide), kWordBY, strength, wordB, 0, 0, 1.0);
+        DrawImageRotated(5, std::min(kWordAX, kWordAX - slide), kWordAY, strength, wordA, 0, 0,
+                         1.0);
+        DrawImageRotated(5, std::max(kWordAX, kWordAX + slide), kWordAY, strength, wordA, 0, 0,
+                         1.0);
+        DrawImageRotated(5, std::min(kWordBX, kWordBX - slide), kWordBY, strength, wordB, 0, 0,
+                         1.0);
+        DrawImageRotated(5, std::max(kWordBX, kWordBX + slide), kWordBY, strength, wordB, 0, 0,
+                         1.0);
       }
     }
     EndFrame();

@@ -25,7 +25,8 @@ namespace {
 
 const int kNeighbourSteps[4] = {-1, 1, -kMapColumns, kMapColumns};
 
-const char* const kActionLabels[kDivisionActionCount] = {"占領", "収容", "潜入", "アーツ", "回復", "受け渡し", "情報"};
+const char* const kActionLabels[kDivisionActionCount] = {"占領", "収容",     "潜入", "アーツ",
+                                                         "回復", "受け渡し", "情報"};
 const char* const kActionHelps[kDivisionActionCount] = {
     "拠点を占領します。",
     "城、街に師団を収容します。",
@@ -43,15 +44,17 @@ int RelationStatus(int a, int b) {
   return Relations[a][b].Status;
 }
 
-int IsPlayersTurn() { return IsCountryId(CurrentCountry) && CurrentCountry == ScenarioState.PlayerCountry; }
+int IsPlayersTurn() {
+  return IsCountryId(CurrentCountry) && CurrentCountry == ScenarioState.PlayerCountry;
+}
 
 int HasNeighbourOfSameCountry(int division) {
   const Division& d = Divisions[division];
   for (int step : kNeighbourSteps) {
     int cell = MapCellOrZero(d.Cell + step);
     int other = MapCells[cell].Division;
-    if (cell > 0 && IsDivisionId(other) && other != division && Divisions[other].Country == d.Country &&
-        Divisions[other].Status == kDivisionOnMap) {
+    if (cell > 0 && IsDivisionId(other) && other != division &&
+        Divisions[other].Country == d.Country && Divisions[other].Status == kDivisionOnMap) {
       return 1;
     }
   }
@@ -80,7 +83,9 @@ void LeaveDivision(int character) {
 }
 
 void AddPrestige(int country, int amount) {
-  if (IsCountryId(country)) Countries[country].Prestige = Clamp32(static_cast<int64_t>(Countries[country].Prestige) + amount);
+  if (IsCountryId(country))
+    Countries[country].Prestige =
+        Clamp32(static_cast<int64_t>(Countries[country].Prestige) + amount);
 }
 
 // One member line of the user and target window: 1 when it can be chosen.
@@ -186,13 +191,23 @@ void RunDivisionActionMenu(int division, int flag) {
           close = 1;
         }
         break;
-      case kActionArts: UseArtsOnField(division); break;
-      case kActionRecover: RecoverWithRp(division); break;
-      case kActionHandOver: ChooseDivisionMenu(division); break;
-      default: RunDivisionCommandMenu(division); break;
+      case kActionArts:
+        UseArtsOnField(division);
+        break;
+      case kActionRecover:
+        RecoverWithRp(division);
+        break;
+      case kActionHandOver:
+        ChooseDivisionMenu(division);
+        break;
+      default:
+        RunDivisionCommandMenu(division);
+        break;
     }
     if (Settings.MouseMoveOff != 1) MoveMouse(backX, backY);
-    if (close || QuitFlag == 1 || d.Status != kDivisionOnMap || !BuildDivisionActions(division, flags)) return;
+    if (close || QuitFlag == 1 || d.Status != kDivisionOnMap ||
+        !BuildDivisionActions(division, flags))
+      return;
   }
 }
 
@@ -250,7 +265,8 @@ void EnterAdjacentBase(int division, int flag) {
     d.Members[kDivisionMembers - 1] = 0;
     CharacterStates[guest].Division = 0;
     CharacterStates[guest].DivisionSlot = 0;
-    if (d.Country != ScenarioState.PlayerCountry && CharacterStates[guest].Temporary > 0) DeleteCharacter(guest);
+    if (d.Country != ScenarioState.PlayerCountry && CharacterStates[guest].Temporary > 0)
+      DeleteCharacter(guest);
   }
   RecountCountryResources(0);
 }
@@ -279,9 +295,12 @@ int CanEnterDungeon(int division) {
 
 int IsDungeonOpenInScenario(int dungeon) {
   switch (ScenarioState.ScenarioNumber) {
-    case 1: return dungeon == 4 ? 1 : 0;
-    case 2: return dungeon >= 1 && dungeon <= 4 ? 1 : 0;
-    default: return 1;
+    case 1:
+      return dungeon == 4 ? 1 : 0;
+    case 2:
+      return dungeon >= 1 && dungeon <= 4 ? 1 : 0;
+    default:
+      return 1;
   }
 }
 
@@ -371,9 +390,11 @@ void TakeBaseSpoils(int division, int base) {
   if (average >= 75) {
     int percent = Clamp32(8LL * average - 400 + RollRandom(5));
     int loot = Clamp32(static_cast<int64_t>(Bases[base].Wealth) * percent / 100);
-    if (IsCountryId(taker)) Countries[taker].Fund = Clamp32(static_cast<int64_t>(Countries[taker].Fund) + loot);
+    if (IsCountryId(taker))
+      Countries[taker].Fund = Clamp32(static_cast<int64_t>(Countries[taker].Fund) + loot);
     int acting = IsCountryId(CurrentCountry) ? CurrentCountry : taker;
-    if (IsCountryId(acting)) Countries[acting].Infamy = Clamp32(static_cast<int64_t>(Countries[acting].Infamy) + 25);
+    if (IsCountryId(acting))
+      Countries[acting].Infamy = Clamp32(static_cast<int64_t>(Countries[acting].Infamy) + 25);
     AddPrestige(taker, -(average / 2));
     if (taker == ScenarioState.PlayerCountry) {
       int leader = IsCharacterId(d.Members[0]) ? d.Members[0] : 0;
@@ -419,7 +440,9 @@ void EvacuateCapturedBase(int taker, int loser, int base) {
   if (retreat == 0) retreat = FindRetreatBase(loser, base, 1);
   for (int d = 1; d <= kMaxDivisionId; d++) {
     Division& v = Divisions[d];
-    if (v.Country == loser && v.HomeBase == base && v.Status != kDivisionInBase && v.Status > 0 && retreat > 0) v.HomeBase = retreat;
+    if (v.Country == loser && v.HomeBase == base && v.Status != kDivisionInBase && v.Status > 0 &&
+        retreat > 0)
+      v.HomeBase = retreat;
   }
   for (int id = 1; id <= kMaxCharacterId; id++) {
     CharacterState& s = CharacterStates[id];
@@ -466,7 +489,8 @@ int ChooseUserAndTarget(int division, int art, int flag) {
   int y = backY < 5 ? 5 : backY;
   if (y + 325 > 539) y = 214;
   MoveMouse(x + 25, y + 35);
-  const char* help = flag == 0 ? "使用させるキャラを選択してください。" : "対象を選択してください。";
+  const char* help =
+      flag == 0 ? "使用させるキャラを選択してください。" : "対象を選択してください。";
   while (BeginFrame(0, 5)) {
     DrawSceneBackground();
     DrawTurnStatusPanel(0);
@@ -481,7 +505,8 @@ int ChooseUserAndTarget(int division, int art, int flag) {
       const CharacterState& s = CharacterStates[m];
       int choosable = CanChooseMember(m, art);
       int ly = y + 32 + 20 * slot;
-      if (DrawTextItem(x + 15, ly, CharacterNames[m].Text, choosable ? 0 : 1) && choosable) hovered = slot;
+      if (DrawTextItem(x + 15, ly, CharacterNames[m].Text, choosable ? 0 : 1) && choosable)
+        hovered = slot;
       char value[kJoinWork];
       JoinTextNumber(value, "", s.Hp);
       JoinText(value, value, "/");
@@ -528,7 +553,8 @@ void HealMember(int division, int slot) {
   int hpPercent = skilled ? 60 : 50;
   int apPercent = d.Status == kDivisionInDungeon ? 40 : 30;
   s.Hp = Clamp32(static_cast<int64_t>(s.Hp) + static_cast<int64_t>(s.MaxHp) * hpPercent / 100);
-  s.Ap = Clamp32(static_cast<int64_t>(s.Ap) + static_cast<int64_t>(s.MaxAp) * apPercent / 100 + (skilled ? 5 : 0));
+  s.Ap = Clamp32(static_cast<int64_t>(s.Ap) + static_cast<int64_t>(s.MaxAp) * apPercent / 100 +
+                 (skilled ? 5 : 0));
   ClampCharacterStats(m);
   d.Rp--;
 }

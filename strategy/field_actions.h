@@ -3,8 +3,14 @@
 
 // Entries of the division action menu, in their order.
 enum DivisionAction {
-  kActionOccupy = 0, kActionEnterBase, kActionInfiltrate, kActionArts, kActionRecover, kActionHandOver,
-  kActionInfo, kDivisionActionCount
+  kActionOccupy = 0,
+  kActionEnterBase,
+  kActionInfiltrate,
+  kActionArts,
+  kActionRecover,
+  kActionHandOver,
+  kActionInfo,
+  kDivisionActionCount
 };
 
 // flag 0 before moving, 1 after moving.

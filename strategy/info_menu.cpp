@@ -46,13 +46,27 @@ constexpr int kEntryCount = sizeof kEntries / sizeof kEntries[0];
 
 void RunEntry(int e) {
   switch (e) {
-    case 0: ShowCharacterInfoList(CurrentCountry, 0); break;
-    case 1: ShowCharacterInfoList(CurrentCountry, 1); break;
-    case 2: ShowDivisionInfoList(CurrentCountry); break;
-    case 3: RunStorehouseItemUse(CurrentCountry); break;
-    case 4: RunCountryInfoScreen(CurrentCountry); break;
-    case 5: ShowCountryInfoList(); break;
-    default: ShowBaseInfoList(0); break;
+    case 0:
+      ShowCharacterInfoList(CurrentCountry, 0);
+      break;
+    case 1:
+      ShowCharacterInfoList(CurrentCountry, 1);
+      break;
+    case 2:
+      ShowDivisionInfoList(CurrentCountry);
+      break;
+    case 3:
+      RunStorehouseItemUse(CurrentCountry);
+      break;
+    case 4:
+      RunCountryInfoScreen(CurrentCountry);
+      break;
+    case 5:
+      ShowCountryInfoList();
+      break;
+    default:
+      ShowBaseInfoList(0);
+      break;
   }
 }
 
@@ -128,8 +142,8 @@ int BuildStorehouseItemRows(int country, ListEntry* rows) {
   for (int s = 0; s < kStorehouseUsedSlots; ++s) {
     const ItemRecord& item = Storehouses[country].Slots[s];
     if (!IsItemId(item.ItemId)) continue;
-    SetItemListEntry(rows[n++], item.ItemId, IsSpecialItemArt(item.Art) ? 0 : 3, kItemSourceStorehouse,
-                     s, country);
+    SetItemListEntry(rows[n++], item.ItemId, IsSpecialItemArt(item.Art) ? 0 : 3,
+                     kItemSourceStorehouse, s, country);
   }
   SortItemListByType(rows);
   return n;

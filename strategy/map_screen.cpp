@@ -135,7 +135,8 @@ void RunPlayerMapTurn() {
     if (!IsMapCell(hovered)) hovered = 0;
     if (hovered > 0) {
       if (BaseOnCell(hovered) > 0) DrawBasePanel(BaseOnCell(hovered), -1, -1);
-      if (DivisionOnCell(hovered) > 0 && MapViewMode == 0) DrawDivisionMemberList(DivisionOnCell(hovered), -1, -1, 0);
+      if (DivisionOnCell(hovered) > 0 && MapViewMode == 0)
+        DrawDivisionMemberList(DivisionOnCell(hovered), -1, -1, 0);
     }
     DrawKeyHints();
     EndFrame();
@@ -150,7 +151,8 @@ void RunPlayerMapTurn() {
       if (DivisionOnCell(hovered) > 0 || IsTownOrCastle(hovered)) PlayUiSound(kSoundDecide);
       int x = MousePosition[0], y = MousePosition[1];
       int scrollX = MapScrollX, scrollY = MapScrollY;
-      int target = ScenarioState.TurnPhase == 1 ? RunTacticsCellMenu(hovered) : RunCellMenu(hovered);
+      int target =
+          ScenarioState.TurnPhase == 1 ? RunTacticsCellMenu(hovered) : RunCellMenu(hovered);
       if (scrollX != MapScrollX || scrollY != MapScrollY || target != hovered) {
         PointMouseAtCell(target, -1);
       } else {
@@ -159,7 +161,8 @@ void RunPlayerMapTurn() {
     }
     HandleMapViewKeys();
     ScrollMapByInput();
-    if (SceneId == kSceneTurn && WasKeyPressed(kSlotEnter, 1) && AskYesNo("ターンを終了しますか？")) {
+    if (SceneId == kSceneTurn && WasKeyPressed(kSlotEnter, 1) &&
+        AskYesNo("ターンを終了しますか？")) {
       EndPlayerTurn();
       return;
     }

@@ -21,21 +21,20 @@ int32_t MarketSupply[kMarketWords];
 int32_t MarketPrices[kMarketWords];
 
 const int32_t MaterialBasePrices[kMarketMaterials + 1] = {
-    0, 200, 100, 150, 150, 400, 400, 60, 60, 120, 500, 500, 500,
-    500, 500, 500, 500, 500, 2500, 2500, 2500, 2500, 2500};
+    0,   200, 100, 150, 150, 400, 400,  60,   60,   120,  500, 500,
+    500, 500, 500, 500, 500, 500, 2500, 2500, 2500, 2500, 2500};
 
 namespace {
 
 const int32_t kSupplyThresholds[kMarketMaterials + 1] = {
-    0, 1200, 1200, 1200, 1200, 600, 800, 1200, 1200, 1200, 50, 50, 50,
-    50, 50, 2, 2, 2, 2, 2, 2, 2, 2};
+    0,  1200, 1200, 1200, 1200, 600, 800, 1200, 1200, 1200, 50, 50,
+    50, 50,   50,   2,    2,    2,   2,   2,    2,    2,    2};
 
 int IsMaterialId(int m) { return m >= 1 && m <= kMarketMaterials; }
 
 int StockOf(int country, int m) { return MaterialStocks[country].Amounts[m]; }
 
 int UnitValue(int m, int mode) { return mode == 0 ? MarketPrices[m] : MarketPrices[m] / 3; }
-
 
 }  // namespace
 
@@ -129,7 +128,8 @@ void RunMaterialMenu() {
     int hovered = -1;
     if (DrawLabelBox("購入", 5, 5, 80, 0)) hovered = 0;
     if (DrawLabelBox("売却", 5, 50, 80, 0)) hovered = 1;
-    if (hovered >= 0) DrawHelpBox(hovered == 0 ? "マテリアルを購入します。" : "マテリアルを売却します。", 5, 100);
+    if (hovered >= 0)
+      DrawHelpBox(hovered == 0 ? "マテリアルを購入します。" : "マテリアルを売却します。", 5, 100);
     EndFrame();
     int click = ReadMenuClick(hovered >= 0);
     if (click < 0) return;
@@ -164,8 +164,8 @@ void RunMaterialTradeScreen(int mode) {
       int stock = StockOf(CurrentCountry, m);
       int grey = mode == 0 ? MarketSupply[m] < 1 : stock < 1;
       int r = grey ? 185 : 255;
-      int rowHovered = !grey && MousePosition[0] >= 25 && MousePosition[0] <= 295 && MousePosition[1] >= y &&
-                       MousePosition[1] <= y + 14;
+      int rowHovered = !grey && MousePosition[0] >= 25 && MousePosition[0] <= 295 &&
+                       MousePosition[1] >= y && MousePosition[1] <= y + 14;
       if (rowHovered) {
         DrawBlendedBox(25, y, 270, 15, 0xFFFFFF, 0, 2, 60);
         DrawBlendedBox(25, y + 14, 270, 1, 0xFFFFFF, 0, 0, 0);
@@ -194,10 +194,15 @@ void RunMaterialTradeScreen(int mode) {
     if (DrawTextItem(365, 245, "決定", canDecide ? 0 : 1) && canDecide) hovered = kDecide;
     if (DrawTextItem(415, 245, "全Max", 0)) hovered = kAllMax;
     const char* help = nullptr;
-    if (hovered >= 1 && hovered <= kMarketMaterials) help = mode == 0 ? "購入する数を入力します。" : "売却する数を入力します。";
+    if (hovered >= 1 && hovered <= kMarketMaterials)
+      help = mode == 0 ? "購入する数を入力します。" : "売却する数を入力します。";
     if (hovered > kMaxLink) help = mode == 0 ? "購入数を最大にします。" : "売却数を最大にします。";
-    if (hovered == kDecide) help = mode == 0 ? "指定した数のマテリアルを購入します。" : "指定した数のマテリアルを売却します。";
-    if (hovered == kAllMax) help = mode == 0 ? "全マテリアルの購入数を最大にします。" : "全マテリアルの売却数を最大にします。";
+    if (hovered == kDecide)
+      help = mode == 0 ? "指定した数のマテリアルを購入します。"
+                       : "指定した数のマテリアルを売却します。";
+    if (hovered == kAllMax)
+      help = mode == 0 ? "全マテリアルの購入数を最大にします。"
+                       : "全マテリアルの売却数を最大にします。";
     if (help != nullptr) DrawHelpBox(help, 350, 285);
     EndFrame();
     int click = ReadMenuClick(hovered != 0);
@@ -210,7 +215,8 @@ void RunMaterialTradeScreen(int mode) {
     } else if (hovered > kMaxLink) {
       counts[hovered - kMaxLink] = GetTradeLimit(CurrentCountry, hovered - kMaxLink, mode);
     } else if (hovered == kAllMax) {
-      for (int m = 1; m <= kMarketMaterials; m++) counts[m] = GetTradeLimit(CurrentCountry, m, mode);
+      for (int m = 1; m <= kMarketMaterials; m++)
+        counts[m] = GetTradeLimit(CurrentCountry, m, mode);
     } else if (hovered == kDecide) {
       ApplyMaterialTrade(CurrentCountry, counts, mode);
     }

@@ -26,17 +26,38 @@ const ExKindRule kExKinds[18] = {
     {999, 10, 2, 50, 13}, {999, 10, 2, 50, 14},
 };
 
-const char* const kOptionLabels[kModificationOptionCount] = {
-    "－－－－－－", "名前変更", "Ａｔ強化", "Ｄｆ強化", "ＭＤ強化", "Ｅｘ追加", "ＥｘＡｔ強化", "ＳＤ強化", "0", "0",
-    "専用化",       "初期化",   "0",        "0",        "0",        "0",        "0",            "0",        "0", "0"};
+const char* const kOptionLabels[kModificationOptionCount] = {"－－－－－－",
+                                                             "名前変更",
+                                                             "Ａｔ強化",
+                                                             "Ｄｆ強化",
+                                                             "ＭＤ強化",
+                                                             "Ｅｘ追加",
+                                                             "ＥｘＡｔ強化",
+                                                             "ＳＤ強化",
+                                                             "0",
+                                                             "0",
+                                                             "専用化",
+                                                             "初期化",
+                                                             "0",
+                                                             "0",
+                                                             "0",
+                                                             "0",
+                                                             "0",
+                                                             "0",
+                                                             "0",
+                                                             "0"};
 
 int IsWeapon(int type) { return type >= 1 && type <= 9; }
 int IsArmour(int type) { return type == 10 || type == 11; }
 int Quest() { return ScenarioState.QuestMode == 1; }
 
-int TechLevel(int field) { return IsCountryId(CurrentCountry) ? Countries[CurrentCountry].TechLevels[field] : 0; }
+int TechLevel(int field) {
+  return IsCountryId(CurrentCountry) ? Countries[CurrentCountry].TechLevels[field] : 0;
+}
 
-const ItemRecord& Initial(const ItemRecord* item) { return ItemTemplates[IsItemId(item->ItemId) ? item->ItemId : 0]; }
+const ItemRecord& Initial(const ItemRecord* item) {
+  return ItemTemplates[IsItemId(item->ItemId) ? item->ItemId : 0];
+}
 
 int IsExKind(int kind) { return kind >= 1 && kind <= 17; }
 
@@ -46,11 +67,13 @@ ItemRecord* SourceSlot(const ModificationSource* s, int kind, ItemName** name) {
     *name = &CharacterEquipmentNameSets[s->Holder].Names[s->Slot];
     return &CharacterEquipmentSets[s->Holder].Slots[s->Slot];
   }
-  if (kind == kModifyStorehouse && IsCountryId(s->Holder) && s->Slot >= 0 && s->Slot < kStorehouseUsedSlots) {
+  if (kind == kModifyStorehouse && IsCountryId(s->Holder) && s->Slot >= 0 &&
+      s->Slot < kStorehouseUsedSlots) {
     *name = &StorehouseItemNames[s->Holder].Names[s->Slot];
     return &Storehouses[s->Holder].Slots[s->Slot];
   }
-  if (kind == kModifyDivision && IsDivisionId(s->Holder) && s->Slot >= 0 && s->Slot < kDivisionUsedItemSlots) {
+  if (kind == kModifyDivision && IsDivisionId(s->Holder) && s->Slot >= 0 &&
+      s->Slot < kDivisionUsedItemSlots) {
     *name = &DivisionItemNameSets[s->Holder].Names[s->Slot];
     return &DivisionItemSets[s->Holder].Slots[s->Slot];
   }
@@ -61,8 +84,8 @@ int DedicationBonus(int initial) { return initial >= 80 ? initial / 8 : 10; }
 
 }  // namespace
 
-void BuildModificationOptions(char (*names)[kModificationNameBytes], int32_t* flags, const ItemRecord* item,
-                              int sourceKind) {
+void BuildModificationOptions(char (*names)[kModificationNameBytes], int32_t* flags,
+                              const ItemRecord* item, int sourceKind) {
   int on[kModificationOptionCount] = {};
   const ItemDefinition& d = ItemDefinitionOf(item->ItemId);
   const ItemRecord& init = Initial(item);
@@ -74,7 +97,8 @@ void BuildModificationOptions(char (*names)[kModificationNameBytes], int32_t* fl
     on[2] = !(item->At >= 999 || item->At > cap);
     on[5] = !(magic < 50 || init.ExKind > 0);
     int kind = item->ExKind;
-    on[6] = !(magic < 50 || !IsExKind(kind) || item->ExAmount >= kExKinds[IsExKind(kind) ? kind : 0].Cap);
+    on[6] = !(magic < 50 || !IsExKind(kind) ||
+              item->ExAmount >= kExKinds[IsExKind(kind) ? kind : 0].Cap);
   }
   if (IsArmour(d.Type)) {
     int64_t dfCap = Quest() ? init.Df + 30 : init.Df / 3 + TechLevel(3) * 150 / 100 + 40;
@@ -85,7 +109,8 @@ void BuildModificationOptions(char (*names)[kModificationNameBytes], int32_t* fl
     on[7] = !(magic < 70 || item->SD >= 50 || item->SD > sdCap);
   }
   int field = d.Type <= 4 ? 0 : (d.Type <= 6 ? 1 : (d.Type == 7 ? 2 : (IsArmour(d.Type) ? 3 : -1)));
-  on[10] = !(sourceKind != kModifyEquipment || item->ExclusiveOwner > 0 || (field >= 0 && TechLevel(field) < 30));
+  on[10] = !(sourceKind != kModifyEquipment || item->ExclusiveOwner > 0 ||
+             (field >= 0 && TechLevel(field) < 30));
   on[11] = !(item->Locked > 0 || item->Granted > 0);
   for (int n = 0; n < kModificationOptionCount; n++) {
     const char* label = n == 0 || on[n] ? kOptionLabels[n] : "0";
@@ -101,13 +126,25 @@ int GetModificationCost(const ItemRecord* item, int option) {
   int64_t cost = 0;
   switch (option) {
     case 2:
-    case 3: cost = (p / 20 + 500) * (static_cast<int64_t>(item->AtDfUpgrades) + 1); break;
-    case 4: cost = (p / 20 + 600) * (static_cast<int64_t>(item->OtherUpgrades) + 1); break;
-    case 5: cost = p / 4 + 5000; break;
+    case 3:
+      cost = (p / 20 + 500) * (static_cast<int64_t>(item->AtDfUpgrades) + 1);
+      break;
+    case 4:
+      cost = (p / 20 + 600) * (static_cast<int64_t>(item->OtherUpgrades) + 1);
+      break;
+    case 5:
+      cost = p / 4 + 5000;
+      break;
     case 6:
-    case 7: cost = (p / 20 + 1000) * (static_cast<int64_t>(item->OtherUpgrades) + 1); break;
-    case 10: cost = p / 2 + 5000; break;
-    default: cost = 0; break;
+    case 7:
+      cost = (p / 20 + 1000) * (static_cast<int64_t>(item->OtherUpgrades) + 1);
+      break;
+    case 10:
+      cost = p / 2 + 5000;
+      break;
+    default:
+      cost = 0;
+      break;
   }
   if (Quest()) cost = cost * 125 / 100;
   return Clamp32(cost);
@@ -129,8 +166,8 @@ int GetModificationMaterial(const ItemRecord* item, int option, int kind) {
   return 0;
 }
 
-int ApplyModification(ItemName* name, ItemRecord* item, const ModificationSource* source, int option,
-                      int sourceKind) {
+int ApplyModification(ItemName* name, ItemRecord* item, const ModificationSource* source,
+                      int option, int sourceKind) {
   ItemName* slotName = nullptr;
   ItemRecord* slot = SourceSlot(source, sourceKind, &slotName);
   if (slot == nullptr || slot->ItemId == 0 || !IsCountryId(CurrentCountry)) return 0;
@@ -146,14 +183,26 @@ int ApplyModification(ItemName* name, ItemRecord* item, const ModificationSource
   Country& k = Countries[CurrentCountry];
   int cost = GetModificationCost(item, option);
   int material = GetModificationMaterial(item, option, source->ExKind);
-  if (k.Fund < cost || (material > 0 && MaterialStocks[CurrentCountry].Amounts[material] < 1)) return 0;
+  if (k.Fund < cost || (material > 0 && MaterialStocks[CurrentCountry].Amounts[material] < 1))
+    return 0;
   const ItemRecord init = Initial(item);
   int type = ItemDefinitionOf(item->ItemId).Type;
   switch (option) {
-    case 1: *slotName = *name; break;
-    case 2: item->At += 2; item->AtDfUpgrades++; break;
-    case 3: item->Df += 2; item->AtDfUpgrades++; break;
-    case 4: item->MD += 2; item->OtherUpgrades++; break;
+    case 1:
+      *slotName = *name;
+      break;
+    case 2:
+      item->At += 2;
+      item->AtDfUpgrades++;
+      break;
+    case 3:
+      item->Df += 2;
+      item->AtDfUpgrades++;
+      break;
+    case 4:
+      item->MD += 2;
+      item->OtherUpgrades++;
+      break;
     case 5:
       item->ExKind = source->ExKind;
       item->ExHit = kExKinds[source->ExKind].Hit;
@@ -166,9 +215,13 @@ int ApplyModification(ItemName* name, ItemRecord* item, const ModificationSource
       item->OtherUpgrades++;
       break;
     }
-    case 7: item->SD += 1; item->OtherUpgrades++; break;
+    case 7:
+      item->SD += 1;
+      item->OtherUpgrades++;
+      break;
     case 10:
-      item->ExclusiveOwner = IsCharacterId(source->Holder) ? CharacterProfiles[source->Holder].PersonalId : 0;
+      item->ExclusiveOwner =
+          IsCharacterId(source->Holder) ? CharacterProfiles[source->Holder].PersonalId : 0;
       if (IsWeapon(type)) {
         item->At += DedicationBonus(init.At);
         item->MD += 10;
@@ -185,7 +238,8 @@ int ApplyModification(ItemName* name, ItemRecord* item, const ModificationSource
       std::memcpy(slot, &init, kItemRecordCopiedBytes);
       *slotName = *name;
       break;
-    default: return 0;
+    default:
+      return 0;
   }
   if (item->At > 999) item->At = 999;
   if (item->Df > 999) item->Df = 999;

@@ -11,7 +11,7 @@ constexpr int kModificationOptionCount = 20;
 constexpr int kModificationNameBytes = 32;
 
 // Source kinds: where the item lies.
-constexpr int kModifyEquipment = 0;  // Holder a character, Slot 0..3
+constexpr int kModifyEquipment = 0;   // Holder a character, Slot 0..3
 constexpr int kModifyStorehouse = 1;  // Holder a country, Slot 0..99
 constexpr int kModifyDivision = 2;    // Holder a division, Slot 0..9
 
@@ -22,8 +22,8 @@ struct ModificationSource {
 };
 
 // Fills the 20 option names ("0" absent) and flags for the item.
-void BuildModificationOptions(char (*names)[kModificationNameBytes], int32_t* flags, const ItemRecord* item,
-                              int sourceKind);
+void BuildModificationOptions(char (*names)[kModificationNameBytes], int32_t* flags,
+                              const ItemRecord* item, int sourceKind);
 int GetModificationCost(const ItemRecord* item, int option);
 // The material id one unit of which the option uses; 0 none.
 int GetModificationMaterial(const ItemRecord* item, int option, int kind);
@@ -31,5 +31,5 @@ int GetModificationMaterial(const ItemRecord* item, int option, int kind);
 // pays from CurrentCountry. Changes nothing (answers 0) when the source is
 // no item slot, the fund or the material does not cover it, or the option
 // is not offered.
-int ApplyModification(ItemName* name, ItemRecord* item, const ModificationSource* source, int option,
-                      int sourceKind);
+int ApplyModification(ItemName* name, ItemRecord* item, const ModificationSource* source,
+                      int option, int sourceKind);

@@ -1,5 +1,7 @@
 // The player's modification screen: pick an item where it lies, an option,
 // then apply it as often as money, material and caps allow.
+#include "strategy/modification_screen.h"
+
 #include <cstring>
 
 #include "frame/draw.h"
@@ -18,7 +20,6 @@
 #include "roster/panels.h"
 #include "strategy/map/map_view.h"
 #include "strategy/modification.h"
-#include "strategy/modification_screen.h"
 #include "strategy/screen_kit.h"
 #include "strategy/strategy_menu.h"
 
@@ -90,18 +91,20 @@ int PickItem(Working* w, int kind, int holder) {
     } else if (kind == kModifyStorehouse) {
       holder = CurrentCountry;
       CompactStorehouse(holder);
-      slot = PickSlot(kItemSourceStorehouse, holder, Storehouses[holder].Slots, kStorehouseUsedSlots);
+      slot =
+          PickSlot(kItemSourceStorehouse, holder, Storehouses[holder].Slots, kStorehouseUsedSlots);
     } else {
       if (chooseHolder) holder = ChooseDivisionToModify();
       if (!IsDivisionId(holder)) return 0;
-      slot = PickSlot(kItemSourceDivision, holder, DivisionItemSets[holder].Slots, kDivisionUsedItemSlots);
+      slot = PickSlot(kItemSourceDivision, holder, DivisionItemSets[holder].Slots,
+                      kDivisionUsedItemSlots);
     }
     if (slot < 0 && (!chooseHolder || QuitFlag == 1)) return 0;
   }
-  const ItemRecord* items = kind == kModifyEquipment   ? CharacterEquipmentSets[holder].Slots
+  const ItemRecord* items = kind == kModifyEquipment    ? CharacterEquipmentSets[holder].Slots
                             : kind == kModifyStorehouse ? Storehouses[holder].Slots
                                                         : DivisionItemSets[holder].Slots;
-  const ItemName* names = kind == kModifyEquipment   ? CharacterEquipmentNameSets[holder].Names
+  const ItemName* names = kind == kModifyEquipment    ? CharacterEquipmentNameSets[holder].Names
                           : kind == kModifyStorehouse ? StorehouseItemNames[holder].Names
                                                       : DivisionItemNameSets[holder].Names;
   w->Item = ItemRecord{};
@@ -170,7 +173,8 @@ void RunModificationScreen() {
     if (DrawLabelBox("対象", 5, y, 90, 0)) hovered = 1, help = "強化するアイテムを選択します。";
     DrawWindowFrame(95, y, 175, 45, -1);
     DrawTextItem(110, y + 15, w.Kind >= 0 ? name : "", -1);
-    if (w.Kind >= 0 && DrawLabelBox(kOther[w.Kind], 270, y, 140, 0)) hovered = 2, help = kOtherHelp[w.Kind];
+    if (w.Kind >= 0 && DrawLabelBox(kOther[w.Kind], 270, y, 140, 0))
+      hovered = 2, help = kOtherHelp[w.Kind];
     int cost = 0, material = 0, enabled = 0;
     if (w.Kind >= 0) {
       y += 45;
@@ -194,7 +198,8 @@ void RunModificationScreen() {
       int lacksMaterial = material > 0 && MaterialStocks[CurrentCountry].Amounts[material] < 1;
       enabled = k.Fund >= cost && !lacksMaterial && !(option == 1 && w.Name.Text[0] == '\0') &&
                 !(option == 5 && w.Source.ExKind == w.Item.ExKind);
-      if (DrawLabelBox("決定", 5, y, 90, enabled ? 0 : 1) && enabled) hovered = 4, help = "改造を行います。";
+      if (DrawLabelBox("決定", 5, y, 90, enabled ? 0 : 1) && enabled)
+        hovered = 4, help = "改造を行います。";
       int g = k.Fund < cost ? 155 : 255;
       DrawWindowFrame(95, y, 190, 45, -1);
       DrawTextItem(110, y + 15, "費用", -1);
@@ -226,7 +231,8 @@ void RunModificationScreen() {
       int kind = RunPopupMenu("装備アイテム", "倉庫のアイテム", "師団アイテム") - 1;
       if (kind >= 0 && PickItem(&w, kind, 0)) option = 0;
     } else if (hovered == 2) {
-      if (PickItem(&w, w.Kind, w.Kind == kModifyStorehouse ? CurrentCountry : w.Source.Holder)) option = 0;
+      if (PickItem(&w, w.Kind, w.Kind == kModifyStorehouse ? CurrentCountry : w.Source.Holder))
+        option = 0;
     } else if (hovered == 3) {
       option = ChooseOption(&w);
     } else if (hovered == 4) {

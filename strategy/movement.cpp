@@ -108,7 +108,9 @@ int FindHostileNeighbour(int country, int cell) {
       if (owner != country && RelationStatus(country, owner) == 0) return n;
     }
     int d = DivisionOnCell(n);
-    if (d > 0 && Divisions[d].Country != country && RelationStatus(country, Divisions[d].Country) == 0) return n;
+    if (d > 0 && Divisions[d].Country != country &&
+        RelationStatus(country, Divisions[d].Country) == 0)
+      return n;
   }
   return 0;
 }
@@ -120,7 +122,8 @@ void MarkAttackTargets(int division) {
   for (int step : kNeighbourSteps) {
     int n = MapCellOrZero(d.Cell + step);
     int other = DivisionOnCell(n);
-    if (n > 0 && other > 0 && other != division && IsHostileDivision(other, d.Country)) ReachMap[n] = 2;
+    if (n > 0 && other > 0 && other != division && IsHostileDivision(other, d.Country))
+      ReachMap[n] = 2;
   }
 }
 
@@ -184,7 +187,8 @@ int EnterCell(int from, int direction, int run, int points, int parent) {
   if (points < 0 || IsDominated(cell, direction, run, points)) return -1;
   if (ReachMap[cell] == 0) Touched.push_back(cell);
   ReachMap[cell] = run;
-  Queue.push_back(SearchEntry{cell, static_cast<int16_t>(direction), static_cast<int16_t>(run), points, parent});
+  Queue.push_back(SearchEntry{cell, static_cast<int16_t>(direction), static_cast<int16_t>(run),
+                              points, parent});
   return static_cast<int>(Queue.size()) - 1;
 }
 

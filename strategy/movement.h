@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-constexpr int kMoveMapCells = 11250;     // one word per map cell
+constexpr int kMoveMapCells = 11250;  // one word per map cell
 constexpr int kMoveMapRows = kMoveMapCells + 2;
-extern int32_t ReachMap[kMoveMapRows];   // marks: 1 free, 2 attack target, 3 passable only
-extern int32_t PathMap[kMoveMapRows];    // the best path so far of a search with a target
+extern int32_t ReachMap[kMoveMapRows];  // marks: 1 free, 2 attack target, 3 passable only
+extern int32_t PathMap[kMoveMapRows];   // the best path so far of a search with a target
 extern int32_t MoveCostMap[kMoveMapRows];
 
 constexpr int kImpassableCost = 99;
@@ -17,12 +17,12 @@ constexpr int kStraightRunCells = 64;
 
 // The search in progress.
 struct ReachSearchState {
-  int32_t TargetCell;       // 0 = no target
+  int32_t TargetCell;  // 0 = no target
   int32_t Country;
-  int32_t Mode;             // 0 moves, 1 and 2 route planning
-  int32_t TargetDistance;   // cells
-  int32_t BestLength;       // cells of the best path so far, 9999 while none
-  int32_t MaxRuns;          // the movement points given
+  int32_t Mode;            // 0 moves, 1 and 2 route planning
+  int32_t TargetDistance;  // cells
+  int32_t BestLength;      // cells of the best path so far, 9999 while none
+  int32_t MaxRuns;         // the movement points given
 };
 extern ReachSearchState ReachSearch;
 

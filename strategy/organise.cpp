@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "frame/draw.h"
-#include "frame/sound.h"
 #include "frame/globals.h"
+#include "frame/sound.h"
 #include "frame/ui/notice.h"
 #include "frame/ui/window.h"
 #include "model/character.h"
@@ -37,7 +37,8 @@ void GetTypeMaterialPrice(int type, int64_t (&price)[kMaterialPriceWords]) {
     if (!IsItemId(item)) continue;
     const ItemDefinition& d = ItemDefinitions[item];
     for (int m = 0; m < 3; m++) {
-      if (d.Materials[m] > 0 && d.Materials[m] < kMaterialPriceWords) price[d.Materials[m]] += d.MaterialCounts[m];
+      if (d.Materials[m] > 0 && d.Materials[m] < kMaterialPriceWords)
+        price[d.Materials[m]] += d.MaterialCounts[m];
     }
   }
 }
@@ -59,13 +60,15 @@ void ChargeTypeMaterials(int country, int type, int64_t count) {
   int64_t price[kMaterialPriceWords];
   GetTypeMaterialPrice(type, price);
   for (int m = 0; m < kMaterialPriceWords; m++) {
-    MaterialStocks[country].Amounts[m] = Clamp32(MaterialStocks[country].Amounts[m] - price[m] * count);
+    MaterialStocks[country].Amounts[m] =
+        Clamp32(MaterialStocks[country].Amounts[m] - price[m] * count);
   }
 }
 
 int GetShownTypeStat(int type, int stat) {
   const CommonTemplate& t = CommonTemplateOf(type);
-  int64_t v = static_cast<int64_t>((&t.BaseHp)[stat]) * ClassDefinitionOf(t.Class).StatMultipliers[stat] / 100;
+  int64_t v = static_cast<int64_t>((&t.BaseHp)[stat]) *
+              ClassDefinitionOf(t.Class).StatMultipliers[stat] / 100;
   return Clamp32(v);
 }
 
@@ -77,7 +80,8 @@ int HasRequiredCharacter(int country, int value, int mode) {
   for (int id = 1; id <= kMaxCharacterId; id++) {
     const CharacterState& s = CharacterStates[id];
     if (s.Status <= 0 || s.Country != country || CharacterProfiles[id].Kind == 3) continue;
-    if (mode == 0 ? CharacterStat(s, value / 100) >= value : CountCharacterSkill(id, value) > 0) return 1;
+    if (mode == 0 ? CharacterStat(s, value / 100) >= value : CountCharacterSkill(id, value) > 0)
+      return 1;
   }
   return 0;
 }
@@ -89,7 +93,9 @@ int CanOrganiseClass(int country, int type) {
     if (Countries[country].TechLevels[f] < t.RequiredTechLevels[f]) return 0;
   }
   if (t.NotOrganisable == 1) return 0;
-  if (!HasRequiredCharacter(country, t.RequiredStat, 0) || !HasRequiredCharacter(country, t.RequiredSkill, 1)) return 0;
+  if (!HasRequiredCharacter(country, t.RequiredStat, 0) ||
+      !HasRequiredCharacter(country, t.RequiredSkill, 1))
+    return 0;
   return HasMaterialsForType(country, type) ? 1 : 2;
 }
 
@@ -175,7 +181,9 @@ void BuildOrganiseList(int country, OrganiseListEntry* list, OrganiseListState* 
       for (int id = 1; id <= kMaxCharacterId; id++) {
         const CharacterState& s = CharacterStates[id];
         const CharacterProfile& p = CharacterProfiles[id];
-        if (s.Status > 0 && s.Country == country && p.Kind == 3 && p.PersonalId == type && s.Division <= 0) e.FreeCount++;
+        if (s.Status > 0 && s.Country == country && p.Kind == 3 && p.PersonalId == type &&
+            s.Division <= 0)
+          e.FreeCount++;
       }
     }
   }
@@ -190,11 +198,13 @@ namespace {
 int CompareOrganiseKey(const OrganiseListEntry& a, const OrganiseListEntry& b, int key) {
   auto cmp = [](int64_t x, int64_t y) { return x > y ? 1 : (x < y ? -1 : 0); };
   if (key == 1) {
-    return std::strncmp(CommonTemplateNames[a.TemplateId].Text, CommonTemplateNames[b.TemplateId].Text,
-                        sizeof(NameText));
+    return std::strncmp(CommonTemplateNames[a.TemplateId].Text,
+                        CommonTemplateNames[b.TemplateId].Text, sizeof(NameText));
   }
-  if (key >= 2 && key <= 9) return cmp(GetShownTypeStat(a.TemplateId, key - 2), GetShownTypeStat(b.TemplateId, key - 2));
-  if (key == 12) return cmp(CommonTemplateOf(a.TemplateId).BaseLevel, CommonTemplateOf(b.TemplateId).BaseLevel);
+  if (key >= 2 && key <= 9)
+    return cmp(GetShownTypeStat(a.TemplateId, key - 2), GetShownTypeStat(b.TemplateId, key - 2));
+  if (key == 12)
+    return cmp(CommonTemplateOf(a.TemplateId).BaseLevel, CommonTemplateOf(b.TemplateId).BaseLevel);
   if (key == 13) return cmp(a.Cost, b.Cost);
   if (key == 14) return cmp(a.FreeCount, b.FreeCount);
   return 0;

@@ -15,7 +15,7 @@ struct OrganiseListEntry {
   int32_t TemplateId;  // 0 = empty entry
   int32_t State;       // 0 may be organised now, 2 lacks money or materials
   int32_t Cost;
-  int32_t FreeCount;   // the country's commons of the type in no division
+  int32_t FreeCount;  // the country's commons of the type in no division
 };
 static_assert(sizeof(OrganiseListEntry) == 16);
 

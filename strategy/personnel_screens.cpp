@@ -30,7 +30,6 @@
 
 namespace {
 
-
 // Caps or no free id: the notice, and 0.
 int HasRoomForCharacters() {
   const Country& k = Countries[CurrentCountry];
@@ -89,7 +88,8 @@ int RunOrganiseDialog(int type, int base) {
     int maximum = k.CharacterCap - k.CharacterCount;
     if (count > maximum) count = maximum;
     if (count < 1) count = 1;
-    int shown = base > 0 ? base : (IsCharacterId(k.Sovereign) ? CharacterStates[k.Sovereign].Base : 0);
+    int shown =
+        base > 0 ? base : (IsCharacterId(k.Sovereign) ? CharacterStates[k.Sovereign].Base : 0);
     int64_t price = static_cast<int64_t>(CommonTemplateOf(type).Cost) * count;
     int payable = k.Fund >= price && HasMaterialsFor(CurrentCountry, type, count);
     int enabled = payable && IsBaseId(shown);
@@ -139,9 +139,12 @@ void RunOrganiseScreen() {
   BuildOrganiseList(CurrentCountry, list, &state);
   SortOrganiseList(list, &state);
   int lastBase = 0;
-  static const struct { const char* Label; int X, Key; } kHeaders[] = {
-      {"Name", 20, 1}, {"Hp", 145, 2}, {"Ap", 185, 3}, {"Str", 225, 4}, {"Vit", 260, 5},
-      {"Dex", 295, 6}, {"Agi", 330, 7}, {"Mag", 365, 8}, {"Com", 400, 9}, {"Lv", 435, 12}};
+  static const struct {
+    const char* Label;
+    int X, Key;
+  } kHeaders[] = {{"Name", 20, 1}, {"Hp", 145, 2},  {"Ap", 185, 3},  {"Str", 225, 4},
+                  {"Vit", 260, 5}, {"Dex", 295, 6}, {"Agi", 330, 7}, {"Mag", 365, 8},
+                  {"Com", 400, 9}, {"Lv", 435, 12}};
   static const int kStatX[8] = {145, 185, 225, 260, 295, 330, 365, 400};
   MoveMouse(25, 45);
   while (BeginFrame(0, 5)) {
@@ -168,16 +171,19 @@ void RunOrganiseScreen() {
       char name[sizeof(NameText) + 1];
       TypeName(e.TemplateId, name);
       DrawColoredText(20, y, name, r, g, b, NormalFont);
-      for (int s = 0; s < 8; s++) DrawColoredNumber(kStatX[s], y, GetShownTypeStat(e.TemplateId, s), r, g, b, NormalFont);
+      for (int s = 0; s < 8; s++)
+        DrawColoredNumber(kStatX[s], y, GetShownTypeStat(e.TemplateId, s), r, g, b, NormalFont);
       DrawColoredNumber(435, y, CommonTemplates[e.TemplateId].BaseLevel, r, g, b, NormalFont);
       DrawColoredNumber(465, y, e.Cost, r, g, b, NormalFont);
       DrawColoredNumber(515, y, e.FreeCount, r, g, b, NormalFont);
       if (e.State == 0) {
         DrawBlendedBox(20, y + 16, 520, 1, MakeColor(255, 255, 255), 0, 0, 255);
       } else {
-        for (int d = 0; d < 37; d++) DrawBlendedBox(20 + 14 * d, y + 16, 7, 1, MakeColor(255, 155, 155), 0, 0, 255);
+        for (int d = 0; d < 37; d++)
+          DrawBlendedBox(20 + 14 * d, y + 16, 7, 1, MakeColor(255, 155, 155), 0, 0, 255);
       }
-      if (MousePosition[0] >= 20 && MousePosition[0] < 540 && MousePosition[1] >= y && MousePosition[1] < y + 15) {
+      if (MousePosition[0] >= 20 && MousePosition[0] < 540 && MousePosition[1] >= y &&
+          MousePosition[1] < y + 15) {
         hovered = index;
         DrawBlendedBox(20, y, 525, 15, MakeColor(255, 255, 255), 0, 2, 50);
       }
@@ -210,7 +216,8 @@ void RunOrganiseScreen() {
       if (lastBase < 0) lastBase = 0;
       BuildOrganiseList(CurrentCountry, list, &state);
       SortOrganiseList(list, &state);
-      if (Countries[CurrentCountry].CharacterCount >= Countries[CurrentCountry].CharacterCap) return;
+      if (Countries[CurrentCountry].CharacterCount >= Countries[CurrentCountry].CharacterCap)
+        return;
     }
     MoveMouse(backX, backY);
     if (QuitFlag != 0) return;
@@ -224,7 +231,8 @@ void RunRecruitScreen() {
                 [](const ListEntry& row) {
                   RunCharacterDetailScreen(row[0], 1);
                   char text[160];
-                  JoinTextNumberLong(text, "この者を登用しますか？(現在資金", Countries[CurrentCountry].Fund);
+                  JoinTextNumberLong(text, "この者を登用しますか？(現在資金",
+                                     Countries[CurrentCountry].Fund);
                   JoinTextLong(text, text, "　登用に必要な金額");
                   JoinTextNumberLong(text, text, row[3]);
                   JoinTextLong(text, text, ")");
@@ -242,7 +250,8 @@ void ChooseReorganisationClass(int character) {
     int u = current.Upgrades[k];
     int can = IsTemplateId(u) ? CanOrganiseClass(CurrentCountry, u) : 0;
     states[k] = can == 0 ? 0 : (can == 2 ? 1 : 2);
-    if (states[k] == 2 && Countries[CurrentCountry].Fund < CommonTemplates[u].Cost / 4) states[k] = 1;
+    if (states[k] == 2 && Countries[CurrentCountry].Fund < CommonTemplates[u].Cost / 4)
+      states[k] = 1;
   }
   MoveMouse(535, 25);
   while (BeginFrame(0, 5)) {
@@ -303,7 +312,8 @@ void RunTrainingScreen() {
         int cost = 0;
         if (!GetTrainingCost(row[0], &cost)) return 0;
         char text[160];
-        JoinTextNumberLong(text, "このキャラのＬｖを上昇させますか？(現在資金", Countries[CurrentCountry].Fund);
+        JoinTextNumberLong(text, "このキャラのＬｖを上昇させますか？(現在資金",
+                           Countries[CurrentCountry].Fund);
         JoinTextLong(text, text, "　必要資金");
         JoinTextNumberLong(text, text, cost);
         JoinTextLong(text, text, ")");
@@ -323,14 +333,18 @@ void RunJoinScreen() {
   RunChoiceList(BuildJoinList, 14, 1, [](const ListEntry& row) {
     RunCharacterDetailScreen(row[0], 1);
     char text[160];
-    JoinTextNumberLong(text, "このキャラを加入させますか？(現在資金", Countries[CurrentCountry].Fund);
+    JoinTextNumberLong(text, "このキャラを加入させますか？(現在資金",
+                       Countries[CurrentCountry].Fund);
     JoinTextLong(text, text, "　加入に必要な金額");
     JoinTextNumberLong(text, text, GetJoinCost(row[0]));
     JoinTextLong(text, text, ")");
     if (!AskYesNo(text)) return 0;
     JoinRegisteredCharacter(row[0]);
     const Country& k = Countries[CurrentCountry];
-    return k.CharacterCount >= k.CharacterCap || k.GuestCount >= k.GuestCap || FindFreeCharacterSlot() == 0 ? 1 : 0;
+    return k.CharacterCount >= k.CharacterCap || k.GuestCount >= k.GuestCap ||
+                   FindFreeCharacterSlot() == 0
+               ? 1
+               : 0;
   });
   ClearJoinWorkSlots();
 }

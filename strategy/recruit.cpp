@@ -28,7 +28,9 @@ int ReachesTechOf(int country, int type) {
   return 1;
 }
 
-void ClearRows(ListEntry* rows) { std::memset(rows, 0, sizeof(ListEntry) * kCharacterListCapacity); }
+void ClearRows(ListEntry* rows) {
+  std::memset(rows, 0, sizeof(ListEntry) * kCharacterListCapacity);
+}
 
 }  // namespace
 
@@ -51,7 +53,8 @@ void BuildRecruitList(int country, ListEntry* rows) {
 int RecruitUnique(int country, int character, int ignorePrestige) {
   if (!IsCountryId(country) || !IsCharacterId(character)) return 0;
   CharacterState& s = CharacterStates[character];
-  if (ignorePrestige == 0 && Countries[country].Prestige < CharacterProfiles[character].RequiredPrestige) {
+  if (ignorePrestige == 0 &&
+      Countries[country].Prestige < CharacterProfiles[character].RequiredPrestige) {
     PlaySoundEffect(15, 0, Settings.SoundOff);
     ShowNotice("登用を拒否されました…。");
     return 0;
@@ -64,7 +67,8 @@ int RecruitUnique(int country, int character, int ignorePrestige) {
   int division = s.Division;
   if (IsDivisionId(division) && Divisions[division].Members[0] != character) {
     // Only a leader brings his division: a member leaves it and stays in his base.
-    if (IsBaseId(s.Base) && IsMemberSlot(s.DivisionSlot) && Divisions[division].Members[s.DivisionSlot] == character) {
+    if (IsBaseId(s.Base) && IsMemberSlot(s.DivisionSlot) &&
+        Divisions[division].Members[s.DivisionSlot] == character) {
       ReleaseDivisionMember(division, s.DivisionSlot);
     } else {
       for (int m = 1; m < kDivisionMembers; m++) {
@@ -119,7 +123,8 @@ void ReorganiseCommon(int country, int character, int type) {
     }
   }
   RecalculateCharacter(character, 1);
-  if (country == ScenarioState.PlayerCountry && k.ComActing == 0) PlaySoundEffect(10, 0, Settings.SoundOff);
+  if (country == ScenarioState.PlayerCountry && k.ComActing == 0)
+    PlaySoundEffect(10, 0, Settings.SoundOff);
   RecountCountryResources(1);
 }
 
@@ -134,8 +139,10 @@ void ReorganiseAllCommonsOf(int country, int* lack, int* done) {
     const CommonTemplate& current = CommonTemplateOf(p.PersonalId);
     for (int k = 0; k < 3; k++) {
       int u = current.Upgrades[k];
-      if (u == 0 || !ReachesTechOf(country, u) || CommonTemplates[u].BaseLevel <= current.BaseLevel) continue;
-      if (Countries[country].Fund < CommonTemplates[u].Cost / 4 || !HasMaterialsForType(country, u)) {
+      if (u == 0 || !ReachesTechOf(country, u) || CommonTemplates[u].BaseLevel <= current.BaseLevel)
+        continue;
+      if (Countries[country].Fund < CommonTemplates[u].Cost / 4 ||
+          !HasMaterialsForType(country, u)) {
         *lack = 1;
         continue;
       }

@@ -66,10 +66,12 @@ int DrawStorehouseColumns(int x, int y, const ListEntry* list, const ListState* 
 
 int MoveStorehouseItem(int slot, int from, int to) {
   if (!IsStorehouseRow(from) || !IsStorehouseRow(to) || from == to) return 0;
-  if (slot < 0 || slot >= kStorehouseUsedSlots || Storehouses[from].Slots[slot].ItemId == 0) return 0;
+  if (slot < 0 || slot >= kStorehouseUsedSlots || Storehouses[from].Slots[slot].ItemId == 0)
+    return 0;
   for (int free = 0; free < kStorehouseUsedSlots; free++) {
     if (Storehouses[to].Slots[free].ItemId != 0) continue;
-    std::memcpy(&Storehouses[to].Slots[free], &Storehouses[from].Slots[slot], kItemRecordCopiedBytes);
+    std::memcpy(&Storehouses[to].Slots[free], &Storehouses[from].Slots[slot],
+                kItemRecordCopiedBytes);
     StorehouseItemNames[to].Names[free] = StorehouseItemNames[from].Names[slot];
     ClearItem(&StorehouseItemNames[from].Names[slot], &Storehouses[from].Slots[slot]);
     return 1;
@@ -101,7 +103,8 @@ void RunReserveStorageScreen() {
     int local = code - 300 * side;
     if (local >= 1 && local <= kItemListCapacity) {
       const ListEntry& e = lists[side][local - 1];
-      DrawItemPanel(StorehouseItemNames[e[4]].Names[e[3]].Text, &Storehouses[e[4]].Slots[e[3]], 5, 380);
+      DrawItemPanel(StorehouseItemNames[e[4]].Names[e[3]].Text, &Storehouses[e[4]].Slots[e[3]], 5,
+                    380);
     }
     EndFrame();
     TurnListPage(states[0].Words, 0);

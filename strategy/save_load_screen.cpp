@@ -51,7 +51,7 @@ int DrawSlotList(const SaveSlotHeader* headers, int mode) {
       static const struct {
         int X;
         const char* Text;
-      } kEmpty[] = {{320, "----"}, {355, "/"}, {365, "--"}, {385, "/"}, {395, "--"}, {425, "--"},
+      } kEmpty[] = {{320, "----"}, {355, "/"},  {365, "--"}, {385, "/"}, {395, "--"}, {425, "--"},
                     {445, ":"},    {455, "--"}, {495, "--"}, {515, ":"}, {525, "--"}};
       for (const auto& e : kEmpty) DrawTextItem(e.X, y, e.Text, -1);
     }

@@ -4,10 +4,10 @@
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/sound.h"
-#include "platform/platform.h"
 #include "frame/ui/window.h"
-#include "model/settings.h"
 #include "model/record_ids.h"
+#include "model/settings.h"
+#include "platform/platform.h"
 
 void DrawItemKindIcon(int icon, int x, int y) {
   if (icon >= 0 && icon < 22 && ItemIconImages[icon] >= 0) {
@@ -20,8 +20,9 @@ int DrawItemListEntry(int item, const char* name, int state, int x, int y, int h
   if (icon > 0 && icon < 250 && WeaponImages[icon] >= 0) {
     DrawImageRotated(4, x, y + 2, 255, WeaponImages[icon], 0, 0.0, 0.6);
   }
-  int hovered = state != 1 && MousePosition[0] >= x + 25 && MousePosition[0] <= x + 25 + hoverWidth &&
-                MousePosition[1] >= y + 7 && MousePosition[1] <= y + 22;
+  int hovered = state != 1 && MousePosition[0] >= x + 25 &&
+                MousePosition[0] <= x + 25 + hoverWidth && MousePosition[1] >= y + 7 &&
+                MousePosition[1] <= y + 22;
   if (hovered) DrawBlendedBox(x + 25, y + 7, hoverWidth, 15, 0xFFFFFF, 0, 2, 60);
   int r = 255, g = 255, b = 255;
   if (state == 1) r = g = b = 155;
@@ -29,7 +30,8 @@ int DrawItemListEntry(int item, const char* name, int state, int x, int y, int h
   DrawColoredText(x + 25, y + 7, name, r, g, b, NormalFont);
   if (state == 0) DrawBlendedBox(x + 25, y + 21, hoverWidth, 1, 0xFFFFFF, 0, 0, 0);
   if (state == 2) {
-    for (int dx = 0; dx < hoverWidth; dx += 6) DrawBlendedBox(x + 25 + dx, y + 21, 3, 1, 0xFF9B9B, 0, 0, 0);
+    for (int dx = 0; dx < hoverWidth; dx += 6)
+      DrawBlendedBox(x + 25 + dx, y + 21, 3, 1, 0xFF9B9B, 0, 0, 0);
   }
   return hovered;
 }
@@ -86,7 +88,8 @@ int RunSlideInNotice(int startX, int restX, int panelY, int windowY, const char*
     DrawTextItem(x + 15, windowY + 15, text, -1);
     EndFrame();
     if (staying) {
-      int left = WasMouseClicked(0, 1), right = WasMouseClicked(1, 1), enter = WasKeyPressed(kSlotEnter, 0);
+      int left = WasMouseClicked(0, 1), right = WasMouseClicked(1, 1),
+          enter = WasKeyPressed(kSlotEnter, 0);
       if (left || right || enter) {
         counter = 199;
         x = restX;

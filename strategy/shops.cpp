@@ -16,8 +16,8 @@
 #include "model/storehouse.h"
 #include "platform/platform.h"
 #include "roster/panels.h"
-#include "strategy/screen_kit.h"
 #include "strategy/map/map_view.h"
+#include "strategy/screen_kit.h"
 
 ShopStock ShopStocks[kShopStockRows];
 
@@ -44,7 +44,8 @@ int StockChance(int item, int base) {
   int field = GetItemTechField(d.Type);
   int bonus = field >= 0 ? b.TechBonus[field] : 0;
   for (int i = 0; i < 5; i++) {
-    int64_t have = static_cast<int64_t>(owner > 0 ? Countries[owner].TechLevels[i] : 0) + b.TechBonus[i];
+    int64_t have =
+        static_cast<int64_t>(owner > 0 ? Countries[owner].TechLevels[i] : 0) + b.TechBonus[i];
     if (d.RequiredTechLevels[i] > have) return 0;
   }
   return 5000 - d.Level * 500 + bonus * 500;
@@ -79,11 +80,13 @@ void RestockShops() {
   static int eligible[kItemRows];
   int count = 0;
   for (int item = 1; item <= 499; item++) {
-    if (ItemDefinitions[item].Special == 0 && ItemDefinitions[item].Type > 0) eligible[count++] = item;
+    if (ItemDefinitions[item].Special == 0 && ItemDefinitions[item].Type > 0)
+      eligible[count++] = item;
   }
   if (count < 5) return;
   for (int b = 0; b <= kMaxBaseId; b++) {
-    for (int s = 0; s < kShopListedSlots; s++) std::memset(&ShopStocks[b].Slots[s], 0, kItemRecordCopiedBytes);
+    for (int s = 0; s < kShopListedSlots; s++)
+      std::memset(&ShopStocks[b].Slots[s], 0, kItemRecordCopiedBytes);
   }
   for (int b = 1; b <= kMaxBaseId; b++) {
     if (ShopCell(b) > 0) RestockBase(b, eligible, count);
@@ -101,7 +104,8 @@ void BuildShopList(int country, ListEntry* list, ListState* state, int mode) {
         for (int s = 0; s < kShopListedSlots && n < kItemListCapacity - 1; s++) {
           int item = ShopStocks[b].Slots[s].ItemId;
           if (!IsItemId(item)) continue;
-          SetItemListEntry(list[n++], item, k.Fund < ItemDefinitions[item].Price ? 2 : 0, kItemSourceShop, s, b);
+          SetItemListEntry(list[n++], item, k.Fund < ItemDefinitions[item].Price ? 2 : 0,
+                           kItemSourceShop, s, b);
         }
       }
     } else {
@@ -135,7 +139,8 @@ void SellStorehouseItem(int country, int slot) {
   if (!IsCountryId(country) || slot < 0 || slot >= kStorehouseUsedSlots) return;
   ItemRecord& r = Storehouses[country].Slots[slot];
   if (!IsItemId(r.ItemId)) return;
-  int64_t fund = static_cast<int64_t>(Countries[country].Fund) + std::max(ItemDefinitions[r.ItemId].Price, 0) / 2;
+  int64_t fund = static_cast<int64_t>(Countries[country].Fund) +
+                 std::max(ItemDefinitions[r.ItemId].Price, 0) / 2;
   Countries[country].Fund = Clamp32(fund);
   ClearItem(&StorehouseItemNames[country].Names[slot], &r);
   if (CurrentCountry == ScenarioState.PlayerCountry) PlaySoundEffect(7, 0, Settings.SoundOff);
@@ -168,7 +173,8 @@ void RunShopScreen(int mode) {
       if (index >= kItemListCapacity || list[index][0] == 0) break;
       const ListEntry& e = list[index];
       int x = 20 + 220 * (i / 17), y = 20 + 20 * (i % 17);
-      const char* name = mode == 0 ? ItemNames[e[0]].Text : StorehouseItemNames[CurrentCountry].Names[e[3]].Text;
+      const char* name =
+          mode == 0 ? ItemNames[e[0]].Text : StorehouseItemNames[CurrentCountry].Names[e[3]].Text;
       if (DrawItemListEntry(e[0], name, e[1], x, y, 190)) hovered = index;
       int price = ItemDefinitions[e[0]].Price;
       DrawNumberItem(x + 170, y + 7, mode == 0 ? price : price / 2, -1);
@@ -188,7 +194,8 @@ void RunShopScreen(int mode) {
       if (mode == 0) {
         DrawItemPanel(ItemNames[e[0]].Text, &ShopStocks[e[4]].Slots[e[3]], 5, 380);
       } else {
-        DrawItemPanel(StorehouseItemNames[CurrentCountry].Names[e[3]].Text, &Storehouses[CurrentCountry].Slots[e[3]], 5, 380);
+        DrawItemPanel(StorehouseItemNames[CurrentCountry].Names[e[3]].Text,
+                      &Storehouses[CurrentCountry].Slots[e[3]], 5, 380);
       }
     }
     EndFrame();

@@ -4,8 +4,8 @@
 #include "model/item_record.h"
 #include "roster/lists.h"
 
-constexpr int kShopStockRows = 202;   // by base id 1..199
-constexpr int kShopStockSlots = 8;    // 0..5 listed, 6 and 7 never used
+constexpr int kShopStockRows = 202;  // by base id 1..199
+constexpr int kShopStockSlots = 8;   // 0..5 listed, 6 and 7 never used
 constexpr int kShopListedSlots = 6;
 constexpr int kShopEntriesPerPage = 51;
 

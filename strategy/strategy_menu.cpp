@@ -19,13 +19,13 @@
 #include "strategy/crafting.h"
 #include "strategy/info_menu.h"
 #include "strategy/map/map_view.h"
-#include "strategy/screen_kit.h"
 #include "strategy/market.h"
-#include "strategy/shops.h"
 #include "strategy/modification_screen.h"
 #include "strategy/personnel_screens.h"
 #include "strategy/recruit.h"
 #include "strategy/reserve_storage.h"
+#include "strategy/screen_kit.h"
+#include "strategy/shops.h"
 #include "strategy/technology.h"
 #include "strategy/training.h"
 
@@ -53,7 +53,8 @@ const Command kStrategyCommands[] = {
     {23, 2, "移動", "ユニークキャラの一括移動を行います。"},
     {24, 2, "解雇", "ユニークキャラの一括解雇を行います。"},
     {25, 2, "訓練", "訓練をしてユニークキャラのＬｖを上昇させます。"},
-    {26, 2, "情報", "拠点内のユニークキャラの情報の確認、装備、スキルの変更、クラスチェンジを行います。"},
+    {26, 2, "情報",
+     "拠点内のユニークキャラの情報の確認、装備、スキルの変更、クラスチェンジを行います。"},
     {31, 3, "師団作成", "師団の作成を行います。"},
     {32, 3, "師団移動", "拠点内にいる師団の一括移動を行います。"},
     {33, 3, "師団確認", "拠点内の師団の確認を行います。"},
@@ -90,25 +91,63 @@ void ShowCommandNotReady() {
 
 void RunStrategyCommand(int code) {
   switch (code) {
-    case 1: RunTechnologyScreen(); break;
-    case 2: RunItemMenu(); break;
-    case 3: RunMaterialMenu(); break;
-    case 11: RunOrganiseScreen(); break;
-    case 12: RunReorganiseScreen(); break;
-    case 13: ReorganiseAllCommons(); break;
-    case 14: RunCharacterActionList(1, 0); break;
-    case 15: RunCharacterActionList(2, 0); break;
-    case 16: RunCharacterActionList(0, 0); break;
-    case 21: RunRecruitScreen(); break;
-    case 22: RunJoinScreen(); break;
-    case 23: RunCharacterActionList(11, 0); break;
-    case 24: RunCharacterActionList(12, 0); break;
-    case 25: RunTrainingScreen(); break;
-    case 26: RunCharacterActionList(10, 0); break;
-    case 32: RunDivisionMoveScreen(0); break;
-    case 34: RunDelegationScreen(); break;
-    case 33: ShowDivisionInfoList(CurrentCountry); break;
-    default: ShowCommandNotReady(); break;
+    case 1:
+      RunTechnologyScreen();
+      break;
+    case 2:
+      RunItemMenu();
+      break;
+    case 3:
+      RunMaterialMenu();
+      break;
+    case 11:
+      RunOrganiseScreen();
+      break;
+    case 12:
+      RunReorganiseScreen();
+      break;
+    case 13:
+      ReorganiseAllCommons();
+      break;
+    case 14:
+      RunCharacterActionList(1, 0);
+      break;
+    case 15:
+      RunCharacterActionList(2, 0);
+      break;
+    case 16:
+      RunCharacterActionList(0, 0);
+      break;
+    case 21:
+      RunRecruitScreen();
+      break;
+    case 22:
+      RunJoinScreen();
+      break;
+    case 23:
+      RunCharacterActionList(11, 0);
+      break;
+    case 24:
+      RunCharacterActionList(12, 0);
+      break;
+    case 25:
+      RunTrainingScreen();
+      break;
+    case 26:
+      RunCharacterActionList(10, 0);
+      break;
+    case 32:
+      RunDivisionMoveScreen(0);
+      break;
+    case 34:
+      RunDelegationScreen();
+      break;
+    case 33:
+      ShowDivisionInfoList(CurrentCountry);
+      break;
+    default:
+      ShowCommandNotReady();
+      break;
   }
 }
 
@@ -117,13 +156,27 @@ void RunItemCommand(int code) {
     case 1:
     case 2:
     case 3:
-    case 4: RunRecipeList(code - 1); break;
-    case 11: RunModificationScreen(); break;
-    case 12: RunShopScreen(0); break;
-    case 21: RunReserveStorageScreen(); break;
-    case 13: RunShopScreen(1); break;
-    case 14: RunStorehouseItemUse(CurrentCountry); break;
-    default: ShowCommandNotReady(); break;
+    case 4:
+      RunRecipeList(code - 1);
+      break;
+    case 11:
+      RunModificationScreen();
+      break;
+    case 12:
+      RunShopScreen(0);
+      break;
+    case 21:
+      RunReserveStorageScreen();
+      break;
+    case 13:
+      RunShopScreen(1);
+      break;
+    case 14:
+      RunStorehouseItemUse(CurrentCountry);
+      break;
+    default:
+      ShowCommandNotReady();
+      break;
   }
 }
 
@@ -147,7 +200,9 @@ void RunCommandMenu(const Command (&commands)[N], const int (&columnX)[5], int h
     const Command* hovered = nullptr;
     for (const Command& c : commands) {
       int grey = flags[c.Code] == 1;
-      if (DrawLabelBox(c.Label, columnX[c.Column], 5 + 45 * row[c.Column], 90, grey ? 1 : 0) && !grey) hovered = &c;
+      if (DrawLabelBox(c.Label, columnX[c.Column], 5 + 45 * row[c.Column], 90, grey ? 1 : 0) &&
+          !grey)
+        hovered = &c;
       row[c.Column]++;
     }
     if (hovered != nullptr) DrawHelpBox(hovered->Help, 5, helpY);
@@ -213,7 +268,8 @@ void MarkDisabledItemCommands(int32_t (&flags)[kCommandFlagCount]) {
 
 void RunStrategyCommandMenu() {
   static const int kColumns[5] = {5, 95, 185, 275, 365};
-  RunCommandMenu(kStrategyCommands, kColumns, 280, MarkDisabledStrategyCommands, 0, RunStrategyCommand);
+  RunCommandMenu(kStrategyCommands, kColumns, 280, MarkDisabledStrategyCommands, 0,
+                 RunStrategyCommand);
 }
 
 void RunItemMenu() {
@@ -284,7 +340,8 @@ void RunCharacterActionList(int mode, int base) {
           for (int r = 0; r < kCharacterListCapacity && rows[r][0] != 0; r++) {
             if (rows[r][2] == 1) MoveCharacterToBase(rows[r][0], target);
           }
-          if (CurrentCountry == ScenarioState.PlayerCountry) PlaySoundEffect(11, 0, Settings.SoundOff);
+          if (CurrentCountry == ScenarioState.PlayerCountry)
+            PlaySoundEffect(11, 0, Settings.SoundOff);
           return;
         }
       }

@@ -17,18 +17,27 @@
 #include "platform/platform.h"
 #include "roster/face_slots.h"
 #include "roster/panels.h"
-#include "strategy/map/map_view.h"
 #include "strategy/info_menu.h"
+#include "strategy/map/map_view.h"
 #include "strategy/map_screen.h"
-#include "strategy/strategy_menu.h"
 #include "strategy/save_load_screen.h"
+#include "strategy/strategy_menu.h"
 #include "strategy/turn_scheduler.h"
 
 namespace {
 
 enum SystemEntry {
-  kEntryStrategy, kEntryExplore, kEntryInformation, kEntryAide, kEntryEndTurn,
-  kEntrySave, kEntryLoad, kEntrySettings, kEntryTitle, kEntryQuit, kEntryCount
+  kEntryStrategy,
+  kEntryExplore,
+  kEntryInformation,
+  kEntryAide,
+  kEntryEndTurn,
+  kEntrySave,
+  kEntryLoad,
+  kEntrySettings,
+  kEntryTitle,
+  kEntryQuit,
+  kEntryCount
 };
 
 struct SystemMenuEntry {
@@ -144,38 +153,97 @@ namespace {
 struct SettingControl {
   const char* Label;
   int X, Y;
-  int ValueX;              // 0: no value shown
-  int32_t* Field;          // nullptr: the window colour dialog
+  int ValueX;      // 0: no value shown
+  int32_t* Field;  // nullptr: the window colour dialog
   int ValueCount;
   const char* Values[6];
-  const char* Helps[6];    // by value; a single help when only Helps[0] is given
+  const char* Helps[6];  // by value; a single help when only Helps[0] is given
 };
 
 const SettingControl* SettingControls(int* count) {
   static const SettingControl kControls[] = {
-      {"音楽", 20, 20, 110, &Settings.MusicOff, 2, {"On", "Off"},
+      {"音楽",
+       20,
+       20,
+       110,
+       &Settings.MusicOff,
+       2,
+       {"On", "Off"},
        {"音楽を鳴らすかどうかを設定します。"}},
-      {"効果音", 20, 40, 110, &Settings.SoundOff, 2, {"On", "Off"},
+      {"効果音",
+       20,
+       40,
+       110,
+       &Settings.SoundOff,
+       2,
+       {"On", "Off"},
        {"効果音を鳴らすかどうかを設定します。"}},
-      {"フェード", 20, 60, 110, &Settings.FadeOff, 2, {"On", "Off"},
+      {"フェード",
+       20,
+       60,
+       110,
+       &Settings.FadeOff,
+       2,
+       {"On", "Off"},
        {"画面切替時のフェードイン/アウトをするか設定します。"}},
-      {"マウス移動", 20, 80, 110, &Settings.MouseMoveOff, 2, {"On", "Off"},
+      {"マウス移動",
+       20,
+       80,
+       110,
+       &Settings.MouseMoveOff,
+       2,
+       {"On", "Off"},
        {"マウスカーソルを自動的に移動するかどうかを設定します。"}},
       {"ウィンドウ設定", 20, 100, 0, nullptr, 0, {}, {"ウィンドウの色、透明度を変更します。"}},
-      {"マップ表示１", 165, 20, 265, &Settings.MapDepthView, 2, {"平面", "奥行き"},
+      {"マップ表示１",
+       165,
+       20,
+       265,
+       &Settings.MapDepthView,
+       2,
+       {"平面", "奥行き"},
        {"マップの表示方法を設定します。"}},
-      {"状況平面表示", 165, 40, 265, &Settings.SituationalFlatView, 2, {"OFF", "On"},
+      {"状況平面表示",
+       165,
+       40,
+       265,
+       &Settings.SituationalFlatView,
+       2,
+       {"OFF", "On"},
        {"マップの表示方法を奥行きにした場合、状況によって平面表示にするかを設定します。"}},
-      {"COM師団の動き", 165, 60, 265, &Settings.HideComMoves, 2, {"表示", "非表示"},
+      {"COM師団の動き",
+       165,
+       60,
+       265,
+       &Settings.HideComMoves,
+       2,
+       {"表示", "非表示"},
        {"戦術ターン時にCOMの操作する師団の動きを表示するか設定します。"}},
-      {"戦闘アニメ", 340, 20, 460, &Settings.BattleAnimation, 6,
+      {"戦闘アニメ",
+       340,
+       20,
+       460,
+       &Settings.BattleAnimation,
+       6,
        {"通常1", "通常2", "拡大表示無1", "拡大表示無2", "簡易表示1", "簡易表示2"},
        {"通常の表示方法です。", "若干戦闘の展開が速くなります。",
         "拡大表示を行わない通常１の表示方法です。", "拡大表示を行わない通常２の表示方法です。",
         "アニメを簡易表示にした通常１です。", "アニメを簡易表示にした通常２です。"}},
-      {"コマンド割り込み", 340, 40, 460, &Settings.CommandInterrupt, 2, {"無し", "有り"},
+      {"コマンド割り込み",
+       340,
+       40,
+       460,
+       &Settings.CommandInterrupt,
+       2,
+       {"無し", "有り"},
        {"ターン経過時も戦闘を続けます。", "ターン経過時に自動でコマンドを表示します。"}},
-      {"台詞表示", 340, 60, 460, &Settings.SpeechOff, 2, {"有り", "無し"},
+      {"台詞表示",
+       340,
+       60,
+       460,
+       &Settings.SpeechOff,
+       2,
+       {"有り", "無し"},
        {"キャラの台詞を表示します。", "キャラの台詞を非表示にします。"}},
   };
   *count = static_cast<int>(sizeof kControls / sizeof kControls[0]);
@@ -276,8 +344,8 @@ namespace {
 
 // A portrait with its shadow, (x, y) the top-left of its 65 x 90 place.
 void DrawAidePortrait(int slot, int x, int y, int hovered) {
-  DrawImagePartStretched(6, x + 18, y + 53, 0, kSpriteGlowDot, 32, 32, 120, UiSheetImage, 0, 26,
-                         16, 0);
+  DrawImagePartStretched(6, x + 18, y + 53, 0, kSpriteGlowDot, 32, 32, 120, UiSheetImage, 0, 26, 16,
+                         0);
   int image = FaceSlots[slot][1];
   DrawImagePart(6, x + 16, y + 26, 0, 0, 32, 36, 255, image, 0);
   DrawImagePart(2, x + 15, y + 25, 0, 0, 32, 36, 255, image, 0);

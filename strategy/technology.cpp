@@ -21,23 +21,29 @@
 namespace {
 
 const char* const kInvestHelp[kTechFields][4] = {
-    {"近接武器技術開発に投資する金額を設定します。", "近接武器技術開発に投資する金額を１０００減らします。",
-     "近接武器技術開発に投資する金額を１０００増やします。", "近接武器技術開発に投資する金額を１００００にします。"},
-    {"射撃武器技術開発に投資する金額を設定します。", "射撃武器技術開発に投資する金額を１０００減らします。",
-     "射撃武器技術開発に投資する金額を１０００増やします。", "射撃武器技術開発に投資する金額を１００００にします。"},
+    {"近接武器技術開発に投資する金額を設定します。",
+     "近接武器技術開発に投資する金額を１０００減らします。",
+     "近接武器技術開発に投資する金額を１０００増やします。",
+     "近接武器技術開発に投資する金額を１００００にします。"},
+    {"射撃武器技術開発に投資する金額を設定します。",
+     "射撃武器技術開発に投資する金額を１０００減らします。",
+     "射撃武器技術開発に投資する金額を１０００増やします。",
+     "射撃武器技術開発に投資する金額を１００００にします。"},
     {"魔法技術開発に投資する金額を設定します。", "魔法技術開発に投資する金額を１０００減らします。",
-     "魔法技術開発に投資する金額を１０００増やします。", "魔法技術開発に投資する金額を１００００にします。"},
+     "魔法技術開発に投資する金額を１０００増やします。",
+     "魔法技術開発に投資する金額を１００００にします。"},
     {"防具技術開発に投資する金額を設定します。", "防具技術開発に投資する金額を１０００減らします。",
-     "防具技術開発に投資する金額を１０００増やします。", "防具技術開発に投資する金額を１００００にします。"},
+     "防具技術開発に投資する金額を１０００増やします。",
+     "防具技術開発に投資する金額を１００００にします。"},
     {"道具技術開発に投資する金額を設定します。", "道具技術開発に投資する金額を１０００減らします。",
-     "道具技術開発に投資する金額を１０００増やします。", "道具技術開発に投資する金額を１００００にします。"},
+     "道具技術開発に投資する金額を１０００増やします。",
+     "道具技術開発に投資する金額を１００００にします。"},
 };
 
 constexpr int kControlDecide = 10;
 constexpr int kControlAllUp = 41;
 constexpr int kControlAllDown = 42;
 constexpr int kControlAllMax = 43;
-
 
 // One step's share of effort for one field; the points it ends with.
 int32_t InvestStep(int32_t points, int32_t& effort, int32_t cap) {
@@ -55,10 +61,14 @@ int32_t InvestStep(int32_t points, int32_t& effort, int32_t cap) {
 // Steps the amount of one field by a control of the screen.
 int32_t StepAmount(int32_t amount, int control) {
   switch (control) {
-    case 1: return amount - 1000 < 1000 ? 0 : amount - 1000;
-    case 2: return std::min(amount + 1000, kTechAmountMax);
-    case 3: return kTechAmountMax;
-    default: return amount;
+    case 1:
+      return amount - 1000 < 1000 ? 0 : amount - 1000;
+    case 2:
+      return std::min(amount + 1000, kTechAmountMax);
+    case 3:
+      return kTechAmountMax;
+    default:
+      return amount;
   }
 }
 
@@ -201,7 +211,10 @@ void RunTechnologyScreen() {
       amounts[field] = StepAmount(amounts[field], (hovered - 1) / 10);
     } else if (hovered >= kControlAllUp && hovered <= kControlAllMax) {
       for (int i = 0; i < kTechFields; i++) {
-        if (IsTechFieldOpen(CurrentCountry, i)) amounts[i] = StepAmount(amounts[i], hovered == kControlAllDown ? 1 : hovered == kControlAllUp ? 2 : 3);
+        if (IsTechFieldOpen(CurrentCountry, i))
+          amounts[i] = StepAmount(amounts[i], hovered == kControlAllDown ? 1
+                                              : hovered == kControlAllUp ? 2
+                                                                         : 3);
       }
     } else if (hovered == kControlDecide) {
       ApplyTechnologyInvestment(CurrentCountry, amounts);

@@ -6,8 +6,8 @@
 #include "frame/sound.h"
 #include "model/character.h"
 #include "model/character_ops.h"
-#include "model/master_data.h"
 #include "model/country_ops.h"
+#include "model/master_data.h"
 #include "model/record_ids.h"
 #include "model/scenario_state.h"
 #include "model/settings.h"
@@ -35,7 +35,8 @@ int GetTrainingCost(int character, int* cost) {
     if (sovereign == character) Countries[country].Sovereign = 0;
     CharacterProfiles[character].Karma = 0;
     RecalculateCharacter(character, 0);
-    int64_t price = static_cast<int64_t>(s.Cost) * (static_cast<int64_t>(s.Level) * 100 + 1000) / 100;
+    int64_t price =
+        static_cast<int64_t>(s.Cost) * (static_cast<int64_t>(s.Level) * 100 + 1000) / 100;
     *cost = Clamp32(price);
     Countries[country].Sovereign = sovereign;
     CharacterProfiles[character] = profile;
@@ -79,7 +80,8 @@ void StepBaseDelegation(int base) {
 }
 
 int IsDelegableBase(int base, int country) {
-  if (!IsBaseId(base) || Bases[base].Cell <= 0 || Bases[base].Owner != country || country <= 0) return 0;
+  if (!IsBaseId(base) || Bases[base].Cell <= 0 || Bases[base].Owner != country || country <= 0)
+    return 0;
   if (!IsMapCell(Bases[base].Cell)) return 0;
   return MapCells[Bases[base].Cell].Terrain != 15;
 }
@@ -90,8 +92,8 @@ int GetJoinCost(int character) {
   for (int slot = 0; slot < 4; slot++) {
     const ItemRecord& r = CharacterEquipmentSets[character].Slots[slot];
     if (r.ItemId <= 0) continue;
-    cost += 10 * static_cast<int64_t>(r.At) + 10 * static_cast<int64_t>(r.Df) + 10 * static_cast<int64_t>(r.MD) +
-            30 * static_cast<int64_t>(r.SD);
+    cost += 10 * static_cast<int64_t>(r.At) + 10 * static_cast<int64_t>(r.Df) +
+            10 * static_cast<int64_t>(r.MD) + 30 * static_cast<int64_t>(r.SD);
     cost += 100 * static_cast<int64_t>(SkillDefinitionOf(r.Skill).Rank / 2);
     int art = r.Art >= 1 && r.Art < kArtRows - 2 ? r.Art : 0;
     cost += 100 * static_cast<int64_t>(ArtDefinitions[art].Rank / 2);
@@ -136,7 +138,9 @@ void BuildJoinList(ListEntry* rows) {
 }
 
 int JoinRegisteredCharacter(int slot) {
-  if (slot < kFirstJoinWorkSlot || slot > kMaxCharacterId || CharacterProfiles[slot].PersonalId <= 0) return 0;
+  if (slot < kFirstJoinWorkSlot || slot > kMaxCharacterId ||
+      CharacterProfiles[slot].PersonalId <= 0)
+    return 0;
   if (!IsCountryId(CurrentCountry)) return 0;
   Country& k = Countries[CurrentCountry];
   int id = FindFreeCharacterSlot();

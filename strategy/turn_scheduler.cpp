@@ -7,8 +7,8 @@
 #include "frame/globals.h"
 #include "frame/sound.h"
 #include "frame/ui/menu.h"
-#include "model/country_ops.h"
 #include "model/character_ops.h"
+#include "model/country_ops.h"
 #include "model/record_ids.h"
 #include "model/scenario_state.h"
 #include "model/settings.h"
@@ -205,7 +205,8 @@ void ApplyPassHealing(int character) {
     const Division& v = Divisions[division];
     int cell = IsMapCell(v.Cell) ? v.Cell : 0;
     int base = MapCells[cell].Base;
-    if (IsBaseId(base) && Bases[base].Owner == v.Country && FindAdjacentOwnBase(division) > 0) p += 10;
+    if (IsBaseId(base) && Bases[base].Owner == v.Country && FindAdjacentOwnBase(division) > 0)
+      p += 10;
   }
   if (RevivesAfterDown(character)) p += 10;
   if (CountCharacterSkill(character, kSkillRecovery) > 0) p += 10;

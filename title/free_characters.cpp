@@ -25,10 +25,14 @@ constexpr int kMaxDrawnSkill = 175;
 
 int FreeCharacterCount(int scenario) {
   switch (scenario) {
-    case 1: return 8;
-    case 2: return 24;
-    case 5: return 250;
-    default: return 200;
+    case 1:
+      return 8;
+    case 2:
+      return 24;
+    case 5:
+      return 250;
+    default:
+      return 200;
   }
 }
 
@@ -71,7 +75,8 @@ int32_t* BaseStats(CharacterProfile& p, int k) {
 }
 
 int32_t* GrowthStats(CharacterProfile& p, int k) {
-  int32_t* stats[] = {&p.GrowthStr, &p.GrowthVit, &p.GrowthDex, &p.GrowthAgi, &p.GrowthMag, &p.GrowthCom};
+  int32_t* stats[] = {&p.GrowthStr, &p.GrowthVit, &p.GrowthDex,
+                      &p.GrowthAgi, &p.GrowthMag, &p.GrowthCom};
   return stats[k];
 }
 
@@ -87,19 +92,41 @@ int MeetsSkillPrerequisite(int id, int skill) {
   auto has = [id](int kind) { return HasEquipmentOfKind(id, kind); };
   auto knows = [id](int s) { return CountCharacterSkill(id, s) > 0; };
   switch (skill) {
-    case 3: case 11: return has(5);
-    case 37: return has(5) && has(6);
-    case 5: case 7: case 71: return has(1);
-    case 8: case 38: return has(2);
-    case 9: case 39: return has(3);
-    case 10: case 40: return has(4);
-    case 12: case 41: return has(6);
-    case 13: case 42: return has(7);
-    case 4: return has(98);
-    case 62: return has(99);
-    case 43: case 53: return knows(1) || knows(2) || knows(19) || knows(23);
-    case 70: return knows(19) || knows(64);
-    default: return 1;
+    case 3:
+    case 11:
+      return has(5);
+    case 37:
+      return has(5) && has(6);
+    case 5:
+    case 7:
+    case 71:
+      return has(1);
+    case 8:
+    case 38:
+      return has(2);
+    case 9:
+    case 39:
+      return has(3);
+    case 10:
+    case 40:
+      return has(4);
+    case 12:
+    case 41:
+      return has(6);
+    case 13:
+    case 42:
+      return has(7);
+    case 4:
+      return has(98);
+    case 62:
+      return has(99);
+    case 43:
+    case 53:
+      return knows(1) || knows(2) || knows(19) || knows(23);
+    case 70:
+      return knows(19) || knows(64);
+    default:
+      return 1;
   }
 }
 
@@ -363,7 +390,8 @@ void RollStartingSkills(int id) {
     if (!IsSkillId(skill)) continue;
     p.EquippedSkills[i] = skill;
     const SkillDefinition& d = SkillDefinitions[skill];
-    if (d.Rank > 0 && d.Category != 2 && acquired[skill] == 0 && RollRandom(1000) > 700) acquired[skill] = 1;
+    if (d.Rank > 0 && d.Category != 2 && acquired[skill] == 0 && RollRandom(1000) > 700)
+      acquired[skill] = 1;
   }
 
   int extra = 0;
@@ -398,8 +426,8 @@ void GiveStartingEquipment(int id) {
   static const int kFighterKits[5][3] = {{1, 2, 3}, {8, 2, 0}, {4, 2, 0}, {16, 2, 0}, {33, 2, 3}};
   static const int kArcherKits[4][3] = {{1, 9, 13}, {16, 9, 0}, {33, 9, 13}, {8, 9, 0}};
   static const int kFixedKits[17][3] = {
-      {0, 0, 0}, {0, 0, 0}, {5, 6, 0},     {0, 0, 0},    {4, 2, 0},   {0, 0, 0},
-      {5, 7, 0}, {34, 6, 0}, {0, 9, 13},   {0, 9, 14},   {34, 17, 35}, {0, 0, 0},
+      {0, 0, 0},       {0, 0, 0},       {5, 6, 0},  {0, 0, 0},   {4, 2, 0},    {0, 0, 0},
+      {5, 7, 0},       {34, 6, 0},      {0, 9, 13}, {0, 9, 14},  {34, 17, 35}, {0, 0, 0},
       {100, 102, 103}, {118, 102, 103}, {5, 6, 14}, {0, 6, 106}, {33, 9, 13},
   };
   const int cls = CharacterProfiles[id].StartClass;
@@ -454,8 +482,10 @@ void AssignUniqueCharacterNumber(int id) {
     p.PersonalId = 1000 + RollRandom(50000);
     p.CreatorInstallIdA = SystemRecord.InstallIdA;
     p.CreatorInstallIdB = SystemRecord.InstallIdB;
-    const int32_t at[6] = {PlayClock.Year, PlayClock.Month, PlayClock.Day, PlayClock.Hour, PlayClock.Minute,
-                           PlayClock.Hours * 3600 + PlayClock.Minutes * 60 + PlayClock.Seconds};
+    const int32_t at[6] = {
+        PlayClock.Year,   PlayClock.Month,
+        PlayClock.Day,    PlayClock.Hour,
+        PlayClock.Minute, PlayClock.Hours * 3600 + PlayClock.Minutes * 60 + PlayClock.Seconds};
     std::memcpy(p.CreatedAt, at, sizeof at);
     if (!NumberClashes(id, p.PersonalId)) return;
     if (++clashes % 10000 != 0) continue;

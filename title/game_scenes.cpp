@@ -31,9 +31,9 @@ void RunActingCountryTurn() {
 
 void RegisterGameScenes() {
   static const SceneEntry kScenes[] = {
-      {kSceneTurn, RunActingCountryTurn}, {kSceneScheduler, ScheduleNextTurn},
-      {kSceneDungeonEntry, EnterDungeon},  {kSceneDungeon, RunDungeonScreen},
-      {kSceneQuestStart, StartQuestMode},  {kSceneQuestTown, RunQuestTown},
+      {kSceneTurn, RunActingCountryTurn},   {kSceneScheduler, ScheduleNextTurn},
+      {kSceneDungeonEntry, EnterDungeon},   {kSceneDungeon, RunDungeonScreen},
+      {kSceneQuestStart, StartQuestMode},   {kSceneQuestTown, RunQuestTown},
       {kSceneReturnToTitle, ReturnToTitle}, {kSceneTitle, RunTitleScene},
       {kSceneEnding, RunGameClearedScene},
   };

@@ -76,7 +76,8 @@ int PickRegisteredCharacter(TitleChoice* choice) {
   ListState state{};
   state.Words[3] = 1;
   const int picked = RunCharacterListScreen(rows, &state);
-  const int result = IsCharacterId(picked) && picked >= kFirstWorkSlot ? FindRegistryEntry(picked) : 0;
+  const int result =
+      IsCharacterId(picked) && picked >= kFirstWorkSlot ? FindRegistryEntry(picked) : 0;
   for (int w = kFirstWorkSlot; w <= kMaxCharacterId; ++w) DeleteCharacter(w);
   return result;
 }

@@ -35,9 +35,7 @@ void Cap(int32_t* v, int cap) {
   if (*v > cap) *v = cap;
 }
 
-const char* ClassNameOf(int classId) {
-  return ClassNames[IsClassId(classId) ? classId : 0].Text;
-}
+const char* ClassNameOf(int classId) { return ClassNames[IsClassId(classId) ? classId : 0].Text; }
 
 // The ten records of a registry entry, copied whole.
 struct EntryCopy {
@@ -164,8 +162,10 @@ void RunPlayRecords(TitleChoice* choice) {
     if (!WasMouseClicked(0, 1) || hovered == 0) continue;
     const int x = MousePosition[0], y = MousePosition[1];
     Sound(32);
-    if (hovered == 3) RunObtainedItemsList(choice);
-    else RunRegistryBrowser(choice, hovered - 1);
+    if (hovered == 3)
+      RunObtainedItemsList(choice);
+    else
+      RunRegistryBrowser(choice, hovered - 1);
     MouseBack(x, y);
   }
 }
@@ -281,7 +281,8 @@ void RunObtainedItemsList(TitleChoice* choice) {
     int hovered = 0;
     const int mx = MousePosition[0], my = MousePosition[1];
     for (int r = 0; r < kObtainedPageRows; ++r) {
-      const int item = ids[page * kObtainedPageRows + r < count ? page * kObtainedPageRows + r : count];
+      const int item =
+          ids[page * kObtainedPageRows + r < count ? page * kObtainedPageRows + r : count];
       if (item == 0) break;
       const int x = 20 + (r / 23) * 170;
       const int y = 20 + 20 * (r % 23);

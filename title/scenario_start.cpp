@@ -112,7 +112,8 @@ void SetUpCountry(int scenario, int c) {
 
   static const int kStarterStock[][2] = {{10, 5}, {19, 5}, {21, 3}, {44, 1}};
   for (const auto& stock : kStarterStock) {
-    for (int n = 0; n < stock[1]; n++) AddItemToStorehouse(c, &ItemNames[stock[0]], &ItemTemplates[stock[0]]);
+    for (int n = 0; n < stock[1]; n++)
+      AddItemToStorehouse(c, &ItemNames[stock[0]], &ItemTemplates[stock[0]]);
   }
 
   switch (scenario) {
@@ -343,7 +344,9 @@ int PickFreeBase(int country, int mode) {
     } else {
       int near = 0;
       for (int o = 1; o <= kMaxBaseId && !near; o++) {
-        if (Bases[o].Cell > 0 && Bases[o].Owner == country && GetCellDistance(base.Cell, Bases[o].Cell) / 32 <= 12) near = 1;
+        if (Bases[o].Cell > 0 && Bases[o].Owner == country &&
+            GetCellDistance(base.Cell, Bases[o].Cell) / 32 <= 12)
+          near = 1;
       }
       if (!near) continue;
     }
@@ -409,7 +412,8 @@ void CreateGarrisonDivision(int country, int base) {
   division.HomeBase = base;
   division.Status = 1;
   for (int slot = 0; slot < 4; slot++) {
-    CopyTemplateItem(slot < 3 ? 10 : 19, &DivisionItemSets[d].Slots[slot], &DivisionItemNameSets[d].Names[slot]);
+    CopyTemplateItem(slot < 3 ? 10 : 19, &DivisionItemSets[d].Slots[slot],
+                     &DivisionItemNameSets[d].Names[slot]);
   }
 }
 
@@ -418,9 +422,9 @@ namespace {
 // The hard-mode replacement by item type (1..11) and grade (3..0); 0 none.
 int ReplacementItem(int type, int grade) {
   static const int kByType[12][4] = {
-      {0, 0, 0, 0},     {82, 82, 82, 47},  {101, 101, 101, 91}, {94, 94, 94, 95},
-      {98, 98, 98, 99}, {57, 57, 57, 58},  {87, 87, 87, 88},    {62, 62, 62, 63},
-      {0, 0, 0, 0},     {0, 0, 0, 0},      {0, 67, 50, 71},     {0, 52, 54, 75},
+      {0, 0, 0, 0},     {82, 82, 82, 47}, {101, 101, 101, 91}, {94, 94, 94, 95},
+      {98, 98, 98, 99}, {57, 57, 57, 58}, {87, 87, 87, 88},    {62, 62, 62, 63},
+      {0, 0, 0, 0},     {0, 0, 0, 0},     {0, 67, 50, 71},     {0, 52, 54, 75},
   };
   if (type < 1 || type > 11 || grade < 0 || grade > 3) return 0;
   return kByType[type][grade];
@@ -514,9 +518,9 @@ void GiveCarriedItem(int id) {
   ItemRecord& request = ChestItems[s];
   std::memset(&request, 0, kItemRecordCopiedBytes);
   request.ItemId = kTreasureRequestItem;
-  request.At = level;            // level
-  request.Df = type + 6;         // exactly this item type
-  request.MD = 2;                // levels L - 2 .. L
+  request.At = level;     // level
+  request.Df = type + 6;  // exactly this item type
+  request.MD = 2;         // levels L - 2 .. L
   request.SD = noOneOfAKind;
   RollTreasureItem(s, o, level);
 
@@ -526,7 +530,8 @@ void GiveCarriedItem(int id) {
     ItemName& name = StorehouseItemNames[kMonsterCountry].Names[p];
     name = ItemNames[rolled];
     TerminateField(name.Text, sizeof name.Text);
-    if (std::memcmp(&request, &ItemTemplates[rolled], kItemRecordCopiedBytes) != 0) JoinText(name.Text, name.Text, "＋");
+    if (std::memcmp(&request, &ItemTemplates[rolled], kItemRecordCopiedBytes) != 0)
+      JoinText(name.Text, name.Text, "＋");
     std::memcpy(&Storehouses[kMonsterCountry].Slots[p], &request, kItemRecordCopiedBytes);
     Storehouses[kMonsterCountry].Slots[p].ExclusiveOwner = CharacterProfiles[id].PersonalId;
   }

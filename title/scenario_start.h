@@ -13,7 +13,7 @@ struct NewCountryRequest {
   int32_t Members[kNewCountryMembers];  // registry entries 200..279; 0 = empty; 0 the sovereign
   int32_t Unused5;
   int32_t HomeBase;
-  int32_t Country;                      // always 100
+  int32_t Country;  // always 100
   int32_t Unused8[2];
 };
 static_assert(sizeof(NewCountryRequest) == 40);
@@ -24,8 +24,8 @@ void StartScenario(int scenario, NewCountryRequest* request, int playerCountry);
 void CreateRegisteredCountry(NewCountryRequest* request);
 void PlaceRegistryCharacters(const NewCountryRequest* request);
 void CreateRandomCountries();
-int CreateRandomCountry();     // 1 when a country was made
-int PickFreeUnique();          // a character id, or 0
+int CreateRandomCountry();                // 1 when a country was made
+int PickFreeUnique();                     // a character id, or 0
 int PickFreeBase(int country, int mode);  // mode 0 castles, 1 near the country; a base or 0
 void CreateGarrisons(int country);
 void CreateGarrisonDivision(int country, int base);

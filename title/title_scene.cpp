@@ -186,19 +186,24 @@ void PlayTitleIntro(TitleChoice* choice) {
     if (!BeginFrame(0, 5)) return;
     SetDrawBrightness(255, 255, 255);
     if (f < 40) DrawRectangle(0, 0, kScreenWidth, kScreenHeight, MakeColor(255, 255, 255), 1);
-    DrawImagePart(4, 0, 0, 0, 0, kScreenWidth, kScreenHeight, f < 40 ? f * 6 + 10 : 255, images[0], 0);
+    DrawImagePart(4, 0, 0, 0, 0, kScreenWidth, kScreenHeight, f < 40 ? f * 6 + 10 : 255, images[0],
+                  0);
     RunEffectLayer(2);
     if (f >= 50) {
       int alpha = f * 8 - 390;
       if (alpha > 250) alpha = 250;
       SetDrawBrightness(120, 200, 250);
       DrawWholeImage(6, CentredX(images[1]), kLogoY, alpha, images[1]);
-      for (int i = 0; i < 3; i++) DrawWholeImage(6, CentredX(images[2 + i]), kMenuWordY[i], alpha, images[2 + i]);
-      for (int i = 0; i < 2; i++) DrawWholeImage(6, CentredX(images[5 + i]), kFootY[i], alpha, images[5 + i]);
+      for (int i = 0; i < 3; i++)
+        DrawWholeImage(6, CentredX(images[2 + i]), kMenuWordY[i], alpha, images[2 + i]);
+      for (int i = 0; i < 2; i++)
+        DrawWholeImage(6, CentredX(images[5 + i]), kFootY[i], alpha, images[5 + i]);
     }
     SetDrawBrightness(255, 255, 255);
     EndFrame();
-    if (WasMouseClicked(0, kClickOnce) || WasMouseClicked(1, kClickOnce) || WasKeyPressed(kSlotEnter, 0)) return;
+    if (WasMouseClicked(0, kClickOnce) || WasMouseClicked(1, kClickOnce) ||
+        WasKeyPressed(kSlotEnter, 0))
+      return;
   }
 }
 
@@ -222,7 +227,8 @@ int DrawTitleScreen(TitleChoice* choice, int mode) {
       }
     }
   }
-  for (int i = 0; i < 2; i++) DrawWholeImage(6, CentredX(images[5 + i]), kFootY[i], 250, images[5 + i]);
+  for (int i = 0; i < 2; i++)
+    DrawWholeImage(6, CentredX(images[5 + i]), kFootY[i], 250, images[5 + i]);
   SetDrawBrightness(255, 255, 255);
   return hovered;
 }

@@ -9,9 +9,9 @@ constexpr int kTitleImageCount = 7;  // gdata\tai00.bmp .. tai06.bmp
 
 // The title flow's working record, made fresh by every run of the title.
 struct TitleChoice {
-  int32_t Scenario;                 // 1..6; 0 before a choice
+  int32_t Scenario;  // 1..6; 0 before a choice
   int32_t PlayerCountry;
-  NewCountryRequest NewCountry;     // all zero unless a new country was made
+  NewCountryRequest NewCountry;  // all zero unless a new country was made
   int32_t Unused12[2];
   int32_t HardModeChosen;
   int32_t TitleImages[kTitleImageCount];  // 0 backdrop, 1 logo, 2..4 menu, 5..6 foot

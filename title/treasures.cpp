@@ -52,10 +52,14 @@ int OtherChestHolds(int item, int object) {
 int FitsLevelWindow(int level, int wanted, int window) {
   if (level > wanted) return 0;
   switch (window) {
-    case 0: return level >= wanted - 4;
-    case 1: return level == wanted;
-    case 2: return level >= wanted - 2;
-    default: return 1;
+    case 0:
+      return level >= wanted - 4;
+    case 1:
+      return level == wanted;
+    case 2:
+      return level >= wanted - 2;
+    default:
+      return 1;
   }
 }
 
@@ -288,11 +292,37 @@ int IsDungeonExplored(int dungeon) {
 int GetAreaTreasureLevel(int dungeon) {
   int cap = 0;
   switch (dungeon) {
-    case 1: case 4: case 5: case 12: cap = 4; break;
-    case 2: case 3: case 7: case 13: case 15: cap = 5; break;
-    case 8: case 9: case 10: case 11: cap = 6; break;
-    case 6: case 14: case 16: case 17: cap = 7; break;
-    case 80: case 81: case 82: case 83: case 84: return 6;
+    case 1:
+    case 4:
+    case 5:
+    case 12:
+      cap = 4;
+      break;
+    case 2:
+    case 3:
+    case 7:
+    case 13:
+    case 15:
+      cap = 5;
+      break;
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+      cap = 6;
+      break;
+    case 6:
+    case 14:
+    case 16:
+    case 17:
+      cap = 7;
+      break;
+    case 80:
+    case 81:
+    case 82:
+    case 83:
+    case 84:
+      return 6;
     case 90:
       if (CurrentFloor >= 0 && CurrentFloor <= 4) return 7;
       if (CurrentFloor >= 5 && CurrentFloor <= 9) return 6;
@@ -300,7 +330,8 @@ int GetAreaTreasureLevel(int dungeon) {
       if (CurrentFloor >= 15 && CurrentFloor <= 17) return 4;
       if (CurrentFloor >= 18 && CurrentFloor <= 19) return 3;
       break;
-    default: break;
+    default:
+      break;
   }
   if (ScenarioState.HardMode != 0) cap += RollRandom(199) / 100;
   return cap;
@@ -357,7 +388,9 @@ void RollTreasureItem(int slot, int object, int tier) {
   if (count > 0) {
     for (int tries = 0; tries < 200; tries++) {
       const int id = candidates[RollRandom(count - 1)];
-      if (id >= 1 && id <= 498 && ItemDefinitions[id].Type > 0 && TryPlaceTreasureItem(slot, id, tier)) return;
+      if (id >= 1 && id <= 498 && ItemDefinitions[id].Type > 0 &&
+          TryPlaceTreasureItem(slot, id, tier))
+        return;
     }
   }
   TryPlaceTreasureItem(slot, kFallbackTreasureItem, tier);
@@ -411,7 +444,11 @@ void AddRandomItemBonus(ItemRecord* r) {
     int32_t* stats[] = {&r->Str, &r->Vit, &r->Dex, &r->Agi, &r->Mag, &r->Com};
     const int32_t templateStats[] = {t.Str, t.Vit, t.Dex, t.Agi, t.Mag, t.Com};
     switch (field) {
-      case 0: value = &r->Df; templateValue = t.Df; g = IsArmourType(type) ? RollRandom(7) : RollRandom(5); break;
+      case 0:
+        value = &r->Df;
+        templateValue = t.Df;
+        g = IsArmourType(type) ? RollRandom(7) : RollRandom(5);
+        break;
       case 1: {
         value = &r->Wt;
         templateValue = t.Wt;
@@ -419,11 +456,31 @@ void AddRandomItemBonus(ItemRecord* r) {
         if (g < 1) g = 1;
         break;
       }
-      case 2: value = &r->Hp; templateValue = t.Hp; g = 4 * RollRandom(5); break;
-      case 3: value = &r->Ap; templateValue = t.Ap; g = 2 * RollRandom(4); break;
-      case 10: value = &r->MD; templateValue = t.MD; g = IsArmourType(type) ? RollRandom(7) : RollRandom(5); break;
-      case 11: value = &r->SD; templateValue = t.SD; g = RollRandom(5); break;
-      case 12: value = &r->At; templateValue = t.At; g = RollRandom(7); break;
+      case 2:
+        value = &r->Hp;
+        templateValue = t.Hp;
+        g = 4 * RollRandom(5);
+        break;
+      case 3:
+        value = &r->Ap;
+        templateValue = t.Ap;
+        g = 2 * RollRandom(4);
+        break;
+      case 10:
+        value = &r->MD;
+        templateValue = t.MD;
+        g = IsArmourType(type) ? RollRandom(7) : RollRandom(5);
+        break;
+      case 11:
+        value = &r->SD;
+        templateValue = t.SD;
+        g = RollRandom(5);
+        break;
+      case 12:
+        value = &r->At;
+        templateValue = t.At;
+        g = RollRandom(7);
+        break;
       default:
         value = stats[field - 4];
         templateValue = templateStats[field - 4];
@@ -431,7 +488,8 @@ void AddRandomItemBonus(ItemRecord* r) {
         break;
     }
     if (RollRandom(300) <= (templateValue > 0 ? 250 : 50)) {
-      const int64_t changed = RollRandom(900) < 700 ? static_cast<int64_t>(*value) + g : static_cast<int64_t>(*value) - g;
+      const int64_t changed = RollRandom(900) < 700 ? static_cast<int64_t>(*value) + g
+                                                    : static_cast<int64_t>(*value) - g;
       *value = Clamp32(changed);
     }
   }
@@ -469,20 +527,24 @@ void FillSkillBook(int slot) {
 
 void AddRandomItemSkill(ItemRecord* r, int tier, int character) {
   static int candidates[kSkillRows];
-  const int k = RollRandomPower(r, r != nullptr ? r->Skill : 0, tier, candidates, ListItemSkills, [&](int skill, int v) {
-    const int bar = PowerBar(SkillDefinitions[skill].Rank, v, 0);
-    return IsCharacterId(character) && CharacterSkillSets[character].Acquired[skill] != 0 ? bar / 4 : bar;
-  });
+  const int k = RollRandomPower(
+      r, r != nullptr ? r->Skill : 0, tier, candidates, ListItemSkills, [&](int skill, int v) {
+        const int bar = PowerBar(SkillDefinitions[skill].Rank, v, 0);
+        return IsCharacterId(character) && CharacterSkillSets[character].Acquired[skill] != 0
+                   ? bar / 4
+                   : bar;
+      });
   if (k > 0) r->Skill = k;
 }
 
 void AddRandomItemArt(ItemRecord* r, int tier) {
   static int candidates[kArtRows];
-  const int k = RollRandomPower(r, r != nullptr ? r->Art : 0, tier, candidates, ListItemArts, [](int art, int v) {
-    const int target = ArtDefinitions[art].Target;
-    const int bonus = (target == 1 || target == 3) ? 10 : (target == 2 || target == 4) ? 20 : 0;
-    return PowerBar(ArtDefinitions[art].Rank, v, bonus);
-  });
+  const int k = RollRandomPower(
+      r, r != nullptr ? r->Art : 0, tier, candidates, ListItemArts, [](int art, int v) {
+        const int target = ArtDefinitions[art].Target;
+        const int bonus = (target == 1 || target == 3) ? 10 : (target == 2 || target == 4) ? 20 : 0;
+        return PowerBar(ArtDefinitions[art].Rank, v, bonus);
+      });
   if (k > 0) r->Art = k;
 }
 
@@ -541,7 +603,8 @@ void RefillDungeonFloor(int dungeon, int floor) {
   for (int o = 0; o < kObjectSlots; o++) {
     const DungeonObject& object = DungeonObjects[o];
     if (object.Dungeon != dungeon || object.Floor != floor) continue;
-    if (object.Kind == kEventObject && object.Cell >= 0 && object.Cell < kRoomsPerFloor) marked[object.Cell] = 1;
+    if (object.Kind == kEventObject && object.Cell >= 0 && object.Cell < kRoomsPerFloor)
+      marked[object.Cell] = 1;
     if (object.Kind == kItemChest || object.Kind == kMoneyChest) chests++;
   }
   int cells[kRoomsPerFloor];

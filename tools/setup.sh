@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libfreetype-dev
-          zlib1g-dev fonts-ipafont-gothic libgtest-dev libgmock-dev libbenchmark-dev lame
+          zlib1g-dev fonts-ipafont-gothic libgtest-dev libgmock-dev libbenchmark-dev lame clang-format
           xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do

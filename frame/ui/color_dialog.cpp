@@ -13,7 +13,6 @@ namespace {
 
 int Clamp(int v, int low, int high) { return v < low ? low : (v > high ? high : v); }
 
-
 enum ColorItem {
   kItemNone = 0,  // 1..3: the red, green and blue rows
   kItemRandom = 4,
@@ -43,8 +42,7 @@ void RunWindowColorDialog() {
       int row = kRowY[i];
       if (DrawTextItem(20, row + 5, kLabels[i], 0)) hovered = i + 1;
       DrawNumberItem(60, row + 5, value[i], -1);
-      SetDrawBrightness(Settings.WindowColor[0], Settings.WindowColor[1],
-                        Settings.WindowColor[2]);
+      SetDrawBrightness(Settings.WindowColor[0], Settings.WindowColor[1], Settings.WindowColor[2]);
       DrawImagePartStretched(2, 106, row + 13, 0, 28, 114, 6, 255, BarImage, 0, 255, 6, 0);
       DrawImagePart(4, value[i] + 100, row, 0, 0, 16, 28, 255, BarImage, 0);
       SetDrawBrightness(255, 255, 255);

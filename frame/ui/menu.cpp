@@ -21,7 +21,6 @@ int IsAbsent(const char* text) { return std::strcmp(text, "0") == 0 ? 1 : 0; }
 
 int Clamp(int v, int low, int high) { return v < low ? low : (v > high ? high : v); }
 
-
 int PointerIn(int x1, int y1, int x2, int y2) {
   return MousePosition[0] >= x1 && MousePosition[0] < x2 && MousePosition[1] >= y1 &&
                  MousePosition[1] < y2
@@ -129,9 +128,7 @@ int PercentOf(int max, int64_t value) {
 
 int64_t ValueAt(int max, int percent) { return int64_t{max} * percent / 100; }
 
-int Signed(int64_t value, int negative) {
-  return static_cast<int>(negative ? -value : value);
-}
+int Signed(int64_t value, int negative) { return static_cast<int>(negative ? -value : value); }
 
 }  // namespace
 
@@ -153,14 +150,14 @@ int RunPopupMenu(const char* e1, const char* e2, const char* e3, const char* e4,
   return RunMenu(entries, 20, 0);
 }
 
-int RunLongPopupMenu(const char* e1, const char* e2, const char* e3, const char* e4,
-                     const char* e5, const char* e6, const char* e7, const char* e8,
-                     const char* e9, const char* e10, const char* e11, const char* e12,
-                     const char* e13, const char* e14, const char* e15, const char* e16,
-                     const char* e17, const char* e18, const char* e19, const char* e20,
-                     const char* e21, const char* e22, const char* e23, const char* e24,
-                     const char* e25, const char* e26, const char* e27, const char* e28,
-                     const char* e29, const char* e30) {
+int RunLongPopupMenu(const char* e1, const char* e2, const char* e3, const char* e4, const char* e5,
+                     const char* e6, const char* e7, const char* e8, const char* e9,
+                     const char* e10, const char* e11, const char* e12, const char* e13,
+                     const char* e14, const char* e15, const char* e16, const char* e17,
+                     const char* e18, const char* e19, const char* e20, const char* e21,
+                     const char* e22, const char* e23, const char* e24, const char* e25,
+                     const char* e26, const char* e27, const char* e28, const char* e29,
+                     const char* e30) {
   const char* entries[30] = {e1,  e2,  e3,  e4,  e5,  e6,  e7,  e8,  e9,  e10,
                              e11, e12, e13, e14, e15, e16, e17, e18, e19, e20,
                              e21, e22, e23, e24, e25, e26, e27, e28, e29, e30};
@@ -307,8 +304,8 @@ int InputTextBounded(char* buffer, int bufferSize, int maxLength) {
   const int white = static_cast<int>(MakeColor(255, 255, 255));
   SetTextInputColors(white, white, static_cast<int>(MakeColor(155, 155, 255)),
                      static_cast<int>(MakeColor(255, 155, 155)),
-                     static_cast<int>(MakeColor(105, 255, 105)), white, white, 0, 0, 0, -1, -1,
-                     -1, -1, -1);
+                     static_cast<int>(MakeColor(105, 255, 105)), white, white, 0, 0, 0, -1, -1, -1,
+                     -1, -1);
   int result = InputTextModal(x + 20, y + 20, maxLength, buffer, 1);
   buffer[bufferSize - 1] = 0;
   if (result == -1) {

@@ -6,13 +6,13 @@
 
 // Menus open at the pointer. "0" marks an absent entry, which takes no row;
 // the answer is the entry's position in the argument list, 0 when cancelled.
-int RunPopupMenu(const char* e1, const char* e2 = "0", const char* e3 = "0",
-                 const char* e4 = "0", const char* e5 = "0", const char* e6 = "0",
-                 const char* e7 = "0", const char* e8 = "0", const char* e9 = "0",
-                 const char* e10 = "0", const char* e11 = "0", const char* e12 = "0",
-                 const char* e13 = "0", const char* e14 = "0", const char* e15 = "0",
-                 const char* e16 = "0", const char* e17 = "0", const char* e18 = "0",
-                 const char* e19 = "0", const char* e20 = "0");
+int RunPopupMenu(const char* e1, const char* e2 = "0", const char* e3 = "0", const char* e4 = "0",
+                 const char* e5 = "0", const char* e6 = "0", const char* e7 = "0",
+                 const char* e8 = "0", const char* e9 = "0", const char* e10 = "0",
+                 const char* e11 = "0", const char* e12 = "0", const char* e13 = "0",
+                 const char* e14 = "0", const char* e15 = "0", const char* e16 = "0",
+                 const char* e17 = "0", const char* e18 = "0", const char* e19 = "0",
+                 const char* e20 = "0");
 int RunLongPopupMenu(const char* e1, const char* e2 = "0", const char* e3 = "0",
                      const char* e4 = "0", const char* e5 = "0", const char* e6 = "0",
                      const char* e7 = "0", const char* e8 = "0", const char* e9 = "0",
@@ -34,7 +34,8 @@ int InputNumber(int initial, int max);
 // One-line text entry into buffer (bufferSize bytes, at most maxLength of
 // them text). Answers 1 when Enter is still held after the entry.
 int InputTextBounded(char* buffer, int bufferSize, int maxLength);
-template <size_t N> int InputText(char (&buffer)[N], int maxLength) {
+template <size_t N>
+int InputText(char (&buffer)[N], int maxLength) {
   return InputTextBounded(buffer, static_cast<int>(N), maxLength);
 }
 
@@ -45,7 +46,7 @@ struct ProgressState {
   int32_t Countdown;  // redraw throttle
   int32_t Reload;
   int32_t Decrement;
-  int32_t Dots;       // 0..3 dots after the text
+  int32_t Dots;  // 0..3 dots after the text
 };
 static_assert(sizeof(ProgressState) == 24);
 extern struct ProgressState ProgressState;

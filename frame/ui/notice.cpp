@@ -22,7 +22,6 @@ int TextWidth(const char* text, int font) {
   return MeasureTextWidth(text, static_cast<int>(std::strlen(text)), font);
 }
 
-
 // A notice closes on a click of either button, Enter held, or by itself.
 int NoticeClosed(int frame) {
   if (WasMouseClicked(0, kClickOnce) || WasMouseClicked(1, kClickOnce)) return 1;
@@ -181,7 +180,9 @@ void AnimateValueChange(int start, int max, int delta, int r, int g, int b) {
               static_cast<int>(top / gaugeScale));
     DrawColoredNumber(x + 220, 288, static_cast<int>(shown / 100), 255, 255, 255, LargeFont);
     EndFrame();
-    if (WasMouseClicked(1, kClickOnce) || WasMouseClicked(0, kClickOnce) || WasKeyPressed(kSlotEnter, 1)) break;
+    if (WasMouseClicked(1, kClickOnce) || WasMouseClicked(0, kClickOnce) ||
+        WasKeyPressed(kSlotEnter, 1))
+      break;
     if (frame < 20) {
       shown += step;
       if (frame % 3 == 0 && shown != target) PlayUiSound(delta > 0 ? 0 : 17);

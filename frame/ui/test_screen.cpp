@@ -77,7 +77,7 @@ void DrawDialogBackdrop(const DialogAnswers& a) {
 
 void RunDrawingTestScreen() {
   int sample = CreateSampleImage();
-  static const char* const kBlendNames[7] = {"0 なし", "1 なし", "2 黒抜き", "3 半透明",
+  static const char* const kBlendNames[7] = {"0 なし",         "1 なし", "2 黒抜き", "3 半透明",
                                              "4 半透明黒抜き", "5 加算", "6 減算"};
   const int fonts[5] = {NormalFont, SmallFont, LargeFont, HugeFont, TinyFont};
   static const char* const kFontNames[5] = {"Normal 14", "Small 10", "Large 20", "Huge 25",
@@ -114,7 +114,9 @@ void RunDrawingTestScreen() {
     DrawTextBox(-1, 480, "テキストボックス：５０字で折り返し、@n「＠ｎ」で改行します。", 50, 255,
                 255, 255, NormalFont);
     EndFrame();
-    if (WasMouseClicked(0, kClickOnce) || WasMouseClicked(1, kClickOnce) || WasKeyPressed(kSlotEnter, 1)) break;
+    if (WasMouseClicked(0, kClickOnce) || WasMouseClicked(1, kClickOnce) ||
+        WasKeyPressed(kSlotEnter, 1))
+      break;
   }
   if (sample != -1) DeleteImage(sample);
 }
@@ -136,16 +138,16 @@ void RunDialogTestScreens() {
 
   // "0" entries take no row.
   MoveMouse(400, 300);
-  answers.menu = RunPopupMenu("移動", "攻撃", "0", "待機", "装備", "0", "道具", "編成",
-                              "0", "0", "人事", "内政", "外交", "0", "情報", "保存",
-                              "読込", "0", "設定", "終了");
+  answers.menu =
+      RunPopupMenu("移動", "攻撃", "0", "待機", "装備", "0", "道具", "編成", "0", "0", "人事",
+                   "内政", "外交", "0", "情報", "保存", "読込", "0", "設定", "終了");
   if (QuitFlag != 0) return;
 
   MoveMouse(400, 300);
-  answers.longMenu = RunLongPopupMenu(
-      "長剣", "短剣", "槍", "斧", "弓", "杖", "盾", "0", "兜", "鎧", "籠手", "靴", "指輪", "0",
-      "首飾り", "外套", "薬草", "毒消し", "聖水", "0", "火薬", "鉄鉱石", "銀鉱石", "木材",
-      "石材", "0", "布", "革", "羊皮紙", "地図");
+  answers.longMenu =
+      RunLongPopupMenu("長剣", "短剣", "槍", "斧", "弓", "杖", "盾", "0", "兜", "鎧", "籠手", "靴",
+                       "指輪", "0", "首飾り", "外套", "薬草", "毒消し", "聖水", "0", "火薬",
+                       "鉄鉱石", "銀鉱石", "木材", "石材", "0", "布", "革", "羊皮紙", "地図");
   if (QuitFlag != 0) return;
 
   MoveMouse(400, 300);

@@ -19,11 +19,9 @@ void DrawFrameEdges(int image, int x, int y, int w, int h, int alpha, int type) 
   DrawImagePart(type, x, y + h - c, 0, far, c, c, alpha, image, 0);
   DrawImagePart(type, x + w - c, y + h - c, far, far, c, c, alpha, image, 0);
   DrawImagePartStretched(type, x + c, y, c, 0, edge, c, alpha, image, 0, w - 2 * c, c, 0);
-  DrawImagePartStretched(type, x + c, y + h - c, c, far, edge, c, alpha, image, 0, w - 2 * c, c,
-                         0);
+  DrawImagePartStretched(type, x + c, y + h - c, c, far, edge, c, alpha, image, 0, w - 2 * c, c, 0);
   DrawImagePartStretched(type, x, y + c, 0, c, c, edge, alpha, image, 0, c, h - 2 * c, 0);
-  DrawImagePartStretched(type, x + w - c, y + c, far, c, c, edge, alpha, image, 0, c, h - 2 * c,
-                         0);
+  DrawImagePartStretched(type, x + w - c, y + c, far, c, c, edge, alpha, image, 0, c, h - 2 * c, 0);
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 // each side and is stretched to the full width, (4s + 400) div 100 high.
 #pragma once
 
-constexpr int kDepthTop = 60;         // screen y of the first strip
+constexpr int kDepthTop = 60;  // screen y of the first strip
 constexpr int kDepthStrips = 92;
-constexpr int kDepthRows = 23;        // cell rows of the block, 4 strips each
+constexpr int kDepthRows = 23;  // cell rows of the block, 4 strips each
 constexpr int kDepthColumns = 25;
 constexpr int kDepthImageHeight = 736;
 

@@ -53,9 +53,11 @@ static void DrawOverviewCell(const MapCell& cell) {
     if (tile < 0 || tile >= kTileAtlasPositionCount) continue;
     const TileAtlasPosition& at = TileAtlasPositions[tile];
     if (layer == 0) {
-      DrawImagePartStretched(0, x, y, at.SourceX, at.SourceY, 32, 32, 255, MapTileImage, 0, 6, 6, 0);
+      DrawImagePartStretched(0, x, y, at.SourceX, at.SourceY, 32, 32, 255, MapTileImage, 0, 6, 6,
+                             0);
     } else if (at.SourceX != 0 || at.SourceY != 0) {
-      DrawImagePartStretched(2, x, y, at.SourceX, at.SourceY, 32, 32, 255, MapTileImage, 0, 6, 6, 0);
+      DrawImagePartStretched(2, x, y, at.SourceX, at.SourceY, 32, 32, 255, MapTileImage, 0, 6, 6,
+                             0);
     }
   }
 }

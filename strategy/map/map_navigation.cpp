@@ -11,8 +11,8 @@
 #include "platform/platform.h"
 #include "strategy/map/depth_projection.h"
 #include "strategy/map/map_images.h"
-#include "strategy/map/map_view.h"
 #include "strategy/map/map_sprites.h"
+#include "strategy/map/map_view.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ int InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
 // Around the mini-map a held button neither scrolls nor jumps.
 int IsMiniMapDeadPlace(int x, int y) {
-  return InRange(x, 320, 336) || InRange(x, 462, 481) || (InRange(x, 320, 464) && InRange(y, 470, 509));
+  return InRange(x, 320, 336) || InRange(x, 462, 481) ||
+         (InRange(x, 320, 464) && InRange(y, 470, 509));
 }
 
 int IsOnMiniMap(int x, int y) { return InRange(x, 337, 462) && InRange(y, 510, 599); }
@@ -51,11 +52,16 @@ void DrawDivisionDots(int x, int y, int cellSize, int offset, int scaleBase) {
 
 int PassesDisplayMode(int terrain, int mode) {
   switch (mode) {
-    case 1: return terrain == 10;
-    case 2: return terrain == 8;
-    case 3: return terrain == 15;
-    case 4: return terrain != 15;
-    default: return 1;
+    case 1:
+      return terrain == 10;
+    case 2:
+      return terrain == 8;
+    case 3:
+      return terrain == 15;
+    case 4:
+      return terrain != 15;
+    default:
+      return 1;
   }
 }
 
@@ -71,11 +77,14 @@ void DrawWorldBase(int base, int x, int y, int mode) {
   const Base& b = Bases[base];
   MapCell& c = MapCells[b.Cell];
   int px = x + 6 * (c.X / 32), py = y + 6 * (c.Y / 32);
-  if (!IsCountryId(b.Owner) || !IsCountryId(ScenarioState.PlayerCountry)) ResetBrightness();
-  else SetRelationColor(b.Owner, 1);
-  int sprite = c.Terrain == 8 ? kSpriteTownMarker
+  if (!IsCountryId(b.Owner) || !IsCountryId(ScenarioState.PlayerCountry))
+    ResetBrightness();
+  else
+    SetRelationColor(b.Owner, 1);
+  int sprite = c.Terrain == 8    ? kSpriteTownMarker
                : c.Terrain == 10 ? kSpriteBaseMarker
-               : c.Terrain == 15 ? kSpriteDungeonMarker : -1;
+               : c.Terrain == 15 ? kSpriteDungeonMarker
+                                 : -1;
   if (sprite >= 0) {
     DrawSprite(6, px - 12, py - 12, sprite, 255, 0.5);
     DrawSprite(2, px - 13, py - 13, sprite, 255, 0.5);
@@ -263,14 +272,31 @@ int DrawMapCursor() {
   int canUp = MapScrollY > kScrollMin, canDown = MapScrollY < kScrollMaxYDepth;
   int sprite = -1;
   double angle = 0;
-  if (left && sideY && canLeft) { sprite = kSpriteEdgeArrow; angle = 270; }
-  else if (right && sideY && canRight) { sprite = kSpriteEdgeArrow; angle = 90; }
-  else if (middleX && top && canUp) { sprite = kSpriteEdgeArrow; angle = 0; }
-  else if (middleX && bottom && canDown) { sprite = kSpriteEdgeArrow; angle = 180; }
-  else if (left && top && canLeft && canUp) { sprite = kSpriteCornerArrow; angle = 270; }
-  else if (right && top && canRight && canUp) { sprite = kSpriteCornerArrow; angle = 0; }
-  else if (left && bottom && canLeft && canDown) { sprite = kSpriteCornerArrow; angle = 180; }
-  else if (right && bottom && canRight && canDown) { sprite = kSpriteCornerArrow; angle = 90; }
+  if (left && sideY && canLeft) {
+    sprite = kSpriteEdgeArrow;
+    angle = 270;
+  } else if (right && sideY && canRight) {
+    sprite = kSpriteEdgeArrow;
+    angle = 90;
+  } else if (middleX && top && canUp) {
+    sprite = kSpriteEdgeArrow;
+    angle = 0;
+  } else if (middleX && bottom && canDown) {
+    sprite = kSpriteEdgeArrow;
+    angle = 180;
+  } else if (left && top && canLeft && canUp) {
+    sprite = kSpriteCornerArrow;
+    angle = 270;
+  } else if (right && top && canRight && canUp) {
+    sprite = kSpriteCornerArrow;
+    angle = 0;
+  } else if (left && bottom && canLeft && canDown) {
+    sprite = kSpriteCornerArrow;
+    angle = 180;
+  } else if (right && bottom && canRight && canDown) {
+    sprite = kSpriteCornerArrow;
+    angle = 90;
+  }
   if (sprite >= 0) {
     DrawImagePartRotated(4, x, y, 0, sprite, 32, 32, 200, UiSheetImage, 0, angle, 1.0);
     return 0;

@@ -1,5 +1,8 @@
 #include "strategy/map/map_view.h"
 
+#include <cstring>
+#include <vector>
+
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -9,9 +12,6 @@
 #include "model/scenario_state.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
-#include <cstring>
-#include <vector>
-
 #include "strategy/map/depth_projection.h"
 #include "strategy/map/map_images.h"
 #include "strategy/map/map_sprites.h"
@@ -261,8 +261,10 @@ void DrawReachMark(int cell, int x, int y) {
   if (!IsMapCell(cell)) return;
   int reach = ReachMap[cell];
   if (reach != 1 && reach != 2) return;
-  if (reach == 1) ResetBrightness();
-  else SetDrawBrightness(255, 55, 55);
+  if (reach == 1)
+    ResetBrightness();
+  else
+    SetDrawBrightness(255, 55, 55);
   int step = TileAnimStep >= 0 && TileAnimStep <= 15 ? TileAnimStep : 0;
   DrawSprite(5, x, y, kSpriteReachMark, 230 - 12 * step, (55 + 3 * step) / 100.0);
   ResetBrightness();
@@ -284,7 +286,8 @@ void DrawFlatMapCell(int cell, int x, int y) {
   if (c.Division != 0) {
     DrawDivisionIcon(c.Division, x, y - 6, 0.8);
     int px = MousePosition[0], py = MousePosition[1];
-    if (x <= px && px < x + 32 && y <= py && py < y + 32) DrawDivisionIcon(c.Division, x, y - 9, 1.0);
+    if (x <= px && px < x + 32 && y <= py && py < y + 32)
+      DrawDivisionIcon(c.Division, x, y - 9, 1.0);
   }
   if (ReachMap[cell] == 2) {
     DrawReachMark(cell, x, y);
@@ -421,12 +424,15 @@ void DrawDepthMapOverlay(int hoveredCell) {
       const MapCell& c = MapCells[cell];
       if (IsTownOrCastle(c.Terrain)) DrawBaseFlag(cell, x + 10, top - 16, c.AnimStep, 1.0);
       if (IsDivisionId(c.Division)) {
-        if (cell == hoveredCell) DrawDivisionIcon(c.Division, x, top - 20, s + 0.2);
-        else DrawDivisionIcon(c.Division, x, top - 22, s);
+        if (cell == hoveredCell)
+          DrawDivisionIcon(c.Division, x, top - 20, s + 0.2);
+        else
+          DrawDivisionIcon(c.Division, x, top - 22, s);
         Divisions[c.Division].ScreenX = x;
         Divisions[c.Division].ScreenY = top - 20;
       }
-      if (ReachMap[cell] == 2) DrawAttackMarker(x, top - 10, top - 9, (150 * s + TileAnimStep / 2) / 100.0);
+      if (ReachMap[cell] == 2)
+        DrawAttackMarker(x, top - 10, top - 9, (150 * s + TileAnimStep / 2) / 100.0);
     }
   }
   ResetBrightness();
@@ -516,8 +522,8 @@ void DrawDepthTerrainUncached(int hovered) {
 
 // One picture of the water: its terrain and screen.
 struct DepthLayer {
-  CachedImage terrain;  // 800 x 736: the block's tiles only
-  CachedImage screen;   // 800 x 544: the projection and the sky over it
+  CachedImage terrain;     // 800 x 736: the block's tiles only
+  CachedImage screen;      // 800 x 544: the projection and the sky over it
   bool skyCovers = false;  // rows above the projection do not show the old frame
 
   // What the terrain was made from.
@@ -548,8 +554,10 @@ void ReadBlockTiles(int block, int32_t (*tiles)[7]) {
     for (int k = 0; k < kDepthColumns; ++k) {
       int cell = block + k + kMapColumns * j;
       int32_t* out = tiles[j * kDepthColumns + k];
-      if (IsFieldCell(cell)) std::memcpy(out, MapCells[cell].Tiles, sizeof(int32_t) * 7);
-      else std::fill(out, out + 7, -1);
+      if (IsFieldCell(cell))
+        std::memcpy(out, MapCells[cell].Tiles, sizeof(int32_t) * 7);
+      else
+        std::fill(out, out + 7, -1);
     }
   }
 }

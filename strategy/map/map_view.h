@@ -6,7 +6,7 @@
 
 // ---------------------------------------------------------------- view state
 
-extern int32_t MapScrollX;           // map pixel at the top-left of the map area
+extern int32_t MapScrollX;  // map pixel at the top-left of the map area
 extern int32_t MapScrollY;
 extern int32_t MapViewMode;          // 0 field map, 1 world map
 extern int32_t WorldMapDisplayMode;  // 0..4
@@ -32,9 +32,16 @@ constexpr int kScrollMaxYDepth = 2112;
 
 // Sprites of the UI sheet (y of the 32 x 32 cell).
 enum UiSprite {
-  kSpriteCursor = 0, kSpriteGaugeBar = 32, kSpriteFlag = 224, kSpriteEdgeArrow = 576,
-  kSpriteGlowDot = 608, kSpriteCornerArrow = 640, kSpriteBaseMarker = 672,
-  kSpriteDungeonMarker = 704, kSpriteAttackMarker = 736, kSpriteTownMarker = 800,
+  kSpriteCursor = 0,
+  kSpriteGaugeBar = 32,
+  kSpriteFlag = 224,
+  kSpriteEdgeArrow = 576,
+  kSpriteGlowDot = 608,
+  kSpriteCornerArrow = 640,
+  kSpriteBaseMarker = 672,
+  kSpriteDungeonMarker = 704,
+  kSpriteAttackMarker = 736,
+  kSpriteTownMarker = 800,
   kSpriteReachMark = 832,
 };
 
@@ -67,11 +74,11 @@ void DrawMiniMap(int x, int y);             // (-1, -1): the default place
 void DrawWorldMap(int x, int y, int mode);  // x -1: 25, y -1: 30
 void ScrollMapByInput();
 void ClampMapScroll();
-int DrawStrategyBackground();  // the scene background of the strategy map
-void ClampFieldScroll();          // the field views' range in any view mode
-void SetMapViewMode(int mode);    // switches the view and clamps the scroll
-int DrawMapCursor();     // the cell under the pointer, 0 none
-int PickWorldMapBase();  // the cell of the base under the pointer, 0 none
+int DrawStrategyBackground();   // the scene background of the strategy map
+void ClampFieldScroll();        // the field views' range in any view mode
+void SetMapViewMode(int mode);  // switches the view and clamps the scroll
+int DrawMapCursor();            // the cell under the pointer, 0 none
+int PickWorldMapBase();         // the cell of the base under the pointer, 0 none
 int ClampCellIndex(int index);
 int FindNearestOpenCell(int cell);  // nearest free land cell, 0 none
 void CenterMapOnCell(int cell);

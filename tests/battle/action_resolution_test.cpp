@@ -74,7 +74,8 @@ TEST_F(ActionResolutionTest, ChooseTargetAttacks) {
     BattleUnits[7].Down = c.down7;
     BattleUnits[9].Down = c.down9;
     BattleUnits[8].Initiative = c.initiative8;
-    if (c.stun) BattleUnits[9].Initiative = c.initiative8 == kNoFurtherAction ? 100 : kNoFurtherAction;
+    if (c.stun)
+      BattleUnits[9].Initiative = c.initiative8 == kNoFurtherAction ? 100 : kNoFurtherAction;
     CharacterStates[9].Hp = c.down7 ? 0 : 500;
     if (!c.down7) {
       CharacterProfiles[9].BaseHp = 500;
@@ -93,7 +94,12 @@ TEST_F(ActionResolutionTest, ChooseTargetSupports) {
     void (*prepare)();
     int expect;
   } cases[] = {
-      {"revival only on the downed", 16, 3, 1, 1, [] { BattleUnits[3].Down = 1; CharacterStates[4].Hp = 0; }, 3},
+      {"revival only on the downed", 16, 3, 1, 1,
+       [] {
+         BattleUnits[3].Down = 1;
+         CharacterStates[4].Hp = 0;
+       },
+       3},
       {"revival without the downed: none", 16, 3, 1, 1, [] {}, 0},
       {"cure only on the ailing", 17, 3, 1, 0, [] { BattleUnits[2].Poison = 2; }, 2},
       {"cure without ailments: none", 17, 3, 1, 0, [] {}, 0},
@@ -127,9 +133,12 @@ TEST_F(ActionResolutionTest, ChooseTargetSupports) {
        },
        2},
       {"Ap: the most Ap missing", 27, 3, 1, 0, [] { CharacterStates[3].Ap -= 5; }, 2},
-      {"raise defence: the lower raised in the same row", 18, 2, 1, 0, [] { BattleUnits[1].DfMod = 3; }, 2},
-      {"raise defence: the weaker of equal fighters", 18, 2, 1, 0, [] { CharacterStates[3].Vit = 4; }, 2},
-      {"raise attack: the longer reach", 10, 2, 1, 0, [] { CharacterProfiles[3].OperationMode = 2; }, 2},
+      {"raise defence: the lower raised in the same row", 18, 2, 1, 0,
+       [] { BattleUnits[1].DfMod = 3; }, 2},
+      {"raise defence: the weaker of equal fighters", 18, 2, 1, 0,
+       [] { CharacterStates[3].Vit = 4; }, 2},
+      {"raise attack: the longer reach", 10, 2, 1, 0,
+       [] { CharacterProfiles[3].OperationMode = 2; }, 2},
       {"raise attack: never a defender", 10, 2, 1, 0,
        [] {
          CharacterProfiles[3].OperationMode = 2;
@@ -139,7 +148,12 @@ TEST_F(ActionResolutionTest, ChooseTargetSupports) {
        1},
       {"lower attack: the one not yet lowered", 22, 2, 0, 0, [] { BattleUnits[7].AtMod = -2; }, 8},
       {"lower speed: the front row while none is lowered", 25, 2, 0, 0, [] {}, 7},
-      {"lower speed: a lowered front row gives way", 25, 2, 0, 0, [] { BattleUnits[7].SpdMod = -1; BattleUnits[8].SpdMod = -1; }, 9},
+      {"lower speed: a lowered front row gives way", 25, 2, 0, 0,
+       [] {
+         BattleUnits[7].SpdMod = -1;
+         BattleUnits[8].SpdMod = -1;
+       },
+       9},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -319,7 +333,8 @@ TEST_F(ActionResolutionTest, CostsArePaidWithoutATarget) {
   EXPECT_EQ(CharacterStates[2].Ap, ap - 4);
   EXPECT_EQ(BattleUnits[1].Sp, 3);
   EXPECT_EQ(CharacterStates[2].Life, 1);
-  for (int unit = 1; unit <= kLastBattleUnit; unit++) EXPECT_EQ(HitRecords[unit][0].Valid, 0) << unit;
+  for (int unit = 1; unit <= kLastBattleUnit; unit++)
+    EXPECT_EQ(HitRecords[unit][0].Valid, 0) << unit;
   EXPECT_WORLD_VALID();
 }
 
@@ -362,8 +377,10 @@ TEST_F(ActionResolutionTest, WeaponArtTakesUpTheWeaponAndItGrows) {
     int hits, growthCount, extra;
     int points;
   } cases[] = {
-      {"one hit", 1, 20, 0, 10}, {"no hit still grows", 0, 20, 0, 10},
-      {"no capacity left", 1, 0, 0, 0}, {"an extra strike", 1, 20, 1, 0},
+      {"one hit", 1, 20, 0, 10},
+      {"no hit still grows", 0, 20, 0, 10},
+      {"no capacity left", 1, 0, 0, 0},
+      {"an extra strike", 1, 20, 1, 0},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -439,7 +456,8 @@ TEST_F(ActionResolutionTest, WholeSideReachesTheDownedOnlyWithArtsOnTheDowned) {
     BattleUnits[1].Command = kCommandArt;
     BattleUnits[1].ArtOrSlot = c.art;
     EXPECT_EQ(ResolveAction(1), c.expect) << c.name;
-    for (int unit = 1; unit <= 3; unit++) EXPECT_EQ(HitRecords[unit][0].Valid, c.valid[unit - 1]) << c.name << unit;
+    for (int unit = 1; unit <= 3; unit++)
+      EXPECT_EQ(HitRecords[unit][0].Valid, c.valid[unit - 1]) << c.name << unit;
     for (int unit = 7; unit <= 9; unit++) EXPECT_EQ(HitRecords[unit][0].Valid, 0) << c.name << unit;
     TearDown();
   }

@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr int kArt = 60;         // the attack under test
+constexpr int kArt = 60;  // the attack under test
 constexpr int kFollowUp = 61;
-constexpr int kSkillArt = 62;    // granted by skill 200, may serve as a counter
+constexpr int kSkillArt = 62;  // granted by skill 200, may serve as a counter
 constexpr int kSkillWithArt = 200;
 
 class AfterActionTest : public BattleTest {
@@ -46,18 +46,16 @@ TEST_F(AfterActionTest, CounterFollowsOnlyCounterableArts) {
   struct Case {
     int counterable, followUp, followUpCounterable, attackerBow, attackerSkill98, expected;
   } cases[] = {
-      {1, 0, 0, 0, 0, 1},  // a plain counterable art
-      {0, 0, 1, 0, 0, 0},  // not counterable
-      {1, 1, 0, 0, 0, 0},  // after a follow-up, the follow-up art decides
-      {0, 1, 1, 0, 0, 1},
-      {2, 0, 0, 1, 0, 0},  // bows are never countered on 2
-      {2, 0, 0, 0, 0, 1},
-      {1, 0, 0, 1, 0, 1},  // on 1 they are
-      {1, 0, 0, 0, 1, 0},  // skill 98 of the attacker
+      {1, 0, 0, 0, 0, 1},                      // a plain counterable art
+      {0, 0, 1, 0, 0, 0},                      // not counterable
+      {1, 1, 0, 0, 0, 0},                      // after a follow-up, the follow-up art decides
+      {0, 1, 1, 0, 0, 1}, {2, 0, 0, 1, 0, 0},  // bows are never countered on 2
+      {2, 0, 0, 0, 0, 1}, {1, 0, 0, 1, 0, 1},  // on 1 they are
+      {1, 0, 0, 0, 1, 0},                      // skill 98 of the attacker
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.counterable << c.followUp << c.followUpCounterable << c.attackerBow
-                                    << c.attackerSkill98);
+    SCOPED_TRACE(testing::Message() << c.counterable << c.followUp << c.followUpCounterable
+                                    << c.attackerBow << c.attackerSkill98);
     ArtDefinitions[kArt].Counterable = c.counterable;
     ArtDefinitions[kArt].FollowUpArt = c.followUp ? kFollowUp : 0;
     ArtDefinitions[kFollowUp].Counterable = c.followUpCounterable;
@@ -87,18 +85,17 @@ TEST_F(AfterActionTest, FollowUpArts) {
   struct Case {
     int followUp, apCost, targetDown, quick, scope, frontRowFoe, expected;
   } cases[] = {
-      {kFollowUp, 0, 0, 1, 0, 1, 1},
-      {0, 0, 0, 1, 0, 1, 0},          // no follow-up art
-      {kFollowUp, 50, 0, 1, 0, 1, 0}, // not enough Ap
-      {kFollowUp, 0, 1, 1, 0, 1, 0},  // the target is down
-      {kFollowUp, 0, 0, 0, 0, 1, 0},  // a slower user: chance 1 at most
-      {kFollowUp, 0, 1, 1, 2, 1, 0},  // nobody left standing on the side
+      {kFollowUp, 0, 0, 1, 0, 1, 1},  {0, 0, 0, 1, 0, 1, 0},  // no follow-up art
+      {kFollowUp, 50, 0, 1, 0, 1, 0},                         // not enough Ap
+      {kFollowUp, 0, 1, 1, 0, 1, 0},                          // the target is down
+      {kFollowUp, 0, 0, 0, 0, 1, 0},                          // a slower user: chance 1 at most
+      {kFollowUp, 0, 1, 1, 2, 1, 0},                          // nobody left standing on the side
       {kFollowUp, 0, 0, 1, 1, 0, 0},  // scope 1 needs a foe in the front row
       {kFollowUp, 0, 0, 1, 2, 0, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.followUp << " " << c.apCost << " " << c.targetDown << " " << c.quick << " "
-                                    << c.scope << " " << c.frontRowFoe);
+    SCOPED_TRACE(testing::Message() << c.followUp << " " << c.apCost << " " << c.targetDown << " "
+                                    << c.quick << " " << c.scope << " " << c.frontRowFoe);
     ArtDefinitions[kArt].FollowUpArt = c.followUp;
     ArtDefinitions[kFollowUp].ApCost = c.apCost;
     ArtDefinitions[kFollowUp].Target = c.scope;
@@ -160,8 +157,7 @@ TEST_F(AfterActionTest, FailedWeaponCounterLetsSkillArtsTry) {
       {1, 1, 1, 1},          // the sword's art 1 first
       {1, 0, 1, kSkillArt},  // the weapon roll fails, the skill art tries
       {0, 1, 1, kSkillArt},  // without 24 only arts that may counter
-      {0, 1, 0, 0},
-      {1, 0, 0, 0},
+      {0, 1, 0, 0},         {1, 0, 0, 0},
   };
   MarkMiss(7);
   for (const Case& c : cases) {
@@ -187,11 +183,11 @@ TEST_F(AfterActionTest, SecondWeaponStrikes) {
       {0, kBow, kAxe, 147, 1, 0, 0},    // a bow in hand
       {0, kSword, kBow, 147, 1, 0, 0},  // no second melee weapon
       {1, kBow, kBow, 148, 1, 0, 1},    // a second bow
-      {1, kBow, kBow, 147, 1, 0, 0},
-      {1, kSword, kSword, 148, 1, 0, 0},
+      {1, kBow, kBow, 147, 1, 0, 0},   {1, kSword, kSword, 148, 1, 0, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.pass << " " << c.firstItem << " " << c.secondItem << " " << c.skill);
+    SCOPED_TRACE(testing::Message()
+                 << c.pass << " " << c.firstItem << " " << c.secondItem << " " << c.skill);
     Give(2, 0, c.firstItem);
     Give(2, 1, c.secondItem);
     ItemDefinitions[kSword].Hands = c.twoHanded ? 2 : 1;
@@ -205,7 +201,8 @@ TEST_F(AfterActionTest, SecondWeaponStrikes) {
     std::memset(HitRecords, 0, sizeof HitRecords);
     TryExtraWeaponStrike(1, 7, kArt, c.pass);
     EXPECT_EQ(BattleUnits[1].WeaponSlot, c.expectedSlot);
-    EXPECT_EQ(HitRecords[7][0].Valid == 1 && HitRecords[7][0].Art == (c.pass ? 214 : 213), c.expectedSlot == 1);
+    EXPECT_EQ(HitRecords[7][0].Valid == 1 && HitRecords[7][0].Art == (c.pass ? 214 : 213),
+              c.expectedSlot == 1);
     EXPECT_EQ(BattleUnits[1].ArtOrSlot, kArt);
     EXPECT_EQ(BattleUnits[1].ExtraAction, 0);
   }
@@ -248,12 +245,13 @@ TEST_F(AfterActionTest, RoundStartRecovery) {
   struct Case {
     int skill, nature, hpMod, inOwnCastle, hpGain, apGain;
   } cases[] = {
-      {0, 0, 0, 0, 0, 0},     {90, 0, 0, 0, 25, 0},  {107, 0, 0, 0, 15, 0}, {106, 0, 0, 0, 0, 1},
-      {108, 0, 0, 0, 0, 1},   {56, 0, 0, 0, 20, 1},  {0, 2, 0, 0, 20, 1},   {0, 0, 1, 0, 26, 0},
-      {0, 0, 0, 1, 15, 1},    {79, 2, 0, 0, 22, 1},
+      {0, 0, 0, 0, 0, 0},   {90, 0, 0, 0, 25, 0}, {107, 0, 0, 0, 15, 0}, {106, 0, 0, 0, 0, 1},
+      {108, 0, 0, 0, 0, 1}, {56, 0, 0, 0, 20, 1}, {0, 2, 0, 0, 20, 1},   {0, 0, 1, 0, 26, 0},
+      {0, 0, 0, 1, 15, 1},  {79, 2, 0, 0, 22, 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.skill << " " << c.nature << " " << c.hpMod << " " << c.inOwnCastle);
+    SCOPED_TRACE(testing::Message()
+                 << c.skill << " " << c.nature << " " << c.hpMod << " " << c.inOwnCastle);
     CharacterStates[2].Vit = 10;
     CharacterStates[2].Level = 1;
     CharacterStates[2].Hp = 1;

@@ -20,7 +20,8 @@ TEST_F(ArtRulesTest, ApCostBySkills) {
     std::initializer_list<int> skills;
     int expected;
   } cases[] = {
-      {40, {}, 10}, {40, {6}, 8}, {41, {6, 70}, 4}, {40, {6, 70}, 8}, {40, {91}, 16}, {40, {91, 155}, 24},
+      {40, {}, 10},     {40, {6}, 8},   {41, {6, 70}, 4},
+      {40, {6, 70}, 8}, {40, {91}, 16}, {40, {91, 155}, 24},
   };
   for (const Case& c : cases) {
     AddCharacter(2, kPlayer, 100, 10);
@@ -55,8 +56,8 @@ TEST_F(ArtRulesTest, WeaponAttackArtOfItems) {
   struct Case {
     int item;
     int art;
-  } cases[] = {{0, 14}, {kStaff, 7}, {kSword, 1}, {kBow, 5}, {30, 1}, {31, 45}, {kShield, 14}, {32, 14}, {33, 0},
-               {-4, 14}, {9999, 14}};
+  } cases[] = {{0, 14},       {kStaff, 7}, {kSword, 1}, {kBow, 5}, {30, 1},   {31, 45},
+               {kShield, 14}, {32, 14},    {33, 0},     {-4, 14},  {9999, 14}};
   for (const Case& c : cases) EXPECT_EQ(GetWeaponAttackArt(c.item), c.art) << "item " << c.item;
 }
 
@@ -67,13 +68,10 @@ TEST_F(ArtRulesTest, DefaultWeaponByRow) {
     int slot;
     int art;
   } cases[] = {
-      {0, kBow, kSword, 1, 1},    // front row: the sword, though the bow is first
-      {0, kSword, kBow, 0, 1},
-      {1, kSword, kBow, 1, 5},    // back row: the bow
-      {1, kBow, kSword, 0, 5},
-      {0, kSword, kAxe, 1, 4},    // both melee: the higher template At
-      {0, kAxe, kSword, 0, 4},
-      {0, kShield, kPotion, 0, 14},  // no weapon: bare hands
+      {0, kBow, kSword, 1, 1},  // front row: the sword, though the bow is first
+      {0, kSword, kBow, 0, 1}, {1, kSword, kBow, 1, 5},       // back row: the bow
+      {1, kBow, kSword, 0, 5}, {0, kSword, kAxe, 1, 4},       // both melee: the higher template At
+      {0, kAxe, kSword, 0, 4}, {0, kShield, kPotion, 0, 14},  // no weapon: bare hands
   };
   for (const Case& c : cases) {
     PlaceUnit(c.row);
@@ -102,7 +100,8 @@ TEST_F(ArtRulesTest, TargetKeptOnlyForSingleAttacksInReach) {
     int target;
     int reach;  // of the sword's art 1
     int kept;
-  } cases[] = {{40, 8, 0, 8}, {41, 8, 0, 0}, {42, 8, 0, 0}, {40, 9, 0, 9}, {40, 9, 1, 0}, {40, 8, 1, 8}};
+  } cases[] = {{40, 8, 0, 8}, {41, 8, 0, 0}, {42, 8, 0, 0},
+               {40, 9, 0, 9}, {40, 9, 1, 0}, {40, 8, 1, 8}};
   for (const Case& c : cases) {
     ArtDefinitions[1].Reach = c.reach;
     BattleUnits[1].Command = kCommandArt;
@@ -156,7 +155,7 @@ TEST_F(ArtRulesTest, ValidateCommandFallsBack) {
     const char* name;
     int command, artOrSlot;
     int ap, sp, life;
-    int swordCost;      // Ap of the sword's art 1
+    int swordCost;       // Ap of the sword's art 1
     int command2, art2;  // afterwards
   } cases[] = {
       {"affordable art stays", kCommandArt, 40, 12, 0, 2, 0, kCommandArt, 40},
@@ -198,7 +197,8 @@ TEST_F(ArtRulesTest, ArmourWeighedByKarma) {
     int item;
     int karma;
     int df;
-  } cases[] = {{40, 80, 14}, {40, 20, 22}, {40, 50, 20}, {41, 80, 22}, {41, 20, 14}, {kShield, 80, 8}};
+  } cases[] = {{40, 80, 14}, {40, 20, 22}, {40, 50, 20},
+               {41, 80, 22}, {41, 20, 14}, {kShield, 80, 8}};
   for (const Case& c : cases) {
     AddCharacter(2, kPlayer, 100, 10);
     Give(2, 0, c.item);

@@ -42,15 +42,17 @@ inline int CountFightersOutOfRange() {
     if (!IsOccupiedUnit(unit)) continue;
     const BattleUnit& u = BattleUnits[unit];
     const CharacterState& s = CharacterStates[u.Character];
-    bool ok = s.Hp >= 0 && s.Hp <= s.MaxHp + 15 && s.Ap >= 0 && s.Ap <= s.MaxAp && u.Sp >= 0 && u.Sp <= 10 &&
-              (u.Down == 1) == (s.Hp <= 0) && u.Covering == 0 && u.Gauge >= 0 && u.Gauge <= 1300 &&
-              (u.Gauge < 100 || u.Gauge > 1000);
-    for (int m : {u.AtMod, u.DfMod, u.HitMod, u.SpdMod, u.HpMod, u.Poison, u.Paralysis, u.Condition3}) {
+    bool ok = s.Hp >= 0 && s.Hp <= s.MaxHp + 15 && s.Ap >= 0 && s.Ap <= s.MaxAp && u.Sp >= 0 &&
+              u.Sp <= 10 && (u.Down == 1) == (s.Hp <= 0) && u.Covering == 0 && u.Gauge >= 0 &&
+              u.Gauge <= 1300 && (u.Gauge < 100 || u.Gauge > 1000);
+    for (int m :
+         {u.AtMod, u.DfMod, u.HitMod, u.SpdMod, u.HpMod, u.Poison, u.Paralysis, u.Condition3}) {
       ok = ok && m >= -9 && m <= 9;
     }
     if (!ok) {
-      ADD_FAILURE() << "unit " << unit << " hp " << s.Hp << "/" << s.MaxHp << " ap " << s.Ap << " sp " << u.Sp
-                    << " down " << u.Down << " covering " << u.Covering << " gauge " << u.Gauge;
+      ADD_FAILURE() << "unit " << unit << " hp " << s.Hp << "/" << s.MaxHp << " ap " << s.Ap
+                    << " sp " << u.Sp << " down " << u.Down << " covering " << u.Covering
+                    << " gauge " << u.Gauge;
       broken++;
     }
   }

@@ -25,8 +25,9 @@ TEST_F(BattleFlowTest, SetUpFillsTheUnits) {
     struct Expect {
       int unit, character, division, slot, row, side, down, perRound, startHp;
     } expect[] = {
-        {1, 1, 1, 0, 0, 0, 0, 1, 100}, {2, 2, 1, 1, 0, 0, 0, 2, 100}, {3, 3, 1, 2, 1, 0, 0, 1, 100},
-        {7, 9, 2, 0, 0, 1, 0, 1, 100}, {8, 10, 2, 1, 0, 1, 0, 3, 100}, {9, 11, 2, 2, 0, 1, 1, 1, 0},
+        {1, 1, 1, 0, 0, 0, 0, 1, 100},  {2, 2, 1, 1, 0, 0, 0, 2, 100},
+        {3, 3, 1, 2, 1, 0, 0, 1, 100},  {7, 9, 2, 0, 0, 1, 0, 1, 100},
+        {8, 10, 2, 1, 0, 1, 0, 3, 100}, {9, 11, 2, 2, 0, 1, 1, 1, 0},
     };
     for (const Expect& e : expect) {
       const BattleUnit& u = BattleUnits[e.unit];
@@ -61,10 +62,14 @@ TEST_F(BattleFlowTest, SetUpFillsTheUnits) {
 
 TEST_F(BattleFlowTest, FriendshipFallsAndIsCappedAt30) {
   struct Case {
-    int rival;     // country of division 2
+    int rival;  // country of division 2
     int before;
     int after;
-  } cases[] = {{kRival, 50, 30}, {kRival, 31, 30}, {kRival, 10, 9}, {kRival, 0, 0}, {kMonsterCountry, 50, 50}};
+  } cases[] = {{kRival, 50, 30},
+               {kRival, 31, 30},
+               {kRival, 10, 9},
+               {kRival, 0, 0},
+               {kMonsterCountry, 50, 50}};
   for (const Case& c : cases) {
     SetUp();
     MakeTwoDivisions();
@@ -145,10 +150,12 @@ TEST_F(BattleFlowTest, OperationModesAtSetUp) {
       Divisions[1].Country = 5;
       for (int m : {1, 2, 3}) CharacterStates[m].Country = 5;
     }
-    if (!c.sovereignLeads) Countries[Divisions[1].Country].Sovereign = 5 == Divisions[1].Country ? 5 : 99;
+    if (!c.sovereignLeads)
+      Countries[Divisions[1].Country].Sovereign = 5 == Divisions[1].Country ? 5 : 99;
     CurrentCountry = c.current;
     ScenarioState.AllMembersManual = c.allManual;
-    int character = c.unit < 7 ? Divisions[1].Members[c.unit - 1] : Divisions[2].Members[c.unit - 7];
+    int character =
+        c.unit < 7 ? Divisions[1].Members[c.unit - 1] : Divisions[2].Members[c.unit - 7];
     CharacterProfiles[character].OperationMode = 0;
     CharacterProfiles[character].ItemUse = 1;
     static int mode;
@@ -166,7 +173,8 @@ TEST_F(BattleFlowTest, OperationModesAtSetUp) {
     } else {
       EXPECT_EQ(mode, c.mode) << c.name;
     }
-    EXPECT_EQ(CharacterProfiles[character].OperationMode, mode) << c.name << ": the record keeps it";
+    EXPECT_EQ(CharacterProfiles[character].OperationMode, mode)
+        << c.name << ": the record keeps it";
     EXPECT_EQ(CharacterProfiles[character].ItemUse, c.itemUse) << c.name;
     TearDown();
   }
@@ -245,7 +253,8 @@ TEST_F(BattleFlowTest, FightersCountBattlesFought) {
   CharacterProfiles[2].PersonalId = 0;
   RunBattle(1, 2, 0, 1, 0, 1);
   for (int m : {1, 2, 3, 9, 10, 11}) {
-    if (CharacterProfiles[m].PersonalId != 0 || m == 2) EXPECT_EQ(CharacterProfiles[m].Battles, 1) << m;
+    if (CharacterProfiles[m].PersonalId != 0 || m == 2)
+      EXPECT_EQ(CharacterProfiles[m].Battles, 1) << m;
   }
   EXPECT_EQ(ScenarioState.PlayStatistics[8], 2);  // unique battles of the player
   EXPECT_EQ(ScenarioState.PlayStatistics[9], 1);  // common battles

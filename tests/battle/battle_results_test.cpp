@@ -24,19 +24,20 @@ TEST_F(BattleResultsTest, Experience) {
   struct Case {
     int level, opponentLevel, opponentKind, battleKind, quest, mode, divisor, skill52, expected;
   } cases[] = {
-      {5, 5, 3, 1, 0, 1, 1, 0, 77},   // victory over a common enemy of the same level in a dungeon
-      {5, 5, 3, 1, 1, 1, 1, 0, 154},  // doubled in the quest mode
-      {5, 5, 0, 0, 0, 0, 1, 0, 34},   // 22 x 155 / 100 against a unique one in the field
-      {5, 5, 0, 0, 0, 0, 3, 0, 11},   // shared by three targets
-      {5, 5, 0, 0, 1, 0, 3, 0, 5},    // halved in the quest mode
-      {5, 5, 3, 1, 0, 0, 1, 1, 27},   // skill 52: 27 x 100 / 100
-      {5, 9, 3, 1, 0, 0, 1, 0, 46},   // four levels above: 46
-      {9, 5, 3, 1, 0, 0, 1, 0, 1},    // -2, at least 1
-      {19, 19, 3, 1, 0, 0, 1, 0, 22}, // level 19 still gains
-      {20, 20, 3, 1, 0, 0, 1, 0, 0},  // level 20 no more
+      {5, 5, 3, 1, 0, 1, 1, 0, 77},    // victory over a common enemy of the same level in a dungeon
+      {5, 5, 3, 1, 1, 1, 1, 0, 154},   // doubled in the quest mode
+      {5, 5, 0, 0, 0, 0, 1, 0, 34},    // 22 x 155 / 100 against a unique one in the field
+      {5, 5, 0, 0, 0, 0, 3, 0, 11},    // shared by three targets
+      {5, 5, 0, 0, 1, 0, 3, 0, 5},     // halved in the quest mode
+      {5, 5, 3, 1, 0, 0, 1, 1, 27},    // skill 52: 27 x 100 / 100
+      {5, 9, 3, 1, 0, 0, 1, 0, 46},    // four levels above: 46
+      {9, 5, 3, 1, 0, 0, 1, 0, 1},     // -2, at least 1
+      {19, 19, 3, 1, 0, 0, 1, 0, 22},  // level 19 still gains
+      {20, 20, 3, 1, 0, 0, 1, 0, 0},   // level 20 no more
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.level << " " << c.opponentLevel << " " << c.mode << " " << c.divisor);
+    SCOPED_TRACE(testing::Message()
+                 << c.level << " " << c.opponentLevel << " " << c.mode << " " << c.divisor);
     CharacterStates[2].Level = c.level;
     CharacterStates[2].Exp = 0;
     CharacterStates[9].Level = c.opponentLevel;
@@ -61,16 +62,17 @@ TEST_F(BattleResultsTest, LevelsStatsAndSkills) {
     int level, exp, strPoints, potential, learnablePoints, unlearnablePoints;
     int level2, exp2, str2, strPoints2, potential2, learned;
   } cases[] = {
-      {1, 1999, 0, 0, 0, 0, 2, 0, 10, 0, 0, 0},             // one level, points to 0
-      {19, 1000, 0, 0, 0, 0, 20, 0, 10, 0, 0, 0},           // up to 20
+      {1, 1999, 0, 0, 0, 0, 2, 0, 10, 0, 0, 0},    // one level, points to 0
+      {19, 1000, 0, 0, 0, 0, 20, 0, 10, 0, 0, 0},  // up to 20
       {1, 999, 0, 0, 0, 0, 1, 999, 10, 0, 0, 0},
-      {1, 0, 5000, 5, 0, 0, 1, 0, 10, 5000, 5, 0},          // too little potential: kept
-      {1, 0, 3500, 15, 0, 0, 1, 0, 11, 0, 5, 0},            // one raise, potential - 10
-      {1, 0, 0, 0, 1500, 1500, 1, 0, 10, 0, 0, 1},          // grade 99 never learnt
+      {1, 0, 5000, 5, 0, 0, 1, 0, 10, 5000, 5, 0},  // too little potential: kept
+      {1, 0, 3500, 15, 0, 0, 1, 0, 11, 0, 5, 0},    // one raise, potential - 10
+      {1, 0, 0, 0, 1500, 1500, 1, 0, 10, 0, 0, 1},  // grade 99 never learnt
       {1, 0, 0, 0, 1499, 0, 1, 0, 10, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.level << " " << c.exp << " " << c.strPoints << " " << c.potential);
+    SCOPED_TRACE(testing::Message()
+                 << c.level << " " << c.exp << " " << c.strPoints << " " << c.potential);
     CharacterProfiles[2].BaseStr = 10;
     CharacterProfiles[2].GrowthPotential = c.potential;
     Skills(2, {7, 0, 0, 0, 0, 0});
@@ -195,7 +197,8 @@ TEST_F(LootTest, StoredOrKeptAndOnlyWhenThePlayerWon) {
       {1, 2, 0, 0, 0},  // the player took no part
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.result << " " << c.playerSide << " " << c.persuaded << " " << c.fullDivision);
+    SCOPED_TRACE(testing::Message()
+                 << c.result << " " << c.playerSide << " " << c.persuaded << " " << c.fullDivision);
     for (int s = 0; s < kDivisionItemSlots; s++) {
       ClearItem(&DivisionItemNameSets[1].Names[s], &DivisionItemSets[1].Slots[s]);
       if (c.fullDivision) {
@@ -219,7 +222,8 @@ TEST_F(LootTest, StoredOrKeptAndOnlyWhenThePlayerWon) {
 TEST_F(LootTest, LoserGoldAndItems) {
   struct Case {
     int gold, skill163, quest, winnerGold, loserGold, fund;
-  } cases[] = {{100, 0, 0, 100, 0, 0}, {100, 1, 0, 115, 0, 0}, {100, 0, 1, 0, 100, 100}, {0, 0, 0, 0, 0, 0}};
+  } cases[] = {
+      {100, 0, 0, 100, 0, 0}, {100, 1, 0, 115, 0, 0}, {100, 0, 1, 0, 100, 100}, {0, 0, 0, 0, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.gold << " " << c.skill163 << " " << c.quest);
     Divisions[1].Gold = 0;
@@ -252,8 +256,8 @@ TEST_F(BattleResultsTest, ItemsGrowAtTheirThreshold) {
   } cases[] = {
       {20, 20, 3400, 1},  // reached: one bonus, capacity - 5, points to 0
       {20, 20, 3399, 0},
-      {20, 0, 3400, 0},   // used up
-      {0, 20, 3400, 0},   // the item id never grows
+      {20, 0, 3400, 0},  // used up
+      {0, 20, 3400, 0},  // the item id never grows
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.templateCapacity << " " << c.capacity << " " << c.points);
@@ -262,9 +266,11 @@ TEST_F(BattleResultsTest, ItemsGrowAtTheirThreshold) {
     ItemRecord& item = CharacterEquipmentSets[2].Slots[1];
     item.GrowthCount = c.capacity;
     item.GrowthPoints = c.points;
-    int before = item.Hp / 10 + item.Ap / 3 + item.Str + item.Vit + item.Dex + item.Agi + item.Mag + item.Com;
+    int before = item.Hp / 10 + item.Ap / 3 + item.Str + item.Vit + item.Dex + item.Agi + item.Mag +
+                 item.Com;
     ApplyBattleResults(1);
-    int after = item.Hp / 10 + item.Ap / 3 + item.Str + item.Vit + item.Dex + item.Agi + item.Mag + item.Com;
+    int after = item.Hp / 10 + item.Ap / 3 + item.Str + item.Vit + item.Dex + item.Agi + item.Mag +
+                item.Com;
     EXPECT_EQ(after - before, c.grows);
     EXPECT_EQ(item.GrowthCount, c.capacity - 5 * c.grows);
     EXPECT_EQ(item.GrowthPoints, c.grows ? 0 : c.points);
@@ -282,14 +288,17 @@ TEST_F(BattleResultsTest, ItemGrowthFavoursTheClassType) {
     item = ItemTemplates[kShield];
     item.GrowthCount = 20;
     GrowItemStat(1, 1);
-    int32_t values[8] = {item.Hp, item.Ap, item.Str, item.Vit, item.Dex, item.Agi, item.Mag, item.Com};
+    int32_t values[8] = {item.Hp,  item.Ap,  item.Str, item.Vit,
+                         item.Dex, item.Agi, item.Mag, item.Com};
     for (int k = 0; k < 8; k++) counts[k] += values[k] != 0;
   }
   for (int k : {0, 1, 2, 3, 6, 7}) {
     EXPECT_LT(counts[k], counts[4]) << k;
     EXPECT_LT(counts[k], counts[5]) << k;
   }
-  EXPECT_EQ(counts[0] + counts[1] + counts[2] + counts[3] + counts[4] + counts[5] + counts[6] + counts[7], 400);
+  EXPECT_EQ(
+      counts[0] + counts[1] + counts[2] + counts[3] + counts[4] + counts[5] + counts[6] + counts[7],
+      400);
 }
 
 }  // namespace

@@ -44,9 +44,11 @@ TEST_F(BattleRoundsTest, SurprisedSideSitsOutRoundOne) {
     BattleState.Surprise = surprise;
     StartBattleRound();
     int first = surprise == 2 ? 1 : 7;
-    for (int unit = first; unit < first + 3; unit++) EXPECT_EQ(BattleUnits[unit].Initiative, 0) << unit;
+    for (int unit = first; unit < first + 3; unit++)
+      EXPECT_EQ(BattleUnits[unit].Initiative, 0) << unit;
     int other = surprise == 2 ? 7 : 1;
-    for (int unit = other; unit < other + 3; unit++) EXPECT_GE(BattleUnits[unit].Initiative, 30) << unit;
+    for (int unit = other; unit < other + 3; unit++)
+      EXPECT_GE(BattleUnits[unit].Initiative, 30) << unit;
     std::vector<int> order = ActorsOfRound();
     ASSERT_EQ(order.size(), 3u);
     for (int unit : order) EXPECT_EQ(UnitSideOf(unit), surprise == 2 ? 1 : 0) << unit;
@@ -54,7 +56,8 @@ TEST_F(BattleRoundsTest, SurprisedSideSitsOutRoundOne) {
     TakeTurn(first);
     EXPECT_EQ(CharacterStates[BattleUnits[other].Character].Hp, hp) << "no action in round 1";
     StartBattleRound();
-    for (int unit = first; unit < first + 3; unit++) EXPECT_GE(BattleUnits[unit].Initiative, 30) << unit;
+    for (int unit = first; unit < first + 3; unit++)
+      EXPECT_GE(BattleUnits[unit].Initiative, 30) << unit;
     EXPECT_EQ(ActorsOfRound().size(), 6u);
     TearDown();
   }
@@ -331,7 +334,8 @@ TEST_F(BattleRoundsTest, KnockDownClearsConditions) {
   BattleUnits[9].AtMod = 2;  // standing: kept
   MarkDownedUnits();
   EXPECT_EQ(u.Down, 1);
-  for (int v : {u.AtMod, u.DfMod, u.HitMod, u.SpdMod, u.HpMod, u.Poison, u.Paralysis, u.Condition3, u.Stun}) {
+  for (int v : {u.AtMod, u.DfMod, u.HitMod, u.SpdMod, u.HpMod, u.Poison, u.Paralysis, u.Condition3,
+                u.Stun}) {
     EXPECT_EQ(v, 0);
   }
   EXPECT_EQ(BattleUnits[9].Down, 0);
@@ -362,9 +366,11 @@ TEST_F(BattleRoundsTest, DivisionItemLoan) {
     CharacterEquipmentSet old = CharacterEquipmentSets[1];
     EXPECT_EQ(UseDivisionItemInBattle(0), 0) << c.name;
     for (int s = 0; s < 10; s++) {
-      EXPECT_EQ(CharacterEquipmentSets[1].Slots[s].ItemId, old.Slots[s].ItemId) << c.name << " slot " << s;
+      EXPECT_EQ(CharacterEquipmentSets[1].Slots[s].ItemId, old.Slots[s].ItemId)
+          << c.name << " slot " << s;
     }
-    EXPECT_EQ(CharacterEquipmentSets[1].Slots[10].ItemId, 0) << c.name << ": the loan slot is emptied";
+    EXPECT_EQ(CharacterEquipmentSets[1].Slots[10].ItemId, 0)
+        << c.name << ": the loan slot is emptied";
     EXPECT_EQ(HitRecords[1][0].ItemUsed, kPotion) << c.name;
     const ItemRecord& back = DivisionItemSets[1].Slots[4];
     EXPECT_EQ(back.ItemId, c.usesBack ? kPotion : 0) << c.name;

@@ -14,7 +14,8 @@ class BattleStartTest : public BattleTest {
  protected:
   void SetUp() override {
     BattleTest::SetUp();
-    NormalFont = CreateFontToHandle(nullptr, 14, 0, 2);  // the buttons answer to the pointer over their text
+    NormalFont =
+        CreateFontToHandle(nullptr, 14, 0, 2);  // the buttons answer to the pointer over their text
     ASSERT_NE(NormalFont, -1);
   }
 
@@ -37,8 +38,10 @@ TEST_F(BattleStartTest, DialogAnswers) {
     int fought;
   } cases[] = {
       {"manual button", 0, "frames 2\nclick 400 249\nframes 2\n", 1, 1},
-      {"right click while attacking calls the attack off", 0, "frames 2\nrclick 10 10\nframes 2\n", 0, 0},
-      {"right click while defending fights automatically", 1, "frames 2\nrclick 10 10\nframes 2\n", 1, 1},
+      {"right click while attacking calls the attack off", 0, "frames 2\nrclick 10 10\nframes 2\n",
+       0, 0},
+      {"right click while defending fights automatically", 1, "frames 2\nrclick 10 10\nframes 2\n",
+       1, 1},
       {"automatic button", 0, "frames 2\nclick 400 294\nframes 2\n", 1, 1},
       {"a click beside the buttons, then the automatic one", 0,
        "frames 2\nclick 100 100\nframes 2\nclick 400 294\nframes 2\n", 1, 1},
@@ -98,11 +101,16 @@ TEST_F(BattleStartTest, LoggingChangesNothing) {
   EXPECT_EQ(digests[0], digests[1]);
   ASSERT_GT(g_lines.size(), 8u);
   EXPECT_EQ(g_lines[0], "battle attacker=1 defender=2 kind=0 auto=1 side=0 surprise=0");
-  EXPECT_EQ(g_lines[1].rfind("unit 1 char=1 div=1 slot=0 row=0 lv=1 hp=100/100 ap=20/20 exp=0 life=2 mode=1 down=0", 0),
-            0u);
-  EXPECT_NE(g_lines[1].find(" str=10 vit=10 dex=10 agi=10 mag=10 com=5 karma=50 nature=0 load=0 arm=0/0/0 weapon=20 "
-                           "at=12 wmag=0 wskill=0 wex=0 skills="),
-            std::string::npos)
+  EXPECT_EQ(
+      g_lines[1].rfind(
+          "unit 1 char=1 div=1 slot=0 row=0 lv=1 hp=100/100 ap=20/20 exp=0 life=2 mode=1 down=0",
+          0),
+      0u);
+  EXPECT_NE(
+      g_lines[1].find(
+          " str=10 vit=10 dex=10 agi=10 mag=10 com=5 karma=50 nature=0 load=0 arm=0/0/0 weapon=20 "
+          "at=12 wmag=0 wskill=0 wex=0 skills="),
+      std::string::npos)
       << g_lines[1];
   // Every standing fighter against every standing foe, then the first round.
   size_t round = 0;
@@ -123,7 +131,8 @@ TEST_F(BattleStartTest, LoggingChangesNothing) {
     lastUnit = std::stoi(m[1]);
   }
   EXPECT_GE(hp - round - 1, 4u);
-  EXPECT_EQ(g_lines[hp].rfind("hp 1:100:20:0 2:100:20:0 3:100:20:0 7:100:20:0", 0), 0u) << g_lines[hp];
+  EXPECT_EQ(g_lines[hp].rfind("hp 1:100:20:0 2:100:20:0 3:100:20:0 7:100:20:0", 0), 0u)
+      << g_lines[hp];
   EXPECT_EQ(g_lines.back().rfind("end result=", 0), 0u);
 }
 

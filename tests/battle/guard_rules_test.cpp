@@ -111,13 +111,34 @@ TEST_F(GuardRulesTest, AddedConditions) {
     int first, firstValue, second, secondValue;
   } cases[] = {
       {"weapon effect as the first condition", {0, 0, 0}, {1, 50, 4}, {}, 1, 4, 0, 0},
-      {"own condition first, the weapon's only with skill 164", {5, 50, 3}, {1, 50, 4}, {}, 5, 3, 0, 0},
-      {"skill 164: the weapon's effect second, one round weaker", {5, 50, 3}, {1, 50, 4}, {164}, 5, 3, 1, 3},
+      {"own condition first, the weapon's only with skill 164",
+       {5, 50, 3},
+       {1, 50, 4},
+       {},
+       5,
+       3,
+       0,
+       0},
+      {"skill 164: the weapon's effect second, one round weaker",
+       {5, 50, 3},
+       {1, 50, 4},
+       {164},
+       5,
+       3,
+       1,
+       3},
       {"skill 164, same code: no second", {1, 50, 3}, {1, 50, 4}, {164}, 1, 4, 0, 0},
       {"same code raises the value by 1", {1, 50, 3}, {1, 50, 5}, {}, 1, 4, 0, 0},
       {"same code raises the value by ExAmount / 3", {1, 50, 3}, {1, 50, 9}, {}, 1, 6, 0, 0},
       {"skill condition when the art has none", {0, 0, 0}, {0, 0, 0}, {161, 165}, 4, 3, 0, 0},
-      {"weapon effect beats skill conditions without skill 164", {0, 0, 0}, {2, 50, 2}, {161}, 2, 2, 0, 0},
+      {"weapon effect beats skill conditions without skill 164",
+       {0, 0, 0},
+       {2, 50, 2},
+       {161},
+       2,
+       2,
+       0,
+       0},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -133,8 +154,10 @@ TEST_F(GuardRulesTest, AddedConditions) {
     w.ExAmount = c.weaponEx[2];
     int k = 0;
     for (int s : c.attackerSkills) CharacterProfiles[2].EquippedSkills[k++] = s;
-    EXPECT_EQ(RollAddedCondition(1, 7, kArt, 0, kConditionSure, kFirstCondition), c.first) << c.name;
-    EXPECT_EQ(RollAddedCondition(1, 7, kArt, 0, kConditionSure, kSecondCondition), c.second) << c.name;
+    EXPECT_EQ(RollAddedCondition(1, 7, kArt, 0, kConditionSure, kFirstCondition), c.first)
+        << c.name;
+    EXPECT_EQ(RollAddedCondition(1, 7, kArt, 0, kConditionSure, kSecondCondition), c.second)
+        << c.name;
     EXPECT_EQ(HitRecords[7][0].Condition1Value, c.firstValue) << c.name;
     EXPECT_EQ(HitRecords[7][0].Condition2Value, c.secondValue) << c.name;
     TearDown();
@@ -152,19 +175,23 @@ TEST_F(GuardRulesTest, ConditionChancesAndImmunities) {
       {"plain", 1, 60, [] {}, 30},
       {"guarded hit halves once more", 1, 60, [] { HitRecords[7][0].Reaction = 1; }, 15},
       {"the floor of 3", 1, 0, [] {}, 3},
-      {"skill 21 of the target: no floor", 1, 0, [] { CharacterProfiles[9].EquippedSkills[0] = 21; }, -15},
+      {"skill 21 of the target: no floor", 1, 0,
+       [] { CharacterProfiles[9].EquippedSkills[0] = 21; }, -15},
       {"skill 21 can bring it to 0", 1, 15, [] { CharacterProfiles[9].EquippedSkills[0] = 21; }, 0},
       {"poison against nature 3", 1, 999, [] { CharacterProfiles[9].Nature = 3; }, 0},
       {"paralysis against nature 5", 2, 999, [] { CharacterProfiles[9].Nature = 5; }, 0},
       {"poison against skill 27", 1, 999, [] { CharacterProfiles[9].EquippedSkills[0] = 27; }, 0},
-      {"condition 3 against skill 29", 3, 999, [] { CharacterProfiles[9].EquippedSkills[0] = 29; }, 0},
+      {"condition 3 against skill 29", 3, 999, [] { CharacterProfiles[9].EquippedSkills[0] = 29; },
+       0},
       {"lowering against skill 30", 6, 999, [] { CharacterProfiles[9].EquippedSkills[0] = 30; }, 0},
       {"stun against skill 31", 9, 999, [] { CharacterProfiles[9].EquippedSkills[0] = 31; }, 0},
       {"skill 20 of the attacker", 1, 60, [] { CharacterProfiles[2].EquippedSkills[0] = 20; }, 37},
-      {"armour against conditions", 1, 60, [] {
+      {"armour against conditions", 1, 60,
+       [] {
          Give(9, 0, kShield);
          CharacterEquipmentSets[9].Slots[0].SD = 20;
-       }, 20},
+       },
+       20},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -174,7 +201,8 @@ TEST_F(GuardRulesTest, ConditionChancesAndImmunities) {
     ArtDefinitions[kArt].ExHit = c.exHit;
     ArtDefinitions[kArt].ExAmount = 2;
     c.set();
-    EXPECT_EQ(RollAddedCondition(1, 7, kArt, 0, kConditionChance, kFirstCondition), c.chance) << c.name;
+    EXPECT_EQ(RollAddedCondition(1, 7, kArt, 0, kConditionChance, kFirstCondition), c.chance)
+        << c.name;
     TearDown();
   }
 }
@@ -201,15 +229,17 @@ TEST_F(GuardRulesTest, DrainsAndElements) {
     int which;
     std::initializer_list<int> targetSkills;
     int expected;
-  } cases[] = {{1, kFirstCondition, {}, 50},  {2, kFirstCondition, {}, 30}, {3, kFirstCondition, {}, 20},
-               {1, kSecondCondition, {}, 25}, {1, kFirstCondition, {116}, 30}, {1, kFirstCondition, {32}, 35},
+  } cases[] = {{1, kFirstCondition, {}, 50},       {2, kFirstCondition, {}, 30},
+               {3, kFirstCondition, {}, 20},       {1, kSecondCondition, {}, 25},
+               {1, kFirstCondition, {116}, 30},    {1, kFirstCondition, {32}, 35},
                {1, kFirstCondition, {116, 32}, 15}};
   for (const Case& c : cases) {
     ArtDefinitions[kArt].HitCount = c.hits;
     std::memset(CharacterProfiles[9].EquippedSkills, 0, sizeof CharacterProfiles[9].EquippedSkills);
     int k = 0;
     for (int s : c.targetSkills) CharacterProfiles[9].EquippedSkills[k++] = s;
-    EXPECT_EQ(ComputeElementDamage(1, 7, kArt, 13, 50, c.which), c.expected) << c.hits << " " << c.which;
+    EXPECT_EQ(ComputeElementDamage(1, 7, kArt, 13, 50, c.which), c.expected)
+        << c.hits << " " << c.which;
   }
   CharacterStates[9].Mag = 200;
   EXPECT_EQ(ComputeElementDamage(1, 7, kArt, 13, 50, kFirstCondition), 3) << "at least 3";

@@ -1,4 +1,5 @@
 #include "battle/hit_rules.h"
+
 #include "battle/skill_scope.h"
 #include "platform/platform.h"
 #include "tests/battle/battle_fixture.h"
@@ -28,7 +29,7 @@ class HitRulesTest : public BattleTest {
 TEST_F(HitRulesTest, HitChanceLimitsInTheirOrder) {
   struct Case {
     const char* name;
-    int dex, agi;   // of attacker and target
+    int dex, agi;  // of attacker and target
     int evasion, hitMod, spdMod;
     int expected;
   } cases[] = {
@@ -62,24 +63,33 @@ TEST_F(HitRulesTest, HitChanceTerms) {
   } cases[] = {
       {"plain", [] {}, 80},
       {"target low on Ap halves its evasion", [] { CharacterStates[9].Ap = 2; }, 95},
-      {"two counts of skill 153 against a physical art", [] { CharacterProfiles[9].EquippedSkills[0] =
-                                                                 CharacterProfiles[9].EquippedSkills[1] = 153; },
+      {"two counts of skill 153 against a physical art",
+       [] {
+         CharacterProfiles[9].EquippedSkills[0] = CharacterProfiles[9].EquippedSkills[1] = 153;
+       },
        50},
-      {"skill 154 does not guard against a physical art", [] { CharacterProfiles[9].EquippedSkills[0] = 154; }, 80},
-      {"axe with a weapon art", [] {
+      {"skill 154 does not guard against a physical art",
+       [] { CharacterProfiles[9].EquippedSkills[0] = 154; }, 80},
+      {"axe with a weapon art",
+       [] {
          ArtDefinitions[kArt].WeaponKind = 4;
          Give(2, 0, kAxe);
-       }, 69},
-      {"hard mode: both foes", [] {
+       },
+       69},
+      {"hard mode: both foes",
+       [] {
          ScenarioState.HardMode = 1;
          ScenarioState.PlayerCountry = 5;
-       }, 88},
+       },
+       88},
       {"no hard-mode term without HardMode", [] { ScenarioState.PlayerCountry = 5; }, 80},
       {"leader bonus of the attacker", [] { CharacterStates[2].Com = 7; }, 87},
-      {"no leader bonus while the leader unit is down", [] {
+      {"no leader bonus while the leader unit is down",
+       [] {
          CharacterStates[9].Com = 7;
          BattleUnits[7].Down = 1;
-       }, 80},
+       },
+       80},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -95,7 +105,8 @@ TEST_F(HitRulesTest, TargetsThatCannotEvade) {
   for (int which = 0; which < 3; which++) {
     SetUp();
     CharacterStates[9].Agi = 200;
-    int32_t* field[] = {&BattleUnits[7].Paralysis, &BattleUnits[7].Condition3, &BattleUnits[7].Stun};
+    int32_t* field[] = {&BattleUnits[7].Paralysis, &BattleUnits[7].Condition3,
+                        &BattleUnits[7].Stun};
     *field[which] = 1;
     EXPECT_EQ(ComputeHitChance(1, 7, kArt), 9999) << which;
     int hits = 0;
@@ -142,91 +153,130 @@ TEST_F(HitRulesTest, DamageEstimates) {
       {"raised defence of the target", [] { BattleUnits[7].DfMod = 1; }, 0, 67},
       {"lowered defence of the target", [] { BattleUnits[7].DfMod = -1; }, 0, 100},
       {"level ahead", [] { CharacterStates[2].Level = 10; }, 0, 99},
-      {"leader guard: two standing", [] {
+      {"leader guard: two standing",
+       [] {
          Place(8, 10, 2);
          Place(9, 11, 2);
-       }, 0, 75},
-      {"leader guard: one of two down", [] {
+       },
+       0, 75},
+      {"leader guard: one of two down",
+       [] {
          Place(8, 10, 2);
          Place(9, 11, 2);
          BattleUnits[9].Down = 1;
-       }, 0, 82},
+       },
+       0, 82},
       {"back row, reach 0, bare hands", [] { BattleUnits[1].Row = 1; }, 0, 72},
       {"front row, long reach", [] { ArtDefinitions[kArt].Reach = 2; }, 0, 72},
-      {"back row with skill 128", [] {
+      {"back row with skill 128",
+       [] {
          BattleUnits[1].Row = 1;
          CharacterProfiles[2].EquippedSkills[0] = 128;
-       }, 0, 90},
+       },
+       0, 90},
       {"karma 100, mode 0", [] { CharacterProfiles[2].Karma = 100; }, 0, 104},
-      {"karma 100, mode 1", [] {
+      {"karma 100, mode 1",
+       [] {
          CharacterProfiles[2].Karma = 100;
          ArtDefinitions[kArt].KarmaMode = 1;
-       }, 0, 45},
-      {"karma 100, mode 2", [] {
+       },
+       0, 45},
+      {"karma 100, mode 2",
+       [] {
          CharacterProfiles[2].Karma = 100;
          ArtDefinitions[kArt].KarmaMode = 2;
-       }, 0, 112},
+       },
+       0, 112},
       {"karma 0, mode 0", [] { CharacterProfiles[2].Karma = 0; }, 0, 75},
-      {"karma 0, mode 1", [] {
+      {"karma 0, mode 1",
+       [] {
          CharacterProfiles[2].Karma = 0;
          ArtDefinitions[kArt].KarmaMode = 1;
-       }, 0, 112},
-      {"karma 0, mode 2", [] {
+       },
+       0, 112},
+      {"karma 0, mode 2",
+       [] {
          CharacterProfiles[2].Karma = 0;
          ArtDefinitions[kArt].KarmaMode = 2;
-       }, 0, 45},
+       },
+       0, 45},
       {"karma 50, mode 1", [] { ArtDefinitions[kArt].KarmaMode = 1; }, 0, 90},
       {"karma 50, mode 2", [] { ArtDefinitions[kArt].KarmaMode = 2; }, 0, 90},
       {"spirit target, physical: 50 percent", [] { CharacterProfiles[9].Nature = 3; }, 0, 25},
       {"skill 66 counts as spirit", [] { CharacterProfiles[9].EquippedSkills[0] = 66; }, 0, 25},
       {"magical art", [] { ArtDefinitions[kArt].AttackType = 1; }, 0, 70},
-      {"spirit target, magical: 130 percent", [] {
+      {"spirit target, magical: 130 percent",
+       [] {
          ArtDefinitions[kArt].AttackType = 1;
          CharacterProfiles[9].Nature = 3;
-       }, 0, 109},
-      {"weapon art with a sword: + At", [] {
+       },
+       0, 109},
+      {"weapon art with a sword: + At",
+       [] {
          ArtDefinitions[kArt].WeaponKind = 1;
          Give(2, 0, kSword);
-       }, 0, 102},
+       },
+       0, 102},
       // (130 + At 12) * 85 / 100 - 40 = 80, and the lowered defence is worth 80 / 10.
-      {"spirit target, weapon with an effect: 85 percent", [] {
+      {"spirit target, weapon with an effect: 85 percent",
+       [] {
          ArtDefinitions[kArt].WeaponKind = 1;
          Give(2, 0, kSword);
          CharacterEquipmentSets[2].Slots[0].ExKind = 5;
          CharacterEquipmentSets[2].Slots[0].ExHit = -999;
          CharacterProfiles[9].Nature = 3;
-       }, 0, 88},
+       },
+       0, 88},
       // 142 * 155 / 100 - 60 = 160, plus 16 for the condition.
-      {"spirit target, magical weapon art with an effect: 155 percent", [] {
+      {"spirit target, magical weapon art with an effect: 155 percent",
+       [] {
          ArtDefinitions[kArt].WeaponKind = 1;
          ArtDefinitions[kArt].AttackType = 1;
          Give(2, 0, kSword);
          CharacterEquipmentSets[2].Slots[0].ExKind = 5;
          CharacterProfiles[9].Nature = 3;
-       }, 0, 176},
-      {"too high a weapon level adds no At", [] {
+       },
+       0, 176},
+      {"too high a weapon level adds no At",
+       [] {
          ArtDefinitions[kArt].WeaponKind = 1;
          Give(2, 0, kSword);
          ItemDefinitions[kSword].RequiredLevel = 6;
-       }, 0, 90},
-      {"three counts of skill 45", [] { Skills(9, {45, 45, 45}); }, 0, 49},
-      {"resistance below 0 still deals 1", [] { Skills(9, {45, 45, 45, 45, 45, 45}); Give(9, 0, kShield);
-                                                CharacterEquipmentSets[9].Slots[0].Df = 0;
-                                                CharacterEquipmentSets[9].Slots[0].Skill = 45; }, 0, 1},
-      {"hard mode: foe target", [] {
+       },
+       0, 90},
+      {"three counts of skill 45",
+       [] {
+         Skills(9, {45, 45, 45});
+       },
+       0, 49},
+      {"resistance below 0 still deals 1",
+       [] {
+         Skills(9, {45, 45, 45, 45, 45, 45});
+         Give(9, 0, kShield);
+         CharacterEquipmentSets[9].Slots[0].Df = 0;
+         CharacterEquipmentSets[9].Slots[0].Skill = 45;
+       },
+       0, 1},
+      {"hard mode: foe target",
+       [] {
          ScenarioState.HardMode = 1;
          ScenarioState.PlayerCountry = kPlayer;
-       }, 0, 76},
-      {"hard mode: foe attacker", [] {
+       },
+       0, 76},
+      {"hard mode: foe attacker",
+       [] {
          ScenarioState.HardMode = 1;
          ScenarioState.PlayerCountry = kRival;
-       }, 0, 108},
+       },
+       0, 108},
       {"no hard-mode term without HardMode", [] { ScenarioState.PlayerCountry = 5; }, 0, 90},
       {"follow-up art: 120 percent", [] { ArtDefinitions[kArt].FollowUpArt = 3; }, 0, 108},
-      {"formula 0 takes the power", [] {
+      {"formula 0 takes the power",
+       [] {
          ArtDefinitions[kArt].Formula = 0;
          ArtDefinitions[kArt].Power = 100;
-       }, 0, 60},
+       },
+       0, 60},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -346,14 +396,17 @@ TEST_F(HitRulesTest, SkillScopeCountsAsTheCharacterRecords) {
   AddCharacter(10, kRival, 100, 10);
   Skills(10, {18});
   for (int skill : {0, 3, 18, 45, 66, 200, 251, 300, -1}) {
-    int outside[3] = {CountCharacterSkill(2, skill), CountCharacterSkill(9, skill), CountCharacterSkill(10, skill)};
+    int outside[3] = {CountCharacterSkill(2, skill), CountCharacterSkill(9, skill),
+                      CountCharacterSkill(10, skill)};
     SkillScope outer(1, 7);
     EXPECT_EQ(SkillScope::UnitSkillCount(1, skill), outside[0]) << skill;
     EXPECT_EQ(SkillScope::UnitSkillCount(7, skill), outside[1]) << skill;
-    EXPECT_EQ(SkillScope::UnitSkillCount(8, skill), outside[2]) << skill << ": a unit outside the scope";
+    EXPECT_EQ(SkillScope::UnitSkillCount(8, skill), outside[2])
+        << skill << ": a unit outside the scope";
     SkillScope inner(8, 0);
     EXPECT_EQ(SkillScope::UnitSkillCount(8, skill), outside[2]) << skill;
-    EXPECT_EQ(SkillScope::UnitSkillCount(7, skill), outside[1]) << skill << ": the outer scope still answers";
+    EXPECT_EQ(SkillScope::UnitSkillCount(7, skill), outside[1])
+        << skill << ": the outer scope still answers";
   }
   EXPECT_EQ(CountCharacterSkill(2, 45), 3);
 }

@@ -25,7 +25,7 @@ namespace {
 struct BattleRun {
   int attacker = 0, defender = 0;
   int result = -1;
-  int members[2] = {};         // of divisions 1 and 2 before the battle
+  int members[2] = {};  // of divisions 1 and 2 before the battle
   int prestige[2] = {}, prestigeAfter[2] = {};
   int actedAfter = -1, opponentsAfter = -1;
   std::string invariants;
@@ -101,7 +101,8 @@ TEST_F(ScenarioBattleTest, DivisionsOfScenarioOneFightToAResult) {
     int winner = run.result == 1 ? run.attacker : run.result == 2 ? run.defender : 0;
     for (int d : {1, 2}) {
       int change = winner == 0 ? 0 : (d == winner ? 3 : -3);
-      EXPECT_EQ(run.prestigeAfter[d - 1], std::max(0, run.prestige[d - 1] + change)) << "division " << d;
+      EXPECT_EQ(run.prestigeAfter[d - 1], std::max(0, run.prestige[d - 1] + change))
+          << "division " << d;
     }
     EXPECT_EQ(run.invariants, "");
   }

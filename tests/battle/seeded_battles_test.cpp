@@ -2,8 +2,8 @@
 // with weapons, spells, area arts, healing, assists, revival and potions.
 #include <cstdio>
 #include <cstring>
-#include <set>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "battle/battle_log.h"
@@ -16,7 +16,8 @@ namespace {
 // Weapons whose attack art is the art of their kind.
 constexpr int kSpellStaff = 30, kAreaStaff = 31, kHealRod = 32, kAssistRod = 33, kReviveRod = 34,
               kDrainSword = 35, kPoisonAxe = 36;
-constexpr int kSpell = 60, kAreaArt = 61, kHealArt = 62, kReviveArt = 16, kRaiseArt = 10, kLowerArt = 22;
+constexpr int kSpell = 60, kAreaArt = 61, kHealArt = 62, kReviveArt = 16, kRaiseArt = 10,
+              kLowerArt = 22;
 
 struct Watch {
   int actions = 0, broken = 0, hitLines = 0;
@@ -105,8 +106,8 @@ class SeededBattlesTest : public BattleTest {
     p.BaseMag = 5 + r() % 15;
     p.BaseVit = 5 + r() % 10;
     p.Nature = r() % 6 == 0 ? 2 : 0;
-    static const int kArms[] = {kSword, kBow, kAxe, kSpellStaff, kAreaStaff, kHealRod,
-                                kAssistRod, kReviveRod, kDrainSword, kPoisonAxe};
+    static const int kArms[] = {kSword,   kBow,       kAxe,       kSpellStaff, kAreaStaff,
+                                kHealRod, kAssistRod, kReviveRod, kDrainSword, kPoisonAxe};
     Give(id, 0, kArms[r() % 10]);
     if (r() % 3 == 0) Give(id, 2, kShield);
     int potion = r() % 4 == 0;
@@ -168,9 +169,11 @@ TEST_F(SeededBattlesTest, RandomDivisionsFightToTheResultTheirDownsGive) {
     BattleLogSink = nullptr;
     ASSERT_GE(result, 1) << seed;
     ASSERT_LE(result, 3) << seed;
-    int expect = g_watch.standing[0] == 0 ? kDefenderWon : (g_watch.standing[1] == 0 ? kAttackerWon : kBattleUndecided);
-    EXPECT_EQ(result, expect) << "seed " << seed << ": standing " << g_watch.standing[0] << " against "
-                              << g_watch.standing[1];
+    int expect = g_watch.standing[0] == 0
+                     ? kDefenderWon
+                     : (g_watch.standing[1] == 0 ? kAttackerWon : kBattleUndecided);
+    EXPECT_EQ(result, expect) << "seed " << seed << ": standing " << g_watch.standing[0]
+                              << " against " << g_watch.standing[1];
     results[result]++;
     battles++;
     EXPECT_WORLD_VALID();
@@ -181,7 +184,8 @@ TEST_F(SeededBattlesTest, RandomDivisionsFightToTheResultTheirDownsGive) {
   EXPECT_EQ(g_watch.broken, 0);
   EXPECT_GT(g_watch.actions, 300);
   EXPECT_GT(hits, g_watch.actions / 2) << "most actions land hits";
-  for (int art : {1, 4, 5, kSpell, kAreaArt, kHealArt, kReviveArt, kPotionArt, kRaiseArt, kLowerArt}) {
+  for (int art :
+       {1, 4, 5, kSpell, kAreaArt, kHealArt, kReviveArt, kPotionArt, kRaiseArt, kLowerArt}) {
     EXPECT_EQ(g_watch.arts.count(art), 1u) << "art " << art << " is used";
   }
   EXPECT_GT(g_watch.itemActions, 0);

@@ -1,4 +1,5 @@
 #include "battle/support_rules.h"
+
 #include "platform/platform.h"
 #include "tests/battle/battle_fixture.h"
 
@@ -35,47 +36,69 @@ TEST_F(SupportRulesTest, HealEstimates) {
     int expected;
   } cases[] = {
       {"plain", [] {}, kHeal, 50},
-      {"karma 100, mode 0: 10 percent less", [] {
+      {"karma 100, mode 0: 10 percent less",
+       [] {
          CharacterProfiles[2].Karma = 100;
          ArtDefinitions[kHeal].KarmaMode = 0;
-       }, kHeal, 45},
-      {"karma 0, mode 0: 10 percent more", [] {
+       },
+       kHeal, 45},
+      {"karma 0, mode 0: 10 percent more",
+       [] {
          CharacterProfiles[2].Karma = 0;
          ArtDefinitions[kHeal].KarmaMode = 0;
-       }, kHeal, 55},
+       },
+       kHeal, 55},
       {"karma 100, mode 1", [] { CharacterProfiles[2].Karma = 100; }, kHeal, 25},
       {"karma 0, mode 1", [] { CharacterProfiles[2].Karma = 0; }, kHeal, 58},
-      {"karma 100, mode 2", [] {
+      {"karma 100, mode 2",
+       [] {
          CharacterProfiles[2].Karma = 100;
          ArtDefinitions[kHeal].KarmaMode = 2;
-       }, kHeal, 58},
-      {"skills 22 and 79 and 155", [] {
+       },
+       kHeal, 58},
+      {"skills 22 and 79 and 155",
+       [] {
          CharacterProfiles[2].EquippedSkills[0] = 22;
          CharacterProfiles[2].EquippedSkills[1] = 155;
          CharacterProfiles[9].EquippedSkills[0] = 79;
-       }, kHeal, 65},
-      {"below 10 becomes 10", [] { ArtDefinitions[kHeal].Rate = 0; ArtDefinitions[kHeal].Power = 2; }, kHeal, 10},
-      {"capped at the missing Hp, after the floor", [] {
+       },
+       kHeal, 65},
+      {"below 10 becomes 10",
+       [] {
+         ArtDefinitions[kHeal].Rate = 0;
+         ArtDefinitions[kHeal].Power = 2;
+       },
+       kHeal, 10},
+      {"capped at the missing Hp, after the floor",
+       [] {
          ArtDefinitions[kHeal].Rate = 0;
          ArtDefinitions[kHeal].Power = 2;
          CharacterStates[9].Hp = 496;
-       }, kHeal, 4},
+       },
+       kHeal, 4},
       {"downed target", [] { CharacterStates[9].Hp = 0; }, kHeal, 0},
-      {"revival art on a downed target", [] {
+      {"revival art on a downed target",
+       [] {
          CharacterStates[9].Hp = 0;
          ArtDefinitions[kHeal].Revives = 1;
-       }, kHeal, 50},
-      {"revival art on a standing target: estimate 0", [] { ArtDefinitions[kHeal].Revives = 1; }, kHeal, 0},
+       },
+       kHeal, 50},
+      {"revival art on a standing target: estimate 0", [] { ArtDefinitions[kHeal].Revives = 1; },
+       kHeal, 0},
       {"nature 2 only healed by art 144", [] { CharacterProfiles[9].Nature = 2; }, kHeal, 0},
-      {"nature 3 healed by art 144", [] {
+      {"nature 3 healed by art 144",
+       [] {
          CharacterProfiles[9].Nature = 3;
          ArtDefinitions[144] = ArtDefinitions[kHeal];
-       }, 144, 50},
-      {"Ap art capped at the missing Ap", [] {
+       },
+       144, 50},
+      {"Ap art capped at the missing Ap",
+       [] {
          ArtDefinitions[27] = ArtDefinitions[kHeal];
          CharacterStates[9].MaxAp = 30;
          CharacterStates[9].Ap = 12;
-       }, 27, 18},
+       },
+       27, 18},
   };
   for (const Case& c : cases) {
     SetUp();

@@ -36,8 +36,8 @@ std::string NewGameScript(const std::string& game) {
   }
   if (cell == 0) return "";
   const int x = (cell % kMapColumns) * 6 + 25, y = (cell / kMapColumns) * 6;
-  return "frames 95\nclick 400 315\nframes 3\nclick 340 148\nframes 45\nclick " + std::to_string(x) + " " +
-         std::to_string(y) + "\nframes 3\nkey Enter\nframes 5000\n";
+  return "frames 95\nclick 400 315\nframes 3\nclick 340 148\nframes 45\nclick " +
+         std::to_string(x) + " " + std::to_string(y) + "\nframes 3\nkey Enter\nframes 5000\n";
 }
 
 long Field(const std::string& json, const std::string& name) {
@@ -55,7 +55,8 @@ TEST(ComSoakTest, FortyRoundsOfScenarioThreeWithArmies) {
   ASSERT_TRUE(std::filesystem::exists(tool));
   const std::string script = NewGameScript(game);
   ASSERT_FALSE(script.empty()) << "no base of country 5 in scenario 3";
-  const std::string dir = game + "/../soak-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
+  const std::string dir =
+      game + "/../soak-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
   std::filesystem::create_directories(dir);
   { std::ofstream(dir + "/start.txt") << script; }
 
@@ -63,8 +64,8 @@ TEST(ComSoakTest, FortyRoundsOfScenarioThreeWithArmies) {
   for (int run = 0; run < 2; run++) {
     const std::string report = dir + "/report" + std::to_string(run) + ".json";
     const std::string command = "'" + tool + "' --game '" + game + "' --script '" + dir +
-                                "/start.txt' --seed 7 --observe --armies --rounds 40 --report '" + report +
-                                "' >/dev/null 2>'" + dir + "/stderr.txt'";
+                                "/start.txt' --seed 7 --observe --armies --rounds 40 --report '" +
+                                report + "' >/dev/null 2>'" + dir + "/stderr.txt'";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << ReadAll(dir + "/stderr.txt");
@@ -72,7 +73,8 @@ TEST(ComSoakTest, FortyRoundsOfScenarioThreeWithArmies) {
     ASSERT_FALSE(reports[run].empty());
   }
   const std::string& json = reports[0];
-  EXPECT_NE(json.find("\"ok\": true"), std::string::npos) << json.substr(json.find("\"invariants\""), 2000);
+  EXPECT_NE(json.find("\"ok\": true"), std::string::npos)
+      << json.substr(json.find("\"invariants\""), 2000);
   EXPECT_NE(json.find("\"broken\": []"), std::string::npos);
   EXPECT_EQ(Field(json, "rounds_checked"), 40);
   EXPECT_EQ(Field(json, "round"), 41);
@@ -82,7 +84,8 @@ TEST(ComSoakTest, FortyRoundsOfScenarioThreeWithArmies) {
   std::smatch m;
   std::string rest = json;
   int most = 0;
-  while (std::regex_search(rest, m, std::regex("\"divisions_on_map\": ([0-9]+), \"defenders_on_map\""))) {
+  while (std::regex_search(rest, m,
+                           std::regex("\"divisions_on_map\": ([0-9]+), \"defenders_on_map\""))) {
     most = std::max(most, std::stoi(m[1]));
     rest = m.suffix();
   }

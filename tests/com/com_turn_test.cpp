@@ -1,8 +1,9 @@
 // The computer's turn: phases, dormant countries, a game ended mid-turn and
 // the player's delegated bases.
+#include "com/com_turn.h"
+
 #include <gtest/gtest.h>
 
-#include "com/com_turn.h"
 #include "strategy/turn_scheduler.h"
 #include "tests/com/com_fixture.h"
 

@@ -1,4 +1,6 @@
 // The computer's division moves on small synthetic fields.
+#include "com/map_ai.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "battle/battle_log.h"
-#include "com/map_ai.h"
 #include "platform/platform.h"
 #include "tests/com/com_fixture.h"
 
@@ -34,14 +35,18 @@ TEST_F(MapAiTest, MovesOfOneDivision) {
   struct Case {
     const char* name;
     int cell, sortieKind, fieldRounds;
-    int left, right;         // enemy divisions: cell offsets (0 none) and strengths
+    int left, right;  // enemy divisions: cell offsets (0 none) and strengths
     int leftStrength, rightStrength;
-    const char* expect;      // "home", "stay", "attack-left", "attack-right"
+    const char* expect;  // "home", "stay", "attack-left", "attack-right"
   } cases[] = {
-      {"a defender 13 cells from home goes home past an enemy", FieldCell(30, 43), 1, 0, 0, 1, 10, 10, "home"},
-      {"a defender on its home castle neither attacks nor leaves", FieldCell(30, 30), 1, 0, 0, 1, 10, 10, "stay"},
-      {"an attacker with no enemy near after 3 rounds goes home", FieldCell(30, 37), 0, 3, 0, 0, 10, 10, "home"},
-      {"equal enemies: the left one is attacked", FieldCell(40, 40), 0, 0, -1, 1, 10, 10, "attack-left"},
+      {"a defender 13 cells from home goes home past an enemy", FieldCell(30, 43), 1, 0, 0, 1, 10,
+       10, "home"},
+      {"a defender on its home castle neither attacks nor leaves", FieldCell(30, 30), 1, 0, 0, 1,
+       10, 10, "stay"},
+      {"an attacker with no enemy near after 3 rounds goes home", FieldCell(30, 37), 0, 3, 0, 0, 10,
+       10, "home"},
+      {"equal enemies: the left one is attacked", FieldCell(40, 40), 0, 0, -1, 1, 10, 10,
+       "attack-left"},
       {"a weaker right enemy is attacked", FieldCell(40, 40), 0, 0, -1, 1, 10, 9, "attack-right"},
   };
   for (const Case& c : cases) {
@@ -70,8 +75,10 @@ TEST_F(MapAiTest, MovesOfOneDivision) {
     // Which enemy was attacked: the battle's first log line names it.
     std::string attacked = "none";
     if (!BattleLines.empty()) {
-      if (BattleLines[0].find("attacker=3 defender=4 ") != std::string::npos) attacked = "attack-left";
-      if (BattleLines[0].find("attacker=3 defender=5 ") != std::string::npos) attacked = "attack-right";
+      if (BattleLines[0].find("attacker=3 defender=4 ") != std::string::npos)
+        attacked = "attack-left";
+      if (BattleLines[0].find("attacker=3 defender=5 ") != std::string::npos)
+        attacked = "attack-right";
     }
     EXPECT_EQ(attacked, expect.rfind("attack", 0) == 0 ? expect : std::string("none"));
     if (d.Status == 2) {
@@ -90,7 +97,8 @@ TEST_F(MapAiTest, RetreatOfWeakDivisions) {
     int retreats;
   } cases[] = {
       {"Rp 0, full health, no enemy near", 3, 0, 0, false, false, false, 1},
-      {"Rp 0 with an enemy near; empty slots are no downed members", 3, 0, 0, true, false, false, 0},
+      {"Rp 0 with an enemy near; empty slots are no downed members", 3, 0, 0, true, false, false,
+       0},
       {"Rp 1, one of four down", 4, 1, 1, true, false, false, 0},
       {"Rp 1, two of five down", 5, 2, 1, true, false, false, 1},
       {"two standing", 3, 1, 5, true, false, false, 1},
@@ -110,7 +118,8 @@ TEST_F(MapAiTest, RetreatOfWeakDivisions) {
       CharacterStates[60 + k].Division = 3;
       CharacterStates[60 + k].DivisionSlot = k;
     }
-    for (int k = 0; k < c.down; k++) CharacterStates[Divisions[3].Members[c.members - 1 - k]].Hp = 0;
+    for (int k = 0; k < c.down; k++)
+      CharacterStates[Divisions[3].Members[c.members - 1 - k]].Hp = 0;
     Divisions[3].Rp = c.rp;
     if (c.enemyNear) Field(4, 2, 2, FieldCell(40, 46));
     CurrentCountry = country;
@@ -126,7 +135,8 @@ TEST_F(MapAiTest, MarchOnHostileBaseByFrontRange) {
     int townColumn, country, marches;
   } cases[] = {{46, 1, 0}, {46, kMonsterCountry, 1}, {44, 1, 1}};
   for (const Case& c : cases) {
-    SCOPED_TRACE("town column " + std::to_string(c.townColumn) + " country " + std::to_string(c.country));
+    SCOPED_TRACE("town column " + std::to_string(c.townColumn) + " country " +
+                 std::to_string(c.country));
     ResetWorldForTest();
     SetUp();
     const int town = FieldCell(30, c.townColumn);
@@ -208,7 +218,8 @@ TEST_F(MapAiTest, RouteStep) {
     const char* name;
     int lake;  // a lake's first column, 0 none
     bool waits;
-  } cases[] = {{"open field: the 10-step flood reaches", 0, false}, {"behind a lake: a 15-step flood", 47, true}};
+  } cases[] = {{"open field: the 10-step flood reaches", 0, false},
+               {"behind a lake: a 15-step flood", 47, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetWorldForTest();

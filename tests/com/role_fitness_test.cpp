@@ -1,6 +1,7 @@
+#include "com/role_fitness.h"
+
 #include <gtest/gtest.h>
 
-#include "com/role_fitness.h"
 #include "model/character.h"
 #include "model/master_data.h"
 #include "tests/support/world_fixture.h"

@@ -24,7 +24,8 @@ constexpr int kDungeonCell = 3558;  // base 120, dungeon 4
 struct EntryRun {
   int enteredScene = 0, floor = -2, room = -2, turn = 0, inDungeon = 0, visited = 0, tileset = 0;
   int camera[2] = {-1, -1};
-  int leftScene = 0, status = 0, cell = 0, mapDivision = 0, acted = 0, explorer = -1, memberStatus = 0;
+  int leftScene = 0, status = 0, cell = 0, mapDivision = 0, acted = 0, explorer = -1,
+      memberStatus = 0;
   int staysStatus = 0, staysFloor = 0, staysRoom = 0, reFloor = 0, reRoom = 0, reTurn = 0;
   std::vector<std::string> log;
   std::string broken;
@@ -56,7 +57,8 @@ void ExploreDungeonFour() {
   Seen.camera[0] = DungeonCamera[0];
   Seen.camera[1] = DungeonCamera[1];
   // "出口" of the entrance room (its text), then yes.
-  for (const ScriptCommand& c : Script("frames 3\nclick 590 216\nframes 2\nkey Enter\n")) QueueHeadlessCommand(c);
+  for (const ScriptCommand& c : Script("frames 3\nclick 590 216\nframes 2\nkey Enter\n"))
+    QueueHeadlessCommand(c);
   RunDungeonScreen();
   Seen.leftScene = SceneId;
   Seen.status = Divisions[1].Status;
@@ -229,7 +231,8 @@ TEST_F(DungeonRefusalTest, StoredPlacesOutOfRangeCountAsNew) {
     int wantFloor, wantRoom;
   };
   const Case cases[] = {
-      {0, 0, 3, 40}, {20, 5, 3, 40}, {-1, 5, 3, 40}, {6, 196, 3, 40}, {6, -4, 3, 40}, {6, 50, 6, 50},
+      {0, 0, 3, 40},   {20, 5, 3, 40}, {-1, 5, 3, 40},
+      {6, 196, 3, 40}, {6, -4, 3, 40}, {6, 50, 6, 50},
   };
   for (const Case& c : cases) {
     SetUp();

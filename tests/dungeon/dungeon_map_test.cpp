@@ -1,3 +1,5 @@
+#include "dungeon/dungeon_map.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "dungeon/dungeon_map.h"
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/dungeon_tables.h"
 #include "frame/ui/notice.h"
@@ -112,26 +113,33 @@ TEST_F(RoomCommandsTest, PlaceCommands) {
     int expected;
   };
   const Case cases[] = {
-      {"visible stairs", [] { Room(75).StairsTile = 9, Room(75).StairsFloor = 8; }, kRoomCommandStairs, 1},
-      {"hidden stairs", [] { Room(75).StairsTile = 9, Room(75).StairsFloor = 8, Room(75).StairsHidden = 1; },
+      {"visible stairs", [] { Room(75).StairsTile = 9, Room(75).StairsFloor = 8; },
+       kRoomCommandStairs, 1},
+      {"hidden stairs",
+       [] { Room(75).StairsTile = 9, Room(75).StairsFloor = 8, Room(75).StairsHidden = 1; },
        kRoomCommandStairs, 0},
-      {"stairs to a floor off the stack", [] { Room(75).StairsTile = 9, Room(75).StairsFloor = 20; },
-       kRoomCommandStairs, 0},
+      {"stairs to a floor off the stack",
+       [] { Room(75).StairsTile = 9, Room(75).StairsFloor = 20; }, kRoomCommandStairs, 0},
       {"the entrance", [] { Room(75).Exit = 1; }, kRoomCommandExit, 1},
       {"another exit", [] { Room(75).Exit = 2; }, kRoomCommandExit, 1},
-      {"a chest", [] { DungeonObjects[4] = {1, 4, 9, 75, 10, 0, 0, 0, {}, {}}; }, kRoomCommandChest, 1},
-      {"a money chest", [] { DungeonObjects[549] = {2, 4, 9, 75, 10, 50, 0, 0, {}, {}}; }, kRoomCommandChest, 1},
-      {"a hidden chest", [] { DungeonObjects[4] = {1, 4, 9, 75, 10, 0, 0, 1, {}, {}}; }, kRoomCommandChest, 0},
+      {"a chest", [] { DungeonObjects[4] = {1, 4, 9, 75, 10, 0, 0, 0, {}, {}}; }, kRoomCommandChest,
+       1},
+      {"a money chest", [] { DungeonObjects[549] = {2, 4, 9, 75, 10, 50, 0, 0, {}, {}}; },
+       kRoomCommandChest, 1},
+      {"a hidden chest", [] { DungeonObjects[4] = {1, 4, 9, 75, 10, 0, 0, 1, {}, {}}; },
+       kRoomCommandChest, 0},
       {"a chest of another dungeon", [] { DungeonObjects[4] = {1, 5, 9, 75, 10, 0, 0, 0, {}, {}}; },
        kRoomCommandChest, 0},
       {"a chest on another floor", [] { DungeonObjects[4] = {1, 4, 8, 75, 10, 0, 0, 0, {}, {}}; },
        kRoomCommandChest, 0},
       {"a chest past object 549", [] { DungeonObjects[550] = {1, 4, 9, 75, 10, 0, 0, 0, {}, {}}; },
        kRoomCommandChest, 0},
-      {"a relay point", [] { DungeonObjects[9] = {3, 4, 9, 75, 10, 2000, 0, 0, {}, {}}; }, kRoomCommandRelay, 1},
-      {"a relay point offers return", [] { DungeonObjects[9] = {3, 4, 9, 75, 10, 2000, 0, 0, {}, {}}; },
-       kRoomCommandReturn, 1},
-      {"another event", [] { DungeonObjects[9] = {3, 4, 9, 75, 10, 2001, 0, 0, {}, {}}; }, kRoomCommandRelay, 0},
+      {"a relay point", [] { DungeonObjects[9] = {3, 4, 9, 75, 10, 2000, 0, 0, {}, {}}; },
+       kRoomCommandRelay, 1},
+      {"a relay point offers return",
+       [] { DungeonObjects[9] = {3, 4, 9, 75, 10, 2000, 0, 0, {}, {}}; }, kRoomCommandReturn, 1},
+      {"another event", [] { DungeonObjects[9] = {3, 4, 9, 75, 10, 2001, 0, 0, {}, {}}; },
+       kRoomCommandRelay, 0},
       {"a chest is no relay", [] { DungeonObjects[9] = {1, 4, 9, 75, 10, 2000, 0, 0, {}, {}}; },
        kRoomCommandRelay, 0},
       {"hand-over", [] { Divisions[12] = Divisions[7]; }, kRoomCommandHandOver, 1},
@@ -144,7 +152,8 @@ TEST_F(RoomCommandsTest, PlaceCommands) {
       {"hand-over: not exploring", [] { Divisions[12] = Divisions[7], Divisions[12].Status = 2; },
        kRoomCommandHandOver, 0},
       {"the exploring division alone", [] {}, kRoomCommandHandOver, 0},
-      {"party change in the quest mode", [] { ScenarioState.QuestMode = 1; }, kRoomCommandPartyChange, 1},
+      {"party change in the quest mode", [] { ScenarioState.QuestMode = 1; },
+       kRoomCommandPartyChange, 1},
       {"no party change in the campaign", [] {}, kRoomCommandPartyChange, 0},
   };
   const Division saved = Divisions[7];
@@ -165,7 +174,8 @@ TEST_F(RoomCommandsTest, PlaceCommands) {
 }
 
 TEST(DungeonTablesTest, VisitRowsTileSetsAndFloorNames) {
-  const int ids[][2] = {{1, 1}, {17, 17}, {80, 18}, {83, 21}, {90, 0}, {0, -1}, {18, -1}, {79, -1}, {84, -1}, {91, -1}};
+  const int ids[][2] = {{1, 1},  {17, 17}, {80, 18}, {83, 21}, {90, 0},
+                        {0, -1}, {18, -1}, {79, -1}, {84, -1}, {91, -1}};
   for (const auto& c : ids) EXPECT_EQ(DungeonVisitRow(c[0]), c[1]) << c[0];
 
   struct Tileset {
@@ -173,22 +183,28 @@ TEST(DungeonTablesTest, VisitRowsTileSetsAndFloorNames) {
     const char* file;
   };
   const Tileset sets[] = {
-      {1, 0, "gdata\\dmap\\dmap00.bmp"},  {4, 9, "gdata\\dmap\\dmap00.bmp"},  {13, 0, "gdata\\dmap\\dmap00.bmp"},
-      {2, 0, "gdata\\dmap\\dmap01.bmp"},  {8, 0, "gdata\\dmap\\dmap01.bmp"},  {3, 0, "gdata\\dmap\\dmap02.bmp"},
-      {11, 0, "gdata\\dmap\\dmap02.bmp"}, {6, 0, "gdata\\dmap\\dmap03.bmp"},  {83, 0, "gdata\\dmap\\dmap03.bmp"},
-      {5, 0, "gdata\\dmap\\dmap04.bmp"},  {15, 0, "gdata\\dmap\\dmap04.bmp"}, {14, 0, "gdata\\dmap\\dmap05.bmp"},
-      {17, 0, "gdata\\dmap\\dmap05.bmp"}, {16, 0, "gdata\\dmap\\dmap06.bmp"}, {90, -1, "gdata\\dmap\\dmap00.bmp"},
-      {90, 19, "gdata\\dmap\\dmap00.bmp"}, {90, 15, "gdata\\dmap\\dmap00.bmp"}, {90, 14, "gdata\\dmap\\dmap04.bmp"},
-      {90, 10, "gdata\\dmap\\dmap04.bmp"}, {90, 9, "gdata\\dmap\\dmap02.bmp"}, {90, 5, "gdata\\dmap\\dmap02.bmp"},
-      {90, 4, "gdata\\dmap\\dmap06.bmp"},  {90, 0, "gdata\\dmap\\dmap06.bmp"},
+      {1, 0, "gdata\\dmap\\dmap00.bmp"},   {4, 9, "gdata\\dmap\\dmap00.bmp"},
+      {13, 0, "gdata\\dmap\\dmap00.bmp"},  {2, 0, "gdata\\dmap\\dmap01.bmp"},
+      {8, 0, "gdata\\dmap\\dmap01.bmp"},   {3, 0, "gdata\\dmap\\dmap02.bmp"},
+      {11, 0, "gdata\\dmap\\dmap02.bmp"},  {6, 0, "gdata\\dmap\\dmap03.bmp"},
+      {83, 0, "gdata\\dmap\\dmap03.bmp"},  {5, 0, "gdata\\dmap\\dmap04.bmp"},
+      {15, 0, "gdata\\dmap\\dmap04.bmp"},  {14, 0, "gdata\\dmap\\dmap05.bmp"},
+      {17, 0, "gdata\\dmap\\dmap05.bmp"},  {16, 0, "gdata\\dmap\\dmap06.bmp"},
+      {90, -1, "gdata\\dmap\\dmap00.bmp"}, {90, 19, "gdata\\dmap\\dmap00.bmp"},
+      {90, 15, "gdata\\dmap\\dmap00.bmp"}, {90, 14, "gdata\\dmap\\dmap04.bmp"},
+      {90, 10, "gdata\\dmap\\dmap04.bmp"}, {90, 9, "gdata\\dmap\\dmap02.bmp"},
+      {90, 5, "gdata\\dmap\\dmap02.bmp"},  {90, 4, "gdata\\dmap\\dmap06.bmp"},
+      {90, 0, "gdata\\dmap\\dmap06.bmp"},
   };
-  for (const Tileset& s : sets) EXPECT_STREQ(DungeonTilesetFile(s.dungeon, s.floor), s.file) << s.dungeon << "/" << s.floor;
+  for (const Tileset& s : sets)
+    EXPECT_STREQ(DungeonTilesetFile(s.dungeon, s.floor), s.file) << s.dungeon << "/" << s.floor;
 
   struct Name {
     int floor, quest;
     const char* name;
   };
-  const Name names[] = {{0, 0, "B10F"}, {9, 0, "B1F"}, {10, 0, "1F"}, {19, 0, "10F"}, {0, 1, "B20F"}, {19, 1, "B1F"}};
+  const Name names[] = {{0, 0, "B10F"}, {9, 0, "B1F"},  {10, 0, "1F"},
+                        {19, 0, "10F"}, {0, 1, "B20F"}, {19, 1, "B1F"}};
   for (const Name& n : names) {
     char out[8];
     DungeonFloorName(n.floor, n.quest, out);
@@ -201,7 +217,9 @@ class DungeonLoadTest : public RoomCommandsTest {
  protected:
   void SetUp() override {
     RoomCommandsTest::SetUp();
-    folder_ = (std::filesystem::temp_directory_path() / ("tarnveil-dload-" + std::to_string(getpid()))).string();
+    folder_ =
+        (std::filesystem::temp_directory_path() / ("tarnveil-dload-" + std::to_string(getpid())))
+            .string();
     std::filesystem::create_directories(folder_ + "/mdata/dan");
     SetGameFolder(folder_.c_str());
     notices_.clear();

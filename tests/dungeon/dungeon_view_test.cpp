@@ -1,14 +1,15 @@
+#include "dungeon/dungeon_view.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <string>
 #include <cstring>
+#include <string>
 
 #include "dungeon/dungeon_map.h"
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/dungeon_tables.h"
-#include "dungeon/dungeon_view.h"
 #include "frame/globals.h"
 #include "model/master_data.h"
 #include "model/settings.h"
@@ -53,7 +54,8 @@ class DungeonViewTest : public ::testing::Test {
     uint32_t* p = GetImagePixels(DungeonTilesetImage);
     for (int y = 0; y < 1856; y++) {
       const int n = y / 32;
-      for (int x = 0; x < 32; x++) p[y * 32 + x] = KeyedRow(n) && x < 8 ? 0 : MakeColor(R(n), G(n), B);
+      for (int x = 0; x < 32; x++)
+        p[y * 32 + x] = KeyedRow(n) && x < 8 ? 0 : MakeColor(R(n), G(n), B);
     }
     UiSheetImage = CreateBlankImage(32, 800, 0);
     uint32_t* u = GetImagePixels(UiSheetImage);
@@ -81,7 +83,8 @@ class DungeonViewTest : public ::testing::Test {
   static void Clear() { DrawRectangle(0, 0, 800, 600, MakeColor(0, 0, 0), 1); }
   static Rgb At(int x, int y) {
     const uint32_t c = GetBackBufferPixels()[y * 800 + x];
-    return {static_cast<int>(c >> 16 & 255), static_cast<int>(c >> 8 & 255), static_cast<int>(c & 255)};
+    return {static_cast<int>(c >> 16 & 255), static_cast<int>(c >> 8 & 255),
+            static_cast<int>(c & 255)};
   }
   static void ExpectNear(Rgb got, Rgb want, const char* what) {
     EXPECT_NEAR(got.r, want.r, 3) << what;
@@ -95,9 +98,9 @@ TEST_F(DungeonViewTest, CameraCentresEveryRoomInBothViews) {
     int room, depth, x, y;
   };
   const Case cases[] = {
-      {0, 0, 0, 0},          {90, 0, 1056, 1152}, {90, 1, 1056, 960},  {15, 0, 0, 32},
-      {195, 0, 2336, 2592},  {195, 1, 2336, 2400}, {13, 0, 2336, 0},   {182, 1, 0, 2400},
-      {31, 0, 384, 256},     {45, 1, 384, 288},
+      {0, 0, 0, 0},         {90, 0, 1056, 1152},  {90, 1, 1056, 960}, {15, 0, 0, 32},
+      {195, 0, 2336, 2592}, {195, 1, 2336, 2400}, {13, 0, 2336, 0},   {182, 1, 0, 2400},
+      {31, 0, 384, 256},    {45, 1, 384, 288},
   };
   for (const Case& c : cases) {
     Settings.MapDepthView = c.depth;
@@ -165,13 +168,13 @@ TEST_F(DungeonViewTest, DecorationsBlendByKind) {
   for (int r = 0; r < 196; r++) DungeonCells[9][r].WallCode = 1;
   struct Case {
     int kind, tile;
-    int row;       // sprite row of the kind
-    int mode;      // 0 plain, 1 opaque, 2 alpha, 3 subtractive
+    int row;   // sprite row of the kind
+    int mode;  // 0 plain, 1 opaque, 2 alpha, 3 subtractive
     int alpha;
   };
   const Case cases[] = {
-      {1, 8, 45, 0, 255},  {2, 9, 46, 0, 255},   {3, 10, 47, 0, 255},  {4, 11, 48, 0, 255},
-      {6, 15, 50, 2, 150}, {8, 16, 50, 2, 220},  {7, 17, 53, 3, 150},  {9, 18, 54, 2, 255},
+      {1, 8, 45, 0, 255},   {2, 9, 46, 0, 255},   {3, 10, 47, 0, 255},  {4, 11, 48, 0, 255},
+      {6, 15, 50, 2, 150},  {8, 16, 50, 2, 220},  {7, 17, 53, 3, 150},  {9, 18, 54, 2, 255},
       {10, 22, 55, 2, 255}, {12, 23, 57, 2, 255}, {50, 24, 51, 1, 255}, {51, 25, 52, 1, 255},
   };
   int n = 0;
@@ -189,15 +192,18 @@ TEST_F(DungeonViewTest, DecorationsBlendByKind) {
     const Rgb src = RowColour(c.row);
     Rgb want = src;
     if (c.mode == 2) {
-      want = {(src.r * c.alpha + floor.r * (255 - c.alpha)) / 255, (src.g * c.alpha + floor.g * (255 - c.alpha)) / 255,
+      want = {(src.r * c.alpha + floor.r * (255 - c.alpha)) / 255,
+              (src.g * c.alpha + floor.g * (255 - c.alpha)) / 255,
               (src.b * c.alpha + floor.b * (255 - c.alpha)) / 255};
     } else if (c.mode == 3) {
-      want = {std::max(0, floor.r - src.r * c.alpha / 255), std::max(0, floor.g - src.g * c.alpha / 255),
+      want = {std::max(0, floor.r - src.r * c.alpha / 255),
+              std::max(0, floor.g - src.g * c.alpha / 255),
               std::max(0, floor.b - src.b * c.alpha / 255)};
     }
     ExpectNear(At(x + 16, y + 16), want, ("kind " + std::to_string(c.kind)).c_str());
     // The black left edge: kept by opaque kinds, see-through for the others.
-    ExpectNear(At(x + 2, y + 16), c.mode == 1 ? Rgb{0, 0, 0} : floor, ("edge of kind " + std::to_string(c.kind)).c_str());
+    ExpectNear(At(x + 2, y + 16), c.mode == 1 ? Rgb{0, 0, 0} : floor,
+               ("edge of kind " + std::to_string(c.kind)).c_str());
   }
   ExpectNear(At(448 + 32 + 16, 224 + 4 * 32 + 16), floor, "unknown kind");
   ExpectNear(At(448 + 2 * 32 + 16, 224 + 4 * 32 + 16), floor, "decoration of another floor");
@@ -228,11 +234,16 @@ TEST_F(DungeonViewTest, MiniMapColours) {
     Rgb want;
   };
   const Case cases[] = {
-      {"entrance floor", 16, 8, {100, 100, 255}},   {"plain graphic 41", 17, 3, {50, 200, 200}},
-      {"visited room", 17, 8, {50, 200, 200}},      {"rock tile", 17, 0, {0, 0, 0}},
-      {"graphic 3 is no plain floor", 17, 1, {0, 0, 0}}, {"stairs", 17, 30, {255, 5, 255}},
-      {"chest", 17, 40, {255, 255, 0}},             {"unvisited room", 31, 8, {0, 0, 0}},
-      {"chest of an unvisited room", 31, 40, {0, 0, 0}}, {"hidden stairs", 30, 10, {50, 200, 200}},
+      {"entrance floor", 16, 8, {100, 100, 255}},
+      {"plain graphic 41", 17, 3, {50, 200, 200}},
+      {"visited room", 17, 8, {50, 200, 200}},
+      {"rock tile", 17, 0, {0, 0, 0}},
+      {"graphic 3 is no plain floor", 17, 1, {0, 0, 0}},
+      {"stairs", 17, 30, {255, 5, 255}},
+      {"chest", 17, 40, {255, 255, 0}},
+      {"unvisited room", 31, 8, {0, 0, 0}},
+      {"chest of an unvisited room", 31, 40, {0, 0, 0}},
+      {"hidden stairs", 30, 10, {50, 200, 200}},
       {"hidden chest", 30, 40, {50, 200, 200}},
   };
   for (const Case& c : cases) {

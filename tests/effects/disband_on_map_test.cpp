@@ -94,7 +94,7 @@ TEST_F(DisbandOnMapTest, BurstOverTheFieldMapThenTheLeaderStandsBy) {
   EXPECT_EQ(RunProgram(), 0);
   NoticeHook = nullptr;
   ASSERT_GT(Burst.division, 0);
-  EXPECT_GE(Burst.frames, 8);   // the flash lasts 8 frames, particles 6..11
+  EXPECT_GE(Burst.frames, 8);  // the flash lasts 8 frames, particles 6..11
   EXPECT_LE(Burst.frames, 11);
   EXPECT_EQ(Burst.activeAfter, 0);
   EXPECT_TRUE(std::filesystem::exists(Burst.shot));

@@ -12,11 +12,11 @@ namespace {
 
 // Stand-in routines write (id, index) of every run here.
 std::vector<std::pair<int, int>> gRuns;
-constexpr int kLogId = 50;       // logs and lives on
-constexpr int kSpawnUpId = 51;   // logs, spawns a kLogId record at the top of the pool (mode 1)
-constexpr int kSpawnLowId = 52;  // logs, spawns a kLogId record at the lowest free index
-constexpr int kFreeNextId = 53;  // logs, frees the record after its own
-constexpr int kStepDownId = 54;  // logs, moves 100 down the screen once
+constexpr int kLogId = 50;         // logs and lives on
+constexpr int kSpawnUpId = 51;     // logs, spawns a kLogId record at the top of the pool (mode 1)
+constexpr int kSpawnLowId = 52;    // logs, spawns a kLogId record at the lowest free index
+constexpr int kFreeNextId = 53;    // logs, frees the record after its own
+constexpr int kStepDownId = 54;    // logs, moves 100 down the screen once
 constexpr int kSpawnLayerId = 55;  // logs, spawns a kLogId record into the layer in Param4
 
 void Log(Effect& e) { gRuns.emplace_back(e.Id, CurrentEffectIndex); }
@@ -82,12 +82,9 @@ TEST_F(EffectPoolTest, AllocationByMode) {
     int mode;
     int expected;
   } cases[] = {
-      {"lowest free", {3, 7, 799}, 0, 3},
-      {"highest free", {3, 7, 799}, 1, 799},
-      {"only 0 free, mode 0", {0}, 0, 0},
-      {"only 0 free, mode 1", {0}, 1, kNoEffect},
-      {"pool full, mode 0", {}, 0, kNoEffect},
-      {"pool full, mode 1", {}, 1, kNoEffect},
+      {"lowest free", {3, 7, 799}, 0, 3},      {"highest free", {3, 7, 799}, 1, 799},
+      {"only 0 free, mode 0", {0}, 0, 0},      {"only 0 free, mode 1", {0}, 1, kNoEffect},
+      {"pool full, mode 0", {}, 0, kNoEffect}, {"pool full, mode 1", {}, 1, kNoEffect},
       {"unknown mode", {5}, 2, kNoEffect},
   };
   for (const Case& c : cases) {
@@ -130,12 +127,14 @@ TEST_F(EffectPoolTest, LayerPassReadsThePoolLive) {
   struct Case {
     const char* name;
     std::vector<std::pair<int, int>> records;  // (index, id) in layer 2
-    std::vector<int> firstPass, secondPass;     // indices run
+    std::vector<int> firstPass, secondPass;    // indices run
   } cases[] = {
       {"spawned above: same pass", {{10, kSpawnUpId}}, {10, 799}, {10, 799}},
       {"spawned below: next pass", {{10, kSpawnLowId}}, {10}, {0, 10}},
-      {"freed before reached: not run", {{4, kFreeNextId}, {5, kLogId}, {6, kLogId}},
-       {4, 6}, {4, 6}},
+      {"freed before reached: not run",
+       {{4, kFreeNextId}, {5, kLogId}, {6, kLogId}},
+       {4, 6},
+       {4, 6}},
       {"other layers are not run", {{3, kLogId}, {8, kLogId}}, {3, 8}, {3, 8}},
   };
   for (const Case& c : cases) {
@@ -154,7 +153,7 @@ TEST_F(EffectPoolTest, LayerPassReadsThePoolLive) {
 TEST_F(EffectPoolTest, OrderedPassByYThenIndex) {
   Place(9, kLogId, 5, 300);
   Place(2, kLogId, 5, 100);
-  Place(7, kLogId, 5, 100);  // tie with 2: index order
+  Place(7, kLogId, 5, 100);       // tie with 2: index order
   Place(4, kStepDownId, 5, 150);  // steps to 250 when it runs
   Place(5, kLogId, 5, 200);
   Place(1, kLogId, 2, 0);  // another layer: not in the ordered pass
@@ -220,9 +219,9 @@ TEST_F(EffectPoolTest, DispatcherReadsTheIdAfreshForEachRange) {
     std::vector<int> idsRun;
     int idAfter;
   } cases[] = {
-      {10, {10, 204}, 0},   // handed up: both in one call
-      {150, {150}, 10},     // handed down: the next frame
-      {241, {}, 241},       // above 240: nothing runs, the record stays
+      {10, {10, 204}, 0},  // handed up: both in one call
+      {150, {150}, 10},    // handed down: the next frame
+      {241, {}, 241},      // above 240: nothing runs, the record stays
       {299, {}, 299},
   };
   for (const Case& c : cases) {
@@ -309,11 +308,7 @@ TEST_F(EffectPoolTest, WaitClasses) {
     std::vector<int> classes;  // of the active records
     int overMinus2, overMinus3;
   } cases[] = {
-      {{}, 1, 1},
-      {{1, 1}, 1, 1},
-      {{1, 0}, 1, 0},
-      {{1, 2}, 0, 0},
-      {{0}, 1, 0},
+      {{}, 1, 1}, {{1, 1}, 1, 1}, {{1, 0}, 1, 0}, {{1, 2}, 0, 0}, {{0}, 1, 0},
   };
   for (const Case& c : cases) {
     std::memset(Effects, 0, sizeof Effects);

@@ -98,15 +98,31 @@ TEST_F(DialogTest, ClosedWindowEndsEveryDialogWithoutLeaks) {
     const char* name;
     std::function<int()> run;
   } cases[] = {
-      {"notice", [] { ShowNotice("x"); return 0; }},
-      {"text notice", [] { ShowTextNotice("あ"); return 0; }},
+      {"notice",
+       [] {
+         ShowNotice("x");
+         return 0;
+       }},
+      {"text notice",
+       [] {
+         ShowTextNotice("あ");
+         return 0;
+       }},
       {"yes/no", [] { return AskYesNo("はい？"); }},
       {"choice", [] { return AskChoice("題", "一", "二", "三"); }},
-      {"value", [] { AnimateValueChange(10, 100, 50, 255, 0, 0); return 0; }},
+      {"value",
+       [] {
+         AnimateValueChange(10, 100, 50, 255, 0, 0);
+         return 0;
+       }},
       {"menu", [] { return RunPopupMenu("一", "二"); }},
       {"long menu", [] { return RunLongPopupMenu("一", "二"); }},
       {"pad", [] { return InputNumber(5, 100); }},
-      {"colour", [] { RunWindowColorDialog(); return 0; }},
+      {"colour",
+       [] {
+         RunWindowColorDialog();
+         return 0;
+       }},
   };
   for (const Case& c : cases) {
     ResetHeadlessBackend();
@@ -383,11 +399,14 @@ TEST_F(NumberPadTest, SliderAndArrows) {
       {100, 200, ClickAt(kX + 16, kY + 52) + "key Enter\n", 98},    // left arrow
       // The knob follows every button, "戻す" too; the Backspace key leaves
       // it, so the right arrow steps on from where it stood.
-      {0, 100, "key 7\nkey 8\n" + ClickAt(kX + 35, kY + 185) + ClickAt(kX + 152, kY + 52) +
-                   "key Enter\n", 8},
+      {0, 100,
+       "key 7\nkey 8\n" + ClickAt(kX + 35, kY + 185) + ClickAt(kX + 152, kY + 52) + "key Enter\n",
+       8},
       {0, 100, "key 7\nkey 8\nkey Backspace\n" + ClickAt(kX + 152, kY + 52) + "key Enter\n", 79},
-      {0, 100, ClickAt(kX + 35 + 50, kY + 60) + ClickAt(kX + 35, kY + 205) +
-                   ClickAt(kX + 152, kY + 52) + "key Enter\n", 2},  // "消去": 0 sits at 1 %
+      {0, 100,
+       ClickAt(kX + 35 + 50, kY + 60) + ClickAt(kX + 35, kY + 205) + ClickAt(kX + 152, kY + 52) +
+           "key Enter\n",
+       2},  // "消去": 0 sits at 1 %
       // Fund-sized maximum: max times percent needs 64 bits.
       {0, 2000000000, ClickAt(kX + 35 + 50, kY + 60) + "key Enter\n", 1000000000},
   };
@@ -562,9 +581,10 @@ TEST_F(DialogTest, ColourDialogRowLabelOpensThePad) {
   Settings.WindowColor[2] = 70;
   Settings.WindowAlpha = 200;
   // Red through the pad, then the transparency through the pad.
-  Play("click 30 30\nkey Backspace\nkey Backspace\nkey 1\nkey 2\nkey Enter\nframes 1\n"
-       "click 305 140\nkey Backspace\nkey Backspace\nkey 9\nkey Enter\nframes 1\n"
-       "click 90 140\n");
+  Play(
+      "click 30 30\nkey Backspace\nkey Backspace\nkey 1\nkey 2\nkey Enter\nframes 1\n"
+      "click 305 140\nkey Backspace\nkey Backspace\nkey 9\nkey Enter\nframes 1\n"
+      "click 90 140\n");
   RunWindowColorDialog();
   EXPECT_EQ(QuitFlag, 0);
   EXPECT_EQ(Settings.WindowColor[0], 12);

@@ -1,5 +1,7 @@
 // The drawing kit: arithmetic, bounded strings, blend types, text items,
 // text boxes and gauges, checked on the headless back buffer.
+#include "frame/draw.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "frame/draw.h"
 #include "frame/ui/test_screen.h"
 #include "frame/ui/window.h"
 #include "ui_fixture.h"
@@ -20,10 +21,17 @@ TEST(DrawArithmetic, ComputePercent) {
   struct Case {
     int max, value, expected;
   } cases[] = {
-      {200, 1, 1},     {3, 2, 67},        {0, 5, 999},  {7, 7, 100}, {0, 0, 100},
-      {100, 0, 1},     {10, 100, 999},    {10, 99, 990},
+      {200, 1, 1},
+      {3, 2, 67},
+      {0, 5, 999},
+      {7, 7, 100},
+      {0, 0, 100},
+      {100, 0, 1},
+      {10, 100, 999},
+      {10, 99, 990},
       // Fund-sized values: 100 times the value does not fit in 32 bits.
-      {2000000000, 1500000000, 75},      {2000000000, 2000000000, 100},
+      {2000000000, 1500000000, 75},
+      {2000000000, 2000000000, 100},
       {1000000000, 1999999999, 200},
   };
   for (const Case& c : cases) {
@@ -146,15 +154,12 @@ TEST_F(DrawPixelTest, EachBlendTypeOnASmallImage) {
     int type, alpha;
     uint32_t colour, black;
   } cases[] = {
-      {0, 128, 0xC86432, 0x000000},  // alpha ignored, black drawn
-      {1, 0, 0x646464, 0x646464},    // alpha below 1 draws nothing
-      {1, 300, 0xC86432, 0x000000},
-      {2, 128, 0xC86432, 0x646464},  // black transparent
+      {0, 128, 0xC86432, 0x000000},                                // alpha ignored, black drawn
+      {1, 0, 0x646464, 0x646464},                                  // alpha below 1 draws nothing
+      {1, 300, 0xC86432, 0x000000}, {2, 128, 0xC86432, 0x646464},  // black transparent
       {3, 128, 0x96644A, 0x313131},  // (src * 128 + dst * 127) / 255, rounded down
-      {4, 128, 0x96644A, 0x646464},
-      {5, 255, 0xFFC896, 0x646464},  // additive, saturating
-      {5, 51, 0x8C786E, 0x646464},
-      {6, 255, 0x000032, 0x646464},  // subtractive
+      {4, 128, 0x96644A, 0x646464}, {5, 255, 0xFFC896, 0x646464},  // additive, saturating
+      {5, 51, 0x8C786E, 0x646464},  {6, 255, 0x000032, 0x646464},  // subtractive
   };
   for (const Case& c : cases) {
     ClearBackBuffer(0x646464);
@@ -390,8 +395,7 @@ TEST_F(DrawPixelTest, GaugeFillRoundsUpToTheNextPercent) {
   } cases[] = {
       {700, 1, 1000, 4},     // 1 percent: fill 7, drawn 3 wide
       {200, 500, 1000, 97},  // fill 100, drawn 96 wide
-      {200, 0, 1000, -1},
-      {200, -5, 1000, -1},
+      {200, 0, 1000, -1},    {200, -5, 1000, -1},
       {200, 995, 1000, 197},  // no percent below 100 reaches it: the whole width
   };
   for (const Case& c : cases) {
@@ -413,11 +417,11 @@ TEST_F(DrawPixelTest, GaugeFillRoundsUpToTheNextPercent) {
 TEST_F(DrawPixelTest, GaugeStyleZeroHasTrackAndFrame) {
   ClearBackBuffer(0);
   DrawGauge(100, 100, 200, 30, 255, 255, 0, 0, 0, 1, 2);
-  EXPECT_EQ(PixelAt(100, 100), kFrameColour);    // corner
-  EXPECT_EQ(PixelAt(200, 101), kFrameColour);    // top edge
-  EXPECT_EQ(PixelAt(299, 129), kFrameColour);    // far corner
-  EXPECT_EQ(PixelAt(150, 115), 0xFF3232u);       // track at 50, fill added in red
-  EXPECT_EQ(PixelAt(250, 115), 0x323232u);       // empty track
+  EXPECT_EQ(PixelAt(100, 100), kFrameColour);  // corner
+  EXPECT_EQ(PixelAt(200, 101), kFrameColour);  // top edge
+  EXPECT_EQ(PixelAt(299, 129), kFrameColour);  // far corner
+  EXPECT_EQ(PixelAt(150, 115), 0xFF3232u);     // track at 50, fill added in red
+  EXPECT_EQ(PixelAt(250, 115), 0x323232u);     // empty track
 }
 
 TEST_F(DrawPixelTest, WindowFrameTintAndAlpha) {
@@ -426,9 +430,9 @@ TEST_F(DrawPixelTest, WindowFrameTintAndAlpha) {
   Settings.WindowColor[2] = 255;
   ClearBackBuffer(0);
   DrawWindowFrame(100, 100, 200, 100, 255);
-  EXPECT_EQ(PixelAt(100, 100), 0xC00020u);   // frame tinted: green gone
+  EXPECT_EQ(PixelAt(100, 100), 0xC00020u);  // frame tinted: green gone
   EXPECT_EQ(PixelAt(299, 199), 0xC00020u);
-  EXPECT_EQ(PixelAt(200, 150), 0x100040u);   // fill
+  EXPECT_EQ(PixelAt(200, 150), 0x100040u);  // fill
   EXPECT_EQ(PixelAt(300, 200), 0u);
   // alpha -1 takes the settings' transparency; 0 draws nothing.
   Settings.WindowAlpha = 0;

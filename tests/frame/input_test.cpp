@@ -16,7 +16,7 @@ class InputTest : public HeadlessTest {
 // One frame: the device state, then UpdateInput, then the test.
 struct PressCase {
   const char* name;
-  int isKey;              // 1 Enter in slot 3, 0 the left button
+  int isKey;  // 1 Enter in slot 3, 0 the left button
   int mode;
   std::vector<int> down;  // device state per frame
   std::vector<int> want;  // answer per frame
@@ -73,8 +73,8 @@ TEST_F(InputTest, ClicksCountOnlyInsideTheScreen) {
   struct Point {
     int x, y, want;
   };
-  const Point points[] = {{0, 0, 1},    {799, 599, 1}, {800, 300, 0},
-                          {400, 600, 0}, {-1, 10, 0},  {10, -1, 0}};
+  const Point points[] = {{0, 0, 1},     {799, 599, 1}, {800, 300, 0},
+                          {400, 600, 0}, {-1, 10, 0},   {10, -1, 0}};
   for (const Point& p : points) {
     SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
     ResetInputState();
@@ -86,9 +86,8 @@ TEST_F(InputTest, ClicksCountOnlyInsideTheScreen) {
 }
 
 TEST_F(InputTest, KeyTableAndUnboundSlots) {
-  const std::pair<int, int> bound[] = {{0, 42},   {2, 57},  {3, 28},  {7, 203}, {10, 208},
-                                       {11, 2},   {19, 10}, {20, 11}, {21, 44}, {25, 14},
-                                       {26, 12},  {30, 33}};
+  const std::pair<int, int> bound[] = {{0, 42},  {2, 57},  {3, 28},  {7, 203}, {10, 208}, {11, 2},
+                                       {19, 10}, {20, 11}, {21, 44}, {25, 14}, {26, 12},  {30, 33}};
   for (auto [slot, code] : bound) EXPECT_EQ(KeySlots[slot].KeyCode, code) << "slot " << slot;
   int boundCount = 0;
   for (const KeySlot& k : KeySlots) boundCount += k.KeyCode != 0;

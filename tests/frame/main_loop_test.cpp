@@ -26,7 +26,10 @@ void Record(int scene) {
   if (gQuitIn == scene) QuitFlag = 1;
 }
 
-template <int Scene> void Recorder() { Record(Scene); }
+template <int Scene>
+void Recorder() {
+  Record(Scene);
+}
 
 void InstallRecorders() {
   SetSceneHandler(kSceneTurn, Recorder<1>);
@@ -69,13 +72,13 @@ TEST_F(MainLoopTest, LaterSceneRunsInTheSamePassEarlierOneOnTheNext) {
     std::vector<int> secondPass;
   };
   const Case cases[] = {
-      {20, {{20, 21}}, {20, 21}, {21}},            // dungeon entry, then the dungeon at once
+      {20, {{20, 21}}, {20, 21}, {21}},  // dungeon entry, then the dungeon at once
       {30, {{30, 31}}, {30, 31}, {31}},
       {50, {{50, 51}}, {50, 51}, {51}},
-      {2, {{2, 1}}, {2}, {1}},                     // the scheduler picks a country
-      {52, {{52, 50}}, {52}, {50}},                // the ending returns to the title
+      {2, {{2, 1}}, {2}, {1}},       // the scheduler picks a country
+      {52, {{52, 50}}, {52}, {50}},  // the ending returns to the title
       {1, {{1, 2}, {2, 20}, {20, 21}}, {1, 2, 20, 21}, {21}},
-      {0, {}, {}, {}},                             // an unknown scene idles
+      {0, {}, {}, {}},  // an unknown scene idles
       {99, {}, {}, {}},
   };
   for (const Case& c : cases) {
@@ -99,7 +102,7 @@ TEST_F(MainLoopTest, SameLoopPassHasNoSleepBetweenHandlers) {
   SceneId = 20;
   RunMainLoopPasses(2);
   ASSERT_EQ(Scenes(), (std::vector<int>{20, 21, 2}));
-  EXPECT_EQ(gCalls[0].tick, gCalls[1].tick);  // 20 then 21 at once
+  EXPECT_EQ(gCalls[0].tick, gCalls[1].tick);      // 20 then 21 at once
   EXPECT_EQ(gCalls[2].tick, gCalls[1].tick + 1);  // 2 after the 1 ms sleep
 }
 

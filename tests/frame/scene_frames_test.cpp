@@ -90,9 +90,9 @@ TEST_F(SceneFramesTest, DrawsBlackSceneAndTheCursorOnlyInFullScreen) {
   SetHeadlessMouse(100, 100, 0);
   RunSceneFrames(0);
   const uint32_t* px = GetPresentedPixels();
-  EXPECT_EQ(px[98 * 800 + 98] & 0xFFFFFF, 0xFFFFFFu);    // cursor at (x - 2, y - 2)
+  EXPECT_EQ(px[98 * 800 + 98] & 0xFFFFFF, 0xFFFFFFu);  // cursor at (x - 2, y - 2)
   EXPECT_EQ(px[129 * 800 + 129] & 0xFFFFFF, 0xFFFFFFu);
-  EXPECT_EQ(px[97 * 800 + 97] & 0xFFFFFF, 0u);           // black scene around it
+  EXPECT_EQ(px[97 * 800 + 97] & 0xFFFFFF, 0u);  // black scene around it
   EXPECT_EQ(px[130 * 800 + 130] & 0xFFFFFF, 0u);
   EXPECT_EQ(px[500 * 800 + 700] & 0xFFFFFF, 0u);
 
@@ -119,7 +119,8 @@ TEST_F(SceneFramesTest, BackgroundsAreTheRegisteredDrawers) {
     int mode, answer;
     uint32_t colour;
   } cases[] = {
-      {kBackgroundQuestTown, 1234, 0x00C800}, {kBackgroundBattle, 1234, 0x00C800},
+      {kBackgroundQuestTown, 1234, 0x00C800},
+      {kBackgroundBattle, 1234, 0x00C800},
       {kBackgroundBlack, 0, 0},  // mode 0 cannot be replaced
       {7, 0, 0},                 // nor modes past the last
       {-1, 0, 0},

@@ -103,15 +103,15 @@ TEST_F(SoundTest, TrackChosenByPhaseAndPlace) {
     int context, phase, inDungeon, dungeon, floor, country, player, track;
   };
   const Case cases[] = {
-      {0, 0, 0, 0, 0, 0, 1, 16}, {0, 1, 0, 0, 0, 0, 1, 17}, {0, 2, 0, 0, 0, 0, 1, 4},
-      {0, 3, 0, 0, 0, 0, 1, 21}, {0, 1, 1, 1, 0, 0, 1, 11}, {0, 1, 1, 16, 0, 0, 1, 11},
-      {0, 2, 1, 3, 0, 0, 1, 12}, {0, 2, 1, 7, 0, 0, 1, 13}, {0, 2, 1, 17, 0, 0, 1, 14},
-      {0, 2, 1, 6, 0, 0, 1, 18}, {0, 2, 1, 83, 0, 0, 1, 18}, {0, 2, 1, 90, 4, 0, 1, 14},
+      {0, 0, 0, 0, 0, 0, 1, 16},  {0, 1, 0, 0, 0, 0, 1, 17},   {0, 2, 0, 0, 0, 0, 1, 4},
+      {0, 3, 0, 0, 0, 0, 1, 21},  {0, 1, 1, 1, 0, 0, 1, 11},   {0, 1, 1, 16, 0, 0, 1, 11},
+      {0, 2, 1, 3, 0, 0, 1, 12},  {0, 2, 1, 7, 0, 0, 1, 13},   {0, 2, 1, 17, 0, 0, 1, 14},
+      {0, 2, 1, 6, 0, 0, 1, 18},  {0, 2, 1, 83, 0, 0, 1, 18},  {0, 2, 1, 90, 4, 0, 1, 14},
       {0, 2, 1, 90, 5, 0, 1, 12}, {0, 2, 1, 90, 14, 0, 1, 11}, {0, 2, 1, 90, 19, 0, 1, 13},
-      {0, 2, 1, 18, 0, 0, 1, 0},  {1, 0, 0, 0, 0, 1, 1, 6},   {1, 1, 0, 0, 0, 3, 1, 7},
-      {1, 2, 1, 4, 0, 1, 1, 8},   {1, 3, 0, 0, 0, 1, 1, 8},   {2, 0, 0, 0, 0, 0, 0, 9},
-      {3, 0, 0, 0, 0, 0, 0, 10},  {4, 0, 0, 0, 0, 0, 0, 22},  {10, 0, 0, 0, 0, 0, 0, 0},
-      {11, 0, 0, 0, 0, 0, 0, 15}, {12, 0, 0, 0, 0, 0, 0, 1},  {16, 0, 0, 0, 0, 0, 0, 19},
+      {0, 2, 1, 18, 0, 0, 1, 0},  {1, 0, 0, 0, 0, 1, 1, 6},    {1, 1, 0, 0, 0, 3, 1, 7},
+      {1, 2, 1, 4, 0, 1, 1, 8},   {1, 3, 0, 0, 0, 1, 1, 8},    {2, 0, 0, 0, 0, 0, 0, 9},
+      {3, 0, 0, 0, 0, 0, 0, 10},  {4, 0, 0, 0, 0, 0, 0, 22},   {10, 0, 0, 0, 0, 0, 0, 0},
+      {11, 0, 0, 0, 0, 0, 0, 15}, {12, 0, 0, 0, 0, 0, 0, 1},   {16, 0, 0, 0, 0, 0, 0, 19},
       {17, 0, 0, 0, 0, 0, 0, 20}, {5, 0, 0, 0, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -162,8 +162,8 @@ TEST_F(SoundTest, BattleFadesOutAndResumeReturnsNearThePosition) {
   EXPECT_LT(IndexOf("stop " + ms), IndexOf("release " + ms));
   int battle = HandleOf("data\\music\\music06.mp3");
   ASSERT_GT(battle, 0);
-  EXPECT_LT(IndexOf("release " + ms), IndexOf("load " + std::to_string(battle) +
-                                                " data\\music\\music06.mp3"));
+  EXPECT_LT(IndexOf("release " + ms),
+            IndexOf("load " + std::to_string(battle) + " data\\music\\music06.mp3"));
   EXPECT_EQ(MusicState.CurrentTrack, 6);
   EXPECT_EQ(MusicState.PreviousTrack, 17);
   // The fade's frames also moved the map music on: 1600 + 21 x 40.
@@ -236,7 +236,7 @@ TEST_F(SoundTest, SoundEffects) {
   PlaySoundEffect(32, 1, 1);
   PlaySoundEffect(250, 0, 0);  // outside the table
   PlaySoundEffect(-1, 0, 0);
-  PlaySoundEffect(45, 0, 0);   // not loaded: nothing to play
+  PlaySoundEffect(45, 0, 0);  // not loaded: nothing to play
   EXPECT_EQ(Count("play " + hs + " once"), 0);
 
   PlaySoundEffect(32, 0, 0);

@@ -36,7 +36,8 @@ void RecordAndShowNotice(const char* text) {
   const uint32_t* pixels = GetPresentedPixels();
   for (int y = 0; y < kScreenHeight; ++y) {
     int lit = 0;
-    for (int x = 0; x < kScreenWidth && !lit; ++x) lit = (pixels[y * kScreenWidth + x] & 0xFFFFFFu) != 0;
+    for (int x = 0; x < kScreenWidth && !lit; ++x)
+      lit = (pixels[y * kScreenWidth + x] & 0xFFFFFFu) != 0;
     if (!lit) continue;
     run.litRows++;
     if (y < 275 || y >= 325) run.litOutside++;
@@ -74,17 +75,17 @@ class StartupNoticesTest : public HeadlessTest {
 
 TEST_F(StartupNoticesTest, MissingDataFolderShowsEachNoticeFor200FramesThenTheTitle) {
   static const char* const kExpected[] = {
-      "map.datがありません",     "maptn.datがありません",   "mapth.datがありません",
-      "maptd.datがありません",   "adata00がありません",     "adata01がありません",
-      "adata02がありません",     "adata03がありません",     "adata04がありません",
-      "adata05がありません",     "adata06がありません",     "adata07がありません",
-      "bdata00がありません",     "bdata01がありません",     "bdata02がありません",
-      "cdata00がありません",     "cdata01がありません",     "cdata02がありません",
-      "ddata00がありません",     "ddata01がありません",     "ddata02がありません",
-      "ddata03がありません",     "edata00がありません",     "edata01がありません",
-      "edata02がありません",     "fdata00がありません",     "fdata01がありません",
-      "fdata02がありません",     "fdata03がありません",     "fdata04がありません",
-      "ファイルがありません",    "dpt.datがありません",     "sy00.datがありません",
+      "map.datがありません",   "maptn.datがありません", "mapth.datがありません",
+      "maptd.datがありません", "adata00がありません",   "adata01がありません",
+      "adata02がありません",   "adata03がありません",   "adata04がありません",
+      "adata05がありません",   "adata06がありません",   "adata07がありません",
+      "bdata00がありません",   "bdata01がありません",   "bdata02がありません",
+      "cdata00がありません",   "cdata01がありません",   "cdata02がありません",
+      "ddata00がありません",   "ddata01がありません",   "ddata02がありません",
+      "ddata03がありません",   "edata00がありません",   "edata01がありません",
+      "edata02がありません",   "fdata00がありません",   "fdata01がありません",
+      "fdata02がありません",   "fdata03がありません",   "fdata04がありません",
+      "ファイルがありません",  "dpt.datがありません",   "sy00.datがありません",
       "sy01.datがありません",
   };
   const int count = static_cast<int>(sizeof kExpected / sizeof kExpected[0]);

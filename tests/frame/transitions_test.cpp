@@ -1,12 +1,13 @@
+#include "frame/transitions.h"
+
 #include <string>
 
 #include "frame/draw.h"
 #include "frame/dungeon_fall.h"
-#include "frame/transitions.h"
 #include "frame_fixture.h"
-#include "ui_fixture.h"
 #include "model/world_tables.h"
 #include "quest/quest_town.h"
+#include "ui_fixture.h"
 
 namespace {
 
@@ -63,8 +64,7 @@ class TransitionTest : public HeadlessTest {
     FadeImages[1] = FilledImage(200, 150, {255, 255, 255});
     BackgroundMode = 4;
     SelectDrawTarget(kBackBuffer);
-    DrawRectangle(0, 0, kScreenWidth, kScreenHeight, MakeColor(kFrozen.r, kFrozen.g, kFrozen.b),
-                  1);
+    DrawRectangle(0, 0, kScreenWidth, kScreenHeight, MakeColor(kFrozen.r, kFrozen.g, kFrozen.b), 1);
   }
 };
 
@@ -151,11 +151,10 @@ TEST_F(TransitionTest, DissolvesCoverAtTheirQuota) {
     int kind, out, frame, black;
   };
   const Case cases[] = {
-      {5, 1, 0, 30},     {5, 1, 9, 300},     {5, 1, 19, 600},  {5, 0, 0, 570},
-      {5, 0, 9, 300},    {5, 0, 19, 0},      {6, 1, 0, 40},    {6, 1, 9, 400},
-      {6, 1, 19, 800},   {6, 0, 0, 760},     {6, 0, 19, 0},    {7, 1, 0, 1500},
-      {7, 1, 9, 15000},  {7, 1, 19, 30000},  {7, 0, 0, 28500}, {7, 0, 9, 15000},
-      {7, 0, 19, 0},
+      {5, 1, 0, 30},    {5, 1, 9, 300},  {5, 1, 19, 600},  {5, 0, 0, 570},    {5, 0, 9, 300},
+      {5, 0, 19, 0},    {6, 1, 0, 40},   {6, 1, 9, 400},   {6, 1, 19, 800},   {6, 0, 0, 760},
+      {6, 0, 19, 0},    {7, 1, 0, 1500}, {7, 1, 9, 15000}, {7, 1, 19, 30000}, {7, 0, 0, 28500},
+      {7, 0, 9, 15000}, {7, 0, 19, 0},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE("kind " + std::to_string(t.kind) + (t.out ? " out" : " in") + " frame " +
@@ -263,9 +262,14 @@ TEST_F(DungeonFallTest, IconFallsThirtyPixelsAFrame) {
     int room, depth, f, x, y;
   };
   const Case cases[] = {
-      {0, 0, 0, 96, 74},      {0, 0, 1, 96, 104},      {0, 0, 10, 96, 374},
-      {13, 0, 5, 13 * 224 + 96, 224},                  {15, 0, 2, 224 + 96, 224 + 134},
-      {0, 1, 0, 96, -106},    {0, 1, 4, 96, 14},       {195, 0, 0, 13 * 224 + 96, 13 * 224 + 74},
+      {0, 0, 0, 96, 74},
+      {0, 0, 1, 96, 104},
+      {0, 0, 10, 96, 374},
+      {13, 0, 5, 13 * 224 + 96, 224},
+      {15, 0, 2, 224 + 96, 224 + 134},
+      {0, 1, 0, 96, -106},
+      {0, 1, 4, 96, 14},
+      {195, 0, 0, 13 * 224 + 96, 13 * 224 + 74},
   };
   for (const Case& c : cases) {
     Settings.MapDepthView = c.depth;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "frame_fixture.h"
 #include "frame/draw.h"
 #include "frame/globals.h"
 #include "frame/sound.h"
+#include "frame_fixture.h"
 #include "model/settings.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -42,9 +42,7 @@ inline int CountLiveImages() {
 }
 
 inline uint32_t PixelAt(int x, int y) { return GetBackBufferPixels()[y * 800 + x] & 0xFFFFFF; }
-inline uint32_t ShownPixelAt(int x, int y) {
-  return GetPresentedPixels()[y * 800 + x] & 0xFFFFFF;
-}
+inline uint32_t ShownPixelAt(int x, int y) { return GetPresentedPixels()[y * 800 + x] & 0xFFFFFF; }
 
 inline void ClearBackBuffer(uint32_t colour) {
   SelectDrawTarget(kBackBuffer);

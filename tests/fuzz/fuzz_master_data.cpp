@@ -20,7 +20,8 @@ const char* const kSystemFiles[2] = {"savedata\\save7\\sy00.dat", "savedata\\sav
 constexpr int kFileChoices = kMasterFileCount + 2;
 
 const char* FilePath(int choice) {
-  return choice < kMasterFileCount ? MasterFiles[choice].Path : kSystemFiles[choice - kMasterFileCount];
+  return choice < kMasterFileCount ? MasterFiles[choice].Path
+                                   : kSystemFiles[choice - kMasterFileCount];
 }
 
 // The tables as ClearMasterTables leaves them, taken once: each input puts
@@ -59,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Flag bit 0: a file of the table's full size (the rest zero), so the
     // loader sees whole tables and not only short files.
     size_t pad = 0;
-    if ((p.flags & 1) && choice < kMasterFileCount) pad = static_cast<size_t>(MasterFiles[choice].Bytes);
+    if ((p.flags & 1) && choice < kMasterFileCount)
+      pad = static_cast<size_t>(MasterFiles[choice].Bytes);
     fuzz::WriteGameFile(FilePath(choice), p.bytes, p.size, pad);
     if (choice < kMasterFileCount) gLoaded.push_back(choice);
   }
@@ -80,7 +82,8 @@ void fuzz::MakeSeeds(const std::string& dir, const std::string& out) {
     files[choice].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (files[choice].empty()) continue;
     size_t kept = files[choice].size() < kKept ? files[choice].size() : kKept;
-    fuzz::WriteSeed(out, "file" + std::to_string(choice), {{choice, 1, files[choice].data(), kept}});
+    fuzz::WriteSeed(out, "file" + std::to_string(choice),
+                    {{choice, 1, files[choice].data(), kept}});
     if (together.size() < 8) together.push_back({choice, 1, files[choice].data(), kKept / 8});
   }
   fuzz::WriteSeed(out, "first-eight", together);

@@ -5,11 +5,11 @@
 // padded to the file's size when its flag bit 0 is set. The slot headers
 // are read, the slot checked and, when it passes, loaded. The game folder
 // is held in memory.
-#include <cstddef>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,7 +42,8 @@ void PutFolderInMemory(const std::string& dir, const std::string& top) {
     if (!e.is_regular_file()) continue;
     std::ifstream in(e.path(), std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    memfiles::Put(std::filesystem::relative(e.path(), dir).generic_string(), bytes.data(), bytes.size());
+    memfiles::Put(std::filesystem::relative(e.path(), dir).generic_string(), bytes.data(),
+                  bytes.size());
   }
 }
 
@@ -119,7 +120,8 @@ void fuzz::MakeSeeds(const std::string&, const std::string& out) {
   for (int f = 0; f < kCampaignSaveFileCount; f++) {
     const std::vector<uint8_t>& b = gBase[f];
     size_t kept = b.size() < kKept ? b.size() : kKept;
-    fuzz::WriteSeed(out, std::string(CampaignSaveFiles[f].Name) + "-head", {{f, 1, b.data(), kept}});
+    fuzz::WriteSeed(out, std::string(CampaignSaveFiles[f].Name) + "-head",
+                    {{f, 1, b.data(), kept}});
   }
   fuzz::WriteSeed(out, "header-short", {{0, 0, gBase[0].data(), gBase[0].size() / 2}});
   // Characters 0..3 with every profile, state and equipment word at one
@@ -136,7 +138,8 @@ void fuzz::MakeSeeds(const std::string&, const std::string& out) {
       if (table == CharacterEquipmentSets) row = sizeof CharacterEquipmentSets[0];
       if (row == 0) continue;
       rows.emplace_back(4 * row);
-      for (size_t at = 0; at + 4 <= rows.back().size(); at += 4) std::memcpy(&rows.back()[at], &limit, 4);
+      for (size_t at = 0; at + 4 <= rows.back().size(); at += 4)
+        std::memcpy(&rows.back()[at], &limit, 4);
       pieces.push_back({f, 1, rows.back().data(), rows.back().size()});
     }
     fuzz::WriteSeed(out, limit > 0 ? "limits-max" : "limits-min", pieces);

@@ -36,7 +36,7 @@ inline void StartInMemory() {
 }
 
 struct Piece {
-  int file;                 // chosen by the caller's modulo
+  int file;  // chosen by the caller's modulo
   int flags;
   const uint8_t* bytes;
   size_t size;

@@ -1,10 +1,11 @@
+#include "model/character_ops.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "model/character.h"
-#include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/master_data.h"
 #include "model/scenario_state.h"
@@ -16,9 +17,9 @@
 
 namespace {
 
-constexpr int kPlain = 1;    // multipliers 100, cost factor 50
-constexpr int kHeavy = 2;    // uneven multipliers, class skill 13 in place 2
-constexpr int kCheap = 3;    // cost factor 20
+constexpr int kPlain = 1;  // multipliers 100, cost factor 50
+constexpr int kHeavy = 2;  // uneven multipliers, class skill 13 in place 2
+constexpr int kCheap = 3;  // cost factor 20
 constexpr int kTemplate = 7;
 
 void SetUpMasterRows() {
@@ -32,15 +33,15 @@ void SetUpMasterRows() {
   ClassDefinitions[kCheap].CostFactor = 20;
 
   SkillDefinitions[10] = {};
-  SkillDefinitions[10].BonusKind = 1;   // Hp percent of the base
+  SkillDefinitions[10].BonusKind = 1;  // Hp percent of the base
   SkillDefinitions[10].BonusAmount = 20;
-  SkillDefinitions[11].BonusKind = 2;   // Ap
+  SkillDefinitions[11].BonusKind = 2;  // Ap
   SkillDefinitions[11].BonusAmount = 15;
-  SkillDefinitions[12].BonusKind = 5;   // Dex
+  SkillDefinitions[12].BonusKind = 5;  // Dex
   SkillDefinitions[12].BonusAmount = 7;
   SkillDefinitions[13].BonusKind = 11;  // everything
   SkillDefinitions[13].BonusAmount = 2;
-  SkillDefinitions[14].BonusKind = 9;   // no such bonus
+  SkillDefinitions[14].BonusKind = 9;  // no such bonus
   SkillDefinitions[14].BonusAmount = 50;
 
   ItemTemplates[5].ItemId = 5;
@@ -93,7 +94,8 @@ void MakeCommon(int id, int level) {
 }
 
 void Equip(int id, int slot, int item) {
-  std::memcpy(&CharacterEquipmentSets[id].Slots[slot], &ItemTemplates[item], kItemRecordCopiedBytes);
+  std::memcpy(&CharacterEquipmentSets[id].Slots[slot], &ItemTemplates[item],
+              kItemRecordCopiedBytes);
 }
 
 // A division of id's country with id in slot 0 and the others after it.
@@ -129,15 +131,23 @@ struct RecalcCase {
   int full;
   int expected[8];  // MaxHp, MaxAp, Str, Vit, Dex, Agi, Mag, Com
   int cost;
-  int hp;           // Hp afterwards
+  int hp;  // Hp afterwards
 };
 
 const RecalcCase kRecalcCases[] = {
     {"level 1 has the base values", [](int) {}, 0, {100, 20, 10, 10, 10, 10, 10, 10}, 62, 1},
     {"level 11 adds ten growths, fractions dropped",
-     [](int id) { CharacterStates[id].Level = 11; }, 0, {256, 36, 17, 17, 17, 17, 17, 17}, 117, 1},
+     [](int id) { CharacterStates[id].Level = 11; },
+     0,
+     {256, 36, 17, 17, 17, 17, 17, 17},
+     117,
+     1},
     {"class multipliers after the upkeep, class skill placed and applied",
-     [](int id) { CharacterStates[id].Class = kHeavy; }, 0, {140, 30, 17, 12, 12, 10, 2, 12}, 87, 1},
+     [](int id) { CharacterStates[id].Class = kHeavy; },
+     0,
+     {140, 30, 17, 12, 12, 10, 2, 12},
+     87,
+     1},
     {"equipment 0..9 adds bonuses and its skill; slots 10 and 11 add nothing",
      [](int id) {
        Equip(id, 0, 5);
@@ -145,31 +155,51 @@ const RecalcCase kRecalcCases[] = {
        Equip(id, 10, 5);
        Equip(id, 11, 6);
      },
-     0, {130, 30, 14, 10, 17, 10, 10, 7}, 62, 1},
+     0,
+     {130, 30, 14, 10, 17, 10, 10, 7},
+     62,
+     1},
     {"equipped skill bonuses: Hp percent of base, Ap, unknown kind ignored",
      [](int id) {
        CharacterProfiles[id].EquippedSkills[0] = 10;
        CharacterProfiles[id].EquippedSkills[1] = 11;
        CharacterProfiles[id].EquippedSkills[2] = 14;
      },
-     0, {120, 35, 10, 10, 10, 10, 10, 10}, 62, 1},
-    {"common at its template's base level has the base values", [](int id) { MakeCommon(id, 5); }, 0,
-     {200, 30, 20, 20, 20, 20, 20, 20}, 70, 1},
-    {"common one level below: negative growth drops toward zero", [](int id) { MakeCommon(id, 4); }, 0,
-     {185, 29, 20, 20, 20, 20, 20, 20}, 70, 1},
+     0,
+     {120, 35, 10, 10, 10, 10, 10, 10},
+     62,
+     1},
+    {"common at its template's base level has the base values",
+     [](int id) { MakeCommon(id, 5); },
+     0,
+     {200, 30, 20, 20, 20, 20, 20, 20},
+     70,
+     1},
+    {"common one level below: negative growth drops toward zero",
+     [](int id) { MakeCommon(id, 4); },
+     0,
+     {185, 29, 20, 20, 20, 20, 20, 20},
+     70,
+     1},
     {"sovereign costs nothing",
      [](int id) {
        CharacterStates[id].Country = 3;
        Countries[3].Sovereign = id;
      },
-     0, {100, 20, 10, 10, 10, 10, 10, 10}, 0, 1},
+     0,
+     {100, 20, 10, 10, 10, 10, 10, 10},
+     0,
+     1},
     {"guest with a low cost factor and karma 0 gets factor 10",
      [](int id) {
        CharacterProfiles[id].Kind = 2;
        CharacterProfiles[id].Karma = 0;
        CharacterStates[id].Class = kCheap;
      },
-     0, {100, 20, 10, 10, 10, 10, 10, 10}, 12, 1},
+     0,
+     {100, 20, 10, 10, 10, 10, 10, 10},
+     12,
+     1},
     {"hard mode in a dungeon: +25%, skill 56 raises MaxHp once more",
      [](int id) {
        ScenarioState.HardMode = 1;
@@ -178,7 +208,10 @@ const RecalcCase kRecalcCases[] = {
        CharacterStates[id].Country = 2;
        CharacterProfiles[id].EquippedSkills[0] = 56;
      },
-     0, {156, 25, 12, 12, 12, 12, 12, 12}, 79, 1},
+     0,
+     {156, 25, 12, 12, 12, 12, 12, 12},
+     79,
+     1},
     {"hard mode spares the player's own characters",
      [](int id) {
        ScenarioState.HardMode = 1;
@@ -186,25 +219,37 @@ const RecalcCase kRecalcCases[] = {
        ScenarioState.PlayerCountry = 2;
        CharacterStates[id].Country = 2;
      },
-     0, {100, 20, 10, 10, 10, 10, 10, 10}, 62, 1},
+     0,
+     {100, 20, 10, 10, 10, 10, 10, 10},
+     62,
+     1},
     {"last stand at exactly a quarter of MaxHp",
      [](int id) {
        CharacterProfiles[id].EquippedSkills[0] = 80;
        CharacterStates[id].Hp = 25;
      },
-     0, {100, 20, 20, 20, 20, 20, 20, 20}, 62, 25},
+     0,
+     {100, 20, 20, 20, 20, 20, 20, 20},
+     62,
+     25},
     {"last stand not above a quarter",
      [](int id) {
        CharacterProfiles[id].EquippedSkills[0] = 80;
        CharacterStates[id].Hp = 26;
      },
-     0, {100, 20, 10, 10, 10, 10, 10, 10}, 62, 26},
+     0,
+     {100, 20, 10, 10, 10, 10, 10, 10},
+     62,
+     26},
     {"last stand not at Hp 0",
      [](int id) {
        CharacterProfiles[id].EquippedSkills[0] = 80;
        CharacterStates[id].Hp = 0;
      },
-     0, {100, 20, 10, 10, 10, 10, 10, 10}, 62, 0},
+     0,
+     {100, 20, 10, 10, 10, 10, 10, 10},
+     62,
+     0},
     {"avenger counts fallen comrades other than itself",
      [](int id) {
        CharacterProfiles[id].EquippedSkills[0] = 82;
@@ -214,7 +259,10 @@ const RecalcCase kRecalcCases[] = {
        CharacterStates[61].Hp = -3;
        CharacterStates[62].Hp = 5;
      },
-     0, {100, 20, 14, 14, 14, 14, 14, 14}, 62, 50},
+     0,
+     {100, 20, 14, 14, 14, 14, 14, 14},
+     62,
+     50},
     {"revival nature with a living skill-63 member: +4, Life at most 1",
      [](int id) {
        CharacterProfiles[id].Nature = 2;
@@ -222,7 +270,10 @@ const RecalcCase kRecalcCases[] = {
        CharacterStates[60].Hp = 10;
        CharacterProfiles[60].EquippedSkills[3] = 63;
      },
-     0, {100, 20, 14, 14, 14, 14, 14, 14}, 62, 1},
+     0,
+     {100, 20, 14, 14, 14, 14, 14, 14},
+     62,
+     1},
     {"full refills Hp and Ap", [](int) {}, 1, {100, 20, 10, 10, 10, 10, 10, 10}, 62, 100},
     {"clamps: stats 0..999, MaxHp at least 0 and Hp within it",
      [](int id) {
@@ -231,30 +282,38 @@ const RecalcCase kRecalcCases[] = {
        CharacterProfiles[id].BaseHp = -50;
        CharacterStates[id].Hp = 40;
      },
-     0, {0, 20, 999, 0, 10, 10, 10, 10}, 925, 0},
+     0,
+     {0, 20, 999, 0, 10, 10, 10, 10},
+     925,
+     0},
 };
 
-class RecalculateTable : public CharacterOpsTest, public ::testing::WithParamInterface<RecalcCase> {};
+class RecalculateTable : public CharacterOpsTest,
+                         public ::testing::WithParamInterface<RecalcCase> {};
 
 TEST_P(RecalculateTable, DerivesValuesUpkeepAndClamps) {
   const RecalcCase& c = GetParam();
   int id = MakeUnique(40);
   c.setup(id);
   int country = CharacterStates[id].Country;
-  if (country > 0 && Countries[country].Sovereign <= 0) Countries[country].Sovereign = 99;  // an existing country holds him
+  if (country > 0 && Countries[country].Sovereign <= 0)
+    Countries[country].Sovereign = 99;  // an existing country holds him
   RecalculateCharacter(id, c.full);
   const CharacterState& s = CharacterStates[id];
   const int got[8] = {s.MaxHp, s.MaxAp, s.Str, s.Vit, s.Dex, s.Agi, s.Mag, s.Com};
   for (int i = 0; i < 8; i++) EXPECT_EQ(got[i], c.expected[i]) << c.name << ", value " << i;
   EXPECT_EQ(s.Cost, c.cost) << c.name;
   EXPECT_EQ(s.Hp, c.hp) << c.name;
-  EXPECT_LE(s.Life, (CharacterProfiles[id].Nature == 2 || CharacterProfiles[id].Nature == 3) ? 1 : 2);
+  EXPECT_LE(s.Life,
+            (CharacterProfiles[id].Nature == 2 || CharacterProfiles[id].Nature == 3) ? 1 : 2);
   RecountCountryResources(0);
   EXPECT_WORLD_VALID();
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, RecalculateTable, ::testing::ValuesIn(kRecalcCases),
-                         [](const ::testing::TestParamInfo<RecalcCase>& info) { return "Case" + std::to_string(info.index); });
+                         [](const ::testing::TestParamInfo<RecalcCase>& info) {
+                           return "Case" + std::to_string(info.index);
+                         });
 
 TEST_F(CharacterOpsTest, RecalculateSideEffects) {
   int id = MakeUnique(40);
@@ -285,7 +344,8 @@ TEST_F(CharacterOpsTest, RecalculateSideEffects) {
   for (int i = 0; i < 8; i++) CharacterGrowthPointSets[g].Points[i] = 30;
   RecalculateCharacter(g, 0);
   const int expected[8] = {0, 30, 0, 30, 30, 30, 30, 30};
-  for (int i = 0; i < 8; i++) EXPECT_EQ(CharacterGrowthPointSets[g].Points[i], expected[i]) << "growth point " << i;
+  for (int i = 0; i < 8; i++)
+    EXPECT_EQ(CharacterGrowthPointSets[g].Points[i], expected[i]) << "growth point " << i;
 
   RecalculateCharacter(0, 1);  // row 0 is never recalculated
   EXPECT_WORLD_VALID();
@@ -379,7 +439,7 @@ TEST_F(CharacterOpsTest, CreateFromTemplateEdges) {
 TEST_F(CharacterOpsTest, FindersReturnZeroForNothing) {
   EXPECT_EQ(FindFreeCharacterSlot(), 1);
   CharacterProfiles[3].PersonalId = 77;
-  CharacterProfiles[3].Kind = 3;   // a common sharing the number
+  CharacterProfiles[3].Kind = 3;  // a common sharing the number
   CharacterProfiles[8].PersonalId = 77;
   CharacterProfiles[8].Kind = 0;
   EXPECT_EQ(FindCharacterByPersonalId(77), 8);

@@ -1,9 +1,10 @@
+#include "model/country_ops.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "model/character.h"
-#include "model/country_ops.h"
 #include "model/master_data.h"
 #include "model/scenario_state.h"
 #include "model/storehouse.h"
@@ -48,8 +49,8 @@ TEST_F(CountryOpsTest, RecountIncomeAndCaps) {
   Countries[2].TechPoints[3] = 999;
   for (int b = 1; b <= 20; b++) MakeBase(b, 100 + b, 8, 1, 10);
   MakeBase(30, 200, 10, 2, 500);
-  MakeBase(31, 201, 3, 2, 7);    // neither town nor castle
-  MakeBase(32, 202, 10, 0, 0);   // a castle of nobody
+  MakeBase(31, 201, 3, 2, 7);   // neither town nor castle
+  MakeBase(32, 202, 10, 0, 0);  // a castle of nobody
 
   RecountCountryResources(0);
   const Country& player = Countries[1];
@@ -83,17 +84,17 @@ TEST_F(CountryOpsTest, RecountIncomeAndCaps) {
 TEST_F(CountryOpsTest, RecountPeopleDivisionsAndBases) {
   MakeCountry(3, 30);
   MakeBase(5, 55, 8, 3, 0);
-  MakeBase(6, 66, 8, 4, 0);  // another country's town
+  MakeBase(6, 66, 8, 4, 0);     // another country's town
   Countries[4].Sovereign = 40;  // an existing country holds it
   CharacterStates[30].Base = 5;
   CharacterStates[30].Cost = 40;
   MakeCharacter(31, 3, 5);
   CharacterProfiles[31].Kind = 2;
   CharacterStates[31].Cost = 7;
-  MakeCharacter(32, 3, 6);     // home base owned by someone else
+  MakeCharacter(32, 3, 6);  // home base owned by someone else
   MakeCharacter(33, 3, 5);
   CharacterStates[33].Status = 4;  // recuperating
-  MakeCharacter(34, 0, 5);     // free character: counted as active only
+  MakeCharacter(34, 0, 5);         // free character: counted as active only
   // Division 8 led by 31 with 33 in it.
   Divisions[8].Members[0] = 31;
   Divisions[8].Members[1] = 33;

@@ -1,3 +1,5 @@
+#include "model/map_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,7 +8,6 @@
 
 #include "frame/globals.h"
 #include "model/character.h"
-#include "model/map_files.h"
 #include "model/master_data.h"
 #include "model/scenario_state.h"
 #include "model/world_tables.h"
@@ -40,7 +41,9 @@ class MapFiles : public GameFolderTest {
     int saved = ScenarioState.ScenarioNumber;
     ScenarioState.ScenarioNumber = stateNumber;
     for (const ScenarioFile& f : ScenarioFiles) {
-      std::string path = std::strchr(f.Name, '\\') != nullptr ? f.Name : "sdata\\sdata" + std::to_string(n) + "\\" + f.Name;
+      std::string path = std::strchr(f.Name, '\\') != nullptr
+                             ? f.Name
+                             : "sdata\\sdata" + std::to_string(n) + "\\" + f.Name;
       WriteFile(path.c_str(), Bytes(f.Table, f.Bytes));
     }
     ScenarioState.ScenarioNumber = saved;
@@ -51,8 +54,9 @@ class MapFiles : public GameFolderTest {
 
 TEST_F(MapFiles, MissingMapFilesAreNamedWithoutTheNumber) {
   LoadMapFiles(1);
-  EXPECT_EQ(Notices(), (std::vector<std::string>{"map.datがありません", "maptn.datがありません", "mapth.datがありません",
-                                                  "maptd.datがありません"}));
+  EXPECT_EQ(Notices(),
+            (std::vector<std::string>{"map.datがありません", "maptn.datがありません",
+                                      "mapth.datがありません", "maptd.datがありません"}));
 }
 
 TEST_F(MapFiles, CellBasesComeFromTheBasesAndCellZeroGetsNone) {

@@ -101,7 +101,8 @@ TEST_F(MasterDataLoad, ShortFilesFillTheFrontAndLeaveTheRestEmpty) {
   EXPECT_EQ(ItemDefinitions[0].Type, 0) << "row 0 stays the empty entry";
   EXPECT_EQ(ItemDefinitions[1].Type, 0x01010101);
   EXPECT_EQ(ItemDefinitions[1].Spare30[1], 0x01010101);
-  EXPECT_EQ(ItemDefinitions[2].RequiredTechLevels[0], 0x0101) << "the cut word keeps its reset bytes";
+  EXPECT_EQ(ItemDefinitions[2].RequiredTechLevels[0], 0x0101)
+      << "the cut word keeps its reset bytes";
   EXPECT_EQ(ItemDefinitions[2].Type, 0);
   EXPECT_EQ(ItemDefinitions[499].Price, 0);
   // An empty room file leaves the reset pixel positions.
@@ -123,10 +124,10 @@ TEST_F(MasterDataLoad, LongFilesAreReadOnlyUpToTheTable) {
 TEST_F(MasterDataLoad, MissingFilesShowTheirNoticesAndKeepTheTables) {
   LoadMasterData();
   std::vector<std::string> expected;
-  for (const char* n : {"adata00", "adata01", "adata02", "adata03", "adata04", "adata05", "adata06", "adata07",
-                        "bdata00", "bdata01", "bdata02", "cdata00", "cdata01", "cdata02", "ddata00", "ddata01",
-                        "ddata02", "ddata03", "edata00", "edata01", "edata02", "fdata00", "fdata01", "fdata02",
-                        "fdata03", "fdata04"}) {
+  for (const char* n : {"adata00", "adata01", "adata02", "adata03", "adata04", "adata05", "adata06",
+                        "adata07", "bdata00", "bdata01", "bdata02", "cdata00", "cdata01", "cdata02",
+                        "ddata00", "ddata01", "ddata02", "ddata03", "edata00", "edata01", "edata02",
+                        "fdata00", "fdata01", "fdata02", "fdata03", "fdata04"}) {
     expected.push_back(std::string(n) + "がありません");
   }
   expected.push_back("ファイルがありません");
@@ -165,7 +166,8 @@ TEST_F(MasterDataLoad, FolderInAFilesPlaceIsMissing) {
     EXPECT_EQ(OpenGameFile(c.Path, "rb"), nullptr);
     LoadMasterData();
     EXPECT_EQ(Utf8(CapturedNotices), Utf8({c.Notice}));
-    EXPECT_EQ(ItemDefinitions[1].Type, static_cast<int32_t>(0x01010101u * FileByte(FileIndex(ItemDefinitions))));
+    EXPECT_EQ(ItemDefinitions[1].Type,
+              static_cast<int32_t>(0x01010101u * FileByte(FileIndex(ItemDefinitions))));
     ASSERT_EQ(rmdir(full.c_str()), 0);
   }
 }
@@ -189,17 +191,19 @@ TEST_F(MasterDataLoad, TemplateFixUpRaisesSixStatsOfTypesBelowMonstersOnce) {
   auto set = [&](int t, int level, int value) {
     CommonTemplate& c = rows[t];
     c.BaseLevel = level;
-    c.BaseHp = c.BaseAp = c.BaseStr = c.BaseVit = c.BaseDex = c.BaseAgi = c.BaseMag = c.BaseCom = value;
+    c.BaseHp = c.BaseAp = c.BaseStr = c.BaseVit = c.BaseDex = c.BaseAgi = c.BaseMag = c.BaseCom =
+        value;
   };
   set(1, 1, 10);
-  set(2, 0, 10);         // no type: never changed
+  set(2, 0, 10);  // no type: never changed
   set(3, -4, 10);
   set(299, 5, 20);
-  set(300, 5, 20);       // dungeon monsters are left alone
+  set(300, 5, 20);  // dungeon monsters are left alone
   set(599, 7, 30);
   set(4, 1, INT32_MAX);  // must not overflow
   WriteAllMasterFiles();
-  WriteFile("data\\da01\\fdata02.dat", Bytes(rows.data(), static_cast<int>(rows.size() * sizeof(CommonTemplate))));
+  WriteFile("data\\da01\\fdata02.dat",
+            Bytes(rows.data(), static_cast<int>(rows.size() * sizeof(CommonTemplate))));
 
   for (int pass = 0; pass < 2; pass++) {  // start-up, then a return to the title
     ClearMasterTables();
@@ -208,7 +212,8 @@ TEST_F(MasterDataLoad, TemplateFixUpRaisesSixStatsOfTypesBelowMonstersOnce) {
     const CommonTemplate& a = CommonTemplates[1];
     EXPECT_EQ(a.BaseHp, 10);
     EXPECT_EQ(a.BaseAp, 10);
-    for (int v : {a.BaseStr, a.BaseVit, a.BaseDex, a.BaseAgi, a.BaseMag, a.BaseCom}) EXPECT_EQ(v, 12) << pass;
+    for (int v : {a.BaseStr, a.BaseVit, a.BaseDex, a.BaseAgi, a.BaseMag, a.BaseCom})
+      EXPECT_EQ(v, 12) << pass;
     EXPECT_EQ(CommonTemplates[2].BaseStr, 10);
     EXPECT_EQ(CommonTemplates[3].BaseCom, 10);
     EXPECT_EQ(CommonTemplates[299].BaseMag, 22);
@@ -235,5 +240,6 @@ TEST_F(MasterDataLoad, ArbitraryBytesLoadSafely) {
   LoadMasterData();
   LoadMasterData();  // a second load over loaded values
   for (int t = 0; t < kItemRows; t++) ASSERT_LT(std::strlen(ItemNames[t].Text), 32u);
-  for (int e = 0; e < kRegistryRows; e++) ASSERT_LT(std::strlen(RegistryLineSets[e].Lines[31].Text), 64u);
+  for (int e = 0; e < kRegistryRows; e++)
+    ASSERT_LT(std::strlen(RegistryLineSets[e].Lines[31].Text), 64u);
 }

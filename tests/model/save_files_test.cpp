@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,7 +90,8 @@ TEST_F(SaveFilesTest, SaveThenLoadRestoresEveryTable) {
   // the progress window draws, so the files are the reference).
   TableSnapshot saved = ReadSlotFiles(2);
   for (int f = 1; f < kCampaignSaveFileCount; f++) {
-    ASSERT_EQ(saved[f - 1].size(), static_cast<size_t>(CampaignSaveFiles[f].Bytes)) << CampaignSaveFiles[f].Name;
+    ASSERT_EQ(saved[f - 1].size(), static_cast<size_t>(CampaignSaveFiles[f].Bytes))
+        << CampaignSaveFiles[f].Name;
   }
   EXPECT_EQ(std::memcmp(saved[0].data(), &ScenarioState, sizeof ScenarioState), 0);
   EXPECT_EQ(std::memcmp(saved[5].data(), CharacterProfiles, sizeof CharacterProfiles), 0);
@@ -161,7 +162,8 @@ TEST_F(SaveFilesTest, SaveOnFreshInstallCreatesFolders) {
   ASSERT_FALSE(std::filesystem::exists(folder_ / "savedata"));
   ASSERT_EQ(WriteCampaignSave(5), 1);
   for (const CampaignSaveFile& f : CampaignSaveFiles) {
-    EXPECT_EQ(std::filesystem::file_size(SlotFile(5, f.Name)), static_cast<uintmax_t>(f.Bytes)) << f.Name;
+    EXPECT_EQ(std::filesystem::file_size(SlotFile(5, f.Name)), static_cast<uintmax_t>(f.Bytes))
+        << f.Name;
   }
   EXPECT_TRUE(IsCampaignSlotValid(5));
 }
@@ -183,7 +185,8 @@ TEST_F(SaveFilesTest, FailedSaveIsReportedAndNotListed) {
 // The file names in a slot folder.
 std::vector<std::string> FolderListing(const std::filesystem::path& dir) {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -200,12 +203,13 @@ TEST_F(SaveFilesTest, FailedSaveKeepsTheOldGame) {
     const char* Blocker;
     std::function<void(const fs::path&)> Block, Unblock;
   } cases[] = {
-      {"a folder in the way",
-       [](const fs::path& p) { fs::create_directory(p.string() + ".tmp"); },
+      {"a folder in the way", [](const fs::path& p) { fs::create_directory(p.string() + ".tmp"); },
        [](const fs::path& p) { fs::remove(p.string() + ".tmp"); }},
       {"a read-only file",
        [&](const fs::path& p) { fs::permissions(p, writeBits, fs::perm_options::remove); },
-       [&](const fs::path& p) { fs::permissions(p, fs::perms::owner_write, fs::perm_options::add); }},
+       [&](const fs::path& p) {
+         fs::permissions(p, fs::perms::owner_write, fs::perm_options::add);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Blocker);
@@ -364,20 +368,26 @@ TEST_F(SaveFilesTest, DamagedSlotIsRefusedAndGameUnchanged) {
   static const Case cases[] = {
       {"truncated table", [](SaveFilesTest* t) { t->Truncate(1, "vkdata03", 1); }},
       {"truncated header", [](SaveFilesTest* t) { t->Truncate(1, "adata00", 4); }},
-      {"overlong table", [](SaveFilesTest* t) { std::ofstream(t->SlotFile(1, "vedata03"), std::ios::app) << "zz"; }},
-      {"missing table", [](SaveFilesTest* t) { std::filesystem::remove(t->SlotFile(1, "vgdata02")); }},
-      {"missing header", [](SaveFilesTest* t) { std::filesystem::remove(t->SlotFile(1, "adata00")); }},
-      {"header not in use", [](SaveFilesTest* t) {
+      {"overlong table",
+       [](SaveFilesTest* t) { std::ofstream(t->SlotFile(1, "vedata03"), std::ios::app) << "zz"; }},
+      {"missing table",
+       [](SaveFilesTest* t) { std::filesystem::remove(t->SlotFile(1, "vgdata02")); }},
+      {"missing header",
+       [](SaveFilesTest* t) { std::filesystem::remove(t->SlotFile(1, "adata00")); }},
+      {"header not in use",
+       [](SaveFilesTest* t) {
          SaveSlotHeader h = t->ReadHeader(1);
          h.InUse = 0;
          t->WriteHeader(1, h);
        }},
-      {"other install A", [](SaveFilesTest* t) {
+      {"other install A",
+       [](SaveFilesTest* t) {
          SaveSlotHeader h = t->ReadHeader(1);
          h.InstallIdA++;
          t->WriteHeader(1, h);
        }},
-      {"other install B", [](SaveFilesTest* t) {
+      {"other install B",
+       [](SaveFilesTest* t) {
          SaveSlotHeader h = t->ReadHeader(1);
          h.InstallIdB = 0;
          t->WriteHeader(1, h);

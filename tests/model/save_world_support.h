@@ -190,7 +190,8 @@ inline void ScrambleWorld() {
 // Back to the all-zero start of the program, for the tests that follow in
 // the same binary: every slot table, the registry and the system records.
 inline void ZeroSavedTables() {
-  for (int f = 1; f < kCampaignSaveFileCount; f++) std::memset(CampaignSaveFiles[f].Table, 0, CampaignSaveFiles[f].Bytes);
+  for (int f = 1; f < kCampaignSaveFileCount; f++)
+    std::memset(CampaignSaveFiles[f].Table, 0, CampaignSaveFiles[f].Bytes);
   std::memset(RegistryNames, 0, sizeof RegistryNames);
   std::memset(RegistryProfiles, 0, sizeof RegistryProfiles);
   std::memset(RegistrySkillSets, 0, sizeof RegistrySkillSets);
@@ -212,7 +213,8 @@ inline std::vector<unsigned char> ReadGameBytes(const char* path) {
   if (f == nullptr) return bytes;
   unsigned char buffer[65536];
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+    bytes.insert(bytes.end(), buffer, buffer + n);
   std::fclose(f);
   return bytes;
 }

@@ -1,3 +1,5 @@
+#include "model/storehouse.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,7 +7,6 @@
 
 #include "model/master_data.h"
 #include "model/scenario_state.h"
-#include "model/storehouse.h"
 #include "model/world_tables.h"
 #include "tests/support/world_fixture.h"
 #include "tests/support/world_invariants.h"
@@ -67,7 +68,8 @@ TEST_F(StorehouseTest, AddItemTakesTheFirstFreeSlot) {
       EXPECT_EQ(Storehouses[kCountry].Slots[slot].Unused30[0], 0) << c.name;
       EXPECT_STREQ(StorehouseItemNames[kCountry].Names[slot].Text, "槍") << c.name;
     } else {
-      EXPECT_EQ(std::memcmp(&before, &Storehouses[kCountry], sizeof before), 0) << c.name << ": unchanged";
+      EXPECT_EQ(std::memcmp(&before, &Storehouses[kCountry], sizeof before), 0)
+          << c.name << ": unchanged";
     }
     EXPECT_WORLD_VALID();
   }

@@ -1,9 +1,10 @@
+#include "model/system_files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "model/system_files.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/model/save_world_support.h"
 #include "tests/support/world_invariants.h"
@@ -72,7 +73,9 @@ TEST_F(SystemFilesTest, RegistrySlotFoldersAndRoundTrip) {
   for (int f = 0; f < 10; f++) {
     char name[16];
     std::snprintf(name, sizeof name, "cha%02d.dat", f);
-    EXPECT_EQ(std::filesystem::file_size(folder_ / "chadata" / "cha10" / name), static_cast<uintmax_t>(sizes[f])) << name;
+    EXPECT_EQ(std::filesystem::file_size(folder_ / "chadata" / "cha10" / name),
+              static_cast<uintmax_t>(sizes[f]))
+        << name;
   }
   CharacterProfile written = RegistryProfiles[209];
   ResetRegistryRow(209);
@@ -149,8 +152,10 @@ TEST_F(SystemFilesTest, CarryOverRoundTrip) {
   PutItem(Storehouses[1], StorehouseItemNames[1], 0, 21, 0, "銀の槍");
   PutItem(Storehouses[1], StorehouseItemNames[1], 1, 11, 1, "王家の剣");  // granted
   PutItem(Storehouses[1], StorehouseItemNames[1], 2, 44, 0, "革の盾");
-  PutItem(Storehouses[kReserveStorehouse], StorehouseItemNames[kReserveStorehouse], 0, 61, 0, "霊木の弓");
-  PutItem(Storehouses[kReserveStorehouse], StorehouseItemNames[kReserveStorehouse], 1, 62, 1, "貸与品");
+  PutItem(Storehouses[kReserveStorehouse], StorehouseItemNames[kReserveStorehouse], 0, 61, 0,
+          "霊木の弓");
+  PutItem(Storehouses[kReserveStorehouse], StorehouseItemNames[kReserveStorehouse], 1, 62, 1,
+          "貸与品");
   for (int m = 1; m <= kMaterialCount; m++) MaterialStocks[1].Amounts[m] = 100 + m;
   // Names past slot 99 are left alone by resets; keep them terminated as a game would.
   for (int row : {1, kReserveStorehouse}) {
@@ -177,10 +182,8 @@ TEST_F(SystemFilesTest, CarryOverRoundTrip) {
     const ItemRecord* carried;
     const char* name;
   } slots[] = {
-      {0, 30, nullptr, "木の杖"},
-      {1, 21, &savedStore.Slots[0], "銀の槍"},
-      {2, 31, nullptr, "石の斧"},
-      {3, 44, &savedStore.Slots[2], "革の盾"},
+      {0, 30, nullptr, "木の杖"}, {1, 21, &savedStore.Slots[0], "銀の槍"},
+      {2, 31, nullptr, "石の斧"}, {3, 44, &savedStore.Slots[2], "革の盾"},
       {4, 0, nullptr, nullptr},
   };
   for (const Slot& e : slots) {
@@ -207,11 +210,12 @@ TEST_F(SystemFilesTest, CarryOverGrantsByScenario) {
   struct Case {
     int Scenario, Country, OwnedElsewhere, ExpectedItem;
   } cases[] = {
-      {1, 1, 0, 0}, {2, 1, 0, 11}, {2, 5, 0, 11}, {3, 1, 0, 11},
-      {3, 3, 0, 113}, {3, 1, 1, 0}, {3, 2, 0, 0},
+      {1, 1, 0, 0},   {2, 1, 0, 11}, {2, 5, 0, 11}, {3, 1, 0, 11},
+      {3, 3, 0, 113}, {3, 1, 1, 0},  {3, 2, 0, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("scenario " + std::to_string(c.Scenario) + " country " + std::to_string(c.Country));
+    SCOPED_TRACE("scenario " + std::to_string(c.Scenario) + " country " +
+                 std::to_string(c.Country));
     ResetWorldForTest();
     for (int item : {11, 113}) {
       ItemTemplates[item].ItemId = item;
@@ -260,7 +264,8 @@ TEST_F(SystemFilesTest, CarryOverBonusIsTestedAgainstStarterAndCarriedItems) {
     ItemTemplates[113].ItemId = 113;
     SetName(ItemNames[113].Text, 32, "竜の盾");
     PutItem(Storehouses[3], StorehouseItemNames[3], 1, 30, 0, "木の杖");
-    if (c.starterSlot >= 0) PutItem(Storehouses[3], StorehouseItemNames[3], c.starterSlot, 113, 0, "竜の盾");
+    if (c.starterSlot >= 0)
+      PutItem(Storehouses[3], StorehouseItemNames[3], c.starterSlot, 113, 0, "竜の盾");
     LoadCarryOver(3, 3, &StorehouseItemNames[3], &Storehouses[3], &MaterialStocks[3],
                   &StorehouseItemNames[kReserveStorehouse], &Storehouses[kReserveStorehouse]);
     int copies = 0, granted = 0;
@@ -286,14 +291,14 @@ TEST_F(SystemFilesTest, RecordObtainedItemsMarksPlayersHoldings) {
   CharacterStates[4].Status = 1;
   CharacterStates[4].Country = 1;
   CharacterEquipmentSets[4].Slots[3].ItemId = 30;
-  CharacterEquipmentSets[4].Slots[4].ItemId = 31;   // carried, not worn
+  CharacterEquipmentSets[4].Slots[4].ItemId = 31;  // carried, not worn
   CharacterStates[5].Status = 1;
   CharacterStates[5].Country = 2;
-  CharacterEquipmentSets[5].Slots[0].ItemId = 32;   // another country's
+  CharacterEquipmentSets[5].Slots[0].ItemId = 32;  // another country's
   Divisions[7].Country = 1;
   DivisionItemSets[7].Slots[9].ItemId = 33;
   Storehouses[1].Slots[99].ItemId = 34;
-  Storehouses[1].Slots[0].ItemId = 700;             // out of range
+  Storehouses[1].Slots[0].ItemId = 700;  // out of range
   Storehouses[2].Slots[0].ItemId = 35;
 
   RecordObtainedItems(2);  // not the player's

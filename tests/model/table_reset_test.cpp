@@ -39,7 +39,8 @@ void ExpectResetShape(const TableCase& c) {
       ASSERT_TRUE(AllBytes(row + c.clearedBytes, c.rowBytes - c.clearedBytes, 0x5A))
           << c.name << " row " << r << ": spare words were touched";
     } else {
-      ASSERT_TRUE(AllBytes(row, c.rowBytes, 0x5A)) << c.name << " row " << r << " must stay untouched";
+      ASSERT_TRUE(AllBytes(row, c.rowBytes, 0x5A))
+          << c.name << " row " << r << " must stay untouched";
     }
   }
 }
@@ -81,7 +82,8 @@ TEST(MasterReset, ClearsFirstRowsAndKeepsLastTwoAndSpareWords) {
   for (int e : {0, 200, 299}) {
     EXPECT_STREQ(RegistryNames[e].Text, kDashes8) << e;
     EXPECT_STREQ(RegistryLineSets[e].Lines[29].Text, kDashes30) << e;
-    EXPECT_TRUE(AllBytes(&RegistryLineSets[e].Lines[30], 128, 0x5A)) << "lines 30, 31 are not cleared";
+    EXPECT_TRUE(AllBytes(&RegistryLineSets[e].Lines[30], 128, 0x5A))
+        << "lines 30, 31 are not cleared";
   }
   EXPECT_TRUE(AllBytes(&RegistryNames[300], 64, 0x5A));
   EXPECT_STREQ(CommonTemplateNames[599].Text, kDashes8);
@@ -96,14 +98,17 @@ TEST(MasterReset, FillsLabelTables) {
     int index;
     const char* expected;
   } const cases[] = {
-      {TerrainNames, 0, "－－－－"},   {TerrainNames, 1, "草原"},      {TerrainNames, 15, "迷宮"},
-      {TerrainNames, 16, "－－－－"},  {TerrainNames, 19, "港"},       {TerrainNames, 49, "－－－－"},
-      {MaterialNames, 0, "－－－－－"}, {MaterialNames, 7, "ソーマ"},   {MaterialNames, 22, "魔封石"},
-      {MaterialNames, 29, "－－－－－"}, {RelationStatusNames, 0, "－－"}, {RelationStatusNames, 1, "同盟"},
-      {RelationStatusNames, 9, "－－"}, {ExKindNames, 3, "－－－－"},  {ExKindNames, 11, "ＨＰ回復"},
-      {ExKindNames, 17, "闇"},         {ExKindNames, 18, "－－－－"},  {ItemTypeNames, 0, "－－"},
-      {ItemTypeNames, 8, ""},          {ItemTypeNames, 10, "鎧服"},    {ItemTypeNames, 13, "他"},
-      {ItemTypeNames, 14, "－－"},
+      {TerrainNames, 0, "－－－－"},    {TerrainNames, 1, "草原"},
+      {TerrainNames, 15, "迷宮"},       {TerrainNames, 16, "－－－－"},
+      {TerrainNames, 19, "港"},         {TerrainNames, 49, "－－－－"},
+      {MaterialNames, 0, "－－－－－"}, {MaterialNames, 7, "ソーマ"},
+      {MaterialNames, 22, "魔封石"},    {MaterialNames, 29, "－－－－－"},
+      {RelationStatusNames, 0, "－－"}, {RelationStatusNames, 1, "同盟"},
+      {RelationStatusNames, 9, "－－"}, {ExKindNames, 3, "－－－－"},
+      {ExKindNames, 11, "ＨＰ回復"},    {ExKindNames, 17, "闇"},
+      {ExKindNames, 18, "－－－－"},    {ItemTypeNames, 0, "－－"},
+      {ItemTypeNames, 8, ""},           {ItemTypeNames, 10, "鎧服"},
+      {ItemTypeNames, 13, "他"},        {ItemTypeNames, 14, "－－"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Utf8(c.table[c.index].Text), Utf8(c.expected)) << "index " << c.index;
@@ -164,7 +169,8 @@ TEST(WorldReset, ClearsFirstRowsAndKeepsLastTwo) {
   }
   // Shops: slots 0..5 of rows 0..199, words 0..29 each.
   for (int b : {0, 199}) {
-    for (int s = 0; s < 6; s++) EXPECT_TRUE(AllBytes(&ShopStocks[b].Slots[s], 120, 0)) << b << "/" << s;
+    for (int s = 0; s < 6; s++)
+      EXPECT_TRUE(AllBytes(&ShopStocks[b].Slots[s], 120, 0)) << b << "/" << s;
     EXPECT_TRUE(AllBytes(&ShopStocks[b].Slots[6], 256, 0x5A));
   }
   EXPECT_TRUE(AllBytes(&ShopStocks[200], 2048, 0x5A));
@@ -215,7 +221,8 @@ TEST(WorldReset, CharacterTemplateRowAndFirstFreeId) {
   EXPECT_STREQ(CharacterEquipmentNameSets[7].Names[9].Text, kDashes10);
   EXPECT_EQ(CharacterEquipmentSets[7].Slots[9].ItemId, 0);
   EXPECT_EQ(CharacterFacePalettes[7].Entries[15].On, 0);
-  EXPECT_EQ(CharacterFacePalettes[7].Entries[16].On, 1) << "palette entries 16, 17 are never cleared";
+  EXPECT_EQ(CharacterFacePalettes[7].Entries[16].On, 1)
+      << "palette entries 16, 17 are never cleared";
   EXPECT_WORLD_VALID();
 }
 

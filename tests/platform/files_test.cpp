@@ -71,9 +71,15 @@ TEST_F(GameFolderTest, WritingCreatesParentFoldersReadingDoesNot) {
 }
 
 TEST_F(GameFolderTest, RefusesPathsThatLeaveTheFolder) {
-  const char* bad[] = {"..\\secret.dat", "savedata\\..\\..\\x.dat", "..",
-                       "a/../b.dat",     "/etc/passwd",            "\\etc\\passwd",
-                       "C:\\boot.ini",   "",                       "se\\..",
+  const char* bad[] = {"..\\secret.dat",
+                       "savedata\\..\\..\\x.dat",
+                       "..",
+                       "a/../b.dat",
+                       "/etc/passwd",
+                       "\\etc\\passwd",
+                       "C:\\boot.ini",
+                       "",
+                       "se\\..",
                        nullptr};
   for (const char* path : bad) {
     SCOPED_TRACE(path ? path : "(null)");

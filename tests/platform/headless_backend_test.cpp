@@ -58,7 +58,8 @@ TEST_F(HeadlessTest, HoldKeepsTheKeyDownForItsFrames) {
 }
 
 TEST_F(HeadlessTest, ClicksAndMovesReachThePointer) {
-  SetHeadlessScript(Script("move 5 6\nframes 1\nclick 100 200\nrclick 300 400\nclick 1 2\nclick 3 4\nmove 7 8\n"));
+  SetHeadlessScript(Script(
+      "move 5 6\nframes 1\nclick 100 200\nrclick 300 400\nclick 1 2\nclick 3 4\nmove 7 8\n"));
   struct Seen {
     int x, y, buttons;
     bool operator==(const Seen& o) const { return x == o.x && y == o.y && buttons == o.buttons; }
@@ -71,12 +72,12 @@ TEST_F(HeadlessTest, ClicksAndMovesReachThePointer) {
     seen.push_back(s);
   }
   const std::vector<Seen> want = {
-      {5, 6, 0},          {100, 200, kMouseLeft}, {300, 400, kMouseRight},
-      {1, 2, kMouseLeft}, {1, 2, 0},              {3, 4, kMouseLeft}};
+      {5, 6, 0}, {100, 200, kMouseLeft}, {300, 400, kMouseRight}, {1, 2, kMouseLeft},
+      {1, 2, 0}, {3, 4, kMouseLeft}};
   ASSERT_EQ(seen.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
-    EXPECT_TRUE(seen[i] == want[i]) << "frame " << i << ": " << seen[i].x << "," << seen[i].y
-                                    << " buttons " << seen[i].buttons;
+    EXPECT_TRUE(seen[i] == want[i])
+        << "frame " << i << ": " << seen[i].x << "," << seen[i].y << " buttons " << seen[i].buttons;
   }
   SetMousePosition(42, 43);
   int x = 0, y = 0;
@@ -119,7 +120,7 @@ TEST_F(HeadlessTest, UntilSceneRunsUntilTheSceneOrItsLimit) {
     if (frame == 9) gProbeScene = 2;  // the game switches scene in its tenth frame
     ++frame;
   }
-  EXPECT_EQ(enterFrame, 10);      // seen right after the switch
+  EXPECT_EQ(enterFrame, 10);          // seen right after the switch
   EXPECT_EQ(spaceFrame, 10 + 1 + 4);  // Enter's frame, then the 4-frame limit
 }
 
@@ -172,12 +173,28 @@ class HeadlessSoundTest : public HeadlessTest {
   void WriteWav(const char* path, uint32_t rate, uint32_t dataBytes) {
     FILE* f = OpenGameFile(path, "wb");
     ASSERT_NE(f, nullptr);
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) std::fputc((v >> (8 * i)) & 255, f); };
-    auto u16 = [&](uint32_t v) { for (int i = 0; i < 2; ++i) std::fputc((v >> (8 * i)) & 255, f); };
-    std::fputs("RIFF", f); u32(36 + 4 + 8 + dataBytes); std::fputs("WAVE", f);
-    std::fputs("LIST", f); u32(4); std::fputs("INFO", f);  // a chunk to skip
-    std::fputs("fmt ", f); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-    std::fputs("data", f); u32(dataBytes);
+    auto u32 = [&](uint32_t v) {
+      for (int i = 0; i < 4; ++i) std::fputc((v >> (8 * i)) & 255, f);
+    };
+    auto u16 = [&](uint32_t v) {
+      for (int i = 0; i < 2; ++i) std::fputc((v >> (8 * i)) & 255, f);
+    };
+    std::fputs("RIFF", f);
+    u32(36 + 4 + 8 + dataBytes);
+    std::fputs("WAVE", f);
+    std::fputs("LIST", f);
+    u32(4);
+    std::fputs("INFO", f);  // a chunk to skip
+    std::fputs("fmt ", f);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    std::fputs("data", f);
+    u32(dataBytes);
     for (uint32_t i = 0; i < dataBytes; ++i) std::fputc(0, f);
     std::fclose(f);
   }
@@ -201,13 +218,17 @@ TEST_F(HeadlessSoundTest, EveryCallIsLoggedAndMissingFilesFail) {
   EXPECT_EQ(StartSoundPlayback(missing, kPlayOnce, 1), -1);
   EXPECT_EQ(StartSoundPlayback(music, kPlayOnce, 1), -1);  // released
   std::string s = std::to_string(se), m = std::to_string(music);
-  const std::vector<std::string> want = {
-      "load " + s + " se\\se032.wav", "load " + m + " data\\music\\music01.mp3",
-      "load -1 se\\se040.wav",        "play " + s + " once",
-      "volume " + m + " 200",         "position " + m + " 128000",
-      "play " + m + " loop",          "stop " + m,
-      "release " + m,                 "play -1 once",
-      "play " + m + " once"};
+  const std::vector<std::string> want = {"load " + s + " se\\se032.wav",
+                                         "load " + m + " data\\music\\music01.mp3",
+                                         "load -1 se\\se040.wav",
+                                         "play " + s + " once",
+                                         "volume " + m + " 200",
+                                         "position " + m + " 128000",
+                                         "play " + m + " loop",
+                                         "stop " + m,
+                                         "release " + m,
+                                         "play -1 once",
+                                         "play " + m + " once"};
   EXPECT_EQ(GetHeadlessSoundLog(), want);
   ClearHeadlessSoundLog();
   EXPECT_TRUE(GetHeadlessSoundLog().empty());

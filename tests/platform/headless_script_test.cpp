@@ -1,10 +1,11 @@
 // The headless runner's script language.
+#include "platform/headless_script.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/headless_script.h"
 #include "platform/platform.h"
 
 namespace {
@@ -38,11 +39,11 @@ TEST(HeadlessScript, ParsesEveryCommand) {
     const char* text;
   };
   const Want want[] = {
-      {kScriptFrames, 3, 5, 0, ""},         {kScriptKey, 4, kKeyEnter, 0, ""},
-      {kScriptHold, 5, kKeyLeft, 3, ""},    {kScriptClick, 6, 10, 20, ""},
-      {kScriptRightClick, 7, 800, -5, ""}, {kScriptMove, 8, 0, 0, ""},
+      {kScriptFrames, 3, 5, 0, ""},          {kScriptKey, 4, kKeyEnter, 0, ""},
+      {kScriptHold, 5, kKeyLeft, 3, ""},     {kScriptClick, 6, 10, 20, ""},
+      {kScriptRightClick, 7, 800, -5, ""},   {kScriptMove, 8, 0, 0, ""},
       {kScriptShot, 9, 0, 0, "out/a b.png"}, {kScriptUntilScene, 10, 51, kUntilSceneDefaultMax, ""},
-      {kScriptUntilScene, 11, 2, 300, ""},  {kScriptType, 12, 0, 0, "名前 two"},
+      {kScriptUntilScene, 11, 2, 300, ""},   {kScriptType, 12, 0, 0, "名前 two"},
       {kScriptQuit, 14, 0, 0, ""},
   };
   for (size_t i = 0; i < c.size(); ++i) {
@@ -57,12 +58,14 @@ TEST(HeadlessScript, ParsesEveryCommand) {
 
 TEST(HeadlessScript, KnowsEveryKeyName) {
   const std::pair<const char*, int> keys[] = {
-      {"Enter", kKeyEnter}, {"Space", kKeySpace},   {"Left", kKeyLeft},   {"Right", kKeyRight},
-      {"Up", kKeyUp},       {"Down", kKeyDown},     {"Home", kKeyHome},   {"End", kKeyEnd},
-      {"Backspace", kKeyBackspace}, {"Minus", kKeyMinus}, {"LShift", kKeyLShift},
-      {"RShift", kKeyRShift}, {"0", kKey0}, {"1", kKey1}, {"9", kKey9}, {"A", kKeyA},
-      {"C", kKeyC}, {"D", kKeyD}, {"F", kKeyF}, {"S", kKeyS}, {"V", kKeyV}, {"X", kKeyX},
-      {"Z", kKeyZ}, {"Escape", kKeyEscape}};
+      {"Enter", kKeyEnter}, {"Space", kKeySpace},   {"Left", kKeyLeft},
+      {"Right", kKeyRight}, {"Up", kKeyUp},         {"Down", kKeyDown},
+      {"Home", kKeyHome},   {"End", kKeyEnd},       {"Backspace", kKeyBackspace},
+      {"Minus", kKeyMinus}, {"LShift", kKeyLShift}, {"RShift", kKeyRShift},
+      {"0", kKey0},         {"1", kKey1},           {"9", kKey9},
+      {"A", kKeyA},         {"C", kKeyC},           {"D", kKeyD},
+      {"F", kKeyF},         {"S", kKeyS},           {"V", kKeyV},
+      {"X", kKeyX},         {"Z", kKeyZ},           {"Escape", kKeyEscape}};
   for (const auto& k : keys) EXPECT_EQ(FindScriptKeyCode(k.first), k.second) << k.first;
   EXPECT_EQ(FindScriptKeyCode("enter"), 0);
   EXPECT_EQ(FindScriptKeyCode("Q"), 0);

@@ -1,12 +1,13 @@
 // The backends' input latch: a tap that begins and ends between two pumps
 // reads as down for exactly one frame, for keys and both mouse buttons.
+#include "platform/input_latch.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/input_latch.h"
 #include "platform/platform.h"
 
 namespace {
@@ -43,20 +44,36 @@ TEST(InputLatchTest, PressesSeenInAPumpReadDownForThatFrame) {
       {"key tap", {{tapKey, 1, 0}, {none, 0, 0}}},
       {"left tap", {{tapLeft, 0, kMouseLeft}, {none, 0, 0}}},
       {"right tap", {{tapRight, 0, kMouseRight}, {none, 0, 0}}},
-      {"both buttons tapped", {{[&](InputLatch& in) { tapLeft(in); tapRight(in); }, 0,
-                                kMouseLeft | kMouseRight},
-                               {none, 0, 0}}},
+      {"both buttons tapped",
+       {{[&](InputLatch& in) {
+           tapLeft(in);
+           tapRight(in);
+         },
+         0, kMouseLeft | kMouseRight},
+        {none, 0, 0}}},
       {"held key stays down",
-       {{[](InputLatch& in) { in.KeyDown(kEnter); }, 1, 0}, {none, 1, 0},
+       {{[](InputLatch& in) { in.KeyDown(kEnter); }, 1, 0},
+        {none, 1, 0},
         {[](InputLatch& in) { in.KeyUp(kEnter); }, 0, 0}}},
       {"held button released in a later pump",
-       {{[](InputLatch& in) { in.ButtonDown(kMouseLeft); }, 0, kMouseLeft}, {none, 0, kMouseLeft},
+       {{[](InputLatch& in) { in.ButtonDown(kMouseLeft); }, 0, kMouseLeft},
+        {none, 0, kMouseLeft},
         {[](InputLatch& in) { in.ButtonUp(kMouseLeft); }, 0, 0}}},
       {"up, then down again in one pump",
        {{[](InputLatch& in) { in.KeyDown(kEnter); }, 1, 0},
-        {[](InputLatch& in) { in.KeyUp(kEnter); in.KeyDown(kEnter); }, 1, 0}, {none, 1, 0}}},
+        {[](InputLatch& in) {
+           in.KeyUp(kEnter);
+           in.KeyDown(kEnter);
+         },
+         1, 0},
+        {none, 1, 0}}},
       {"focus lost drops the held and the tapped",
-       {{[&](InputLatch& in) { in.KeyDown(kEnter); tapLeft(in); in.ReleaseAll(); }, 0, 0},
+       {{[&](InputLatch& in) {
+           in.KeyDown(kEnter);
+           tapLeft(in);
+           in.ReleaseAll();
+         },
+         0, 0},
         {none, 0, 0}}},
   };
   for (const LatchCase& c : cases) {

@@ -65,14 +65,14 @@ struct BlendCase {
 // a rotation, a filled rectangle and a pixel all give the table's result.
 TEST_F(RenderTest, BlendModesGiveTheTableResultOnEveryPath) {
   const BlendCase cases[] = {
-      {kBlendNone, 100, 0x102030, 0x80FF00, 0x80FF00},   // parameter ignored
+      {kBlendNone, 100, 0x102030, 0x80FF00, 0x80FF00},  // parameter ignored
       {kBlendAlpha, 128, 0x000000, 0xFFFFFF, 0x808080},
-      {kBlendAlpha, 64, 0x204060, 0xA0C0E0, 0x406080},   // (s*p + d*(255-p)) / 255
-      {kBlendAlpha, 0, 0x123456, 0xFFFFFF, 0x123456},    // nothing changes
+      {kBlendAlpha, 64, 0x204060, 0xA0C0E0, 0x406080},  // (s*p + d*(255-p)) / 255
+      {kBlendAlpha, 0, 0x123456, 0xFFFFFF, 0x123456},   // nothing changes
       {kBlendAlpha, 255, 0x123456, 0xABCDEF, 0xABCDEF},
-      {kBlendAdd, 255, 0x804020, 0x90A0B0, 0xFFE0D0},    // saturates at 255
+      {kBlendAdd, 255, 0x804020, 0x90A0B0, 0xFFE0D0},  // saturates at 255
       {kBlendAdd, 128, 0x101010, 0xFF8000, 0x905010},
-      {kBlendSub, 255, 0x808080, 0x90200A, 0x006076},    // floors at 0
+      {kBlendSub, 255, 0x808080, 0x90200A, 0x006076},  // floors at 0
       {kBlendSub, 100, 0xFFFFFF, 0xFFFFFF, 0x9B9B9B},
       {kBlendSub, 0, 0x808080, 0xFFFFFF, 0x808080},
   };
@@ -167,7 +167,7 @@ TEST_F(RenderTest, BrightnessTintsImagesBeforeBlendingButNotShapes) {
   EXPECT_EQ(GetImagePixels(t)[0], 0x808000u);  // 255*128/255, 128*255/255, 0
   SetDrawBrightness(128, 128, 128);
   SetDrawBlendMode(kBlendAdd, 255);
-  DrawImage(1, 0, src, 0);                      // 0x10 + tinted (0x80, 0x40, 0x80)
+  DrawImage(1, 0, src, 0);  // 0x10 + tinted (0x80, 0x40, 0x80)
   EXPECT_EQ(GetImagePixels(t)[1], 0x905090u);
   SetDrawBlendMode(kBlendNone, 255);
   DrawRectangle(2, 0, 3, 1, 0xFFFFFF, 1);
@@ -182,9 +182,9 @@ TEST_F(RenderTest, ColourKeySkipsExactMatchesOnlyWhenTransparent) {
     int keyR, keyG, keyB, transparent;
     std::vector<uint32_t> want;
   } cases[] = {
-      {0, 0, 0, 1, {kDst, 0x010000, 0xFF00FF}},       // black skipped, near-black kept
-      {0, 0, 0, 0, {0x000000, 0x010000, 0xFF00FF}},   // flag off: all drawn
-      {255, 0, 255, 1, {0x000000, 0x010000, kDst}},   // another key colour
+      {0, 0, 0, 1, {kDst, 0x010000, 0xFF00FF}},      // black skipped, near-black kept
+      {0, 0, 0, 0, {0x000000, 0x010000, 0xFF00FF}},  // flag off: all drawn
+      {255, 0, 255, 1, {0x000000, 0x010000, kDst}},  // another key colour
   };
   for (auto& c : cases) {
     SetTransparentColor(c.keyR, c.keyG, c.keyB);
@@ -321,8 +321,10 @@ TEST_F(RenderTest, RotationTurnsClockwiseAboutTheCentre) {
       {"mirrored quarter", 1.0, kPi / 2, 1,
        grid({{2, {8, 4}}, {3, {7, 3}}, {4, {6, 2}}, {5, {5, 1}}}, 3)},
       {"doubled", 2.0, 0.0, 0,
-       grid({{2, {1, 1, 2, 2, 3, 3, 4, 4}}, {3, {1, 1, 2, 2, 3, 3, 4, 4}},
-             {4, {5, 5, 6, 6, 7, 7, 8, 8}}, {5, {5, 5, 6, 6, 7, 7, 8, 8}}},
+       grid({{2, {1, 1, 2, 2, 3, 3, 4, 4}},
+             {3, {1, 1, 2, 2, 3, 3, 4, 4}},
+             {4, {5, 5, 6, 6, 7, 7, 8, 8}},
+             {5, {5, 5, 6, 6, 7, 7, 8, 8}}},
             0)},
   };
   for (const RotCase& c : cases) {
@@ -376,7 +378,7 @@ TEST_F(RenderTest, BadHandlesAndFarOffCallsChangeNothing) {
   DrawImage(INT_MIN, INT_MIN, src, 1);
   DrawImage(8, 0, src, 0);
   DrawImage(-4, 0, src, 0);
-  BlitImageRegion(0, 0, 4, 0, 4, 4, src, 0, 0);        // source wholly to the right
+  BlitImageRegion(0, 0, 4, 0, 4, 4, src, 0, 0);  // source wholly to the right
   BlitImageRegion(0, 0, INT_MIN, INT_MIN, INT_MAX, INT_MAX, src, 0, 1);
   BlitImageRegion(0, 0, 0, 0, -3, 2, src, 0, 0);
   BlitImageStretched(INT_MIN, INT_MIN, INT_MIN + 3, INT_MIN + 3, src, 0, 0);
@@ -387,9 +389,9 @@ TEST_F(RenderTest, BadHandlesAndFarOffCallsChangeNothing) {
   BlitImageRotated(4, 4, NAN, 1.0, src, 0, 0);
   BlitImageRotated(4, 4, 1.0, INFINITY, src, 0, 0);
   DrawRectangle(INT_MIN, INT_MIN, INT_MIN + 5, INT_MIN + 5, 0xFFFFFF, 1);
-  DrawRectangle(5, 5, 2, 2, 0xFFFFFF, 1);                // inverted: nothing
+  DrawRectangle(5, 5, 2, 2, 0xFFFFFF, 1);  // inverted: nothing
   DrawLineSegment(INT_MIN, -5, INT_MAX, -5, 0xFFFFFF);
-  DrawLineSegment(3, 3, 3, 3, 0xFFFFFF);                 // zero length
+  DrawLineSegment(3, 3, 3, 3, 0xFFFFFF);  // zero length
   DrawPixel(INT_MIN, 8, 0xFFFFFF);
   DrawPixel(8, 8, 0xFFFFFF);
   EXPECT_EQ(Pixels(t), std::vector<uint32_t>(64, 0x222222));
@@ -410,7 +412,7 @@ TEST_F(RenderTest, OutlinesAndLinesDrawEachPixelOnce) {
   int t = MakeTarget(6, 5, 0);
   SetDrawBlendMode(kBlendAdd, 255);
   DrawRectangle(1, 1, 5, 4, 0x404040, 0);  // additive: a doubled pixel would show 0x808080
-  DrawLineSegment(0, 0, 6, 0, 0x404040);  // end excluded: x 0..5
+  DrawLineSegment(0, 0, 6, 0, 0x404040);   // end excluded: x 0..5
   SetDrawBlendMode(kBlendNone, 255);
   const uint32_t o = 0x404040;
   const std::vector<uint32_t> want = {
@@ -454,8 +456,14 @@ class ImageFileTest : public RenderTest {
     const int palBytes = bpp == 8 ? 4 * static_cast<int>(pal.size()) : 0;
     const int off = 14 + 40 + palBytes;
     std::vector<uint8_t> b(off + stride * h, 0);
-    auto put16 = [&](int at, uint32_t v) { b[at] = v & 255; b[at + 1] = (v >> 8) & 255; };
-    auto put32 = [&](int at, uint32_t v) { put16(at, v & 0xFFFF); put16(at + 2, v >> 16); };
+    auto put16 = [&](int at, uint32_t v) {
+      b[at] = v & 255;
+      b[at + 1] = (v >> 8) & 255;
+    };
+    auto put32 = [&](int at, uint32_t v) {
+      put16(at, v & 0xFFFF);
+      put16(at + 2, v >> 16);
+    };
     b[0] = 'B';
     b[1] = 'M';
     put32(2, static_cast<uint32_t>(b.size()));
@@ -540,8 +548,8 @@ TEST_F(ImageFileTest, DamagedFilesDoNotLoad) {
   rle[30] = 1;
   writeAs("rle.bmp", rle);
   writeAs("tiny.bmp", {'B', 'M', 0, 0});
-  for (const char* name : {"gdata\\short.bmp", "gdata\\huge.bmp", "gdata\\rle.bmp",
-                           "gdata\\tiny.bmp"}) {
+  for (const char* name :
+       {"gdata\\short.bmp", "gdata\\huge.bmp", "gdata\\rle.bmp", "gdata\\tiny.bmp"}) {
     EXPECT_EQ(LoadImageToHandle(name, 0), -1) << name;
   }
   EXPECT_NE(LoadImageToHandle("gdata\\ok.bmp", 0), -1);
@@ -678,9 +686,8 @@ TEST_F(RenderTest, TintedCopyDrawsAsItsSourceWithTheTint) {
             }
             return Pixels(target);
           };
-          EXPECT_EQ(draw(true), draw(false))
-              << "tint " << t.r << "," << t.g << "," << t.b << " mode " << mode << " key " << key
-              << " draw " << d;
+          EXPECT_EQ(draw(true), draw(false)) << "tint " << t.r << "," << t.g << "," << t.b
+                                             << " mode " << mode << " key " << key << " draw " << d;
         }
       }
     }
@@ -710,7 +717,8 @@ TEST_F(RenderTest, PartsDrawAsTheirSubImagesDo) {
           const int key = variant & 1, flip = variant % 4;
           if (variant < 4) {
             if (direct) {
-              EXPECT_EQ(BlitImagePartStretched(5, 9, 140, 61, p.x, p.y, p.w, p.h, img, key, flip), 0);
+              EXPECT_EQ(BlitImagePartStretched(5, 9, 140, 61, p.x, p.y, p.w, p.h, img, key, flip),
+                        0);
             } else {
               BlitImageStretched(5, 9, 140, 61, CreateSubImage(p.x, p.y, p.w, p.h, img), key, flip);
             }
@@ -724,8 +732,8 @@ TEST_F(RenderTest, PartsDrawAsTheirSubImagesDo) {
           }
           return Pixels(target);
         };
-        EXPECT_EQ(draw(true), draw(false)) << "tinted " << tinted << " part " << p.x << "," << p.y
-                                           << " variant " << variant;
+        EXPECT_EQ(draw(true), draw(false))
+            << "tinted " << tinted << " part " << p.x << "," << p.y << " variant " << variant;
       }
     }
   }
@@ -742,7 +750,8 @@ TEST_F(RenderTest, PartsDrawAsTheirSubImagesDo) {
 TEST_F(RenderTest, CoverageBlendsByTheFormulaInEveryMode) {
   constexpr int kW = 37, kH = 9;
   std::vector<uint8_t> cov(kW * kH);
-  for (size_t i = 0; i < cov.size(); ++i) cov[i] = i % 5 == 0 ? 0 : static_cast<uint8_t>(i * 97 + 3);
+  for (size_t i = 0; i < cov.size(); ++i)
+    cov[i] = i % 5 == 0 ? 0 : static_cast<uint8_t>(i * 97 + 3);
   std::vector<uint32_t> under(kW * kH);
   for (size_t i = 0; i < under.size(); ++i) under[i] = (i * 2654435761u) & 0xFFFFFF;
   under[3] |= 0xAB000000u;  // a stray top byte stays where nothing is drawn
@@ -765,9 +774,12 @@ TEST_F(RenderTest, CoverageBlendsByTheFormulaInEveryMode) {
           for (int shift : {16, 8, 0}) {
             const uint32_t c = (colour >> shift) & 255, dv = (under[i] >> shift) & 255;
             uint32_t v;
-            if (m == kBlendAlpha) v = (c * a + dv * (255 - a)) / 255;
-            else if (m == kBlendAdd) v = std::min<uint32_t>(255, dv + c * a / 255);
-            else v = dv > c * a / 255 ? dv - c * a / 255 : 0;
+            if (m == kBlendAlpha)
+              v = (c * a + dv * (255 - a)) / 255;
+            else if (m == kBlendAdd)
+              v = std::min<uint32_t>(255, dv + c * a / 255);
+            else
+              v = dv > c * a / 255 ? dv - c * a / 255 : 0;
             want |= v << shift;
           }
         }
@@ -794,7 +806,8 @@ TEST_F(RenderTest, ImageStampsChangeWithThePixelsAndAreNeverReused) {
     std::function<void()> apply;
   };
   const Change changes[] = {
-      {"drawn onto", [&] {
+      {"drawn onto",
+       [&] {
          SelectDrawTarget(a);
          DrawRectangle(0, 0, 2, 2, 0xFFFFFF, 1);
          SelectDrawTarget(kBackBuffer);

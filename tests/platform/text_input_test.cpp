@@ -96,8 +96,8 @@ TEST_F(TextInputTest, DrawsTheFieldAndRestoresTheScreen) {
   uint32_t* back = GetBackBufferPixels();
   for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) back[i] = 0x203040;
   std::vector<uint32_t> before(back, back + kScreenWidth * kScreenHeight);
-  SetTextInputColors(MakeColor(255, 0, 0), MakeColor(0, 255, 0), -1, -1, -1, -1, -1, 0, -1, -1,
-                     -1, -1, -1, -1, -1);
+  SetTextInputColors(MakeColor(255, 0, 0), MakeColor(0, 255, 0), -1, -1, -1, -1, -1, 0, -1, -1, -1,
+                     -1, -1, -1, -1);
   std::string out;
   EXPECT_EQ(Run("type WWW\nframes 1\nkey Enter\n", 16, 1, &out), 1);
   // The last presented frame shows red text near (100, 100) over the old picture.

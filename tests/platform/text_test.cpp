@@ -34,15 +34,17 @@ class TextTest : public ::testing::Test {
   int font_ = -1;
 };
 
-int Width(const char* s, int font) { return MeasureTextWidth(s, static_cast<int>(std::strlen(s)), font); }
+int Width(const char* s, int font) {
+  return MeasureTextWidth(s, static_cast<int>(std::strlen(s)), font);
+}
 
 TEST_F(TextTest, MeasuresFullAndHalfWidthCharacters) {
   const int a = Width("あ", font_);
-  EXPECT_EQ(a, 14);                        // one em at size 14
+  EXPECT_EQ(a, 14);  // one em at size 14
   EXPECT_EQ(Width("あい", font_), 2 * a);
   EXPECT_EQ(Width("漢字　", font_), 3 * a);  // kanji and the full-width space
-  EXPECT_EQ(Width("ab", font_), a);        // half-width: half an em each
-  EXPECT_EQ(Width("ｱｲ", font_), a);        // half-width katakana (1 byte each)
+  EXPECT_EQ(Width("ab", font_), a);          // half-width: half an em each
+  EXPECT_EQ(Width("ｱｲ", font_), a);          // half-width katakana (1 byte each)
   EXPECT_EQ(Width("", font_), 0);
   EXPECT_EQ(Width("あ\tい\n", font_), 2 * a);  // control characters take no room
   // Only the first byteLength bytes count, and a split character does not.
@@ -53,7 +55,7 @@ TEST_F(TextTest, MeasuresFullAndHalfWidthCharacters) {
   EXPECT_EQ(MeasureTextWidth("あ", 100, font_), a);  // stops at the terminator
   EXPECT_EQ(GetFontLineHeight(font_), 14);
   int big = CreateFontToHandle("", 20, 2, 2);
-  EXPECT_EQ(Width("あ", big), 20);       // emboldening keeps the advance
+  EXPECT_EQ(Width("あ", big), 20);  // emboldening keeps the advance
 }
 
 TEST_F(TextTest, DrawsInsideTheMeasuredBoxInTheGivenColour) {
@@ -98,8 +100,10 @@ TEST_F(TextTest, TextKeepsToTheClipAreaAndTheTargetEdges) {
   for (int y = 0; y < 20; ++y) {
     for (int x = 0; x < 30; ++x) {
       uint32_t v = GetImagePixels(t)[y * 30 + x];
-      if (x >= 10) EXPECT_EQ(v, 0u) << x << "," << y;
-      else inside |= v != 0;
+      if (x >= 10)
+        EXPECT_EQ(v, 0u) << x << "," << y;
+      else
+        inside |= v != 0;
     }
   }
   EXPECT_TRUE(inside);
@@ -190,7 +194,9 @@ TEST(TextConversionTest, ShiftJisAndUtf8RoundTrip) {
   }
   EXPECT_EQ(std::string("あ"), "\x82\xA0");  // this file's literals are Shift-JIS
   // What does not convert becomes '?', and the rest still comes through.
-  EXPECT_EQ(Utf8ToSjis("a\xF0\x9F\x98\x80" "b"), "a?b");
+  EXPECT_EQ(Utf8ToSjis("a\xF0\x9F\x98\x80"
+                       "b"),
+            "a?b");
   const char broken[] = {'a', '\x82', '\x20', 'b', 0};
   EXPECT_EQ(SjisToUtf8(broken), "a? b");
   EXPECT_EQ(SjisToUtf8(nullptr), "");

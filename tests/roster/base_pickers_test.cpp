@@ -1,5 +1,7 @@
 // The base table, its ordering and the world-map picker, driven through the
 // headless backend.
+#include "roster/base_pickers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,7 +14,6 @@
 #include "model/master_data.h"
 #include "model/world_tables.h"
 #include "platform/headless.h"
-#include "roster/base_pickers.h"
 #include "roster/personnel.h"
 #include "tests/frame/ui_fixture.h"
 #include "tests/support/world_fixture.h"
@@ -108,8 +109,7 @@ TEST_F(BasePickerTest, SortKeysAreDescendingAndStable) {
       {14, 0, {4, 2, 1, 3}},   // divisions
       {15, 0, {3, 4, 1, 2}},   // delegation
       {199, 1, {2, 4, 3, 1}},  // country 1 first in its order, then owner descending
-      {199, 3, {3, 1, 2, 4}},
-      {0, 0, {1, 2, 3, 4}},    // no key: nothing moves
+      {199, 3, {3, 1, 2, 4}}, {0, 0, {1, 2, 3, 4}},  // no key: nothing moves
       {-1, 0, {1, 2, 3, 4}},
   };
   for (const Case& c : cases) {
@@ -144,7 +144,7 @@ TEST_F(BasePickerTest, TableChoosesPagesAndAsksForTheMap) {
     std::string script;
     int answer, page, mapMode;
   } cases[] = {
-      {"frames 2\nclick 100 40\nframes 2\n", 1, 0, 0},             // the first row
+      {"frames 2\nclick 100 40\nframes 2\n", 1, 0, 0},  // the first row
       {"frames 2\nkey Right\nframes 2\nclick 100 60\nframes 2\n", 28, 1, 0},
       {"frames 2\nclick 110 575\nframes 2\nclick 200 575\nframes 2\n", -1, 1, 1},  // 次項, map
       {"frames 2\nkey Left\nframes 2\nkey C\nframes 2\n", -1, 1, 1},  // wraps to the last page
@@ -228,14 +228,15 @@ TEST_F(BasePickerTest, MapPicksOnlyPickableMarks) {
   } cases[] = {
       {"frames 2\nclick " + at(10) + "\nframes 2\n", 0, Bases[1].Cell, 0},
       // Marks 2 and 3 only put the pointer back.
-      {"frames 2\nclick " + at(20) + "\nframes 2\nclick " + at(30) + "\nframes 2\nrclick 5 5\nframes 2\n",
+      {"frames 2\nclick " + at(20) + "\nframes 2\nclick " + at(30) +
+           "\nframes 2\nrclick 5 5\nframes 2\n",
        0, 0, 0},
       {"frames 2\nclick 30 585\nframes 2\n", 0, -1, 0},  // 一覧表示
       {"frames 2\nkey C\nframes 2\n", 0, -1, 0},
-      {"frames 2\nclick 150 585\nframes 2\nkey X\nframes 2\nkey X\nframes 2\nkey C\nframes 2\n", 0, -1,
-       0},  // the name mode steps 1, 2, back to 0
-      {"frames 2\nkey X\nframes 2\nkey C\nframes 2\nclick 30 585\nframes 2\nrclick 5 5\nframes 2\n", 1,
-       0, 0},  // mode 1: no keys, no buttons
+      {"frames 2\nclick 150 585\nframes 2\nkey X\nframes 2\nkey X\nframes 2\nkey C\nframes 2\n", 0,
+       -1, 0},  // the name mode steps 1, 2, back to 0
+      {"frames 2\nkey X\nframes 2\nkey C\nframes 2\nclick 30 585\nframes 2\nrclick 5 5\nframes 2\n",
+       1, 0, 0},  // mode 1: no keys, no buttons
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -296,7 +297,9 @@ TEST_F(BasePickerTest, DestinationChoiceFlagsTheCurrentBaseAndKeepsTheTable) {
            "\nframes 2\n",
        2},
       // His own base (mark 2) and the foreign one are not picked.
-      {"frames 2\nclick " + base1 + "\nframes 2\nclick " + base3 + "\nframes 2\nrclick 5 5\nframes 2\n", 0},
+      {"frames 2\nclick " + base1 + "\nframes 2\nclick " + base3 +
+           "\nframes 2\nrclick 5 5\nframes 2\n",
+       0},
       // The table, once asked for, stays: its map button shows it again.
       {"frames 2\nkey C\nframes 2\nkey C\nframes 2\nclick 100 60\nframes 2\n", 2},
       {"frames 2\nkey C\nframes 2\nclick 100 40\nframes 2\n", 1},

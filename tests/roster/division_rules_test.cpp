@@ -102,7 +102,8 @@ TEST_F(DivisionRulesTest, DisbandReturnsMembersAndStoresItems) {
   EXPECT_EQ(Storehouses[kPlayer].Slots[0].ItemId, 30);
   EXPECT_STREQ(StorehouseItemNames[kPlayer].Names[0].Text, "薬");
   EXPECT_EQ(Storehouses[kPlayer].Slots[1].ItemId, 31);
-  for (int s = 0; s < kDivisionUsedItemSlots; s++) EXPECT_EQ(DivisionItemSets[4].Slots[s].ItemId, 0);
+  for (int s = 0; s < kDivisionUsedItemSlots; s++)
+    EXPECT_EQ(DivisionItemSets[4].Slots[s].ItemId, 0);
   EXPECT_EQ(Countries[kPlayer].DivisionCount, 0) << "recounted";
   EXPECT_EQ(Countries[kPlayer].CharacterCount, 3);
   EXPECT_WORLD_VALID();

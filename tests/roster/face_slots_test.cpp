@@ -1,5 +1,7 @@
 // Face slots: sheet choice, recolouring through the palette, cutting and freeing.
 
+#include "roster/face_slots.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include "model/master_data.h"
 #include "platform/platform.h"
 #include "platform/render_internal.h"
-#include "roster/face_slots.h"
 #include "tests/support/world_fixture.h"
 #include "tests/support/world_invariants.h"
 
@@ -143,26 +144,39 @@ TEST_F(FaceSlotTest, FaceChoiceOwnForcedAndClassDefault) {
 }
 
 TEST_F(FaceSlotTest, CustomColoursShadeAndClamp) {
-  SetCustom(7, 0, 0, 0, 0);          // hair: black
-  SetCustom(7, 1, 255, 255, 255);    // skin: white
-  SetCustom(7, 3, 200, 100, 50);     // other colour 1: its own shade table
-  SetCustom(7, 2, 10, 20, 30);       // eyes: two shades
-  SetCustom(7, 12, 40, 50, 60);      // eyebrows
-  SetCustom(7, 13, 90, 80, 70);      // whites
+  SetCustom(7, 0, 0, 0, 0);        // hair: black
+  SetCustom(7, 1, 255, 255, 255);  // skin: white
+  SetCustom(7, 3, 200, 100, 50);   // other colour 1: its own shade table
+  SetCustom(7, 2, 10, 20, 30);     // eyes: two shades
+  SetCustom(7, 12, 40, 50, 60);    // eyebrows
+  SetCustom(7, 13, 90, 80, 70);    // whites
   LoadCharacterFace(7, 60, 1);
   ASSERT_EQ(FaceSlotLoaded[60], 1);
   const struct {
     int index;
     uint32_t colour;
   } cases[] = {
-      {0, 0x010101}, {2, 0x010101}, {4, 0x010101},
-      {5, 0xFFFFFF}, {6, 0xFFFFFF}, {7, 0xE5E5E5}, {8, 0xCCCCCC}, {9, 0xB2B2B2},
-      {10, MakeColor(255, 130, 65)}, {11, MakeColor(200, 100, 50)}, {12, MakeColor(140, 70, 35)},
-      {13, MakeColor(120, 60, 30)}, {14, MakeColor(100, 50, 25)},
-      {55, MakeColor(13, 26, 39)}, {56, MakeColor(10, 20, 30)},
-      {253, MakeColor(40, 50, 60)}, {251, MakeColor(90, 80, 70)}, {252, MakeColor(90, 80, 70)},
+      {0, 0x010101},
+      {2, 0x010101},
+      {4, 0x010101},
+      {5, 0xFFFFFF},
+      {6, 0xFFFFFF},
+      {7, 0xE5E5E5},
+      {8, 0xCCCCCC},
+      {9, 0xB2B2B2},
+      {10, MakeColor(255, 130, 65)},
+      {11, MakeColor(200, 100, 50)},
+      {12, MakeColor(140, 70, 35)},
+      {13, MakeColor(120, 60, 30)},
+      {14, MakeColor(100, 50, 25)},
+      {55, MakeColor(13, 26, 39)},
+      {56, MakeColor(10, 20, 30)},
+      {253, MakeColor(40, 50, 60)},
+      {251, MakeColor(90, 80, 70)},
+      {252, MakeColor(90, 80, 70)},
       // Entries without custom colours and indices outside the ramps keep the sheet's.
-      {15, SheetColour(15)}, {54, SheetColour(54)},
+      {15, SheetColour(15)},
+      {54, SheetColour(54)},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Portrait(60, c.index), c.colour & 0xFFFFFF) << "palette index " << c.index;
@@ -208,8 +222,8 @@ TEST_F(FaceSlotTest, FixedClassEntriesOverrideOwnColours) {
     int classId, entry;
     bool fixed;
     int red;
-  } cases[] = {{17, 3, true, 130}, {122, 11, true, 110}, {109, 5, true, 100},
-               {125, 3, true, 207}, {120, 4, false, 0}, {16, 3, false, 0}, {0, 3, false, 0}};
+  } cases[] = {{17, 3, true, 130}, {122, 11, true, 110}, {109, 5, true, 100}, {125, 3, true, 207},
+               {120, 4, false, 0}, {16, 3, false, 0},    {0, 3, false, 0}};
   for (const auto& c : cases) {
     rgb[0] = 0;
     EXPECT_EQ(FixedClassColour(c.classId, c.entry, rgb), c.fixed) << c.classId;

@@ -45,10 +45,14 @@ struct StoreCase {
 // The slots of a store kind, for filling and checking.
 ItemRecord* Slots(int kind, int owner) {
   switch (kind) {
-    case kStoreEquipment: return CharacterEquipmentSets[owner].Slots;
-    case kStoreStorehouse: return Storehouses[owner].Slots;
-    case kStoreDivision: return DivisionItemSets[owner].Slots;
-    default: return QuestShopItems;
+    case kStoreEquipment:
+      return CharacterEquipmentSets[owner].Slots;
+    case kStoreStorehouse:
+      return Storehouses[owner].Slots;
+    case kStoreDivision:
+      return DivisionItemSets[owner].Slots;
+    default:
+      return QuestShopItems;
   }
 }
 
@@ -119,7 +123,8 @@ TEST_F(ItemStorageTest, SkillBooksAndTitlesGetComposedNames) {
     int slot = StoreItem(2, kStoreStorehouse, &name, &item);
     ASSERT_NE(slot, kStoreFull) << c.name;
     EXPECT_EQ(std::string(name.Text), std::string(c.expected)) << c.name << ": caller's buffer";
-    EXPECT_EQ(std::string(StorehouseItemNames[2].Names[slot].Text), std::string(c.expected)) << c.name;
+    EXPECT_EQ(std::string(StorehouseItemNames[2].Names[slot].Text), std::string(c.expected))
+        << c.name;
   }
   // A long skill name is cut on a whole character and stays terminated.
   SetFieldText(SkillNames[13].Text, 32, "一二三四五六七八九十壱弐参肆伍");
@@ -175,7 +180,8 @@ TEST_F(ItemStorageTest, UniqueItemOwnership) {
        },
        0},
       {"worn by a registered entry", [] { RegistryEquipmentSets[299].Slots[1].ItemId = 60; }, 1},
-      {"worn by a shipped registry entry", [] { RegistryEquipmentSets[150].Slots[1].ItemId = 60; }, 0},
+      {"worn by a shipped registry entry", [] { RegistryEquipmentSets[150].Slots[1].ItemId = 60; },
+       0},
       {"in a chest", [] { ChestItems[3].ItemId = 60; }, 0},
       {"in the quest pool", [] { QuestShopItems[10].ItemId = 60; }, 0},
       {"another item", [] { Storehouses[5].Slots[0].ItemId = 61; }, 0},

@@ -1,5 +1,7 @@
 // The list screens, their orderings and the information panels, driven
 // through the headless backend.
+#include "roster/lists.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,7 +16,6 @@
 #include "model/scenario_state.h"
 #include "model/world_tables.h"
 #include "platform/headless.h"
-#include "roster/lists.h"
 #include "roster/masked_numbers.h"
 #include "roster/panels.h"
 #include "tests/frame/ui_fixture.h"
@@ -209,7 +210,8 @@ TEST_F(ListTest, ItemSortKeysKeepTiesAndSameItems) {
     int id, type, level;
     const char* name;
   };
-  const Item items[] = {{1, 3, 2, kA}, {2, 11, 5, kE}, {3, 1, 5, kI}, {4, 11, 2, kU}, {5, 13, 7, kA}};
+  const Item items[] = {
+      {1, 3, 2, kA}, {2, 11, 5, kE}, {3, 1, 5, kI}, {4, 11, 2, kU}, {5, 13, 7, kA}};
   for (const Item& i : items) {
     ItemDefinitions[i.id].Type = i.type;
     ItemDefinitions[i.id].Level = i.level;
@@ -293,7 +295,9 @@ TEST_F(ListTest, HeaderSortsAndKeysSwitchViews) {
   Fill({1, 2});
   ListState state{};
   // "Name" sorts; Z steps the view back from 0 to 3, X twice forward to 1.
-  Play("frames 2\nclick 25 13\nframes 2\nkey Z\nframes 2\nkey X\nframes 2\nkey X\nframes 2\nrclick 400 300\nframes 2\n");
+  Play(
+      "frames 2\nclick 25 13\nframes 2\nkey Z\nframes 2\nkey X\nframes 2\nkey X\nframes 2\nrclick "
+      "400 300\nframes 2\n");
   EXPECT_EQ(RunCharacterListScreen(entries_, &state), 0);
   EXPECT_EQ(state.Words[2], 1);
   EXPECT_EQ(state.Words[3], 1);
@@ -355,7 +359,8 @@ TEST_F(ListTest, DraggingMarksRowsAndBackUnmarks) {
     gDragStep = 0;
     gDragSteps = c.steps;
     SetHeadlessSceneProbe(DragProbe);
-    Play("frames 1\nuntil-scene 99 " + std::to_string(c.steps + 1) + "\nframes 2\nrclick 400 300\nframes 2\n");
+    Play("frames 1\nuntil-scene 99 " + std::to_string(c.steps + 1) +
+         "\nframes 2\nrclick 400 300\nframes 2\n");
     EXPECT_EQ(RunCharacterListScreen(entries_, &state), 0);
     SetHeadlessSceneProbe(nullptr);
     std::vector<int> marks;
@@ -421,11 +426,11 @@ TEST_F(ItemListTest, ResultsAndPages) {
     int result, lastPage;
   };
   const Case cases[] = {
-      {3, "frames 2\nclick 60 75\nframes 2\n", 2, 0},             // third row
-      {3, "frames 2\nrclick 60 55\nframes 2\n", -1, 0},           // cancel
+      {3, "frames 2\nclick 60 75\nframes 2\n", 2, 0},    // third row
+      {3, "frames 2\nrclick 60 55\nframes 2\n", -1, 0},  // cancel
       {46, "frames 2\nkey Right\nframes 2\nclick 60 35\nframes 2\n", 0, 0},
       {47, "frames 2\nkey Right\nframes 2\nclick 60 35\nframes 2\n", 46, 1},
-      {47, "frames 2\nclick 240 35\nframes 2\n", 23, 1},          // second column
+      {47, "frames 2\nclick 240 35\nframes 2\n", 23, 1},  // second column
   };
   for (const Case& c : cases) {
     FillStore(c.rows);
@@ -526,8 +531,11 @@ TEST_F(ListTest, PanelPlacesForThePointer) {
   struct Case {
     int base, mx, my, x, y;
   };
-  const Case cases[] = {{3, 100, 100, 465, 454}, {4, 100, 100, 465, 494}, {3, 400, 300, 5, 5},
-                        {3, 399, 299, 465, 454}, {3, -1, -1, 5, 5}};
+  const Case cases[] = {{3, 100, 100, 465, 454},
+                        {4, 100, 100, 465, 494},
+                        {3, 400, 300, 5, 5},
+                        {3, 399, 299, 465, 454},
+                        {3, -1, -1, 5, 5}};
   for (const Case& c : cases) {
     int x = -1, y = -1;
     PlaceBasePanel(c.base, c.mx, c.my, &x, &y);
@@ -549,7 +557,8 @@ TEST_F(ListTest, BasePanelDrawsByKind) {
     bool drawn;
     int bottom;
   };
-  for (const Case& c : {Case{1, 0, true, 454 + 89}, Case{15, 0, true, 494 + 44}, Case{1, 1, false, 0}}) {
+  for (const Case& c :
+       {Case{1, 0, true, 454 + 89}, Case{15, 0, true, 494 + 44}, Case{1, 1, false, 0}}) {
     MapCells[200].Terrain = c.terrain;
     Bases[3].Hidden = c.hidden;
     ClearBackBuffer(kBackColour);

@@ -98,7 +98,8 @@ TEST_F(AideMessageTest, ClosesOnAClickEnterOrAfterTwoHundredFrames) {
     // A portrait left in the slot and a stranger's name in the work row.
     for (int& image : FaceSlots[kAideFaceSlot]) image = MakeSolidImage(4, 4, 0x0000FF);
     FaceSlotLoaded[kAideFaceSlot] = 1;
-    SetFieldText(CharacterNames[kAideCharacter].Text, sizeof CharacterNames[kAideCharacter].Text, "誰か");
+    SetFieldText(CharacterNames[kAideCharacter].Text, sizeof CharacterNames[kAideCharacter].Text,
+                 "誰か");
     int images = CountLiveImages();
     // One more frame: the map drawn afresh once the message is gone.
     EXPECT_EQ(FramesOf(c.script), c.messageFrames + 1) << c.script;
@@ -142,7 +143,8 @@ TEST_F(AideMessageTest, TheSceneUnderneathIsRedrawnByItsMode) {
 
 TEST_F(AideMessageTest, TheSpeakersNameStandsForAtK) {
   const char* kLook = "frames 2\nuntil-scene 999 1\nkey Enter\n";
-  SetFieldText(CharacterNames[kAideCharacter].Text, sizeof CharacterNames[kAideCharacter].Text, "側近");
+  SetFieldText(CharacterNames[kAideCharacter].Text, sizeof CharacterNames[kAideCharacter].Text,
+               "側近");
   Restart(kLook);
   ShowSpeechLine("@kの報告です。@n二行目です。", kAideCharacter, 0, kAideFaceSlot, -1, -1);
   std::vector<uint32_t> spoken = Snapshot;
@@ -172,7 +174,8 @@ MapRun Observed;
 int PlayerDivisionOnEnemyBase(int player, int* cell) {
   int division = 0;
   for (int d = 1; d <= kMaxDivisionId && division == 0; d++) {
-    if (Divisions[d].Country == player && Divisions[d].Status == 1 && IsCharacterId(Divisions[d].Members[0])) {
+    if (Divisions[d].Country == player && Divisions[d].Status == 1 &&
+        IsCharacterId(Divisions[d].Members[0])) {
       division = d;
     }
   }
@@ -181,7 +184,8 @@ int PlayerDivisionOnEnemyBase(int player, int* cell) {
   for (int b = 1; b <= kMaxBaseId; b++) {
     int owner = Bases[b].Owner;
     int at = Bases[b].Cell;
-    if (!IsCountryId(owner) || owner == player || !IsMapCell(at) || MapCells[at].Division != 0) continue;
+    if (!IsCountryId(owner) || owner == player || !IsMapCell(at) || MapCells[at].Division != 0)
+      continue;
     v.Cell = at;
     if (CanOccupy(division, at) != 1) continue;
     v.Status = 2;
@@ -207,7 +211,8 @@ void PlayPhaseNoticeAndOccupation() {
   BackgroundMode = 1;
   MapViewMode = 0;
   SceneId = 2;
-  for (const ScriptCommand& c : Script("frames 4\nshot " + Observed.noticeShot + "\nframes 1\nclick 400 300\n")) {
+  for (const ScriptCommand& c :
+       Script("frames 4\nshot " + Observed.noticeShot + "\nframes 1\nclick 400 300\n")) {
     QueueHeadlessCommand(c);
   }
   int start = GetHeadlessFrameCount();
@@ -219,7 +224,8 @@ void PlayPhaseNoticeAndOccupation() {
   if (division != 0) {
     Observed.occupiedBase = MapCells[cell].Base;
     CenterMapOnCell(cell);
-    for (const ScriptCommand& c : Script("frames 4\nshot " + Observed.occupationShot + "\nkey Enter\n")) {
+    for (const ScriptCommand& c :
+         Script("frames 4\nshot " + Observed.occupationShot + "\nkey Enter\n")) {
       QueueHeadlessCommand(c);
     }
     start = GetHeadlessFrameCount();

@@ -1,3 +1,5 @@
+#include "story/battle_lines.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +11,6 @@
 #include "model/master_data.h"
 #include "model/settings.h"
 #include "platform/platform.h"
-#include "story/battle_lines.h"
 #include "tests/story/speech_text.h"
 #include "tests/support/world_fixture.h"
 #include "tests/support/world_invariants.h"
@@ -91,7 +92,8 @@ TEST(BattleLines, EverySetMatchesTheTableOfLengthsCodesAndFlags) {
   CharacterLineFlagSet flags;
   FillMarked(&lines, &flags);
   AssignBattleLines(15, &lines, &flags);
-  for (int n : {14, 15}) EXPECT_NE(std::string(lines.Lines[n].Text).find("！"), std::string::npos) << n;
+  for (int n : {14, 15})
+    EXPECT_NE(std::string(lines.Lines[n].Text).find("！"), std::string::npos) << n;
   EXPECT_EQ(std::string(lines.Lines[1].Text), "…。");
 }
 
@@ -113,8 +115,10 @@ TEST(BattleLines, ACommonFromATemplateCarriesItsTypesLines) {
   const int kTemplate = 12;
   for (int type : {5, 14}) {
     CommonTemplates[kTemplate].SpeechType = type;
-    SetFieldText(CommonTemplateNames[kTemplate].Text, sizeof CommonTemplateNames[kTemplate].Text, "兵士");
-    SetFieldText(CommonTemplateLines[kTemplate].Text, sizeof CommonTemplateLines[kTemplate].Text, "よろしく。");
+    SetFieldText(CommonTemplateNames[kTemplate].Text, sizeof CommonTemplateNames[kTemplate].Text,
+                 "兵士");
+    SetFieldText(CommonTemplateLines[kTemplate].Text, sizeof CommonTemplateLines[kTemplate].Text,
+                 "よろしく。");
     int id = CreateCharacterFromTemplate(kTemplate, 0);
     ASSERT_GT(id, 0);
     CharacterLineSet expected;
@@ -123,8 +127,10 @@ TEST(BattleLines, ACommonFromATemplateCarriesItsTypesLines) {
     AssignBattleLines(type, &expected, &expectedFlags);
     EXPECT_STREQ(CharacterLineSets[id].Lines[0].Text, "よろしく。");
     for (int n = 1; n <= 22; n++) {
-      EXPECT_STREQ(CharacterLineSets[id].Lines[n].Text, expected.Lines[n].Text) << type << " line " << n;
-      EXPECT_EQ(CharacterLineFlagSets[id].Flags[n], expectedFlags.Flags[n]) << type << " line " << n;
+      EXPECT_STREQ(CharacterLineSets[id].Lines[n].Text, expected.Lines[n].Text)
+          << type << " line " << n;
+      EXPECT_EQ(CharacterLineFlagSets[id].Flags[n], expectedFlags.Flags[n])
+          << type << " line " << n;
     }
   }
   EXPECT_WORLD_VALID();

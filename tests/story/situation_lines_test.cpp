@@ -21,10 +21,35 @@ struct TypedCase {
   std::set<int> emphasised;
 };
 const TypedCase kTypedCases[] = {
-    {5, {2, 3, 9}}, {6, {}}, {7, {}}, {8, {}}, {9, {0, 3, 8, 9}}, {10, {}}, {11, {}}, {12, {}}, {13, {}},
-    {14, {}}, {15, {2, 8, 9}}, {16, {}}, {17, {}}, {18, {}}, {19, {0, 1, 2, 3, 5, 6, 8, 9, 10}}, {20, {9}},
-    {21, {}}, {22, {}}, {23, {}}, {24, {0, 1, 2, 8, 9}}, {25, {}}, {29, {}}, {40, {}}, {41, {0, 1, 3}},
-    {42, {}}, {43, {}}, {44, {}}, {45, {}}, {48, {0, 1, 2, 3, 5, 8, 9, 10, 11}},
+    {5, {2, 3, 9}},
+    {6, {}},
+    {7, {}},
+    {8, {}},
+    {9, {0, 3, 8, 9}},
+    {10, {}},
+    {11, {}},
+    {12, {}},
+    {13, {}},
+    {14, {}},
+    {15, {2, 8, 9}},
+    {16, {}},
+    {17, {}},
+    {18, {}},
+    {19, {0, 1, 2, 3, 5, 6, 8, 9, 10}},
+    {20, {9}},
+    {21, {}},
+    {22, {}},
+    {23, {}},
+    {24, {0, 1, 2, 8, 9}},
+    {25, {}},
+    {29, {}},
+    {40, {}},
+    {41, {0, 1, 3}},
+    {42, {}},
+    {43, {}},
+    {44, {}},
+    {45, {}},
+    {48, {0, 1, 2, 3, 5, 8, 9, 10, 11}},
 };
 
 const char* const kFixed[] = {
@@ -34,7 +59,8 @@ const char* const kFixed[] = {
     "探索ターンです。@n探索に向かわせた師団の操作ができます。",
 };
 
-const char* const kTrapWords[] = {"針の", "爆発の", "ＡＰドレインの", "ＡＰドレインの", "警報の", "転送の", "ＬＶダウンの", "ＬＶダウンの"};
+const char* const kTrapWords[] = {"針の",   "爆発の", "ＡＰドレインの", "ＡＰドレインの",
+                                  "警報の", "転送の", "ＬＶダウンの",   "ＬＶダウンの"};
 
 class SituationLineTest : public ::testing::Test {
  protected:
@@ -85,8 +111,9 @@ TEST_F(SituationLineTest, SpeakersWithoutLinesGetTheEmptyLine) {
     int type;
   };
   // Types 12 to 15 and strays, and ids that name no character.
-  const Speaker speakers[] = {{kSpeaker, 12}, {kSpeaker, 13}, {kSpeaker, 14}, {kSpeaker, 15}, {kSpeaker, -1},
-                              {kSpeaker, 99}, {0, 0},         {-3, 0},        {2000, 0},      {2001, 0}};
+  const Speaker speakers[] = {{kSpeaker, 12}, {kSpeaker, 13}, {kSpeaker, 14}, {kSpeaker, 15},
+                              {kSpeaker, -1}, {kSpeaker, 99}, {0, 0},         {-3, 0},
+                              {2000, 0},      {2001, 0}};
   for (const Speaker& s : speakers) {
     SetSpeaker(s.type);
     for (int situation = -1; situation <= 50; situation++) {
@@ -209,7 +236,7 @@ TEST_F(SituationLineTest, AppendedLinesStayInsideTheBufferAndWholeCharacters) {
   struct Fill {
     const char* lead;  // bytes before the repeated character
     const char* unit;
-    size_t kept;       // bytes kept of the caller's text
+    size_t kept;  // bytes kept of the caller's text
   };
   const Fill fills[] = {{"", "あ", 254}, {"A", "あ", 255}, {"", "A", 255}, {"AB", "名", 254}};
   SetSpeaker(4);

@@ -1,6 +1,8 @@
 // The base's lists on the generated scenario-1 world: the base menu with its
 // panels, the character list in its four views, the division list, and the
 // sortie's division list in the tactics phase.
+#include "strategy/base_lists.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,7 +17,6 @@
 #include "model/scenario_state.h"
 #include "model/settings.h"
 #include "platform/headless.h"
-#include "strategy/base_lists.h"
 #include "strategy/base_menu.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/support/generated_game.h"
@@ -60,14 +61,16 @@ void ListsScene() {
   Lists.own = Bases[kBase].Owner == 1;
   // Strategy: "師団確認" and "キャラ確認" are the last two entries.
   int divisions = Lists.own ? 3 : 0, characters = divisions + 1;
-  std::string script = "frames 3\nmove 300 300\nframes 2\nshot " + Lists.shots[0] + "\n" + Entry(characters);
+  std::string script =
+      "frames 3\nmove 300 300\nframes 2\nshot " + Lists.shots[0] + "\n" + Entry(characters);
   script += "frames 3\nclick 25 13\nframes 2\nshot " + Lists.shots[1] + "\n";  // "Name" sorts
   script += "key X\nframes 2\nshot " + Lists.shots[2] + "\n";
   script += "key X\nframes 2\nshot " + Lists.shots[3] + "\n";
   script += "key X\nframes 2\nshot " + Lists.shots[4] + "\n";
   script += "key X\nframes 2\nkey Right\nframes 2\nkey Left\nframes 2\n";
   // "姓名検索" for "ア": the names holding it come first.
-  script += "click 390 575\nframes 2\ntype ア\nkey Enter\nframes 3\nshot " + Lists.shots[7] + "\nrclick 400 300\nframes 3\n";
+  script += "click 390 575\nframes 2\ntype ア\nkey Enter\nframes 3\nshot " + Lists.shots[7] +
+            "\nrclick 400 300\nframes 3\n";
   script += Entry(divisions) + "frames 3\nshot " + Lists.shots[5] + "\nrclick 400 300\nframes 3\n";
   script += "rclick 400 300\nframes 3\n";
   Queue(script);
@@ -76,7 +79,8 @@ void ListsScene() {
   // Tactics: "師団出撃" opens the division list; a right click leaves it.
   ScenarioState.TurnPhase = 1;
   if (Lists.own) {
-    Queue("frames 3\n" + Entry(0) + "frames 3\nshot " + Lists.shots[6] + "\nrclick 400 300\nframes 3\nrclick 400 300\nframes 3\n");
+    Queue("frames 3\n" + Entry(0) + "frames 3\nshot " + Lists.shots[6] +
+          "\nrclick 400 300\nframes 3\nrclick 400 300\nframes 3\n");
     RunBaseMenu(kBase);
   }
   Lists.invariants = CheckWorldInvariants();
@@ -96,7 +100,8 @@ TEST_F(BaseListsTest, BaseMenuListsOnTheScenarioOneWorld) {
   ASSERT_FALSE(folder.empty()) << "the data generator did not run";
   SetGameFolder(folder.c_str());
   Lists = ListsRun();
-  for (const char* name : {"menu", "view0", "view1", "view2", "view3", "divisions", "sortie", "search"}) {
+  for (const char* name :
+       {"menu", "view0", "view1", "view2", "view3", "divisions", "sortie", "search"}) {
     Lists.shots.push_back(Shot(name));
     std::filesystem::remove(Lists.shots.back());
   }
@@ -111,13 +116,15 @@ TEST_F(BaseListsTest, BaseMenuListsOnTheScenarioOneWorld) {
   EXPECT_GT(Lists.characterRows, 0);
   EXPECT_EQ(Lists.invariants, "");
   EXPECT_TRUE(std::filesystem::exists(Lists.shots[7]));
-  for (int i = 0; i < 6; i++) EXPECT_TRUE(std::filesystem::exists(Lists.shots[i])) << Lists.shots[i];
+  for (int i = 0; i < 6; i++)
+    EXPECT_TRUE(std::filesystem::exists(Lists.shots[i])) << Lists.shots[i];
   if (Lists.own) {
     EXPECT_TRUE(std::filesystem::exists(Lists.shots[6]));
   }
   // The four views and the division list each look different.
   for (int a = 1; a <= 5; a++) {
-    for (int b = a + 1; b <= 5; b++) EXPECT_NE(ReadAll(Lists.shots[a]), ReadAll(Lists.shots[b])) << a << " " << b;
+    for (int b = a + 1; b <= 5; b++)
+      EXPECT_NE(ReadAll(Lists.shots[a]), ReadAll(Lists.shots[b])) << a << " " << b;
   }
 }
 

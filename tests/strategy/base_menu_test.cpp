@@ -1,19 +1,19 @@
 // The base menu's entries and the field command's clicks, driven through the
 // headless backend.
-#include <gtest/gtest.h>
+#include "strategy/base_menu.h"
 
-#include "battle/battle_records.h"
-#include "model/settings.h"
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
+#include "battle/battle_records.h"
 #include "frame/draw.h"
 #include "frame/globals.h"
 #include "frame/ui/notice.h"
 #include "model/country_ops.h"
+#include "model/settings.h"
 #include "platform/platform.h"
-#include "strategy/base_menu.h"
 #include "strategy/map/map_view.h"
 #include "strategy/movement.h"
 #include "tests/strategy/turn_fixture.h"
@@ -83,7 +83,9 @@ TEST_F(BaseMenuTest, EntriesFollowOwnerAndPhase) {
   // Another country's castle: only the two lists; the second row is no
   // delegation there.
   // "キャラ確認" opens the character list, closed by a right click.
-  Play("frames 2\nclick 30 72\nframes 2\nrclick 400 300\nframes 2\nclick 30 117\nframes 2\nrclick 400 300\nframes 2\n");
+  Play(
+      "frames 2\nclick 30 72\nframes 2\nrclick 400 300\nframes 2\nclick 30 117\nframes 2\nrclick "
+      "400 300\nframes 2\n");
   RunBaseMenu(9);
   EXPECT_EQ(Bases[9].Delegation, 0);
   EXPECT_EQ(QuitFlag, 0);
@@ -95,7 +97,8 @@ TEST_F(BaseMenuTest, CancelledMoveLeavesTheDivisionWhereItWas) {
   Field(1, 1, start);
   // The move is asked for and declined with a right click; a second right
   // click closes the command.
-  Play("frames 2\n" + ClickCell("click", start, target) + "frames 2\nrclick 400 300\nframes 2\nrclick 400 300\nframes 2\n");
+  Play("frames 2\n" + ClickCell("click", start, target) +
+       "frames 2\nrclick 400 300\nframes 2\nrclick 400 300\nframes 2\n");
   CommandFieldDivision(1);
   EXPECT_EQ(QuitFlag, 0);
   EXPECT_EQ(Divisions[1].Cell, start);
@@ -112,7 +115,8 @@ TEST_F(BaseMenuTest, MoveThenTheActionMenuAfterMoving) {
   Field(1, 1, start);
   RecountCountryResources(0);
   // Click the cell, confirm with Enter, close the action menu that follows.
-  Play("frames 2\n" + ClickCell("click", start, target) + "frames 2\nkey Enter\nframes 12\nrclick 400 300\n");
+  Play("frames 2\n" + ClickCell("click", start, target) +
+       "frames 2\nkey Enter\nframes 12\nrclick 400 300\n");
   CommandFieldDivision(1);
   EXPECT_EQ(QuitFlag, 0);
   EXPECT_TRUE(IsHeadlessScriptDone());
@@ -145,8 +149,8 @@ TEST_F(BaseMenuTest, AttackOnAnAdjacentEnemy) {
   const int x = 400, y = 294;
   // The first attack is called off in the dialog; the second is fought.
   Play("frames 2\n" + ClickCell("click", start, enemy) + "frames 2\nrclick 400 300\nframes 2\n" +
-       ClickCell("click", start, enemy) + "frames 2\nclick " + std::to_string(x) + " " + std::to_string(y) +
-       "\nframes 40\n");
+       ClickCell("click", start, enemy) + "frames 2\nclick " + std::to_string(x) + " " +
+       std::to_string(y) + "\nframes 40\n");
   CommandFieldDivision(1);
   EXPECT_EQ(QuitFlag, 0);
   EXPECT_EQ(SystemRecord.TotalBattles, 1) << "only the second attack is fought";

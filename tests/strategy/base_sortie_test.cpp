@@ -1,7 +1,6 @@
 // A scripted run on the generated scenario-1 world: in the tactics phase the
 // player sends a division out of his castle, walks it next to a town of an
 // enemy, onto the town in the next pass and takes it in the pass after.
-#include "tests/support/generated_game.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -22,12 +21,12 @@
 #include "strategy/movement.h"
 #include "strategy/turn_scheduler.h"
 #include "tests/frame/frame_fixture.h"
+#include "tests/support/generated_game.h"
 #include "tests/support/world_invariants.h"
 
 namespace {
 
 std::string GeneratedGame() { return GeneratedGameFolder(); }
-
 
 // What the run saw, checked by the test after the program ended.
 struct SortieRun {
@@ -101,15 +100,18 @@ void PlaySortieRun() {
   int castleCell = Bases[Sortie.castle].Cell;
   for (int d = 1; d <= kMaxDivisionId && Sortie.division == 0; d++) {
     const Division& v = Divisions[d];
-    if (v.Members[0] != 0 && v.Country == 1 && v.Status == 1 && v.HomeBase == Sortie.castle) Sortie.division = d;
+    if (v.Members[0] != 0 && v.Country == 1 && v.Status == 1 && v.HomeBase == Sortie.castle)
+      Sortie.division = d;
   }
   // The town five columns east and one row south of the castle, along the
   // road, is handed to an enemy for the run.
   Sortie.townCell = castleCell + kMapColumns + 5;
   Sortie.town = MapCells[Sortie.townCell].Base;
-  if (Sortie.division == 0 || !IsBaseId(Sortie.town) || MapCells[Sortie.townCell].Terrain != 8) return;
+  if (Sortie.division == 0 || !IsBaseId(Sortie.town) || MapCells[Sortie.townCell].Terrain != 8)
+    return;
   for (int c = 2; c <= kMaxCountryId && Sortie.enemy == 0; c++) {
-    if (Countries[c].Sovereign > 0 && Countries[c].CastleCount > 0 && Relations[1][c].Status == 0) Sortie.enemy = c;
+    if (Countries[c].Sovereign > 0 && Countries[c].CastleCount > 0 && Relations[1][c].Status == 0)
+      Sortie.enemy = c;
   }
   if (Sortie.enemy == 0) return;
   Bases[Sortie.town].Owner = Sortie.enemy;
@@ -121,27 +123,33 @@ void PlaySortieRun() {
   Sortie.sortieCell = castleCell + 1;
   Sortie.nextToTown = Sortie.townCell - kMapColumns;
   std::string script = "frames 3\n" + ClickAt("click", castleCell, castleCell) +
-                       "frames 3\nclick 30 27\n"  // "師団出撃"
+                       "frames 3\nclick 30 27\n"   // "師団出撃"
                        "frames 3\nclick 100 40\n"  // the first row of the division list
-                       "frames 3\n" + ClickAt("click", castleCell, Sortie.sortieCell) +
+                       "frames 3\n" +
+                       ClickAt("click", castleCell, Sortie.sortieCell) +
                        "frames 3\nrclick 400 300\n"  // closes the base menu
-                       "frames 3\n" + ClickAt("click", castleCell, Sortie.sortieCell) +
-                       "frames 3\n" + ClickAt("click", Sortie.sortieCell, Sortie.nextToTown) +
-                       "frames 3\nkey Enter\n"  // walk there
+                       "frames 3\n" +
+                       ClickAt("click", castleCell, Sortie.sortieCell) + "frames 3\n" +
+                       ClickAt("click", Sortie.sortieCell, Sortie.nextToTown) +
+                       "frames 3\nkey Enter\n"        // walk there
                        "frames 10\nrclick 400 300\n"  // closes the action menu
-                       "frames 3\nshot " + Sortie.moveShot + "\n"
+                       "frames 3\nshot " +
+                       Sortie.moveShot +
+                       "\n"
                        "key Enter\nframes 2\nkey Enter\nframes 2\n";
   // The next pass: onto the town.
-  script += "frames 3\n" + ClickAt("click", Sortie.nextToTown, Sortie.nextToTown) +
-            "frames 3\n" + ClickAt("click", Sortie.nextToTown, Sortie.townCell) +
+  script += "frames 3\n" + ClickAt("click", Sortie.nextToTown, Sortie.nextToTown) + "frames 3\n" +
+            ClickAt("click", Sortie.nextToTown, Sortie.townCell) +
             "frames 3\nkey Enter\n"
             "frames 6\nrclick 400 300\n"
             "frames 3\nkey Enter\nframes 2\nkey Enter\nframes 2\n";
   // The pass after: the command on the division, its own cell, "占領", yes.
   CenterMapOnCell(Sortie.townCell);
-  int px = MapCells[Sortie.townCell].X - MapScrollX + 16, py = MapCells[Sortie.townCell].Y - MapScrollY + 16;
-  script += "frames 3\n" + ClickAt("click", Sortie.townCell, Sortie.townCell) + "frames 3\nclick " + std::to_string(px + 5) +
-            " " + std::to_string(py - 3) + "\nframes 3\nkey Enter\nframes 3\n"
+  int px = MapCells[Sortie.townCell].X - MapScrollX + 16,
+      py = MapCells[Sortie.townCell].Y - MapScrollY + 16;
+  script += "frames 3\n" + ClickAt("click", Sortie.townCell, Sortie.townCell) + "frames 3\nclick " +
+            std::to_string(px + 5) + " " + std::to_string(py - 3) +
+            "\nframes 3\nkey Enter\nframes 3\n"
             "key Enter\nframes 2\n";  // closes the aide's message on the taken town
   // The map screen to show the taken town, then the turn ends.
   script += "frames 3\nshot " + Sortie.takeShot + "\nkey Enter\nframes 2\nkey Enter\nframes 5\n";

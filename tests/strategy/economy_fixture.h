@@ -67,7 +67,8 @@ class EconomyTest : public TurnWorldTest {
     ItemDefinitions[id].MaterialCounts[0] = count;
   }
   static void Store(int country, int item, int copies) {
-    for (int i = 0; i < copies; i++) AddItemToStorehouse(country, &ItemNames[item], &ItemTemplates[item]);
+    for (int i = 0; i < copies; i++)
+      AddItemToStorehouse(country, &ItemNames[item], &ItemTemplates[item]);
   }
   static void FillStorehouse(int country, int item, int leaveFree) {
     Store(country, item, CountFreeStorehouseSlots(country) - leaveFree);

@@ -13,7 +13,7 @@ namespace {
 
 struct InvestCase {
   const char* what;
-  int country;   // 2: the computer's country, no display
+  int country;  // 2: the computer's country, no display
   int hardMode;
   int points;
   int fund;
@@ -221,7 +221,9 @@ TEST_F(EconomyTest, TradesBookWithinTheirLimits) {
 // -------------------------------------------------------------- crafting
 
 TEST_F(EconomyTest, CraftCostIsHalfOrFullPrice) {
-  struct { int price, special, cost; } cases[] = {{1000, 1, 1000}, {1001, 0, 500}, {1001, 2, 500}, {-50, 0, 0}};
+  struct {
+    int price, special, cost;
+  } cases[] = {{1000, 1, 1000}, {1001, 0, 500}, {1001, 2, 500}, {-50, 0, 0}};
   for (const auto& c : cases) {
     DefineItem(30, 1, 7, c.price, c.special);
     EXPECT_EQ(GetCraftCost(30), c.cost) << c.price << " " << c.special;
@@ -301,15 +303,14 @@ TEST_F(EconomyTest, CraftingIsHeldToFreeSlotsMaterialsAndFund) {
     int free, material, fund, asked;
     int wantMade;
   } cases[] = {
-      {"one free slot", 1, 50, 5000, 3, 1},
-      {"full storehouse", 0, 50, 5000, 3, 0},
-      {"materials for two", 10, 2, 5000, 5, 2},
-      {"fund for two", 10, 50, 299, 5, 2},
+      {"one free slot", 1, 50, 5000, 3, 1},      {"full storehouse", 0, 50, 5000, 3, 0},
+      {"materials for two", 10, 2, 5000, 5, 2},  {"fund for two", 10, 50, 299, 5, 2},
       {"a negative count", 10, 50, 5000, -3, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (int s = 0; s < kStorehouseUsedSlots; s++) ClearItem(&StorehouseItemNames[2].Names[s], &Storehouses[2].Slots[s]);
+    for (int s = 0; s < kStorehouseUsedSlots; s++)
+      ClearItem(&StorehouseItemNames[2].Names[s], &Storehouses[2].Slots[s]);
     DefineItem(41, 13, 0, 1);
     FillStorehouse(2, 41, c.free);
     MaterialStocks[2].Amounts[8] = c.material;
@@ -451,7 +452,8 @@ TEST_F(EconomyTest, ShopListsBuyingAndSelling) {
   BuyShopItem(1, 1, 0);
   EXPECT_EQ(Countries[1].Fund, 5000);
   EXPECT_EQ(ShopStocks[1].Slots[0].ItemId, 1);
-  for (int s = 0; s < kStorehouseUsedSlots; s++) ClearItem(&StorehouseItemNames[1].Names[s], &Storehouses[1].Slots[s]);
+  for (int s = 0; s < kStorehouseUsedSlots; s++)
+    ClearItem(&StorehouseItemNames[1].Names[s], &Storehouses[1].Slots[s]);
   BuyShopItem(1, 1, 0);
   EXPECT_EQ(Countries[1].Fund, 4700);
   EXPECT_EQ(ShopStocks[1].Slots[0].ItemId, 0);
@@ -562,8 +564,10 @@ TEST_F(EconomyScreenTest, CraftingFromTheRecipeListWithOneFreeSlot) {
   UpdateKnownRecipes(1);
   // The recipe, then "作成数" set to 5 on the pad (held to 1), then "決定";
   // the scene is clicked away and the list closes with no slot left.
-  Play("frames 2\nclick 60 32\nframes 2\nclick 556 305\nframes 2\nkey 5\nframes 1\nrclick 400 300\nframes 2\n"
-       "click 510 325\nframes 3\nclick 400 300\nframes 3\n");
+  Play(
+      "frames 2\nclick 60 32\nframes 2\nclick 556 305\nframes 2\nkey 5\nframes 1\nrclick 400 "
+      "300\nframes 2\n"
+      "click 510 325\nframes 3\nclick 400 300\nframes 3\n");
   RunRecipeList(3);
   EXPECT_EQ(QuitFlag, 0);
   EXPECT_EQ(FindStorehouseItem(1, 50, 999), 1);

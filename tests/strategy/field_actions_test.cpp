@@ -1,5 +1,7 @@
 // Occupation, plunder and evacuation, entering a base, Rp recovery and the
 // tests of the division action menu.
+#include "strategy/field_actions.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 #include "frame/chronicle.h"
 #include "frame/ui/notice.h"
 #include "model/country_ops.h"
-#include "strategy/field_actions.h"
 #include "tests/strategy/turn_fixture.h"
 
 namespace {
@@ -83,7 +84,7 @@ TEST_F(FieldActionTest, OccupyingAnUnownedTownWritesNothingIntoRowZero) {
 
 TEST_F(FieldActionTest, TakingOneOfSeveralBasesSendsItsPeopleAwayAndCommonsChangeSides) {
   AddBase(20, 2, 8);
-  AddBase(21, 2, 8);  // moved far away below
+  AddBase(21, 2, 8);                       // moved far away below
   Bases[21].Cell = 30 * kMapColumns + 90;  // far away
   MapCells[30 * kMapColumns + 90].Base = 21;
   MapCells[30 * kMapColumns + 90].Terrain = 8;
@@ -160,12 +161,9 @@ TEST_F(FieldActionTest, PlunderByKarma) {
   struct Case {
     int karmaA, karmaB, terrain, fundMin, fundMax, prestige, infamy;
   } cases[] = {
-      {75, 75, 8, 2000, 2050, -37, 25},   // 200..205 % of 1000
-      {100, 50, 10, 2000, 2050, -37, 25},
-      {90, 90, 8, 3200, 3250, -45, 25},
-      {74, 74, 8, 0, 0, 2, 0},
-      {74, 74, 10, 0, 0, 1, 0},
-      {0, 0, 10, 0, 0, 112, 0},
+      {75, 75, 8, 2000, 2050, -37, 25},  // 200..205 % of 1000
+      {100, 50, 10, 2000, 2050, -37, 25}, {90, 90, 8, 3200, 3250, -45, 25}, {74, 74, 8, 0, 0, 2, 0},
+      {74, 74, 10, 0, 0, 1, 0},           {0, 0, 10, 0, 0, 112, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.karmaA << "/" << c.karmaB << " terrain " << c.terrain);
@@ -204,14 +202,13 @@ TEST_F(FieldActionTest, WhoMayOccupy) {
   struct Case {
     int cell, acted, expect;
   } cases[] = {
-      {Bases[20].Cell, 0, 1},   // an enemy town
-      {Bases[21].Cell, 0, 1},   // an unowned castle
-      {Bases[20].Cell, 1, 0},   // moved onto it in this pass
-      {Bases[20].Cell, 2, 0},
-      {Bases[22].Cell, 0, 0},   // its own
-      {Bases[23].Cell, 0, 0},   // a dormant country's
-      {Bases[24].Cell, 0, 0},   // an ally's
-      {40 * kMapColumns + 40, 0, 0},  // no town or castle
+      {Bases[20].Cell, 0, 1},                                 // an enemy town
+      {Bases[21].Cell, 0, 1},                                 // an unowned castle
+      {Bases[20].Cell, 1, 0},                                 // moved onto it in this pass
+      {Bases[20].Cell, 2, 0},        {Bases[22].Cell, 0, 0},  // its own
+      {Bases[23].Cell, 0, 0},                                 // a dormant country's
+      {Bases[24].Cell, 0, 0},                                 // an ally's
+      {40 * kMapColumns + 40, 0, 0},                          // no town or castle
   };
   for (const Case& c : cases) {
     Divisions[1].Acted = c.acted;
@@ -303,7 +300,9 @@ TEST_F(FieldActionTest, ActionEntriesAndDungeons) {
   Divisions[1].Acted = 2;
   Divisions[1].Rp = 0;
   BuildDivisionActions(1, flags);
-  EXPECT_EQ(flags[kActionArts] + flags[kActionRecover] + flags[kActionHandOver] + flags[kActionEnterBase], 0);
+  EXPECT_EQ(
+      flags[kActionArts] + flags[kActionRecover] + flags[kActionHandOver] + flags[kActionEnterBase],
+      0);
   ScenarioState.ScenarioNumber = 2;
   EXPECT_EQ(CanEnterDungeon(2), 1);
 }

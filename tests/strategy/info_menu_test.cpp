@@ -1,6 +1,8 @@
 // The information menu on the generated scenario-1 world: its rows, the
 // country list's order, the relation list, and special items used from the
 // storehouse by scripted clicks.
+#include "strategy/info_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,7 +19,6 @@
 #include "model/world_tables.h"
 #include "roster/base_pickers.h"
 #include "strategy/country_screens.h"
-#include "strategy/info_menu.h"
 #include "tests/frame/ui_fixture.h"
 #include "tests/support/generated_game.h"
 #include "tests/support/new_game_world.h"
@@ -177,7 +178,8 @@ TEST_F(InfoMenuTest, CountryRowsAndOrder) {
   Prepare("");
   static int32_t rows[kCountryListRows][kListRowWords];
   int active = 0;
-  for (int c = 1; c <= kMaxCountryId; ++c) active += Countries[c].Sovereign > 0 && Countries[c].Dormant == 0;
+  for (int c = 1; c <= kMaxCountryId; ++c)
+    active += Countries[c].Sovereign > 0 && Countries[c].Dormant == 0;
   ASSERT_GE(active, 3);
   EXPECT_EQ(BuildCountryInfoRows(rows), active);
   // A dormant country leaves the list.
@@ -236,8 +238,8 @@ TEST_F(InfoMenuTest, MenuEntriesOpenAndClose) {
     int x, y;
     bool closes;
   };
-  const Entry entries[] = {{30, 25, true},   {30, 70, true},   {30, 115, true}, {30, 160, true},
-                           {30, 205, true},  {190, 25, true},  {190, 70, true}};
+  const Entry entries[] = {{30, 25, true},  {30, 70, true},  {30, 115, true}, {30, 160, true},
+                           {30, 205, true}, {190, 25, true}, {190, 70, true}};
   std::string script;
   for (const Entry& e : entries) {
     script += "click " + std::to_string(e.x) + " " + std::to_string(e.y) + "\nframes 3\n";

@@ -178,12 +178,14 @@ TEST_F(MapFramesTest, EveryChangeShowsOnTheNextFrameAsTheRecordedFrame) {
       {"flat, a cell's ground changed", [=] { MapCells[visible].Tiles[0] = 33; }},
       {"flat, an overlay added", [=] { MapCells[visible + 1].Tiles[2] = 151; }},
       {"flat, dimmed", [] { MapDimmed = 1; }},
-      {"flat, the tile sheet repainted", [] {
+      {"flat, the tile sheet repainted",
+       [] {
          MapDimmed = 0;
          uint32_t* px = GetImagePixels(MapTileImage);
          for (int i = 0; i < 800 * 64; ++i) px[i] ^= 0x00FF00;
        }},
-      {"flat, morning", [] {
+      {"flat, morning",
+       [] {
          MapDimmed = 0;
          ScenarioState.TimeOfDay = 7;
        }},
@@ -191,32 +193,41 @@ TEST_F(MapFramesTest, EveryChangeShowsOnTheNextFrameAsTheRecordedFrame) {
       {"depth, the next frame", [] {}},
       {"depth, night", [] { ScenarioState.TimeOfDay = 12; }},
       {"depth, later at night", [] { ScenarioState.TimeOfDay = 13; }},
-      {"depth, the night sky repainted", [] {
+      {"depth, the night sky repainted",
+       [] {
          uint32_t* px = GetImagePixels(GradeImages[1]);
          for (int i = 0; i < 400 * 60; ++i) px[i] ^= 0x3030FF;
        }},
       {"depth, scrolled down", [] { MapScrollY += 64; }},
       {"depth, a cell's ground changed", [=] { MapCells[visible + 3 * kMapColumns].Tiles[0] = 5; }},
       {"depth, no lighting", [] { ScenarioState.TimeOfDay = 99; }},
-      {"depth, pointer moved", [] { MousePosition[0] = 420; MousePosition[1] = 300; }},
+      {"depth, pointer moved",
+       [] {
+         MousePosition[0] = 420;
+         MousePosition[1] = 300;
+       }},
       {"depth, dimmed", [] { MapDimmed = 1; }},
-      {"world, mode 0", [] {
+      {"world, mode 0",
+       [] {
          MapDimmed = 0;
          MapViewMode = 1;
        }},
       {"world, mode 2", [] { WorldMapDisplayMode = 2; }},
-      {"world, overview rebuilt", [] {
+      {"world, overview rebuilt",
+       [] {
          for (int cell = 0; cell < 2000; ++cell) MapCells[cell].Tiles[0] = 40;
          BuildMapImages();
          SelectDrawTarget(kBackBuffer);
        }},
       {"world, evening", [] { ScenarioState.TimeOfDay = 2; }},
-      {"world, overview repainted", [] {
+      {"world, overview repainted",
+       [] {
          SelectDrawTarget(WorldOverviewImage);
          DrawRectangle(100, 100, 300, 200, MakeColor(200, 30, 30), 1);
          SelectDrawTarget(kBackBuffer);
        }},
-      {"flat again", [] {
+      {"flat again",
+       [] {
          MapViewMode = 0;
          Settings.MapDepthView = 0;
        }},

@@ -1,8 +1,9 @@
-#include "tests/support/generated_game.h"
+#include "strategy/map_screen.h"
+
 #include <gtest/gtest.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <time.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,9 +18,9 @@
 #include "model/map_files.h"
 #include "roster/roster_rules.h"
 #include "strategy/base_menu.h"
-#include "strategy/map_screen.h"
 #include "strategy/turn_scheduler.h"
 #include "tests/strategy/turn_fixture.h"
+#include "tests/support/generated_game.h"
 #include "tests/support/new_game_world.h"
 #include "tests/support/phase_notice.h"
 
@@ -58,7 +59,9 @@ TEST_F(MapScreenTest, EnterAndYesEndTheTurnSpaceKeepsIt) {
   CurrentCountry = 1;
   SceneId = 1;
   // The first question is declined with Space, the second accepted with Enter.
-  SetHeadlessScript(Script("frames 2\nkey Enter\nframes 2\nkey Space\nframes 3\nkey Enter\nframes 2\nkey Enter\nframes 3\n"));
+  SetHeadlessScript(
+      Script("frames 2\nkey Enter\nframes 2\nkey Space\nframes 3\nkey Enter\nframes 2\nkey "
+             "Enter\nframes 3\n"));
   SetHeadlessKeepOpen(0);
   RunPlayerMapTurn();
   EXPECT_EQ(QuitFlag, 0);
@@ -153,8 +156,9 @@ TEST_F(MapScreenTest, RightClickInTheSortieCellChoiceGoesBackToTheList) {
   ScenarioState.TurnPhase = 1;
   CurrentCountry = 1;
   SceneId = 1;
-  SetHeadlessScript(Script("frames 3\nclick 100 40\nframes 3\nrclick 400 300\nframes 3\n"
-                           "rclick 400 300\n"));
+  SetHeadlessScript(
+      Script("frames 3\nclick 100 40\nframes 3\nrclick 400 300\nframes 3\n"
+             "rclick 400 300\n"));
   SetHeadlessKeepOpen(0);  // a sortie still open at the end of the script quits
   RunSortieCommand(1);
   EXPECT_TRUE(IsHeadlessScriptDone());
@@ -177,16 +181,18 @@ TEST_F(MapScreenTest, DecliningTheExplorationStartShowsTheListAgain) {
   CurrentCountry = 1;
   SceneId = 1;
   // The first row, no; the list comes back and a right click leaves it.
-  SetHeadlessScript(Script("frames 2\nclick 100 40\nframes 2\nkey Space\nframes 3\n"
-                           "rclick 400 300\nframes 2\n"));
+  SetHeadlessScript(
+      Script("frames 2\nclick 100 40\nframes 2\nkey Space\nframes 3\n"
+             "rclick 400 300\nframes 2\n"));
   SetHeadlessKeepOpen(0);  // a question asked again would quit at the script's end
   StartExploration();
   EXPECT_EQ(QuitFlag, 0);
   EXPECT_EQ(SceneId, 1);
   EXPECT_EQ(ExplorationState[kExplorationExploringDivision], 0);
   // No, then the first row again and yes: the division goes.
-  SetHeadlessScript(Script("frames 2\nclick 100 40\nframes 2\nkey Space\nframes 3\n"
-                           "click 100 40\nframes 2\nkey Enter\nframes 3\n"));
+  SetHeadlessScript(
+      Script("frames 2\nclick 100 40\nframes 2\nkey Space\nframes 3\n"
+             "click 100 40\nframes 2\nkey Enter\nframes 3\n"));
   StartExploration();
   EXPECT_EQ(QuitFlag, 0);
   EXPECT_EQ(SceneId, 20);
@@ -230,7 +236,9 @@ TEST_F(MapScreenTest, ExplorationLeavesByTheExitBackOntoTheMap) {
     WriteGameFile("mdata/dan/dmap4.dat", map);
     WriteGameFile("mdata/dan/dmape4.dat", std::vector<char>(sizeof DungeonDecorations, 0));
     // The division from the list, yes to the exploration; in the dungeon "出口" and yes again.
-    SetHeadlessScript(Script("frames 2\nclick 100 40\nframes 2\nkey Enter\nframes 60\nclick 590 216\nframes 2\nkey Enter\nframes 60\n"));
+    SetHeadlessScript(
+        Script("frames 2\nclick 100 40\nframes 2\nkey Enter\nframes 60\nclick 590 216\nframes "
+               "2\nkey Enter\nframes 60\n"));
     SetHeadlessKeepOpen(0);
     StartExploration();
     ASSERT_EQ(SceneId, 20);
@@ -261,7 +269,8 @@ TEST_F(MapScreenTest, ExplorationLeavesByTheExitBackOntoTheMap) {
   }
 }
 
-// ---------------------------------------------------------------- whole rounds on a generated world
+// ---------------------------------------------------------------- whole rounds on a generated
+// world
 
 std::string GeneratedFolder() { return GeneratedGameFolder(); }
 
@@ -269,7 +278,7 @@ struct RoundLog {
   std::vector<std::vector<int>> tacticsPasses;  // countries picked in each tactics pass
   std::vector<int> strategyOrder;
   std::vector<std::vector<int32_t>> prestigeAtPick;  // every country's, as each pick was made
-  std::vector<int> timeOfDay;                    // at each tactics pick
+  std::vector<int> timeOfDay;                        // at each tactics pick
   int rounds = 0;
   int roundsWanted = 0;
   int fundErrors = 0;
@@ -317,7 +326,8 @@ void LoggedTurn() {
       for (const ScriptCommand& c : shot) QueueHeadlessCommand(c);
       Log.shot.clear();
     }
-    for (const ScriptCommand& c : Script("frames 1\nkey Enter\nframes 1\nkey Enter\n")) QueueHeadlessCommand(c);
+    for (const ScriptCommand& c : Script("frames 1\nkey Enter\nframes 1\nkey Enter\n"))
+      QueueHeadlessCommand(c);
     RunPlayerMapTurn();
   } else {
     RunComCountryTurn();
@@ -331,14 +341,16 @@ void LoggedSchedule() {
   static int64_t net[kCountryRows];
   if (!Log.bannerShot.empty() && phase == 0 && PickNextCountry() == 0) {
     // The strategy pass ends: the tactics banner follows in this call.
-    for (const ScriptCommand& c : Script("frames 18\nshot " + Log.bannerShot + "\n")) QueueHeadlessCommand(c);
+    for (const ScriptCommand& c : Script("frames 18\nshot " + Log.bannerShot + "\n"))
+      QueueHeadlessCommand(c);
     Log.bannerShot.clear();
   }
   if (phase == 1 && pass == 4) {
     // The recount the round will start with: income and upkeep it books.
     RecountCountryResources(1);
     for (int c = 0; c < kCountryRows; c++) funds[c] = Countries[c].Fund;
-    for (int c = 0; c < kCountryRows; c++) net[c] = static_cast<int64_t>(Countries[c].Income) - Countries[c].Upkeep;
+    for (int c = 0; c < kCountryRows; c++)
+      net[c] = static_cast<int64_t>(Countries[c].Income) - Countries[c].Upkeep;
   }
   if (NextTurnOpensWithPhaseNotice()) {
     for (const ScriptCommand& c : Script("key Enter\n")) QueueHeadlessCommand(c);
@@ -437,14 +449,15 @@ TEST_F(GeneratedRoundsTest, TwentyRoundsOfScenarioThreeFollowPrestige) {
     int pass = t / 100, time = t % 100;
     EXPECT_EQ(time, pass < 2 ? 4 : pass == 2 ? 9 : 14) << "pass " << pass;
   }
-  std::printf("scenario 3: %d rounds, %d frames, %.1f ms wall (%.2f ms a round)\n", Log.rounds, frames_, wallMs_,
-              wallMs_ / 20);
+  std::printf("scenario 3: %d rounds, %d frames, %.1f ms wall (%.2f ms a round)\n", Log.rounds,
+              frames_, wallMs_, wallMs_ / 20);
 }
 
 TEST_F(GeneratedRoundsTest, ScenarioOneMapScreenAndRoundTime) {
   std::string shot = (std::filesystem::temp_directory_path() / "tarnveil-map-screen.png").string();
   std::filesystem::remove(shot);
-  std::string banner = (std::filesystem::temp_directory_path() / "tarnveil-tactics-banner.png").string();
+  std::string banner =
+      (std::filesystem::temp_directory_path() / "tarnveil-tactics-banner.png").string();
   std::filesystem::remove(banner);
   Log.timeRules = 1;
   Log.bannerShot = banner;
@@ -453,8 +466,10 @@ TEST_F(GeneratedRoundsTest, ScenarioOneMapScreenAndRoundTime) {
   EXPECT_EQ(Log.rounds, 3);
   EXPECT_EQ(Log.invariantErrors, 0);
   EXPECT_TRUE(std::filesystem::exists(shot));
-  std::printf("scenario 1: a round takes %d frames and %.2f ms on the virtual clock's headless run; the rules alone %.2f ms\n",
-              frames_ / 3, wallMs_ / 3, Log.rulesMs);
+  std::printf(
+      "scenario 1: a round takes %d frames and %.2f ms on the virtual clock's headless run; the "
+      "rules alone %.2f ms\n",
+      frames_ / 3, wallMs_ / 3, Log.rulesMs);
   // The round without frames runs through; its speed is measured by bench/round_bench.cpp.
   EXPECT_EQ(ScenarioState.TotalTurn, 1 + 3 + 1);
 }

@@ -3,6 +3,8 @@
 // open cell. Drawing is checked through a synthetic tile atlas whose tiles
 // each have a colour of their own, so a screen pixel tells which cell the
 // view drew there.
+#include "strategy/map/map_view.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,7 +19,6 @@
 #include "model/world_tables.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "strategy/map/map_view.h"
 #include "strategy/movement.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/support/world_fixture.h"
@@ -25,7 +26,9 @@
 
 namespace {
 
-uint32_t TileColour(int t) { return MakeColor(8 + 9 * (t % 25), 8 + 12 * (t / 25), 200) & 0xFFFFFF; }
+uint32_t TileColour(int t) {
+  return MakeColor(8 + 9 * (t % 25), 8 + 12 * (t / 25), 200) & 0xFFFFFF;
+}
 
 // Tile of a cell: its row mod 20 and column mod 25 (500 distinct tiles).
 int TileOfCell(int cell) { return (cell / 125 % 20) * 25 + cell % 125 % 25; }
@@ -54,7 +57,8 @@ class MapViewTest : public HeadlessTest {
     atlas_ = CreateDrawableImage(800, 640);
     SelectDrawTarget(atlas_);
     for (int t = 0; t < 500; ++t) {
-      DrawRectangle(32 * (t / 20), 32 * (t % 20), 32 * (t / 20) + 32, 32 * (t % 20) + 32, TileColour(t), 1);
+      DrawRectangle(32 * (t / 20), 32 * (t % 20), 32 * (t / 20) + 32, 32 * (t % 20) + 32,
+                    TileColour(t), 1);
     }
     SelectDrawTarget(kBackBuffer);
     MapTileImage = atlas_;
@@ -103,12 +107,21 @@ TEST_F(MapViewTest, ClampKeepsTheScrollInRangeAtEveryEdgeOfBothViews) {
     int depth, world, x, y, wantX, wantY;
   };
   const Case cases[] = {
-      {0, 0, 0, 0, 32, 32},          {0, 0, -5, -100, 32, 32},      {0, 0, 5000, 5000, 3168, 2304},
-      {0, 0, 3168, 2304, 3168, 2304}, {0, 0, 3200, 2336, 3168, 2304}, {0, 0, 100, 70, 96, 64},
-      {0, 0, 31, 33, 32, 32},        {1, 0, 5000, 5000, 3168, 2112}, {1, 0, 0, 0, 32, 32},
-      {1, 0, 3168, 2304, 3168, 2112}, {1, 0, 1000, 2200, 992, 2112}, {1, 0, 63, 2111, 32, 2080},
+      {0, 0, 0, 0, 32, 32},
+      {0, 0, -5, -100, 32, 32},
+      {0, 0, 5000, 5000, 3168, 2304},
+      {0, 0, 3168, 2304, 3168, 2304},
+      {0, 0, 3200, 2336, 3168, 2304},
+      {0, 0, 100, 70, 96, 64},
+      {0, 0, 31, 33, 32, 32},
+      {1, 0, 5000, 5000, 3168, 2112},
+      {1, 0, 0, 0, 32, 32},
+      {1, 0, 3168, 2304, 3168, 2112},
+      {1, 0, 1000, 2200, 992, 2112},
+      {1, 0, 63, 2111, 32, 2080},
       // The world map only cuts to whole cells.
-      {0, 1, 0, 5000, 0, 4992},      {1, 1, -40, 70, -32, 64},
+      {0, 1, 0, 5000, 0, 4992},
+      {1, 1, -40, 70, -32, 64},
   };
   for (const Case& c : cases) {
     Settings.MapDepthView = c.depth;
@@ -116,8 +129,10 @@ TEST_F(MapViewTest, ClampKeepsTheScrollInRangeAtEveryEdgeOfBothViews) {
     MapScrollX = c.x;
     MapScrollY = c.y;
     ClampMapScroll();
-    EXPECT_EQ(MapScrollX, c.wantX) << "depth " << c.depth << " world " << c.world << " from " << c.x << "," << c.y;
-    EXPECT_EQ(MapScrollY, c.wantY) << "depth " << c.depth << " world " << c.world << " from " << c.x << "," << c.y;
+    EXPECT_EQ(MapScrollX, c.wantX)
+        << "depth " << c.depth << " world " << c.world << " from " << c.x << "," << c.y;
+    EXPECT_EQ(MapScrollY, c.wantY)
+        << "depth " << c.depth << " world " << c.world << " from " << c.x << "," << c.y;
   }
 }
 
@@ -164,8 +179,8 @@ TEST_F(MapViewTest, CentringOnAStrayCellPositionKeepsTheFieldScrollInRange) {
   for (const Case& p : positions) {
     for (int world = 0; world <= 1; ++world) {
       for (int depth = 0; depth <= 1; ++depth) {
-        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y) + " world " + std::to_string(world) +
-                     " depth " + std::to_string(depth));
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y) + " world " +
+                     std::to_string(world) + " depth " + std::to_string(depth));
         Settings.MapDepthView = depth;
         MapViewMode = world;
         MapCells[cell].X = p.x;
@@ -194,7 +209,10 @@ TEST_F(MapViewTest, SwitchingToTheFieldClampsTheWorldScroll) {
   struct Case {
     int mode, x, y, wantX, wantY;
   } cases[] = {
-      {0, 0, 4992, 32, 2304}, {0, 4000, -96, 3168, 32}, {1, 0, 4992, 0, 4992}, {1, 45, 70, 32, 64},
+      {0, 0, 4992, 32, 2304},
+      {0, 4000, -96, 3168, 32},
+      {1, 0, 4992, 0, 4992},
+      {1, 45, 70, 32, 64},
   };
   for (const Case& c : cases) {
     MapViewMode = 1 - c.mode;
@@ -225,7 +243,8 @@ TEST_F(MapViewTest, FlatViewPicksTheCellDrawnUnderThePointer) {
         int cell = DrawMapCursor();
         if (cell == 0) continue;
         ++picked;
-        ASSERT_EQ(DecodeTile(shown[y * 800 + x], 255), TileOfCell(cell)) << "pointer " << x << "," << y;
+        ASSERT_EQ(DecodeTile(shown[y * 800 + x], 255), TileOfCell(cell))
+            << "pointer " << x << "," << y;
         ASSERT_EQ(cell, (y + sy) / 32 * 125 + (x + sx) / 32);
       }
     }
@@ -270,7 +289,7 @@ TEST_F(MapViewTest, DepthViewScrollZonesAndBlocksPickNothing) {
   struct Case {
     int x, y, picks;
   };
-  const Case cases[] = {{30, 200, 0}, {770, 200, 0}, {400, 30, 0}, {30, 30, 0}, {770, 30, 0},
+  const Case cases[] = {{30, 200, 0},  {770, 200, 0}, {400, 30, 0},  {30, 30, 0},  {770, 30, 0},
                         {400, 480, 0}, {400, 300, 1}, {100, 100, 1}, {400, 479, 1}};
   for (const Case& c : cases) {
     PointAt(c.x, c.y);
@@ -362,15 +381,15 @@ TEST_F(MapViewTest, MapCursorBandsMiniMapAndPanel) {
     int scrollX, scrollY, x, y, picks;
   };
   const Case cases[] = {
-      {32, 32, 10, 200, 1},       // left limit: the left band picks
-      {32, 32, 10, 10, 1},        // top-left corner at both limits
-      {1600, 960, 10, 200, 0},    // an arrow instead
+      {32, 32, 10, 200, 1},     // left limit: the left band picks
+      {32, 32, 10, 10, 1},      // top-left corner at both limits
+      {1600, 960, 10, 200, 0},  // an arrow instead
       {1600, 960, 790, 10, 0},
       {1600, 2208, 600, 500, 1},  // flat view past 2112: the bottom band picks
       {1600, 2000, 600, 500, 0},
-      {1600, 960, 400, 560, 0},   // status panel
-      {1600, 960, 400, 550, 0},   // mini-map
-      {1600, 960, 330, 500, 0},   // dead place beside the mini-map
+      {1600, 960, 400, 560, 0},  // status panel
+      {1600, 960, 400, 550, 0},  // mini-map
+      {1600, 960, 330, 500, 0},  // dead place beside the mini-map
       {1600, 960, 400, 300, 1},
   };
   for (const Case& c : cases) {
@@ -378,7 +397,8 @@ TEST_F(MapViewTest, MapCursorBandsMiniMapAndPanel) {
     MapScrollY = c.scrollY;
     PointAt(c.x, c.y);
     int cell = DrawMapCursor();
-    EXPECT_EQ(cell != 0, c.picks == 1) << c.scrollX << "," << c.scrollY << " at " << c.x << "," << c.y;
+    EXPECT_EQ(cell != 0, c.picks == 1)
+        << c.scrollX << "," << c.scrollY << " at " << c.x << "," << c.y;
     if (cell) {
       EXPECT_EQ(cell, (c.y + c.scrollY) / 32 * 125 + (c.x + c.scrollX) / 32);
     }
@@ -433,18 +453,18 @@ TEST_F(MapViewTest, ScrollingByKeysEdgesAndMiniMap) {
       {0, kKeyDown, 1, 400, 300, 0, 640, 640, 640, 768},
       {0, kKeyDown, 1, 400, 300, 0, 640, 2300, 640, 2304},  // clamped
       {0, kKeyLeft, 1, 400, 300, 0, 64, 640, 32, 640},
-      {0, 0, 0, 10, 10, 1, 640, 640, 608, 608},     // top-left edge, both ways
-      {0, 0, 1, 790, 500, 1, 640, 640, 768, 768},   // bottom-right with Shift
-      {0, 0, 0, 400, 300, 1, 640, 640, 640, 640},   // the middle does not scroll
-      {0, 0, 0, 337, 510, 1, 640, 640, 32, 32},     // mini-map top-left pixel
+      {0, 0, 0, 10, 10, 1, 640, 640, 608, 608},    // top-left edge, both ways
+      {0, 0, 1, 790, 500, 1, 640, 640, 768, 768},  // bottom-right with Shift
+      {0, 0, 0, 400, 300, 1, 640, 640, 640, 640},  // the middle does not scroll
+      {0, 0, 0, 337, 510, 1, 640, 640, 32, 32},    // mini-map top-left pixel
       {0, 0, 0, 400, 560, 1, 640, 640, 2016, 1600},
-      {1, 0, 0, 400, 560, 1, 640, 640, 1888, 1472}, // depth: 128 less
+      {1, 0, 0, 400, 560, 1, 640, 640, 1888, 1472},  // depth: 128 less
       {1, 0, 0, 340, 512, 1, 640, 640, 32, 32},
       {1, 0, 0, 460, 599, 1, 640, 640, 3168, 2112},
-      {0, 0, 0, 330, 540, 1, 640, 640, 640, 640},   // dead places
+      {0, 0, 0, 330, 540, 1, 640, 640, 640, 640},  // dead places
       {0, 0, 0, 470, 520, 1, 640, 640, 640, 640},
       {0, 0, 0, 400, 490, 1, 640, 640, 640, 640},
-      {0, 0, 0, 500, 500, 1, 640, 2208, 640, 2240}, // flat past 2112 still scrolls
+      {0, 0, 0, 500, 500, 1, 640, 2208, 640, 2240},  // flat past 2112 still scrolls
   };
   for (const Case& c : cases) {
     Settings.MapDepthView = c.depth;
@@ -484,10 +504,10 @@ TEST_F(MapViewTest, TileIdsOutsideTheAtlasDrawNothing) {
     int wantTile;  // -1: black
   };
   const Case cases[] = {
-      {500, 0, 0, -1},   {-1, 0, 0, -1},     {123456, 0, 0, -1},
-      {7, 600, 0, 7},    {7, -3, 0, 7},      {7, 0, 0, 7},      // tile 0 on a layer above draws nothing
-      {0, 0, 0, 0},      {80, 0, 6, 280},    {96, 0, 12, 316},  // animated water frames
-      {80, 0, 15, 80},   {7, 90, 6, 290},
+      {500, 0, 0, -1}, {-1, 0, 0, -1},  {123456, 0, 0, -1},
+      {7, 600, 0, 7},  {7, -3, 0, 7},   {7, 0, 0, 7},      // tile 0 on a layer above draws nothing
+      {0, 0, 0, 0},    {80, 0, 6, 280}, {96, 0, 12, 316},  // animated water frames
+      {80, 0, 15, 80}, {7, 90, 6, 290},
   };
   for (const Case& c : cases) {
     MapCells[cell].Tiles[0] = c.layer0;

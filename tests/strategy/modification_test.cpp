@@ -1,5 +1,7 @@
 // The modification rules: offered options, prices, materials and applying
 // one where the item lies.
+#include "strategy/modification.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 
 #include "model/storehouse.h"
 #include "platform/headless.h"
-#include "strategy/modification.h"
 #include "strategy/modification_screen.h"
 #include "tests/strategy/economy_fixture.h"
 #include "tests/support/world_invariants.h"
@@ -41,7 +42,8 @@ class ModificationTest : public EconomyTest {
       AddItemToStorehouse(1, &ItemNames[item], &ItemTemplates[item]);
       s.Holder = 1;
     } else {
-      std::memcpy(&CharacterEquipmentSets[1].Slots[0], &ItemTemplates[item], kItemRecordCopiedBytes);
+      std::memcpy(&CharacterEquipmentSets[1].Slots[0], &ItemTemplates[item],
+                  kItemRecordCopiedBytes);
       CharacterEquipmentNameSets[1].Names[0] = ItemNames[item];
       s.Holder = 1;
     }
@@ -111,10 +113,10 @@ TEST_F(ModificationTest, PricesAndMaterials) {
   };
   // Price 2000: P / 20 = 100.
   const Case cases[] = {
-      {1, 0, 0, 0, 8, 0, 0, 0},        {2, 0, 0, 0, 8, 0, 600, 1},     {2, 2, 0, 0, 8, 0, 1800, 1},
-      {2, 3, 0, 0, 8, 0, 2400, 18},    {4, 0, 2, 0, 8, 0, 2100, 22},  {5, 0, 0, 0, 8, 14, 5500, 11},
-      {6, 0, 1, 0, 8, 0, 2200, 10},    {10, 0, 0, 0, 8, 0, 6000, 0},  {11, 5, 5, 0, 8, 0, 0, 0},
-      {2, 3, 0, 1, 8, 0, 3000, 0},     {5, 0, 0, 1, 8, 14, 6875, 0},
+      {1, 0, 0, 0, 8, 0, 0, 0},     {2, 0, 0, 0, 8, 0, 600, 1},   {2, 2, 0, 0, 8, 0, 1800, 1},
+      {2, 3, 0, 0, 8, 0, 2400, 18}, {4, 0, 2, 0, 8, 0, 2100, 22}, {5, 0, 0, 0, 8, 14, 5500, 11},
+      {6, 0, 1, 0, 8, 0, 2200, 10}, {10, 0, 0, 0, 8, 0, 6000, 0}, {11, 5, 5, 0, 8, 0, 0, 0},
+      {2, 3, 0, 1, 8, 0, 3000, 0},  {5, 0, 0, 1, 8, 14, 6875, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option * 100 + c.upgrades * 10 + c.quest);
@@ -211,8 +213,9 @@ namespace {
 // picker; the third right click closes the screen.
 TEST_F(ModificationTest, CancelledItemListChoosesTheCharacterAgain) {
   Place(30, kModifyEquipment);
-  SetHeadlessScript(Script("click 40 200\nframes 3\nclick 40 190\nframes 3\nclick 30 35\nframes 3\n"
-                           "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\nrclick 400 300\n"));
+  SetHeadlessScript(
+      Script("click 40 200\nframes 3\nclick 40 190\nframes 3\nclick 30 35\nframes 3\n"
+             "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\nrclick 400 300\n"));
   SetHeadlessKeepOpen(0);
   RunModificationScreen();
   EXPECT_EQ(QuitFlag, 0);
@@ -225,10 +228,11 @@ TEST_F(ModificationTest, ScreenBoostsAStorehouseWeaponTwice) {
   // Pop-ups centre on the pointer: "倉庫のアイテム" is the second of three,
   // the sword the only item, the first row of the item list at (20, 20),
   // "Ａｔ強化" the second of four options.
-  SetHeadlessScript(Script("click 40 200\nframes 3\nclick 40 210\nframes 3\nclick 60 35\nframes 3\n"
-                           "click 40 245\nframes 3\nclick 40 243\nframes 3\n"
-                           "click 40 290\nframes 3\nclick 40 290\nframes 3\n"
-                           "rclick 400 300\nframes 2\n"));
+  SetHeadlessScript(
+      Script("click 40 200\nframes 3\nclick 40 210\nframes 3\nclick 60 35\nframes 3\n"
+             "click 40 245\nframes 3\nclick 40 243\nframes 3\n"
+             "click 40 290\nframes 3\nclick 40 290\nframes 3\n"
+             "rclick 400 300\nframes 2\n"));
   SetHeadlessKeepOpen(0);
   RunModificationScreen();
   EXPECT_EQ(Storehouses[1].Slots[0].At, 64);

@@ -21,7 +21,8 @@ class MoveReachTest : public TurnWorldTest {
     Paint(10, 10, 30, 30, 1);
   }
 
-  static void Paint(int row, int column, int rows, int columns, int terrain, int water = 0, int road = 0) {
+  static void Paint(int row, int column, int rows, int columns, int terrain, int water = 0,
+                    int road = 0) {
     for (int r = row; r < row + rows; r++) {
       for (int c = column; c < column + columns; c++) {
         MapCell& m = MapCells[Cell(r, c)];
@@ -56,21 +57,22 @@ TEST_F(MoveReachTest, CostMapByTerrainRoadModeAndMargins) {
   struct Case {
     int terrain, road, mode, row, column, cost;
   } cases[] = {
-      {1, 0, 0, 20, 20, 2}, {2, 0, 0, 20, 20, 3}, {5, 0, 0, 20, 20, 6},  {1, 1, 0, 20, 20, 1},
-      {9, 1, 0, 20, 20, 1}, {13, 1, 0, 20, 20, 99}, {0, 0, 0, 20, 20, 99}, {5, 0, 1, 20, 20, 1},
-      {13, 0, 1, 20, 20, 99}, {19, 0, 0, 20, 20, 2}, {20, 0, 0, 20, 20, 99},
-      {1, 0, 0, 3, 20, 99},   // Y 96: the top margin
-      {1, 0, 0, 20, 3, 99},   // X 96: the left margin
-      {1, 0, 0, 4, 4, 2},     // just inside both
-      {1, 0, 0, 82, 120, 99}, // the bottom-right corner block
-      {1, 0, 0, 83, 4, 99},   // the bottom-left corner block
-      {1, 0, 1, 87, 20, 99},  // Y 2784: the bottom margin, also in mode 1
+      {1, 0, 0, 20, 20, 2},   {2, 0, 0, 20, 20, 3},   {5, 0, 0, 20, 20, 6},
+      {1, 1, 0, 20, 20, 1},   {9, 1, 0, 20, 20, 1},   {13, 1, 0, 20, 20, 99},
+      {0, 0, 0, 20, 20, 99},  {5, 0, 1, 20, 20, 1},   {13, 0, 1, 20, 20, 99},
+      {19, 0, 0, 20, 20, 2},  {20, 0, 0, 20, 20, 99}, {1, 0, 0, 3, 20, 99},  // Y 96: the top margin
+      {1, 0, 0, 20, 3, 99},    // X 96: the left margin
+      {1, 0, 0, 4, 4, 2},      // just inside both
+      {1, 0, 0, 82, 120, 99},  // the bottom-right corner block
+      {1, 0, 0, 83, 4, 99},    // the bottom-left corner block
+      {1, 0, 1, 87, 20, 99},   // Y 2784: the bottom margin, also in mode 1
   };
   for (const Case& c : cases) {
     Paint(c.row, c.column, 1, 1, c.terrain, 0, c.road);
     BuildMoveCostMap(c.mode);
     EXPECT_EQ(MoveCostMap[Cell(c.row, c.column)], c.cost)
-        << "terrain " << c.terrain << " road " << c.road << " mode " << c.mode << " at " << c.row << "," << c.column;
+        << "terrain " << c.terrain << " road " << c.road << " mode " << c.mode << " at " << c.row
+        << "," << c.column;
   }
 }
 
@@ -86,44 +88,69 @@ TEST_F(MoveReachTest, ReachOnSmallMaps) {
   };
   const int start = Cell(20, 20);
   const Case cases[] = {
-      {"grass costs 2: four cells a way, any bend", [] {}, 8, 0,
-       {{20, 24, 1}, {20, 25, 0}, {22, 22, 1}, {23, 22, 0}, {16, 20, 1}, {17, 17, 0},
+      {"grass costs 2: four cells a way, any bend",
+       [] {},
+       8,
+       0,
+       {{20, 24, 1},
+        {20, 25, 0},
+        {22, 22, 1},
+        {23, 22, 0},
+        {16, 20, 1},
+        {17, 17, 0},
         {20, 20, 3}}},  // the start is re-entered round a square: held by itself
-      {"a road costs 1", [] { Paint(20, 10, 1, 30, 1, 0, 1); }, 8, 0, {{20, 28, 1}, {20, 29, 0}, {20, 12, 1}}},
-      {"ten points with the speeding art", [] { Paint(20, 10, 1, 30, 1, 0, 1); }, 10, 0,
+      {"a road costs 1",
+       [] { Paint(20, 10, 1, 30, 1, 0, 1); },
+       8,
+       0,
+       {{20, 28, 1}, {20, 29, 0}, {20, 12, 1}}},
+      {"ten points with the speeding art",
+       [] { Paint(20, 10, 1, 30, 1, 0, 1); },
+       10,
+       0,
        {{20, 30, 1}, {20, 31, 0}}},
       {"water is entered only through a port",
        [] {
          Paint(10, 22, 30, 18, 11, 1);
          Paint(22, 21, 1, 1, 19);
        },
-       8, 0, {{20, 21, 1}, {20, 22, 0}, {19, 22, 0}, {22, 21, 1}, {22, 22, 1}, {21, 22, 0}, {20, 23, 0}}},
+       8,
+       0,
+       {{20, 21, 1}, {20, 22, 0}, {19, 22, 0}, {22, 21, 1}, {22, 22, 1}, {21, 22, 0}, {20, 23, 0}}},
       {"water cells connect freely",
        [] {
          Paint(10, 10, 30, 30, 11, 1);
          Paint(20, 21, 1, 1, 1);
        },
-       8, 0, {{16, 20, 1}, {20, 21, 0}, {21, 21, 1}, {20, 22, 1}}},
+       8,
+       0,
+       {{16, 20, 1}, {20, 21, 0}, {21, 21, 1}, {20, 22, 1}}},
       {"a hostile division blocks and holds its neighbours",
        [] {
          Paint(10, 10, 30, 30, 1, 0, 1);
          Put(2, 9, Cell(20, 24));
        },
        // (20, 25) is 7 cells away past (21, 24), but that cell is held.
-       8, 0, {{20, 23, 1}, {20, 24, 0}, {20, 25, 0}, {19, 24, 1}, {18, 25, 1}, {19, 25, 1}, {21, 25, 1}}},
+       8,
+       0,
+       {{20, 23, 1}, {20, 24, 0}, {20, 25, 0}, {19, 24, 1}, {18, 25, 1}, {19, 25, 1}, {21, 25, 1}}},
       {"an allied division is passed but not a destination",
        [] {
          Paint(10, 10, 30, 30, 1, 0, 1);
          Put(2, 9, Cell(20, 24));
          Ally(1, 9);
        },
-       8, 0, {{20, 23, 1}, {20, 24, 3}, {20, 25, 1}, {20, 28, 1}}},
+       8,
+       0,
+       {{20, 23, 1}, {20, 24, 3}, {20, 25, 1}, {20, 28, 1}}},
       {"an own division is passed but not a destination",
        [] {
          Paint(10, 10, 30, 30, 1, 0, 1);
          Put(2, 1, Cell(20, 22));
        },
-       8, 0, {{20, 22, 3}, {20, 23, 1}}},
+       8,
+       0,
+       {{20, 22, 3}, {20, 23, 1}}},
       {"an unowned town holds its neighbours and cannot be entered",
        [] {
          Paint(10, 10, 30, 30, 1, 0, 1);
@@ -131,7 +158,9 @@ TEST_F(MoveReachTest, ReachOnSmallMaps) {
          Bases[24].Cell = Cell(20, 24);
          MapCells[Cell(20, 24)].Base = 24;
        },
-       8, 0, {{20, 23, 1}, {20, 24, 0}, {20, 25, 0}, {21, 24, 1}, {22, 24, 1}}},
+       8,
+       0,
+       {{20, 23, 1}, {20, 24, 0}, {20, 25, 0}, {21, 24, 1}, {22, 24, 1}}},
       {"an allied castle holds nothing",
        [] {
          Paint(10, 10, 30, 30, 1, 0, 1);
@@ -141,7 +170,9 @@ TEST_F(MoveReachTest, ReachOnSmallMaps) {
          MapCells[Cell(20, 24)].Base = 9;
          Ally(1, 9);
        },
-       8, 0, {{20, 24, 1}, {20, 25, 1}}},
+       8,
+       0,
+       {{20, 24, 1}, {20, 25, 1}}},
       {"mode 1: every cost is 1, yet at most 11 runs",
        [] {
          // A staircase corridor: every cell is a new straight run.
@@ -150,19 +181,25 @@ TEST_F(MoveReachTest, ReachOnSmallMaps) {
            Paint(20 + k / 2 + k % 2, 20 + k / 2 + 1, 1, 1, 3);
          }
        },
-       30, 1, {{20, 21, 1}, {25, 26, 1}, {26, 26, 0}, {26, 27, 0}}},
+       30,
+       1,
+       {{20, 21, 1}, {25, 26, 1}, {26, 26, 0}, {26, 27, 0}}},
       {"mode 1 passes a hostile division but never offers its cell",
        [] {
          Paint(20, 10, 1, 30, 1, 0, 1);
          Put(2, 9, Cell(20, 24));
        },
-       8, 1, {{20, 24, 0}, {20, 25, 1}, {20, 28, 1}}},
+       8,
+       1,
+       {{20, 24, 0}, {20, 25, 1}, {20, 28, 1}}},
       {"mode 2 keeps the mark of a cell with a division",
        [] {
          Paint(20, 10, 1, 30, 1, 0, 1);
          Put(2, 9, Cell(20, 24));
        },
-       8, 2, {{20, 24, -1}, {20, 25, 1}}},
+       8,
+       2,
+       {{20, 24, -1}, {20, 25, 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -187,10 +224,10 @@ TEST_F(MoveReachTest, AttackTargetsAndHostility) {
   AddCountry(9, 10);
   ScenarioState.PlayerCountry = 1;
   Put(1, 1, Cell(20, 20));
-  Put(2, 9, Cell(20, 21));    // east: hostile
+  Put(2, 9, Cell(20, 21));                // east: hostile
   Put(3, kMonsterCountry, Cell(19, 20));  // north: the monster side, never allied
-  Put(4, 1, Cell(21, 20));    // south: own
-  Put(5, 9, Cell(20, 23));    // not adjacent
+  Put(4, 1, Cell(21, 20));                // south: own
+  Put(5, 9, Cell(20, 23));                // not adjacent
   EXPECT_EQ(IsHostileDivision(2, 1), 1);
   EXPECT_EQ(IsHostileDivision(3, 1), 1);
   EXPECT_EQ(IsHostileDivision(4, 1), 0);

@@ -43,7 +43,8 @@ class PersonnelTest : public EconomyTest {
     DefineType(3, "Guard", 1, 100, {});
     RecountCountryResources(1);
   }
-  static void DefineType(int id, const char* name, int level, int cost, std::initializer_list<int> items) {
+  static void DefineType(int id, const char* name, int level, int cost,
+                         std::initializer_list<int> items) {
     CommonTemplate& t = CommonTemplates[id];
     t = CommonTemplate{};
     t.BaseLevel = level;
@@ -226,7 +227,9 @@ TEST_F(PersonnelTest, OrganiseListStatesAndSorting) {
   BuildOrganiseList(1, list, &state);
   ASSERT_EQ(state.Count, 4);
   EXPECT_EQ(state.LastPage, 0);
-  struct Want { int type, state, freeCount; };
+  struct Want {
+    int type, state, freeCount;
+  };
   const Want built[] = {{1, 2, 0}, {2, 2, 0}, {4, 2, 0}, {5, 0, 2}};
   for (int i = 0; i < 4; i++) {
     SCOPED_TRACE(i);
@@ -234,13 +237,14 @@ TEST_F(PersonnelTest, OrganiseListStatesAndSorting) {
     EXPECT_EQ(list[i].State, built[i].state);
     EXPECT_EQ(list[i].FreeCount, built[i].freeCount);
   }
-  struct SortCase { int key; int order[4]; };
+  struct SortCase {
+    int key;
+    int order[4];
+  };
   const SortCase sorts[] = {
       {12, {2, 4, 5, 1}},  // level 3, then the two of 2 in list order, then 1
       {1, {1, 5, 2, 4}},   // names bytewise descending: Spear, Monk, Knight, Archer
-      {13, {4, 2, 1, 5}},
-      {14, {5, 1, 2, 4}},
-      {4, {5, 4, 2, 1}},   // Str 50, 40, 20, 10
+      {13, {4, 2, 1, 5}}, {14, {5, 1, 2, 4}}, {4, {5, 4, 2, 1}},  // Str 50, 40, 20, 10
   };
   for (const SortCase& s : sorts) {
     SCOPED_TRACE(s.key);
@@ -261,10 +265,8 @@ TEST_F(PersonnelTest, RecruitListSkipsForeignBasesOffersAndPricesByUpkeep) {
     int listed;
   };
   const Case cases[] = {
-      {"free in own castle", 1, 0, 0, 1, 1},
-      {"free in another country's castle", 2, 0, 0, 1, 0},
-      {"an offer pending", 1, 1, 0, 1, 0},
-      {"already the other country's", 1, 0, 2, 1, 0},
+      {"free in own castle", 1, 0, 0, 1, 1}, {"free in another country's castle", 2, 0, 0, 1, 0},
+      {"an offer pending", 1, 1, 0, 1, 0},   {"already the other country's", 1, 0, 2, 1, 0},
       {"not standing by", 1, 0, 0, 2, 0},
   };
   static ListEntry rows[kCharacterListCapacity];
@@ -413,10 +415,12 @@ TEST_F(PersonnelTest, ReorganiseAllTakesOnlyHigherUpgradesAndReportsLack) {
 // ------------------------------------------------------------ training
 
 TEST_F(PersonnelTest, TrainingCapFollowsTheTechnologyPoints) {
-  struct Case { int points, level, cap, can; };
+  struct Case {
+    int points, level, cap, can;
+  };
   const Case cases[] = {
-      {44999, 3, 3, 0}, {45000, 3, 4, 1}, {45000, 4, 4, 0}, {85000, 4, 5, 1}, {495000, 14, 15, 1},
-      {2000000, 15, 15, 0},
+      {44999, 3, 3, 0}, {45000, 3, 4, 1},    {45000, 4, 4, 0},
+      {85000, 4, 5, 1}, {495000, 14, 15, 1}, {2000000, 15, 15, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.points);
@@ -498,7 +502,8 @@ namespace {
 
 TEST_F(PersonnelTest, ReserveMovesWholeItemsIntoTheFirstFreeSlot) {
   Store(kReserveStorehouse, 21, 5);
-  ClearItem(&StorehouseItemNames[kReserveStorehouse].Names[4], &Storehouses[kReserveStorehouse].Slots[4]);
+  ClearItem(&StorehouseItemNames[kReserveStorehouse].Names[4],
+            &Storehouses[kReserveStorehouse].Slots[4]);
   Store(1, 20, 1);
   ItemRecord& sword = Storehouses[1].Slots[0];
   sword.AtDfUpgrades = 3;
@@ -544,8 +549,8 @@ TEST_F(PersonnelTest, ReserveListsPageBy32) {
 // ------------------------------------------------------------ joining
 
 TEST_F(PersonnelTest, JoinCostCountsUpkeepAndEquipment) {
-  SkillDefinitions[3].Rank = 7;   // 3 counted
-  ArtDefinitions[5].Rank = 9;     // 4 counted
+  SkillDefinitions[3].Rank = 7;  // 3 counted
+  ArtDefinitions[5].Rank = 9;    // 4 counted
   struct Case {
     const char* what;
     int at, df, md, sd, skill, art;

@@ -1,5 +1,7 @@
 // The player's personnel screens driven through the headless backend:
 // organising, recruiting, reorganising, training and delegation.
+#include "strategy/personnel_screens.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,7 +14,6 @@
 #include "model/text_fields.h"
 #include "platform/platform.h"
 #include "strategy/organise.h"
-#include "strategy/personnel_screens.h"
 #include "strategy/recruit.h"
 #include "strategy/reserve_storage.h"
 #include "strategy/strategy_menu.h"
@@ -67,13 +68,15 @@ TEST_F(PersonnelScreenTest, OrganiseRowsOpenOnlyWhenPayableAndTheDialogCreates) 
   // Sorted by level: Knight (red, cannot open) at y 40, Spear at y 60.
   const Case cases[] = {
       {"the red row does not open", "click 30 45\nframes 3\nrclick 30 45\nframes 2\n", 0, 1000},
-      {"Spear, decide", "click 30 65\nframes 3\nclick 82 427\nframes 3\nrclick 30 45\nframes 2\n", 1, 600},
+      {"Spear, decide", "click 30 65\nframes 3\nclick 82 427\nframes 3\nrclick 30 45\nframes 2\n",
+       1, 600},
       {"Spear twice, the last base kept",
-       "click 30 65\nframes 3\nclick 82 427\nframes 3\nclick 30 65\nframes 3\nclick 82 427\nframes 3\n"
+       "click 30 65\nframes 3\nclick 82 427\nframes 3\nclick 30 65\nframes 3\nclick 82 427\nframes "
+       "3\n"
        "rclick 30 45\nframes 2\n",
        2, 200},
-      {"Spear, right click leaves the dialog", "click 30 65\nframes 3\nrclick 85 357\nframes 2\nrclick 30 45\n", 0,
-       1000},
+      {"Spear, right click leaves the dialog",
+       "click 30 65\nframes 3\nrclick 85 357\nframes 2\nrclick 30 45\n", 0, 1000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -174,8 +177,9 @@ TEST_F(PersonnelScreenTest, DelegationStepsTheChosenBaseEachTime) {
   SetFieldText(BaseNames[6].Text, sizeof BaseNames[6].Text, "町町");
   // The map opens first; C asks for the table (castle row 35, town row 55),
   // which stays after each choice: the town three times, then the castle.
-  Play("frames 3\nkey C\nframes 3\nclick 30 60\nframes 3\nclick 30 60\nframes 3\nclick 30 60\n"
-       "frames 3\nclick 30 40\nframes 3\nrclick 400 300\nframes 2\n");
+  Play(
+      "frames 3\nkey C\nframes 3\nclick 30 60\nframes 3\nclick 30 60\nframes 3\nclick 30 60\n"
+      "frames 3\nclick 30 40\nframes 3\nrclick 400 300\nframes 2\n");
   RunDelegationScreen();
   EXPECT_EQ(Bases[6].Delegation, 0);
   EXPECT_EQ(Bases[1].Delegation, 1);
@@ -202,7 +206,9 @@ TEST_F(PersonnelScreenTest, ReserveScreenMovesTheClickedItemEachWay) {
   // Sorted last by type: I20 (a weapon) first. It goes to the reserve, comes
   // back from the reserve's first row into the first free slot 0, and goes
   // again with the third click.
-  Play("frames 2\nclick 60 20\nframes 3\nclick 460 20\nframes 3\nclick 60 20\nframes 3\nrclick 400 300\nframes 2\n");
+  Play(
+      "frames 2\nclick 60 20\nframes 3\nclick 460 20\nframes 3\nclick 60 20\nframes 3\nrclick 400 "
+      "300\nframes 2\n");
   RunReserveStorageScreen();
   EXPECT_EQ(Storehouses[kReserveStorehouse].Slots[0].ItemId, 20);
   EXPECT_EQ(Storehouses[kReserveStorehouse].Slots[1].ItemId, 0);

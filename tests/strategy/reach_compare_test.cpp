@@ -59,7 +59,8 @@ int RefRun(int from, int points, int step, int cells, int run) {
     if (Ref.mode == 0 && FindHostileNeighbour(Ref.country, cell) > 0) break;
     if (points == 0) break;
     int first = vertical ? 1 : kMapColumns;
-    if (RefRun(cell, points, first, cells, run + 1) || RefRun(cell, points, -first, cells, run + 1)) {
+    if (RefRun(cell, points, first, cells, run + 1) ||
+        RefRun(cell, points, -first, cells, run + 1)) {
       found = 1;
       break;
     }
@@ -79,7 +80,8 @@ int RefSearch(int start, int country, int points, int mode, int target) {
   std::memset(RefMap, 0, sizeof RefMap);
   std::memset(RefPath, 0, sizeof RefPath);
   BuildMoveCostMap(mode);
-  Ref = RefState{target, country, mode, target > 0 ? GetCellDistance(start, target) / 32 : 0, 9999, points};
+  Ref = RefState{target, country, mode, target > 0 ? GetCellDistance(start, target) / 32 : 0,
+                 9999,   points};
   const int steps[4] = {1, -1, kMapColumns, -kMapColumns};
   for (int step : steps) {
     if (RefRun(start, points, step, 0, 1)) break;
@@ -154,11 +156,15 @@ TEST_F(ReachCompareTest, SameReachAndPathLengthsAsTheExhaustiveSearch) {
     AddDivision(1, 1, {199}, 2, start);
     struct Search {
       int points, mode, target;
-    } searches[] = {{8, 0, 0}, {10, 0, 0}, {10, 1, 0}, {15, 1, 0}, {8, 0, Cell(at(rng), at(rng))},
+    } searches[] = {{8, 0, 0},
+                    {10, 0, 0},
+                    {10, 1, 0},
+                    {15, 1, 0},
+                    {8, 0, Cell(at(rng), at(rng))},
                     {10, 2, Cell(at(rng), at(rng))}};
     for (const Search& s : searches) {
-      SCOPED_TRACE("round " + std::to_string(round) + " points " + std::to_string(s.points) + " mode " +
-                   std::to_string(s.mode) + " target " + std::to_string(s.target));
+      SCOPED_TRACE("round " + std::to_string(round) + " points " + std::to_string(s.points) +
+                   " mode " + std::to_string(s.mode) + " target " + std::to_string(s.target));
       int refLength = RefSearch(start, 1, s.points, s.mode, s.target);
       ComputeReachableCells(start, 1, s.points, s.mode, s.target);
       if (s.target == 0) {
@@ -177,7 +183,8 @@ TEST_F(ReachCompareTest, SameReachAndPathLengthsAsTheExhaustiveSearch) {
         pathsFound++;
         // The marks are one path of that many cells ending on the target.
         int marked = 0;
-        for (int cell = 0; cell < kMoveMapCells; cell++) marked += ReachMap[cell] > 0 || RefMap[cell] > 0;
+        for (int cell = 0; cell < kMoveMapCells; cell++)
+          marked += ReachMap[cell] > 0 || RefMap[cell] > 0;
         ASSERT_GE(marked, refLength);
         int onPath = 0;
         for (int cell = 0; cell < kMoveMapCells; cell++) onPath += ReachMap[cell] > 0;

@@ -42,7 +42,8 @@ TEST_F(RoundTest, LateRoundsCostThePlayerPrestigeAndTheCounterStopsAt999) {
   struct Case {
     int totalTurn, prestige, expectTurn, expectPrestige;
   };
-  const Case cases[] = {{198, 100, 199, 100}, {199, 100, 200, 50}, {500, 30, 501, 0}, {999, 100, 999, 50}};
+  const Case cases[] = {
+      {198, 100, 199, 100}, {199, 100, 200, 50}, {500, 30, 501, 0}, {999, 100, 999, 50}};
   for (const Case& c : cases) {
     ScenarioState.TotalTurn = c.totalTurn;
     Countries[1].Prestige = c.prestige;
@@ -99,11 +100,12 @@ TEST_F(RoundTest, HighFriendshipDecaysAndNegotiationsClear) {
 TEST_F(RoundTest, VictoryStopsTheRoundBeforeTheCharacters) {
   struct Case {
     int scenario;
-    int fallen;   // country whose sovereign is gone, 0 none
+    int fallen;  // country whose sovereign is gone, 0 none
     int flag1;
     int won;
   };
-  const Case cases[] = {{1, 0, 0, 0}, {1, 9, 0, 1}, {2, 10, 0, 0}, {3, 0, 1, 1}, {5, 0, 0, 0}, {6, 0, 1, 0}};
+  const Case cases[] = {{1, 0, 0, 0}, {1, 9, 0, 1}, {2, 10, 0, 0},
+                        {3, 0, 1, 1}, {5, 0, 0, 0}, {6, 0, 1, 0}};
   for (const Case& c : cases) {
     for (int id : {9, 10, 11}) AddCountry(id, 10);
     if (c.fallen) Countries[c.fallen].Sovereign = 0;

@@ -1,5 +1,7 @@
 // The strategy command menu's greying rules and the character action list,
 // driven through the headless backend.
+#include "strategy/strategy_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "model/text_fields.h"
 #include "platform/platform.h"
 #include "strategy/base_lists.h"
-#include "strategy/strategy_menu.h"
 #include "strategy/technology.h"
 #include "tests/strategy/turn_fixture.h"
 
@@ -36,7 +37,9 @@ class StrategyMenuTest : public TurnWorldTest {
     NoticeHook = nullptr;
     TurnWorldTest::TearDown();
   }
-  static void Name(int id) { SetFieldText(CharacterNames[id].Text, sizeof CharacterNames[id].Text, "名前名前"); }
+  static void Name(int id) {
+    SetFieldText(CharacterNames[id].Text, sizeof CharacterNames[id].Text, "名前名前");
+  }
   void Unique(int id, int base) {
     AddCharacter(id, 1, base, 1);
     Name(id);
@@ -46,7 +49,9 @@ class StrategyMenuTest : public TurnWorldTest {
     SetHeadlessKeepOpen(0);
   }
   // "click" on row r of the list's first page.
-  static std::string Row(int r) { return "click 30 " + std::to_string(35 + 20 * r) + "\nframes 2\n"; }
+  static std::string Row(int r) {
+    return "click 30 " + std::to_string(35 + 20 * r) + "\nframes 2\n";
+  }
 };
 
 TEST_F(StrategyMenuTest, GreyedCommandsFollowCastlesScenarioAndFreeCharacters) {
@@ -130,10 +135,11 @@ TEST_F(StrategyMenuTest, MarksStayWithTheirCharactersAfterACancelledMove) {
   Unique(14, 1);
   AddDivision(5, 1, {13, 14}, 1, Bases[1].Cell);
   RecountCountryResources(1);
-  Play(Row(1) +                                       // mark 12
+  Play(Row(1) +                                                 // mark 12
        "click 690 575\nframes 3\nrclick 690 575\nframes 3\n" +  // confirm, cancel the base
-       Row(2) + Row(3) +                              // mark 13; 14 is greyed
-       "click 690 575\nframes 3\nkey C\nframes 3\nclick 100 60\nframes 3\n");  // confirm, table, base 2
+       Row(2) + Row(3) +                                        // mark 13; 14 is greyed
+       "click 690 575\nframes 3\nkey C\nframes 3\nclick 100 60\nframes 3\n");  // confirm, table,
+                                                                               // base 2
   RunCharacterActionList(11, 0);
   EXPECT_EQ(CharacterStates[12].Base, 2);
   EXPECT_EQ(CharacterStates[13].Base, 2);
@@ -157,7 +163,9 @@ TEST_F(StrategyMenuTest, DismissalAsksAndKeepsMarksOnNo) {
   Name(13);
   RecountCountryResources(1);
   // Uniques sorted by base: 1, 12, 11. The sovereign cannot be marked.
-  Play(Row(0) + Row(1) + "click 690 575\nframes 3\nkey Space\nframes 3\nclick 690 575\nframes 3\nkey Enter\nframes 3\n");
+  Play(Row(0) + Row(1) +
+       "click 690 575\nframes 3\nkey Space\nframes 3\nclick 690 575\nframes 3\nkey Enter\nframes "
+       "3\n");
   RunCharacterActionList(12, 0);
   EXPECT_EQ(CharacterStates[12].Country, 0);
   EXPECT_EQ(CharacterStates[12].FormerCountry, 1);
@@ -182,8 +190,9 @@ TEST_F(StrategyMenuTest, TechnologyScreenInvestsAndClosesTheField) {
   RecountCountryResources(1);
   // "+1000" of field 0 (x 305, y 23), then "決定" (5 + 15, 305 + 15); the
   // display is clicked away; then "+1000" of field 0 again is greyed.
-  Play("frames 2\nclick 310 28\nframes 2\nclick 22 322\nframes 4\nclick 400 500\nframes 4\n"
-       "click 310 28\nframes 2\nclick 22 322\nframes 2\nrclick 400 300\nframes 2\n");
+  Play(
+      "frames 2\nclick 310 28\nframes 2\nclick 22 322\nframes 4\nclick 400 500\nframes 4\n"
+      "click 310 28\nframes 2\nclick 22 322\nframes 2\nrclick 400 300\nframes 2\n");
   RunTechnologyScreen();
   EXPECT_EQ(Countries[1].Fund, 2000);
   EXPECT_GE(Countries[1].TechPoints[0], 2000);
@@ -199,14 +208,15 @@ namespace {
 TEST_F(StrategyMenuTest, AllFieldButtonsSkipClosedFields) {
   Countries[1].Fund = 20000;
   RecountCountryResources(1);
-  ScenarioState.TechInvested[2] = 1;  // invested this round
+  ScenarioState.TechInvested[2] = 1;   // invested this round
   Countries[1].TechPoints[4] = 15000;  // at the cap: 10, a castle 2, a town 3
   RecountCountryResources(1);
   // "全て+1000" twice (2000 in fields 0, 1, 3), "-1000" of field 1 twice,
   // "全て-1000" (field 1 stays at 0), then "決定".
-  Play("frames 2\nclick 220 262\nframes 2\nclick 220 262\nframes 2\n"
-       "click 265 76\nframes 2\nclick 265 76\nframes 2\nclick 320 262\nframes 2\n"
-       "click 22 322\nframes 3\nclick 400 500\nframes 3\nrclick 400 300\nframes 2\n");
+  Play(
+      "frames 2\nclick 220 262\nframes 2\nclick 220 262\nframes 2\n"
+      "click 265 76\nframes 2\nclick 265 76\nframes 2\nclick 320 262\nframes 2\n"
+      "click 22 322\nframes 3\nclick 400 500\nframes 3\nrclick 400 300\nframes 2\n");
   RunTechnologyScreen();
   // Fields 0 and 3 received 1000; field 1 fell to 0; 2 and 4 were closed.
   EXPECT_EQ(Countries[1].Fund, 18000);

@@ -1,3 +1,5 @@
+#include "strategy/system_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,9 +7,8 @@
 #include <string>
 
 #include "frame/ui/notice.h"
-#include "roster/face_slots.h"
 #include "model/save_files.h"
-#include "strategy/system_menu.h"
+#include "roster/face_slots.h"
 #include "tests/frame/ui_fixture.h"
 #include "tests/model/save_world_support.h"
 #include "tests/support/world_invariants.h"
@@ -22,7 +23,9 @@ struct Point {
 };
 Point FirstColumn(int row) { return {25, 5 + 45 * row + 20}; }
 Point SecondColumn(int row) { return {125, 5 + 45 * row + 20}; }
-std::string Click(Point p) { return "click " + std::to_string(p.X) + " " + std::to_string(p.Y) + "\n"; }
+std::string Click(Point p) {
+  return "click " + std::to_string(p.X) + " " + std::to_string(p.Y) + "\n";
+}
 
 // With TARNVEIL_SHOTS set to a folder, the scripts also write screenshots there.
 std::string Shot(const char* name) {
@@ -79,7 +82,8 @@ TEST_F(SystemMenuTest, EndTurnEntryFollowsThePhase) {
 // "いいえ" leaves the menu open; a right click then closes it.
 TEST_F(SystemMenuTest, NoToEndTurnKeepsMenuOpen) {
   ScenarioState.TurnPhase = 1;
-  RunMenu("move 30 110\nframes 2\n" + Shot("h14-system-menu.png") + Click(FirstColumn(2)) + "frames 2\nkey Space\nframes 3\nrclick 400 400\n");
+  RunMenu("move 30 110\nframes 2\n" + Shot("h14-system-menu.png") + Click(FirstColumn(2)) +
+          "frames 2\nkey Space\nframes 3\nrclick 400 400\n");
   EXPECT_EQ(QuitFlag, 0);
   EXPECT_EQ(SceneId, 1);
   EXPECT_EQ(CurrentCountry, 1);
@@ -121,7 +125,8 @@ TEST_F(SystemMenuTest, LoadFromMenuRestoresAndCloses) {
 // Saving from the menu writes the slot and keeps the list open until a right click.
 TEST_F(SystemMenuTest, SaveFromMenuWritesSlot) {
   RunMenu("frames 2\n" + Click(SecondColumn(0)) + "frames 3\nclick 300 391\nframes 2\nkey Enter\n" +
-          "frames 20\n" + Shot("h14-save-list.png") + "rclick 300 391\nframes 3\nrclick 400 400\nframes 2\n");
+          "frames 20\n" + Shot("h14-save-list.png") +
+          "rclick 300 391\nframes 3\nrclick 400 400\nframes 2\n");
   EXPECT_EQ(QuitFlag, 0);
   EXPECT_TRUE(IsCampaignSlotValid(7));
   EXPECT_TRUE(HasSaveNotice("セーブ完了"));
@@ -135,7 +140,9 @@ TEST_F(SystemMenuTest, SettingsScreenChangesSettings) {
   ASSERT_NE(MusicChannels[0], -1);
   ClearHeadlessSoundLog();
   std::string script = "frames 2\n" + Click(SecondColumn(2)) + "frames 2\n";
-  auto clickAt = [](int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\nframes 2\n"; };
+  auto clickAt = [](int x, int y) {
+    return "click " + std::to_string(x) + " " + std::to_string(y) + "\nframes 2\n";
+  };
   for (int i = 0; i < 7; i++) script += clickAt(345, 25);  // 戦闘アニメ: 0..5 wraps, ends at 1
   for (int i = 0; i < 3; i++) script += clickAt(25, 25);   // 音楽: off, on, off
   script += clickAt(170, 25) + clickAt(345, 65) + clickAt(345, 45) + clickAt(170, 65);
@@ -157,7 +164,8 @@ TEST_F(SystemMenuTest, SettingsScreenChangesSettings) {
   for (const std::string& line : GetHeadlessSoundLog()) {
     if (line == "stop " + channel || line == "play " + channel + " loop") music.push_back(line);
   }
-  EXPECT_EQ(music, (std::vector<std::string>{"stop " + channel, "play " + channel + " loop", "stop " + channel}));
+  EXPECT_EQ(music, (std::vector<std::string>{"stop " + channel, "play " + channel + " loop",
+                                             "stop " + channel}));
   // With mouse moving off the pointer stays where the player left it.
   int x = 0, y = 0;
   GetMousePosition(&x, &y);
@@ -170,8 +178,8 @@ TEST_F(SystemMenuTest, AideFacesAreCollectedOnce) {
   ClassDefinitions[4].DefaultFaces[1] = 140;
   struct {
     int Id, Kind, Country, Face, Gender, Nature;
-  } people[] = {{10, 3, 1, 50, 0, 0}, {11, 3, 1, 20, 0, 0}, {12, 2, 1, 50, 0, 0},
-                {13, 0, 1, 70, 0, 0}, {14, 3, 2, 80, 0, 0}, {15, 3, 1, 0, 1, 0},
+  } people[] = {{10, 3, 1, 50, 0, 0},  {11, 3, 1, 20, 0, 0}, {12, 2, 1, 50, 0, 0},
+                {13, 0, 1, 70, 0, 0},  {14, 3, 2, 80, 0, 0}, {15, 3, 1, 0, 1, 0},
                 {16, 3, 1, 201, 0, 0}, {17, 3, 1, 90, 0, 2}};
   for (const auto& p : people) {
     CharacterProfiles[p.Id].PersonalId = p.Id;

@@ -73,7 +73,8 @@ class TurnWorldTest : public HeadlessTest {
   }
 
   // A division of the given members; the leader's base is its home.
-  static void AddDivision(int d, int country, std::initializer_list<int> members, int status, int cell) {
+  static void AddDivision(int d, int country, std::initializer_list<int> members, int status,
+                          int cell) {
     Division& v = Divisions[d];
     int slot = 0;
     for (int m : members) {

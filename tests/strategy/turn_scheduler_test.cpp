@@ -1,3 +1,5 @@
+#include "strategy/turn_scheduler.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "com/com_turn.h"
 #include "frame/ui/menu.h"
-#include "strategy/turn_scheduler.h"
 #include "tests/strategy/turn_fixture.h"
 
 namespace {
@@ -26,7 +27,8 @@ std::vector<Pick> RunOneRound() {
     if (SceneId == 2) {
       ScheduleNextTurn();
     } else if (SceneId == 1) {
-      picks.push_back({ScenarioState.TurnPhase, ScenarioState.PhasePassCount, CurrentCountry, ScenarioState.TimeOfDay});
+      picks.push_back({ScenarioState.TurnPhase, ScenarioState.PhasePassCount, CurrentCountry,
+                       ScenarioState.TimeOfDay});
       RunComCountryTurn();
     } else {
       break;
@@ -54,7 +56,7 @@ TEST_F(TurnSchedulerTest, PicksByPrestigeWithTiesToTheLowerId) {
   const Case cases[] = {
       {{{3, 50}, {1, 50}, {2, 80}}, 0, {2, 1, 3}},
       {{{7, 10}, {4, 300}, {5, 300}, {6, 0}}, 0, {4, 5, 7, 6}},
-      {{{1, 5}, {2, 5}}, 1, {1, 2, 199}},   // the monster side last, in tactics only
+      {{{1, 5}, {2, 5}}, 1, {1, 2, 199}},  // the monster side last, in tactics only
       {{{1, 5}, {2, 9}}, 2, {2, 1}},
   };
   for (const Case& c : cases) {
@@ -175,8 +177,8 @@ TEST_F(TurnSchedulerTest, DownedMembersComeBackBetweenPasses) {
   AddCharacter(12, 1, 1, 1);
   AddCharacter(13, 1, 1, 1);
   AddCharacter(14, 1, 1, 1);
-  AddDivision(1, 1, {11, 12}, 1, Bases[1].Cell);          // standing by in the castle
-  AddDivision(2, 1, {13, 14}, 2, Bases[1].Cell + 40);     // on the field, far from bases
+  AddDivision(1, 1, {11, 12}, 1, Bases[1].Cell);       // standing by in the castle
+  AddDivision(2, 1, {13, 14}, 2, Bases[1].Cell + 40);  // on the field, far from bases
   CharacterStates[12].Hp = 0;
   CharacterStates[14].Hp = 0;
   CharacterProfiles[14].Nature = 2;
@@ -222,8 +224,8 @@ TEST_F(TurnSchedulerTest, RevivalOfACharacterWithoutLifeLetsHimGo) {
 
 TEST_F(TurnSchedulerTest, PassHealingAddsItsBonuses) {
   struct Case {
-    int status;      // of the character
-    int nearOwnBase; // the division stands on its own castle
+    int status;       // of the character
+    int nearOwnBase;  // the division stands on its own castle
     int nature;
     int skill79;
     int expectHp;
@@ -232,8 +234,7 @@ TEST_F(TurnSchedulerTest, PassHealingAddsItsBonuses) {
       {1, 0, 0, 0, 30},  // 20 % standing by
       {2, 0, 0, 0, 10},  // nothing on the field
       {2, 1, 0, 0, 20},  // own castle underfoot
-      {2, 1, 3, 1, 40},
-      {1, 1, 2, 1, 60},
+      {2, 1, 3, 1, 40}, {1, 1, 2, 1, 60},
   };
   for (const Case& c : cases) {
     ResetWorldForTest();
@@ -245,7 +246,8 @@ TEST_F(TurnSchedulerTest, PassHealingAddsItsBonuses) {
     CharacterProfiles[11].Nature = c.nature;
     if (c.skill79) CharacterProfiles[11].EquippedSkills[0] = 79;
     ApplyPassHealing(11);
-    EXPECT_EQ(CharacterStates[11].Hp, c.expectHp) << c.status << " " << c.nearOwnBase << " " << c.nature;
+    EXPECT_EQ(CharacterStates[11].Hp, c.expectHp)
+        << c.status << " " << c.nearOwnBase << " " << c.nature;
   }
   CharacterStates[11].Hp = 95;
   ApplyPassHealing(11);

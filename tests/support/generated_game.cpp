@@ -41,7 +41,8 @@ std::string GeneratedGameFolder() {
   if (!gFolder.tried) {
     gFolder.tried = 1;
     const std::string dir =
-        (std::filesystem::temp_directory_path() / ("tarnveil-game-" + std::to_string(getpid()))).string();
+        (std::filesystem::temp_directory_path() / ("tarnveil-game-" + std::to_string(getpid())))
+            .string();
     if (GenerateGameFolderInto(dir)) {
       gFolder.path = dir;
     } else {
@@ -56,9 +57,9 @@ int CopyGeneratedGameInto(const std::string& dir) {
   const std::string data = GeneratedGameFolder();
   if (data.empty()) return 0;
   std::error_code ec;
-  std::filesystem::copy(data, dir,
-                        std::filesystem::copy_options::recursive |
-                            std::filesystem::copy_options::overwrite_existing,
-                        ec);
+  std::filesystem::copy(
+      data, dir,
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing,
+      ec);
   return ec ? 0 : 1;
 }

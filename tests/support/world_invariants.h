@@ -5,8 +5,8 @@
 
 #include "tools/worldcheck/world_invariants.h"
 
-#define EXPECT_WORLD_VALID()                    \
-  do {                                          \
+#define EXPECT_WORLD_VALID()                      \
+  do {                                            \
     std::string broken_ = CheckWorldInvariants(); \
-    EXPECT_TRUE(broken_.empty()) << broken_;    \
+    EXPECT_TRUE(broken_.empty()) << broken_;      \
   } while (0)

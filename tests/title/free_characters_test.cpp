@@ -1,3 +1,5 @@
+#include "title/free_characters.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,7 +18,6 @@
 #include "roster/roster_rules.h"
 #include "tests/support/world_fixture.h"
 #include "tests/support/world_invariants.h"
-#include "title/free_characters.h"
 
 namespace {
 
@@ -37,10 +38,10 @@ class FreeCharacterTest : public ::testing::Test {
     SystemRecord.InstallIdA = 11;
     SystemRecord.InstallIdB = 12;
     // The kit items, each of a type its class can use.
-    const int kTypes[][2] = {{1, 1},  {2, 10}, {3, 11}, {4, 4},  {5, 7},   {6, 10}, {7, 11}, {8, 2},
-                             {9, 10}, {13, 11}, {14, 12}, {16, 3}, {17, 10}, {33, 4}, {34, 7}, {35, 12},
-                             {47, 5}, {95, 6}, {100, 1}, {102, 10}, {103, 12}, {104, 5}, {105, 6},
-                             {106, 12}, {118, 2}};
+    const int kTypes[][2] = {
+        {1, 1},   {2, 10},   {3, 11},   {4, 4},   {5, 7},   {6, 10},   {7, 11},  {8, 2},  {9, 10},
+        {13, 11}, {14, 12},  {16, 3},   {17, 10}, {33, 4},  {34, 7},   {35, 12}, {47, 5}, {95, 6},
+        {100, 1}, {102, 10}, {103, 12}, {104, 5}, {105, 6}, {106, 12}, {118, 2}};
     for (const auto& t : kTypes) {
       ItemDefinitions[t[0]].Type = t[1];
       ItemTemplates[t[0]].ItemId = t[0];
@@ -116,7 +117,8 @@ TEST_F(FreeCharacterTest, ScenariosOneAndTwoGatherTheFirstFiveInBase32) {
         EXPECT_EQ(s.Base, 32) << "character " << id;
       } else {
         owners.insert(Bases[s.Base].Owner);
-        EXPECT_TRUE(c.owners.count(Bases[s.Base].Owner)) << "character " << id << " base " << s.Base;
+        EXPECT_TRUE(c.owners.count(Bases[s.Base].Owner))
+            << "character " << id << " base " << s.Base;
       }
       EXPECT_EQ(s.Cell, Bases[s.Base].Cell);
       EXPECT_EQ(s.Country, 0);
@@ -147,7 +149,8 @@ TEST_F(FreeCharacterTest, LaterScenariosLeaveThemAtUnownedTownsAndCastles) {
   std::set<int> bases;
   for (int id : FreeCharacters()) bases.insert(CharacterStates[id].Base);
   EXPECT_EQ(bases, (std::set<int>{6, 32}));
-  for (int id : FreeCharacters()) EXPECT_EQ(CharacterStates[id].Cell, Bases[CharacterStates[id].Base].Cell);
+  for (int id : FreeCharacters())
+    EXPECT_EQ(CharacterStates[id].Cell, Bases[CharacterStates[id].Base].Cell);
 }
 
 TEST_F(FreeCharacterTest, EveryCharacterKeepsTheRules) {
@@ -247,9 +250,10 @@ TEST_F(FreeCharacterTest, StartingKitsByClass) {
     std::set<int> items;
   };
   const Case cases[] = {
-      {2, 0, {5, 6}},       {4, 0, {4, 2}},         {6, 0, {5, 7}},          {7, 0, {34, 6}},
-      {8, 0, {104, 9, 13}}, {8, 104, {47, 9, 13}},  {9, 0, {105, 9, 14}},    {9, 105, {95, 9, 14}},
-      {10, 0, {34, 17, 35}}, {12, 0, {100, 102, 103}}, {13, 0, {118, 102, 103}}, {14, 0, {5, 6, 14}},
+      {2, 0, {5, 6}},           {4, 0, {4, 2}},           {6, 0, {5, 7}},
+      {7, 0, {34, 6}},          {8, 0, {104, 9, 13}},     {8, 104, {47, 9, 13}},
+      {9, 0, {105, 9, 14}},     {9, 105, {95, 9, 14}},    {10, 0, {34, 17, 35}},
+      {12, 0, {100, 102, 103}}, {13, 0, {118, 102, 103}}, {14, 0, {5, 6, 14}},
       {16, 0, {33, 9, 13}},
   };
   for (const Case& c : cases) {
@@ -266,7 +270,8 @@ TEST_F(FreeCharacterTest, StartingKitsByClass) {
     GiveStartingEquipment(1);
     std::set<int> got;
     for (int s = 0; s < 4; s++) {
-      if (CharacterEquipmentSets[1].Slots[s].ItemId != 0) got.insert(CharacterEquipmentSets[1].Slots[s].ItemId);
+      if (CharacterEquipmentSets[1].Slots[s].ItemId != 0)
+        got.insert(CharacterEquipmentSets[1].Slots[s].ItemId);
     }
     EXPECT_EQ(got, c.items) << "class " << c.cls << " held " << c.held;
   }
@@ -294,11 +299,7 @@ TEST_F(FreeCharacterTest, DrawnSkillsNeedTheirWeapons) {
     std::set<int> allowed;
   };
   const Case cases[] = {
-      {{}, {}},
-      {{5}, {3, 11}},
-      {{5, 6}, {3, 11, 37}},
-      {{1}, {4, 5, 62}},
-      {{4}, {62}},
+      {{}, {}}, {{5}, {3, 11}}, {{5, 6}, {3, 11, 37}}, {{1}, {4, 5, 62}}, {{4}, {62}},
   };
   for (const Case& c : cases) {
     std::set<int> learnt;

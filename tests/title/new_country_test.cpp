@@ -1,5 +1,7 @@
 // The new country of registered characters, driven by scripted clicks over
 // scenario 5's preview on the generated data set.
+#include "title/new_country.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,7 +19,6 @@
 #include "tests/support/generated_game.h"
 #include "tests/support/world_fixture.h"
 #include "tests/support/world_invariants.h"
-#include "title/new_country.h"
 #include "title/scenario_select.h"
 #include "title/title_scene.h"
 
@@ -81,18 +82,24 @@ TEST_F(NewCountryTest, Choices) {
   };
   const Case cases[] = {
       {"sovereign alone", Place(1) + Row(0) + kDecide + kYes, 1, {200, 0, 0, 0, 0}},
-      {"sovereign and a follower", Place(1) + Row(1) + Place(3) + Row(0) + kDecide + kYes, 1,
+      {"sovereign and a follower",
+       Place(1) + Row(1) + Place(3) + Row(0) + kDecide + kYes,
+       1,
        {201, 0, 200, 0, 0}},
       // Row 0 is the sovereign already and row 2 another installation's:
       // clicks on them leave the list open; the cancel empties the place.
-      {"taken and foreign entries greyed", Place(1) + Row(0) + Place(2) + Row(0) + Row(2) +
-                                               kCancel + kDecide + kYes,
-       1, {200, 0, 0, 0, 0}},
-      {"emptied sovereign greys decide", Place(1) + Row(0) + Place(1) + kCancel + kDecide +
-                                             kYes + kCancel,
-       0, {0, 0, 0, 0, 0}},
-      {"no to the question stays", Place(1) + Row(0) + kDecide + "key Space\nframes 2\n" + kCancel,
-       0, {0, 0, 0, 0, 0}},
+      {"taken and foreign entries greyed",
+       Place(1) + Row(0) + Place(2) + Row(0) + Row(2) + kCancel + kDecide + kYes,
+       1,
+       {200, 0, 0, 0, 0}},
+      {"emptied sovereign greys decide",
+       Place(1) + Row(0) + Place(1) + kCancel + kDecide + kYes + kCancel,
+       0,
+       {0, 0, 0, 0, 0}},
+      {"no to the question stays",
+       Place(1) + Row(0) + kDecide + "key Space\nframes 2\n" + kCancel,
+       0,
+       {0, 0, 0, 0, 0}},
       {"right click goes back", Place(1) + Row(0) + kCancel, 0, {0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {

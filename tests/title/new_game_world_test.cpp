@@ -93,7 +93,8 @@ TEST_F(NewGameWorldTest, ScenariosOneAndTwoPlaceFreeCharactersAndRollEveryChest)
       if (i < 5) {
         EXPECT_EQ(s.Base, 32) << "character " << id;
       } else {
-        EXPECT_TRUE(c.owners.count(Bases[s.Base].Owner)) << "character " << id << " at base " << s.Base;
+        EXPECT_TRUE(c.owners.count(Bases[s.Base].Owner))
+            << "character " << id << " at base " << s.Base;
       }
       EXPECT_EQ(s.Cell, Bases[s.Base].Cell) << "character " << id;
       EXPECT_TRUE(p.StartClass < 8 || p.StartClass == 11) << "class " << p.StartClass;

@@ -1,5 +1,7 @@
 // The play records: the play time's layout, the registry browser's pages and
 // deletion (files included), and the catalogue of obtained items.
+#include "title/play_records.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,7 +20,6 @@
 #include "tests/frame/ui_fixture.h"
 #include "tests/support/generated_game.h"
 #include "tests/support/world_fixture.h"
-#include "title/play_records.h"
 #include "title/title_scene.h"
 
 namespace {
@@ -31,8 +32,8 @@ TEST(PlayTimeLayoutTest, HoursRightAlignedAndMinutesPadded) {
     int hours, minutes, hoursX, minutesX, zeroX;
   };
   const Case cases[] = {
-      {5, 3, 437, 467, 460},    {0, 0, 437, 467, 460},   {9, 10, 437, 460, -1},
-      {10, 59, 430, 460, -1},   {99, 9, 430, 467, 460},  {100, 30, 423, 460, -1},
+      {5, 3, 437, 467, 460},   {0, 0, 437, 467, 460},  {9, 10, 437, 460, -1},
+      {10, 59, 430, 460, -1},  {99, 9, 430, 467, 460}, {100, 30, 423, 460, -1},
       {999, 0, 423, 467, 460},
   };
   for (const Case& c : cases) {

@@ -1,3 +1,5 @@
+#include "title/random_names.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 #include "model/character.h"
 #include "platform/platform.h"
 #include "tests/support/world_fixture.h"
-#include "title/random_names.h"
 
 namespace {
 
@@ -23,15 +24,15 @@ TEST(RandomNames, CleanUpDropsDoubledAndAwkwardCharacters) {
     const char* name;
   };
   const Case cases[] = {
-      {"ミミク", "ミク"},          // a doubled character goes
-      {"アーク", "アーク"},        // a long vowel after a vowel stays
-      {"ララララ", "ラララ"},      // ラ doubled in the first half goes, in the second half stays
+      {"ミミク", "ミク"},      // a doubled character goes
+      {"アーク", "アーク"},    // a long vowel after a vowel stays
+      {"ララララ", "ラララ"},  // ラ doubled in the first half goes, in the second half stays
       {"ルルルル", "ルルル"},
-      {"ミミミミ", "ミ"},          // other characters never double
+      {"ミミミミ", "ミ"},  // other characters never double
       {"ナナ", "ナ"},
-      {"ンーク", "ンク"},          // no long vowel after ン or ッ
+      {"ンーク", "ンク"},  // no long vowel after ン or ッ
       {"ッーク", "ック"},
-      {"アーッス", "アース"},      // no ッ after a long vowel
+      {"アーッス", "アース"},                          // no ッ after a long vowel
       {"アイウエオカキクケコ", "アイウエオカキクケ"},  // nine characters at most
   };
   for (const Case& c : cases) EXPECT_EQ(Clean(c.raw), c.name) << c.raw;
@@ -50,7 +51,8 @@ TEST(RandomNames, AppendingKeepsWholeCharactersInsideTheBuffer) {
       const int length = static_cast<int>(std::strlen(buffer));
       ASSERT_LT(length, size > 0 ? size : 1) << "size " << size;
       ASSERT_EQ(length % 2, 0) << "size " << size;
-      for (int i = size; i < static_cast<int>(sizeof buffer); i++) ASSERT_EQ(buffer[i], 'x') << "size " << size;
+      for (int i = size; i < static_cast<int>(sizeof buffer); i++)
+        ASSERT_EQ(buffer[i], 'x') << "size " << size;
     }
   }
 }

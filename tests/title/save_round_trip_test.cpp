@@ -45,23 +45,23 @@ const std::string kSaveThenLoadFromTitle =
     "frames 2\n"
     "rclick 400 300\n"
     "frames 3\n"
-    "click 125 25\n"       // セーブ
+    "click 125 25\n"  // セーブ
     "frames 3\n"
-    "click 300 266\n"      // slot 3's row
+    "click 300 266\n"  // slot 3's row
     "frames 2\n"
-    "key Enter\n"          // yes
+    "key Enter\n"  // yes
     "frames 20\n"
-    "rclick 300 266\n"     // leave the slot screen
+    "rclick 300 266\n"  // leave the slot screen
     "frames 3\n"
-    "click 125 160\n"      // タイトルへ
+    "click 125 160\n"  // タイトルへ
     "frames 2\n"
-    "key Enter\n"          // yes: scene 50
-    "frames 150\n"         // fade out, the title intro runs out
-    "click 400 360\n"      // the menu's second entry: the load list
+    "key Enter\n"      // yes: scene 50
+    "frames 150\n"     // fade out, the title intro runs out
+    "click 400 360\n"  // the menu's second entry: the load list
     "frames 3\n"
-    "click 300 266\n"      // slot 3
+    "click 300 266\n"  // slot 3
     "frames 2\n"
-    "key Enter\n";         // yes
+    "key Enter\n";  // yes
 
 struct SceneWords {
   int Scene, Country, Background, View, ScrollX, ScrollY, Phase, Pass, Turn;
@@ -69,15 +69,21 @@ struct SceneWords {
 };
 
 SceneWords CurrentScene() {
-  return {SceneId,      CurrentCountry, BackgroundMode,           MapViewMode,
-          MapScrollX,   MapScrollY,     ScenarioState.TurnPhase, ScenarioState.PhasePassCount,
+  return {SceneId,
+          CurrentCountry,
+          BackgroundMode,
+          MapViewMode,
+          MapScrollX,
+          MapScrollY,
+          ScenarioState.TurnPhase,
+          ScenarioState.PhasePassCount,
           ScenarioState.TotalTurn};
 }
 
 std::ostream& operator<<(std::ostream& out, const SceneWords& s) {
-  return out << "scene " << s.Scene << " country " << s.Country << " background " << s.Background << " view "
-             << s.View << " scroll " << s.ScrollX << "," << s.ScrollY << " phase " << s.Phase << " pass " << s.Pass
-             << " turn " << s.Turn;
+  return out << "scene " << s.Scene << " country " << s.Country << " background " << s.Background
+             << " view " << s.View << " scroll " << s.ScrollX << "," << s.ScrollY << " phase "
+             << s.Phase << " pass " << s.Pass << " turn " << s.Turn;
 }
 
 // One run from the title: kRoundsBeforeSave rounds, then at the player's
@@ -92,14 +98,14 @@ struct RoundTrip {
   int Loaded = 0;
   int InvariantErrors = 0;
   std::vector<std::string> Notices;
-  TableSnapshot SavePoint;     // the world as the save turn began (run without a save)
-  TableSnapshot Saved;         // the world as the save ended
-  std::string SavedFileDiff;   // tables whose slot file differs from the world saved
+  TableSnapshot SavePoint;    // the world as the save turn began (run without a save)
+  TableSnapshot Saved;        // the world as the save ended
+  std::string SavedFileDiff;  // tables whose slot file differs from the world saved
   SceneWords SavedScene{};
   SaveSlotHeader HeadersAtTitle[kSaveSlotCount]{};
   TableSnapshot AfterLoad;
   SceneWords LoadedScene{};
-  std::string LoadBroken;      // invariants after the load
+  std::string LoadBroken;  // invariants after the load
   TableSnapshot Final;
 };
 RoundTrip Trip;
@@ -238,9 +244,11 @@ class SaveRoundTripTest : public TitleGameTest {
     // stands is put back before each run and at the end.
     saves_ = std::filesystem::path(folder_) / "savedata";
     backup_ = std::filesystem::path(folder_ + "-savedata");
-    for (int i = 0; i <= kSlotIndex; i++) std::filesystem::remove_all(saves_ / ("save" + std::to_string(i)));
+    for (int i = 0; i <= kSlotIndex; i++)
+      std::filesystem::remove_all(saves_ / ("save" + std::to_string(i)));
     std::filesystem::remove_all(backup_);
-    if (std::filesystem::exists(saves_)) std::filesystem::copy(saves_, backup_, std::filesystem::copy_options::recursive);
+    if (std::filesystem::exists(saves_))
+      std::filesystem::copy(saves_, backup_, std::filesystem::copy_options::recursive);
   }
   void TearDown() override {
     NoticeHook = nullptr;
@@ -253,7 +261,8 @@ class SaveRoundTripTest : public TitleGameTest {
 
   void RestoreSaves() {
     std::filesystem::remove_all(saves_);
-    if (std::filesystem::exists(backup_)) std::filesystem::copy(backup_, saves_, std::filesystem::copy_options::recursive);
+    if (std::filesystem::exists(backup_))
+      std::filesystem::copy(backup_, saves_, std::filesystem::copy_options::recursive);
   }
 
   // A new game of scenario 1 from start-up, played as RoundTrip describes.
@@ -286,7 +295,8 @@ TEST_F(SaveRoundTripTest, SlotThreeLoadedFromTheTitleGivesTheSavedWorldAndTheSam
   ASSERT_EQ(saved.TitleRuns, 2) << "the game did not go back to the title";
   ASSERT_EQ(saved.Loaded, 1) << "the title did not load slot 3";
   ASSERT_FALSE(saved.Saved.empty()) << "the save did not finish";
-  EXPECT_TRUE(saved.SavedFileDiff.empty()) << "slot files differing from the world: " << saved.SavedFileDiff;
+  EXPECT_TRUE(saved.SavedFileDiff.empty())
+      << "slot files differing from the world: " << saved.SavedFileDiff;
 
   // The title's list: slots 1 and 2 empty, slot 3 of this installation.
   EXPECT_EQ(saved.HeadersAtTitle[0].InUse, 0);

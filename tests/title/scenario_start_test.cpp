@@ -1,3 +1,5 @@
+#include "title/scenario_start.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,7 +13,6 @@
 #include "platform/platform.h"
 #include "tests/support/world_fixture.h"
 #include "tests/support/world_invariants.h"
-#include "title/scenario_start.h"
 
 namespace {
 
@@ -83,7 +84,8 @@ TEST_F(ScenarioStartTest, AGarrisonIsFiveMembersWithTheStandardItems) {
     EXPECT_GE(leader, 21);
     EXPECT_LE(leader, 102);
     const int items[] = {10, 10, 10, 19, 0};
-    for (int s = 0; s < 5; s++) EXPECT_EQ(DivisionItemSets[d].Slots[s].ItemId, items[s]) << "slot " << s;
+    for (int s = 0; s < 5; s++)
+      EXPECT_EQ(DivisionItemSets[d].Slots[s].ItemId, items[s]) << "slot " << s;
   }
   EXPECT_EQ(divisions, 3);
   RecountCountryResources(1);
@@ -115,12 +117,12 @@ TEST_F(ScenarioStartTest, FullTablesMakeNoGarrisonAndNoCountry) {
 TEST_F(ScenarioStartTest, RandomCountriesTakeACastleAndNearbyLandOnly) {
   ScenarioState.ScenarioNumber = 3;
   AddBase(1, 10, 10, kCastle, 0);
-  AddBase(2, 14, 14, kTown, 0);     // 8 cells away
-  AddBase(3, 60, 60, kTown, 0);     // far away
-  AddBase(4, 12, 10, 15, 0);        // a dungeon is never taken
-  AddCharacter(1, 1, 0, 0);         // random free characters
+  AddBase(2, 14, 14, kTown, 0);  // 8 cells away
+  AddBase(3, 60, 60, kTown, 0);  // far away
+  AddBase(4, 12, 10, 15, 0);     // a dungeon is never taken
+  AddCharacter(1, 1, 0, 0);      // random free characters
   AddCharacter(2, 1, 0, 0);
-  AddCharacter(3, 0, 0, 0);         // an ordinary unique cannot found in scenario 3
+  AddCharacter(3, 0, 0, 0);  // an ordinary unique cannot found in scenario 3
   CreateRandomCountries();
 
   int made = 0;
@@ -167,8 +169,8 @@ TEST_F(ScenarioStartTest, NoFreeUniqueMeansNoRandomCountry) {
 
 TEST_F(ScenarioStartTest, PickFreeBaseReachesTwelveCells) {
   AddBase(1, 10, 10, kCastle, 4);
-  AddBase(2, 16, 16, kTown, 0);   // 12 cells
-  AddBase(3, 17, 16, kTown, 0);   // 13 cells
+  AddBase(2, 16, 16, kTown, 0);  // 12 cells
+  AddBase(3, 17, 16, kTown, 0);  // 13 cells
   for (int i = 0; i < 20; i++) EXPECT_EQ(PickFreeBase(4, 1), 2);
   EXPECT_EQ(PickFreeBase(4, 0), 0);  // no unowned castle
 }

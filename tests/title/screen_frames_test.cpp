@@ -23,9 +23,9 @@
 namespace {
 
 // The run: intro and title menu, scenario list, the first turn of scenario 1
-// (its phase notice closed) on the world view through its five display modes, the field view scrolled
-// both ways, the depth view scrolled back, the system menu over it, and back
-// to the field and world views.
+// (its phase notice closed) on the world view through its five display modes, the field view
+// scrolled both ways, the depth view scrolled back, the system menu over it, and back to the field
+// and world views.
 constexpr const char* kRun =
     "frames 20\n"
     "frames 75\n"
@@ -129,7 +129,8 @@ TEST_F(ScreenFramesTest, AScriptedRunDrawsTheRecordedFrames) {
   }
   if (std::getenv("TARNVEIL_PRINT_FRAME_DIGESTS")) {
     std::printf("frames: %zu\n", gFrames.size());
-    for (uint64_t d : digests) std::printf("    0x%016llxull,\n", static_cast<unsigned long long>(d));
+    for (uint64_t d : digests)
+      std::printf("    0x%016llxull,\n", static_cast<unsigned long long>(d));
   }
   const std::vector<uint64_t> recorded(std::begin(kDigests), std::end(kDigests));
   ASSERT_EQ(digests.size(), recorded.size()) << "frames: " << gFrames.size();

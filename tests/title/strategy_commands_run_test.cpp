@@ -14,16 +14,16 @@
 #include "model/scenario_state.h"
 #include "model/storehouse.h"
 #include "model/world_tables.h"
+#include "roster/lists.h"
 #include "strategy/crafting.h"
 #include "strategy/market.h"
-#include "roster/lists.h"
 #include "strategy/modification.h"
 #include "strategy/organise.h"
 #include "strategy/recruit.h"
 #include "strategy/reserve_storage.h"
-#include "strategy/training.h"
 #include "strategy/shops.h"
 #include "strategy/technology.h"
+#include "strategy/training.h"
 #include "tests/support/world_invariants.h"
 #include "title_game_fixture.h"
 
@@ -40,27 +40,28 @@ const std::string kScript =
     std::string(kToScenarioList) +
     "click 340 108\nframes 45\nkey Enter\nuntil-scene 2 200\nuntil-scene 1 200\nframes 2\n"
     "key Enter\nframes 2\n"  // closes the phase notice
-    "rclick 400 300\nframes 3\n" + SaveInto(216) +
-    "click 25 25\nframes 3\n"                      // 戦略
-    "click 30 70\nframes 3\n"                      // アイテム
-    "click 30 160\nframes 3\n"                     // 他製作
-    "click 60 32\nframes 3\n"                      // the first recipe
-    "click 510 325\nframes 45\n"                   // 決定, the crafted-item scene
+    "rclick 400 300\nframes 3\n" +
+    SaveInto(216) +
+    "click 25 25\nframes 3\n"     // 戦略
+    "click 30 70\nframes 3\n"     // アイテム
+    "click 30 160\nframes 3\n"    // 他製作
+    "click 60 32\nframes 3\n"     // the first recipe
+    "click 510 325\nframes 45\n"  // 決定, the crafted-item scene
     "rclick 400 300\nframes 3\n"
-    "click 125 70\nframes 3\n"                     // 購入
+    "click 125 70\nframes 3\n"  // 購入
     "click 60 32\nframes 3\nrclick 400 300\nframes 3\n"
-    "click 125 115\nframes 3\n"                    // 売却
+    "click 125 115\nframes 3\n"  // 売却
     "click 60 32\nframes 3\nrclick 400 300\nframes 3\n"
     "rclick 400 300\nframes 3\n"
-    "click 30 115\nframes 3\n"                     // 物資
-    "click 25 25\nframes 3\n"                      // 購入: 3 of 鉄
+    "click 30 115\nframes 3\n"  // 物資
+    "click 25 25\nframes 3\n"   // 購入: 3 of 鉄
     "click 30 45\nframes 3\nkey 3\nframes 1\nrclick 400 300\nframes 3\n"
     "click 370 250\nframes 3\nrclick 400 300\nframes 3\n"
-    "click 25 70\nframes 3\n"                      // 売却: 2 of ハーブ
+    "click 25 70\nframes 3\n"  // 売却: 2 of ハーブ
     "click 30 185\nframes 3\nkey 2\nframes 1\nrclick 400 300\nframes 3\n"
     "click 370 250\nframes 3\nrclick 400 300\nframes 3\n"
     "rclick 400 300\nframes 3\n"
-    "click 30 25\nframes 3\n"                      // 技術: +1000 in melee
+    "click 30 25\nframes 3\n"  // 技術: +1000 in melee
     "click 310 28\nframes 2\nclick 22 322\nframes 200\n"
     "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\n" +
     SaveInto(241) + "quit\n";
@@ -155,9 +156,9 @@ TEST_F(StrategyCommandsRunTest, SlotTwoHoldsWhatTheRulesComputeFromSlotOne) {
   QuitFlag = 0;
 
   // The arithmetic the rules stand for, from slot 1's figures.
-  EXPECT_EQ(Countries[player].Fund, fundBefore - GetCraftCost(crafted) - ItemDefinitions[bought[0]].Price +
-                                        ItemDefinitions[sold[0]].Price / 2 - 3 * ironPrice +
-                                        2 * (herbPrice / 3) - 1000);
+  EXPECT_EQ(Countries[player].Fund,
+            fundBefore - GetCraftCost(crafted) - ItemDefinitions[bought[0]].Price +
+                ItemDefinitions[sold[0]].Price / 2 - 3 * ironPrice + 2 * (herbPrice / 3) - 1000);
   EXPECT_EQ(MaterialStocks[player].Amounts[1], iron + 3);
   EXPECT_EQ(MarketSupply[1], ironSupply - 3);
   EXPECT_EQ(MarketSupply[8], herbSupply + 2);
@@ -179,11 +180,12 @@ TEST_F(StrategyCommandsRunTest, SlotTwoHoldsWhatTheRulesComputeFromSlotOne) {
     }
   }
   EXPECT_EQ(compared, 8);
-  const int32_t investedRule[kTechFields] = {ScenarioState.TechInvested[0], ScenarioState.TechInvested[1],
-                                             ScenarioState.TechInvested[2], ScenarioState.TechInvested[3],
-                                             ScenarioState.TechInvested[4]};
+  const int32_t investedRule[kTechFields] = {
+      ScenarioState.TechInvested[0], ScenarioState.TechInvested[1], ScenarioState.TechInvested[2],
+      ScenarioState.TechInvested[3], ScenarioState.TechInvested[4]};
   LoadSlotTables(1);
-  for (int f = 0; f < kTechFields; f++) EXPECT_EQ(ScenarioState.TechInvested[f], investedRule[f]) << f;
+  for (int f = 0; f < kTechFields; f++)
+    EXPECT_EQ(ScenarioState.TechInvested[f], investedRule[f]) << f;
   EXPECT_WORLD_VALID();
 }
 
@@ -199,34 +201,41 @@ const std::string kPersonnelScript =
     std::string(kToScenarioList) +
     "click 340 108\nframes 3\nkey Enter\nuntil-scene 2 200\nuntil-scene 1 200\nframes 2\n"
     "click 400 300\nframes 3\n"
-    "rclick 400 300\nframes 3\n" + SaveInto(216) +
-    "click 25 25\nframes 3\n"                      // 戦略
-    "click 120 28\nframes 3\n"                     // 編成
+    "rclick 400 300\nframes 3\n" +
+    SaveInto(216) +
+    "click 25 25\nframes 3\n"                          // 戦略
+    "click 120 28\nframes 3\n"                         // 編成
     "click 30 45\nframes 3\nclick 82 427\nframes 3\n"  // the first row, 決定
-    "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\n" + SaveInto(241) +
-    "click 25 25\nframes 3\nclick 30 70\nframes 3\n"   // 戦略, アイテム
-    "click 120 28\nframes 3\n"                     // 改造
+    "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\n" +
+    SaveInto(241) +
+    "click 25 25\nframes 3\nclick 30 70\nframes 3\n"    // 戦略, アイテム
+    "click 120 28\nframes 3\n"                          // 改造
     "click 40 200\nframes 3\nclick 50 210\nframes 3\n"  // 対象, 倉庫のアイテム
-    "click 90 33\nframes 3\n"                      // the first item: the weapon
+    "click 90 33\nframes 3\n"                           // the first item: the weapon
     "click 40 245\nframes 3\nclick 40 255\nframes 3\n"  // 改造項目, Ａｔ強化
-    "click 40 290\nframes 3\n"                     // 決定
-    "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\nrclick 400 300\nframes 3\n" + SaveInto(266) +
-    "click 25 25\nframes 3\nclick 30 70\nframes 3\n"   // 戦略, アイテム
-    "click 210 28\nframes 3\n"                     // 予備倉庫
-    "click 60 20\nframes 3\n"                      // the first item
-    "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\nrclick 400 300\nframes 3\n" + SaveInto(291) +
+    "click 40 290\nframes 3\n"                          // 決定
+    "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\nrclick 400 300\nframes 3\n" +
+    SaveInto(266) +
+    "click 25 25\nframes 3\nclick 30 70\nframes 3\n"  // 戦略, アイテム
+    "click 210 28\nframes 3\n"                        // 予備倉庫
+    "click 60 20\nframes 3\n"                         // the first item
+    "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\nrclick 400 300\nframes 3\n" +
+    SaveInto(291) +
     "click 25 25\nframes 3\n"
-    "click 300 163\nframes 3\n"                    // 拠点委任: the world-map picker
+    "click 300 163\nframes 3\n"                         // 拠点委任: the world-map picker
     "click 255 98\nframes 3\nclick 255 98\nframes 3\n"  // ドリン城's mark (cell 38, 16), twice
-    "rclick 255 98\nframes 3\nrclick 400 300\nframes 3\n" + SaveInto(316) +
+    "rclick 255 98\nframes 3\nrclick 400 300\nframes 3\n" +
+    SaveInto(316) +
     "click 25 25\nframes 3\n"
-    "click 210 28\nframes 3\n"                     // 登用
+    "click 210 28\nframes 3\n"                           // 登用
     "click 100 37\nframes 3\nclick 205 317\nframes 3\n"  // the first row, はい
-    "rclick 400 300\nframes 3\n" + SaveInto(341) +
+    "rclick 400 300\nframes 3\n" +
+    SaveInto(341) +
     "click 25 25\nframes 3\n"
-    "click 210 208\nframes 3\n"                    // 訓練
+    "click 210 208\nframes 3\n"                           // 訓練
     "click 100 137\nframes 3\nclick 195 317\nframes 3\n"  // the sixth row (the recruit), はい
-    "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\n" + SaveInto(366) + "quit\n";
+    "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\n" +
+    SaveInto(366) + "quit\n";
 
 TEST_F(StrategyCommandsRunTest, PersonnelSavesDifferAsTheRulesCompute) {
   RunGame(kPersonnelScript);
@@ -261,7 +270,8 @@ TEST_F(StrategyCommandsRunTest, PersonnelSavesDifferAsTheRulesCompute) {
   LoadSlotTables(1);
   EXPECT_EQ(Countries[player].Fund, fund0 - CommonTemplates[type].Cost);
   EXPECT_EQ(commons(), commons0 + 1);
-  for (int m = 0; m < kMaterialPriceWords; m++) EXPECT_EQ(MaterialStocks[player].Amounts[m], stock0.Amounts[m] - price[m]) << m;
+  for (int m = 0; m < kMaterialPriceWords; m++)
+    EXPECT_EQ(MaterialStocks[player].Amounts[m], stock0.Amounts[m] - price[m]) << m;
   EXPECT_WORLD_VALID();
 
   // The people tables of the loaded slot, byte for byte, against those of
@@ -292,7 +302,8 @@ TEST_F(StrategyCommandsRunTest, PersonnelSavesDifferAsTheRulesCompute) {
   for (int slot = 0; slot < kStorehouseUsedSlots; slot++) {
     const int type = ItemDefinitionOf(Storehouses[player].Slots[slot].ItemId).Type;
     if (Storehouses[player].Slots[slot].ItemId > 0 && type >= 1 && type <= 11) {
-      SetItemListEntry(stored[n++], Storehouses[player].Slots[slot].ItemId, 0, kItemSourceStorehouse, slot, player);
+      SetItemListEntry(stored[n++], Storehouses[player].Slots[slot].ItemId, 0,
+                       kItemSourceStorehouse, slot, player);
     }
   }
   SortItemListByType(stored);
@@ -320,9 +331,11 @@ TEST_F(StrategyCommandsRunTest, PersonnelSavesDifferAsTheRulesCompute) {
   BuildReserveLists(player, own, reserve, &ownState, &reserveState);
   ASSERT_GT(own[0][0], 0);
   ASSERT_EQ(MoveStorehouseItem(own[0][3], player, kReserveStorehouse), 1);
-  std::vector<char> ruled(reinterpret_cast<const char*>(Storehouses), reinterpret_cast<const char*>(Storehouses) + sizeof Storehouses);
-  std::vector<char> ruledNames(reinterpret_cast<const char*>(StorehouseItemNames),
-                               reinterpret_cast<const char*>(StorehouseItemNames) + sizeof StorehouseItemNames);
+  std::vector<char> ruled(reinterpret_cast<const char*>(Storehouses),
+                          reinterpret_cast<const char*>(Storehouses) + sizeof Storehouses);
+  std::vector<char> ruledNames(
+      reinterpret_cast<const char*>(StorehouseItemNames),
+      reinterpret_cast<const char*>(StorehouseItemNames) + sizeof StorehouseItemNames);
   LoadSlotTables(3);
   EXPECT_TRUE(std::memcmp(ruled.data(), Storehouses, ruled.size()) == 0);
   EXPECT_TRUE(std::memcmp(ruledNames.data(), StorehouseItemNames, ruledNames.size()) == 0);

@@ -7,11 +7,11 @@
 
 #include "frame/globals.h"
 #include "frame/main_loop.h"
-#include "platform/headless.h"
 #include "model/character.h"
 #include "model/master_data.h"
 #include "model/scenario_state.h"
 #include "model/world_tables.h"
+#include "platform/headless.h"
 #include "roster/face_slots.h"
 #include "strategy/map/map_view.h"
 #include "tests/support/world_invariants.h"
@@ -109,7 +109,9 @@ TEST_F(TitleGameTest, ScenarioThreeLetsThePlayerTakeCountryFiveOnTheWorldMap) {
   RunGame(std::string(kToScenarioList) +
           "click 340 148\n"
           "frames 45\n"  // the transitions into the sovereign map
-          "click " + std::to_string(x) + " " + std::to_string(y) + "\n"
+          "click " +
+          std::to_string(x) + " " + std::to_string(y) +
+          "\n"
           "frames 3\n"
           "key Enter\n"
           "until-scene 2 200\n"
@@ -174,7 +176,8 @@ TEST_F(TitleGameTest, ScenarioListSettingHasItsParagraphGaps) {
   };
   const int lineTops[] = {280, 295, 325, 340, 370, 385, 400, 430, 445};
   for (int top : lineTops) EXPECT_GT(textRows(top + 3, top + 12), 20) << "a line at y " << top;
-  for (int gap : {310, 355, 415}) EXPECT_EQ(textRows(gap + 1, gap + 14), 0) << "a paragraph gap at y " << gap;
+  for (int gap : {310, 355, 415})
+    EXPECT_EQ(textRows(gap + 1, gap + 14), 0) << "a paragraph gap at y " << gap;
   EXPECT_EQ(textRows(461, 540), 0) << "nothing below the last line";
 }
 
@@ -227,7 +230,8 @@ TEST_F(TitleGameTest, ReturnToTitleResetsEveryTable) {
     ASSERT_EQ(Countries[c].Sovereign, 0) << "country " << c;
     ASSERT_EQ(Storehouses[c].Slots[0].ItemId, 0) << "country " << c;
   }
-  for (int d = 1; d <= kMaxDivisionId; d++) ASSERT_EQ(Divisions[d].Members[0], 0) << "division " << d;
+  for (int d = 1; d <= kMaxDivisionId; d++)
+    ASSERT_EQ(Divisions[d].Members[0], 0) << "division " << d;
   // Map 1 is back with unowned bases.
   int bases = 0;
   for (int b = 1; b <= kMaxBaseId; b++) {

@@ -21,7 +21,9 @@ class TitleGameTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     // A folder of the suite's own: its tests write saves into it.
-    folder_ = (std::filesystem::temp_directory_path() / ("tarnveil-title-" + std::to_string(getpid()))).string();
+    folder_ =
+        (std::filesystem::temp_directory_path() / ("tarnveil-title-" + std::to_string(getpid())))
+            .string();
     if (!GenerateGameFolderInto(folder_)) {
       std::filesystem::remove_all(folder_);
       folder_.clear();

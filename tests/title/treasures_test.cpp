@@ -1,3 +1,5 @@
+#include "title/treasures.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,7 +21,6 @@
 #include "platform/platform.h"
 #include "tests/support/world_fixture.h"
 #include "tests/support/world_invariants.h"
-#include "title/treasures.h"
 
 namespace {
 
@@ -70,13 +71,15 @@ TEST_F(TreasureTest, AreaCapsByDungeonAndQuestFloor) {
   struct Case {
     int dungeon, floor, cap;
   };
-  const Case cases[] = {{1, 0, 4},  {4, 0, 4},  {12, 0, 4},  {2, 0, 5},  {15, 0, 5}, {8, 0, 6},  {11, 0, 6},
-                        {6, 0, 7},  {17, 0, 7}, {80, 0, 6},  {84, 0, 6}, {18, 0, 0}, {0, 0, 0},  {85, 0, 0},
-                        {90, 0, 7}, {90, 4, 7}, {90, 5, 6},  {90, 9, 6}, {90, 10, 5}, {90, 14, 5}, {90, 15, 4},
-                        {90, 17, 4}, {90, 18, 3}, {90, 19, 3}, {90, -1, 0}, {90, 20, 0}};
+  const Case cases[] = {
+      {1, 0, 4},   {4, 0, 4},   {12, 0, 4},  {2, 0, 5},   {15, 0, 5},  {8, 0, 6},   {11, 0, 6},
+      {6, 0, 7},   {17, 0, 7},  {80, 0, 6},  {84, 0, 6},  {18, 0, 0},  {0, 0, 0},   {85, 0, 0},
+      {90, 0, 7},  {90, 4, 7},  {90, 5, 6},  {90, 9, 6},  {90, 10, 5}, {90, 14, 5}, {90, 15, 4},
+      {90, 17, 4}, {90, 18, 3}, {90, 19, 3}, {90, -1, 0}, {90, 20, 0}};
   for (const Case& c : cases) {
     CurrentFloor = c.floor;
-    EXPECT_EQ(GetAreaTreasureLevel(c.dungeon), c.cap) << "dungeon " << c.dungeon << " floor " << c.floor;
+    EXPECT_EQ(GetAreaTreasureLevel(c.dungeon), c.cap)
+        << "dungeon " << c.dungeon << " floor " << c.floor;
   }
   // Hard mode adds 0 or 1 to the table, not to the rift and quest rows.
   ScenarioState.HardMode = 1;
@@ -194,12 +197,12 @@ TEST_F(TreasureTest, RarityThresholds) {
     int item, level, tries, low, high;  // expected passes of tries
   };
   const Case cases[] = {
-      {10, 1, 500, 500, 500},       // item 10 always passes
-      {20, 9, 40000, 90, 200},      // T = 35 of 10001
-      {21, 5, 4000, 1250, 1550},    // T = 3500
-      {21, 7, 4000, 1650, 1950},    // T = 5000 x 90 / 100 = 4500
-      {22, 10, 40000, 45, 140},     // T = 25 x 70 / 100 = 17
-      {23, 7, 20000, 1200, 1600},   // T = 700
+      {10, 1, 500, 500, 500},      // item 10 always passes
+      {20, 9, 40000, 90, 200},     // T = 35 of 10001
+      {21, 5, 4000, 1250, 1550},   // T = 3500
+      {21, 7, 4000, 1650, 1950},   // T = 5000 x 90 / 100 = 4500
+      {22, 10, 40000, 45, 140},    // T = 25 x 70 / 100 = 17
+      {23, 7, 20000, 1200, 1600},  // T = 700
   };
   for (const Case& c : cases) {
     const int passed = Passes(c.item, c.level, c.tries);
@@ -227,7 +230,8 @@ TEST_F(TreasureTest, BonusesOnlyBelowTheChestLevel) {
     int item, level;
     bool changes;
   };
-  const Case cases[] = {{30, 3, false}, {30, 6, true}, {31, 5, true}, {32, 6, false}, {33, 6, false}};
+  const Case cases[] = {
+      {30, 3, false}, {30, 6, true}, {31, 5, true}, {32, 6, false}, {33, 6, false}};
   for (const Case& c : cases) {
     int changed = 0, placed = 0;
     for (int n = 0; n < 100; n++) {
@@ -238,7 +242,8 @@ TEST_F(TreasureTest, BonusesOnlyBelowTheChestLevel) {
       placed++;
       ASSERT_EQ(ChestItems[0].ItemId, c.item);
       ASSERT_EQ(ChestItems[0].Uses, ItemTemplates[c.item].Uses);
-      if (std::memcmp(&ChestItems[0], &ItemTemplates[c.item], kItemRecordCopiedBytes) != 0) changed++;
+      if (std::memcmp(&ChestItems[0], &ItemTemplates[c.item], kItemRecordCopiedBytes) != 0)
+        changed++;
     }
     ASSERT_GT(placed, 20) << "item " << c.item;
     if (c.changes) {
@@ -274,7 +279,8 @@ TEST_F(TreasureTest, ExtraEffectsNeverUnnamedKindsAndStunIsOne) {
       }
     }
   }
-  for (int kind : {1, 2, 4, 5, 6, 7, 9, 11, 12, 13, 14, 15, 16, 17}) EXPECT_GT(kinds[kind], 0) << "kind " << kind;
+  for (int kind : {1, 2, 4, 5, 6, 7, 9, 11, 12, 13, 14, 15, 16, 17})
+    EXPECT_GT(kinds[kind], 0) << "kind " << kind;
   // Armour never gets an extra effect or an At change.
   DefineItem(42, 10, 1);
   for (int n = 0; n < 5000; n++) {
@@ -288,9 +294,9 @@ TEST_F(TreasureTest, ExtraEffectsNeverUnnamedKindsAndStunIsOne) {
 TEST_F(TreasureTest, SkillBooksTeachASkillOfTheRankWindow) {
   DefineItem(10, 13, 0);
   for (int s = 1; s <= 40; s++) SkillDefinitions[s].Rank = 1 + (s - 1) % 10;
-  SkillDefinitions[5].Category = 1;   // never taught
-  SkillDefinitions[6].Category = 3;   // special
-  SkillDefinitions[7].Category = 2;   // a class skill may be a book
+  SkillDefinitions[5].Category = 1;  // never taught
+  SkillDefinitions[6].Category = 3;  // special
+  SkillDefinitions[7].Category = 2;  // a class skill may be a book
   struct Case {
     int level, window, lowest;
   };
@@ -352,9 +358,9 @@ TEST_F(TreasureTest, RandomSkillsAndArtsNeedTwoCandidates) {
   const auto both = tryMany(50, 5);
   EXPECT_GT(both.first, 20);
   EXPECT_GT(both.second, 20);
-  EXPECT_EQ(tryMany(50, 0), std::make_pair(0, 0));   // no tier
-  EXPECT_EQ(tryMany(51, 5), std::make_pair(0, 0));   // type 13
-  EXPECT_EQ(tryMany(52, 5), std::make_pair(0, 0));   // one-of-a-kind
+  EXPECT_EQ(tryMany(50, 0), std::make_pair(0, 0));  // no tier
+  EXPECT_EQ(tryMany(51, 5), std::make_pair(0, 0));  // type 13
+  EXPECT_EQ(tryMany(52, 5), std::make_pair(0, 0));  // one-of-a-kind
   // A tier of 1 reaches rank 4 only when all three raises come up.
   for (int n = 0; n < 300; n++) {
     ItemRecord r = ItemTemplates[50];
@@ -380,9 +386,10 @@ TEST_F(TreasureTest, RequestsFollowKindAndLevelWindow) {
     std::vector<int> allowed;
   };
   const Case cases[] = {
-      {2, 3, {60, 61, 66}}, {3, 3, {62, 63}}, {4, 3, {64}},         {5, 3, {10, 65}},
-      {7, 3, {60, 66}},     {11, 3, {61}},    {21, 1, {60, 62, 64}}, {2, 2, {60, 61}},
-      {0, 0, {10, 60, 61, 62, 63, 64, 65, 66}}, {14, 3, {10}},
+      {2, 3, {60, 61, 66}},  {3, 3, {62, 63}}, {4, 3, {64}},
+      {5, 3, {10, 65}},      {7, 3, {60, 66}}, {11, 3, {61}},
+      {21, 1, {60, 62, 64}}, {2, 2, {60, 61}}, {0, 0, {10, 60, 61, 62, 63, 64, 65, 66}},
+      {14, 3, {10}},
   };
   for (const Case& c : cases) {
     std::map<int, int> got;
@@ -401,9 +408,9 @@ TEST_F(TreasureTest, RequestsFollowKindAndLevelWindow) {
 
 TEST_F(TreasureTest, OneOfAKindItemsStayInTheHigherSlotAndAwayFromHolders) {
   DefineItem(10, 13, 0);
-  DefineItem(70, 1, 4, 1);  // one-of-a-kind sword
-  DefineItem(71, 1, 4);     // its plain fellow
-  DefineItem(72, 10, 4, 1); // one-of-a-kind armour
+  DefineItem(70, 1, 4, 1);   // one-of-a-kind sword
+  DefineItem(71, 1, 4);      // its plain fellow
+  DefineItem(72, 10, 4, 1);  // one-of-a-kind armour
   DefineItem(73, 10, 4);
   DefineItem(74, 12, 4);
   PutItemChest(3, 0, 4, 70);
@@ -524,7 +531,9 @@ class DungeonFilesTest : public TreasureTest {
  protected:
   void SetUp() override {
     TreasureTest::SetUp();
-    folder_ = (std::filesystem::temp_directory_path() / ("tarnveil-dmap-" + std::to_string(getpid()))).string();
+    folder_ =
+        (std::filesystem::temp_directory_path() / ("tarnveil-dmap-" + std::to_string(getpid())))
+            .string();
     std::filesystem::create_directories(folder_ + "/mdata/dan");
     SetGameFolder(folder_.c_str());
     NoticeHook = [](const char* text) { notices_.push_back(text); };

@@ -18,7 +18,8 @@ TEST(BattleLineSource, TheGamesSetsEqualTheGeneratorsTable) {
     AssignBattleLines(type, &game, &gameFlags);
     EXPECT_EQ(has, (type >= 0 && type <= 11) || type == 14 || type == 15) << type;
     EXPECT_EQ(std::memcmp(&generated, &game, sizeof game), 0) << "lines of type " << type;
-    EXPECT_EQ(std::memcmp(&generatedFlags, &gameFlags, sizeof gameFlags), 0) << "flags of type " << type;
+    EXPECT_EQ(std::memcmp(&generatedFlags, &gameFlags, sizeof gameFlags), 0)
+        << "flags of type " << type;
   }
 }
 

@@ -83,7 +83,9 @@ TEST(DungeonMapsTest, DungeonFourKeepsItsFixedEntrance) {
     EXPECT_FALSE(o.Floor == 9 && (o.Cell == 90 || o.Cell == 91 || o.Cell == 92)) << o.Cell;
     EXPECT_FALSE(o.Floor == 8 && o.Cell == 92);
     // The entry view covers room columns 4..8 and rows 5..7.
-    if (o.Floor == 9 && o.Hidden == 0 && o.Cell % 14 >= 4 && o.Cell % 14 <= 8 && o.Cell / 14 >= 5 && o.Cell / 14 <= 7) seen++;
+    if (o.Floor == 9 && o.Hidden == 0 && o.Cell % 14 >= 4 && o.Cell % 14 <= 8 && o.Cell / 14 >= 5 &&
+        o.Cell / 14 <= 7)
+      seen++;
   }
   EXPECT_GE(seen, 1);
   EXPECT_EQ(CheckDungeonChests(chests, Master()), std::vector<std::string>{});
@@ -96,22 +98,48 @@ TEST(DungeonMapsTest, ChecksNameBrokenMaps) {
     const char* message;
   };
   const Case cases[] = {
-      {"second entrance", [](std::vector<DungeonCell>& c) { At(c, 9, 91).Exit = 1; }, "exactly one entrance"},
-      {"no entrance", [](std::vector<DungeonCell>& c) { At(c, 9, 90).Exit = 0; }, "exactly one entrance"},
-      {"wall code 10", [](std::vector<DungeonCell>& c) { At(c, 9, 90).WallCode = 10; }, "is no room"},
-      {"wall code 151", [](std::vector<DungeonCell>& c) { At(c, 9, 90).WallCode = 151; }, "is no room"},
-      {"one-sided exit", [](std::vector<DungeonCell>& c) { At(c, 9, 76).WallCode = 121; At(c, 9, 90).WallCode = 11; },
+      {"second entrance", [](std::vector<DungeonCell>& c) { At(c, 9, 91).Exit = 1; },
+       "exactly one entrance"},
+      {"no entrance", [](std::vector<DungeonCell>& c) { At(c, 9, 90).Exit = 0; },
+       "exactly one entrance"},
+      {"wall code 10", [](std::vector<DungeonCell>& c) { At(c, 9, 90).WallCode = 10; },
+       "is no room"},
+      {"wall code 151", [](std::vector<DungeonCell>& c) { At(c, 9, 90).WallCode = 151; },
+       "is no room"},
+      {"one-sided exit",
+       [](std::vector<DungeonCell>& c) {
+         At(c, 9, 76).WallCode = 121;
+         At(c, 9, 90).WallCode = 11;
+       },
        "faces no exit"},
-      {"exit off the grid", [](std::vector<DungeonCell>& c) { At(c, 3, 13) = DungeonCell{}; At(c, 3, 13).WallCode = 141; },
+      {"exit off the grid",
+       [](std::vector<DungeonCell>& c) {
+         At(c, 3, 13) = DungeonCell{};
+         At(c, 3, 13).WallCode = 141;
+       },
        "leaves the floor"},
-      {"rooms off by themselves", [](std::vector<DungeonCell>& c) { At(c, 0, 100).WallCode = 141; At(c, 0, 101).WallCode = 131; },
+      {"rooms off by themselves",
+       [](std::vector<DungeonCell>& c) {
+         At(c, 0, 100).WallCode = 141;
+         At(c, 0, 101).WallCode = 131;
+       },
        "cannot be reached"},
-      {"stairs to rock", [](std::vector<DungeonCell>& c) { At(c, 9, 90).StairsTile = 24; At(c, 9, 90).StairsFloor = 19; },
+      {"stairs to rock",
+       [](std::vector<DungeonCell>& c) {
+         At(c, 9, 90).StairsTile = 24;
+         At(c, 9, 90).StairsFloor = 19;
+       },
        "stairs lead to no room"},
-      {"stairs on a wall", [](std::vector<DungeonCell>& c) { At(c, 9, 90).StairsTile = 1; At(c, 9, 90).StairsFloor = 9; },
+      {"stairs on a wall",
+       [](std::vector<DungeonCell>& c) {
+         At(c, 9, 90).StairsTile = 1;
+         At(c, 9, 90).StairsFloor = 9;
+       },
        "no plain floor"},
-      {"rock with stairs", [](std::vector<DungeonCell>& c) { At(c, 0, 0).StairsTile = 3; }, "rock holds"},
-      {"floor 20 used", [](std::vector<DungeonCell>& c) { At(c, 20, 5).WallCode = 1; }, "must stay empty"},
+      {"rock with stairs", [](std::vector<DungeonCell>& c) { At(c, 0, 0).StairsTile = 3; },
+       "rock holds"},
+      {"floor 20 used", [](std::vector<DungeonCell>& c) { At(c, 20, 5).WallCode = 1; },
+       "must stay empty"},
   };
   const std::vector<DungeonCell> good = BuildDungeonMap(4, Master());
   for (const Case& k : cases) {
@@ -119,7 +147,8 @@ TEST(DungeonMapsTest, ChecksNameBrokenMaps) {
     k.spoil(cells);
     const std::vector<std::string> errors = CheckDungeonMap(4, cells, Master());
     bool found = false;
-    for (const std::string& e : errors) found |= e.find(k.message) != std::string::npos && e.find("dmap4") == 0;
+    for (const std::string& e : errors)
+      found |= e.find(k.message) != std::string::npos && e.find("dmap4") == 0;
     EXPECT_TRUE(found) << k.what;
   }
 }

@@ -2,14 +2,14 @@
 // their parts, monster families told apart by silhouette, and the checks that
 // catch an unfit sheet.
 
+#include "tools/datagen/face_sheets.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "tools/datagen/face_sheets.h"
 
 namespace {
 

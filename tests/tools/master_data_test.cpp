@@ -1,16 +1,17 @@
 // The master data files: sizes, fixed ids, round trip through the loader,
 // and the content validation.
+#include "model/master_data.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <set>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "model/master_data.h"
 #include "platform/platform.h"
 #include "tools/datagen/content_table.h"
 #include "tools/datagen/datagen.h"
@@ -22,14 +23,16 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string TempDir(const char* name) {
-  fs::path p = fs::temp_directory_path() / (std::string("tarnveil-h7-") + name + "-" + std::to_string(::getpid()));
+  fs::path p = fs::temp_directory_path() /
+               (std::string("tarnveil-h7-") + name + "-" + std::to_string(::getpid()));
   fs::remove_all(p);
   fs::create_directories(p);
   return p.string();
 }
 
 std::string HostPath(const std::string& dir, std::string path) {
-  for (char& c : path) if (c == '\\') c = '/';
+  for (char& c : path)
+    if (c == '\\') c = '/';
   return dir + "/" + path;
 }
 
@@ -62,22 +65,26 @@ class MasterDataFiles : public ::testing::Test {
 std::string* MasterDataFiles::dir_ = nullptr;
 
 TEST_F(MasterDataFiles, EveryFileHasRowsTimesRecordSize) {
-  struct { const char* path; size_t rows; size_t size; } files[] = {
-      {"data\\da00\\adata00.dat", 302, 32},   {"data\\da00\\adata01.dat", 302, 328},
-      {"data\\da00\\adata02.dat", 302, 1008}, {"data\\da00\\adata03.dat", 302, 1536},
-      {"data\\da00\\adata04.dat", 302, 432},  {"data\\da00\\adata05.dat", 302, 2048},
-      {"data\\da00\\adata06.dat", 302, 384},  {"data\\da00\\adata07.dat", 302, 128},
-      {"data\\da01\\bdata00.dat", 252, 32},   {"data\\da01\\bdata01.dat", 252, 64},
-      {"data\\da01\\bdata02.dat", 252, 168},  {"data\\da01\\cdata00.dat", 352, 32},
-      {"data\\da01\\cdata01.dat", 352, 64},   {"data\\da01\\cdata02.dat", 352, 248},
-      {"data\\da01\\ddata00.dat", 502, 32},   {"data\\da01\\ddata01.dat", 502, 64},
-      {"data\\da01\\ddata02.dat", 502, 128},  {"data\\da01\\ddata03.dat", 502, 128},
-      {"data\\da01\\edata00.dat", 202, 32},   {"data\\da01\\edata01.dat", 202, 64},
-      {"data\\da01\\edata02.dat", 202, 168},  {"data\\da01\\fdata00.dat", 602, 32},
-      {"data\\da01\\fdata01.dat", 602, 64},   {"data\\da01\\fdata02.dat", 602, 248},
-      {"data\\da01\\fdata03.dat", 602, 432},  {"data\\da01\\fdata04.dat", 602, 64},
+  struct {
+    const char* path;
+    size_t rows;
+    size_t size;
+  } files[] = {
+      {"data\\da00\\adata00.dat", 302, 32},    {"data\\da00\\adata01.dat", 302, 328},
+      {"data\\da00\\adata02.dat", 302, 1008},  {"data\\da00\\adata03.dat", 302, 1536},
+      {"data\\da00\\adata04.dat", 302, 432},   {"data\\da00\\adata05.dat", 302, 2048},
+      {"data\\da00\\adata06.dat", 302, 384},   {"data\\da00\\adata07.dat", 302, 128},
+      {"data\\da01\\bdata00.dat", 252, 32},    {"data\\da01\\bdata01.dat", 252, 64},
+      {"data\\da01\\bdata02.dat", 252, 168},   {"data\\da01\\cdata00.dat", 352, 32},
+      {"data\\da01\\cdata01.dat", 352, 64},    {"data\\da01\\cdata02.dat", 352, 248},
+      {"data\\da01\\ddata00.dat", 502, 32},    {"data\\da01\\ddata01.dat", 502, 64},
+      {"data\\da01\\ddata02.dat", 502, 128},   {"data\\da01\\ddata03.dat", 502, 128},
+      {"data\\da01\\edata00.dat", 202, 32},    {"data\\da01\\edata01.dat", 202, 64},
+      {"data\\da01\\edata02.dat", 202, 168},   {"data\\da01\\fdata00.dat", 602, 32},
+      {"data\\da01\\fdata01.dat", 602, 64},    {"data\\da01\\fdata02.dat", 602, 248},
+      {"data\\da01\\fdata03.dat", 602, 432},   {"data\\da01\\fdata04.dat", 602, 64},
       {"data\\da02\\anip00.dat", 22 * 52, 88}, {"mdata\\dan\\dpt.dat", 172, 2496},
-      {"savedata\\save7\\sy00.dat", 32, 4},   {"savedata\\save7\\sy01.dat", 502, 4},
+      {"savedata\\save7\\sy00.dat", 32, 4},    {"savedata\\save7\\sy01.dat", 502, 4},
   };
   for (const auto& f : files) {
     std::error_code ec;
@@ -90,17 +97,21 @@ TEST_F(MasterDataFiles, FixedItemIdsHaveTheirMeaning) {
   auto defs = ReadTable<ItemDefinition>(*dir_, "data\\da01\\ddata03.dat", kItemRows);
   auto tmpl = ReadTable<ItemRecord>(*dir_, "data\\da01\\ddata02.dat", kItemRows);
   auto names = ReadTable<ItemName>(*dir_, "data\\da01\\ddata00.dat", kItemRows);
-  struct { int id, type, use, special_nonzero; std::vector<int> arts; } rules[] = {
+  struct {
+    int id, type, use, special_nonzero;
+    std::vector<int> arts;
+  } rules[] = {
       {10, 13, 1, 0, {11, 15, 35, 102, 107, 137, 144, 152, 166}},  // cheap Hp healing, sold
-      {19, 13, 1, 0, {17, 28}},                                     // cure
-      {21, 13, 1, 0, {27, 106, 162, 165, 167}},                     // Ap
+      {19, 13, 1, 0, {17, 28}},                                    // cure
+      {21, 13, 1, 0, {27, 106, 162, 165, 167}},                    // Ap
       {27, 13, 1, 0, {11, 15, 35, 102, 107, 137, 144, 152, 166}},
-      {20, 13, 1, 0, {16, 29}},                                     // revive
-      {44, 13, 0, 0, {}},                                           // key
-      {83, 13, 1, 1, {163}},                                        // skill book
-      {227, 13, 1, 1, {192}},                                       // title
+      {20, 13, 1, 0, {16, 29}},  // revive
+      {44, 13, 0, 0, {}},        // key
+      {83, 13, 1, 1, {163}},     // skill book
+      {227, 13, 1, 1, {192}},    // title
       {233, 13, 1, 1, {233}},
-      {104, 1, 0, 1, {}}, {105, 3, 0, 1, {}},
+      {104, 1, 0, 1, {}},
+      {105, 3, 0, 1, {}},
   };
   for (const auto& r : rules) {
     SCOPED_TRACE(r.id);
@@ -154,7 +165,11 @@ TEST_F(MasterDataFiles, FixedArtsSkillsClassesAndTemplates) {
   EXPECT_EQ(arts[14].Kind, 1);
   EXPECT_EQ(arts[14].WeaponKind, 0);
   EXPECT_EQ(arts[14].EffectId, 4);
-  struct { std::vector<int> ids; int kind; int revives; } art_rules[] = {
+  struct {
+    std::vector<int> ids;
+    int kind;
+    int revives;
+  } art_rules[] = {
       {{11, 15, 35, 102, 107, 137, 144, 152, 166}, 3, 0},
       {{16, 29, 104, 109, 161}, 3, 1},
       {{145, 146, 147, 171, 172}, 4, 0},
@@ -218,7 +233,8 @@ TEST_F(MasterDataFiles, FixedArtsSkillsClassesAndTemplates) {
 ::testing::AssertionResult PaletteIsSet(const CharacterFacePalette& p) {
   for (int e = 0; e < 14; ++e) {
     const FacePaletteEntry& x = p.Entries[e];
-    if (x.On != 1 || x.Red + x.Green + x.Blue == 0) return ::testing::AssertionFailure() << "entry " << e;
+    if (x.On != 1 || x.Red + x.Green + x.Blue == 0)
+      return ::testing::AssertionFailure() << "entry " << e;
     if (x.Red > 255 || x.Green > 255 || x.Blue > 255 || x.Red < 0 || x.Green < 0 || x.Blue < 0) {
       return ::testing::AssertionFailure() << "entry " << e << " outside 0..255";
     }
@@ -252,10 +268,15 @@ TEST_F(MasterDataFiles, RegistryShipsAllCharactersWithFacesAndLines) {
   EXPECT_EQ(profiles[0].PersonalId, 0);
   EXPECT_STREQ(names[0].Text, kDashes8);
   // The story's people: {entry, name, gender, class}.
-  struct { int id; const char* name; int gender, cls; } story[] = {
-      {1, "アルヴィン", 0, 8}, {3, "ガラハド", 0, 5}, {6, "エリシア", 1, 9}, {12, "ユーリ", 0, 14},
-      {26, "ダリウス", 0, 15}, {31, "ザイード", 0, 8}, {43, "ベルガー", 0, 8}, {44, "ローデリヒ", 0, 8},
-      {50, "ゼノビア", 1, 14}, {53, "オルテンシア", 1, 9}, {57, "魔王ゼルグラム", 0, 109},
+  struct {
+    int id;
+    const char* name;
+    int gender, cls;
+  } story[] = {
+      {1, "アルヴィン", 0, 8},    {3, "ガラハド", 0, 5},          {6, "エリシア", 1, 9},
+      {12, "ユーリ", 0, 14},      {26, "ダリウス", 0, 15},        {31, "ザイード", 0, 8},
+      {43, "ベルガー", 0, 8},     {44, "ローデリヒ", 0, 8},       {50, "ゼノビア", 1, 14},
+      {53, "オルテンシア", 1, 9}, {57, "魔王ゼルグラム", 0, 109},
   };
   for (const auto& c : story) {
     SCOPED_TRACE(c.id);
@@ -268,7 +289,8 @@ TEST_F(MasterDataFiles, RegistryShipsAllCharactersWithFacesAndLines) {
   // Battle lines follow the speech type: emphasis of type 4 (entry 73) on lines
   // 1, 3 and 4 only; the own opening line replaces line 21 of entry 1.
   ASSERT_EQ(profiles[73].SpeechType, 4);
-  for (int k = 1; k <= 22; ++k) EXPECT_EQ(flags[73].Flags[k], k == 1 || k == 3 || k == 4 ? 1 : 0) << k;
+  for (int k = 1; k <= 22; ++k)
+    EXPECT_EQ(flags[73].Flags[k], k == 1 || k == 3 || k == 4 ? 1 : 0) << k;
   EXPECT_EQ(std::string(lines[1].Lines[21].Text), Sjis("我が剣は民のためにある、行くぞ！"));
   EXPECT_NE(std::string(lines[1].Lines[21].Text), std::string(lines[78].Lines[21].Text));
   EXPECT_EQ(std::string(lines[78].Lines[2].Text), Sjis("@w！"));
@@ -276,7 +298,8 @@ TEST_F(MasterDataFiles, RegistryShipsAllCharactersWithFacesAndLines) {
 
 TEST_F(MasterDataFiles, TemplatesHaveFacesAndArtsHaveShownEffects) {
   auto tmpl = ReadTable<CommonTemplate>(*dir_, "data\\da01\\fdata02.dat", kCommonTemplateRows);
-  auto palettes = ReadTable<CharacterFacePalette>(*dir_, "data\\da01\\fdata03.dat", kCommonTemplateRows);
+  auto palettes =
+      ReadTable<CharacterFacePalette>(*dir_, "data\\da01\\fdata03.dat", kCommonTemplateRows);
   auto own = ReadTable<LineText>(*dir_, "data\\da01\\fdata04.dat", kCommonTemplateRows);
   int types = 0;
   for (int id = 1; id < kCommonTemplateRows; ++id) {
@@ -298,7 +321,8 @@ TEST_F(MasterDataFiles, TemplatesHaveFacesAndArtsHaveShownEffects) {
   int same = 0, apart = 0;
   for (int a = 500; a <= 579; ++a) {
     for (int b = a + 1; b <= 579; ++b) {
-      if (tmpl[a].Class != tmpl[b].Class || (tmpl[a].Resolve == 10) != (tmpl[b].Resolve == 10)) continue;
+      if (tmpl[a].Class != tmpl[b].Class || (tmpl[a].Resolve == 10) != (tmpl[b].Resolve == 10))
+        continue;
       bool equal = std::memcmp(&palettes[a], &palettes[b], sizeof palettes[a]) == 0;
       bool band = std::min(3, tmpl[a].BaseLevel / 8) == std::min(3, tmpl[b].BaseLevel / 8);
       EXPECT_EQ(equal, band) << a << " and " << b;
@@ -327,15 +351,19 @@ TEST_F(MasterDataFiles, TemplatesHaveFacesAndArtsHaveShownEffects) {
 }
 
 TEST(MasterPeople, SpeechTextAllowsOnlyFullWidthAndCodes) {
-  struct { const char* text; bool ok; } cases[] = {
+  struct {
+    const char* text;
+    bool ok;
+  } cases[] = {
       {"@wです！", true}, {"行くぞ@n来い", true}, {"@k、@dを討て", true}, {"　…。", true},
-      {"@xだ", false}, {"Go!", false}, {"行くa", false}, {"@", false},
+      {"@xだ", false},    {"Go!", false},         {"行くa", false},       {"@", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsSpeechSjis(c.text), c.ok) << Utf8(c.text);
 }
 
 TEST_F(MasterDataFiles, PosesAndRoomPatterns) {
-  auto poses = ReadTable<PosePattern>(*dir_, "data\\da02\\anip00.dat", kPoseGroups * kPosesPerGroup);
+  auto poses =
+      ReadTable<PosePattern>(*dir_, "data\\da02\\anip00.dat", kPoseGroups * kPosesPerGroup);
   for (int g = 0; g <= 4; ++g) {
     EXPECT_EQ(poses[g * kPosesPerGroup + 7].Words[0], 8) << "down pose of group " << g;
     for (int p = 0; p < kPosesPerGroup; ++p) EXPECT_EQ(poses[g * kPosesPerGroup + p].Words[7], 0);
@@ -343,10 +371,11 @@ TEST_F(MasterDataFiles, PosesAndRoomPatterns) {
   auto rooms = ReadTable<RoomPattern>(*dir_, "mdata\\dan\\dpt.dat", kRoomPatternCount);
   auto floor = [&](int code, int x, int y) { return rooms[code].Tiles[y * 7 + x].Words[3] != 0; };
   // {code, up, down, left, right}
-  const int cases[][5] = {{1, 1, 1, 1, 1}, {15, 0, 1, 1, 1}, {27, 1, 1, 1, 0}, {33, 1, 0, 1, 1},
-                          {44, 1, 1, 0, 1}, {55, 1, 1, 0, 0}, {66, 0, 0, 1, 1}, {77, 1, 0, 1, 0},
-                          {88, 1, 0, 0, 1}, {99, 0, 1, 1, 0}, {100, 0, 1, 1, 0}, {105, 0, 1, 0, 1},
-                          {111, 1, 0, 0, 0}, {125, 0, 1, 0, 0}, {131, 0, 0, 1, 0}, {150, 0, 0, 0, 1}};
+  const int cases[][5] = {
+      {1, 1, 1, 1, 1},   {15, 0, 1, 1, 1},  {27, 1, 1, 1, 0},  {33, 1, 0, 1, 1},
+      {44, 1, 1, 0, 1},  {55, 1, 1, 0, 0},  {66, 0, 0, 1, 1},  {77, 1, 0, 1, 0},
+      {88, 1, 0, 0, 1},  {99, 0, 1, 1, 0},  {100, 0, 1, 1, 0}, {105, 0, 1, 0, 1},
+      {111, 1, 0, 0, 0}, {125, 0, 1, 0, 0}, {131, 0, 0, 1, 0}, {150, 0, 0, 0, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c[0]);
     EXPECT_EQ(floor(c[0], 3, 0), c[1] != 0);
@@ -391,64 +420,102 @@ TEST(MasterContent, BuiltSetPassesTheChecksAndNamesAreUnique) {
   errors = CheckMasterSet(set);
   ASSERT_FALSE(errors.empty());
   EXPECT_NE(errors[0].find("items.tsv:"), std::string::npos) << errors[0];
-  EXPECT_NE(errors[0].find(ConvertSjisToUtf8(set.ItemNames[1].Text)), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find(ConvertSjisToUtf8(set.ItemNames[1].Text)), std::string::npos)
+      << errors[0];
 }
 
 TEST(MasterContent, BrokenRulesAreCaughtByTheChecks) {
-  struct Case { const char* what; void (*breakIt)(MasterSet&); const char* expect; };
+  struct Case {
+    const char* what;
+    void (*breakIt)(MasterSet&);
+    const char* expect;
+  };
   const Case cases[] = {
-      {"healing item without its art", [](MasterSet& s) { s.ItemTemplates[10].Art = 8; }, "items 10"},
-      {"basic attack without launcher", [](MasterSet& s) { s.ArtDefinitions[3].EffectId = 0; }, "arts 3"},
-      {"organisable monster", [](MasterSet& s) { s.CommonTemplates[512].NotOrganisable = 0; }, "templates 512"},
-      {"registry entry 250 used", [](MasterSet& s) { s.RegistryProfiles[250].PersonalId = 250; }, "registry 250"},
-      {"room exit not drawn", [](MasterSet& s) { s.RoomPatterns[1].Tiles[3].Words[3] = 0; }, "rooms 1"},
-      {"art shown by a strike sub-effect", [](MasterSet& s) { s.ArtDefinitions[8].EffectId = 29; }, "arts 8"},
-      {"art without an effect kind", [](MasterSet& s) { s.ArtDefinitions[11].EffectId = 0; }, "arts 11"},
-      {"registry hair colour off", [](MasterSet& s) { s.RegistryFacePalettes[5].Entries[0].On = 0; }, "registry 5"},
-      {"registry skin black", [](MasterSet& s) {
+      {"healing item without its art", [](MasterSet& s) { s.ItemTemplates[10].Art = 8; },
+       "items 10"},
+      {"basic attack without launcher", [](MasterSet& s) { s.ArtDefinitions[3].EffectId = 0; },
+       "arts 3"},
+      {"organisable monster", [](MasterSet& s) { s.CommonTemplates[512].NotOrganisable = 0; },
+       "templates 512"},
+      {"registry entry 250 used", [](MasterSet& s) { s.RegistryProfiles[250].PersonalId = 250; },
+       "registry 250"},
+      {"room exit not drawn", [](MasterSet& s) { s.RoomPatterns[1].Tiles[3].Words[3] = 0; },
+       "rooms 1"},
+      {"art shown by a strike sub-effect", [](MasterSet& s) { s.ArtDefinitions[8].EffectId = 29; },
+       "arts 8"},
+      {"art without an effect kind", [](MasterSet& s) { s.ArtDefinitions[11].EffectId = 0; },
+       "arts 11"},
+      {"registry hair colour off",
+       [](MasterSet& s) { s.RegistryFacePalettes[5].Entries[0].On = 0; }, "registry 5"},
+      {"registry skin black",
+       [](MasterSet& s) {
          FacePaletteEntry& e = s.RegistryFacePalettes[9].Entries[1];
          e.Red = e.Green = e.Blue = 0;
-       }, "registry 9"},
-      {"template face colours cleared", [](MasterSet& s) { std::memset(&s.CommonTemplateFacePalettes[505], 0, 432); },
+       },
+       "registry 9"},
+      {"template face colours cleared",
+       [](MasterSet& s) { std::memset(&s.CommonTemplateFacePalettes[505], 0, 432); },
        "templates 505"},
-      {"registry battle line empty", [](MasterSet& s) { std::strcpy(s.RegistryLineSets[7].Lines[13].Text, kDashes30); },
+      {"registry battle line empty",
+       [](MasterSet& s) { std::strcpy(s.RegistryLineSets[7].Lines[13].Text, kDashes30); },
        "registry 7"},
-      {"registry entry missing", [](MasterSet& s) { s.RegistryProfiles[150].PersonalId = 0; }, "registry 150"},
-      {"item without help", [](MasterSet& s) { std::strcpy(s.ItemHelpTexts[10].Text, kDashes30); }, "items 10"},
+      {"registry entry missing", [](MasterSet& s) { s.RegistryProfiles[150].PersonalId = 0; },
+       "registry 150"},
+      {"item without help", [](MasterSet& s) { std::strcpy(s.ItemHelpTexts[10].Text, kDashes30); },
+       "items 10"},
       {"skill without help", [](MasterSet& s) { s.SkillHelpTexts[1].Text[0] = 0; }, "skills 1"},
-      {"art without help", [](MasterSet& s) { std::strcpy(s.ArtHelpTexts[3].Text, kDashes30); }, "arts 3"},
+      {"art without help", [](MasterSet& s) { std::strcpy(s.ArtHelpTexts[3].Text, kDashes30); },
+       "arts 3"},
       {"class without help", [](MasterSet& s) { s.ClassHelpTexts[1].Text[0] = 0; }, "classes 1"},
-      {"common type without help", [](MasterSet& s) { s.CommonTemplateHelpTexts[1].Text[0] = 0; }, "templates 1"},
-      {"registry item in slot 5", [](MasterSet& s) { s.RegistryEquipmentSets[20].Slots[5].ItemId = 1; }, "registry 20"},
-      {"one item art of rank 1", [](MasterSet& s) {
+      {"common type without help", [](MasterSet& s) { s.CommonTemplateHelpTexts[1].Text[0] = 0; },
+       "templates 1"},
+      {"registry item in slot 5",
+       [](MasterSet& s) { s.RegistryEquipmentSets[20].Slots[5].ItemId = 1; }, "registry 20"},
+      {"one item art of rank 1",
+       [](MasterSet& s) {
          for (auto& d : s.ArtDefinitions) {
            if (d.Rank == 1 && d.OnItems == 1) {
              d.OnItems = 0;
              break;
            }
          }
-       }, "item arts up to rank 1"},
-      {"no book skill of rank 9", [](MasterSet& s) {
+       },
+       "item arts up to rank 1"},
+      {"no book skill of rank 9",
+       [](MasterSet& s) {
          for (auto& d : s.SkillDefinitions) {
            if (d.Rank == 9) d.Category = 3;
          }
-       }, "rank 9 for skill books"},
-      {"recipe material 23", [](MasterSet& s) { s.ItemDefinitions[27].Materials[1] = 23; }, "items 27"},
-      {"recipe count 100", [](MasterSet& s) { s.ItemDefinitions[20].MaterialCounts[0] = 100; }, "items 20"},
-      {"required item undefined", [](MasterSet& s) { s.ItemDefinitions[27].RequiredItem = 498; }, "items 27"},
-      {"required item one of a kind", [](MasterSet& s) { s.ItemDefinitions[27].RequiredItem = 104; }, "items 27"},
-      {"first shop try kept out", [](MasterSet& s) { s.ItemDefinitions[38].Special = 1; }, "items 38"},
-      {"revival not on the downed", [](MasterSet& s) { s.ArtDefinitions[16].Revives = 0; }, "arts 16"},
-      {"revival on the user only", [](MasterSet& s) { s.ArtDefinitions[29].Target = 5; }, "arts 29"},
-      {"healing short of the back row", [](MasterSet& s) { s.ArtDefinitions[11].Reach = 0; }, "arts 11"},
-      {"raise as the weapon reaches", [](MasterSet& s) { s.ArtDefinitions[10].Reach = 1; }, "arts 10"},
+       },
+       "rank 9 for skill books"},
+      {"recipe material 23", [](MasterSet& s) { s.ItemDefinitions[27].Materials[1] = 23; },
+       "items 27"},
+      {"recipe count 100", [](MasterSet& s) { s.ItemDefinitions[20].MaterialCounts[0] = 100; },
+       "items 20"},
+      {"required item undefined", [](MasterSet& s) { s.ItemDefinitions[27].RequiredItem = 498; },
+       "items 27"},
+      {"required item one of a kind",
+       [](MasterSet& s) { s.ItemDefinitions[27].RequiredItem = 104; }, "items 27"},
+      {"first shop try kept out", [](MasterSet& s) { s.ItemDefinitions[38].Special = 1; },
+       "items 38"},
+      {"revival not on the downed", [](MasterSet& s) { s.ArtDefinitions[16].Revives = 0; },
+       "arts 16"},
+      {"revival on the user only", [](MasterSet& s) { s.ArtDefinitions[29].Target = 5; },
+       "arts 29"},
+      {"healing short of the back row", [](MasterSet& s) { s.ArtDefinitions[11].Reach = 0; },
+       "arts 11"},
+      {"raise as the weapon reaches", [](MasterSet& s) { s.ArtDefinitions[10].Reach = 1; },
+       "arts 10"},
       {"cure as an assist", [](MasterSet& s) { s.ArtDefinitions[17].Kind = 2; }, "arts 17"},
       {"dispel on allies", [](MasterSet& s) { s.ArtDefinitions[99].Side = 1; }, "arts 99"},
       {"Ap potion that heals Hp", [](MasterSet& s) { s.ItemTemplates[21].Art = 11; }, "items 21"},
       {"revival potion that cures", [](MasterSet& s) { s.ItemTemplates[39].Art = 17; }, "items 39"},
-      {"required skill undefined", [](MasterSet& s) { s.CommonTemplates[2].RequiredSkill = 249; }, "templates 2"},
-      {"required stat 600", [](MasterSet& s) { s.CommonTemplates[3].RequiredStat = 600; }, "templates 3"},
-      {"required stat below 0", [](MasterSet& s) { s.CommonTemplates[4].RequiredStat = -1; }, "templates 4"},
+      {"required skill undefined", [](MasterSet& s) { s.CommonTemplates[2].RequiredSkill = 249; },
+       "templates 2"},
+      {"required stat 600", [](MasterSet& s) { s.CommonTemplates[3].RequiredStat = 600; },
+       "templates 3"},
+      {"required stat below 0", [](MasterSet& s) { s.CommonTemplates[4].RequiredStat = -1; },
+       "templates 4"},
   };
   MasterSet good = BuildMasterSet();
   for (const Case& c : cases) {
@@ -464,11 +531,18 @@ TEST(MasterContent, BrokenRulesAreCaughtByTheChecks) {
 
 TEST(MasterContent, BadRowFailsNamingFileAndLine) {
   std::string dir = TempDir("content");
-  for (const auto& e : fs::directory_iterator(ContentDir())) fs::copy(e.path(), dir + "/" + e.path().filename().string());
-  struct { const char* file; const char* row; const char* expect; } cases[] = {
-      {"skills.tsv", "240\tとても長い名前のスキルでございますよ\t0\t0\t1\t0\t0\t0\t\t説明", "skills.tsv:"},
+  for (const auto& e : fs::directory_iterator(ContentDir()))
+    fs::copy(e.path(), dir + "/" + e.path().filename().string());
+  struct {
+    const char* file;
+    const char* row;
+    const char* expect;
+  } cases[] = {
+      {"skills.tsv", "240\tとても長い名前のスキルでございますよ\t0\t0\t1\t0\t0\t0\t\t説明",
+       "skills.tsv:"},
       {"skills.tsv", "241\tHalfWidth\t0\t0\t1\t0\t0\t0\t\t説明", "full-width"},
-      {"arts.tsv", "1\t重複\t1\t1\t99\t0\t0\t0\t0\t0\t0\t1\t1\t100\t4\t1\t0\t0\t1\t0", "already defined"},
+      {"arts.tsv", "1\t重複\t1\t1\t99\t0\t0\t0\t0\t0\t0\t1\t1\t100\t4\t1\t0\t0\t1\t0",
+       "already defined"},
       {"items.tsv", "1\t重複する剣\t1\t0\t0\t1\t10\t0\t4", "already defined"},
       {"battle_lines.tsv", "0\t1\t通常攻撃\t1\tGo!", "full-width"},
       {"battle_lines.tsv", "12\t1\t通常攻撃\t0\tえいっ", "12 and 13"},
@@ -493,7 +567,8 @@ TEST(MasterContent, BadRowFailsNamingFileAndLine) {
     if (!original.empty() && original.back() != '\n') ++lines;
     {
       std::ofstream out(path);
-      out << original << (original.empty() || original.back() == '\n' ? "" : "\n") << Utf8(c.row) << "\n";
+      out << original << (original.empty() || original.back() == '\n' ? "" : "\n") << Utf8(c.row)
+          << "\n";
     }
     SetContentDir(dir);
     try {
@@ -503,7 +578,9 @@ TEST(MasterContent, BadRowFailsNamingFileAndLine) {
       std::string what = e.what();
       EXPECT_NE(what.find(c.expect), std::string::npos) << what;
       if (std::string(c.expect).find(".tsv:") != std::string::npos) {
-        EXPECT_NE(what.find(std::string(c.file) + ":" + std::to_string(lines + 1)), std::string::npos) << what;
+        EXPECT_NE(what.find(std::string(c.file) + ":" + std::to_string(lines + 1)),
+                  std::string::npos)
+            << what;
       }
       EXPECT_NE(what.find(c.file), std::string::npos) << what;
     }
@@ -547,7 +624,8 @@ TEST(MasterBattleWords, WeaponEffectsAndParryableArts) {
     spells += a.SpellFlag == 1;
   }
   EXPECT_GT(spells, 0);
-  for (int id = 1; id <= 7; id++) EXPECT_EQ(s.ArtDefinitions[id].Parryable, 1) << "basic weapon art " << id;
+  for (int id = 1; id <= 7; id++)
+    EXPECT_EQ(s.ArtDefinitions[id].Parryable, 1) << "basic weapon art " << id;
   // Battle details where wanted.
   EXPECT_EQ(s.ArtDefinitions[2].Spread, 2);
   EXPECT_EQ(s.ArtDefinitions[3].CriticalBonus, 10);
@@ -556,7 +634,8 @@ TEST(MasterBattleWords, WeaponEffectsAndParryableArts) {
   EXPECT_EQ(s.ArtDefinitions[13].LoadTerm, 1);
   EXPECT_EQ(s.ArtDefinitions[1].Spread, 0);
   // The sacred treasures slay dark beings.
-  for (int id : {11, 111, 112, 113, 114, 115, 116, 117}) EXPECT_EQ(s.ItemDefinitions[id].BattleSwitch, 1) << id;
+  for (int id : {11, 111, 112, 113, 114, 115, 116, 117})
+    EXPECT_EQ(s.ItemDefinitions[id].BattleSwitch, 1) << id;
 }
 
 }  // namespace

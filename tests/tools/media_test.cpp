@@ -1,11 +1,11 @@
 // The free data set's pictures, sounds and music writers.
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
-#include <sys/stat.h>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -28,7 +28,8 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
 }
 
 uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
-  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+         uint32_t(b[at + 3]) << 24;
 }
 uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
 
@@ -103,12 +104,15 @@ TEST(BmpWriter, HeadersPaddingAndPixelsRoundTrip) {
     if (c.bits == 8) {
       const size_t data = 54 + c.paletteBytes;
       // Bottom row (y 1) first: indices 2, 1, 0, then one pad byte.
-      EXPECT_EQ(std::vector<uint8_t>(b.begin() + data, b.begin() + data + 4), (std::vector<uint8_t>{2, 1, 0, 0}));
-      EXPECT_EQ(std::vector<uint8_t>(b.begin() + data + 4, b.begin() + data + 7), (std::vector<uint8_t>{0, 1, 2}));
+      EXPECT_EQ(std::vector<uint8_t>(b.begin() + data, b.begin() + data + 4),
+                (std::vector<uint8_t>{2, 1, 0, 0}));
+      EXPECT_EQ(std::vector<uint8_t>(b.begin() + data + 4, b.begin() + data + 7),
+                (std::vector<uint8_t>{0, 1, 2}));
       EXPECT_EQ(U32(b, 54 + 4), 0x00ff0000u);  // palette entry 1 stored B, G, R, 0
     } else {
       for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 3; ++x) EXPECT_EQ(bmp.Pixel(x, y), px[size_t(y) * 3 + x]) << x << "," << y;
+        for (int x = 0; x < 3; ++x)
+          EXPECT_EQ(bmp.Pixel(x, y), px[size_t(y) * 3 + x]) << x << "," << y;
     }
   }
   EXPECT_TRUE(EncodeBmp24(3, 2, {1, 2}).empty());  // wrong pixel count
@@ -134,21 +138,29 @@ TEST_F(CommonImages, EveryImageExistsWithTheSizeTheGameCuts) {
     const char* path;
     int w, h;
   } fixed[] = {
-      {"gdata/wind00.bmp", 75, 75},   {"gdata/wind01.bmp", 75, 75},   {"gdata/wind02.bmp", 75, 75},
-      {"gdata/wind03.bmp", 75, 75},   {"gdata/wind04.bmp", 109, 109}, {"gdata/wind05.bmp", 75, 75},
-      {"gdata/wind06.bmp", 75, 75},   {"gdata/bar00.bmp", 114, 34},   {"gdata/mapg00.bmp", 800, 640},
-      {"gdata/etc00.bmp", 32, 864},   {"gdata/grade00.bmp", 400, 81}, {"gdata/grade01.bmp", 400, 81},
-      {"gdata/grade02.bmp", 400, 81}, {"gdata/grade03.bmp", 400, 105}, {"gdata/gege00.bmp", 160, 50},
-      {"gdata/gege01.bmp", 20, 20},   {"gdata/gege02.bmp", 160, 50},  {"gdata/fed00.bmp", 200, 150},
-      {"gdata/fed01.bmp", 200, 150},  {"gdata/fed02.bmp", 200, 150},  {"gdata/suuzi00.bmp", 30, 360},
+      {"gdata/wind00.bmp", 75, 75},   {"gdata/wind01.bmp", 75, 75},
+      {"gdata/wind02.bmp", 75, 75},   {"gdata/wind03.bmp", 75, 75},
+      {"gdata/wind04.bmp", 109, 109}, {"gdata/wind05.bmp", 75, 75},
+      {"gdata/wind06.bmp", 75, 75},   {"gdata/bar00.bmp", 114, 34},
+      {"gdata/mapg00.bmp", 800, 640}, {"gdata/etc00.bmp", 32, 864},
+      {"gdata/grade00.bmp", 400, 81}, {"gdata/grade01.bmp", 400, 81},
+      {"gdata/grade02.bmp", 400, 81}, {"gdata/grade03.bmp", 400, 105},
+      {"gdata/gege00.bmp", 160, 50},  {"gdata/gege01.bmp", 20, 20},
+      {"gdata/gege02.bmp", 160, 50},  {"gdata/fed00.bmp", 200, 150},
+      {"gdata/fed01.bmp", 200, 150},  {"gdata/fed02.bmp", 200, 150},
+      {"gdata/suuzi00.bmp", 30, 360},
   };
   std::vector<Want> all(std::begin(fixed), std::end(fixed));
   std::vector<std::string> names;
   char name[40];
-  for (int n = 0; n < 250; ++n) names.push_back((std::snprintf(name, sizeof name, "gdata/wg/buki%02d.bmp", n), name));
-  for (int n = 0; n < 22; ++n) names.push_back((std::snprintf(name, sizeof name, "gdata/ig/icon%02d.bmp", n), name));
-  for (int n = 0; n < 100; ++n) names.push_back((std::snprintf(name, sizeof name, "gdata/ikg/iky%02d.bmp", n), name));
-  for (size_t i = 0; i < names.size(); ++i) all.push_back({names[i].c_str(), i >= 250 && i < 272 ? 20 : 32, i >= 250 && i < 272 ? 20 : 32});
+  for (int n = 0; n < 250; ++n)
+    names.push_back((std::snprintf(name, sizeof name, "gdata/wg/buki%02d.bmp", n), name));
+  for (int n = 0; n < 22; ++n)
+    names.push_back((std::snprintf(name, sizeof name, "gdata/ig/icon%02d.bmp", n), name));
+  for (int n = 0; n < 100; ++n)
+    names.push_back((std::snprintf(name, sizeof name, "gdata/ikg/iky%02d.bmp", n), name));
+  for (size_t i = 0; i < names.size(); ++i)
+    all.push_back({names[i].c_str(), i >= 250 && i < 272 ? 20 : 32, i >= 250 && i < 272 ? 20 : 32});
   for (const Want& w : all) {
     const Bmp bmp = Load(w.path);
     EXPECT_EQ(bmp.width, w.w) << w.path;
@@ -179,10 +191,12 @@ TEST_F(CommonImages, FramePiecesStretchCleanly) {
     EXPECT_EQ(f.Pixel(20, 12), 0u);  // the fill shows under the inner part of the band
   }
   // Fills and gauge art never contain the transparent black.
-  for (const char* path : {"gdata/wind00.bmp", "gdata/wind02.bmp", "gdata/gege00.bmp", "gdata/gege02.bmp"}) {
+  for (const char* path :
+       {"gdata/wind00.bmp", "gdata/wind02.bmp", "gdata/gege00.bmp", "gdata/gege02.bmp"}) {
     const Bmp f = Load(path);
     for (int y = 0; y < f.height; ++y)
-      for (int x = 0; x < f.width; ++x) ASSERT_NE(f.Pixel(x, y), 0u) << path << " " << x << "," << y;
+      for (int x = 0; x < f.width; ++x)
+        ASSERT_NE(f.Pixel(x, y), 0u) << path << " " << x << "," << y;
   }
   // Gauge frame: 3-px edges, empty inside.
   const Bmp g = Load("gdata/gege01.bmp");
@@ -203,15 +217,17 @@ TEST_F(CommonImages, SheetsHoldEverySpriteTheGameCuts) {
   for (int y : {0, 32, 160, 192, 224, 256, 288, 576, 608, 640, 672, 704, 736, 768, 800, 832})
     EXPECT_GT(drawn(etc, 0, y, 32, 32), 20) << "etc00 sprite at y " << y;
   const Bmp bar = Load("gdata/bar00.bmp");
-  EXPECT_GT(drawn(bar, 0, 0, 16, 28), 300);    // knob
-  EXPECT_GT(drawn(bar, 18, 0, 12, 22), 80);    // right arrow
-  EXPECT_GT(drawn(bar, 31, 0, 12, 22), 80);    // left arrow
+  EXPECT_GT(drawn(bar, 0, 0, 16, 28), 300);       // knob
+  EXPECT_GT(drawn(bar, 18, 0, 12, 22), 80);       // right arrow
+  EXPECT_GT(drawn(bar, 31, 0, 12, 22), 80);       // left arrow
   EXPECT_EQ(drawn(bar, 0, 29, 114, 4), 114 * 4);  // track
   const Bmp digits = Load("gdata/suuzi00.bmp");
   for (int d = 0; d < 10; ++d) EXPECT_GT(drawn(digits, 0, 36 * d, 30, 36), 60) << d;
   // Tile atlas: column-major ids; the water ids 80-96 and their frames at +200 and +220.
   const Bmp atlas = Load("gdata/mapg00.bmp");
-  const auto tileAt = [&](int t, int x, int y) { return atlas.Pixel(32 * (t / 20) + x, 32 * (t % 20) + y); };
+  const auto tileAt = [&](int t, int x, int y) {
+    return atlas.Pixel(32 * (t / 20) + x, 32 * (t % 20) + y);
+  };
   EXPECT_EQ(drawn(atlas, 0, 0, 32, 32), 32 * 32);  // tile 0 is solid ground
   for (int t = 80; t <= 96; ++t) {
     int differ = 0;
@@ -253,8 +269,8 @@ TEST(SoundEffects, AllWavsValidShortAndDistinct) {
     EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
     EXPECT_EQ(U32(b, 4), b.size() - 8);
     EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ");
-    EXPECT_EQ(U16(b, 20), 1);      // PCM
-    EXPECT_EQ(U16(b, 22), 1);      // mono
+    EXPECT_EQ(U16(b, 20), 1);  // PCM
+    EXPECT_EQ(U16(b, 22), 1);  // mono
     EXPECT_EQ(U32(b, 24), 22050u);
     EXPECT_EQ(U16(b, 34), 16);
     EXPECT_EQ(U32(b, 40), b.size() - 44);
@@ -270,10 +286,13 @@ TEST(SoundEffects, DecideRisesCancelFallsRefuseIsLow) {
   const auto render = [&](int n) { return RenderSound(recipes[size_t(n)]); };
   const std::vector<int16_t> decide = render(32), cancel = render(1), refuse = render(0);
   EXPECT_NE(decide, cancel);
-  EXPECT_GT(Crossings(decide, decide.size() / 2, decide.size()), 1.2 * Crossings(decide, 0, decide.size() / 3));
-  EXPECT_LT(Crossings(cancel, cancel.size() * 2 / 3, cancel.size()), 0.8 * Crossings(cancel, 0, cancel.size() / 3));
+  EXPECT_GT(Crossings(decide, decide.size() / 2, decide.size()),
+            1.2 * Crossings(decide, 0, decide.size() / 3));
+  EXPECT_LT(Crossings(cancel, cancel.size() * 2 / 3, cancel.size()),
+            0.8 * Crossings(cancel, 0, cancel.size() / 3));
   EXPECT_LT(Crossings(refuse, 0, refuse.size()), 0.5 * Crossings(decide, 0, decide.size()));
-  for (const auto* s : {&decide, &cancel}) EXPECT_LT(s->size(), 22050u / 4) << "interface sounds stay short";
+  for (const auto* s : {&decide, &cancel})
+    EXPECT_LT(s->size(), 22050u / 4) << "interface sounds stay short";
 }
 
 TEST(EffectImages, ThreeHundredFiftyGreyShapesOnBlack) {
@@ -287,7 +306,8 @@ TEST(EffectImages, ThreeHundredFiftyGreyShapesOnBlack) {
     for (int y = 0; y < b.height; ++y)
       for (int x = 0; x < b.width; ++x) {
         const uint32_t p = b.Pixel(x, y);
-        ASSERT_TRUE((p >> 16) == (p & 0xff) && ((p >> 8) & 0xff) == (p & 0xff)) << "efe" << n << " is not grey";
+        ASSERT_TRUE((p >> 16) == (p & 0xff) && ((p >> 8) & 0xff) == (p & 0xff))
+            << "efe" << n << " is not grey";
         lit += p != 0;
         black += p == 0;
       }
@@ -299,7 +319,8 @@ TEST(EffectImages, ThreeHundredFiftyGreyShapesOnBlack) {
 }
 
 TEST(ContentRows, ABadRowIsNamedByFileAndLine) {
-  const std::string soundHeader = "# comment\nnumber\tkind\tpitch\tlength\tvariant\n0\tdecide\t880\t130\t0\n";
+  const std::string soundHeader =
+      "# comment\nnumber\tkind\tpitch\tlength\tvariant\n0\tdecide\t880\t130\t0\n";
   const std::string effectHeader = "number\tshape\twidth\theight\tvariant\tword\n";
   const std::string musicHeader = "track\tcontext\tlength\tbpm\troot\tscale\tchords\tstyle\n";
   struct Case {
@@ -308,14 +329,17 @@ TEST(ContentRows, ABadRowIsNamedByFileAndLine) {
     const char* want;  // prefix of the error
   } cases[] = {
       {"sounds.tsv", soundHeader + "1\tkazoo\t440\t100\t0\n", "sounds.tsv:4: column kind"},
-      {"sounds.tsv", soundHeader + "0\tcancel\t660\t160\t0\n", "sounds.tsv:4: sound 0 is listed twice"},
+      {"sounds.tsv", soundHeader + "0\tcancel\t660\t160\t0\n",
+       "sounds.tsv:4: sound 0 is listed twice"},
       {"sounds.tsv", soundHeader + "\n1\tblip\t9\t100\t0\n", "sounds.tsv:5: column pitch"},
       {"sounds.tsv", soundHeader + "1\tdecide\t880\t130\t0\n", "sounds.tsv:4: same kind"},
       {"effect_images.tsv", effectHeader + "0\tflash\t40\t40\t0\n1\tword\t40\t40\t0\tNULLIFIED\n",
        "effect_images.tsv:3: column word"},
       {"effect_images.tsv", effectHeader + "350\tflash\n", "effect_images.tsv:2: column number"},
-      {"music.tsv", musicHeader + "0\ttitle\t20000\t90\t55\tmajor\t1,9\tcalm\n", "music.tsv:2: column chords"},
-      {"music.tsv", musicHeader + "0\ttitle\t20000\t90\t55\tlydian\t1\tcalm\n", "music.tsv:2: column scale"},
+      {"music.tsv", musicHeader + "0\ttitle\t20000\t90\t55\tmajor\t1,9\tcalm\n",
+       "music.tsv:2: column chords"},
+      {"music.tsv", musicHeader + "0\ttitle\t20000\t90\t55\tlydian\t1\tcalm\n",
+       "music.tsv:2: column scale"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -362,8 +386,9 @@ bool IsDir(const std::string& path) {
 TEST(Folders, TreeAndSeedFiles) {
   TempDir dir;
   ASSERT_EQ(WriteFolders(dir.Path()), 0);
-  for (const char* folder : {"data/da00", "data/music", "mdata/dan", "sdata/sdata6", "gdata/efeg", "gdata/kyag",
-                             "se", "savedata/save0", "savedata/save8", "chadata/cha01", "chadata/cha80"})
+  for (const char* folder :
+       {"data/da00", "data/music", "mdata/dan", "sdata/sdata6", "gdata/efeg", "gdata/kyag", "se",
+        "savedata/save0", "savedata/save8", "chadata/cha01", "chadata/cha80"})
     EXPECT_TRUE(IsDir(dir.Path() + "/" + folder)) << folder;
   EXPECT_EQ(ReadAll(dir.Path() + "/savedata/save7/sy00.dat"), std::vector<uint8_t>(128, 0));
   EXPECT_EQ(ReadAll(dir.Path() + "/savedata/save7/sy01.dat"), std::vector<uint8_t>(2008, 0));

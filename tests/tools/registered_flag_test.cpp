@@ -42,8 +42,8 @@ TEST_F(RegisteredFlagTest, ParsesOneToEighty) {
     const char* text;
     int n;
   };
-  const Case cases[] = {{"1", 1}, {"3", 3}, {"80", 80}, {"0", 0}, {"81", 0},
-                        {"-2", 0}, {"x", 0}, {"", 0},   {"3x", 0}};
+  const Case cases[] = {{"1", 1},  {"3", 3}, {"80", 80}, {"0", 0}, {"81", 0},
+                        {"-2", 0}, {"x", 0}, {"", 0},    {"3x", 0}};
   for (const Case& c : cases) EXPECT_EQ(ParseRegisteredCount(c.text), c.n) << c.text;
 }
 

@@ -1,4 +1,6 @@
 // The shared world checker finds each kind of broken world it looks for.
+#include "tests/support/world_invariants.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,7 +8,6 @@
 
 #include "model/country_ops.h"
 #include "tests/support/world_fixture.h"
-#include "tests/support/world_invariants.h"
 
 namespace {
 
@@ -44,19 +45,34 @@ TEST(WorldInvariantsTest, EachBrokenRuleIsReported) {
     std::function<void()> breakIt;
     const char* report;
   } cases[] = {
-      {"a cell shows a division standing elsewhere", [] { MapCells[601].Division = 7; }, "cell 601 holds division 7"},
-      {"a field division's cell shows nobody", [] { MapCells[600].Division = 0; }, "field division 7 on cell 600"},
-      {"a field division off the map", [] { Divisions[7].Cell = 0; }, "field division 7 stands on cell 0"},
-      {"a cell holds a free division row", [] { MapCells[602].Division = 9; }, "cell 602 holds division 9"},
+      {"a cell shows a division standing elsewhere", [] { MapCells[601].Division = 7; },
+       "cell 601 holds division 7"},
+      {"a field division's cell shows nobody", [] { MapCells[600].Division = 0; },
+       "field division 7 on cell 600"},
+      {"a field division off the map", [] { Divisions[7].Cell = 0; },
+       "field division 7 stands on cell 0"},
+      {"a cell holds a free division row", [] { MapCells[602].Division = 9; },
+       "cell 602 holds division 9"},
       {"TurnDone 2", [] { Countries[3].TurnDone = 2; }, "country 3 TurnDone 2"},
       {"prestige above 10000", [] { Countries[3].Prestige = 10001; }, "country 3 Prestige 10001"},
-      {"a technology level of 100", [] { Countries[3].TechLevels[4] = 100; }, "country 3 TechLevels[4] 100"},
-      {"a war target beyond the countries", [] { Countries[3].WarTarget = 200; }, "country 3 WarTarget 200"},
-      {"a base of a country without sovereign", [] { Bases[6].Cell = 506; Bases[6].Owner = 4; },
+      {"a technology level of 100", [] { Countries[3].TechLevels[4] = 100; },
+       "country 3 TechLevels[4] 100"},
+      {"a war target beyond the countries", [] { Countries[3].WarTarget = 200; },
+       "country 3 WarTarget 200"},
+      {"a base of a country without sovereign",
+       [] {
+         Bases[6].Cell = 506;
+         Bases[6].Owner = 4;
+       },
        "base 6 held by country 4 without sovereign"},
-      {"a base of the monster side", [] { Bases[6].Cell = 506; Bases[6].Owner = kMonsterCountry; },
+      {"a base of the monster side",
+       [] {
+         Bases[6].Cell = 506;
+         Bases[6].Owner = kMonsterCountry;
+       },
        "base 6 held by country 199"},
-      {"a division of a fallen country", [] { Countries[3].Sovereign = 0; }, "division 7 held by country 3 without"},
+      {"a division of a fallen country", [] { Countries[3].Sovereign = 0; },
+       "division 7 held by country 3 without"},
       {"eleven monster divisions",
        [] {
          for (int d = 20; d <= 30; d++) {
@@ -66,7 +82,8 @@ TEST(WorldInvariantsTest, EachBrokenRuleIsReported) {
          }
        },
        "11 monster divisions"},
-      {"a character in the work rows", [] { CharacterStates[1950].Status = 1; }, "character 1950 in play"},
+      {"a character in the work rows", [] { CharacterStates[1950].Status = 1; },
+       "character 1950 in play"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

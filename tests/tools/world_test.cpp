@@ -1,11 +1,13 @@
+#include "tools/datagen/world.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <set>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,6 @@
 #include "tools/datagen/content_table.h"
 #include "tools/datagen/datagen.h"
 #include "tools/datagen/master_content.h"
-#include "tools/datagen/world.h"
 
 namespace {
 
@@ -34,7 +35,9 @@ void CaptureNotice(const char* text) { Notices.push_back(SjisToUtf8(text)); }
 class GeneratedWorld : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder_ = (std::filesystem::temp_directory_path() / ("tarnveil-world-" + std::to_string(getpid()))).string();
+    folder_ =
+        (std::filesystem::temp_directory_path() / ("tarnveil-world-" + std::to_string(getpid())))
+            .string();
     std::filesystem::remove_all(folder_);
     written_ = WriteWorld(folder_) == 0 && WriteCommonImages(folder_) == 0;
   }
@@ -71,18 +74,22 @@ TEST_F(GeneratedWorld, EveryFileHasTheSizeOfItsTable) {
     const char* Name;
     long long Bytes;
   };
-  const Expected mapFiles[] = {{"mdata\\map1.dat", 1440256}, {"mdata\\maptn1.dat", 6464}, {"mdata\\mapth1.dat", 12928},
-                               {"mdata\\maptd1.dat", 25856}, {"mdata\\dan\\dan00.dat", 45056}, {"mdata\\dan\\dan01.dat", 26496},
-                               {"mdata\\dan\\dmap4.dat", 209088}, {"mdata\\dan\\dmape4.dat", 38496},
-                               {"mdata\\dan\\dmap90.dat", 209088}, {"mdata\\dan\\dmap83.dat", 209088}};
+  const Expected mapFiles[] = {
+      {"mdata\\map1.dat", 1440256},       {"mdata\\maptn1.dat", 6464},
+      {"mdata\\mapth1.dat", 12928},       {"mdata\\maptd1.dat", 25856},
+      {"mdata\\dan\\dan00.dat", 45056},   {"mdata\\dan\\dan01.dat", 26496},
+      {"mdata\\dan\\dmap4.dat", 209088},  {"mdata\\dan\\dmape4.dat", 38496},
+      {"mdata\\dan\\dmap90.dat", 209088}, {"mdata\\dan\\dmap83.dat", 209088}};
   for (const Expected& e : mapFiles) EXPECT_EQ(SizeOf(e.Name), e.Bytes) << e.Name;
   const Expected setFiles[] = {
-      {"skdata00.dat", 64064},   {"skdata01.dat", 656656},  {"skdata02.dat", 336336},  {"skdata03.dat", 2018016},
-      {"skdata04.dat", 3075072}, {"skdata05.dat", 864864},  {"skdata06.dat", 4100096}, {"skdata07.dat", 768768},
-      {"skdata08.dat", 256256},  {"ssdata00.dat", 6464},    {"ssdata01.dat", 25856},   {"ssdata02.dat", 1958592},
-      {"ssdata03.dat", 2637312}, {"ssdata04.dat", 25856},   {"ssdata05.dat", 659328},  {"sgdata00.dat", 192256},
-      {"sgdata01.dat", 2307072}, {"sgdata02.dat", 576768},  {"smdata00.dat", 1440256}, {"smdata01.dat", 6464},
-      {"smdata02.dat", 12928},   {"smdata03.dat", 25856},   {"szdata00.dat", 328}};
+      {"skdata00.dat", 64064},   {"skdata01.dat", 656656},  {"skdata02.dat", 336336},
+      {"skdata03.dat", 2018016}, {"skdata04.dat", 3075072}, {"skdata05.dat", 864864},
+      {"skdata06.dat", 4100096}, {"skdata07.dat", 768768},  {"skdata08.dat", 256256},
+      {"ssdata00.dat", 6464},    {"ssdata01.dat", 25856},   {"ssdata02.dat", 1958592},
+      {"ssdata03.dat", 2637312}, {"ssdata04.dat", 25856},   {"ssdata05.dat", 659328},
+      {"sgdata00.dat", 192256},  {"sgdata01.dat", 2307072}, {"sgdata02.dat", 576768},
+      {"smdata00.dat", 1440256}, {"smdata01.dat", 6464},    {"smdata02.dat", 12928},
+      {"smdata03.dat", 25856},   {"szdata00.dat", 328}};
   for (int n : kScenarioSetNumbers) {
     for (const Expected& e : setFiles) {
       std::string path = "sdata\\sdata" + std::to_string(n) + "\\" + e.Name;
@@ -134,7 +141,9 @@ TEST_F(GeneratedWorld, MapOneMatchesTheScenarioMaps) {
   for (int n : kScenarioSetNumbers) {
     ScenarioSet set = BuildScenarioSet(map, n);
     EXPECT_TRUE(CheckScenarioSet(set).empty()) << n;
-    EXPECT_EQ(std::memcmp(set.Map.Cells.data(), map.Cells.data(), map.Cells.size() * sizeof(MapCell)), 0) << n;
+    EXPECT_EQ(
+        std::memcmp(set.Map.Cells.data(), map.Cells.data(), map.Cells.size() * sizeof(MapCell)), 0)
+        << n;
     for (int b = 1; b <= kMaxBaseId; b++) {
       // Owners and the counts that follow from them differ; the rest is map 1's.
       const Base& a = map.Bases[b];
@@ -178,7 +187,9 @@ TEST_F(GeneratedWorld, OverviewImageShowsTheContinent) {
 
 // A broken content row is named in the error.
 TEST(WorldContent, ABaseOffItsLetterNamesTheRow) {
-  std::string dir = (std::filesystem::temp_directory_path() / ("tarnveil-world-content-" + std::to_string(getpid()))).string();
+  std::string dir = (std::filesystem::temp_directory_path() /
+                     ("tarnveil-world-content-" + std::to_string(getpid())))
+                        .string();
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir + "/world");
   std::filesystem::copy_file(ContentDir() + "/world/map.txt", dir + "/world/map.txt");
@@ -242,7 +253,8 @@ TEST(DungeonChestContent, BrokenChestsAreNamed) {
     const DungeonObject& d = good.Objects[o];
     if (d.Kind != 1) continue;
     if (good.Items[d.Content].ItemId == 499 && request == 0) request = o;
-    if (good.Items[d.Content].ItemId != 499 && good.Items[d.Content].ItemId != 83 && fixed == 0) fixed = o;
+    if (good.Items[d.Content].ItemId != 499 && good.Items[d.Content].ItemId != 83 && fixed == 0)
+      fixed = o;
   }
   ASSERT_GT(request, 0);
   ASSERT_GT(fixed, 0);
@@ -252,29 +264,40 @@ TEST(DungeonChestContent, BrokenChestsAreNamed) {
     std::string expect;
   };
   const Case cases[] = {
-      {"chest on rock", [&](DungeonChests& c) { c.Objects[request].Cell = 0; }, "stands in no room"},
-      {"chest on a wall tile", [&](DungeonChests& c) { c.Objects[request].Tile = 0; }, "not plain floor"},
-      {"level 11", [&](DungeonChests& c) { c.Items[c.Objects[request].Content].At = 11; }, "request out of range"},
-      {"kind 22", [&](DungeonChests& c) { c.Items[c.Objects[request].Content].Df = 22; }, "request out of range"},
-      {"content 350", [&](DungeonChests& c) { c.Objects[request].Content = 350; }, "no chest item slot"},
+      {"chest on rock", [&](DungeonChests& c) { c.Objects[request].Cell = 0; },
+       "stands in no room"},
+      {"chest on a wall tile", [&](DungeonChests& c) { c.Objects[request].Tile = 0; },
+       "not plain floor"},
+      {"level 11", [&](DungeonChests& c) { c.Items[c.Objects[request].Content].At = 11; },
+       "request out of range"},
+      {"kind 22", [&](DungeonChests& c) { c.Items[c.Objects[request].Content].Df = 22; },
+       "request out of range"},
+      {"content 350", [&](DungeonChests& c) { c.Objects[request].Content = 350; },
+       "no chest item slot"},
       {"trap 9", [&](DungeonChests& c) { c.Objects[request].TrapLock = 9; }, "trap and lock"},
-      {"changed fixed item", [&](DungeonChests& c) { c.Items[c.Objects[fixed].Content].At += 5; }, "copy of its template"},
-      {"one-of-a-kind twice", [&](DungeonChests& c) {
+      {"changed fixed item", [&](DungeonChests& c) { c.Items[c.Objects[fixed].Content].At += 5; },
+       "copy of its template"},
+      {"one-of-a-kind twice",
+       [&](DungeonChests& c) {
          c.Items[c.Objects[fixed].Content] = master.ItemTemplates[105];
          c.Items[c.Objects[request].Content] = master.ItemTemplates[105];
-       }, "also in object"},
-      {"objects full", [&](DungeonChests& c) {
+       },
+       "also in object"},
+      {"objects full",
+       [&](DungeonChests& c) {
          for (int o = 1; o < 400; o++) {
            if (c.Objects[o].Kind == 0) c.Objects[o] = c.Objects[request];
          }
-       }, "250 free object slots"},
+       },
+       "250 free object slots"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DungeonChests broken = good;
     c.breakIt(broken);
     bool found = false;
-    for (const std::string& e : CheckDungeonChests(broken, master)) found |= e.find(c.expect) != std::string::npos;
+    for (const std::string& e : CheckDungeonChests(broken, master))
+      found |= e.find(c.expect) != std::string::npos;
     EXPECT_TRUE(found);
   }
   // The errors name the content row.
@@ -304,15 +327,23 @@ TEST(ScenarioCharacters, TakeTheirRegistryKitAndScenarioOneFieldsSixDefenders) {
   int armed = 0, checked = 0;
   for (int id = 1; id < kCharacterRows; id++) {
     int entry = set.Profiles[id].PersonalId;
-    if (entry == 0 || entry >= kRegistryRows || master.RegistryProfiles[entry].StartClass == 0) continue;
+    if (entry == 0 || entry >= kRegistryRows || master.RegistryProfiles[entry].StartClass == 0)
+      continue;
     checked++;
     for (int k = 0; k < 6; k++) {
-      EXPECT_EQ(set.Profiles[id].EquippedSkills[k], master.RegistryProfiles[entry].EquippedSkills[k]) << id;
+      EXPECT_EQ(set.Profiles[id].EquippedSkills[k],
+                master.RegistryProfiles[entry].EquippedSkills[k])
+          << id;
     }
-    EXPECT_EQ(std::memcmp(&set.SkillSets[id], &master.RegistrySkillSets[entry], sizeof set.SkillSets[id]), 0) << id;
+    EXPECT_EQ(
+        std::memcmp(&set.SkillSets[id], &master.RegistrySkillSets[entry], sizeof set.SkillSets[id]),
+        0)
+        << id;
     if (set.Profiles[id].StartClass != master.RegistryProfiles[entry].StartClass) continue;
     for (int k = 0; k < 4; k++) {
-      EXPECT_EQ(set.EquipmentSets[id].Slots[k].ItemId, master.RegistryEquipmentSets[entry].Slots[k].ItemId) << id;
+      EXPECT_EQ(set.EquipmentSets[id].Slots[k].ItemId,
+                master.RegistryEquipmentSets[entry].Slots[k].ItemId)
+          << id;
     }
     if (set.EquipmentSets[id].Slots[0].ItemId != 0) armed++;
   }
@@ -341,8 +372,8 @@ TEST(ScenarioCharacters, ScenarioOneOffersFreeUniquesAStockToModifyAndMoreUpgrad
   EXPECT_EQ(set.Profiles[free[1]].RequiredPrestige, 2000);
   int people = 0;
   for (int id = 1; id < kCharacterRows; id++) {
-    people += set.Profiles[id].PersonalId != 0 && set.States[id].Status > 0 && set.States[id].Base == 32 &&
-              set.States[id].Country != 0;
+    people += set.Profiles[id].PersonalId != 0 && set.States[id].Status > 0 &&
+              set.States[id].Base == 32 && set.States[id].Country != 0;
   }
   EXPECT_EQ(set.Map.Bases[32].CharacterCount, people);
 
@@ -364,7 +395,8 @@ TEST(ScenarioCharacters, ScenarioOneOffersFreeUniquesAStockToModifyAndMoreUpgrad
   int crossBand = 0, stat = 0, skill = 0;
   for (int id = 1; id <= 127; id++) {
     const CommonTemplate& t = master.CommonTemplates[id];
-    for (int k = 1; k < 3; k++) crossBand += t.Upgrades[k] > 0 && (t.Upgrades[k] - 1) / 10 != (id - 1) / 10;
+    for (int k = 1; k < 3; k++)
+      crossBand += t.Upgrades[k] > 0 && (t.Upgrades[k] - 1) / 10 != (id - 1) / 10;
     if (t.RequiredSkill > 0) skill = t.RequiredSkill;
     if (t.RequiredStat > 0) stat = t.RequiredStat;
   }

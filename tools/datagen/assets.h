@@ -65,10 +65,10 @@ struct TrackRecipe {
   std::string context;
   int lengthMs = 0;
   int bpm = 0;
-  int root = 0;          // MIDI note of the key
-  std::string scale;     // major, minor, dorian, phrygian, harmonic
+  int root = 0;             // MIDI note of the key
+  std::string scale;        // major, minor, dorian, phrygian, harmonic
   std::vector<int> chords;  // scale degrees 1-7, one a bar
-  std::string style;     // stately, calm, tense, driving, dark, solemn, warm, march
+  std::string style;        // stately, calm, tense, driving, dark, solemn, warm, march
   int seed = 0;
 };
 std::vector<TrackRecipe> ReadMusicTable(const ContentTable& table);

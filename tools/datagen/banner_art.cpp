@@ -20,7 +20,7 @@ struct BannerStyle {
   const char* line;  // the line under it
   uint32_t top;      // letter colour at the top and the bottom
   uint32_t bottom;
-  uint32_t glow;     // the dim rim around the letters
+  uint32_t glow;  // the dim rim around the letters
 };
 
 const BannerStyle kBanners[4] = {
@@ -76,7 +76,9 @@ Canvas Lettering(int w, int h, const std::string& text, int maxScale, const Bann
 // The smaller line with a rule and a diamond on each side.
 Canvas SubLine(const BannerStyle& style) {
   Canvas c = Lettering(kLineWidth, kLineHeight, style.line, 5, style);
-  const int tw = Canvas::TextWidth(style.line, 5) > kLineWidth - 8 ? kLineWidth : Canvas::TextWidth(style.line, 5);
+  const int tw = Canvas::TextWidth(style.line, 5) > kLineWidth - 8
+                     ? kLineWidth
+                     : Canvas::TextWidth(style.line, 5);
   if (tw < kLineWidth - 80) {
     const int cy = kLineHeight / 2;
     const int inner = (kLineWidth - tw) / 2 - 14;

@@ -16,7 +16,7 @@ class Canvas {
   int Height() const { return height_; }
   const std::vector<uint32_t>& Pixels() const { return pixels_; }
 
-  uint32_t Get(int x, int y) const;  // 0 outside
+  uint32_t Get(int x, int y) const;         // 0 outside
   void Set(int x, int y, uint32_t colour);  // ignored outside
 
   void FillRect(int x, int y, int w, int h, uint32_t colour);

@@ -62,7 +62,8 @@ int ContentRow::Int(const char* column, int fallback) const {
   std::string text = Str(column);
   if (text.empty() || text == "-") return fallback;
   int v = 0;
-  if (!ParseInt(text, &v)) Fail(std::string("column ") + column + ": not a number: \"" + text + "\"");
+  if (!ParseInt(text, &v))
+    Fail(std::string("column ") + column + ": not a number: \"" + text + "\"");
   return v;
 }
 
@@ -94,10 +95,12 @@ std::string ContentRow::Sjis(const char* column, int maxBytes) const {
   if (text.empty()) Fail(std::string("column ") + column + ": empty text");
   std::string sjis;
   if (!ConvertUtf8ToSjis(text, &sjis)) {
-    Fail(std::string("column ") + column + ": \"" + text + "\" has a character without a Shift-JIS form");
+    Fail(std::string("column ") + column + ": \"" + text +
+         "\" has a character without a Shift-JIS form");
   }
   if (!IsFullWidthSjis(sjis)) {
-    Fail(std::string("column ") + column + ": \"" + text + "\" must be written in full-width characters");
+    Fail(std::string("column ") + column + ": \"" + text +
+         "\" must be written in full-width characters");
   }
   if (static_cast<int>(sjis.size()) > maxBytes) {
     Fail(std::string("column ") + column + ": \"" + text + "\" is " + std::to_string(sjis.size()) +
@@ -164,7 +167,9 @@ std::string ContentDir() {
 
 void SetContentDir(const std::string& dir) { g_content_dir = dir; }
 
-ContentTable LoadContent(const std::string& file) { return ContentTable::Load(ContentDir() + "/" + file); }
+ContentTable LoadContent(const std::string& file) {
+  return ContentTable::Load(ContentDir() + "/" + file);
+}
 
 namespace {
 
@@ -197,9 +202,12 @@ std::string ConvertSjisToUtf8(const std::string& sjis) {
   std::string in = sjis.substr(0, sjis.find('\0'));
   std::string out;
   switch (ConvertWhole("UTF-8", "CP932", in, 3, &out)) {
-    case -1: return in;
-    case 0: return "?";
-    default: return out;
+    case -1:
+      return in;
+    case 0:
+      return "?";
+    default:
+      return out;
   }
 }
 

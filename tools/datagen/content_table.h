@@ -30,8 +30,8 @@ struct ContentRow {
   std::string Where() const;
   [[noreturn]] void Fail(const std::string& message) const;
 
-  bool Has(const char* column) const;           // column exists and the cell is not empty
-  std::string Str(const char* column) const;    // raw UTF-8 text ("" when missing)
+  bool Has(const char* column) const;         // column exists and the cell is not empty
+  std::string Str(const char* column) const;  // raw UTF-8 text ("" when missing)
   // Integer cell; an empty cell (or missing column) gives fallback. "-" counts as empty.
   int Int(const char* column, int fallback = 0) const;
   int IntIn(const char* column, int lo, int hi, int fallback = 0) const;
@@ -60,7 +60,7 @@ class ContentTable {
 
 // Folder of the content tables (TARNVEIL_CONTENT_DIR unless overridden).
 std::string ContentDir();
-void SetContentDir(const std::string& dir);   // "" restores the default
+void SetContentDir(const std::string& dir);         // "" restores the default
 ContentTable LoadContent(const std::string& file);  // file name inside ContentDir()
 
 // UTF-8 -> Shift-JIS (CP932). Returns false when a character has no Shift-JIS form.

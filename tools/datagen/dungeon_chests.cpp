@@ -48,7 +48,8 @@ DungeonChests BuildDungeonChests(const MasterSet& master) {
   int slot = 0, object = 1;
   const ContentTable table = LoadContent("dungeon_chests.tsv");
   for (const ContentRow& r : table.Rows()) {
-    if (object >= kDungeonObjectRows - 2 || slot >= kChestItemRows - 2) r.Fail("no object or chest item slot left");
+    if (object >= kDungeonObjectRows - 2 || slot >= kChestItemRows - 2)
+      r.Fail("no object or chest item slot left");
     DungeonObject& o = chests.Objects[object];
     chests.Origin[object++] = r.Where();
     o.Dungeon = r.IntIn("dungeon", 1, 17);
@@ -76,7 +77,8 @@ DungeonChests BuildDungeonChests(const MasterSet& master) {
       x.MD = r.IntIn("window", 0, 1);
     } else if (what == "item") {
       const int item = r.IntIn("item", 1, kItemRows - 3);
-      if (master.ItemDefinitions[item].Type <= 0 || item == kSkillBook) r.Fail("item " + std::to_string(item) + " is no item for a chest");
+      if (master.ItemDefinitions[item].Type <= 0 || item == kSkillBook)
+        r.Fail("item " + std::to_string(item) + " is no item for a chest");
       x = master.ItemTemplates[item];
     } else {
       r.Fail("column what: needs request, book, item or money");
@@ -93,7 +95,8 @@ std::vector<std::string> CheckDungeonChests(const DungeonChests& chests, const M
     errors.push_back(chests.Origin[object] + ": object " + std::to_string(object) + ": " + what);
   };
   const DungeonObject empty{};
-  if (std::memcmp(&chests.Objects[0], &empty, sizeof empty) != 0) errors.push_back("dan01: object 0 must stay empty");
+  if (std::memcmp(&chests.Objects[0], &empty, sizeof empty) != 0)
+    errors.push_back("dan01: object 0 must stay empty");
   std::map<int, std::vector<DungeonCell>> maps;
   std::map<int, int> oneOfAKind;  // item -> object holding it
   int freeObjects = 0;
@@ -108,10 +111,13 @@ std::vector<std::string> CheckDungeonChests(const DungeonChests& chests, const M
     if (!maps.count(o.Dungeon)) maps[o.Dungeon] = BuildDungeonMap(o.Dungeon, master);
     const std::vector<DungeonCell>& cells = maps[o.Dungeon];
     const int wall = (o.Floor >= 0 && o.Floor < 20 && o.Cell >= 0 && o.Cell < 196)
-                         ? cells[o.Floor * kDungeonCellRows + o.Cell].WallCode : 0;
+                         ? cells[o.Floor * kDungeonCellRows + o.Cell].WallCode
+                         : 0;
     if (wall <= 0) fail(n, "stands in no room of dungeon " + std::to_string(o.Dungeon));
-    if (!IsPlainFloor(master, wall, o.Tile)) fail(n, "tile " + std::to_string(o.Tile) + " is not plain floor");
-    if (o.TrapLock % 100 > 8 || o.TrapLock / 100 > 1 || o.TrapLock < 0) fail(n, "trap and lock out of range");
+    if (!IsPlainFloor(master, wall, o.Tile))
+      fail(n, "tile " + std::to_string(o.Tile) + " is not plain floor");
+    if (o.TrapLock % 100 > 8 || o.TrapLock / 100 > 1 || o.TrapLock < 0)
+      fail(n, "trap and lock out of range");
     if (o.Kind == 2) {
       if (o.Content <= 0) fail(n, "a money chest needs an amount");
       continue;
@@ -123,7 +129,8 @@ std::vector<std::string> CheckDungeonChests(const DungeonChests& chests, const M
     if (usedItems[o.Content]++) fail(n, "shares its chest item with another chest");
     const ItemRecord& x = chests.Items[o.Content];
     if (x.ItemId == kRequestItem) {
-      if (x.At < 0 || x.At > 10 || x.Df < 0 || x.Df > 21 || x.MD < 0 || x.MD > 3) fail(n, "request out of range");
+      if (x.At < 0 || x.At > 10 || x.Df < 0 || x.Df > 21 || x.MD < 0 || x.MD > 3)
+        fail(n, "request out of range");
       continue;
     }
     if (x.ItemId <= 0 || x.ItemId >= kItemRows - 2 || master.ItemDefinitions[x.ItemId].Type <= 0) {
@@ -145,7 +152,8 @@ std::vector<std::string> CheckDungeonChests(const DungeonChests& chests, const M
     if (master.ItemDefinitions[x.ItemId].OneOfAKind != 0) {
       auto it = oneOfAKind.find(x.ItemId);
       if (it != oneOfAKind.end()) {
-        fail(n, "one-of-a-kind item " + std::to_string(x.ItemId) + " is also in object " + std::to_string(it->second));
+        fail(n, "one-of-a-kind item " + std::to_string(x.ItemId) + " is also in object " +
+                    std::to_string(it->second));
       }
       oneOfAKind[x.ItemId] = n;
     }
@@ -153,6 +161,7 @@ std::vector<std::string> CheckDungeonChests(const DungeonChests& chests, const M
   int freeItems = 0;
   for (int s = 0; s < kChestItemRows - 2; s++) freeItems += chests.Items[s].ItemId == 0;
   if (freeObjects < kMinFreeObjects) errors.push_back("dan01: fewer than 250 free object slots");
-  if (freeItems < kMinFreeChestItems) errors.push_back("dan00: fewer than 150 free chest item slots");
+  if (freeItems < kMinFreeChestItems)
+    errors.push_back("dan00: fewer than 150 free chest item slots");
   return errors;
 }

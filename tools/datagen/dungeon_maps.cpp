@@ -56,7 +56,10 @@ struct Floor {
   void Connect(int a, int b) {
     bits[a] |= 0;
     while (a != b) {
-      const int dir = a % 14 < b % 14 ? kRight : a % 14 > b % 14 ? kLeft : a / 14 < b / 14 ? kDown : kUp;
+      const int dir = a % 14 < b % 14   ? kRight
+                      : a % 14 > b % 14 ? kLeft
+                      : a / 14 < b / 14 ? kDown
+                                        : kUp;
       Link(a, dir);
       a += kStep[dir];
     }
@@ -97,7 +100,9 @@ void Grow(Floor* f, int n, std::mt19937* rng) {
   }
   for (int r : rooms) {
     for (int dir : {kDown, kRight}) {
-      if (OnGrid(r, dir) && f->Has(r + kStep[dir]) && !(f->bits[r] >> dir & 1) && (*rng)() % 100 < 14) f->Link(r, dir);
+      if (OnGrid(r, dir) && f->Has(r + kStep[dir]) && !(f->bits[r] >> dir & 1) &&
+          (*rng)() % 100 < 14)
+        f->Link(r, dir);
     }
   }
 }
@@ -126,12 +131,14 @@ int StairsTileIn(const MasterSet& m, int code, std::mt19937* rng) {
 
 std::vector<DungeonCell> BuildDungeonMap(int dungeon, const MasterSet& master) {
   std::vector<DungeonCell> cells(kDungeonFloorRows * kDungeonCellRows, DungeonCell{});
-  auto at = [&](int floor, int room) -> DungeonCell& { return cells[floor * kDungeonCellRows + room]; };
+  auto at = [&](int floor, int room) -> DungeonCell& {
+    return cells[floor * kDungeonCellRows + room];
+  };
   std::mt19937 rng(7000 + dungeon);
   const Plan plan = PlanOf(dungeon);
   std::vector<Floor> floors(plan.floors.size());
   std::vector<int> stairsRoom(plan.floors.size(), -1);  // stairs from floor i to i + 1
-  std::map<std::pair<int, int>, int> requiredTile;       // (floor, room) -> tile that must be plain
+  std::map<std::pair<int, int>, int> requiredTile;      // (floor, room) -> tile that must be plain
 
   // The entrance floor: the chest cross around the entrance room.
   Floor& top = floors[0];
@@ -172,8 +179,8 @@ std::vector<DungeonCell> BuildDungeonMap(int dungeon, const MasterSet& master) {
       // Stairs down from a room away from the entrance cross.
       std::vector<int> options;
       for (auto& [r, b] : f.bits) {
-        if (i == 0 && (r == kCentreRoom || r == kCentreRoom - 14 || r == kCentreRoom + 14 || r == kCentreRoom - 1 ||
-                       r == kCentreRoom + 1)) {
+        if (i == 0 && (r == kCentreRoom || r == kCentreRoom - 14 || r == kCentreRoom + 14 ||
+                       r == kCentreRoom - 1 || r == kCentreRoom + 1)) {
           continue;
         }
         if (requiredTile.count({floor, r})) continue;
@@ -188,7 +195,8 @@ std::vector<DungeonCell> BuildDungeonMap(int dungeon, const MasterSet& master) {
     const int floor = plan.floors[i];
     for (auto& [r, b] : floors[i].bits) {
       auto req = requiredTile.find({floor, r});
-      at(floor, r).WallCode = CodeFor(master, b, req == requiredTile.end() ? -1 : req->second, &rng);
+      at(floor, r).WallCode =
+          CodeFor(master, b, req == requiredTile.end() ? -1 : req->second, &rng);
     }
   }
   at(plan.floors[0], kCentreRoom).Exit = 1;
@@ -203,7 +211,9 @@ std::vector<DungeonCell> BuildDungeonMap(int dungeon, const MasterSet& master) {
     // Every other link also has a hidden pair where both floors hold the room.
     if (i % 2 == 1) {
       for (auto& [room, bits] : floors[i].bits) {
-        if (room == r || !floors[i + 1].Has(room) || at(a, room).StairsTile || at(b, room).StairsTile) continue;
+        if (room == r || !floors[i + 1].Has(room) || at(a, room).StairsTile ||
+            at(b, room).StairsTile)
+          continue;
         if (requiredTile.count({a, room}) || requiredTile.count({b, room})) continue;
         if (i > 0 && room == stairsRoom[i - 1]) continue;
         if (i + 2 < floors.size() && room == stairsRoom[i + 1]) continue;
@@ -220,7 +230,8 @@ std::vector<DungeonCell> BuildDungeonMap(int dungeon, const MasterSet& master) {
   return cells;
 }
 
-std::vector<DungeonDecoration> BuildDungeonDecorations(int dungeon, const std::vector<DungeonCell>& cells) {
+std::vector<DungeonDecoration> BuildDungeonDecorations(int dungeon,
+                                                       const std::vector<DungeonCell>& cells) {
   std::vector<DungeonDecoration> out(kDungeonDecorationRows, DungeonDecoration{});
   static const int kKinds[14] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 50, 51};
   std::mt19937 rng(9000 + dungeon);
@@ -245,41 +256,53 @@ std::vector<DungeonDecoration> BuildDungeonDecorations(int dungeon, const std::v
   const int entranceFloor = EntranceFloor(dungeon);
   if (dungeon == 4) {
     // Seen at once on entry: around the entrance, out of its three rooms.
-    const int near[][3] = {{5, kCentreRoom - 1, 8}, {1, kCentreRoom - 1, 38}, {11, kCentreRoom - 14, 10},
-                           {10, kCentreRoom - 14, 0}, {6, kCentreRoom + 14, 30}, {3, kCentreRoom + 14, 16},
+    const int near[][3] = {{5, kCentreRoom - 1, 8},    {1, kCentreRoom - 1, 38},
+                           {11, kCentreRoom - 14, 10}, {10, kCentreRoom - 14, 0},
+                           {6, kCentreRoom + 14, 30},  {3, kCentreRoom + 14, 16},
                            {50, kCentreRoom - 15, 24}, {9, kCentreRoom + 13, 12}};
     for (const auto& d : near) add(d[0], entranceFloor, d[1], d[2]);
   }
-  const int count = std::min<int>(kDungeonDecorationRows - 2, 40 * static_cast<int>(rooms.size() / 40) + 60);
+  const int count =
+      std::min<int>(kDungeonDecorationRows - 2, 40 * static_cast<int>(rooms.size() / 40) + 60);
   for (int i = 0; n < count && !rooms.empty(); i++) {
     const auto& [f, r] = rooms[rng() % rooms.size()];
-    if (dungeon == 4 && f == entranceFloor && (r == kCentreRoom || r == kCentreRoom + 1 || r == kCentreRoom + 2)) continue;
+    if (dungeon == 4 && f == entranceFloor &&
+        (r == kCentreRoom || r == kCentreRoom + 1 || r == kCentreRoom + 2))
+      continue;
     const int edge[] = {0, 6, 42, 48, 1, 5, 7, 13, 35, 41, 43, 47};
     add(kKinds[i % 14], f, r, edge[rng() % 12]);
   }
   return out;
 }
 
-std::vector<std::string> CheckDungeonMap(int dungeon, const std::vector<DungeonCell>& cells, const MasterSet& master) {
+std::vector<std::string> CheckDungeonMap(int dungeon, const std::vector<DungeonCell>& cells,
+                                         const MasterSet& master) {
   std::vector<std::string> errors;
   const std::string name = "dmap" + std::to_string(dungeon) + ": ";
-  auto at = [&](int floor, int room) -> const DungeonCell& { return cells[floor * kDungeonCellRows + room]; };
-  auto where = [&](int f, int r) { return "floor " + std::to_string(f) + " room " + std::to_string(r) + ": "; };
+  auto at = [&](int floor, int room) -> const DungeonCell& {
+    return cells[floor * kDungeonCellRows + room];
+  };
+  auto where = [&](int f, int r) {
+    return "floor " + std::to_string(f) + " room " + std::to_string(r) + ": ";
+  };
   int entrances = 0, entranceFloor = -1, entranceRoom = -1;
   for (int f = 0; f < kDungeonFloorRows; f++) {
     for (int r = 0; r < kDungeonCellRows; r++) {
       const DungeonCell& c = at(f, r);
       const DungeonCell zero{};
       if ((f >= 20 || r >= 196)) {
-        if (std::memcmp(&c, &zero, sizeof c) != 0) errors.push_back(name + where(f, r) + "must stay empty");
+        if (std::memcmp(&c, &zero, sizeof c) != 0)
+          errors.push_back(name + where(f, r) + "must stay empty");
         continue;
       }
       if (c.WallCode == 0) {
-        if (std::memcmp(&c, &zero, sizeof c) != 0) errors.push_back(name + where(f, r) + "rock holds stairs or an exit");
+        if (std::memcmp(&c, &zero, sizeof c) != 0)
+          errors.push_back(name + where(f, r) + "rock holds stairs or an exit");
         continue;
       }
       if (c.WallCode < 1 || c.WallCode > 150 || c.WallCode == 10) {
-        errors.push_back(name + where(f, r) + "wall code " + std::to_string(c.WallCode) + " is no room");
+        errors.push_back(name + where(f, r) + "wall code " + std::to_string(c.WallCode) +
+                         " is no room");
         continue;
       }
       if (c.Exit == 1) {
@@ -295,7 +318,8 @@ std::vector<std::string> CheckDungeonMap(int dungeon, const std::vector<DungeonC
         }
         const int n = r + kStep[dir];
         if (at(f, n).WallCode == 0 || !(ExitBits(at(f, n).WallCode) >> Opposite(dir) & 1)) {
-          errors.push_back(name + where(f, r) + "an exit faces no exit of room " + std::to_string(n));
+          errors.push_back(name + where(f, r) + "an exit faces no exit of room " +
+                           std::to_string(n));
         }
       }
       if (c.StairsTile != 0) {
@@ -308,8 +332,10 @@ std::vector<std::string> CheckDungeonMap(int dungeon, const std::vector<DungeonC
       }
     }
   }
-  if (entrances != 1) errors.push_back(name + "needs exactly one entrance, has " + std::to_string(entrances));
-  if (entrances >= 1 && entranceFloor == 0 && entranceRoom == 0) errors.push_back(name + "the entrance is floor 0 room 0");
+  if (entrances != 1)
+    errors.push_back(name + "needs exactly one entrance, has " + std::to_string(entrances));
+  if (entrances >= 1 && entranceFloor == 0 && entranceRoom == 0)
+    errors.push_back(name + "the entrance is floor 0 room 0");
   if (entrances >= 1) {
     // Every room is reached from the entrance through exits and stairs.
     std::vector<char> seen(cells.size(), 0);
@@ -317,7 +343,9 @@ std::vector<std::string> CheckDungeonMap(int dungeon, const std::vector<DungeonC
     q.push({entranceFloor, entranceRoom});
     seen[entranceFloor * kDungeonCellRows + entranceRoom] = 1;
     auto visit = [&](int f, int r) {
-      if (f < 0 || f >= 20 || r < 0 || r >= 196 || at(f, r).WallCode == 0 || seen[f * kDungeonCellRows + r]) return;
+      if (f < 0 || f >= 20 || r < 0 || r >= 196 || at(f, r).WallCode == 0 ||
+          seen[f * kDungeonCellRows + r])
+        return;
       seen[f * kDungeonCellRows + r] = 1;
       q.push({f, r});
     };
@@ -344,7 +372,8 @@ std::vector<std::string> CheckDungeonMap(int dungeon, const std::vector<DungeonC
   const Special specials[] = {{9, 9, 74, 25}, {9, 8, 74, 25}, {90, 11, 59, 24}, {90, 10, 59, 24}};
   for (const Special& s : specials) {
     if (s.dungeon == dungeon && !Plain(master, at(s.floor, s.room).WallCode, s.tile)) {
-      errors.push_back(name + where(s.floor, s.room) + "needs a room with tile " + std::to_string(s.tile) + " plain");
+      errors.push_back(name + where(s.floor, s.room) + "needs a room with tile " +
+                       std::to_string(s.tile) + " plain");
     }
   }
   return errors;

@@ -11,7 +11,9 @@
 namespace datagen {
 namespace {
 
-constexpr uint32_t Rgb(int r, int g, int b) { return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b); }
+constexpr uint32_t Rgb(int r, int g, int b) {
+  return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
+}
 
 struct Look {
   uint32_t stone, mortar, rock, accent;
@@ -30,7 +32,10 @@ const Look kLooks[7] = {
 void Flagstones(Canvas* c, int y, const Look& l, int variant, std::mt19937* rng) {
   c->FillRect(0, y, 32, 32, l.mortar);
   const int split = variant % 2 ? 12 : 20;
-  const int rects[4][4] = {{1, 1, split - 2, 14}, {split, 1, 31 - split, 14}, {1, 16, 31 - split, 15}, {32 - split, 16, split - 1, 15}};
+  const int rects[4][4] = {{1, 1, split - 2, 14},
+                           {split, 1, 31 - split, 14},
+                           {1, 16, 31 - split, 15},
+                           {32 - split, 16, split - 1, 15}};
   for (const auto& r : rects) {
     const uint32_t tone = Mix(l.stone, Grey(static_cast<int>((*rng)() % 60) + 70), 40);
     c->FillRect(r[0], y + r[1], r[2], r[3], tone);
@@ -44,7 +49,8 @@ void Flagstones(Canvas* c, int y, const Look& l, int variant, std::mt19937* rng)
 
 void Rock(Canvas* c, int y, const Look& l) {
   c->FillRect(0, y, 32, 32, l.rock);
-  for (int i = 0; i < 5; i++) c->FillCircle(4 + i * 6, y + 6 + (i * 11) % 20, 4, Mix(l.rock, l.mortar, 120));
+  for (int i = 0; i < 5; i++)
+    c->FillCircle(4 + i * 6, y + 6 + (i * 11) % 20, 4, Mix(l.rock, l.mortar, 120));
   c->Line(0, y + 31, 31, y + 31, Mix(l.rock, Grey(0), 128));
 }
 
@@ -58,7 +64,8 @@ void Stairs(Canvas* c, int y, const Look& l, bool down) {
   c->FillRect(0, y, 32, 32, 0);
   for (int s = 0; s < 5; s++) {
     const int shade = down ? 200 - s * 40 : 80 + s * 40;
-    c->FillRect(3 + (down ? s : 0), y + 3 + s * 6, 26 - (down ? 2 * s : 0), 5, Mix(l.stone, Grey(shade), 140));
+    c->FillRect(3 + (down ? s : 0), y + 3 + s * 6, 26 - (down ? 2 * s : 0), 5,
+                Mix(l.stone, Grey(shade), 140));
   }
   c->FrameRect(2, y + 2, 28, 29, l.accent);
 }
@@ -101,7 +108,8 @@ void Decoration(Canvas* c, int y, int kind, const Look& l) {
       c->FillEllipse(16, y + 16, 9, 7, Grey(200));
       break;
     case 9:  // moss
-      for (int i = 0; i < 7; i++) c->FillCircle(6 + i * 3, y + 10 + (i * 7) % 14, 4, Mix(Rgb(60, 130, 50), l.stone, i * 20));
+      for (int i = 0; i < 7; i++)
+        c->FillCircle(6 + i * 3, y + 10 + (i * 7) % 14, 4, Mix(Rgb(60, 130, 50), l.stone, i * 20));
       break;
     case 10:  // cobweb
       for (int a = 0; a < 4; a++) c->Line(1, y + 1, 31 - a * 9, y + 1 + a * 9, Grey(200));
@@ -145,8 +153,9 @@ Canvas DrawDungeonTileset(int n) {
   Boulder(&c, 5 * 32, l);
   Stairs(&c, 1344, l, true);
   Stairs(&c, 1376, l, false);
-  const int kinds[][2] = {{1, 1440}, {2, 1472}, {3, 1504}, {4, 1536}, {5, 1568}, {6, 1600}, {7, 1696},
-                          {9, 1728}, {10, 1760}, {11, 1792}, {12, 1824}, {50, 1632}, {51, 1664}};
+  const int kinds[][2] = {{1, 1440},  {2, 1472},  {3, 1504}, {4, 1536},  {5, 1568},
+                          {6, 1600},  {7, 1696},  {9, 1728}, {10, 1760}, {11, 1792},
+                          {12, 1824}, {50, 1632}, {51, 1664}};
   for (const auto& k : kinds) Decoration(&c, k[1], k[0], l);
   return c;
 }

@@ -31,7 +31,8 @@ void Glow(Canvas& c, int cx, int cy, int rx, int ry, int peak, int steps) {
 }
 
 void Flash(Canvas& c, const EffectRecipe& s) {
-  Glow(c, c.Width() / 2, c.Height() / 2, c.Width() / 2 - 1, c.Height() / 2 - 1, 255, 5 + s.variant % 4);
+  Glow(c, c.Width() / 2, c.Height() / 2, c.Width() / 2 - 1, c.Height() / 2 - 1, 255,
+       5 + s.variant % 4);
 }
 
 void Ring(Canvas& c, const EffectRecipe& s) {
@@ -48,7 +49,8 @@ void Sparkle(Canvas& c, const EffectRecipe& s) {
   for (int a = 0; a < arms; ++a) {
     const double ang = a * 2 * M_PI / arms + (s.variant / 2) * 0.2;
     const int len = a % 2 && arms == 8 ? r / 2 : r;
-    c.Line(cx, cy, cx + int(std::lround(len * std::cos(ang))), cy + int(std::lround(len * std::sin(ang))), Grey(200));
+    c.Line(cx, cy, cx + int(std::lround(len * std::cos(ang))),
+           cy + int(std::lround(len * std::sin(ang))), Grey(200));
   }
   Glow(c, cx, cy, r / 3, r / 3, 255, 3);
 }
@@ -81,7 +83,8 @@ void Shard(Canvas& c, const EffectRecipe& s) {
     xy.push_back(h / 2 + int(rr * std::sin(ang) * (i % 2 ? 0.5 : 1.0)));
   }
   c.FillPolygon(xy, Grey(170));
-  for (size_t i = 0; i + 3 < xy.size(); i += 2) c.Line(xy[i], xy[i + 1], xy[i + 2], xy[i + 3], Grey(255));
+  for (size_t i = 0; i + 3 < xy.size(); i += 2)
+    c.Line(xy[i], xy[i + 1], xy[i + 2], xy[i + 3], Grey(255));
 }
 
 void Cloud(Canvas& c, const EffectRecipe& s) {
@@ -101,10 +104,11 @@ void Flame(Canvas& c, const EffectRecipe& s) {
   for (int layer = 0; layer < 4; ++layer) {
     const int half = (w / 2 - 3) * (4 - layer) / 4;
     const int lean = (s.variant % 3 - 1) * 3;
-    c.FillPolygon({w / 2 + lean, 2 + layer * h / 10, w / 2 + half, h * 3 / 4, w / 2, h - 2 - layer * 2, w / 2 - half,
-                   h * 3 / 4},
+    c.FillPolygon({w / 2 + lean, 2 + layer * h / 10, w / 2 + half, h * 3 / 4, w / 2,
+                   h - 2 - layer * 2, w / 2 - half, h * 3 / 4},
                   Grey(100 + layer * 50));
-    c.FillEllipse(w / 2, h * 3 / 4 - 1, std::max(1, half - 1), std::max(1, h / 5 - layer), Grey(100 + layer * 50));
+    c.FillEllipse(w / 2, h * 3 / 4 - 1, std::max(1, half - 1), std::max(1, h / 5 - layer),
+                  Grey(100 + layer * 50));
   }
 }
 
@@ -167,8 +171,8 @@ void Glyph(Canvas& c, const EffectRecipe& s) {
   for (int i = 0; i < n; ++i) {
     const double a = -M_PI / 2 + i * 2 * M_PI / n;
     const double b = -M_PI / 2 + ((i + (n > 4 ? 2 : 1)) % n) * 2 * M_PI / n;
-    c.Line(cx + int(r * std::cos(a)), cy + int(r * std::sin(a)), cx + int(r * std::cos(b)), cy + int(r * std::sin(b)),
-           Grey(255));
+    c.Line(cx + int(r * std::cos(a)), cy + int(r * std::sin(a)), cx + int(r * std::cos(b)),
+           cy + int(r * std::sin(b)), Grey(255));
   }
 }
 
@@ -184,7 +188,8 @@ void Swirl(Canvas& c, const EffectRecipe& s) {
     for (int i = 0; i < 120; ++i) {
       const double t = i / 120.0;
       const double ang = a * 2 * M_PI / arms + t * 3.5;
-      const int x = cx + int(std::lround(r * t * std::cos(ang))), y = cy + int(std::lround(r * t * std::sin(ang)));
+      const int x = cx + int(std::lround(r * t * std::cos(ang))),
+                y = cy + int(std::lround(r * t * std::sin(ang)));
       c.FillCircle(x, y, t > 0.5 ? 1 : 2, Grey(255 - int(t * 120)));
     }
 }
@@ -256,10 +261,11 @@ void Word(Canvas& c, const EffectRecipe& s) {
 
 const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>>& Shapes() {
   static const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>> shapes = {
-      {"flash", Flash}, {"ring", Ring},     {"sparkle", Sparkle}, {"star", Star},   {"shard", Shard},
-      {"cloud", Cloud}, {"flame", Flame},   {"bolt", Bolt},       {"band", Band},   {"orb", Orb},
-      {"slash", Slash}, {"arrow", Arrow},   {"glyph", Glyph},     {"dot", Dot},     {"swirl", Swirl},
-      {"column", Column}, {"dust", Dust},   {"drop", Drop},       {"stars", Stars}, {"streak", Streak},
+      {"flash", Flash},   {"ring", Ring},   {"sparkle", Sparkle}, {"star", Star},
+      {"shard", Shard},   {"cloud", Cloud}, {"flame", Flame},     {"bolt", Bolt},
+      {"band", Band},     {"orb", Orb},     {"slash", Slash},     {"arrow", Arrow},
+      {"glyph", Glyph},   {"dot", Dot},     {"swirl", Swirl},     {"column", Column},
+      {"dust", Dust},     {"drop", Drop},   {"stars", Stars},     {"streak", Streak},
       {"emblem", Emblem}, {"word", Word},
   };
   return shapes;
@@ -274,7 +280,8 @@ std::vector<EffectRecipe> ReadEffectTable(const ContentTable& table) {
     EffectRecipe s;
     s.number = row.IntIn("number", 0, kEffectImageCount - 1, -1);
     if (s.number < 0) row.Fail("column number: missing");
-    if (!seen.insert(s.number).second) row.Fail("effect image " + std::to_string(s.number) + " is listed twice");
+    if (!seen.insert(s.number).second)
+      row.Fail("effect image " + std::to_string(s.number) + " is listed twice");
     s.shape = row.Str("shape");
     if (!Shapes().count(s.shape)) row.Fail("column shape: unknown shape \"" + s.shape + "\"");
     s.width = row.IntIn("width", 8, 512, 40);
@@ -284,9 +291,11 @@ std::vector<EffectRecipe> ReadEffectTable(const ContentTable& table) {
     if (s.shape == "word") {
       if (s.word.empty()) row.Fail("column word: a word image needs its letters");
       for (char ch : s.word)
-        if (!((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '!' || ch == '+' || ch == '-'))
+        if (!((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '!' || ch == '+' ||
+              ch == '-'))
           row.Fail("column word: \"" + s.word + "\" has a letter the pixel font lacks");
-      if (Canvas::TextWidth(s.word, 5) + 4 > s.width) row.Fail("column word: \"" + s.word + "\" is wider than the image");
+      if (Canvas::TextWidth(s.word, 5) + 4 > s.width)
+        row.Fail("column word: \"" + s.word + "\" is wider than the image");
     }
     recipes.push_back(s);
   }
@@ -314,8 +323,8 @@ int WriteEffectImages(const std::string& out) {
     const ContentTable table = LoadContent("effect_images.tsv");
     const std::vector<EffectRecipe> recipes = ReadEffectTable(table);
     if (int(recipes.size()) != kEffectImageCount) {
-      std::fprintf(stderr, "%s: lists %zu effect images, the game needs 0 to %d\n", table.Name().c_str(),
-                   recipes.size(), kEffectImageCount - 1);
+      std::fprintf(stderr, "%s: lists %zu effect images, the game needs 0 to %d\n",
+                   table.Name().c_str(), recipes.size(), kEffectImageCount - 1);
       return 1;
     }
     if (!MakeFolders(out + "/gdata/efeg")) return 1;

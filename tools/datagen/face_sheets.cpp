@@ -67,16 +67,17 @@ struct Look {
 };
 
 struct Skeleton {
-  int hx, hy;              // head centre
-  int sx, sy, px, py;      // shoulders, hips
-  int fhx, fhy, bhx, bhy;  // front and back hands
-  int ffx, ffy, bfx, bfy;  // front and back feet
+  int hx, hy;                                // head centre
+  int sx, sy, px, py;                        // shoulders, hips
+  int fhx, fhy, bhx, bhy;                    // front and back hands
+  int ffx, ffy, bfx, bfy;                    // front and back feet
   int fkx = -1, fky = 0, bkx = -1, bky = 0;  // knees (-1: straight legs)
 };
 
 void DrawHairBack(Canvas& c, const Look& k, int hx, int hy, int r) {
   if (k.hair == 1) c.FillEllipse(hx + 1, hy + r / 2 + 1, r + 1, r + r / 2, Base(kHair));
-  if (k.hair == 2) c.ThickLine(hx + r - 1, hy - 1, hx + r + 2, hy + r + 1, std::max(1, r / 4), Base(kHair));
+  if (k.hair == 2)
+    c.ThickLine(hx + r - 1, hy - 1, hx + r + 2, hy + r + 1, std::max(1, r / 4), Base(kHair));
 }
 
 void DrawHead(Canvas& c, const Look& k, int hx, int hy, int r, bool portrait) {
@@ -92,7 +93,8 @@ void DrawHead(Canvas& c, const Look& k, int hx, int hy, int r, bool portrait) {
     if (k.hair == 3) {
       for (int s = -1; s <= 1; ++s) {
         int bx = hx + s * r / 2;
-        c.FillPolygon({bx - r / 3, hy - r / 2, bx + s, hy - r - r / 2, bx + r / 3, hy - r / 2}, Base(kHair));
+        c.FillPolygon({bx - r / 3, hy - r / 2, bx + s, hy - r - r / 2, bx + r / 3, hy - r / 2},
+                      Base(kHair));
       }
     }
   }
@@ -120,7 +122,8 @@ void DrawPerson(Canvas& c, const Look& k, const Skeleton& s) {
   const int limb = k.build == 2 ? 2 : 1;
   const uint32_t legs = k.outfit == 0 ? Base(kGarment) : Base(kLegs);
   // Cloak behind everything.
-  if (k.outfit == 2) c.FillPolygon({s.sx, s.sy - 1, s.sx + w + 3, s.py + 6, s.sx + 2, s.py + 7}, Base(kCloak));
+  if (k.outfit == 2)
+    c.FillPolygon({s.sx, s.sy - 1, s.sx + w + 3, s.py + 6, s.sx + 2, s.py + 7}, Base(kCloak));
   // Back arm and leg.
   c.ThickLine(s.sx + 2, s.sy + 1, s.bhx, s.bhy, limb, Base(kSleeves));
   c.FillCircle(s.bhx, s.bhy, 1, Base(kSkin));
@@ -141,12 +144,14 @@ void DrawPerson(Canvas& c, const Look& k, const Skeleton& s) {
   if (k.outfit == 0) {
     // A robe falls to the ankles.
     int hem = std::max(s.ffy, s.bfy) - 3;
-    c.FillPolygon({s.px - w + 1, s.py - 1, s.px + w - 1, s.py - 1, s.px + w + 2, hem, s.px - w - 2, hem},
-                  Base(kGarment));
+    c.FillPolygon(
+        {s.px - w + 1, s.py - 1, s.px + w - 1, s.py - 1, s.px + w + 2, hem, s.px - w - 2, hem},
+        Base(kGarment));
     c.FillRect(s.px - w - 2, hem - 1, 2 * w + 5, 1, Base(kTrim));
   }
   leg(s.fkx, s.fky, s.ffx, s.ffy);
-  if (k.outfit == 0) c.FillRect(s.px - w - 2, std::max(s.ffy, s.bfy) - 4, 2 * w + 5, 2, Base(kGarment));
+  if (k.outfit == 0)
+    c.FillRect(s.px - w - 2, std::max(s.ffy, s.bfy) - 4, 2 * w + 5, 2, Base(kGarment));
   // Belt, sash or trim.
   c.FillRect(s.px - w + 1, s.py - 2, 2 * w - 1, 2, k.outfit == 3 ? Base(kAccent) : Base(kLeather));
   if (k.outfit == 2) c.FillRect(s.sx - w, s.sy + 1, 2 * w + 1, 1, Base(kTrim));
@@ -160,14 +165,22 @@ void DrawPerson(Canvas& c, const Look& k, const Skeleton& s) {
 // Poses 0 and 2..9 (image 8 is the laid-down pose 0).
 Skeleton PersonPose(int image) {
   switch (image) {
-    case 2: return {15, 8, 16, 15, 16, 24, 11, 22, 21, 25, 10, 34, 22, 34};
-    case 3: return {15, 9, 16, 16, 16, 25, 18, 25, 13, 23, 20, 34, 12, 34};
-    case 4: return {14, 15, 15, 21, 18, 28, 10, 28, 21, 29, 10, 34, 22, 34, 11, 28, 24, 30};
-    case 5: return {19, 9, 18, 16, 16, 24, 25, 10, 23, 19, 12, 34, 19, 34};
-    case 6: return {15, 8, 16, 15, 16, 24, 7, 11, 10, 14, 14, 34, 19, 34};
-    case 7: return {15, 8, 16, 15, 16, 24, 19, 3, 21, 21, 13, 34, 20, 34};
-    case 9: return {10, 12, 12, 18, 17, 25, 3, 17, 22, 22, 7, 34, 27, 34, 9, 29, -1, 0};
-    default: return {15, 8, 16, 15, 16, 24, 12, 25, 20, 24, 14, 34, 19, 34};
+    case 2:
+      return {15, 8, 16, 15, 16, 24, 11, 22, 21, 25, 10, 34, 22, 34};
+    case 3:
+      return {15, 9, 16, 16, 16, 25, 18, 25, 13, 23, 20, 34, 12, 34};
+    case 4:
+      return {14, 15, 15, 21, 18, 28, 10, 28, 21, 29, 10, 34, 22, 34, 11, 28, 24, 30};
+    case 5:
+      return {19, 9, 18, 16, 16, 24, 25, 10, 23, 19, 12, 34, 19, 34};
+    case 6:
+      return {15, 8, 16, 15, 16, 24, 7, 11, 10, 14, 14, 34, 19, 34};
+    case 7:
+      return {15, 8, 16, 15, 16, 24, 19, 3, 21, 21, 13, 34, 20, 34};
+    case 9:
+      return {10, 12, 12, 18, 17, 25, 3, 17, 22, 22, 7, 34, 27, 34, 9, 29, -1, 0};
+    default:
+      return {15, 8, 16, 15, 16, 24, 12, 25, 20, 24, 14, 34, 19, 34};
   }
 }
 
@@ -187,21 +200,21 @@ void DrawPortrait(Canvas& c, const Look& k) {
 
 void DrawMonster(Canvas& c, const std::string& family) {
   const uint32_t fur = Base(kHair), hide = Base(kSkin), eye = P(kEyeLight);
-  if (family == "beast") {  // a wolf on four legs
+  if (family == "beast") {                // a wolf on four legs
     c.ThickLine(26, 20, 30, 13, 1, fur);  // tail
     for (int x : {8, 12, 21, 25}) c.ThickLine(x, 24, x - 1, 32, 1, hide);
     c.FillEllipse(17, 21, 10, 5, fur);
     c.FillEllipse(8, 16, 5, 4, fur);
     c.FillPolygon({1, 18, 6, 15, 6, 20}, hide);  // snout
     c.FillPolygon({8, 12, 10, 7, 12, 13}, fur);  // ear
-    c.FillRect(15, 24, 8, 1, Base(kLeather));  // collar of the tamer
+    c.FillRect(15, 24, 8, 1, Base(kLeather));    // collar of the tamer
     c.Set(6, 15, eye);
     c.Set(2, 19, P(kMouth));
     for (int x : {7, 11, 20, 24}) c.FillRect(x - 1, 32, 3, 2, hide);
   } else if (family == "undead") {  // a skeleton in a torn cloak
     c.FillPolygon({12, 14, 22, 14, 25, 33, 20, 31, 16, 34, 11, 31}, Base(kCloak));
     c.FillCircle(16, 8, 5, hide);
-    c.FillRect(13, 12, 6, 3, hide);  // jaw
+    c.FillRect(13, 12, 6, 3, hide);                                   // jaw
     for (int y = 16; y <= 24; y += 2) c.FillRect(13, y, 7, 1, hide);  // ribs
     c.FillRect(16, 15, 1, 12, hide);
     c.ThickLine(13, 16, 8, 26, 0, hide);
@@ -213,9 +226,9 @@ void DrawMonster(Canvas& c, const std::string& family) {
     c.Set(13, 7, eye);
     c.FillRect(17, 7, 2, 2, P(kInk));
     c.Set(17, 7, eye);
-  } else if (family == "dragon") {  // winged, long-necked
+  } else if (family == "dragon") {                                 // winged, long-necked
     c.FillPolygon({17, 14, 30, 4, 28, 16, 24, 22}, Base(kCloak));  // wing
-    c.ThickLine(22, 28, 30, 32, 1, hide);  // tail
+    c.ThickLine(22, 28, 30, 32, 1, hide);                          // tail
     c.FillEllipse(18, 25, 8, 6, hide);
     c.ThickLine(14, 22, 9, 11, 2, hide);
     c.FillEllipse(7, 9, 5, 3, hide);
@@ -279,7 +292,8 @@ void DrawMonster(Canvas& c, const std::string& family) {
     c.ThickLine(20, 25, 26, 30, 0, hide);  // tail
     c.Set(14, 8, eye);
   } else {  // ghost: a hooded shroud without feet
-    c.FillPolygon({16, 2, 25, 12, 26, 30, 22, 27, 18, 31, 14, 27, 10, 31, 7, 27, 8, 12}, Base(kCloak));
+    c.FillPolygon({16, 2, 25, 12, 26, 30, 22, 27, 18, 31, 14, 27, 10, 31, 7, 27, 8, 12},
+                  Base(kCloak));
     c.FillEllipse(15, 11, 5, 5, hide);
     c.FillRect(10, 5, 10, 2, fur);
     c.ThickLine(10, 17, 4, 22, 1, Base(kSleeves));
@@ -348,23 +362,32 @@ Canvas MonsterImage(const std::string& family, int image) {
       static const struct {
         const char* family;
         int x, y;
-      } kHeads[] = {{"beast", 0, 8},   {"undead", 8, 1},  {"dragon", 0, 1},
-                    {"demonkin", 5, 4}, {"spirit", 8, 9},  {"vermin", 8, 16},
-                    {"giant", 5, 0},   {"devil", 8, 0},   {"ghost", 7, 3}};
+      } kHeads[] = {{"beast", 0, 8},    {"undead", 8, 1}, {"dragon", 0, 1},
+                    {"demonkin", 5, 4}, {"spirit", 8, 9}, {"vermin", 8, 16},
+                    {"giant", 5, 0},    {"devil", 8, 0},  {"ghost", 7, 3}};
       for (const auto& h : kHeads) {
         if (family == h.family) return Enlarge(base, h.x, h.y);
       }
       return Enlarge(base, 8, 0);
     }
-    case 2: return Squash(base, 100, 0, -1);
-    case 3: return Shear(base, -1);
-    case 4: return Squash(base, 82, 0, 0);
-    case 5: return Shear(Squash(base, 100, 2, 0), 4);
-    case 6: return Squash(base, 106, 0, 0);
-    case 7: return Shear(Squash(base, 100, 0, -2), 2);
-    case 8: return LayDown(base);
-    case 9: return Shear(Squash(base, 94, -2, 0), -5);
-    default: return base;
+    case 2:
+      return Squash(base, 100, 0, -1);
+    case 3:
+      return Shear(base, -1);
+    case 4:
+      return Squash(base, 82, 0, 0);
+    case 5:
+      return Shear(Squash(base, 100, 2, 0), 4);
+    case 6:
+      return Squash(base, 106, 0, 0);
+    case 7:
+      return Shear(Squash(base, 100, 0, -2), 2);
+    case 8:
+      return LayDown(base);
+    case 9:
+      return Shear(Squash(base, 94, -2, 0), -5);
+    default:
+      return base;
   }
 }
 
@@ -403,20 +426,25 @@ std::vector<uint32_t> SheetPalette(int sheet, const std::string& family) {
   static const uint32_t kHairs[] = {0x3a2a20, 0x8a4a24, 0xd8b860, 0x6a2418, 0xb8b8c0, 0x20283c};
   static const uint32_t kSkins[] = {0xf0c8a0, 0xd8a070, 0xf6d8b8, 0xa87048};
   static const uint32_t kCloths[][3] = {
-      {Crimson, Gold, Slate}, {Sea, Ivory, Night}, {Forest, Bronze, Brown},
-      {Violet, GoldLight, NightDeep}, {SandDark, CrimsonLight, Brown}, {StoneLight, Sea, SlateLight},
-      {Moss, Parchment, ForestDark}, {Shallow, Snow, SeaDeep}};
+      {Crimson, Gold, Slate},          {Sea, Ivory, Night},
+      {Forest, Bronze, Brown},         {Violet, GoldLight, NightDeep},
+      {SandDark, CrimsonLight, Brown}, {StoneLight, Sea, SlateLight},
+      {Moss, Parchment, ForestDark},   {Shallow, Snow, SeaDeep}};
   struct Family {
     const char* name;
     uint32_t fur, hide, eye, cloth;
   };
-  static const Family kFamilies[] = {
-      {"beast", 0x8a5a30, 0x6a4628, 0xf0c040, Bronze},   {"undead", 0xa0a0a8, 0xe0dcc8, 0xe03020, Slate},
-      {"dragon", 0x2c8040, 0x3c9848, 0xf0d040, Sand},    {"demonkin", 0x302028, 0x789048, 0xf04030, Brown},
-      {"spirit", 0xb8e0ff, 0x4890e0, 0xffffff, Violet},  {"vermin", 0x9ce070, 0x58b040, 0xc02020, Stone},
-      {"giant", 0x4a3020, 0xb07850, 0x803010, Brown},    {"devil", 0x401018, 0xa02828, 0xffe040, NightDeep},
-      {"ghost", 0xd0d8e8, 0xc8d0e0, 0x60f0ff, SlateLight}};
-  uint32_t hair = kHairs[(sheet * 5 + sheet / 6) % 6], skin = kSkins[(sheet * 3 + sheet / 4) % 4], eye = 0x3c5a8c;
+  static const Family kFamilies[] = {{"beast", 0x8a5a30, 0x6a4628, 0xf0c040, Bronze},
+                                     {"undead", 0xa0a0a8, 0xe0dcc8, 0xe03020, Slate},
+                                     {"dragon", 0x2c8040, 0x3c9848, 0xf0d040, Sand},
+                                     {"demonkin", 0x302028, 0x789048, 0xf04030, Brown},
+                                     {"spirit", 0xb8e0ff, 0x4890e0, 0xffffff, Violet},
+                                     {"vermin", 0x9ce070, 0x58b040, 0xc02020, Stone},
+                                     {"giant", 0x4a3020, 0xb07850, 0x803010, Brown},
+                                     {"devil", 0x401018, 0xa02828, 0xffe040, NightDeep},
+                                     {"ghost", 0xd0d8e8, 0xc8d0e0, 0x60f0ff, SlateLight}};
+  uint32_t hair = kHairs[(sheet * 5 + sheet / 6) % 6], skin = kSkins[(sheet * 3 + sheet / 4) % 4],
+           eye = 0x3c5a8c;
   const uint32_t* cloth = kCloths[(sheet * 5 + sheet / 8) % 8];
   uint32_t garment = cloth[0], trim = cloth[1], cloak = cloth[2];
   for (const Family& f : kFamilies) {
@@ -460,16 +488,26 @@ std::vector<uint32_t> SheetPalette(int sheet, const std::string& family) {
 
 std::string FaceSheetFamily(int sheet) {
   switch (sheet) {
-    case 40: return "beast";
-    case 41: return "undead";
-    case 42: return "dragon";
-    case 43: return "demonkin";
-    case 44: return "spirit";
-    case 45: return "vermin";
-    case 46: return "giant";
-    case 47: return "devil";
-    case 60: return "ghost";
-    default: return "";
+    case 40:
+      return "beast";
+    case 41:
+      return "undead";
+    case 42:
+      return "dragon";
+    case 43:
+      return "demonkin";
+    case 44:
+      return "spirit";
+    case 45:
+      return "vermin";
+    case 46:
+      return "giant";
+    case 47:
+      return "devil";
+    case 60:
+      return "ghost";
+    default:
+      return "";
   }
 }
 
@@ -495,7 +533,8 @@ FaceSheet DrawFaceSheet(int sheet) {
 std::string CheckFaceSheet(int width, int height, int bits, const FaceSheet& sheet) {
   if (bits != 8) return "not 8-bit paletted";
   if (width != kFaceSheetWidth || height != kFaceSheetHeight) return "not 32 x 360";
-  if (sheet.palette.size() != 256 || sheet.indices.size() != size_t(width) * height) return "no full palette";
+  if (sheet.palette.size() != 256 || sheet.indices.size() != size_t(width) * height)
+    return "no full palette";
   for (uint8_t index : sheet.indices) {
     if (index != kClear && sheet.palette[index] == 0) {
       return "palette entry " + std::to_string(index) + " is drawn in pure black";
@@ -504,7 +543,8 @@ std::string CheckFaceSheet(int width, int height, int bits, const FaceSheet& she
   const struct {
     const char* part;
     int first, count;
-  } kRamps[] = {{"hair", kHair, 5}, {"skin", kSkin, 5}, {"eyes", kEyeLight, 2}, {"clothes", kGarment, 45}};
+  } kRamps[] = {
+      {"hair", kHair, 5}, {"skin", kSkin, 5}, {"eyes", kEyeLight, 2}, {"clothes", kGarment, 45}};
   for (int image : {0, 1}) {
     for (const auto& r : kRamps) {
       if (image == 1 && r.first == kGarment) continue;  // a close-up may show no clothes
@@ -533,7 +573,8 @@ int WriteFaceSheets(const std::string& out) {
       std::fprintf(stderr, "gdata/kyag/ky%02d.bmp: %s\n", n, problem.c_str());
       return 1;
     }
-    std::vector<uint8_t> bytes = EncodeBmp8(kFaceSheetWidth, kFaceSheetHeight, sheet.indices, sheet.palette);
+    std::vector<uint8_t> bytes =
+        EncodeBmp8(kFaceSheetWidth, kFaceSheetHeight, sheet.indices, sheet.palette);
     if (!WriteFileBytes(out + name, bytes)) {
       std::fprintf(stderr, "gdata/kyag/ky%02d.bmp: cannot write\n", n);
       return 1;

@@ -14,7 +14,7 @@ constexpr int kFaceSheetHeight = 360;
 constexpr int kFaceCellHeight = 36;
 
 struct FaceSheet {
-  std::vector<uint8_t> indices;  // top-down, 32 x 360
+  std::vector<uint8_t> indices;   // top-down, 32 x 360
   std::vector<uint32_t> palette;  // 256 entries, 0xRRGGBB
 };
 

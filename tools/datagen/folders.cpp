@@ -1,7 +1,8 @@
 // The game's folder tree and the seed files a fresh install needs.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
-#include <sys/stat.h>
 
 #include "tools/datagen/assets.h"
 #include "tools/datagen/bmp_writer.h"
@@ -12,9 +13,9 @@ namespace datagen {
 
 std::vector<std::string> GameFolders() {
   std::vector<std::string> folders = {
-      "data",     "data/da00", "data/da01",  "data/da02",  "data/music", "mdata",     "mdata/dan",
-      "sdata",    "gdata",     "gdata/wg",   "gdata/ig",   "gdata/ikg",  "gdata/kyag", "gdata/efeg",
-      "gdata/ha", "gdata/dmap", "se",        "savedata",   "chadata",
+      "data",     "data/da00",  "data/da01", "data/da02", "data/music", "mdata",      "mdata/dan",
+      "sdata",    "gdata",      "gdata/wg",  "gdata/ig",  "gdata/ikg",  "gdata/kyag", "gdata/efeg",
+      "gdata/ha", "gdata/dmap", "se",        "savedata",  "chadata",
   };
   for (int n = 1; n <= 6; ++n) folders.push_back("sdata/sdata" + std::to_string(n));
   for (int n = 0; n <= 8; ++n) folders.push_back("savedata/save" + std::to_string(n));
@@ -37,7 +38,8 @@ bool MakeFolders(const std::string& dir) {
 }
 
 bool SaveBmp(const Canvas& canvas, const std::string& path) {
-  if (WriteFileBytes(path, EncodeBmp24(canvas.Width(), canvas.Height(), canvas.Pixels()))) return true;
+  if (WriteFileBytes(path, EncodeBmp24(canvas.Width(), canvas.Height(), canvas.Pixels())))
+    return true;
   std::fprintf(stderr, "cannot write %s\n", path.c_str());
   return false;
 }
@@ -50,7 +52,8 @@ bool DefaultSettingsBytes(std::vector<uint8_t>* bytes) {
     for (const ContentRow& row : table.Rows()) {
       const int word = row.IntIn("word", 0, 31);
       const int value = row.IntIn("value", 0, 255);
-      for (int b = 0; b < 4; b++) (*bytes)[word * 4 + b] = static_cast<uint8_t>((value >> (8 * b)) & 0xFF);
+      for (int b = 0; b < 4; b++)
+        (*bytes)[word * 4 + b] = static_cast<uint8_t>((value >> (8 * b)) & 0xFF);
     }
   } catch (const ContentError& e) {
     std::fprintf(stderr, "datagen: %s\n", e.what());

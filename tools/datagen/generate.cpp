@@ -2,9 +2,9 @@
 
 int GenerateGameFolder(const std::string& out) {
   int (*const writers[])(const std::string&) = {
-      WriteFolders, WriteCommonImages, WriteSoundEffects, WriteEffectImages, WriteMusic,
-      WriteMasterData, WriteWorld, WriteBannerImages, WriteDungeonTilesets, WriteTitleImages,
-      WriteFaceSheets,
+      WriteFolders,         WriteCommonImages, WriteSoundEffects, WriteEffectImages,
+      WriteMusic,           WriteMasterData,   WriteWorld,        WriteBannerImages,
+      WriteDungeonTilesets, WriteTitleImages,  WriteFaceSheets,
   };
   int failed = 0;
   for (auto* writer : writers) failed |= writer(out);

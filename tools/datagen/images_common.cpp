@@ -45,14 +45,30 @@ Canvas TrimFrame(int n, const Trim& t) {
       const bool lit = std::min(x, y) <= std::min(n - 1 - x, n - 1 - y);
       uint32_t col = 0;
       switch (d) {
-        case 0: col = Ink; break;
-        case 1: col = t.outer; break;
-        case 2: col = lit ? t.light : t.main; break;
-        case 3: col = t.main; break;
-        case 4: col = lit ? t.main : t.mid; break;
-        case 5: col = t.mid; break;
-        case 6: col = t.dark; break;
-        case 7: col = Ink; break;
+        case 0:
+          col = Ink;
+          break;
+        case 1:
+          col = t.outer;
+          break;
+        case 2:
+          col = lit ? t.light : t.main;
+          break;
+        case 3:
+          col = t.main;
+          break;
+        case 4:
+          col = lit ? t.main : t.mid;
+          break;
+        case 5:
+          col = t.mid;
+          break;
+        case 6:
+          col = t.dark;
+          break;
+        case 7:
+          col = Ink;
+          break;
       }
       c.Set(x, y, col);
     }
@@ -177,7 +193,8 @@ Canvas Bar() {
   // Ink edge inside the 12 x 22 cell.
   for (int y = 0; y < 22; ++y)
     for (int x = 0; x < 12; ++x)
-      if (!a2.Get(x, y) && (a2.Get(x - 1, y) || a2.Get(x + 1, y) || a2.Get(x, y - 1) || a2.Get(x, y + 1)))
+      if (!a2.Get(x, y) &&
+          (a2.Get(x - 1, y) || a2.Get(x + 1, y) || a2.Get(x, y - 1) || a2.Get(x, y + 1)))
         framed.Set(x, y, Ink);
   c.Blit(framed, 18, 0);
   framed.FlipX();
@@ -225,8 +242,8 @@ Canvas GaugeFrame() {
 // ---- fades and skies -----------------------------------------------------
 
 // Grey level by an elliptic distance, stepped into bands.
-Canvas Vignette(int w, int h, double rx, double ry, double from, double to, int lowLevel, int highLevel,
-                int bands) {
+Canvas Vignette(int w, int h, double rx, double ry, double from, double to, int lowLevel,
+                int highLevel, int bands) {
   Canvas c(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -253,7 +270,8 @@ Canvas Sky(int which) {
   } else {
     const uint32_t cloud = which == 0 ? Ivory : 0xf8c090;
     for (int i = 0; i < 7; ++i) {
-      const int x = int(Hash(i, 21 + which) % 360), y = 14 + int(Hash(i, 5) % 40), w = 30 + int(Hash(i, 9) % 50);
+      const int x = int(Hash(i, 21 + which) % 360), y = 14 + int(Hash(i, 5) % 40),
+                w = 30 + int(Hash(i, 9) % 50);
       c.FillRect(x, y, w, 2, Mix(cloud, bottoms[which], 60));
       c.FillRect(x + 6, y - 1, w - 14, 1, cloud);
     }
@@ -309,7 +327,8 @@ Canvas UiSheet() {
          0, 0);
   // 32: gauge bar (stretched thin, tinted).
   c.Blit(Sprite([](Canvas& s) {
-           for (int x = 0; x < 32; ++x) s.FillRect(x, 0, 1, 32, Grey(x < 10 ? 255 : x < 22 ? 220 : 180));
+           for (int x = 0; x < 32; ++x)
+             s.FillRect(x, 0, 1, 32, Grey(x < 10 ? 255 : x < 22 ? 220 : 180));
          }),
          0, 32);
   // 160: choice marker, a glowing diamond.
@@ -335,8 +354,10 @@ Canvas UiSheet() {
              s.Set(7, 3, Grey(230));
              s.FillCircle(8, 3, 1, Grey(230));
              for (int x = 9; x < 27; ++x) {
-               const int wave = int(std::lround(2 * std::sin((x - 9) * 0.45 + f * 2.1) * (x - 9) / 18.0));
-               for (int y = 5 + wave; y < 16 + wave; ++y) s.Set(x, y, Grey(y < 8 + wave ? 255 : 215));
+               const int wave =
+                   int(std::lround(2 * std::sin((x - 9) * 0.45 + f * 2.1) * (x - 9) / 18.0));
+               for (int y = 5 + wave; y < 16 + wave; ++y)
+                 s.Set(x, y, Grey(y < 8 + wave ? 255 : 215));
                s.Set(x, 15 + wave, Grey(170));
              }
              s.Outline(Ink);
@@ -453,7 +474,10 @@ void Mountain(Canvas& s, int cx, int base, int half, int height, bool snow) {
   Canvas m(32, 32);
   m.FillPolygon({cx, base - height, cx + half, base, cx - half, base}, Stone);
   m.FillPolygon({cx, base - height, cx, base, cx - half, base}, StoneLight);
-  if (snow) m.FillPolygon({cx, base - height, cx + half / 3, base - height * 2 / 3, cx - half / 3, base - height * 2 / 3}, Snow);
+  if (snow)
+    m.FillPolygon({cx, base - height, cx + half / 3, base - height * 2 / 3, cx - half / 3,
+                   base - height * 2 / 3},
+                  Snow);
   m.Outline(Ink);
   s.Blit(m, 0, 0);
 }
@@ -500,7 +524,8 @@ void Water(Canvas& s, uint32_t base, uint32_t crest, int frame, uint32_t seed) {
   for (int i = 0; i < 4; ++i) {
     const int y = 4 + i * 8 + int(Hash(seed, i) % 3);
     const int x = int((Hash(seed, i, 9) % 32 + frame * 3) % 32);
-    for (int k = 0; k < 5; ++k) s.Set((x + k) % 32, y - (k == 1 || k == 3 ? 1 : 0) + (k == 2 ? -1 : 0), crest);
+    for (int k = 0; k < 5; ++k)
+      s.Set((x + k) % 32, y - (k == 1 || k == 3 ? 1 : 0) + (k == 2 ? -1 : 0), crest);
   }
 }
 
@@ -514,9 +539,12 @@ void Shore(Canvas& s, int sides) {
       if (sides & 4) d = std::min(d, x);
       if (sides & 8) d = std::min(d, 31 - x);
       const int wobble = int(Hash(x + y, sides) % 2);
-      if (d < 7 + wobble) s.Set(x, y, Moss);
-      else if (d < 10 + wobble) s.Set(x, y, Sand);
-      else if (d < 11 + wobble) s.Set(x, y, Foam);
+      if (d < 7 + wobble)
+        s.Set(x, y, Moss);
+      else if (d < 10 + wobble)
+        s.Set(x, y, Sand);
+      else if (d < 11 + wobble)
+        s.Set(x, y, Foam);
     }
 }
 
@@ -541,15 +569,18 @@ void Road(Canvas& s, int ends) {
   const int ex[4] = {16, 16, -8, 39}, ey[4] = {-8, 39, 16, 16};
   for (int pass = 0; pass < 2; ++pass)
     for (int side = 0; side < 4; ++side)
-      if (ends & (1 << side)) s.ThickLine(16, 16, ex[side], ey[side], pass ? 3 : 4, pass ? Sand : SandDark);
+      if (ends & (1 << side))
+        s.ThickLine(16, 16, ex[side], ey[side], pass ? 3 : 4, pass ? Sand : SandDark);
   // Wheel ruts along the straight runs.
   for (int side = 0; side < 4; ++side) {
     if (!(ends & (1 << side))) continue;
     const bool vertical = side < 2;
     const int from = side == 0 || side == 2 ? 0 : 19, to = side == 0 || side == 2 ? 13 : 32;
     for (int t = from; t < to; t += 3) {
-      if (vertical) s.Set(15, t, SandDark);
-      else s.Set(t, 17, SandDark);
+      if (vertical)
+        s.Set(15, t, SandDark);
+      else
+        s.Set(t, 17, SandDark);
     }
   }
 }
@@ -655,19 +686,23 @@ using TileDraw = std::function<void(Canvas&, int variant, int frame)>;
 
 const std::map<std::string, TileDraw>& TileKinds() {
   static const std::map<std::string, TileDraw> kinds = {
-      {"grass", [](Canvas& s, int v, int) {
+      {"grass",
+       [](Canvas& s, int v, int) {
          Ground(s, Moss, 10 + v, Forest, GrassLight, 5 + v % 4);
          if (v % 4 == 3)
-           for (int i = 0; i < 3; ++i) s.Set(5 + int(Hash(v, i) % 22), 5 + int(Hash(v, i, 4) % 22), Ivory);
+           for (int i = 0; i < 3; ++i)
+             s.Set(5 + int(Hash(v, i) % 22), 5 + int(Hash(v, i, 4) % 22), Ivory);
        }},
       {"earth", [](Canvas& s, int v, int) { Ground(s, SandDark, 20 + v, Brown, Sand, 7); }},
-      {"forest", [](Canvas& s, int v, int) {
+      {"forest",
+       [](Canvas& s, int v, int) {
          Ground(s, Moss, 30 + v, Forest, GrassLight, 3);
          Crown(s, 9 + v % 2, 10, 6);
          Crown(s, 23, 9 + v % 3, 6);
          Crown(s, 16, 22, 7);
        }},
-      {"hills", [](Canvas& s, int v, int) {
+      {"hills",
+       [](Canvas& s, int v, int) {
          Ground(s, Moss, 40 + v, Forest, GrassLight, 3);
          Canvas h(32, 32);
          h.FillEllipse(11, 22, 9, 6, GrassLight);
@@ -676,26 +711,31 @@ const std::map<std::string, TileDraw>& TileKinds() {
          h.ShadeRims(GrassLight, ForestDark);
          s.Blit(h, 0, 0);
        }},
-      {"mountain", [](Canvas& s, int v, int) {
+      {"mountain",
+       [](Canvas& s, int v, int) {
          Ground(s, Moss, 50 + v, Forest, SandDark, 3);
          Mountain(s, 12 + v % 3, 28, 11, 20, false);
          Mountain(s, 22, 30, 9, 14, false);
        }},
-      {"peak", [](Canvas& s, int v, int) {
+      {"peak",
+       [](Canvas& s, int v, int) {
          // The ground of the mountain tiles, so a range reads as one; the peaks
          // stand out by their height and snow.
          Ground(s, Moss, 60 + v, Forest, SandDark, 3);
          Mountain(s, 16, 30, 14, 27, true);
          Mountain(s, 7 + v % 2, 31, 6, 12, true);
        }},
-      {"desert", [](Canvas& s, int v, int) {
+      {"desert",
+       [](Canvas& s, int v, int) {
          s.FillRect(0, 0, 32, 32, Sand);
          for (int i = 0; i < 4; ++i) {
            const int y = 5 + i * 7 + v % 3;
-           for (int x = 2 + i * 3; x < 2 + i * 3 + 12; ++x) s.Set(x % 32, y + (x % 6 < 3 ? 0 : 1), SandDark);
+           for (int x = 2 + i * 3; x < 2 + i * 3 + 12; ++x)
+             s.Set(x % 32, y + (x % 6 < 3 ? 0 : 1), SandDark);
          }
        }},
-      {"swamp", [](Canvas& s, int v, int) {
+      {"swamp",
+       [](Canvas& s, int v, int) {
          Ground(s, Mix(Moss, ForestDark, 120), 70 + v, ForestDark, Moss, 4);
          s.FillEllipse(10 + v % 3, 12, 6, 3, Slate);
          s.FillEllipse(21, 22 - v % 2, 7, 3, Slate);
@@ -706,7 +746,8 @@ const std::map<std::string, TileDraw>& TileKinds() {
       {"sea", [](Canvas& s, int v, int f) { Water(s, SeaDeep, Sea, f, 90 + v); }},
       {"shallow", [](Canvas& s, int v, int f) { Water(s, Sea, Shallow, f, 100 + v); }},
       {"lake", [](Canvas& s, int v, int f) { Water(s, Shallow, Foam, f, 110 + v); }},
-      {"coast", [](Canvas& s, int v, int f) {
+      {"coast",
+       [](Canvas& s, int v, int f) {
          Water(s, Sea, Shallow, f, 120 + v);
          Shore(s, v);
        }},
@@ -718,7 +759,8 @@ const std::map<std::string, TileDraw>& TileKinds() {
       {"town", [](Canvas& s, int v, int) { Town(s, v); }},
       {"entrance", [](Canvas& s, int v, int) { Cave(s, v); }},
       {"tree", [](Canvas& s, int v, int) { Crown(s, 16, 14 + v % 2, 7 + v % 3); }},
-      {"rock", [](Canvas& s, int v, int) {
+      {"rock",
+       [](Canvas& s, int v, int) {
          Canvas r(32, 32);
          r.FillEllipse(14 + v, 20, 8, 6, Stone);
          r.FillEllipse(12 + v, 18, 4, 3, StoneLight);
@@ -745,8 +787,12 @@ Canvas DrawTileAtlas(const ContentTable& table) {
     const int base = row.IntIn("variant", 0, 15, 0);
     for (int t = first; t <= last; ++t) {
       if ((t >= 280 && t <= 296) || (t >= 300 && t <= 316))
-        row.Fail("tile " + std::to_string(t) + " is an animation frame of tile " + std::to_string(t % 100 + 80 - (t >= 300 ? 20 : 0)) + "; list the first frame only");
-      if (owner[t]) row.Fail("tile " + std::to_string(t) + " is already drawn by line " + std::to_string(owner[t]));
+        row.Fail("tile " + std::to_string(t) + " is an animation frame of tile " +
+                 std::to_string(t % 100 + 80 - (t >= 300 ? 20 : 0)) +
+                 "; list the first frame only");
+      if (owner[t])
+        row.Fail("tile " + std::to_string(t) + " is already drawn by line " +
+                 std::to_string(owner[t]));
       owner[t] = row.line;
       for (int frame = 0; frame < ((t >= 80 && t <= 96) ? 3 : 1); ++frame) {
         Canvas tile(32, 32);
@@ -767,8 +813,9 @@ struct Metal {
   uint32_t light, main, dark;
 };
 const Metal kMetals[] = {
-    {StoneLight, Stone, StoneDark},      {Snow, StoneLight, Stone},        {GoldLight, Gold, Bronze},
-    {Foam, Shallow, Sea},                {CrimsonLight, Crimson, BrownDark}, {VioletLight, Violet, Night},
+    {StoneLight, Stone, StoneDark},     {Snow, StoneLight, Stone},
+    {GoldLight, Gold, Bronze},          {Foam, Shallow, Sea},
+    {CrimsonLight, Crimson, BrownDark}, {VioletLight, Violet, Night},
 };
 
 Canvas ItemPicture(const std::string& kind, int v) {
@@ -792,7 +839,7 @@ Canvas ItemPicture(const std::string& kind, int v) {
     s.Line(27, 3, 28, 16, m.light);
   } else if (kind == "bow") {
     for (int a = -60; a <= 60; a += 3) {
-      const double r = (a) * M_PI / 180;
+      const double r = (a)*M_PI / 180;
       s.FillRect(int(6 + 16 * std::cos(r)), int(16 + 13 * std::sin(r)), 2, 2, m.main);
     }
     s.Line(14, 5, 14, 27, Ivory);
@@ -885,38 +932,102 @@ Canvas IconFrame() {
 Canvas SmallIcon(int n) {
   Canvas s(20, 20);
   switch (n) {
-    case 0: s.FillPolygon({10, 1, 13, 7, 19, 8, 14, 12, 15, 18, 10, 15, 5, 18, 6, 12, 1, 8, 7, 7}, Violet);
-            s.FillCircle(10, 10, 2, VioletLight); break;
-    case 1: s.ThickLine(4, 16, 15, 4, 1, StoneLight); s.FillRect(3, 13, 6, 2, Gold); break;       // melee
-    case 2:  // ranged: a bow and arrow
+    case 0:
+      s.FillPolygon({10, 1, 13, 7, 19, 8, 14, 12, 15, 18, 10, 15, 5, 18, 6, 12, 1, 8, 7, 7},
+                    Violet);
+      s.FillCircle(10, 10, 2, VioletLight);
+      break;
+    case 1:
+      s.ThickLine(4, 16, 15, 4, 1, StoneLight);
+      s.FillRect(3, 13, 6, 2, Gold);
+      break;  // melee
+    case 2:   // ranged: a bow and arrow
       for (int a = -70; a <= 70; a += 10)
-        s.FillRect(3 + int(7 * std::cos(a * M_PI / 180)), 9 + int(8 * std::sin(a * M_PI / 180)), 2, 2, Brown);
+        s.FillRect(3 + int(7 * std::cos(a * M_PI / 180)), 9 + int(8 * std::sin(a * M_PI / 180)), 2,
+                   2, Brown);
       s.Line(6, 2, 6, 17, Ivory);
       s.Line(3, 10, 16, 10, StoneLight);
       s.FillPolygon({18, 10, 14, 7, 14, 13}, StoneLight);
       break;
-    case 3: s.ThickLine(5, 17, 13, 6, 1, Brown); s.FillCircle(14, 5, 3, Violet); break;           // magic
-    case 4: s.FillPolygon({3, 3, 17, 3, 17, 10, 10, 17, 3, 10}, Stone); s.FillRect(9, 4, 2, 11, Gold); break;  // armour
-    case 5: s.ThickLine(4, 16, 12, 8, 1, Brown); s.FillRect(10, 3, 7, 5, StoneLight); break;       // tools
-    case 6: s.FillCircle(10, 10, 7, Gold); s.FillRect(9, 5, 2, 10, BronzeDark); break;             // cost
-    case 7: s.FillCircle(10, 6, 4, Parchment); s.FillEllipse(10, 16, 7, 4, Sea); break;            // characters
-    case 8: s.FillRect(4, 3, 2, 15, Brown); s.FillPolygon({6, 3, 17, 6, 6, 10}, CrimsonLight); break;  // divisions
-    case 9: s.FillPolygon({3, 15, 3, 5, 7, 10, 10, 3, 13, 10, 17, 5, 17, 15}, Gold); break;        // prestige
-    case 10: House(s, 5, 4, Crimson); break;
-    case 11: s.FillRect(3, 7, 14, 11, StoneLight); s.FillRect(2, 4, 4, 14, Stone); s.FillRect(14, 4, 4, 14, Stone);
-             s.FillRect(8, 12, 4, 6, Ink); break;
-    case 12: s.FillCircle(10, 6, 4, Gold); s.FillPolygon({3, 18, 6, 10, 14, 10, 17, 18}, Crimson); break;  // owner
-    case 13: s.FillCircle(6, 10, 4, Shallow); s.FillCircle(14, 10, 4, CrimsonLight); s.Line(6, 10, 14, 10, Ivory); break;
-    case 14: s.FillCircle(6, 7, 4, CrimsonLight); s.FillCircle(13, 7, 4, CrimsonLight);
-             s.FillPolygon({2, 8, 17, 8, 10, 17}, CrimsonLight); break;                            // friendship
-    case 15: s.FillCircle(9, 11, 6, Gold); s.FillCircle(11, 8, 6, GoldLight); s.Ring(11, 8, 4, 3, Gold); break;
-    case 16: s.FillPolygon({10, 2, 17, 10, 13, 10, 13, 17, 7, 17, 7, 10, 3, 10}, GrassLight); break;   // income
-    case 17: s.FillPolygon({10, 17, 17, 9, 13, 9, 13, 2, 7, 2, 7, 9, 3, 9}, CrimsonLight); break;     // upkeep
-    case 18: s.FillPolygon({3, 16, 5, 7, 11, 4, 17, 8, 16, 16}, Stone); s.FillRect(7, 8, 4, 3, StoneLight); break;
-    case 19: s.FillEllipse(10, 8, 8, 6, Ivory); s.FillPolygon({5, 12, 9, 13, 4, 18}, Ivory); break;   // persuasion
-    case 20: s.FillPolygon({4, 3, 16, 10, 4, 17}, Gold); break;                                        // list mark
-    default: s.FillRect(3, 3, 14, 14, Parchment); s.FillRect(5, 6, 10, 1, Brown); s.FillRect(5, 9, 10, 1, Brown);
-             s.FillRect(5, 12, 7, 1, Brown); s.FillCircle(14, 14, 3, Crimson); break;            // delegation
+    case 3:
+      s.ThickLine(5, 17, 13, 6, 1, Brown);
+      s.FillCircle(14, 5, 3, Violet);
+      break;  // magic
+    case 4:
+      s.FillPolygon({3, 3, 17, 3, 17, 10, 10, 17, 3, 10}, Stone);
+      s.FillRect(9, 4, 2, 11, Gold);
+      break;  // armour
+    case 5:
+      s.ThickLine(4, 16, 12, 8, 1, Brown);
+      s.FillRect(10, 3, 7, 5, StoneLight);
+      break;  // tools
+    case 6:
+      s.FillCircle(10, 10, 7, Gold);
+      s.FillRect(9, 5, 2, 10, BronzeDark);
+      break;  // cost
+    case 7:
+      s.FillCircle(10, 6, 4, Parchment);
+      s.FillEllipse(10, 16, 7, 4, Sea);
+      break;  // characters
+    case 8:
+      s.FillRect(4, 3, 2, 15, Brown);
+      s.FillPolygon({6, 3, 17, 6, 6, 10}, CrimsonLight);
+      break;  // divisions
+    case 9:
+      s.FillPolygon({3, 15, 3, 5, 7, 10, 10, 3, 13, 10, 17, 5, 17, 15}, Gold);
+      break;  // prestige
+    case 10:
+      House(s, 5, 4, Crimson);
+      break;
+    case 11:
+      s.FillRect(3, 7, 14, 11, StoneLight);
+      s.FillRect(2, 4, 4, 14, Stone);
+      s.FillRect(14, 4, 4, 14, Stone);
+      s.FillRect(8, 12, 4, 6, Ink);
+      break;
+    case 12:
+      s.FillCircle(10, 6, 4, Gold);
+      s.FillPolygon({3, 18, 6, 10, 14, 10, 17, 18}, Crimson);
+      break;  // owner
+    case 13:
+      s.FillCircle(6, 10, 4, Shallow);
+      s.FillCircle(14, 10, 4, CrimsonLight);
+      s.Line(6, 10, 14, 10, Ivory);
+      break;
+    case 14:
+      s.FillCircle(6, 7, 4, CrimsonLight);
+      s.FillCircle(13, 7, 4, CrimsonLight);
+      s.FillPolygon({2, 8, 17, 8, 10, 17}, CrimsonLight);
+      break;  // friendship
+    case 15:
+      s.FillCircle(9, 11, 6, Gold);
+      s.FillCircle(11, 8, 6, GoldLight);
+      s.Ring(11, 8, 4, 3, Gold);
+      break;
+    case 16:
+      s.FillPolygon({10, 2, 17, 10, 13, 10, 13, 17, 7, 17, 7, 10, 3, 10}, GrassLight);
+      break;  // income
+    case 17:
+      s.FillPolygon({10, 17, 17, 9, 13, 9, 13, 2, 7, 2, 7, 9, 3, 9}, CrimsonLight);
+      break;  // upkeep
+    case 18:
+      s.FillPolygon({3, 16, 5, 7, 11, 4, 17, 8, 16, 16}, Stone);
+      s.FillRect(7, 8, 4, 3, StoneLight);
+      break;
+    case 19:
+      s.FillEllipse(10, 8, 8, 6, Ivory);
+      s.FillPolygon({5, 12, 9, 13, 4, 18}, Ivory);
+      break;  // persuasion
+    case 20:
+      s.FillPolygon({4, 3, 16, 10, 4, 17}, Gold);
+      break;  // list mark
+    default:
+      s.FillRect(3, 3, 14, 14, Parchment);
+      s.FillRect(5, 6, 10, 1, Brown);
+      s.FillRect(5, 9, 10, 1, Brown);
+      s.FillRect(5, 12, 7, 1, Brown);
+      s.FillCircle(14, 14, 3, Crimson);
+      break;  // delegation
   }
   s.ShadeRims(White, Ink);
   s.Outline(Ink);
@@ -931,11 +1042,26 @@ Canvas FaceIcon(int n) {
   s.FillEllipse(16, 26, 7 + build, 4, Grey(200));
   s.FillCircle(16, 14, 7, Grey(235));
   switch (hair) {
-    case 0: s.FillEllipse(16, 9, 8, 4, Grey(120)); break;                                   // short hair
-    case 1: s.FillEllipse(16, 9, 8, 5, Grey(100)); s.FillRect(8, 9, 3, 12, Grey(100)); s.FillRect(21, 9, 3, 12, Grey(100)); break;
-    case 2: s.FillEllipse(16, 10, 9, 6, Grey(170)); s.FillRect(7, 10, 18, 3, Grey(170)); s.FillRect(15, 2, 2, 4, Grey(255)); break;  // helmet
-    case 3: s.FillEllipse(16, 11, 10, 8, Grey(90)); s.FillCircle(16, 15, 5, Grey(235)); break;  // hood
-    default: s.FillPolygon({7, 10, 10, 3, 13, 8, 16, 2, 19, 8, 22, 3, 25, 10}, Grey(130)); break;  // spiky
+    case 0:
+      s.FillEllipse(16, 9, 8, 4, Grey(120));
+      break;  // short hair
+    case 1:
+      s.FillEllipse(16, 9, 8, 5, Grey(100));
+      s.FillRect(8, 9, 3, 12, Grey(100));
+      s.FillRect(21, 9, 3, 12, Grey(100));
+      break;
+    case 2:
+      s.FillEllipse(16, 10, 9, 6, Grey(170));
+      s.FillRect(7, 10, 18, 3, Grey(170));
+      s.FillRect(15, 2, 2, 4, Grey(255));
+      break;  // helmet
+    case 3:
+      s.FillEllipse(16, 11, 10, 8, Grey(90));
+      s.FillCircle(16, 15, 5, Grey(235));
+      break;  // hood
+    default:
+      s.FillPolygon({7, 10, 10, 3, 13, 8, 16, 2, 19, 8, 22, 3, 25, 10}, Grey(130));
+      break;  // spiky
   }
   s.Set(13, 15, Ink);
   s.Set(19, 15, Ink);
@@ -951,9 +1077,10 @@ std::string Num2(int n) {
 
 // Icon number -> picture kind, from content/item_pictures.tsv.
 std::vector<std::pair<std::string, int>> ReadItemPictures(const ContentTable& table) {
-  static const char* kinds[] = {"sword", "greatsword", "spear", "axe", "bow", "gun", "staff", "armour", "robe",
-                                "shield", "helmet", "ring", "amulet", "potion", "scroll", "book", "coin", "gem",
-                                "ore"};
+  static const char* kinds[] = {"sword",  "greatsword", "spear",  "axe",    "bow",
+                                "gun",    "staff",      "armour", "robe",   "shield",
+                                "helmet", "ring",       "amulet", "potion", "scroll",
+                                "book",   "coin",       "gem",    "ore"};
   std::vector<std::pair<std::string, int>> pictures(250);
   std::vector<int> owner(250, 0);
   for (const ContentRow& row : table.Rows()) {
@@ -963,13 +1090,16 @@ std::vector<std::pair<std::string, int>> ReadItemPictures(const ContentTable& ta
     if (std::find(std::begin(kinds), std::end(kinds), kind) == std::end(kinds))
       row.Fail("column kind: unknown picture kind \"" + kind + "\"");
     for (int n = first; n <= last; ++n) {
-      if (owner[n]) row.Fail("picture " + std::to_string(n) + " is already given by line " + std::to_string(owner[n]));
+      if (owner[n])
+        row.Fail("picture " + std::to_string(n) + " is already given by line " +
+                 std::to_string(owner[n]));
       owner[n] = row.line;
       pictures[n] = {kind, n - first};
     }
   }
   for (int n = 1; n < 250; ++n)
-    if (!owner[n]) throw ContentError(table.Name() + ":0: no row gives picture " + std::to_string(n));
+    if (!owner[n])
+      throw ContentError(table.Name() + ":0: no row gives picture " + std::to_string(n));
   return pictures;
 }
 
@@ -977,13 +1107,17 @@ std::vector<std::pair<std::string, int>> ReadItemPictures(const ContentTable& ta
 
 std::vector<CommonImage> CommonImageList() {
   std::vector<CommonImage> list = {
-      {"gdata/wind00.bmp", 75, 75},   {"gdata/wind01.bmp", 75, 75},   {"gdata/wind02.bmp", 75, 75},
-      {"gdata/wind03.bmp", 75, 75},   {"gdata/wind04.bmp", 109, 109}, {"gdata/wind05.bmp", 75, 75},
-      {"gdata/wind06.bmp", 75, 75},   {"gdata/bar00.bmp", 114, 34},   {"gdata/mapg00.bmp", 800, 640},
-      {"gdata/etc00.bmp", 32, 864},   {"gdata/grade00.bmp", 400, 81}, {"gdata/grade01.bmp", 400, 81},
-      {"gdata/grade02.bmp", 400, 81}, {"gdata/grade03.bmp", 400, 105}, {"gdata/gege00.bmp", 160, 50},
-      {"gdata/gege01.bmp", 20, 20},   {"gdata/gege02.bmp", 160, 50},  {"gdata/fed00.bmp", 200, 150},
-      {"gdata/fed01.bmp", 200, 150},  {"gdata/fed02.bmp", 200, 150},  {"gdata/suuzi00.bmp", 30, 360},
+      {"gdata/wind00.bmp", 75, 75},   {"gdata/wind01.bmp", 75, 75},
+      {"gdata/wind02.bmp", 75, 75},   {"gdata/wind03.bmp", 75, 75},
+      {"gdata/wind04.bmp", 109, 109}, {"gdata/wind05.bmp", 75, 75},
+      {"gdata/wind06.bmp", 75, 75},   {"gdata/bar00.bmp", 114, 34},
+      {"gdata/mapg00.bmp", 800, 640}, {"gdata/etc00.bmp", 32, 864},
+      {"gdata/grade00.bmp", 400, 81}, {"gdata/grade01.bmp", 400, 81},
+      {"gdata/grade02.bmp", 400, 81}, {"gdata/grade03.bmp", 400, 105},
+      {"gdata/gege00.bmp", 160, 50},  {"gdata/gege01.bmp", 20, 20},
+      {"gdata/gege02.bmp", 160, 50},  {"gdata/fed00.bmp", 200, 150},
+      {"gdata/fed01.bmp", 200, 150},  {"gdata/fed02.bmp", 200, 150},
+      {"gdata/suuzi00.bmp", 30, 360},
   };
   for (int n = 0; n < 250; ++n) list.push_back({"gdata/wg/buki" + Num2(n) + ".bmp", 32, 32});
   for (int n = 0; n < 22; ++n) list.push_back({"gdata/ig/icon" + Num2(n) + ".bmp", 20, 20});
@@ -1041,8 +1175,8 @@ int WriteCommonImages(const std::string& out) {
     for (const CommonImage& image : CommonImageList()) {
       const Canvas c = DrawCommonImage(image.path);
       if (c.Width() != image.width || c.Height() != image.height) {
-        std::fprintf(stderr, "%s: drawn %dx%d, the game cuts it as %dx%d\n", image.path.c_str(), c.Width(),
-                     c.Height(), image.width, image.height);
+        std::fprintf(stderr, "%s: drawn %dx%d, the game cuts it as %dx%d\n", image.path.c_str(),
+                     c.Width(), c.Height(), image.width, image.height);
         return 1;
       }
       if (!SaveBmp(c, out + "/" + image.path)) return 1;

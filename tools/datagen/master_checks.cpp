@@ -17,19 +17,28 @@ struct Checker {
   void Fail(const std::string& table, int id, const std::string& what) {
     errors.push_back(s.Where(table, id) + ": " + table + " " + std::to_string(id) + ": " + what);
   }
-  bool Item(int id) const { return id > 0 && id < kItemRows && s.ItemDefinitions[id].Type > 0 && s.ItemTemplates[id].ItemId == id; }
+  bool Item(int id) const {
+    return id > 0 && id < kItemRows && s.ItemDefinitions[id].Type > 0 &&
+           s.ItemTemplates[id].ItemId == id;
+  }
   bool Art(int id) const { return id > 0 && id < kArtRows && s.ArtDefinitions[id].Kind > 0; }
-  bool Skill(int id) const { return id > 0 && id < kSkillRows && std::strcmp(s.SkillNames[id].Text, kDashes10) != 0; }
-  bool Class(int id) const { return id > 0 && id < kClassRows && s.ClassDefinitions[id].StatMultipliers[0] > 0; }
-  bool Template(int id) const { return id > 0 && id < kCommonTemplateRows && s.CommonTemplates[id].BaseLevel > 0; }
+  bool Skill(int id) const {
+    return id > 0 && id < kSkillRows && std::strcmp(s.SkillNames[id].Text, kDashes10) != 0;
+  }
+  bool Class(int id) const {
+    return id > 0 && id < kClassRows && s.ClassDefinitions[id].StatMultipliers[0] > 0;
+  }
+  bool Template(int id) const {
+    return id > 0 && id < kCommonTemplateRows && s.CommonTemplates[id].BaseLevel > 0;
+  }
 };
 
 bool Empty(const char* text, const char* dashes) { return std::strcmp(text, dashes) == 0; }
 
 // Names of one table: valid Shift-JIS within the field, unique among defined rows.
 template <typename T>
-void CheckNames(Checker& c, const std::string& table, const std::vector<T>& names, const char* empty,
-                const std::vector<bool>& defined) {
+void CheckNames(Checker& c, const std::string& table, const std::vector<T>& names,
+                const char* empty, const std::vector<bool>& defined) {
   std::map<std::string, int> seen;
   for (size_t i = 0; i < names.size(); ++i) {
     const char* text = names[i].Text;
@@ -43,8 +52,9 @@ void CheckNames(Checker& c, const std::string& table, const std::vector<T>& name
     if (!IsFullWidthSjis(name)) c.Fail(table, int(i), "name is not full-width Shift-JIS");
     auto it = seen.find(name);
     if (it != seen.end()) {
-      c.Fail(table, int(i), "name \"" + ConvertSjisToUtf8(name) + "\" is also the name of " +
-                                std::to_string(it->second));
+      c.Fail(table, int(i),
+             "name \"" + ConvertSjisToUtf8(name) + "\" is also the name of " +
+                 std::to_string(it->second));
     }
     seen[name] = int(i);
   }
@@ -66,8 +76,9 @@ void CheckHelpTexts(Checker& c, const std::string& table, const std::vector<Line
 bool IsShownArtEffect(int effect) {
   // The weapon launchers of the effect kit and the direct display; the art
   // animation kinds join this set as their routines are drawn.
-  static const std::set<int> kShown = {4,  30, 31, 33, 34, 36, 37, 38, 40, 41, 42, 44, 45, 46, 48, 49,
-                                       50, 53, 54, 56, 57, 58, 59, 60, 61, 62, 63, 64, 66, 67, 100};
+  static const std::set<int> kShown = {4,  30, 31, 33, 34, 36, 37, 38, 40, 41, 42,
+                                       44, 45, 46, 48, 49, 50, 53, 54, 56, 57, 58,
+                                       59, 60, 61, 62, 63, 64, 66, 67, 100};
   return kShown.count(effect) != 0;
 }
 
@@ -78,7 +89,8 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
   std::vector<bool> items(kItemRows), skills(kSkillRows), arts(kArtRows), classes(kClassRows),
       templates(kCommonTemplateRows), registry(kRegistryRows);
   for (int i = 1; i < kItemRows - 2; ++i) items[i] = s.ItemDefinitions[i].Type > 0 || i == 499;
-  for (int i = 1; i < kSkillRows - 2; ++i) skills[i] = s.Origin.count("skills") && s.Origin.at("skills").count(i);
+  for (int i = 1; i < kSkillRows - 2; ++i)
+    skills[i] = s.Origin.count("skills") && s.Origin.at("skills").count(i);
   for (int i = 1; i < kArtRows - 2; ++i) arts[i] = c.Art(i);
   for (int i = 1; i < kClassRows - 2; ++i) classes[i] = c.Class(i);
   for (int i = 1; i < kCommonTemplateRows - 2; ++i) templates[i] = c.Template(i);
@@ -99,42 +111,83 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
   CheckHelpTexts(c, "classes", s.ClassHelpTexts, classes);
   CheckHelpTexts(c, "templates", s.CommonTemplateHelpTexts, commons);
   for (int i = 200; i < kRegistryRows; ++i) {
-    if (s.RegistryProfiles[i].PersonalId != 0) c.Fail("registry", i, "entries 200..301 must stay empty");
+    if (s.RegistryProfiles[i].PersonalId != 0)
+      c.Fail("registry", i, "entries 200..301 must stay empty");
   }
 
   // Items with a fixed meaning: {id, type (0 any equipment), art kind needed, art list}.
-  struct ItemRule { int id; int type; int use; std::vector<int> arts; };
+  struct ItemRule {
+    int id;
+    int type;
+    int use;
+    std::vector<int> arts;
+  };
   const ItemRule item_rules[] = {
       {10, 13, 1, {11, 15, 35, 102, 107, 137, 144, 152, 166}},
-      {19, 13, 1, {17, 28}}, {20, 13, 1, {16, 29}}, {21, 13, 1, {27, 106, 162, 165, 167}},
-      {27, 13, 1, {11, 15, 35, 102, 107, 137, 144, 152, 166}}, {36, 13, 1, {27, 106, 162, 165, 167}},
-      {37, 13, 1, {11, 15, 35, 102, 107, 137, 144, 152, 166}}, {38, 13, 1, {17, 28, 103, 108}},
-      {39, 13, 1, {16, 29, 104, 109, 161}}, {107, 13, 1, {27, 106, 162, 165, 167}},
-      {108, 13, 1, {11, 15, 35, 102, 107, 137, 144, 152, 166}}, {109, 13, 1, {27, 106, 162, 165, 167}},
-      {44, 13, 0, {}}, {83, 13, 1, {163}}, {227, 13, 1, {192}}, {233, 13, 1, {233}},
-      {47, 1, 0, {}}, {82, 1, 0, {}}, {91, 2, 0, {}}, {101, 2, 0, {}}, {94, 3, 0, {}}, {95, 3, 0, {}},
-      {98, 4, 0, {}}, {99, 4, 0, {}}, {57, 5, 0, {}}, {58, 5, 0, {}}, {87, 6, 0, {}}, {88, 6, 0, {}},
-      {62, 7, 0, {}}, {63, 7, 0, {}}, {71, 10, 0, {}}, {50, 10, 0, {}}, {67, 10, 0, {}},
-      {75, 11, 0, {}}, {54, 11, 0, {}}, {52, 11, 0, {}}, {104, 1, 0, {}}, {105, 3, 0, {}},
+      {19, 13, 1, {17, 28}},
+      {20, 13, 1, {16, 29}},
+      {21, 13, 1, {27, 106, 162, 165, 167}},
+      {27, 13, 1, {11, 15, 35, 102, 107, 137, 144, 152, 166}},
+      {36, 13, 1, {27, 106, 162, 165, 167}},
+      {37, 13, 1, {11, 15, 35, 102, 107, 137, 144, 152, 166}},
+      {38, 13, 1, {17, 28, 103, 108}},
+      {39, 13, 1, {16, 29, 104, 109, 161}},
+      {107, 13, 1, {27, 106, 162, 165, 167}},
+      {108, 13, 1, {11, 15, 35, 102, 107, 137, 144, 152, 166}},
+      {109, 13, 1, {27, 106, 162, 165, 167}},
+      {44, 13, 0, {}},
+      {83, 13, 1, {163}},
+      {227, 13, 1, {192}},
+      {233, 13, 1, {233}},
+      {47, 1, 0, {}},
+      {82, 1, 0, {}},
+      {91, 2, 0, {}},
+      {101, 2, 0, {}},
+      {94, 3, 0, {}},
+      {95, 3, 0, {}},
+      {98, 4, 0, {}},
+      {99, 4, 0, {}},
+      {57, 5, 0, {}},
+      {58, 5, 0, {}},
+      {87, 6, 0, {}},
+      {88, 6, 0, {}},
+      {62, 7, 0, {}},
+      {63, 7, 0, {}},
+      {71, 10, 0, {}},
+      {50, 10, 0, {}},
+      {67, 10, 0, {}},
+      {75, 11, 0, {}},
+      {54, 11, 0, {}},
+      {52, 11, 0, {}},
+      {104, 1, 0, {}},
+      {105, 3, 0, {}},
   };
   for (const ItemRule& r : item_rules) {
-    if (!c.Item(r.id)) { c.Fail("items", r.id, "must be defined"); continue; }
+    if (!c.Item(r.id)) {
+      c.Fail("items", r.id, "must be defined");
+      continue;
+    }
     const ItemDefinition& d = s.ItemDefinitions[r.id];
     const ItemRecord& t = s.ItemTemplates[r.id];
-    if (r.type && d.Type != r.type) c.Fail("items", r.id, "must be of type " + std::to_string(r.type));
-    if (r.use && (d.UseKind != 1 || t.Uses < 1)) c.Fail("items", r.id, "must be a consumable with uses");
+    if (r.type && d.Type != r.type)
+      c.Fail("items", r.id, "must be of type " + std::to_string(r.type));
+    if (r.use && (d.UseKind != 1 || t.Uses < 1))
+      c.Fail("items", r.id, "must be a consumable with uses");
     if (!r.arts.empty() && std::find(r.arts.begin(), r.arts.end(), t.Art) == r.arts.end()) {
-      c.Fail("items", r.id, "carries art " + std::to_string(t.Art) + ", not one the rules look for");
+      c.Fail("items", r.id,
+             "carries art " + std::to_string(t.Art) + ", not one the rules look for");
     }
   }
   for (int id : {10, 19, 20, 21, 27, 107}) {
-    if (c.Item(id) && s.ItemDefinitions[id].Materials[0] == 0) c.Fail("items", id, "must be craftable");
+    if (c.Item(id) && s.ItemDefinitions[id].Materials[0] == 0)
+      c.Fail("items", id, "must be craftable");
   }
   if (c.Item(10) && (s.ItemDefinitions[10].Level != 0 || s.ItemDefinitions[10].Special != 0)) {
     c.Fail("items", 10, "must be level 0 and sold in shops");
   }
   for (int id : {104, 105}) {
-    if (c.Item(id) && s.ItemDefinitions[id].OneOfAKind != 1) c.Fail("items", id, "must be one of a kind");
+    if (c.Item(id) && s.ItemDefinitions[id].OneOfAKind != 1)
+      c.Fail("items", id, "must be one of a kind");
   }
   // Recipes: materials 1..22 with counts 1..99; a required item is an
   // ordinary defined item, never one of a kind.
@@ -143,27 +196,35 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
     if (d.Materials[0] == 0) continue;
     for (int k = 0; k < 3; ++k) {
       bool none = d.Materials[k] == 0 && d.MaterialCounts[k] == 0 && k > 0;
-      if (!none && (d.Materials[k] < 1 || d.Materials[k] > 22 || d.MaterialCounts[k] < 1 || d.MaterialCounts[k] > 99)) {
-        c.Fail("items", id, "recipe material " + std::to_string(k + 1) + " needs an id 1..22 and a count 1..99");
+      if (!none && (d.Materials[k] < 1 || d.Materials[k] > 22 || d.MaterialCounts[k] < 1 ||
+                    d.MaterialCounts[k] > 99)) {
+        c.Fail("items", id,
+               "recipe material " + std::to_string(k + 1) + " needs an id 1..22 and a count 1..99");
       }
     }
     if (d.RequiredItem != 0) {
-      if (!c.Item(d.RequiredItem)) c.Fail("items", id, "required item " + std::to_string(d.RequiredItem) + " is not defined");
-      else if (s.ItemDefinitions[d.RequiredItem].OneOfAKind) c.Fail("items", id, "required item must not be one of a kind");
+      if (!c.Item(d.RequiredItem))
+        c.Fail("items", id, "required item " + std::to_string(d.RequiredItem) + " is not defined");
+      else if (s.ItemDefinitions[d.RequiredItem].OneOfAKind)
+        c.Fail("items", id, "required item must not be one of a kind");
     }
   }
   // The shops try these first; they must be shop items.
   for (int id : {39, 38, 37, 36, 20, 27, 19, 21, 10, 44}) {
-    if (c.Item(id) && s.ItemDefinitions[id].Special != 0) c.Fail("items", id, "is tried first by the shops and needs special 0");
+    if (c.Item(id) && s.ItemDefinitions[id].Special != 0)
+      c.Fail("items", id, "is tried first by the shops and needs special 0");
   }
   if (c.Item(137) && s.ItemDefinitions[137].Type == 4) c.Fail("items", 137, "must not be an axe");
-  std::vector<int> kept_out = {83, 224, 227, 232, 233, 244, 499, 11, 111, 112, 113, 114, 115, 116, 117};
+  std::vector<int> kept_out = {83,  224, 227, 232, 233, 244, 499, 11,
+                               111, 112, 113, 114, 115, 116, 117};
   for (int m = 450; m <= 471; ++m) kept_out.push_back(m);
   for (int id : kept_out) {
-    if (s.ItemDefinitions[id].Special == 0) c.Fail("items", id, "must be kept out of the shops (special)");
+    if (s.ItemDefinitions[id].Special == 0)
+      c.Fail("items", id, "must be kept out of the shops (special)");
   }
   for (int id : {83, 227, 232, 244, 11, 111, 112, 113, 114, 115, 116, 117}) {
-    if (!s.ItemDefinitions[id].NoTreasure) c.Fail("items", id, "must never come from a treasure roll");
+    if (!s.ItemDefinitions[id].NoTreasure)
+      c.Fail("items", id, "must never come from a treasure roll");
   }
   for (int id : {11, 111, 112, 113, 114, 115, 116, 117}) {
     const ItemDefinition& d = s.ItemDefinitions[id];
@@ -175,44 +236,66 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
     const ItemDefinition& d = s.ItemDefinitions[449 + m];
     if (d.Type != 13) c.Fail("items", 449 + m, "material items are of type 13");
   }
-  if (s.ItemDefinitions[499].Type != 0 || s.ItemTemplates[499].ItemId != 0 || s.ItemDefinitions[499].Materials[0] != 0) {
+  if (s.ItemDefinitions[499].Type != 0 || s.ItemTemplates[499].ItemId != 0 ||
+      s.ItemDefinitions[499].Materials[0] != 0) {
     c.Fail("items", 499, "the treasure-request marker has type 0, no template and no materials");
   }
   for (int id = 1; id < kItemRows; ++id) {
     if (!c.Item(id)) continue;
     const ItemDefinition& d = s.ItemDefinitions[id];
     const ItemRecord& t = s.ItemTemplates[id];
-    if (d.Art && !c.Art(d.Art)) c.Fail("items", id, "art " + std::to_string(d.Art) + " is not defined");
-    if (t.Skill && !c.Skill(t.Skill)) c.Fail("items", id, "skill " + std::to_string(t.Skill) + " is not defined");
-    if (d.Type >= 1 && d.Type <= 7 && (t.At <= 0 || t.Wt < 1)) c.Fail("items", id, "a weapon needs At and Wt");
-    if ((d.Type == 10 || d.Type == 11) && (t.Df <= 0 || t.Wt < 1)) c.Fail("items", id, "armour needs Df and Wt");
-    if (d.Type == 13 && d.UseKind > 0 && !c.Art(t.Art)) c.Fail("items", id, "a consumable needs an art");
+    if (d.Art && !c.Art(d.Art))
+      c.Fail("items", id, "art " + std::to_string(d.Art) + " is not defined");
+    if (t.Skill && !c.Skill(t.Skill))
+      c.Fail("items", id, "skill " + std::to_string(t.Skill) + " is not defined");
+    if (d.Type >= 1 && d.Type <= 7 && (t.At <= 0 || t.Wt < 1))
+      c.Fail("items", id, "a weapon needs At and Wt");
+    if ((d.Type == 10 || d.Type == 11) && (t.Df <= 0 || t.Wt < 1))
+      c.Fail("items", id, "armour needs Df and Wt");
+    if (d.Type == 13 && d.UseKind > 0 && !c.Art(t.Art))
+      c.Fail("items", id, "a consumable needs an art");
     if (d.Materials[0] > 0 && d.Price <= 0) c.Fail("items", id, "a recipe needs a price");
   }
 
-  // Starting kits: every item equippable by its class (grade, level 1, hands, one armour, one shield).
-  struct Kit { int cls; std::vector<int> items; };
+  // Starting kits: every item equippable by its class (grade, level 1, hands, one armour, one
+  // shield).
+  struct Kit {
+    int cls;
+    std::vector<int> items;
+  };
   const Kit kits[] = {
-      {1, {1, 2, 3}}, {1, {8, 2}}, {1, {4, 2}}, {1, {16, 2}}, {1, {33, 2, 3}},
-      {3, {1, 2, 3}}, {3, {8, 2}}, {3, {4, 2}}, {3, {16, 2}}, {3, {33, 2, 3}},
-      {11, {1, 2, 3}}, {11, {8, 2}}, {11, {4, 2}}, {11, {16, 2}}, {11, {33, 2, 3}},
-      {2, {5, 6}}, {4, {4, 2}}, {5, {1, 9, 13}}, {5, {16, 9}}, {5, {33, 9, 13}}, {5, {8, 9}},
-      {6, {5, 7}}, {7, {34, 6}}, {8, {104, 9, 13}}, {8, {47, 9, 13}}, {9, {105, 9, 14}},
-      {9, {95, 9, 14}}, {10, {34, 17, 35}}, {12, {100, 102, 103}}, {13, {118, 102, 103}},
-      {14, {5, 6, 14}}, {15, {1, 6, 106}}, {15, {34, 6, 106}}, {15, {16, 6, 106}}, {15, {8, 6, 106}},
-      {15, {33, 6, 106}}, {16, {33, 9, 13}},
+      {1, {1, 2, 3}},        {1, {8, 2}},           {1, {4, 2}},       {1, {16, 2}},
+      {1, {33, 2, 3}},       {3, {1, 2, 3}},        {3, {8, 2}},       {3, {4, 2}},
+      {3, {16, 2}},          {3, {33, 2, 3}},       {11, {1, 2, 3}},   {11, {8, 2}},
+      {11, {4, 2}},          {11, {16, 2}},         {11, {33, 2, 3}},  {2, {5, 6}},
+      {4, {4, 2}},           {5, {1, 9, 13}},       {5, {16, 9}},      {5, {33, 9, 13}},
+      {5, {8, 9}},           {6, {5, 7}},           {7, {34, 6}},      {8, {104, 9, 13}},
+      {8, {47, 9, 13}},      {9, {105, 9, 14}},     {9, {95, 9, 14}},  {10, {34, 17, 35}},
+      {12, {100, 102, 103}}, {13, {118, 102, 103}}, {14, {5, 6, 14}},  {15, {1, 6, 106}},
+      {15, {34, 6, 106}},    {15, {16, 6, 106}},    {15, {8, 6, 106}}, {15, {33, 6, 106}},
+      {16, {33, 9, 13}},
   };
   for (const Kit& k : kits) {
-    if (!c.Class(k.cls)) { c.Fail("classes", k.cls, "must be defined (starting kit)"); continue; }
+    if (!c.Class(k.cls)) {
+      c.Fail("classes", k.cls, "must be defined (starting kit)");
+      continue;
+    }
     const ClassDefinition& cd = s.ClassDefinitions[k.cls];
     int hands = 0, armour = 0, shields = 0;
     for (int id : k.items) {
-      if (!c.Item(id)) { c.Fail("items", id, "starting-kit item must be defined"); continue; }
+      if (!c.Item(id)) {
+        c.Fail("items", id, "starting-kit item must be defined");
+        continue;
+      }
       const ItemDefinition& d = s.ItemDefinitions[id];
-      int apt = d.Type >= 1 && d.Type <= 7 ? cd.WeaponGrades[d.Type - 1] : (d.Type == 10 || d.Type == 11) ? cd.ArmourGrade : 3;
+      int apt = d.Type >= 1 && d.Type <= 7       ? cd.WeaponGrades[d.Type - 1]
+                : (d.Type == 10 || d.Type == 11) ? cd.ArmourGrade
+                                                 : 3;
       bool is_kit_start = !(k.cls == 8 && id == 47) && !(k.cls == 9 && id == 95);
-      if (d.Grade > apt) c.Fail("items", id, "grade too high for the kit of class " + std::to_string(k.cls));
-      if (is_kit_start && d.RequiredLevel != 1) c.Fail("items", id, "a starting-kit item needs level 1");
+      if (d.Grade > apt)
+        c.Fail("items", id, "grade too high for the kit of class " + std::to_string(k.cls));
+      if (is_kit_start && d.RequiredLevel != 1)
+        c.Fail("items", id, "a starting-kit item needs level 1");
       hands += d.Hands;
       armour += d.Type == 10;
       shields += d.Type == 11;
@@ -234,8 +317,10 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
       if (d.Rank == tier && (d.Category == 0 || d.Category == 2)) ++books;
       if (d.OnItems && d.Rank >= 1 && d.Rank <= tier) ++on_items;
     }
-    if (books == 0) c.Fail("skills", 0, "no ordinary skill of rank " + std::to_string(tier) + " for skill books");
-    if (on_items < 2) c.Fail("skills", 0, "fewer than two item skills up to rank " + std::to_string(tier));
+    if (books == 0)
+      c.Fail("skills", 0, "no ordinary skill of rank " + std::to_string(tier) + " for skill books");
+    if (on_items < 2)
+      c.Fail("skills", 0, "fewer than two item skills up to rank " + std::to_string(tier));
   }
   for (int id = 1; id < kSkillRows; ++id) {
     for (int a : s.SkillDefinitions[id].Arts) {
@@ -244,7 +329,12 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
   }
 
   // Arts with a fixed meaning: {ids, kind, side (-1 any), revives (-1 any)}.
-  struct ArtRule { std::vector<int> ids; int kind; int side; int revives; };
+  struct ArtRule {
+    std::vector<int> ids;
+    int kind;
+    int side;
+    int revives;
+  };
   const ArtRule art_rules[] = {
       {{11, 15, 35, 102, 107, 137, 144, 152, 166}, 3, 1, 0},
       {{27, 106, 162, 165, 167, 173}, 3, 1, -1},
@@ -260,11 +350,16 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
   };
   for (const ArtRule& r : art_rules) {
     for (int id : r.ids) {
-      if (!c.Art(id)) { c.Fail("arts", id, "must be defined"); continue; }
+      if (!c.Art(id)) {
+        c.Fail("arts", id, "must be defined");
+        continue;
+      }
       const ArtDefinition& d = s.ArtDefinitions[id];
       if (d.Kind != r.kind) c.Fail("arts", id, "must be of kind " + std::to_string(r.kind));
-      if (r.side >= 0 && d.Side != r.side) c.Fail("arts", id, "must act on side " + std::to_string(r.side));
-      if (r.revives >= 0 && (d.Revives != 0) != (r.revives != 0)) c.Fail("arts", id, "revives flag is wrong");
+      if (r.side >= 0 && d.Side != r.side)
+        c.Fail("arts", id, "must act on side " + std::to_string(r.side));
+      if (r.revives >= 0 && (d.Revives != 0) != (r.revives != 0))
+        c.Fail("arts", id, "revives flag is wrong");
     }
   }
   // The battle's target choice skips back-row units an art cannot reach, so
@@ -273,12 +368,14 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
     if (r.kind != 2 && r.kind != 3) continue;
     for (int id : r.ids) {
       if (id == 164 || !c.Art(id) || s.ArtDefinitions[id].Timing == 1) continue;
-      if (s.ArtDefinitions[id].Reach != 2) c.Fail("arts", id, "a support art used in battle needs reach 2");
+      if (s.ArtDefinitions[id].Reach != 2)
+        c.Fail("arts", id, "a support art used in battle needs reach 2");
     }
   }
   for (int id : {16, 29, 104, 109, 161}) {
     int scope = s.ArtDefinitions[id].Target;
-    if (c.Art(id) && scope != 0 && scope != 2) c.Fail("arts", id, "a revival art needs target 0 or 2");
+    if (c.Art(id) && scope != 0 && scope != 2)
+      c.Fail("arts", id, "a revival art needs target 0 or 2");
   }
   for (int tier = 1; tier <= 10; ++tier) {
     int on_items = 0;
@@ -286,12 +383,13 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
       const ArtDefinition& d = s.ArtDefinitions[id];
       if (c.Art(id) && d.OnItems == 1 && d.Rank >= 1 && d.Rank <= tier) ++on_items;
     }
-    if (on_items < 2) c.Fail("arts", 0, "fewer than two item arts up to rank " + std::to_string(tier));
+    if (on_items < 2)
+      c.Fail("arts", 0, "fewer than two item arts up to rank " + std::to_string(tier));
   }
   for (int id = 1; id <= 7; ++id) {
     const ArtDefinition& d = s.ArtDefinitions[id];
-    if (d.Kind != 1 || d.WeaponKind != id || d.Target != 0 || d.Level != 1 || d.Rank != 99 || d.ApCost != 0 ||
-        d.AlsoCounter != 1 || d.HitCount != 1 || d.EffectId == 0) {
+    if (d.Kind != 1 || d.WeaponKind != id || d.Target != 0 || d.Level != 1 || d.Rank != 99 ||
+        d.ApCost != 0 || d.AlsoCounter != 1 || d.HitCount != 1 || d.EffectId == 0) {
       c.Fail("arts", id, "must be the basic attack of weapon type " + std::to_string(id));
     }
   }
@@ -301,7 +399,8 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
       c.Fail("arts", 14, "must be the bare-hand attack");
     }
     const ArtDefinition& g = s.ArtDefinitions[13];
-    if (!c.Art(13) || (g.Timing != 0 && g.Timing != 2)) c.Fail("arts", 13, "must be usable in battle");
+    if (!c.Art(13) || (g.Timing != 0 && g.Timing != 2))
+      c.Fail("arts", 13, "must be usable in battle");
   }
   for (int id : {120, 121, 122, 123, 124, 156, 157, 158, 159, 160, 193, 212}) {
     int t = s.ArtDefinitions[id].Timing;
@@ -311,9 +410,12 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
     if (!c.Art(id)) continue;
     const ArtDefinition& d = s.ArtDefinitions[id];
     if (!IsShownArtEffect(d.EffectId)) {
-      c.Fail("arts", id, "effect " + std::to_string(d.EffectId) + " is neither a weapon launcher nor the direct display");
+      c.Fail("arts", id,
+             "effect " + std::to_string(d.EffectId) +
+                 " is neither a weapon launcher nor the direct display");
     }
-    if (d.Kind == 1 && d.WeaponKind > 0 && d.EffectId == 0) c.Fail("arts", id, "a weapon art needs a launcher");
+    if (d.Kind == 1 && d.WeaponKind > 0 && d.EffectId == 0)
+      c.Fail("arts", id, "a weapon art needs a launcher");
     if (d.HitCount < 1 || d.HitCount > 30) c.Fail("arts", id, "hit count outside 1..30");
   }
 
@@ -321,53 +423,80 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
   std::set<int> used_classes;
   for (int id = 1; id <= 18; ++id) used_classes.insert(id);
   for (int id : {109, 111, 112, 113, 117, 120, 122, 125}) used_classes.insert(id);
-  for (int id = 1; id < kCommonTemplateRows; ++id) if (c.Template(id)) used_classes.insert(s.CommonTemplates[id].Class);
-  for (int id = 1; id < 200; ++id) if (registry[id]) used_classes.insert(s.RegistryProfiles[id].StartClass);
+  for (int id = 1; id < kCommonTemplateRows; ++id)
+    if (c.Template(id)) used_classes.insert(s.CommonTemplates[id].Class);
+  for (int id = 1; id < 200; ++id)
+    if (registry[id]) used_classes.insert(s.RegistryProfiles[id].StartClass);
   for (int id : used_classes) {
-    if (!c.Class(id)) { c.Fail("classes", id, "a class in use must be defined"); continue; }
+    if (!c.Class(id)) {
+      c.Fail("classes", id, "a class in use must be defined");
+      continue;
+    }
     const ClassDefinition& d = s.ClassDefinitions[id];
-    for (int m : d.StatMultipliers) if (m <= 0) c.Fail("classes", id, "multipliers must be above 0");
-    if (d.DefaultFaces[0] < 1 || d.DefaultFaces[1] < 1) c.Fail("classes", id, "needs default faces");
-    if (id <= 16 && d.ClassGroups[0] != id) c.Fail("classes", id, "classes 1..16 are their own group");
-    if (d.ClassGroups[0] == 9 && id != 9 && id != 117) c.Fail("classes", id, "group 9 is for women-only classes");
-    for (int sk : d.Skills) if (sk && !c.Skill(sk)) c.Fail("classes", id, "skill " + std::to_string(sk) + " is not defined");
-    if (id >= 100 && !c.Skill(d.Skills[0])) c.Fail("classes", id, "a monster class names its title by its first skill");
+    for (int m : d.StatMultipliers)
+      if (m <= 0) c.Fail("classes", id, "multipliers must be above 0");
+    if (d.DefaultFaces[0] < 1 || d.DefaultFaces[1] < 1)
+      c.Fail("classes", id, "needs default faces");
+    if (id <= 16 && d.ClassGroups[0] != id)
+      c.Fail("classes", id, "classes 1..16 are their own group");
+    if (d.ClassGroups[0] == 9 && id != 9 && id != 117)
+      c.Fail("classes", id, "group 9 is for women-only classes");
+    for (int sk : d.Skills)
+      if (sk && !c.Skill(sk))
+        c.Fail("classes", id, "skill " + std::to_string(sk) + " is not defined");
+    if (id >= 100 && !c.Skill(d.Skills[0]))
+      c.Fail("classes", id, "a monster class names its title by its first skill");
   }
 
   // Templates: bands, garrisons, monsters.
   std::vector<int> need_templates = {126, 127};
-  for (int b = 0; b <= 10; ++b) for (int k = 1; k <= 10; ++k) need_templates.push_back(10 * b + k);
+  for (int b = 0; b <= 10; ++b)
+    for (int k = 1; k <= 10; ++k) need_templates.push_back(10 * b + k);
   for (int id = 500; id <= 579; ++id) need_templates.push_back(id);
   for (int id : need_templates) {
-    if (!c.Template(id)) { c.Fail("templates", id, "must hold a type"); continue; }
+    if (!c.Template(id)) {
+      c.Fail("templates", id, "must hold a type");
+      continue;
+    }
     const CommonTemplate& t = s.CommonTemplates[id];
     if (!c.Class(t.Class)) c.Fail("templates", id, "class is not defined");
-    if (id >= 500 && t.NotOrganisable != 1) c.Fail("templates", id, "monsters are never organisable");
+    if (id >= 500 && t.NotOrganisable != 1)
+      c.Fail("templates", id, "monsters are never organisable");
     if (id < 300 && t.NotOrganisable != 0) c.Fail("templates", id, "commons are organisable");
-    for (int u : t.Upgrades) if (u && !c.Template(u)) c.Fail("templates", id, "upgrade " + std::to_string(u) + " is not a type");
-    for (int e : t.Equipment) if (e && !c.Item(e)) c.Fail("templates", id, "item " + std::to_string(e) + " is not defined");
-    if (t.RequiredStat < 0 || t.RequiredStat > 599) c.Fail("templates", id, "required stat is not 0..599");
+    for (int u : t.Upgrades)
+      if (u && !c.Template(u))
+        c.Fail("templates", id, "upgrade " + std::to_string(u) + " is not a type");
+    for (int e : t.Equipment)
+      if (e && !c.Item(e)) c.Fail("templates", id, "item " + std::to_string(e) + " is not defined");
+    if (t.RequiredStat < 0 || t.RequiredStat > 599)
+      c.Fail("templates", id, "required stat is not 0..599");
     if (t.RequiredSkill != 0 && !c.Skill(t.RequiredSkill)) {
-      c.Fail("templates", id, "required skill " + std::to_string(t.RequiredSkill) + " is not defined");
+      c.Fail("templates", id,
+             "required skill " + std::to_string(t.RequiredSkill) + " is not defined");
     }
     for (int k : {0, 2}) {
-      if (t.MonsterValues[k] && !c.Item(t.MonsterValues[k])) c.Fail("templates", id, "loot item is not defined");
+      if (t.MonsterValues[k] && !c.Item(t.MonsterValues[k]))
+        c.Fail("templates", id, "loot item is not defined");
     }
-    for (int sk : t.Skills) if (sk && !c.Skill(sk)) c.Fail("templates", id, "skill " + std::to_string(sk) + " is not defined");
+    for (int sk : t.Skills)
+      if (sk && !c.Skill(sk))
+        c.Fail("templates", id, "skill " + std::to_string(sk) + " is not defined");
     int sum = t.Tendencies[0] + t.Tendencies[1] + t.Tendencies[2];
     if (sum != 100) c.Fail("templates", id, "tendencies must add up to 100");
   }
 
   // Registry: all 199 shipped characters, the story's people among them.
   for (int id = 1; id < 200; ++id) {
-    if (s.RegistryProfiles[id].PersonalId != id) c.Fail("registry", id, "shipped entries 1..199 keep their own personal id");
+    if (s.RegistryProfiles[id].PersonalId != id)
+      c.Fail("registry", id, "shipped entries 1..199 keep their own personal id");
   }
   // The story's sovereigns, companions and rivals.
-  for (int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
-                 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 43, 44, 45, 46, 47, 49, 50,
-                 52, 53, 54, 55, 56, 59, 65}) {
+  for (int id : {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38,
+                 39, 40, 41, 43, 44, 45, 46, 47, 49, 50, 52, 53, 54, 55, 56, 59, 65}) {
     const CharacterProfile& p = s.RegistryProfiles[id];
-    if (p.Nature != 0 || p.StartLevel < 1 || p.SpeechType > 11) c.Fail("registry", id, "a person of the story must be human with a speech type");
+    if (p.Nature != 0 || p.StartLevel < 1 || p.SpeechType > 11)
+      c.Fail("registry", id, "a person of the story must be human with a speech type");
   }
   if (s.RegistryProfiles[6].Gender != 1) c.Fail("registry", 6, "is offered a women-only class");
   for (int id = 1; id < 200; ++id) {
@@ -382,15 +511,19 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
     }
     const CharacterLineSet& lines = s.RegistryLineSets[id];
     for (int k = 0; k <= 22; ++k) {
-      std::string text(lines.Lines[k].Text, strnlen(lines.Lines[k].Text, sizeof lines.Lines[k].Text));
-      if (text.size() >= sizeof lines.Lines[k].Text || text.empty() || text == kDashes30 || !IsSpeechSjis(text)) {
-        c.Fail("registry", id, "line " + std::to_string(k) + " must be a full-width line of at most 63 bytes");
+      std::string text(lines.Lines[k].Text,
+                       strnlen(lines.Lines[k].Text, sizeof lines.Lines[k].Text));
+      if (text.size() >= sizeof lines.Lines[k].Text || text.empty() || text == kDashes30 ||
+          !IsSpeechSjis(text)) {
+        c.Fail("registry", id,
+               "line " + std::to_string(k) + " must be a full-width line of at most 63 bytes");
       }
       int flag = s.RegistryLineFlagSets[id].Flags[k];
       if (flag != 0 && flag != 1) c.Fail("registry", id, "line flags are 0 or 1");
     }
     for (int slot = 4; slot < kCharacterEquipmentSlots; ++slot) {
-      if (s.RegistryEquipmentSets[id].Slots[slot].ItemId != 0) c.Fail("registry", id, "equipment slots 4..9 stay empty");
+      if (s.RegistryEquipmentSets[id].Slots[slot].ItemId != 0)
+        c.Fail("registry", id, "equipment slots 4..9 stay empty");
     }
   }
   for (int id = 1; id < kCommonTemplateRows; ++id) {
@@ -405,7 +538,8 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
     }
   }
   for (int id : {57, 58}) {
-    if (s.RegistryProfiles[id].PersonalId != id) c.Fail("registry", id, "the demon king keeps his personal id");
+    if (s.RegistryProfiles[id].PersonalId != id)
+      c.Fail("registry", id, "the demon king keeps his personal id");
   }
   for (int id : {57, 58, 61, 62, 63, 64, 66, 67, 68, 71}) {
     if (s.RegistryProfiles[id].PersonalId == 0 || s.RegistryProfiles[id].Nature == 0) {
@@ -415,7 +549,8 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
   for (int id = 1; id < 200; ++id) {
     if (!registry[id]) continue;
     for (int sk : s.RegistryProfiles[id].EquippedSkills) {
-      if (sk && !c.Skill(sk)) c.Fail("registry", id, "skill " + std::to_string(sk) + " is not defined");
+      if (sk && !c.Skill(sk))
+        c.Fail("registry", id, "skill " + std::to_string(sk) + " is not defined");
     }
   }
 
@@ -432,7 +567,8 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
     const RoomPattern& r = s.RoomPatterns[code];
     auto floor = [&](int x, int y) { return r.Tiles[y * 7 + x].Words[3] != 0; };
     if (code == 10) {
-      for (int t = 0; t < 49; ++t) if (r.Tiles[t].Words[3] != 0) c.Fail("rooms", code, "pattern 10 is all rock");
+      for (int t = 0; t < 49; ++t)
+        if (r.Tiles[t].Words[3] != 0) c.Fail("rooms", code, "pattern 10 is all rock");
       continue;
     }
     const int ex[4][2] = {{3, 0}, {3, 6}, {0, 3}, {6, 3}};
@@ -441,13 +577,15 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
     const char* open = kGroups[(code - 1) / 10];
     for (int e = 0; e < 4; ++e) {
       bool want = std::strchr(open, "udlr"[e]) != nullptr;
-      if (floor(ex[e][0], ex[e][1]) != want) c.Fail("rooms", code, std::string("exit ") + "udlr"[e] + " is drawn wrong");
+      if (floor(ex[e][0], ex[e][1]) != want)
+        c.Fail("rooms", code, std::string("exit ") + "udlr"[e] + " is drawn wrong");
     }
     bool plain = false;
     for (int t = 0; t < 49; ++t) {
       int g = r.Tiles[t].Words[3];
       plain |= g == 1 || g == 41;
-      if (g != 0 && (g < 1 || g > 41 || g == 32)) c.Fail("rooms", code, "floor graphic outside 1..31, 33..41");
+      if (g != 0 && (g < 1 || g > 41 || g == 32))
+        c.Fail("rooms", code, "floor graphic outside 1..31, 33..41");
     }
     if (!plain) c.Fail("rooms", code, "needs a plain floor tile for chests");
   }

@@ -39,7 +39,8 @@ int RowId(const ContentRow& r, int lo, int hi, std::map<int, std::string>& seen)
 
 void List(const ContentRow& r, const char* column, int* out, size_t n, int lo, int hi) {
   std::vector<int> v = r.Ints(column);
-  if (v.size() > n) r.Fail(std::string("column ") + column + ": more than " + std::to_string(n) + " values");
+  if (v.size() > n)
+    r.Fail(std::string("column ") + column + ": more than " + std::to_string(n) + " values");
   for (size_t i = 0; i < v.size(); ++i) {
     if (v[i] < lo || v[i] > hi) {
       r.Fail(std::string("column ") + column + ": " + std::to_string(v[i]) + " is outside " +
@@ -56,10 +57,12 @@ std::vector<double> Reals(const ContentRow& r, const char* column, size_t n) {
   while (std::getline(ss, part, ',')) {
     char* end = nullptr;
     double v = std::strtod(part.c_str(), &end);
-    if (part.empty() || *end != '\0') r.Fail(std::string("column ") + column + ": bad number \"" + part + "\"");
+    if (part.empty() || *end != '\0')
+      r.Fail(std::string("column ") + column + ": bad number \"" + part + "\"");
     out.push_back(v);
   }
-  if (out.size() != n) r.Fail(std::string("column ") + column + ": needs " + std::to_string(n) + " values");
+  if (out.size() != n)
+    r.Fail(std::string("column ") + column + ": needs " + std::to_string(n) + " values");
   return out;
 }
 
@@ -69,8 +72,14 @@ constexpr int kLineBytes = 63;
 // ------------------------------------------------------------------ items
 
 void SetBonus(ItemRecord& t, const int b[8]) {
-  t.Hp = b[0]; t.Ap = b[1]; t.Str = b[2]; t.Vit = b[3];
-  t.Dex = b[4]; t.Agi = b[5]; t.Mag = b[6]; t.Com = b[7];
+  t.Hp = b[0];
+  t.Ap = b[1];
+  t.Str = b[2];
+  t.Vit = b[3];
+  t.Dex = b[4];
+  t.Agi = b[5];
+  t.Mag = b[6];
+  t.Com = b[7];
 }
 
 void DefineItem(MasterSet& s, int id, const std::string& name, const std::string& help) {
@@ -105,9 +114,11 @@ void BuildItems(MasterSet& s) {
     List(r, "tech", d.RequiredTechLevels, 5, 0, 99);
     List(r, "mats", d.Materials, 3, 1, 22);
     List(r, "counts", d.MaterialCounts, 3, 1, 99);
-    if (r.Ints("mats").size() != r.Ints("counts").size()) r.Fail("columns mats and counts differ in length");
+    if (r.Ints("mats").size() != r.Ints("counts").size())
+      r.Fail("columns mats and counts differ in length");
     d.RequiredItem = r.IntIn("reqitem", 0, 499);
-    if (d.RequiredItem > 0 && d.Materials[0] == 0) r.Fail("column reqitem: only a recipe uses up an item");
+    if (d.RequiredItem > 0 && d.Materials[0] == 0)
+      r.Fail("column reqitem: only a recipe uses up an item");
     d.Special = r.IntIn("special", 0, 9);
     if (d.Special == 5) r.Fail("column special: 5 is read by the class change; use 2");
     d.OneOfAKind = r.IntIn("unique", 0, 1);
@@ -140,14 +151,16 @@ void BuildItems(MasterSet& s) {
   for (const ContentRow& f : table2.Rows()) {
     int first = f.IntIn("first_id", 1, 490);
     std::string prefix = f.Str("prefix");
-    if (tiers.ColumnIndex(prefix.c_str()) < 0) f.Fail("column prefix: no tier column \"" + prefix + "\"");
+    if (tiers.ColumnIndex(prefix.c_str()) < 0)
+      f.Fail("column prefix: no tier column \"" + prefix + "\"");
     int base_bonus[8] = {};
     List(f, "bonus", base_bonus, 8, -99, 99);
     for (const ContentRow& tr : tiers.Rows()) {
       int tier = tr.IntIn("tier", 0, 9);
       int id = first + tier;
       auto it = seen.find(id);
-      if (it != seen.end()) f.Fail("id " + std::to_string(id) + " is already defined at " + it->second);
+      if (it != seen.end())
+        f.Fail("id " + std::to_string(id) + " is already defined at " + it->second);
       seen[id] = f.Where();
       std::string name = tr.Str(prefix.c_str()) + "の" + f.Str("noun");
       std::string sjis;
@@ -193,7 +206,8 @@ void BuildItems(MasterSet& s) {
   ContentTable table3 = LoadContent("materials.tsv");
   for (const ContentRow& r : table3.Rows()) {
     int m = r.IntIn("material", 1, 22);
-    if (mats.count(m)) r.Fail("material " + std::to_string(m) + " is already defined at " + mats[m]);
+    if (mats.count(m))
+      r.Fail("material " + std::to_string(m) + " is already defined at " + mats[m]);
     mats[m] = r.Where();
     int id = 449 + m;
     seen[id] = r.Where();
@@ -212,14 +226,16 @@ void BuildItems(MasterSet& s) {
   for (const ContentRow& r : table4.Rows()) {
     int id = r.IntIn("id", 1, 498);
     if (seen.count(id) == 0) r.Fail("item " + std::to_string(id) + " is not defined");
-    if (effects.count(id)) r.Fail("item " + std::to_string(id) + " already has an effect at " + effects[id]);
+    if (effects.count(id))
+      r.Fail("item " + std::to_string(id) + " already has an effect at " + effects[id]);
     effects[id] = r.Where();
     int type = s.ItemDefinitions[id].Type;
     if (type < 1 || type > 7) r.Fail("item " + std::to_string(id) + " is no weapon");
     int ex[3] = {};
     List(r, "ex", ex, 3, 0, 999);
     int kind = ex[0];
-    if (kind < 1 || kind > 17 || kind == 3 || kind == 8 || kind == 10) r.Fail("column ex: no named condition kind");
+    if (kind < 1 || kind > 17 || kind == 3 || kind == 8 || kind == 10)
+      r.Fail("column ex: no named condition kind");
     if (ex[2] < 1) r.Fail("column ex: the value must be 1 or more");
     ItemRecord& t = s.ItemTemplates[id];
     t.ExKind = kind;
@@ -245,7 +261,8 @@ void BuildSkills(MasterSet& s) {
     d.Category = r.IntIn("cat", 0, 3);
     d.EditorValue = r.IntIn("nocreate", 0, 1);
     d.OnItems = r.IntIn("items", 0, 1);
-    if (d.OnItems && (d.Rank < 1 || d.Rank > 98)) r.Fail("column items: a skill on items needs rank 1..98");
+    if (d.OnItems && (d.Rank < 1 || d.Rank > 98))
+      r.Fail("column items: a skill on items needs rank 1..98");
     List(r, "arts", d.Arts, 10, 1, 349);
   }
 }
@@ -298,7 +315,8 @@ void BuildArts(MasterSet& s) {
     d.Spread = r.IntIn("spread", 0, 2);
     d.KarmaMode = r.IntIn("karma", 0, 2);
     d.LevelPower = r.IntIn("lvpower", 0, 1);
-    if (d.OnItems && (d.Rank < 1 || d.Rank > 98)) r.Fail("column items: an art on items needs rank 1..98");
+    if (d.OnItems && (d.Rank < 1 || d.Rank > 98))
+      r.Fail("column items: an art on items needs rank 1..98");
   }
 }
 
@@ -348,14 +366,16 @@ int Stat(int base, int level, int mult) { return (base + level * 4 / 5) * mult /
 
 // A common soldier's face: the class outfit, hair, skin and eyes handed out in
 // turn by id; ranks 8 and up wear gold, 9 and up silver armour.
-void CommonFace(const FaceBook& book, const ContentRow& band, int id, int cls, int rank, CharacterFacePalette* out) {
+void CommonFace(const FaceBook& book, const ContentRow& band, int id, int cls, int rank,
+                CharacterFacePalette* out) {
   std::vector<Rgb> cloth = ClassOutfit(book, band, cls);
   if (rank >= 8) cloth[5] = book.Colours.at("goldmetal");
   if (rank >= 9) cloth[3] = book.Colours.at("silvermetal");
   const std::string& hair = book.CommonHair[(id * 7) % book.CommonHair.size()];
   const std::string& skin = book.CommonSkin[(id * 3) % book.CommonSkin.size()];
   const std::string& eyes = book.CommonEyes[(id * 5) % book.CommonEyes.size()];
-  ComposeFacePalette(book.Colours.at(hair), book.Colours.at(skin), book.Colours.at(eyes), cloth, out);
+  ComposeFacePalette(book.Colours.at(hair), book.Colours.at(skin), book.Colours.at(eyes), cloth,
+                     out);
 }
 
 // A monster's face: its family's colours over the class outfit, leaning toward
@@ -397,7 +417,8 @@ void BuildTemplates(MasterSet& s) {
     int count = b.IntIn("count", 1, 10);
     int cls = b.IntIn("class", 1, 199);
     const ClassDefinition& c = s.ClassDefinitions[cls];
-    if (c.StatMultipliers[0] == 0) b.Fail("column class: class " + std::to_string(cls) + " is not defined");
+    if (c.StatMultipliers[0] == 0)
+      b.Fail("column class: class " + std::to_string(cls) + " is not defined");
     int gear[3] = {};
     List(b, "gear", gear, 3, 1, 490);
     for (const ContentRow& rk : ranks.Rows()) {
@@ -405,14 +426,16 @@ void BuildTemplates(MasterSet& s) {
       if (rank > count) continue;
       int id = first + rank - 1;
       auto it = seen.find(id);
-      if (it != seen.end()) b.Fail("template " + std::to_string(id) + " is already defined at " + it->second);
+      if (it != seen.end())
+        b.Fail("template " + std::to_string(id) + " is already defined at " + it->second);
       seen[id] = b.Where();
       std::string pattern = rk.Str("pattern");
       size_t star = pattern.find("＊");
       if (star == std::string::npos) rk.Fail("column pattern: needs ＊ for the band's noun");
       std::string name = pattern.substr(0, star) + b.Str("noun") + pattern.substr(star + 3);
       std::string sjis;
-      if (!ConvertUtf8ToSjis(name, &sjis) || sjis.size() > kNameBytes) b.Fail("derived name \"" + name + "\" is too long");
+      if (!ConvertUtf8ToSjis(name, &sjis) || sjis.size() > kNameBytes)
+        b.Fail("derived name \"" + name + "\" is too long");
       Put(s.CommonTemplateNames[id].Text, sjis);
       Put(s.CommonTemplateHelpTexts[id].Text, b.Sjis("help", kLineBytes));
       CommonTemplate& t = s.CommonTemplates[id];
@@ -425,7 +448,8 @@ void BuildTemplates(MasterSet& s) {
       t.BaseHp = (40 + level * 12) * c.StatMultipliers[0] / 100;
       t.BaseAp = (10 + level * 2) * c.StatMultipliers[1] / 100;
       int* stats[6] = {&t.BaseStr, &t.BaseVit, &t.BaseDex, &t.BaseAgi, &t.BaseMag, &t.BaseCom};
-      for (int k = 0; k < 6; ++k) *stats[k] = std::max(1, Stat(8, level, c.StatMultipliers[k + 2]) - 2);
+      for (int k = 0; k < 6; ++k)
+        *stats[k] = std::max(1, Stat(8, level, c.StatMultipliers[k + 2]) - 2);
       int tier = rk.IntIn("tier", 0, 9);
       for (int k = 0; k < 3; ++k) t.Equipment[k] = FamilyItem(s, c, gear[k], tier);
       t.Cost = rk.IntIn("cost", 1, 100000);
@@ -441,7 +465,8 @@ void BuildTemplates(MasterSet& s) {
       t.Resolve = std::min(9, rank - 1);
       if (rank < count) t.Upgrades[0] = id + 1;
       List(b, "skills", t.Skills, 6, 1, 249);
-      Put(s.CommonTemplateLines[id].Text, b.Has("line") ? b.Sjis("line", kLineBytes) : std::string(kDashes30));
+      Put(s.CommonTemplateLines[id].Text,
+          b.Has("line") ? b.Sjis("line", kLineBytes) : std::string(kDashes30));
       CommonFace(book, b, id, cls, rank, &s.CommonTemplateFacePalettes[id]);
     }
   }
@@ -454,10 +479,12 @@ void BuildTemplates(MasterSet& s) {
     CommonTemplate& t = s.CommonTemplates[id];
     if (r.Has("upgrade")) {
       int upgrade = r.IntIn("upgrade", 1, 299);
-      if (seen.count(upgrade) == 0) r.Fail("column upgrade: " + std::to_string(upgrade) + " is not a common type");
+      if (seen.count(upgrade) == 0)
+        r.Fail("column upgrade: " + std::to_string(upgrade) + " is not a common type");
       int slot = 0;
       while (slot < 3 && t.Upgrades[slot] != 0) slot++;
-      if (slot == 3) r.Fail("column upgrade: type " + std::to_string(id) + " has three upgrades already");
+      if (slot == 3)
+        r.Fail("column upgrade: type " + std::to_string(id) + " has three upgrades already");
       t.Upgrades[slot] = upgrade;
     }
     if (r.Has("stat")) t.RequiredStat = r.IntIn("stat", 0, 599);
@@ -471,7 +498,8 @@ void BuildTemplates(MasterSet& s) {
   for (const ContentRow& r : table8.Rows()) {
     int id = RowId(r, 300, 599, seen);
     auto fit = families.find(r.Str("family"));
-    if (fit == families.end()) r.Fail("column family: no monster family \"" + r.Str("family") + "\"");
+    if (fit == families.end())
+      r.Fail("column family: no monster family \"" + r.Str("family") + "\"");
     const ContentRow& f = *fit->second;
     Put(s.CommonTemplateNames[id].Text, r.Sjis("name", kNameBytes));
     Put(s.CommonTemplateHelpTexts[id].Text, r.Sjis("help", kLineBytes));
@@ -491,7 +519,8 @@ void BuildTemplates(MasterSet& s) {
     t.BaseLevel = level;
     t.Class = f.IntIn("class", 1, 199);
     const ClassDefinition& c = s.ClassDefinitions[t.Class];
-    if (c.StatMultipliers[0] == 0) f.Fail("column class: class " + std::to_string(t.Class) + " is not defined");
+    if (c.StatMultipliers[0] == 0)
+      f.Fail("column class: class " + std::to_string(t.Class) + " is not defined");
     int weapon = f.IntIn("weapon", 0, 490);
     if (weapon > 0) t.Equipment[0] = FamilyItem(s, c, weapon, level / 3);
     t.MonsterSetup = r.IntIn("gold", 0, 100000);
@@ -515,7 +544,8 @@ void BuildTemplates(MasterSet& s) {
 // Stats a talent cell may name, in profile order (Hp, Ap, Str .. Com).
 int TalentIndex(const ContentRow& r, const std::string& name) {
   static const char* kStats[8] = {"Hp", "Ap", "Str", "Vit", "Dex", "Agi", "Mag", "Com"};
-  for (int k = 0; k < 8; ++k) if (name == kStats[k]) return k;
+  for (int k = 0; k < 8; ++k)
+    if (name == kStats[k]) return k;
   r.Fail("column talent: \"" + name + "\" is not one of Hp Ap Str Vit Dex Agi Mag Com");
 }
 
@@ -542,7 +572,8 @@ void CheckWornItems(const MasterSet& s, const ContentRow& r, const ClassDefiniti
     armour += d.Type == 10;
     shields += d.Type == 11;
   }
-  if (hands > 2 || armour > 1 || shields > 1) r.Fail("column items: too many hands, armour or shields");
+  if (hands > 2 || armour > 1 || shields > 1)
+    r.Fail("column items: too many hands, armour or shields");
 }
 
 void BuildRegistry(MasterSet& s) {
@@ -556,7 +587,8 @@ void BuildRegistry(MasterSet& s) {
     CharacterProfile& p = s.RegistryProfiles[id];
     int cls = r.IntIn("class", 1, 199);
     const ClassDefinition& c = s.ClassDefinitions[cls];
-    if (c.StatMultipliers[0] == 0) r.Fail("column class: class " + std::to_string(cls) + " is not defined");
+    if (c.StatMultipliers[0] == 0)
+      r.Fail("column class: class " + std::to_string(cls) + " is not defined");
     int level = r.IntIn("level", 1, 50);
     p.PersonalId = id;
     p.Gender = r.IntIn("gender", 0, 1);
@@ -576,11 +608,14 @@ void BuildRegistry(MasterSet& s) {
     p.BaseHp = std::min(1000, (40 + level * 12) * c.StatMultipliers[0] / 100 * talent[0] / 100);
     p.BaseAp = std::min(300, (10 + level * 2) * c.StatMultipliers[1] / 100 * talent[1] / 100);
     int* stats[6] = {&p.BaseStr, &p.BaseVit, &p.BaseDex, &p.BaseAgi, &p.BaseMag, &p.BaseCom};
-    for (int k = 0; k < 6; ++k) *stats[k] = std::min(60, Stat(10, level, c.StatMultipliers[k + 2]) * talent[k + 2] / 100);
+    for (int k = 0; k < 6; ++k)
+      *stats[k] = std::min(60, Stat(10, level, c.StatMultipliers[k + 2]) * talent[k + 2] / 100);
     p.GrowthHp = 1200 * c.StatMultipliers[0] / 100 * talent[0] / 100;
     p.GrowthAp = 150 * c.StatMultipliers[1] / 100 * talent[1] / 100;
-    int* growth[6] = {&p.GrowthStr, &p.GrowthVit, &p.GrowthDex, &p.GrowthAgi, &p.GrowthMag, &p.GrowthCom};
-    for (int k = 0; k < 6; ++k) *growth[k] = 80 * c.StatMultipliers[k + 2] / 100 * talent[k + 2] / 100;
+    int* growth[6] = {&p.GrowthStr, &p.GrowthVit, &p.GrowthDex,
+                      &p.GrowthAgi, &p.GrowthMag, &p.GrowthCom};
+    for (int k = 0; k < 6; ++k)
+      *growth[k] = 80 * c.StatMultipliers[k + 2] / 100 * talent[k + 2] / 100;
     List(r, "skills", p.EquippedSkills, 6, 1, 249);
     p.Aptitudes[0] = cls <= 16 ? cls : 0;
     p.GrowthPotential = 100;
@@ -603,7 +638,8 @@ void BuildRegistry(MasterSet& s) {
     }
     CheckWornItems(s, r, c, level, items);
     for (size_t k = 0; k < items.size(); ++k) {
-      std::memcpy(&s.RegistryEquipmentSets[id].Slots[k], &s.ItemTemplates[items[k]], kItemRecordCopiedBytes);
+      std::memcpy(&s.RegistryEquipmentSets[id].Slots[k], &s.ItemTemplates[items[k]],
+                  kItemRecordCopiedBytes);
       s.RegistryEquipmentNameSets[id].Names[k] = s.ItemNames[items[k]];
     }
 
@@ -612,8 +648,9 @@ void BuildRegistry(MasterSet& s) {
     std::vector<std::string> own = Words(r.Str("cloth"));
     if (own.size() > cloth.size()) r.Fail("column cloth: at most nine colours");
     for (size_t k = 0; k < own.size(); ++k) cloth[k] = NamedColour(book, r, own[k], nullptr);
-    ComposeFacePalette(NamedColour(book, r, r.Str("hair"), "hair"), NamedColour(book, r, r.Str("skin"), "skin"),
-                       NamedColour(book, r, r.Str("eyes"), "eyes"), cloth, &s.RegistryFacePalettes[id]);
+    ComposeFacePalette(
+        NamedColour(book, r, r.Str("hair"), "hair"), NamedColour(book, r, r.Str("skin"), "skin"),
+        NamedColour(book, r, r.Str("eyes"), "eyes"), cloth, &s.RegistryFacePalettes[id]);
 
     // Own line, then the speech type's battle lines with the character's own
     // opening and victory lines.
@@ -637,7 +674,8 @@ void BuildPoses(MasterSet& s) {
   ContentTable table10 = LoadContent("poses.tsv");
   for (const ContentRow& r : table10.Rows()) {
     int pose = r.IntIn("pose", 0, kPosesPerGroup - 1);
-    if (seen.count(pose)) r.Fail("pose " + std::to_string(pose) + " is already defined at " + seen[pose]);
+    if (seen.count(pose))
+      r.Fail("pose " + std::to_string(pose) + " is already defined at " + seen[pose]);
     seen[pose] = r.Where();
     std::vector<int32_t> w(22, 0);
     w[0] = r.IntIn("image", 0, 9);
@@ -694,7 +732,8 @@ void BuildRooms(MasterSet& s) {
     shapes[v] = rows;
   }
   for (int v = 1; v <= 10; ++v) {
-    if (shapes[v].empty()) throw ContentError("room_shapes.tsv:0: variant " + std::to_string(v) + " is missing");
+    if (shapes[v].empty())
+      throw ContentError("room_shapes.tsv:0: variant " + std::to_string(v) + " is missing");
   }
   for (int code = 0; code < kRoomPatternCount; ++code) {
     RoomPattern& room = s.RoomPatterns[code];

@@ -38,7 +38,7 @@ struct MasterSet {
   std::vector<CharacterLineSet> RegistryLineSets;
   std::vector<CharacterEquipmentNameSet> RegistryEquipmentNameSets;
   std::vector<CharacterLineFlagSet> RegistryLineFlagSets;
-  std::vector<PosePattern> PosePatterns;   // group-major, 22 x 52
+  std::vector<PosePattern> PosePatterns;  // group-major, 22 x 52
   std::vector<RoomPattern> RoomPatterns;
 
   // Content row ("file:line") each defined entry came from, by table and id.

@@ -10,7 +10,8 @@
 namespace {
 
 std::string HostPath(const std::string& out, std::string path) {
-  for (char& c : path) if (c == '\\') c = '/';
+  for (char& c : path)
+    if (c == '\\') c = '/';
   return out + "/" + path;
 }
 
@@ -58,7 +59,8 @@ int ListMasterData(const std::string& table) {
   if (!BuildMasterSetReporting(&set)) return 1;
   std::string text;
   if (!ListMasterTable(set, table, &text)) {
-    std::fprintf(stderr, "datagen: no table \"%s\" (items, skills, arts, classes, templates, registry)\n",
+    std::fprintf(stderr,
+                 "datagen: no table \"%s\" (items, skills, arts, classes, templates, registry)\n",
                  table.c_str());
     return 2;
   }

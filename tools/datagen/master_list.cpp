@@ -7,7 +7,9 @@
 
 namespace {
 
-std::string Utf8(const char* sjis, size_t size) { return ConvertSjisToUtf8(std::string(sjis, strnlen(sjis, size))); }
+std::string Utf8(const char* sjis, size_t size) {
+  return ConvertSjisToUtf8(std::string(sjis, strnlen(sjis, size)));
+}
 
 template <typename... Args>
 void Line(std::string* out, const char* format, Args... args) {
@@ -26,8 +28,9 @@ bool ListMasterTable(const MasterSet& s, const std::string& table, std::string* 
       const ItemDefinition& d = s.ItemDefinitions[i];
       const ItemRecord& t = s.ItemTemplates[i];
       if (d.Type == 0 && i != 499) continue;
-      Line(out, "%d\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\n", i, Utf8(s.ItemNames[i].Text, 32).c_str(), d.Type,
-           d.Level, d.Grade, t.At, t.Df, t.Wt, t.Art, d.Price, d.Special, Utf8(s.ItemHelpTexts[i].Text, 64).c_str());
+      Line(out, "%d\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\n", i,
+           Utf8(s.ItemNames[i].Text, 32).c_str(), d.Type, d.Level, d.Grade, t.At, t.Df, t.Wt, t.Art,
+           d.Price, d.Special, Utf8(s.ItemHelpTexts[i].Text, 64).c_str());
     }
   } else if (table == "skills") {
     *out += "id\tname\tbonus\tamount\trank\tcategory\tarts\thelp\n";
@@ -35,18 +38,20 @@ bool ListMasterTable(const MasterSet& s, const std::string& table, std::string* 
       if (!s.Origin.count("skills") || !s.Origin.at("skills").count(i)) continue;
       const SkillDefinition& d = s.SkillDefinitions[i];
       std::string arts;
-      for (int a : d.Arts) if (a) arts += (arts.empty() ? "" : ",") + std::to_string(a);
-      Line(out, "%d\t%s\t%d\t%d\t%d\t%d\t%s\t%s\n", i, Utf8(s.SkillNames[i].Text, 32).c_str(), d.BonusKind,
-           d.BonusAmount, d.Rank, d.Category, arts.c_str(), Utf8(s.SkillHelpTexts[i].Text, 64).c_str());
+      for (int a : d.Arts)
+        if (a) arts += (arts.empty() ? "" : ",") + std::to_string(a);
+      Line(out, "%d\t%s\t%d\t%d\t%d\t%d\t%s\t%s\n", i, Utf8(s.SkillNames[i].Text, 32).c_str(),
+           d.BonusKind, d.BonusAmount, d.Rank, d.Category, arts.c_str(),
+           Utf8(s.SkillHelpTexts[i].Text, 64).c_str());
     }
   } else if (table == "arts") {
     *out += "id\tname\tkind\tweapon\trank\tpower\tAp\ttarget\ttiming\teffect\tlevel\thelp\n";
     for (int i = 1; i < kArtRows; ++i) {
       const ArtDefinition& d = s.ArtDefinitions[i];
       if (d.Kind == 0) continue;
-      Line(out, "%d\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\n", i, Utf8(s.ArtNames[i].Text, 32).c_str(), d.Kind,
-           d.WeaponKind, d.Rank, d.Power, d.ApCost, d.Target, d.Timing, d.EffectId, d.Level,
-           Utf8(s.ArtHelpTexts[i].Text, 64).c_str());
+      Line(out, "%d\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\n", i,
+           Utf8(s.ArtNames[i].Text, 32).c_str(), d.Kind, d.WeaponKind, d.Rank, d.Power, d.ApCost,
+           d.Target, d.Timing, d.EffectId, d.Level, Utf8(s.ArtHelpTexts[i].Text, 64).c_str());
     }
   } else if (table == "classes") {
     *out += "id\tname\tgrades\tarmour\tHp%\tAp%\tStr%\tMag%\tgroup\tskill\thelp\n";
@@ -55,27 +60,30 @@ bool ListMasterTable(const MasterSet& s, const std::string& table, std::string* 
       if (d.StatMultipliers[0] == 0) continue;
       std::string grades;
       for (int g : d.WeaponGrades) grades += std::to_string(g);
-      Line(out, "%d\t%s\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\n", i, Utf8(s.ClassNames[i].Text, 32).c_str(),
-           grades.c_str(), d.ArmourGrade, d.StatMultipliers[0], d.StatMultipliers[1], d.StatMultipliers[2],
-           d.StatMultipliers[6], d.ClassGroups[0], d.Skills[0], Utf8(s.ClassHelpTexts[i].Text, 64).c_str());
+      Line(out, "%d\t%s\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\n", i,
+           Utf8(s.ClassNames[i].Text, 32).c_str(), grades.c_str(), d.ArmourGrade,
+           d.StatMultipliers[0], d.StatMultipliers[1], d.StatMultipliers[2], d.StatMultipliers[6],
+           d.ClassGroups[0], d.Skills[0], Utf8(s.ClassHelpTexts[i].Text, 64).c_str());
     }
   } else if (table == "templates") {
     *out += "id\tname\tclass\tlevel\tHp\tStr\tMag\tweapon\tarmour\tcost\tloot\thelp\n";
     for (int i = 1; i < kCommonTemplateRows; ++i) {
       const CommonTemplate& t = s.CommonTemplates[i];
       if (t.BaseLevel == 0) continue;
-      Line(out, "%d\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\n", i, Utf8(s.CommonTemplateNames[i].Text, 32).c_str(),
-           t.Class, t.BaseLevel, t.BaseHp, t.BaseStr, t.BaseMag, t.Equipment[0], t.Equipment[1], t.Cost,
-           t.MonsterValues[0], Utf8(s.CommonTemplateHelpTexts[i].Text, 64).c_str());
+      Line(out, "%d\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\n", i,
+           Utf8(s.CommonTemplateNames[i].Text, 32).c_str(), t.Class, t.BaseLevel, t.BaseHp,
+           t.BaseStr, t.BaseMag, t.Equipment[0], t.Equipment[1], t.Cost, t.MonsterValues[0],
+           Utf8(s.CommonTemplateHelpTexts[i].Text, 64).c_str());
     }
   } else if (table == "registry") {
     *out += "id\tname\tgender\tclass\tlevel\tnature\tHp\tStr\tMag\tweapon\tline\n";
     for (int i = 1; i < kRegistryRows; ++i) {
       const CharacterProfile& p = s.RegistryProfiles[i];
       if (p.PersonalId == 0) continue;
-      Line(out, "%d\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\n", i, Utf8(s.RegistryNames[i].Text, 32).c_str(), p.Gender,
-           p.StartClass, p.StartLevel, p.Nature, p.BaseHp, p.BaseStr, p.BaseMag,
-           s.RegistryEquipmentSets[i].Slots[0].ItemId, Utf8(s.RegistryLineSets[i].Lines[0].Text, 64).c_str());
+      Line(out, "%d\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\n", i,
+           Utf8(s.RegistryNames[i].Text, 32).c_str(), p.Gender, p.StartClass, p.StartLevel,
+           p.Nature, p.BaseHp, p.BaseStr, p.BaseMag, s.RegistryEquipmentSets[i].Slots[0].ItemId,
+           Utf8(s.RegistryLineSets[i].Lines[0].Text, 64).c_str());
     }
   } else {
     return false;

@@ -34,7 +34,8 @@ FaceBook LoadFaceBook() {
       if (use == "hair") book.CommonHair.push_back(name);
       if (use == "skin") book.CommonSkin.push_back(name);
       if (use == "eyes") book.CommonEyes.push_back(name);
-      if (use == "cloth") r.Fail("column common: only hair, skin and eye colours are handed out in turn");
+      if (use == "cloth")
+        r.Fail("column common: only hair, skin and eye colours are handed out in turn");
     }
   }
   if (book.CommonHair.empty() || book.CommonSkin.empty() || book.CommonEyes.empty()) {
@@ -61,7 +62,8 @@ FaceBook LoadFaceBook() {
   return book;
 }
 
-Rgb NamedColour(const FaceBook& book, const ContentRow& row, const std::string& name, const char* use) {
+Rgb NamedColour(const FaceBook& book, const ContentRow& row, const std::string& name,
+                const char* use) {
   auto it = book.Colours.find(name);
   if (it == book.Colours.end()) row.Fail("no colour \"" + name + "\" in colours.tsv");
   if (use != nullptr && book.Uses.at(name) != use) {
@@ -72,7 +74,8 @@ Rgb NamedColour(const FaceBook& book, const ContentRow& row, const std::string& 
 
 std::vector<Rgb> ClassOutfit(const FaceBook& book, const ContentRow& row, int cls) {
   auto it = book.Outfits.find(cls);
-  if (it == book.Outfits.end()) row.Fail("class " + std::to_string(cls) + " has no outfit in outfits.tsv");
+  if (it == book.Outfits.end())
+    row.Fail("class " + std::to_string(cls) + " has no outfit in outfits.tsv");
   std::vector<Rgb> out;
   for (const std::string& name : it->second) out.push_back(book.Colours.at(name));
   return out;
@@ -83,12 +86,14 @@ Rgb MixColour(Rgb from, Rgb to, int percent) {
   return {mix(from.Red, to.Red), mix(from.Green, to.Green), mix(from.Blue, to.Blue)};
 }
 
-void ComposeFacePalette(Rgb hair, Rgb skin, Rgb eyes, const std::vector<Rgb>& cloth, CharacterFacePalette* out) {
+void ComposeFacePalette(Rgb hair, Rgb skin, Rgb eyes, const std::vector<Rgb>& cloth,
+                        CharacterFacePalette* out) {
   std::memset(out, 0, sizeof *out);
   SetEntry(out, kFaceHair, hair);
   SetEntry(out, kFaceSkin, skin);
   SetEntry(out, kFaceEyes, eyes);
-  for (int k = 0; k < kFaceClothCount && k < static_cast<int>(cloth.size()); ++k) SetEntry(out, kFaceCloth + k, cloth[k]);
+  for (int k = 0; k < kFaceClothCount && k < static_cast<int>(cloth.size()); ++k)
+    SetEntry(out, kFaceCloth + k, cloth[k]);
   SetEntry(out, kFaceBrows, MixColour(hair, Rgb{20, 16, 14}, 35));
   SetEntry(out, kFaceWhites, Rgb{244, 244, 238});
 }
@@ -110,14 +115,16 @@ bool IsSpeechSjis(const std::string& sjis) {
 std::string SpeechText(const ContentRow& row, const char* column, int maxBytes) {
   std::string text = row.Str(column);
   std::string sjis;
-  if (!ConvertUtf8ToSjis(text, &sjis)) row.Fail(std::string("column ") + column + ": \"" + text + "\" has no Shift-JIS form");
+  if (!ConvertUtf8ToSjis(text, &sjis))
+    row.Fail(std::string("column ") + column + ": \"" + text + "\" has no Shift-JIS form");
   if (!IsSpeechSjis(sjis)) {
     row.Fail(std::string("column ") + column + ": \"" + text +
              "\" must be written in full-width characters (codes @w @n @k @d allowed)");
   }
   if (static_cast<int>(sjis.size()) > maxBytes) {
-    row.Fail(std::string("column ") + column + ": \"" + text + "\" is " + std::to_string(sjis.size()) +
-             " bytes in Shift-JIS, more than " + std::to_string(maxBytes));
+    row.Fail(std::string("column ") + column + ": \"" + text + "\" is " +
+             std::to_string(sjis.size()) + " bytes in Shift-JIS, more than " +
+             std::to_string(maxBytes));
   }
   return sjis;
 }
@@ -131,8 +138,9 @@ LineBook LoadLineBook() {
     int line = r.IntIn("line", 1, 22);
     std::string text = SpeechText(r, "text", 63);
     if (text.empty()) r.Fail("column text: a battle line cannot be empty");
-    if (!book.Lines[speech][line].empty()) r.Fail("line " + std::to_string(line) + " of speech type " +
-                                                   std::to_string(speech) + " is already defined");
+    if (!book.Lines[speech][line].empty())
+      r.Fail("line " + std::to_string(line) + " of speech type " + std::to_string(speech) +
+             " is already defined");
     book.Lines[speech][line] = text;
     book.Flags[speech][line] = r.IntIn("flag", 0, 1);
     book.Has[speech] = true;
@@ -141,19 +149,21 @@ LineBook LoadLineBook() {
     if (!book.Has[speech]) continue;
     for (int line = 1; line <= 22; ++line) {
       if (book.Lines[speech][line].empty()) {
-        throw ContentError(table.Name() + ":0: speech type " + std::to_string(speech) + " lacks line " +
-                           std::to_string(line));
+        throw ContentError(table.Name() + ":0: speech type " + std::to_string(speech) +
+                           " lacks line " + std::to_string(line));
       }
     }
   }
   return book;
 }
 
-bool AssignSpeechLines(const LineBook& book, int speech, CharacterLineSet* lines, CharacterLineFlagSet* flags) {
+bool AssignSpeechLines(const LineBook& book, int speech, CharacterLineSet* lines,
+                       CharacterLineFlagSet* flags) {
   if (speech < 0 || speech >= LineBook::kTypes || !book.Has[speech]) return false;
   for (int line = 1; line <= 22; ++line) {
     std::memset(lines->Lines[line].Text, 0, sizeof lines->Lines[line].Text);
-    std::memcpy(lines->Lines[line].Text, book.Lines[speech][line].data(), book.Lines[speech][line].size());
+    std::memcpy(lines->Lines[line].Text, book.Lines[speech][line].data(),
+                book.Lines[speech][line].size());
     flags->Flags[line] = book.Flags[speech][line];
   }
   return true;

@@ -17,7 +17,7 @@ struct Rgb {
 constexpr int kFaceHair = 0;
 constexpr int kFaceSkin = 1;
 constexpr int kFaceEyes = 2;
-constexpr int kFaceCloth = 3;       // other colours 1..9 are entries 3..11
+constexpr int kFaceCloth = 3;  // other colours 1..9 are entries 3..11
 constexpr int kFaceClothCount = 9;
 constexpr int kFaceBrows = 12;
 constexpr int kFaceWhites = 13;
@@ -25,9 +25,9 @@ constexpr int kFaceDrawnEntries = 14;
 
 struct FaceBook {
   std::map<std::string, Rgb> Colours;
-  std::map<std::string, std::string> Uses;            // colour -> hair, skin, eyes, cloth
+  std::map<std::string, std::string> Uses;  // colour -> hair, skin, eyes, cloth
   std::vector<std::string> CommonHair, CommonSkin, CommonEyes;
-  std::map<int, std::vector<std::string>> Outfits;    // class -> nine cloth colours
+  std::map<int, std::vector<std::string>> Outfits;  // class -> nine cloth colours
 };
 
 // Reads colours.tsv and outfits.tsv.
@@ -35,14 +35,16 @@ FaceBook LoadFaceBook();
 
 // The colour a cell names; fails the row for an unknown name or, when use is
 // given, a colour meant for another part.
-Rgb NamedColour(const FaceBook& book, const ContentRow& row, const std::string& name, const char* use);
+Rgb NamedColour(const FaceBook& book, const ContentRow& row, const std::string& name,
+                const char* use);
 
 // The nine outfit colours of a class (fails the row when the class has none).
 std::vector<Rgb> ClassOutfit(const FaceBook& book, const ContentRow& row, int cls);
 
 // Fills entries 0..13 (switched on): hair, skin, eyes, nine cloth colours,
 // brows a shade of the hair and the whites of the eyes.
-void ComposeFacePalette(Rgb hair, Rgb skin, Rgb eyes, const std::vector<Rgb>& cloth, CharacterFacePalette* out);
+void ComposeFacePalette(Rgb hair, Rgb skin, Rgb eyes, const std::vector<Rgb>& cloth,
+                        CharacterFacePalette* out);
 
 // Mixes a colour toward another by percent (0 keeps it, 100 gives the other).
 Rgb MixColour(Rgb from, Rgb to, int percent);
@@ -50,7 +52,7 @@ Rgb MixColour(Rgb from, Rgb to, int percent);
 // Battle lines 1..22 and their flags for the speech types 0..11, 14 and 15.
 struct LineBook {
   static constexpr int kTypes = 16;
-  std::string Lines[kTypes][23];   // Shift-JIS
+  std::string Lines[kTypes][23];  // Shift-JIS
   int Flags[kTypes][23] = {};
   bool Has[kTypes] = {};
 };
@@ -58,7 +60,8 @@ LineBook LoadLineBook();
 
 // Writes lines 1..22 and flags 1..22 of a speech type; false when the type has
 // no battle lines.
-bool AssignSpeechLines(const LineBook& book, int speech, CharacterLineSet* lines, CharacterLineFlagSet* flags);
+bool AssignSpeechLines(const LineBook& book, int speech, CharacterLineSet* lines,
+                       CharacterLineFlagSet* flags);
 
 // Shift-JIS of a speech cell: full-width text and the codes @w @n @k @d, at most
 // maxBytes; fails the row otherwise.

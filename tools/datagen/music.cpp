@@ -1,15 +1,16 @@
 // Music tracks music00-music22: short chiptune loops (lead, bass, drums) per
 // context from content/music.tsv, rendered to WAV and encoded to MP3 by lame.
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "tools/datagen/assets.h"
 #include "tools/datagen/content_table.h"
@@ -34,18 +35,22 @@ const std::map<std::string, std::vector<int>>& Scales() {
 struct Style {
   double leadDuty;
   Wave lead;
-  int drums;        // 0 none, 1 soft, 2 march, 3 drive
-  int notesPerBeat; // melody density
+  int drums;         // 0 none, 1 soft, 2 march, 3 drive
+  int notesPerBeat;  // melody density
   bool pad;
   double restChance;
 };
 
 const std::map<std::string, Style>& Styles() {
   static const std::map<std::string, Style> styles = {
-      {"stately", {0.25, Wave::Square, 2, 1, true, 0.15}},   {"calm", {0.5, Wave::Triangle, 1, 1, true, 0.3}},
-      {"tense", {0.125, Wave::Square, 1, 2, false, 0.35}},   {"driving", {0.25, Wave::Square, 3, 2, false, 0.15}},
-      {"dark", {0.5, Wave::Triangle, 1, 1, true, 0.4}},      {"solemn", {0.5, Wave::Square, 0, 1, true, 0.3}},
-      {"warm", {0.25, Wave::Triangle, 1, 1, true, 0.2}},     {"march", {0.125, Wave::Square, 2, 2, false, 0.2}},
+      {"stately", {0.25, Wave::Square, 2, 1, true, 0.15}},
+      {"calm", {0.5, Wave::Triangle, 1, 1, true, 0.3}},
+      {"tense", {0.125, Wave::Square, 1, 2, false, 0.35}},
+      {"driving", {0.25, Wave::Square, 3, 2, false, 0.15}},
+      {"dark", {0.5, Wave::Triangle, 1, 1, true, 0.4}},
+      {"solemn", {0.5, Wave::Square, 0, 1, true, 0.3}},
+      {"warm", {0.25, Wave::Triangle, 1, 1, true, 0.2}},
+      {"march", {0.125, Wave::Square, 2, 2, false, 0.2}},
   };
   return styles;
 }
@@ -75,7 +80,8 @@ std::vector<TrackRecipe> ReadMusicTable(const ContentTable& table) {
     TrackRecipe t;
     t.track = row.IntIn("track", 0, kTrackCount - 1, -1);
     if (t.track < 0) row.Fail("column track: missing");
-    if (!seen.insert(t.track).second) row.Fail("track " + std::to_string(t.track) + " is listed twice");
+    if (!seen.insert(t.track).second)
+      row.Fail("track " + std::to_string(t.track) + " is listed twice");
     t.context = row.Str("context");
     t.lengthMs = row.IntIn("length", 1000, 120000, -1);
     if (t.lengthMs < 0) row.Fail("column length: missing");
@@ -88,7 +94,8 @@ std::vector<TrackRecipe> ReadMusicTable(const ContentTable& table) {
     t.chords = row.Ints("chords");
     if (t.chords.empty()) row.Fail("column chords: needs at least one degree");
     for (int c : t.chords)
-      if (c < 1 || c > 7) row.Fail("column chords: degree " + std::to_string(c) + " is outside 1 to 7");
+      if (c < 1 || c > 7)
+        row.Fail("column chords: degree " + std::to_string(c) + " is outside 1 to 7");
     t.style = row.Str("style");
     if (!Styles().count(t.style)) row.Fail("column style: unknown style \"" + t.style + "\"");
     t.seed = row.Int("seed", t.track);
@@ -228,8 +235,8 @@ int WriteMusic(const std::string& out) {
     const ContentTable table = LoadContent("music.tsv");
     recipes = ReadMusicTable(table);
     if (int(recipes.size()) != kTrackCount) {
-      std::fprintf(stderr, "%s: lists %zu tracks, the game plays 0 to %d\n", table.Name().c_str(), recipes.size(),
-                   kTrackCount - 1);
+      std::fprintf(stderr, "%s: lists %zu tracks, the game plays 0 to %d\n", table.Name().c_str(),
+                   recipes.size(), kTrackCount - 1);
       return 1;
     }
   } catch (const ContentError& e) {
@@ -264,7 +271,8 @@ int WriteMusic(const std::string& out) {
   for (const TrackRecipe& t : recipes) {
     char name[32];
     std::snprintf(name, sizeof name, "music%02d", t.track);
-    const std::string wav = out + "/data/music/" + name + ".wav", mp3 = out + "/data/music/" + name + ".mp3";
+    const std::string wav = out + "/data/music/" + name + ".wav",
+                      mp3 = out + "/data/music/" + name + ".mp3";
     if (!WriteWav16(wav, kSampleRate, RenderTrack(t))) {
       std::fprintf(stderr, "cannot write %s\n", wav.c_str());
       failed = 1;

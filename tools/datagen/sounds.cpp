@@ -33,8 +33,8 @@ Tone Make(Wave w, double start, double length, double from, double to, double vo
 double Duty(int v) { return (v % 3 == 0) ? 0.5 : (v % 3 == 1) ? 0.25 : 0.125; }
 
 // Two square notes, the second a step up at split of the length, decaying.
-void TwoNoteBlip(Mixer& m, double p, double len, int v, double split, double step,
-                 double volume, double decay) {
+void TwoNoteBlip(Mixer& m, double p, double len, int v, double split, double step, double volume,
+                 double decay) {
   Tone a = Make(Wave::Square, 0, len * split, p, p, volume);
   a.duty = Duty(v);
   m.Add(a);
@@ -86,8 +86,8 @@ double Step(double p, int i, int v) {
 void Chime(Mixer& m, double p, double len, int v) {
   const int notes = 3 + v % 2;
   for (int i = 0; i < notes; ++i) {
-    Tone t = Make(v >= 5 ? Wave::Triangle : Wave::Sine, i * len / (notes + 2), len * 0.6, Step(p, i, v),
-                  Step(p, i, v), 0.45);
+    Tone t = Make(v >= 5 ? Wave::Triangle : Wave::Sine, i * len / (notes + 2), len * 0.6,
+                  Step(p, i, v), Step(p, i, v), 0.45);
     t.decay = 5;
     m.Add(t);
   }
@@ -96,15 +96,17 @@ void Chime(Mixer& m, double p, double len, int v) {
 void Arpeggio(Mixer& m, double p, double len, int v) {
   const int notes = 4 + v % 3;
   for (int i = 0; i < notes; ++i) {
-    Tone t = Make(Wave::Square, i * len / (notes + 1), len / (notes + 1) * 1.6, Step(p, i, v), Step(p, i, v),
-                  0.35);
+    Tone t = Make(Wave::Square, i * len / (notes + 1), len / (notes + 1) * 1.6, Step(p, i, v),
+                  Step(p, i, v), 0.35);
     t.duty = Duty(v);
     t.decay = 8;
     m.Add(t);
   }
 }
 
-void Coin(Mixer& m, double p, double len, int v) { TwoNoteBlip(m, p, len, v, 0.25, 1.335, 0.45, 7); }
+void Coin(Mixer& m, double p, double len, int v) {
+  TwoNoteBlip(m, p, len, v, 0.25, 1.335, 0.45, 7);
+}
 
 void Fanfare(Mixer& m, double p, double len, int v) {
   const double beat = len / 8;
@@ -115,8 +117,8 @@ void Fanfare(Mixer& m, double p, double len, int v) {
     m.Add(t);
   }
   for (int i = 0; i < 3; ++i) {
-    Tone t = Make(i == 0 ? Wave::Triangle : Wave::Square, 3 * beat, len - 3 * beat, Step(p, i + (i ? 0 : 0), v),
-                  Step(p, i, v), i == 0 ? 0.5 : 0.25);
+    Tone t = Make(i == 0 ? Wave::Triangle : Wave::Square, 3 * beat, len - 3 * beat,
+                  Step(p, i + (i ? 0 : 0), v), Step(p, i, v), i == 0 ? 0.5 : 0.25);
     if (i == 0) {
       t.fromHz = t.toHz = p / 2;
     } else {
@@ -320,7 +322,8 @@ void Gun(Mixer& m, double p, double len, int v) {
 void Voice(Mixer& m, double p, double len, int v) {
   // A short "ha!" shape: up then down, with a buzzy formant pair.
   for (int i = 0; i < 2; ++i) {
-    Tone t = Make(i ? Wave::Square : Wave::Saw, 0, len, p * (i ? 2.02 : 1.0), p * (i ? 1.6 : 0.8), i ? 0.18 : 0.45);
+    Tone t = Make(i ? Wave::Square : Wave::Saw, 0, len, p * (i ? 2.02 : 1.0), p * (i ? 1.6 : 0.8),
+                  i ? 0.18 : 0.45);
     t.duty = 0.3;
     t.vibratoHz = 6 + v;
     t.vibratoDepth = 0.03;
@@ -344,7 +347,8 @@ void Beast(Mixer& m, double p, double len, int v) {
 void Machine(Mixer& m, double p, double len, int v) {
   const int clicks = 4 + v;
   for (int i = 0; i < clicks; ++i) {
-    Tone t = Make(Wave::Square, i * len / clicks, len / clicks * 0.4, p * (i % 2 ? 1.5 : 1), p, 0.4);
+    Tone t =
+        Make(Wave::Square, i * len / clicks, len / clicks * 0.4, p * (i % 2 ? 1.5 : 1), p, 0.4);
     t.duty = 0.5;
     m.Add(t);
     Noise(m, i * len / clicks, 0.02, 7000, 5000, 0.25, 50);
@@ -365,7 +369,8 @@ void Warp(Mixer& m, double p, double len, int v) {
 void Bell(Mixer& m, double p, double len, int v) {
   const double partials[] = {1.0, 2.76, 5.4};
   for (int i = 0; i < 3; ++i) {
-    Tone t = Make(Wave::Sine, 0, len, p * partials[i] * (1 + 0.004 * v), p * partials[i], 0.4 / (i + 1));
+    Tone t =
+        Make(Wave::Sine, 0, len, p * partials[i] * (1 + 0.004 * v), p * partials[i], 0.4 / (i + 1));
     t.decay = 3 + 2 * i;
     m.Add(t);
   }
@@ -374,8 +379,8 @@ void Bell(Mixer& m, double p, double len, int v) {
 void Alarm(Mixer& m, double p, double len, int v) {
   const int beeps = 3 + v % 3;
   for (int i = 0; i < beeps; ++i) {
-    Tone t = Make(Wave::Square, i * len / beeps, len / beeps * 0.7, p * (i % 2 ? 1.19 : 1), p * (i % 2 ? 1.19 : 1),
-                  0.45);
+    Tone t = Make(Wave::Square, i * len / beeps, len / beeps * 0.7, p * (i % 2 ? 1.19 : 1),
+                  p * (i % 2 ? 1.19 : 1), 0.45);
     t.duty = 0.5;
     m.Add(t);
   }
@@ -383,15 +388,15 @@ void Alarm(Mixer& m, double p, double len, int v) {
 
 const std::map<std::string, Recipe>& Recipes() {
   static const std::map<std::string, Recipe> recipes = {
-      {"decide", Decide},   {"cancel", Cancel},   {"refuse", Refuse}, {"blip", Blip},
-      {"tick", Tick},       {"chime", Chime},     {"arpeggio", Arpeggio}, {"coin", Coin},
-      {"fanfare", Fanfare}, {"step", Footstep},       {"door", Door},     {"metal", Metal},
-      {"fall", Fall},       {"rumble", Rumble},   {"swing", Swing},   {"hit", Hit},
-      {"critical", Critical}, {"spark", Spark},   {"fire", Fire},     {"ice", Ice},
-      {"thunder", Thunder}, {"wind", Wind},       {"heal", Heal},     {"poison", Poison},
-      {"buff", Buff},       {"debuff", Debuff},   {"magic", Magic},   {"explosion", Explosion},
-      {"arrow", Arrow},     {"gun", Gun},         {"voice", Voice},   {"beast", Beast},
-      {"machine", Machine}, {"warp", Warp},       {"bell", Bell},     {"alarm", Alarm},
+      {"decide", Decide},     {"cancel", Cancel}, {"refuse", Refuse},     {"blip", Blip},
+      {"tick", Tick},         {"chime", Chime},   {"arpeggio", Arpeggio}, {"coin", Coin},
+      {"fanfare", Fanfare},   {"step", Footstep}, {"door", Door},         {"metal", Metal},
+      {"fall", Fall},         {"rumble", Rumble}, {"swing", Swing},       {"hit", Hit},
+      {"critical", Critical}, {"spark", Spark},   {"fire", Fire},         {"ice", Ice},
+      {"thunder", Thunder},   {"wind", Wind},     {"heal", Heal},         {"poison", Poison},
+      {"buff", Buff},         {"debuff", Debuff}, {"magic", Magic},       {"explosion", Explosion},
+      {"arrow", Arrow},       {"gun", Gun},       {"voice", Voice},       {"beast", Beast},
+      {"machine", Machine},   {"warp", Warp},     {"bell", Bell},         {"alarm", Alarm},
   };
   return recipes;
 }
@@ -406,7 +411,8 @@ std::vector<SoundRecipe> ReadSoundTable(const ContentTable& table) {
     SoundRecipe s;
     s.number = row.IntIn("number", 0, kSoundCount - 1, -1);
     if (s.number < 0) row.Fail("column number: missing");
-    if (!seen.insert(s.number).second) row.Fail("sound " + std::to_string(s.number) + " is listed twice");
+    if (!seen.insert(s.number).second)
+      row.Fail("sound " + std::to_string(s.number) + " is listed twice");
     s.kind = row.Str("kind");
     if (!Recipes().count(s.kind)) row.Fail("column kind: unknown sound kind \"" + s.kind + "\"");
     s.pitch = row.IntIn("pitch", 20, 8000, -1);
@@ -444,8 +450,8 @@ int WriteSoundEffects(const std::string& out) {
     const ContentTable table = LoadContent("sounds.tsv");
     const std::vector<SoundRecipe> recipes = ReadSoundTable(table);
     if (int(recipes.size()) != kSoundCount) {
-      std::fprintf(stderr, "%s: lists %zu sounds, the game needs 0 to %d\n", table.Name().c_str(), recipes.size(),
-                   kSoundCount - 1);
+      std::fprintf(stderr, "%s: lists %zu sounds, the game needs 0 to %d\n", table.Name().c_str(),
+                   recipes.size(), kSoundCount - 1);
       return 1;
     }
     if (!MakeFolders(out + "/se")) return 1;
@@ -454,8 +460,8 @@ int WriteSoundEffects(const std::string& out) {
       std::vector<int16_t> samples = RenderSound(s);
       const auto [it, fresh] = rendered.emplace(samples, s.number);
       if (!fresh) {
-        std::fprintf(stderr, "%s: sound %d sounds the same as sound %d\n", table.Name().c_str(), s.number,
-                     it->second);
+        std::fprintf(stderr, "%s: sound %d sounds the same as sound %d\n", table.Name().c_str(),
+                     s.number, it->second);
         return 1;
       }
       if (!WriteWav16(SoundPath(out, s.number), kSampleRate, samples)) {

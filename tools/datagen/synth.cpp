@@ -30,10 +30,18 @@ void Mixer::Add(const Tone& t) {
     phase -= std::floor(phase);
     double v = 0;
     switch (t.wave) {
-      case Wave::Square: v = phase < t.duty ? 1.0 : -1.0; break;
-      case Wave::Triangle: v = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase; break;
-      case Wave::Saw: v = 2 * phase - 1; break;
-      case Wave::Sine: v = std::sin(2 * M_PI * phase); break;
+      case Wave::Square:
+        v = phase < t.duty ? 1.0 : -1.0;
+        break;
+      case Wave::Triangle:
+        v = phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase;
+        break;
+      case Wave::Saw:
+        v = 2 * phase - 1;
+        break;
+      case Wave::Sine:
+        v = std::sin(2 * M_PI * phase);
+        break;
       case Wave::Noise:
         // A new random level each time the phase wraps: the pitch sets the grain.
         if (phase < prev || i == 0) {

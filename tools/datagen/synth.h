@@ -13,17 +13,17 @@ enum class Wave { Square, Triangle, Saw, Sine, Noise };
 
 struct Tone {
   Wave wave = Wave::Square;
-  double start = 0;        // seconds
-  double length = 0.1;     // seconds
-  double fromHz = 440;     // pitch at the start
-  double toHz = 440;       // pitch at the end (exponential sweep)
-  double attack = 0.005;   // seconds to full volume
-  double release = 0.05;   // seconds of fade at the end
-  double decay = 0;        // exponential decay rate per second while sounding (0 = hold)
+  double start = 0;       // seconds
+  double length = 0.1;    // seconds
+  double fromHz = 440;    // pitch at the start
+  double toHz = 440;      // pitch at the end (exponential sweep)
+  double attack = 0.005;  // seconds to full volume
+  double release = 0.05;  // seconds of fade at the end
+  double decay = 0;       // exponential decay rate per second while sounding (0 = hold)
   double volume = 0.5;
-  double duty = 0.5;       // square duty cycle
+  double duty = 0.5;  // square duty cycle
   double vibratoHz = 0;
-  double vibratoDepth = 0; // fraction of the pitch
+  double vibratoDepth = 0;  // fraction of the pitch
 };
 
 class Mixer {

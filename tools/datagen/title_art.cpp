@@ -37,9 +37,9 @@ uint32_t SkyAt(int x, int y) {
   // Stepped rings, four steps between two colours of the ramp, no blur.
   const int step = std::clamp(int(d / 10), 0, 48);
   const int band = step / 4;
-  static const uint32_t kRamp[13] = {Ivory,     Snow,      Foam,  0xc4d0e8, 0xa8b8d8,
-                                     0x8c9cc4,  SlateLight, 0x4c5c84, Slate, 0x2c3860,
-                                     Night,     0x1c2444,  NightDeep};
+  static const uint32_t kRamp[13] = {Ivory,    Snow,       Foam,     0xc4d0e8, 0xa8b8d8,
+                                     0x8c9cc4, SlateLight, 0x4c5c84, Slate,    0x2c3860,
+                                     Night,    0x1c2444,   NightDeep};
   if (band >= 12) return kRamp[12];
   return Mix(kRamp[band], kRamp[band + 1], (step % 4) * 64);
 }
@@ -106,8 +106,8 @@ void DrawCastle(Canvas& c, int x0, int ground) {
   c.FillRect(x0 + 60, ground - 190, 2, 70, lit);
   c.FillRect(x0 + 85, ground - 240, 2, 60, lit);
   // Lit windows and a gate.
-  const int windows[][2] = {{8, 120}, {8, 90}, {78, 160}, {110, 160}, {94, 220}, {172, 110},
-                            {40, 90}, {140, 90}, {40, 60}, {140, 60}};
+  const int windows[][2] = {{8, 120},   {8, 90},  {78, 160}, {110, 160}, {94, 220},
+                            {172, 110}, {40, 90}, {140, 90}, {40, 60},   {140, 60}};
   for (const auto& w : windows) {
     c.FillRect(x0 + w[0], ground - w[1], 5, 8, Gold);
     c.Set(x0 + w[0], ground - w[1], GoldLight);
@@ -230,8 +230,10 @@ Canvas DrawLogo() {
   const int barY = 22 + 7 * s + 16;
   out.FillRect(40, barY, w - 80, 3, Gold);
   out.FillRect(40, barY + 3, w - 80, 1, Bronze);
-  out.FillPolygon({w / 2 - 12, barY + 1, w / 2, barY - 10, w / 2 + 12, barY + 1, w / 2, barY + 12}, GoldLight);
-  out.FillPolygon({w / 2 - 6, barY + 1, w / 2, barY - 4, w / 2 + 6, barY + 1, w / 2, barY + 6}, Gold);
+  out.FillPolygon({w / 2 - 12, barY + 1, w / 2, barY - 10, w / 2 + 12, barY + 1, w / 2, barY + 12},
+                  GoldLight);
+  out.FillPolygon({w / 2 - 6, barY + 1, w / 2, barY - 4, w / 2 + 6, barY + 1, w / 2, barY + 6},
+                  Gold);
   for (int side : {-1, 1}) out.FillCircle(w / 2 + side * (w / 2 - 40), barY + 1, 4, GoldLight);
   return out;
 }
@@ -290,7 +292,8 @@ Canvas DrawJapaneseWords(const std::string& utf8, int size, int scale) {
   Canvas words(width * scale + 8, height * scale + 8);
   int pen = 0;
   for (uint32_t cp : text) {
-    if (FT_Load_Char(face, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) continue;
+    if (FT_Load_Char(face, cp, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
+      continue;
     const FT_GlyphSlot g = face->glyph;
     const FT_Bitmap& b = g->bitmap;
     for (int y = 0; y < static_cast<int>(b.rows); y++) {
@@ -312,14 +315,22 @@ Canvas DrawJapaneseWords(const std::string& utf8, int size, int scale) {
 // The title images by number, as the title draws them.
 Canvas DrawTitleImage(int n) {
   switch (n) {
-    case 0: return DrawBackdrop();
-    case 1: return DrawLogo();
-    case 2: return DrawJapaneseWords("ニューゲーム", 14, 2);
-    case 3: return DrawJapaneseWords("ロード", 14, 2);
-    case 4: return DrawJapaneseWords("プレイ記録", 14, 2);
-    case 5: return DrawJapaneseWords("王冠と迷宮の物語", 12, 2);
-    case 6: return DrawWords("TARNVEIL PROJECT 2026", 2);
-    default: return Canvas(1, 1);
+    case 0:
+      return DrawBackdrop();
+    case 1:
+      return DrawLogo();
+    case 2:
+      return DrawJapaneseWords("ニューゲーム", 14, 2);
+    case 3:
+      return DrawJapaneseWords("ロード", 14, 2);
+    case 4:
+      return DrawJapaneseWords("プレイ記録", 14, 2);
+    case 5:
+      return DrawJapaneseWords("王冠と迷宮の物語", 12, 2);
+    case 6:
+      return DrawWords("TARNVEIL PROJECT 2026", 2);
+    default:
+      return Canvas(1, 1);
   }
 }
 

@@ -13,12 +13,12 @@
 #include "model/world_tables.h"
 
 struct WorldMap {
-  std::vector<MapCell> Cells;          // kMapCellRows
-  std::vector<NameText> BaseNames;     // kBaseRows
-  std::vector<LineText> BaseTexts;     // kBaseRows
-  std::vector<Base> Bases;             // kBaseRows
-  std::vector<std::string> Letters;    // the grid of map.txt, 90 rows of 125
-  std::vector<std::string> BaseOrigin; // "file:line" of each base row
+  std::vector<MapCell> Cells;           // kMapCellRows
+  std::vector<NameText> BaseNames;      // kBaseRows
+  std::vector<LineText> BaseTexts;      // kBaseRows
+  std::vector<Base> Bases;              // kBaseRows
+  std::vector<std::string> Letters;     // the grid of map.txt, 90 rows of 125
+  std::vector<std::string> BaseOrigin;  // "file:line" of each base row
 };
 
 // One whole scenario set in the layouts of the files.
@@ -35,7 +35,7 @@ struct ScenarioSet {
   std::vector<CharacterLineFlagSet> LineFlags;
   std::vector<NameText> CountryNames;
   std::vector<Country> Countries;
-  std::vector<Relation> Relations;     // kCountryRows x kCountryRows
+  std::vector<Relation> Relations;  // kCountryRows x kCountryRows
   std::vector<Storehouse> Storehouses;
   std::vector<MaterialStock> Materials;
   std::vector<StorehouseItemNameSet> StorehouseNames;
@@ -43,7 +43,7 @@ struct ScenarioSet {
   std::vector<DivisionItemSet> DivisionItems;
   std::vector<DivisionItemNameSet> DivisionItemNames;
   WorldMap Map;
-  struct ScenarioState State{};
+  struct ScenarioState State {};
 };
 
 // Terrain kind and water flag of a letter of map.txt; -1 for an unknown letter.
@@ -84,9 +84,11 @@ struct MasterSet;
 // side; dungeon 4 adds two rooms right of it (stairs down in the second) and
 // one more below the lower one.
 std::vector<DungeonCell> BuildDungeonMap(int dungeon, const MasterSet& master);
-std::vector<DungeonDecoration> BuildDungeonDecorations(int dungeon, const std::vector<DungeonCell>& cells);
+std::vector<DungeonDecoration> BuildDungeonDecorations(int dungeon,
+                                                       const std::vector<DungeonCell>& cells);
 // Problems of a map, each naming the dungeon, floor and room.
-std::vector<std::string> CheckDungeonMap(int dungeon, const std::vector<DungeonCell>& cells, const MasterSet& master);
+std::vector<std::string> CheckDungeonMap(int dungeon, const std::vector<DungeonCell>& cells,
+                                         const MasterSet& master);
 
 struct MasterSet;
 // The chests of a new game, built from content/dungeon_chests.tsv: chest items

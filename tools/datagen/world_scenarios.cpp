@@ -15,7 +15,10 @@ const int kScenarioSetNumbers[5] = {1, 2, 3, 5, 6};
 
 namespace {
 
-template <typename T> void Dash(T& field, const char* dashes) { SetFieldText(field.Text, sizeof field.Text, dashes); }
+template <typename T>
+void Dash(T& field, const char* dashes) {
+  SetFieldText(field.Text, sizeof field.Text, dashes);
+}
 
 void EmptyItems(ItemRecord* items, ItemName* names, int n) {
   for (int i = 0; i < n; i++) {
@@ -47,12 +50,14 @@ ScenarioSet EmptySet(const WorldMap& map, int scenario) {
   s.Relations.assign(kCountryRows * kCountryRows, {});
   s.Storehouses.assign(kCountryRows, {});
   s.StorehouseNames.assign(kCountryRows, {});
-  for (int c = 0; c < kCountryRows; c++) EmptyItems(s.Storehouses[c].Slots, s.StorehouseNames[c].Names, kStorehouseSlots);
+  for (int c = 0; c < kCountryRows; c++)
+    EmptyItems(s.Storehouses[c].Slots, s.StorehouseNames[c].Names, kStorehouseSlots);
   s.Materials.assign(kCountryRows, {});
   s.Divisions.assign(kDivisionRows, {});
   s.DivisionItems.assign(kDivisionRows, {});
   s.DivisionItemNames.assign(kDivisionRows, {});
-  for (int d = 0; d < kDivisionRows; d++) EmptyItems(s.DivisionItems[d].Slots, s.DivisionItemNames[d].Names, kDivisionItemSlots);
+  for (int d = 0; d < kDivisionRows; d++)
+    EmptyItems(s.DivisionItems[d].Slots, s.DivisionItemNames[d].Names, kDivisionItemSlots);
   s.Map = map;
   for (Base& b : s.Map.Bases) b.Owner = 0;
   s.State = {};
@@ -110,17 +115,23 @@ void TakeRegistryKit(ScenarioSet& s, const ContentRow& r, int id, int entry) {
 void AddCharacter(ScenarioSet& s, const ContentRow& r, const std::map<int, ContentRow>& registry,
                   const std::set<int>& classes) {
   int id = r.IntIn("id", 1, kMaxAllocatedCharacterId);
-  if (s.Profiles[id].PersonalId != 0) r.Fail("character id " + std::to_string(id) + " is used twice");
+  if (s.Profiles[id].PersonalId != 0)
+    r.Fail("character id " + std::to_string(id) + " is used twice");
   int personal = r.IntIn("personal", 1, 999);
   for (int o = 1; o < kCharacterRows; o++) {
-    if (s.Profiles[o].PersonalId == personal) r.Fail("personal id " + std::to_string(personal) + " is used twice");
+    if (s.Profiles[o].PersonalId == personal)
+      r.Fail("personal id " + std::to_string(personal) + " is used twice");
   }
   auto found = registry.find(personal);
   const ContentRow* reg = found != registry.end() ? &found->second : nullptr;
-  std::string name = r.Has("name") ? r.Sjis("name", 31) : reg != nullptr ? reg->Sjis("name", 31) : "";
-  if (name.empty()) r.Fail("no name, and no registry entry " + std::to_string(personal) + " to take one from");
+  std::string name = r.Has("name")    ? r.Sjis("name", 31)
+                     : reg != nullptr ? reg->Sjis("name", 31)
+                                      : "";
+  if (name.empty())
+    r.Fail("no name, and no registry entry " + std::to_string(personal) + " to take one from");
   int cls = Pick(r, reg, "class", 1, 199);
-  if (classes.count(cls) == 0) r.Fail("class " + std::to_string(cls) + " is not defined in classes.tsv");
+  if (classes.count(cls) == 0)
+    r.Fail("class " + std::to_string(cls) + " is not defined in classes.tsv");
   int level = Pick(r, reg, "level", 1, 20);
 
   SetFieldText(s.Names[id].Text, 32, name.c_str());
@@ -170,12 +181,15 @@ void AddCharacter(ScenarioSet& s, const ContentRow& r, const std::map<int, Conte
   st.Mag = p.BaseMag;
   st.Com = p.BaseCom;
 
-  std::string line = r.Has("line") ? r.Sjis("line", 63) : reg != nullptr ? reg->Sjis("line", 63) : "";
+  std::string line = r.Has("line")    ? r.Sjis("line", 63)
+                     : reg != nullptr ? reg->Sjis("line", 63)
+                                      : "";
   if (!line.empty()) SetFieldText(s.LineSets[id].Lines[0].Text, 64, line.c_str());
   if (reg != nullptr) TakeRegistryKit(s, r, id, personal);
 }
 
-template <typename Fn> void ForScenario(const char* file, int scenario, Fn fn) {
+template <typename Fn>
+void ForScenario(const char* file, int scenario, Fn fn) {
   ContentTable table = LoadContent(file);
   for (const ContentRow& r : table.Rows()) {
     if (r.Int("scenario") == scenario) fn(r);
@@ -209,13 +223,17 @@ ScenarioSet BuildScenarioSet(const WorldMap& map, int scenario) {
     if (name.empty()) r.Fail("a country needs a name");
     SetFieldText(s.CountryNames[c].Text, 32, name.c_str());
     for (int b : r.Ints("bases")) {
-      if (b < 1 || b > kMaxBaseId || s.Map.Bases[b].Cell == 0) r.Fail("base " + std::to_string(b) + " does not exist");
+      if (b < 1 || b > kMaxBaseId || s.Map.Bases[b].Cell == 0)
+        r.Fail("base " + std::to_string(b) + " does not exist");
       int terrain = s.Map.Cells[s.Map.Bases[b].Cell].Terrain;
-      if (terrain != 8 && terrain != 10) r.Fail("base " + std::to_string(b) + " is no castle or town");
+      if (terrain != 8 && terrain != 10)
+        r.Fail("base " + std::to_string(b) + " is no castle or town");
       if (s.Map.Bases[b].Owner != 0) r.Fail("base " + std::to_string(b) + " already has an owner");
       s.Map.Bases[b].Owner = c;
-      if (terrain == 10) k.CastleCount++;
-      else k.TownCount++;
+      if (terrain == 10)
+        k.CastleCount++;
+      else
+        k.TownCount++;
     }
     countryOrigin[c] = r.Where();
   });
@@ -228,8 +246,10 @@ ScenarioSet BuildScenarioSet(const WorldMap& map, int scenario) {
       if (r.Has("division")) r.Fail("a free character serves in no division");
       return;
     }
-    if (s.Countries[st.Country].Sovereign == 0) r.Fail("country " + std::to_string(st.Country) + " does not exist");
-    if (s.Map.Bases[st.Base].Owner != st.Country) r.Fail("base " + std::to_string(st.Base) + " is not owned by the character's country");
+    if (s.Countries[st.Country].Sovereign == 0)
+      r.Fail("country " + std::to_string(st.Country) + " does not exist");
+    if (s.Map.Bases[st.Base].Owner != st.Country)
+      r.Fail("base " + std::to_string(st.Base) + " is not owned by the character's country");
     s.Countries[st.Country].CharacterCount++;
     if (r.Has("division")) st.Division = r.IntIn("division", 1, kMaxDivisionId);
   });
@@ -240,17 +260,22 @@ ScenarioSet BuildScenarioSet(const WorldMap& map, int scenario) {
     if (v.Members[0] != 0) r.Fail("division " + std::to_string(d) + " is defined twice");
     v.Country = r.IntIn("country", 1, kMaxCountryId - 1);
     v.HomeBase = r.IntIn("base", 1, kMaxBaseId);
-    if (s.Map.Bases[v.HomeBase].Owner != v.Country) r.Fail("the home base is not owned by the division's country");
+    if (s.Map.Bases[v.HomeBase].Owner != v.Country)
+      r.Fail("the home base is not owned by the division's country");
     v.Cell = s.Map.Bases[v.HomeBase].Cell;
     v.Status = 1;
     std::vector<int> members = r.Ints("members");
-    if (members.empty() || members.size() > kDivisionMembers) r.Fail("a division has one to six members");
+    if (members.empty() || members.size() > kDivisionMembers)
+      r.Fail("a division has one to six members");
     for (size_t slot = 0; slot < members.size(); slot++) {
       int m = members[slot];
-      if (m < 1 || m > kMaxCharacterId || s.Profiles[m].PersonalId == 0) r.Fail("member " + std::to_string(m) + " does not exist");
+      if (m < 1 || m > kMaxCharacterId || s.Profiles[m].PersonalId == 0)
+        r.Fail("member " + std::to_string(m) + " does not exist");
       CharacterState& st = s.States[m];
-      if (st.Division != d) r.Fail("character " + std::to_string(m) + " does not name division " + std::to_string(d));
-      if (st.Country != v.Country || st.Base != v.HomeBase) r.Fail("character " + std::to_string(m) + " stands elsewhere");
+      if (st.Division != d)
+        r.Fail("character " + std::to_string(m) + " does not name division " + std::to_string(d));
+      if (st.Country != v.Country || st.Base != v.HomeBase)
+        r.Fail("character " + std::to_string(m) + " stands elsewhere");
       st.DivisionSlot = static_cast<int>(slot);
       st.Position = static_cast<int>(slot) + 1;
       v.Members[slot] = m;
@@ -261,29 +286,33 @@ ScenarioSet BuildScenarioSet(const WorldMap& map, int scenario) {
     const CharacterState& st = s.States[id];
     if (st.Division != 0 && s.Divisions[st.Division].Members[st.DivisionSlot] != id) {
       throw ContentError("world/characters.tsv: character " + std::to_string(id) + " of scenario " +
-                         std::to_string(scenario) + " names division " + std::to_string(st.Division) +
-                         ", which does not list it");
+                         std::to_string(scenario) + " names division " +
+                         std::to_string(st.Division) + ", which does not list it");
     }
   }
 
   for (const auto& [c, where] : countryOrigin) {
     int sov = s.Countries[c].Sovereign;
     if (s.Profiles[sov].PersonalId == 0 || s.States[sov].Country != c) {
-      throw ContentError(where + ": the sovereign " + std::to_string(sov) + " is no character of this country");
+      throw ContentError(where + ": the sovereign " + std::to_string(sov) +
+                         " is no character of this country");
     }
-    if (s.Map.Bases[s.States[sov].Base].Owner != c) throw ContentError(where + ": the sovereign stands outside the country");
+    if (s.Map.Bases[s.States[sov].Base].Owner != c)
+      throw ContentError(where + ": the sovereign stands outside the country");
   }
 
   // Relations: no pact and friendship 50 between existing countries.
   auto rel = [&](int a, int b) -> Relation& { return s.Relations[a * kCountryRows + b]; };
   for (int a = 1; a < kMaxCountryId; a++) {
     for (int b = 1; b < kMaxCountryId; b++) {
-      if (a != b && s.Countries[a].Sovereign != 0 && s.Countries[b].Sovereign != 0) rel(a, b).Friendship = 50;
+      if (a != b && s.Countries[a].Sovereign != 0 && s.Countries[b].Sovereign != 0)
+        rel(a, b).Friendship = 50;
     }
   }
   ForScenario("world/relations.tsv", scenario, [&](const ContentRow& r) {
     int a = r.IntIn("a", 1, kMaxCountryId - 1), b = r.IntIn("b", 1, kMaxCountryId - 1);
-    if (a == b || s.Countries[a].Sovereign == 0 || s.Countries[b].Sovereign == 0) r.Fail("relations join two existing countries");
+    if (a == b || s.Countries[a].Sovereign == 0 || s.Countries[b].Sovereign == 0)
+      r.Fail("relations join two existing countries");
     Relation v{};
     v.Status = r.IntIn("status", 0, 1);
     v.Friendship = r.IntIn("friendship", 0, 150);
@@ -324,25 +353,32 @@ std::vector<std::string> CheckScenarioSet(const ScenarioSet& s) {
     return has(country) && s.Profiles[s.Countries[country].Sovereign].PersonalId == personal;
   };
   for (int id = kMaxAllocatedCharacterId + 1; id < kCharacterRows; id++) {
-    if (s.Profiles[id].PersonalId != 0) errors.push_back(set + "work slot " + std::to_string(id) + " is used");
+    if (s.Profiles[id].PersonalId != 0)
+      errors.push_back(set + "work slot " + std::to_string(id) + " is used");
   }
   if (has(kMonsterCountry)) errors.push_back(set + "country 199 must have no sovereign");
   switch (s.Number) {
     case 1:
-      if (!sovereignIs(1, 1) || !sovereignIs(9, 31)) errors.push_back(set + "countries 1 (P1) and 9 (P31) must exist");
+      if (!sovereignIs(1, 1) || !sovereignIs(9, 31))
+        errors.push_back(set + "countries 1 (P1) and 9 (P31) must exist");
       for (int p : {12, 2, 10, 11}) {
-        if (!personalIn(p, 1)) errors.push_back(set + "P" + std::to_string(p) + " must serve country 1");
+        if (!personalIn(p, 1))
+          errors.push_back(set + "P" + std::to_string(p) + " must serve country 1");
       }
       break;
     case 2:
-      if (!sovereignIs(1, 1) || !sovereignIs(3, 3) || !sovereignIs(10, 43) || !sovereignIs(11, 44)) {
+      if (!sovereignIs(1, 1) || !sovereignIs(3, 3) || !sovereignIs(10, 43) ||
+          !sovereignIs(11, 44)) {
         errors.push_back(set + "countries 1 (P1), 3 (P3), 10 (P43) and 11 (P44) must exist");
       }
       break;
     case 3: {
-      const int sovereigns[][2] = {{1, 1}, {3, 3}, {4, 6}, {5, 7}, {6, 21}, {7, 32}, {8, 37}, {14, 53}};
+      const int sovereigns[][2] = {{1, 1},  {3, 3},  {4, 6},  {5, 7},
+                                   {6, 21}, {7, 32}, {8, 37}, {14, 53}};
       for (const auto& cs : sovereigns) {
-        if (!sovereignIs(cs[0], cs[1])) errors.push_back(set + "country " + std::to_string(cs[0]) + " needs sovereign P" + std::to_string(cs[1]));
+        if (!sovereignIs(cs[0], cs[1]))
+          errors.push_back(set + "country " + std::to_string(cs[0]) + " needs sovereign P" +
+                           std::to_string(cs[1]));
       }
       for (int c = 1; c <= 16; c++) {
         if (!has(c)) errors.push_back(set + "country " + std::to_string(c) + " must exist");
@@ -350,29 +386,38 @@ std::vector<std::string> CheckScenarioSet(const ScenarioSet& s) {
       break;
     }
     case 6:
-      if (!has(1) || s.Map.Bases[76].Owner != 1) errors.push_back(set + "country 1 must exist and own base 76");
+      if (!has(1) || s.Map.Bases[76].Owner != 1)
+        errors.push_back(set + "country 1 must exist and own base 76");
       for (int id : {1, 2}) {
-        if (s.Profiles[id].PersonalId == 0 || s.States[id].Base != 76 || s.States[id].Country != 1) {
-          errors.push_back(set + "character " + std::to_string(id) + " must stand in base 76 for country 1");
+        if (s.Profiles[id].PersonalId == 0 || s.States[id].Base != 76 ||
+            s.States[id].Country != 1) {
+          errors.push_back(set + "character " + std::to_string(id) +
+                           " must stand in base 76 for country 1");
         }
       }
       break;
-    default: break;
+    default:
+      break;
   }
-  if ((s.Number == 1 || s.Number == 2) && s.Map.Bases[32].Owner != 1) errors.push_back(set + "base 32 must belong to country 1");
+  if ((s.Number == 1 || s.Number == 2) && s.Map.Bases[32].Owner != 1)
+    errors.push_back(set + "base 32 must belong to country 1");
   if (s.Number == 3 || s.Number == 5) {
     int free = 0;
     for (int c = 1; c <= 189; c++) free += has(c) ? 0 : 1;
-    if (has(100) || free < 30) errors.push_back(set + "country 100 and at least 30 ids of 1..189 must stay free");
+    if (has(100) || free < 30)
+      errors.push_back(set + "country 100 and at least 30 ids of 1..189 must stay free");
     int bases = 0;
     for (int b = 1; b <= kMaxBaseId; b++) bases += s.Map.Bases[b].Cell != 0 ? 1 : 0;
     if (bases > 194) errors.push_back(set + "at most 194 bases");
   }
   for (int c = 1; c <= kMaxCountryId; c++) {
-    if (!has(c) && std::strcmp(s.CountryNames[c].Text, kDashes8) != 0) errors.push_back(set + "empty country " + std::to_string(c) + " has a name");
-    if (has(c) && s.Countries[c].CastleCount + s.Countries[c].TownCount == 0) errors.push_back(set + "country " + std::to_string(c) + " owns no town or castle");
+    if (!has(c) && std::strcmp(s.CountryNames[c].Text, kDashes8) != 0)
+      errors.push_back(set + "empty country " + std::to_string(c) + " has a name");
+    if (has(c) && s.Countries[c].CastleCount + s.Countries[c].TownCount == 0)
+      errors.push_back(set + "country " + std::to_string(c) + " owns no town or castle");
   }
-  if (s.State.ScenarioNumber != s.Number) errors.push_back(set + "the state names another scenario");
+  if (s.State.ScenarioNumber != s.Number)
+    errors.push_back(set + "the state names another scenario");
   return errors;
 }
 
@@ -382,14 +427,17 @@ std::vector<WorldFile> ScenarioSetFiles(const ScenarioSet& s) {
     return WorldFile{dir + name, v.data(), v.size() * sizeof v[0]};
   };
   std::vector<WorldFile> files = {
-      file("skdata00.dat", s.Names), file("skdata01.dat", s.Profiles), file("skdata02.dat", s.States),
-      file("skdata03.dat", s.SkillSets), file("skdata04.dat", s.EquipmentSets), file("skdata05.dat", s.FacePalettes),
-      file("skdata06.dat", s.LineSets), file("skdata07.dat", s.EquipmentNames), file("skdata08.dat", s.LineFlags),
-      file("ssdata00.dat", s.CountryNames), file("ssdata01.dat", s.Countries), file("ssdata02.dat", s.Relations),
-      file("ssdata03.dat", s.Storehouses), file("ssdata04.dat", s.Materials), file("ssdata05.dat", s.StorehouseNames),
-      file("sgdata00.dat", s.Divisions), file("sgdata01.dat", s.DivisionItems), file("sgdata02.dat", s.DivisionItemNames),
-      file("smdata00.dat", s.Map.Cells), file("smdata01.dat", s.Map.BaseNames), file("smdata02.dat", s.Map.BaseTexts),
-      file("smdata03.dat", s.Map.Bases),
+      file("skdata00.dat", s.Names),           file("skdata01.dat", s.Profiles),
+      file("skdata02.dat", s.States),          file("skdata03.dat", s.SkillSets),
+      file("skdata04.dat", s.EquipmentSets),   file("skdata05.dat", s.FacePalettes),
+      file("skdata06.dat", s.LineSets),        file("skdata07.dat", s.EquipmentNames),
+      file("skdata08.dat", s.LineFlags),       file("ssdata00.dat", s.CountryNames),
+      file("ssdata01.dat", s.Countries),       file("ssdata02.dat", s.Relations),
+      file("ssdata03.dat", s.Storehouses),     file("ssdata04.dat", s.Materials),
+      file("ssdata05.dat", s.StorehouseNames), file("sgdata00.dat", s.Divisions),
+      file("sgdata01.dat", s.DivisionItems),   file("sgdata02.dat", s.DivisionItemNames),
+      file("smdata00.dat", s.Map.Cells),       file("smdata01.dat", s.Map.BaseNames),
+      file("smdata02.dat", s.Map.BaseTexts),   file("smdata03.dat", s.Map.Bases),
   };
   files.push_back({dir + "szdata00.dat", &s.State, sizeof s.State});
   return files;
@@ -400,7 +448,8 @@ void StockStarterStorehouse(ScenarioSet* set, const MasterSet& master) {
   for (int item : {kGrowthBook, kSkillBook}) {
     if (item >= static_cast<int>(master.ItemTemplates.size()) ||
         master.ItemTemplates[item].ItemId != item) {
-      throw ContentError("items.tsv: item " + std::to_string(item) + " is needed in the starter stock");
+      throw ContentError("items.tsv: item " + std::to_string(item) +
+                         " is needed in the starter stock");
     }
   }
   // The first named skill that none of the country's characters has.
@@ -422,7 +471,8 @@ void StockStarterStorehouse(ScenarioSet* set, const MasterSet& master) {
   ItemName* names = set->StorehouseNames[kCountry].Names;
   int slot = 0;
   while (slot < kStorehouseUsedSlots && slots[slot].ItemId != 0) slot++;
-  if (slot + 2 > kStorehouseUsedSlots) throw ContentError("countries.tsv: country 1's storehouse is full");
+  if (slot + 2 > kStorehouseUsedSlots)
+    throw ContentError("countries.tsv: country 1's storehouse is full");
   slots[slot] = master.ItemTemplates[kGrowthBook];
   names[slot] = master.ItemNames[kGrowthBook];
   slots[slot + 1] = master.ItemTemplates[kSkillBook];
@@ -431,18 +481,21 @@ void StockStarterStorehouse(ScenarioSet* set, const MasterSet& master) {
   // A plain low-level weapon and armour to modify.
   slot += 2;
   auto first = [&](int lowType, int highType, const char* what) {
-    for (size_t id = 1; id < master.ItemDefinitions.size() && id < master.ItemTemplates.size(); id++) {
+    for (size_t id = 1; id < master.ItemDefinitions.size() && id < master.ItemTemplates.size();
+         id++) {
       const ItemDefinition& d = master.ItemDefinitions[id];
       const ItemRecord& t = master.ItemTemplates[id];
-      if (t.ItemId == static_cast<int>(id) && d.Type >= lowType && d.Type <= highType && d.Level >= 0 &&
-          d.Level <= 2 && d.OneOfAKind == 0 && (t.At > 0 || t.Df > 0)) {
+      if (t.ItemId == static_cast<int>(id) && d.Type >= lowType && d.Type <= highType &&
+          d.Level >= 0 && d.Level <= 2 && d.OneOfAKind == 0 && (t.At > 0 || t.Df > 0)) {
         return static_cast<int>(id);
       }
     }
-    throw ContentError(std::string("items.tsv: no ") + what + " of level 0 to 2 for the starter stock");
+    throw ContentError(std::string("items.tsv: no ") + what +
+                       " of level 0 to 2 for the starter stock");
   };
   for (int item : {first(1, 9, "weapon"), first(10, 11, "armour")}) {
-    if (slot >= kStorehouseUsedSlots) throw ContentError("countries.tsv: country 1's storehouse is full");
+    if (slot >= kStorehouseUsedSlots)
+      throw ContentError("countries.tsv: country 1's storehouse is full");
     slots[slot] = master.ItemTemplates[item];
     names[slot++] = master.ItemNames[item];
   }

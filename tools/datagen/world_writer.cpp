@@ -39,7 +39,8 @@ bool WriteAll(const std::string& out, const std::vector<WorldFile>& files) {
 }
 
 // Dungeon ids that have a map: the entrances 1..17, the rifts and the quest cave.
-const int kDungeonIds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 80, 81, 82, 83, 90};
+const int kDungeonIds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                           12, 13, 14, 15, 16, 17, 80, 81, 82, 83, 90};
 
 }  // namespace
 
@@ -72,7 +73,8 @@ int WriteWorld(const std::string& out) {
       errors.insert(errors.end(), more.begin(), more.end());
       std::vector<DungeonDecoration> decorations = BuildDungeonDecorations(d, cells);
       std::string id = std::to_string(d);
-      if (!WriteAll(out, {{"mdata\\dan\\dmap" + id + ".dat", cells.data(), cells.size() * sizeof(DungeonCell)},
+      if (!WriteAll(out, {{"mdata\\dan\\dmap" + id + ".dat", cells.data(),
+                           cells.size() * sizeof(DungeonCell)},
                           {"mdata\\dan\\dmape" + id + ".dat", decorations.data(),
                            decorations.size() * sizeof(DungeonDecoration)}})) {
         return 1;
@@ -90,7 +92,8 @@ int WriteWorld(const std::string& out) {
     const std::vector<std::string> errors = CheckDungeonChests(chests, master);
     for (const std::string& e : errors) std::fprintf(stderr, "datagen: %s\n", e.c_str());
     if (!errors.empty()) return 1;
-    if (!WriteAll(out, {{"mdata\\dan\\dan00.dat", chests.Items.data(), chests.Items.size() * sizeof(ItemRecord)},
+    if (!WriteAll(out, {{"mdata\\dan\\dan00.dat", chests.Items.data(),
+                         chests.Items.size() * sizeof(ItemRecord)},
                         {"mdata\\dan\\dan01.dat", chests.Objects.data(),
                          chests.Objects.size() * sizeof(DungeonObject)}})) {
       return 1;

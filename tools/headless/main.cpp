@@ -23,16 +23,16 @@
 #include "model/map_files.h"
 #include "model/record_ids.h"
 #include "model/scenario_state.h"
+#include "model/settings.h"
 #include "model/world_tables.h"
 #include "platform/headless.h"
+#include "platform/platform.h"
 #include "roster/lists.h"
 #include "strategy/map/map_view.h"
-#include "title/scenario_start.h"
-#include "platform/platform.h"
-#include "tools/headless/observe.h"
 #include "strategy/movement.h"
+#include "title/scenario_start.h"
 #include "title/title_scene.h"
-#include "model/settings.h"
+#include "tools/headless/observe.h"
 #include "tools/headless/registered.h"
 #include "tools/headless/test_scenes.h"
 
@@ -406,14 +406,22 @@ int main(int argc, char** argv) {
   if (!testScreen.empty()) {
     for (int i = 0; i < kSceneHandlerCount; ++i) {
       if (SceneDispatchOrder[i] == 51) {
-        if (testScreen == "draw") SceneHandlers[i] = RunTestScreenScene;
-        else if (testScreen == "dialogs") SceneHandlers[i] = RunDialogTestScene;
-        else if (testScreen == "items") SceneHandlers[i] = RunItemTestScene;
-        else if (testScreen == "attack") SceneHandlers[i] = RunAttackTestScene;
-        else if (testScreen == "effects") SceneHandlers[i] = RunEffectGalleryScene;
-        else if (testScreen == "transitions") SceneHandlers[i] = RunTransitionTestScene;
-        else if (testScreen == "dungeon") SceneHandlers[i] = RunDungeonTestScene;
-        else SceneHandlers[i] = RunFallTestScene;
+        if (testScreen == "draw")
+          SceneHandlers[i] = RunTestScreenScene;
+        else if (testScreen == "dialogs")
+          SceneHandlers[i] = RunDialogTestScene;
+        else if (testScreen == "items")
+          SceneHandlers[i] = RunItemTestScene;
+        else if (testScreen == "attack")
+          SceneHandlers[i] = RunAttackTestScene;
+        else if (testScreen == "effects")
+          SceneHandlers[i] = RunEffectGalleryScene;
+        else if (testScreen == "transitions")
+          SceneHandlers[i] = RunTransitionTestScene;
+        else if (testScreen == "dungeon")
+          SceneHandlers[i] = RunDungeonTestScene;
+        else
+          SceneHandlers[i] = RunFallTestScene;
       }
     }
   }

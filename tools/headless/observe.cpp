@@ -37,7 +37,7 @@ struct Observer {
   ObserveOptions Options;
   bool Started = false;
   bool Finished = false;
-  int Player = 0;              // the country chosen at the start
+  int Player = 0;  // the country chosen at the start
   int StartOwner[kBaseRows] = {};
   int StartRound = 0;
   int RoundsChecked = 0;
@@ -125,19 +125,22 @@ void CloseRound() {
 void ClosePass() {
   if (Obs.PassPhase < 0) return;
   for (int c = 1; c <= kMaxCountryId; c++) {
-    int expected = c == kMonsterCountry ? (Obs.PassPhase == 1 ? 1 : 0) : (Countries[c].Sovereign > 0 ? 1 : 0);
-    bool ok = c == kMonsterCountry || Countries[c].Sovereign > 0 ? Obs.Acts[c] == expected : Obs.Acts[c] <= 1;
+    int expected =
+        c == kMonsterCountry ? (Obs.PassPhase == 1 ? 1 : 0) : (Countries[c].Sovereign > 0 ? 1 : 0);
+    bool ok = c == kMonsterCountry || Countries[c].Sovereign > 0 ? Obs.Acts[c] == expected
+                                                                 : Obs.Acts[c] <= 1;
     if (!ok) {
-      Break("round " + std::to_string(Obs.PassRound) + " phase " + std::to_string(Obs.PassPhase) + " pass " +
-            std::to_string(Obs.PassCount) + ": country " + std::to_string(c) + " acted " + std::to_string(Obs.Acts[c]) +
-            " times");
+      Break("round " + std::to_string(Obs.PassRound) + " phase " + std::to_string(Obs.PassPhase) +
+            " pass " + std::to_string(Obs.PassCount) + ": country " + std::to_string(c) +
+            " acted " + std::to_string(Obs.Acts[c]) + " times");
     }
     Obs.Acts[c] = 0;
   }
 }
 
 void TrackPass() {
-  int phase = ScenarioState.TurnPhase, count = ScenarioState.PhasePassCount, round = ScenarioState.TotalTurn;
+  int phase = ScenarioState.TurnPhase, count = ScenarioState.PhasePassCount,
+      round = ScenarioState.TotalTurn;
   if (phase == Obs.PassPhase && count == Obs.PassCount && round == Obs.PassRound) return;
   ClosePass();
   Obs.PassPhase = phase;
@@ -207,8 +210,9 @@ void ObservedTurn() {
     for (int d = 1; d <= kMaxDivisionId; d++) {
       const Division& v = Divisions[d];
       if (v.Members[0] == 0 || v.Status != 2 || v.Country != country || v.Acted == 2) continue;
-      Break("round " + std::to_string(ScenarioState.TotalTurn) + ": division " + std::to_string(d) + " of country " +
-            std::to_string(country) + " ended its tactics turn with Acted " + std::to_string(v.Acted));
+      Break("round " + std::to_string(ScenarioState.TotalTurn) + ": division " + std::to_string(d) +
+            " of country " + std::to_string(country) + " ended its tactics turn with Acted " +
+            std::to_string(v.Acted));
     }
   }
   if (SceneId != 1 && SceneId != 2) {
@@ -236,17 +240,20 @@ std::string Quote(const std::string& s) {
 
 std::string ReportJson() {
   std::ostringstream o;
-  o << "{\n  \"round\": " << ScenarioState.TotalTurn << ",\n  \"scene\": " << SceneId << ",\n  \"countries\": [";
+  o << "{\n  \"round\": " << ScenarioState.TotalTurn << ",\n  \"scene\": " << SceneId
+    << ",\n  \"countries\": [";
   bool first = true;
   for (int c = 1; c <= kMaxCountryId; c++) {
     const Country& k = Countries[c];
     if (k.Sovereign <= 0) continue;
     int onMap = 0;
     for (int d = 1; d <= kMaxDivisionId; d++) {
-      if (Divisions[d].Members[0] != 0 && Divisions[d].Status == 2 && Divisions[d].Country == c) onMap++;
+      if (Divisions[d].Members[0] != 0 && Divisions[d].Status == 2 && Divisions[d].Country == c)
+        onMap++;
     }
-    o << (first ? "\n" : ",\n") << "    {\"id\": " << c << ", \"player\": " << (c == Obs.Player ? "true" : "false")
-      << ", \"funds\": " << k.Fund << ", \"prestige\": " << k.Prestige << ", \"castles\": " << k.CastleCount
+    o << (first ? "\n" : ",\n") << "    {\"id\": " << c
+      << ", \"player\": " << (c == Obs.Player ? "true" : "false") << ", \"funds\": " << k.Fund
+      << ", \"prestige\": " << k.Prestige << ", \"castles\": " << k.CastleCount
       << ", \"towns\": " << k.TownCount << ", \"bases\": [";
     bool firstBase = true;
     for (int b = 1; b <= kMaxBaseId; b++) {
@@ -255,7 +262,8 @@ std::string ReportJson() {
       firstBase = false;
     }
     o << "], \"divisions\": " << k.DivisionCount << ", \"divisions_on_map\": " << onMap
-      << ", \"characters\": " << k.CharacterCount << ", \"war_target\": " << k.WarTarget << ", \"tech_levels\": [";
+      << ", \"characters\": " << k.CharacterCount << ", \"war_target\": " << k.WarTarget
+      << ", \"tech_levels\": [";
     for (int t = 0; t < 5; t++) o << (t ? ", " : "") << k.TechLevels[t];
     o << "]}";
     first = false;
@@ -274,9 +282,9 @@ std::string ReportJson() {
     won += CharacterProfiles[id].Wins;
   }
   o << "\n  ],\n  \"bases_changed_owner\": " << changed << ",\n  \"countries_fallen\": " << fallen
-    << ",\n  \"battles\": {\"fought\": " << fought << ", \"won\": " << won << "},\n  \"invariants\": {\"ok\": "
-    << (Obs.Broken.empty() ? "true" : "false") << ", \"rounds_checked\": " << Obs.RoundsChecked
-    << ", \"failed_round\": ";
+    << ",\n  \"battles\": {\"fought\": " << fought << ", \"won\": " << won
+    << "},\n  \"invariants\": {\"ok\": " << (Obs.Broken.empty() ? "true" : "false")
+    << ", \"rounds_checked\": " << Obs.RoundsChecked << ", \"failed_round\": ";
   if (Obs.FailedRound > 0) {
     o << Obs.FailedRound;
   } else {
@@ -293,7 +301,8 @@ std::string ReportJson() {
       o << (firstOwner ? "" : ", ") << "\"" << country << "\": " << count;
       firstOwner = false;
     }
-    o << "}, \"divisions_on_map\": " << h.DivisionsOnMap << ", \"defenders_on_map\": " << h.DefendersOnMap << "}";
+    o << "}, \"divisions_on_map\": " << h.DivisionsOnMap
+      << ", \"defenders_on_map\": " << h.DefendersOnMap << "}";
   }
   o << "\n  ]\n}\n";
   return o.str();
@@ -320,7 +329,8 @@ int FinishObserver(int code) {
     if (!out) std::fprintf(stderr, "cannot write report %s\n", Obs.Options.Report.c_str());
   }
   if (Obs.Options.Observe && !Obs.Broken.empty()) {
-    for (const std::string& line : Obs.Broken) std::fprintf(stderr, "invariant broken: %s\n", line.c_str());
+    for (const std::string& line : Obs.Broken)
+      std::fprintf(stderr, "invariant broken: %s\n", line.c_str());
     return 3;
   }
   return code;

@@ -12,7 +12,8 @@ void SendOutAllButOneDivision() {
     int kept = 0;
     for (int d = 1; d <= kMaxDivisionId; d++) {
       Division& v = Divisions[d];
-      if (v.Members[0] == 0 || v.Status != 1 || v.HomeBase != b || v.Country != base.Owner) continue;
+      if (v.Members[0] == 0 || v.Status != 1 || v.HomeBase != b || v.Country != base.Owner)
+        continue;
       if (!kept) {
         kept = d;
         continue;

@@ -23,8 +23,10 @@ int AllZero(const void* p, int bytes) {
 }
 
 void CheckRowZero(std::string& out) {
-  if (!AllZero(&CharacterProfiles[0], kCharacterProfileClearedWords * 4)) Fail(out, "CharacterProfiles[0] not empty");
-  if (!AllZero(&CharacterStates[0], kCharacterStateClearedWords * 4)) Fail(out, "CharacterStates[0] not empty");
+  if (!AllZero(&CharacterProfiles[0], kCharacterProfileClearedWords * 4))
+    Fail(out, "CharacterProfiles[0] not empty");
+  if (!AllZero(&CharacterStates[0], kCharacterStateClearedWords * 4))
+    Fail(out, "CharacterStates[0] not empty");
   for (int e = 0; e < kFacePaletteUsedEntries; e++) {
     const FacePaletteEntry& c = CharacterFacePalettes[0].Entries[e];
     if (c.Red != 0 || c.Green != 0 || c.Blue != 0 || c.On != 0) {
@@ -33,37 +35,54 @@ void CheckRowZero(std::string& out) {
     }
   }
   for (int s = 0; s < kCharacterUsedItemSlots; s++) {
-    if (!AllZero(&CharacterEquipmentSets[0].Slots[s], kItemRecordCopiedBytes)) Fail(out, "CharacterEquipmentSets[0] not empty");
+    if (!AllZero(&CharacterEquipmentSets[0].Slots[s], kItemRecordCopiedBytes))
+      Fail(out, "CharacterEquipmentSets[0] not empty");
   }
-  if (!AllZero(&RegistryProfiles[0], kCharacterProfileClearedWords * 4)) Fail(out, "RegistryProfiles[0] not empty");
+  if (!AllZero(&RegistryProfiles[0], kCharacterProfileClearedWords * 4))
+    Fail(out, "RegistryProfiles[0] not empty");
   if (!AllZero(&Countries[0], kCountryClearedWords * 4)) Fail(out, "Countries[0] not empty");
   if (!AllZero(&Bases[0], sizeof Bases[0])) Fail(out, "Bases[0] not empty");
   if (!AllZero(&Divisions[0], kDivisionClearedWords * 4)) Fail(out, "Divisions[0] not empty");
   if (!AllZero(&ItemTemplates[0], kItemRecordCopiedBytes)) Fail(out, "ItemTemplates[0] not empty");
-  if (!AllZero(&ItemDefinitions[0], kItemDefinitionClearedWords * 4)) Fail(out, "ItemDefinitions[0] not empty");
-  if (!AllZero(&SkillDefinitions[0], kSkillDefinitionClearedWords * 4)) Fail(out, "SkillDefinitions[0] not empty");
-  if (!AllZero(&ArtDefinitions[0], kArtDefinitionClearedWords * 4)) Fail(out, "ArtDefinitions[0] not empty");
-  if (!AllZero(&ClassDefinitions[0], kClassDefinitionClearedWords * 4)) Fail(out, "ClassDefinitions[0] not empty");
-  if (!AllZero(&CommonTemplates[0], kCommonTemplateClearedWords * 4)) Fail(out, "CommonTemplates[0] not empty");
-  if (!AllZero(&DungeonObjects[0], kDungeonObjectClearedWords * 4)) Fail(out, "DungeonObjects[0] not empty");
-  if (!AllZero(CharacterSkillSets[0].Acquired, kSkillUsedWords * 4)) Fail(out, "CharacterSkillSets[0] not empty");
-  if (!AllZero(CharacterSkillPointSets[0].Points, kSkillUsedWords * 4)) Fail(out, "CharacterSkillPointSets[0] not empty");
-  if (!AllZero(&CharacterGrowthPointSets[0], kGrowthPointClearedWords * 4)) Fail(out, "CharacterGrowthPointSets[0] not empty");
+  if (!AllZero(&ItemDefinitions[0], kItemDefinitionClearedWords * 4))
+    Fail(out, "ItemDefinitions[0] not empty");
+  if (!AllZero(&SkillDefinitions[0], kSkillDefinitionClearedWords * 4))
+    Fail(out, "SkillDefinitions[0] not empty");
+  if (!AllZero(&ArtDefinitions[0], kArtDefinitionClearedWords * 4))
+    Fail(out, "ArtDefinitions[0] not empty");
+  if (!AllZero(&ClassDefinitions[0], kClassDefinitionClearedWords * 4))
+    Fail(out, "ClassDefinitions[0] not empty");
+  if (!AllZero(&CommonTemplates[0], kCommonTemplateClearedWords * 4))
+    Fail(out, "CommonTemplates[0] not empty");
+  if (!AllZero(&DungeonObjects[0], kDungeonObjectClearedWords * 4))
+    Fail(out, "DungeonObjects[0] not empty");
+  if (!AllZero(CharacterSkillSets[0].Acquired, kSkillUsedWords * 4))
+    Fail(out, "CharacterSkillSets[0] not empty");
+  if (!AllZero(CharacterSkillPointSets[0].Points, kSkillUsedWords * 4))
+    Fail(out, "CharacterSkillPointSets[0] not empty");
+  if (!AllZero(&CharacterGrowthPointSets[0], kGrowthPointClearedWords * 4))
+    Fail(out, "CharacterGrowthPointSets[0] not empty");
   for (int s = 0; s < kDivisionUsedItemSlots; s++) {
-    if (!AllZero(&DivisionItemSets[0].Slots[s], kItemRecordCopiedBytes)) Fail(out, "DivisionItemSets[0] not empty");
+    if (!AllZero(&DivisionItemSets[0].Slots[s], kItemRecordCopiedBytes))
+      Fail(out, "DivisionItemSets[0] not empty");
   }
   for (int s = 0; s < kStorehouseUsedSlots; s++) {
-    if (!AllZero(&Storehouses[0].Slots[s], kItemRecordCopiedBytes)) Fail(out, "Storehouses[0] not empty");
+    if (!AllZero(&Storehouses[0].Slots[s], kItemRecordCopiedBytes))
+      Fail(out, "Storehouses[0] not empty");
   }
   for (int c = 0; c <= kMaxCountryId; c++) {
-    if (!AllZero(&Relations[0][c], kRelationClearedWords * 4) || !AllZero(&Relations[c][0], kRelationClearedWords * 4)) {
+    if (!AllZero(&Relations[0][c], kRelationClearedWords * 4) ||
+        !AllZero(&Relations[c][0], kRelationClearedWords * 4)) {
       Fail(out, "relations of country 0 not empty");
       break;
     }
   }
-  if (std::strcmp(CountryNames[0].Text, kDashes8) != 0) Fail(out, "CountryNames[0] is not the empty country name");
-  if (std::strcmp(CharacterNames[0].Text, kDashes8) != 0) Fail(out, "CharacterNames[0] is not the template name");
-  if (std::strcmp(ItemNames[0].Text, kDashes10) != 0) Fail(out, "ItemNames[0] is not the empty item name");
+  if (std::strcmp(CountryNames[0].Text, kDashes8) != 0)
+    Fail(out, "CountryNames[0] is not the empty country name");
+  if (std::strcmp(CharacterNames[0].Text, kDashes8) != 0)
+    Fail(out, "CharacterNames[0] is not the template name");
+  if (std::strcmp(ItemNames[0].Text, kDashes10) != 0)
+    Fail(out, "ItemNames[0] is not the empty item name");
 }
 
 void CheckRelations(std::string& out) {
@@ -119,7 +138,8 @@ void CountAfresh(Recount& r) {
       }
       r.baseHome[b]++;
     }
-    if (s.Division >= 1 && s.Division <= kMaxDivisionId && s.DivisionSlot == 0 && Divisions[s.Division].Members[0] == id) {
+    if (s.Division >= 1 && s.Division <= kMaxDivisionId && s.DivisionSlot == 0 &&
+        Divisions[s.Division].Members[0] == id) {
       r.divisions[c]++;
       if (b > 0 && s.Status == 1 && Bases[b].Owner == c) r.baseDivisions[b]++;
       if (b > 0) r.baseHomeDivisions[b]++;
@@ -129,7 +149,8 @@ void CountAfresh(Recount& r) {
 }
 
 void Compare(std::string& out, const std::string& what, long long stored, long long counted) {
-  if (stored != counted) Fail(out, what + " " + std::to_string(stored) + " != recount " + std::to_string(counted));
+  if (stored != counted)
+    Fail(out, what + " " + std::to_string(stored) + " != recount " + std::to_string(counted));
 }
 
 void CheckCountryCounts(std::string& out) {
@@ -174,17 +195,18 @@ void CheckDivisionMembers(std::string& out) {
       }
       if (CharacterStates[m].Division != d || CharacterStates[m].DivisionSlot != slot) {
         Fail(out, id + ": character " + std::to_string(m) + " points to division " +
-                      std::to_string(CharacterStates[m].Division) + " slot " + std::to_string(CharacterStates[m].DivisionSlot));
+                      std::to_string(CharacterStates[m].Division) + " slot " +
+                      std::to_string(CharacterStates[m].DivisionSlot));
       }
     }
   }
   for (int id = 1; id <= kMaxCharacterId; id++) {
     const CharacterState& s = CharacterStates[id];
     if (s.Division == 0) continue;
-    if (s.Division < 1 || s.Division > kMaxDivisionId || s.DivisionSlot < 0 || s.DivisionSlot >= kDivisionMembers ||
-        Divisions[s.Division].Members[s.DivisionSlot] != id) {
-      Fail(out, "character " + std::to_string(id) + " is not in division " + std::to_string(s.Division) + " slot " +
-                    std::to_string(s.DivisionSlot));
+    if (s.Division < 1 || s.Division > kMaxDivisionId || s.DivisionSlot < 0 ||
+        s.DivisionSlot >= kDivisionMembers || Divisions[s.Division].Members[s.DivisionSlot] != id) {
+      Fail(out, "character " + std::to_string(id) + " is not in division " +
+                    std::to_string(s.Division) + " slot " + std::to_string(s.DivisionSlot));
     }
   }
 }
@@ -194,10 +216,11 @@ void CheckFieldDivisions(std::string& out) {
     const Division& v = Divisions[d];
     if (v.Members[0] == 0 || v.Status != 2) continue;
     if (v.Cell <= 0 || v.Cell >= kMapCellCount) {
-      Fail(out, "field division " + std::to_string(d) + " stands on cell " + std::to_string(v.Cell));
+      Fail(out,
+           "field division " + std::to_string(d) + " stands on cell " + std::to_string(v.Cell));
     } else if (MapCells[v.Cell].Division != d) {
-      Fail(out, "field division " + std::to_string(d) + " on cell " + std::to_string(v.Cell) + " but the cell holds " +
-                    std::to_string(MapCells[v.Cell].Division));
+      Fail(out, "field division " + std::to_string(d) + " on cell " + std::to_string(v.Cell) +
+                    " but the cell holds " + std::to_string(MapCells[v.Cell].Division));
     }
   }
   for (int cell = 0; cell < kMapCellRows; cell++) {
@@ -205,13 +228,17 @@ void CheckFieldDivisions(std::string& out) {
     if (d == 0) continue;
     if (d < 1 || d > kMaxDivisionId || Divisions[d].Members[0] == 0 || Divisions[d].Status != 2 ||
         Divisions[d].Cell != cell) {
-      Fail(out, "cell " + std::to_string(cell) + " holds division " + std::to_string(d) + " that is not on it");
+      Fail(out, "cell " + std::to_string(cell) + " holds division " + std::to_string(d) +
+                    " that is not on it");
     }
   }
 }
 
-void CheckRange(std::string& out, const std::string& what, long long v, long long lo, long long hi) {
-  if (v < lo || v > hi) Fail(out, what + " " + std::to_string(v) + " outside " + std::to_string(lo) + ".." + std::to_string(hi));
+void CheckRange(std::string& out, const std::string& what, long long v, long long lo,
+                long long hi) {
+  if (v < lo || v > hi)
+    Fail(out, what + " " + std::to_string(v) + " outside " + std::to_string(lo) + ".." +
+                  std::to_string(hi));
 }
 
 void CheckCountryValues(std::string& out) {
@@ -225,7 +252,8 @@ void CheckCountryValues(std::string& out) {
     CheckRange(out, id + " WarTarget", k.WarTarget, 0, kMaxCountryId);
     if (k.Sovereign <= 0) continue;
     CheckRange(out, id + " Prestige", k.Prestige, 0, 10000);
-    for (int t = 0; t < 5; t++) CheckRange(out, id + " TechLevels[" + std::to_string(t) + "]", k.TechLevels[t], 0, 99);
+    for (int t = 0; t < 5; t++)
+      CheckRange(out, id + " TechLevels[" + std::to_string(t) + "]", k.TechLevels[t], 0, 99);
   }
 }
 
@@ -235,14 +263,16 @@ void CheckHolders(std::string& out) {
   auto gone = [](int c) { return c >= 1 && c < kMonsterCountry && Countries[c].Sovereign <= 0; };
   for (int b = 1; b <= kMaxBaseId; b++) {
     if (Bases[b].Cell > 0 && (gone(Bases[b].Owner) || Bases[b].Owner == kMonsterCountry)) {
-      Fail(out, "base " + std::to_string(b) + " held by country " + std::to_string(Bases[b].Owner) + " without sovereign");
+      Fail(out, "base " + std::to_string(b) + " held by country " + std::to_string(Bases[b].Owner) +
+                    " without sovereign");
     }
   }
   int monsters = 0;
   for (int d = 1; d <= kMaxDivisionId; d++) {
     if (Divisions[d].Members[0] == 0) continue;
     if (gone(Divisions[d].Country)) {
-      Fail(out, "division " + std::to_string(d) + " held by country " + std::to_string(Divisions[d].Country) + " without sovereign");
+      Fail(out, "division " + std::to_string(d) + " held by country " +
+                    std::to_string(Divisions[d].Country) + " without sovereign");
     }
     if (Divisions[d].Country == kMonsterCountry) monsters++;
   }
@@ -251,9 +281,11 @@ void CheckHolders(std::string& out) {
     const CharacterState& s = CharacterStates[id];
     if (s.Status <= 0) continue;
     if (gone(s.Country)) {
-      Fail(out, "character " + std::to_string(id) + " held by country " + std::to_string(s.Country) + " without sovereign");
+      Fail(out, "character " + std::to_string(id) + " held by country " +
+                    std::to_string(s.Country) + " without sovereign");
     }
-    if (id >= 1900) Fail(out, "character " + std::to_string(id) + " in play in the work rows 1900-1999");
+    if (id >= 1900)
+      Fail(out, "character " + std::to_string(id) + " in play in the work rows 1900-1999");
   }
 }
 
