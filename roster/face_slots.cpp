@@ -88,14 +88,17 @@ std::string FaceSheetPath(int faceIndex) {
 
 int ChooseFaceIndex(int character, int faceNumber) {
   bool known = IsCharacterId(character) || character == 0;
-  int index =
-      faceNumber > 0 ? faceNumber - 1 : (known ? CharacterProfiles[character].FaceNumber - 1 : -1);
-  if (index != -1) return std::max(index, 0);
+  // Face numbers count from 1; 0 asks for the class default, below 0 sheet 00
+  // (values from files may be anything, so nothing is subtracted below 1).
+  auto sheetOf = [](int number) { return number > 0 ? number - 1 : 0; };
+  if (faceNumber > 0) return sheetOf(faceNumber);
   if (!known) return 0;
+  int own = CharacterProfiles[character].FaceNumber;
+  if (own != 0) return sheetOf(own);
   int classId = CharacterStates[character].Class;
   if (!IsClassId(classId)) return 0;
   int gender = CharacterProfiles[character].Gender == 0 ? 0 : 1;
-  return std::max(ClassDefinitions[classId].DefaultFaces[gender] - 1, 0);
+  return sheetOf(ClassDefinitions[classId].DefaultFaces[gender]);
 }
 
 bool FixedClassColour(int classId, int entry, int rgb[3]) {

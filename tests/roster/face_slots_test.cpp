@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -130,6 +131,9 @@ TEST_F(FaceSlotTest, FaceChoiceOwnForcedAndClassDefault) {
       {"female class default", 0, 0, 4, 1, 34},
       {"class default 0 falls back to sheet 00", 0, 0, 5, 1, 0},
       {"class id out of range", 0, 0, 4000, 0, 0},
+      {"a negative own face from a damaged save", -3, 0, 4, 0, 0},
+      {"the lowest own face", INT32_MIN, 0, 4, 0, 0},
+      {"the highest own face", INT32_MAX, 0, 4, 0, INT32_MAX - 1},
   };
   for (const auto& c : cases) {
     CharacterProfiles[12].FaceNumber = c.own;
