@@ -5,9 +5,9 @@
 #include "battle/battle_rules.h"
 #include "battle/hit_rules.h"
 #include "frame/frame_loop.h"
+#include "frame/scenario_state.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
 

@@ -7,11 +7,11 @@
 #include "battle/battle_records.h"
 #include "battle/battle_rules.h"
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
+#include "frame/settings.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
-#include "model/settings.h"
 #include "roster/roster_rules.h"
 #include "story/story_events.h"
 

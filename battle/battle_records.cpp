@@ -1,5 +1,7 @@
 #include "battle/battle_records.h"
 
+#include <cstring>
+
 struct BattleState BattleState;
 BattleUnit BattleUnits[kBattleUnitRows];
 HitRecord HitRecords[kHitRecordUnits][kHitRecordSlots];
@@ -13,3 +15,12 @@ int32_t BattleCameraX;
 int32_t BattleCameraY;
 int32_t BattleScreenCopy = -1;
 int32_t BattleBackgroundImage = -1;
+
+void ClearBattleTables() {
+  std::memset(&BattleState, 0, kBattleStateClearedWords * 4);
+  for (int i = 0; i < kBattleUnitRows; i++)
+    std::memset(&BattleUnits[i], 0, kBattleUnitClearedWords * 4);
+  for (int u = 0; u < 20; u++) {
+    for (int s = 0; s < 31; s++) std::memset(&HitRecords[u][s], 0, 20 * 4);
+  }
+}

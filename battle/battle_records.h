@@ -142,3 +142,6 @@ inline int IsOccupiedUnit(int unit) {
   return IsBattleUnit(unit) && BattleUnits[unit].Character > 0;
 }
 inline int UnitSideOf(int unit) { return unit >= kFirstDefenderUnit ? 1 : 0; }
+
+// Clears the battle state, the units and the hit records (a new world).
+void ClearBattleTables();

@@ -8,11 +8,11 @@
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
+#include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/ui/window.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
-#include "model/settings.h"
 #include "platform/platform.h"
 #include "roster/roster_rules.h"
 

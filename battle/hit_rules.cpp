@@ -6,9 +6,9 @@
 #include "battle/battle_records.h"
 #include "battle/skill_scope.h"
 #include "frame/frame_loop.h"
+#include "frame/scenario_state.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
 #include "strategy/map/map_view.h"
 #include "strategy/movement.h"
 

@@ -1,11 +1,11 @@
 #include "battle/special_items.h"
 
 #include "battle/battle_rules.h"
+#include "frame/settings.h"
 #include "frame/sound.h"
 #include "model/character.h"
 #include "model/item_record.h"
 #include "model/record_ids.h"
-#include "model/settings.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
+#include "frame/settings.h"
 #include "model/character.h"
 #include "model/master_data.h"
-#include "model/scenario_state.h"
-#include "model/settings.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
 #include "platform/render_internal.h"

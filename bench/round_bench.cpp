@@ -21,15 +21,17 @@
 #include "com/com_turn.h"
 #include "frame/globals.h"
 #include "frame/main_loop.h"
+#include "frame/scenario_state.h"
+#include "frame/settings.h"
 #include "frame/ui/notice.h"
 #include "model/master_data.h"
-#include "model/scenario_state.h"
-#include "model/settings.h"
 #include "model/world_tables.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "strategy/map_screen.h"
 #include "strategy/turn_scheduler.h"
+#include "title/game_scenes.h"
+#include "title/program.h"
 #include "tools/datagen/datagen.h"
 #include "tools/worldcheck/test_armies.h"
 
@@ -169,6 +171,7 @@ void RunNewGame(benchmark::State& state, SceneHandler timed) {
   Started = 0;
   QuitFlag = 0;
   NoticeHook = IgnoreNotice;
+  InstallGame();
   RestoreSceneHandlers();
   SceneHandlers[1] = timed;
   SetScript(start);

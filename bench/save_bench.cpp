@@ -7,11 +7,12 @@
 #include <string>
 
 #include "frame/globals.h"
+#include "frame/settings.h"
 #include "frame/ui/notice.h"
 #include "model/save_files.h"
-#include "model/settings.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "strategy/campaign_saves.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "tests/frame/frame_fixture.h"
+#include "title/program.h"
 #include "tools/datagen/datagen.h"
 
 namespace {

@@ -10,6 +10,7 @@ function(tarnveil_library name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE -fexec-charset=CP932)
+  list(REMOVE_ITEM TL_DEPS ${name})
   if(TL_DEPS)
     target_link_libraries(${name} PUBLIC ${TL_DEPS})
   endif()
@@ -26,6 +27,8 @@ function(tarnveil_test name)
   endif()
   add_executable(${name}_tests ${srcs})
   target_compile_options(${name}_tests PRIVATE -fexec-charset=CP932)
+  # Every test program installs the game's scenes, hooks and saved tables first.
+  target_sources(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/install/game_install.cpp)
   target_link_libraries(${name}_tests PRIVATE ${TT_DEPS} GTest::gtest GTest::gtest_main testsupport)
   gtest_discover_tests(${name}_tests
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

@@ -1,10 +1,10 @@
 #include "com/com_turn.h"
 
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
 #include "frame/ui/menu.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
 
 namespace {
 

@@ -69,3 +69,7 @@ void LoadEffectContext(const Effect& e) {
   ActingUnitSprite = BodyOfUnit(ActingUnit);
   TargetUnitSprite = BodyOfUnit(TargetUnit);
 }
+
+void ClearEffectRecords() {
+  for (int i = 0; i < kEffectCount; i++) std::memset(&Effects[i], 0, 50 * 4);
+}

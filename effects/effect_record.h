@@ -86,3 +86,6 @@ void ClearAllEffects();
 void ClearEffectsExceptHeld();
 // Loads the context globals from the record and BattleUnits.
 void LoadEffectContext(const Effect& e);
+
+// Clears the cleared words of every effect record (a new world).
+void ClearEffectRecords();

@@ -2,8 +2,8 @@
 
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
+#include "frame/settings.h"
 #include "frame/sound.h"
-#include "model/settings.h"
 #include "platform/platform.h"
 #include "strategy/map/map_view.h"
 

@@ -1,6 +1,6 @@
 #include "frame/chronicle.h"
 
-#include "model/scenario_state.h"
+#include "frame/scenario_state.h"
 
 ChronicleEntry Chronicle[kChronicleRows];
 

@@ -1,20 +1,19 @@
 #include "frame/frame_loop.h"
 
-#include "effects/effect_layers.h"
 #include "frame/draw.h"
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
+#include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/ui/window.h"
-#include "model/scenario_state.h"
-#include "model/settings.h"
 #include "platform/platform.h"
-#include "strategy/map/map_view.h"
 
 KeySlot KeySlots[kKeySlotCount];
 MouseButton MouseButtons[kMouseButtonCount];
 int32_t MousePosition[2];
 struct PlayClock PlayClock;
 int (*EffectWaitOverHook)(int count) = nullptr;
+void (*SceneFrameDoneHook)() = nullptr;
 
 namespace {
 
@@ -215,7 +214,7 @@ int RunSceneFrames(int count) {
           (EffectWaitOverHook == nullptr || EffectWaitOverHook(count) == 1)) {
         waitOver = 1;
       }
-      ClampMapScroll();
+      if (SceneFrameDoneHook != nullptr) SceneFrameDoneHook();
       ++frames;
       if (count >= 0 && frames >= count) return 0;
     }

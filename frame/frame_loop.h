@@ -100,6 +100,8 @@ void DrawSceneDimming();
 int RunSceneFrames(int count);
 // Registered by the effect engine: 1 when the wait of a count is over.
 extern int (*EffectWaitOverHook)(int count);
+// Registered by the map view: runs after every scene frame (the scroll clamp).
+extern void (*SceneFrameDoneHook)();
 
 // ---- frame loop
 //

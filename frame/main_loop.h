@@ -1,10 +1,7 @@
-// Program entry and the main loop with its scene dispatch.
+// The main loop's scene dispatch (the program entry is title/program.h).
 #pragma once
 
 #include <cstdint>
-
-int RunProgram();  // 0 after a normal end, -1 when the platform cannot start
-void RunMainLoop();
 
 // Scene dispatch: one table of scene and handler, in the order of the tests
 // of a pass. The game registers its handlers (RegisterGameScenes); tests may
@@ -19,7 +16,8 @@ struct SceneEntry {
 extern SceneEntry SceneTable[kSceneHandlerCount];            // 1, 2, 20, 21, 30, 31, 50, 51, 52
 void RegisterSceneHandler(int scene, SceneHandler handler);  // the real handler
 void SetSceneHandler(int scene, SceneHandler handler);       // until RestoreSceneHandlers
-void RestoreSceneHandlers();
+void RestoreSceneHandlers();                                 // installer again, then the real ones
+void SetSceneInstaller(void (*install)());                   // registers the game's handlers
 
 // Positional views of SceneTable for call sites that index the dispatch
 // order: SceneHandlers[i] is SceneTable[i].Handler, SceneDispatchOrder[i]
@@ -35,4 +33,3 @@ inline constexpr SceneOrderView SceneDispatchOrder{};
 
 void DispatchScenes();                 // the nine tests of one pass
 int RunMainLoopPasses(int maxPasses);  // pump, dispatch, sleep 1 ms; -1 = until quit; passes run
-int ReadSettingsFile();                // 1 when the settings file was read

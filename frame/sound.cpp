@@ -4,8 +4,8 @@
 
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
-#include "model/scenario_state.h"
-#include "model/settings.h"
+#include "frame/scenario_state.h"
+#include "frame/settings.h"
 #include "platform/platform.h"
 
 int SoundEffectHandles[kSoundEffectCount + 2] = {};

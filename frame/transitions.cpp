@@ -5,7 +5,7 @@
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
-#include "model/settings.h"
+#include "frame/settings.h"
 #include "platform/platform.h"
 
 int32_t TransitionKind = 0;

@@ -3,14 +3,13 @@
 #include <cstring>
 
 #include "frame/frame_loop.h"
+#include "frame/scenario_state.h"
 #include "model/character.h"
 #include "model/country_ops.h"
 #include "model/master_data.h"
+#include "model/model_hooks.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
 #include "model/world_tables.h"
-#include "roster/roster_rules.h"
-#include "story/battle_lines.h"
 
 constexpr int kSkillGiantHp = 56;
 constexpr int kSkillRevivalAura = 63;
@@ -262,7 +261,7 @@ void RecalculateCharacter(int id, int full) {
     p.ItemUse = 0;
     p.TargetPolicy = 0;
   }
-  ClampCharacterStats(id);
+  if (ModelHooks.ClampCharacterStats != nullptr) ModelHooks.ClampCharacterStats(id);
 }
 
 void RecalculateAllCharacters(int full) {
@@ -280,9 +279,9 @@ void ReleaseCharacter(int id) {
       Divisions[division].Members[s.DivisionSlot] = 0;
       s.Division = 0;
       s.DivisionSlot = 0;
-      ResetDivisionPositions(division);
+      if (ModelHooks.ResetDivisionPositions != nullptr) ModelHooks.ResetDivisionPositions(division);
     } else {
-      DisbandDivision(division);
+      if (ModelHooks.DisbandDivision != nullptr) ModelHooks.DisbandDivision(division);
       if (ScenarioState.QuestMode == 1) ScenarioState.OperatedParty = 0;
       // A leader without a base was deleted with his division.
       if (CharacterProfiles[id].PersonalId == 0) return;
@@ -388,7 +387,8 @@ void InitCharacterFromTemplate(int id, int templateId) {
   p.SpeechType = t.SpeechType;
   for (int slot = 0; slot < kCharacterUsedItemSlots; slot++)
     CopyEquipmentSlot(id, slot, t.Equipment[slot]);
-  AssignBattleLines(p.SpeechType, &CharacterLineSets[id], &CharacterLineFlagSets[id]);
+  if (ModelHooks.AssignBattleLines != nullptr)
+    ModelHooks.AssignBattleLines(p.SpeechType, &CharacterLineSets[id], &CharacterLineFlagSets[id]);
   RecalculateCharacter(id, 1);
 }
 
@@ -492,8 +492,8 @@ void DeleteCharacter(int id) {
   if (division > 0) {
     if (CharacterStates[id].DivisionSlot > 0) {
       Divisions[division].Members[CharacterStates[id].DivisionSlot] = 0;
-    } else {
-      DisbandDivision(division);
+    } else if (ModelHooks.DisbandDivision != nullptr) {
+      ModelHooks.DisbandDivision(division);
     }
   }
   EmptyParts(CharacterParts(id));

@@ -4,15 +4,14 @@
 #include <cstring>
 
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
 #include "model/character.h"
 #include "model/character_ops.h"
 #include "model/master_data.h"
+#include "model/model_hooks.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
 #include "model/storehouse.h"
 #include "model/world_tables.h"
-#include "strategy/crafting.h"
-#include "strategy/organise.h"
 
 constexpr int kTerrainTown = 8;
 constexpr int kTerrainCastle = 10;
@@ -99,8 +98,7 @@ void RecountCountryResources(int quiet) {
   }
   for (int c = 0; c <= kMaxCountryId; c++) ClampCountryValues(c);
   if (CurrentCountry == ScenarioState.PlayerCountry) {
-    UpdateKnownRecipes(quiet);
-    UpdateOrganisableClasses(quiet);
+    if (ModelHooks.RefreshPlayerTables != nullptr) ModelHooks.RefreshPlayerTables(quiet);
   }
 }
 

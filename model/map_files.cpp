@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
 #include "frame/ui/notice.h"
 #include "model/character.h"
 #include "model/master_data.h"
-#include "model/scenario_state.h"
+#include "model/model_hooks.h"
 #include "model/world_tables.h"
-#include "strategy/map/map_images.h"
 
 namespace {
 
@@ -164,7 +164,7 @@ void LoadMapFiles(int map) {
   }
   CheckMapIds();
   RebuildCellBases();
-  BuildMapImages();
+  if (ModelHooks.MapLoaded != nullptr) ModelHooks.MapLoaded();
 }
 
 int LoadScenarioFiles(int scenario) {

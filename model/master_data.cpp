@@ -4,18 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dungeon/dungeon_tables.h"
 #include "frame/chronicle.h"
+#include "frame/scenario_state.h"
+#include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/ui/notice.h"
-#include "model/scenario_state.h"
-#include "model/settings.h"
+#include "model/model_hooks.h"
 #include "model/system_files.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
-#include "quest/quest_shop.h"
-#include "roster/face_slots.h"
-#include "strategy/movement.h"
 
 ItemName ItemNames[kItemRows];
 LineText ItemHelpTexts[kItemRows];
@@ -184,10 +181,7 @@ static void ClearItemRow(ItemName& name, ItemRecord& item) {
   std::memset(&item, 0, kItemRecordCopiedBytes);
 }
 
-static void ClearDungeonTables() {
-  for (int f = 0; f < 20; f++) {
-    for (int c = 0; c < 196; c++) std::memset(&DungeonCells[f][c], 0, 10 * 4);
-  }
+static void ClearDungeonObjectTables() {
   // The whole pattern is emptied so that a short room file leaves no earlier
   // data behind; then every room tile gets its pixel position.
   for (int p = 0; p < kRoomPatternCount - 2; p++) {
@@ -202,8 +196,6 @@ static void ClearDungeonTables() {
     std::memset(&DungeonObjects[i], 0, kDungeonObjectClearedWords * 4);
   for (int i = 0; i < kChestItemRows - 2; i++)
     std::memset(&ChestItems[i], 0, kItemRecordCopiedBytes);
-  std::memset(DungeonVisitFlags, 0, sizeof DungeonVisitFlags);  // every dungeon's row
-  for (int i = 0; i < kDungeonEncounterRows - 2; i++) std::memset(&DungeonEncounters[i], 0, 20 * 4);
 }
 
 void ClearMasterTables() {
@@ -240,21 +232,15 @@ void ClearMasterTables() {
     std::memset(&ItemDefinitions[i], 0, kItemDefinitionClearedWords * 4);
     ObtainedItemFlags[i] = 0;
   }
-  for (int i = 0; i < kQuestShopSlots; i++) ClearItemRow(QuestShopItemNames[i], QuestShopItems[i]);
   for (int c = 0; c < kClassRows - 2; c++) {
     SetName(ClassNames[c], kDashes10);
     SetLine(ClassHelpTexts[c], kDashes30);
     std::memset(&ClassDefinitions[c], 0, kClassDefinitionClearedWords * 4);
   }
 
-  for (int i = 0; i < kFaceSlotRows - 2; i++) FaceSlotLoaded[i] = 0;
-
-  ClearDungeonTables();
+  ClearDungeonObjectTables();
   FillLabelTables();
-
-  for (int i = 0; i < kMoveMapCells; i++) ReachMap[i] = PathMap[i] = MoveCostMap[i] = 0;
-  std::memset(DungeonWorkPairs, 0, sizeof DungeonWorkPairs);
-  for (int i = 0; i < kDungeonDecorationRows - 2; i++) DungeonDecorations[i] = DungeonDecoration{};
+  MasterResets.Run();
 }
 
 void FixUpCommonTemplates() {

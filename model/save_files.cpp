@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dungeon/dungeon_scene.h"
-#include "dungeon/dungeon_tables.h"
 #include "frame/chronicle.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
+#include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/transitions.h"
 #include "frame/ui/menu.h"
@@ -20,29 +20,18 @@
 #include "model/map_files.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
-#include "model/settings.h"
 #include "model/system_files.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
-#include "roster/face_slots.h"
-#include "roster/roster_rules.h"
-#include "strategy/crafting.h"
-#include "strategy/map/map_images.h"
-#include "strategy/map/map_view.h"
-#include "strategy/market.h"
-#include "strategy/organise.h"
-#include "strategy/shops.h"
-#include "strategy/turn_scheduler.h"
 
 // The header is read into and written from this work copy.
 static SaveSlotHeader SlotHeaderWork;
 
-const CampaignSaveFile CampaignSaveFiles[kCampaignSaveFileCount] = {
+CampaignSaveFile CampaignSaveFiles[kCampaignSaveFileCount] = {
     {"adata00", &SlotHeaderWork, sizeof SlotHeaderWork},
     {"adata01", &ScenarioState, sizeof ScenarioState},
-    {"adata02", KnownRecipes, sizeof KnownRecipes},
-    {"adata03", OrganisableClasses, sizeof OrganisableClasses},
+    {"adata02", nullptr, 2008},
+    {"adata03", nullptr, 2408},
     {"vkdata00", CharacterNames, sizeof CharacterNames},
     {"vkdata01", CharacterLineSets, sizeof CharacterLineSets},
     {"vkdata02", CharacterProfiles, sizeof CharacterProfiles},
@@ -58,7 +47,7 @@ const CampaignSaveFile CampaignSaveFiles[kCampaignSaveFileCount] = {
     {"vmdata01", BaseNames, sizeof BaseNames},
     {"vmdata02", BaseTexts, sizeof BaseTexts},
     {"vmdata03", Bases, sizeof Bases},
-    {"vmdata04", ShopStocks, sizeof ShopStocks},
+    {"vmdata04", nullptr, 206848},
     {"vsdata00", CountryNames, sizeof CountryNames},
     {"vsdata01", Countries, sizeof Countries},
     {"vsdata02", Storehouses, sizeof Storehouses},
@@ -70,16 +59,30 @@ const CampaignSaveFile CampaignSaveFiles[kCampaignSaveFileCount] = {
     {"vgdata02", DivisionItemNameSets, sizeof DivisionItemNameSets},
     {"vgdata03", DivisionPresetMembers, sizeof DivisionPresetMembers},
     {"vgdata04", DivisionPresetItems, sizeof DivisionPresetItems},
-    {"vrdata00", ExplorationState, sizeof ExplorationState},
+    {"vrdata00", nullptr, 88},
     {"vrdata01", DungeonObjects, sizeof DungeonObjects},
     {"vrdata02", ChestItems, sizeof ChestItems},
-    {"vrdata03", DungeonVisitFlags, sizeof DungeonVisitFlags},
-    {"vrdata04", DungeonEncounters, sizeof DungeonEncounters},
+    {"vrdata03", nullptr, 383328},
+    {"vrdata04", nullptr, 52976},
     {"vedata00", EventFlags, sizeof EventFlags},
     {"vedata01", Chronicle, sizeof Chronicle},
-    {"vedata02", MarketSupply, sizeof MarketSupply},
-    {"vedata03", MarketPrices, sizeof MarketPrices},
+    {"vedata02", nullptr, 128},
+    {"vedata03", nullptr, 128},
 };
+
+int RegisterSaveTable(const char* name, void* table, int bytes) {
+  for (CampaignSaveFile& f : CampaignSaveFiles) {
+    if (std::strcmp(f.Name, name) != 0) continue;
+    if (f.Bytes != bytes) return 0;  // the file layout is fixed
+    f.Table = table;
+    return 1;
+  }
+  return 0;
+}
+
+// What a table nobody registered is written as.
+static const unsigned char kNoTable[400000] = {};
+static_assert(sizeof kNoTable >= 383328);
 
 void BuildSlotFilePath(char (&path)[64], int index, const char* name) {
   std::snprintf(path, sizeof path, "savedata\\save%d\\%s.dat", index, name);
@@ -139,14 +142,14 @@ static void ShowFileNotice(const char* name, const char* suffix) {
 // Writes the 40 files of the slot beside the old ones, then puts them in
 // place with the header last. On a failed write the temporaries are removed
 // and the old slot stays as it was. 1 when the slot was replaced.
-static int WriteSlotFiles(int index) {
+int WriteSlotTables(int index) {
   char path[64];
   int written = 0;
   for (; written < kCampaignSaveFileCount; written++) {
     const CampaignSaveFile& f = CampaignSaveFiles[written];
     if (StartsFileGroup(written)) ShowProgress("セーブ中", 0);
     BuildSlotFilePath(path, index, f.Name);
-    if (!WriteGameFileTemp(path, f.Table, f.Bytes)) break;
+    if (!WriteGameFileTemp(path, f.Table != nullptr ? f.Table : kNoTable, f.Bytes)) break;
   }
   int failed = written < kCampaignSaveFileCount ? written : -1;
   // The tables first, the header last, so the slot lists only when whole.
@@ -176,10 +179,7 @@ static int WriteSlotFiles(int index) {
   return 0;
 }
 
-int WriteCampaignSave(int index) {
-  if (!IsSlotIndex(index)) return 0;
-  struct ScenarioState before = ScenarioState;
-
+void FillSlotHeader() {
   std::memset(&SlotHeaderWork, 0, sizeof SlotHeaderWork);
   SlotHeaderWork.InUse = 1;
   SlotHeaderWork.Year = PlayClock.Year;
@@ -192,67 +192,17 @@ int WriteCampaignSave(int index) {
   SlotHeaderWork.PlaySeconds = PlayClock.Seconds;
   SlotHeaderWork.InstallIdA = SystemRecord.InstallIdA;
   SlotHeaderWork.InstallIdB = SystemRecord.InstallIdB;
-
-  ScenarioState.SaveStamp = 100;
-  ScenarioState.SavedSceneId = SceneId;
-  ScenarioState.SavedBackgroundMode = BackgroundMode;
-  ScenarioState.SavedMapViewMode = MapViewMode;
-  ScenarioState.SavedMapScrollX = MapScrollX;
-  ScenarioState.SavedMapScrollY = MapScrollY;
-  ScenarioState.SavedProgress = ProgressState.Step;
-  ScenarioState.PlayStatistics[4]++;
-
-  RecordObtainedItems(CurrentCountry);
-
-  ProgressState.Step = 0;
-  ProgressState.Total = 7;
-  ProgressState.Countdown = 1;
-  ProgressState.Reload = 1;
-  ProgressState.Decrement = 1;
-  ShowProgress("セーブ中", 0);
-
-  int ok = WriteSlotFiles(index);
-  if (!ok) {
-    ScenarioState = before;  // the saves counter counts only saves that were made
-  } else {
-    // The slot is saved; a system file that fails is reported on its own.
-    WriteFileOrNotify("savedata\\save7\\kan.dat", &Settings, sizeof Settings);
-    SaveSystemRecords();
-  }
-
-  ShowProgress("セーブ中", 0);
-  ResetTurnProgress();
-  ProgressState.Step = ScenarioState.SavedProgress;
-  RunSceneFrames(0);
-  ShowNotice(ok ? "セーブ完了" : "セーブに失敗しました");
-  return ok;
 }
 
-// Words of the loaded state that choose scenes and views are kept in range.
-static void RestoreSavedScene() {
-  int scene = ScenarioState.SavedSceneId;
-  SceneId = (scene == 1 || scene == 2 || scene == 21) ? scene : 1;
-  int background = ScenarioState.SavedBackgroundMode;
-  BackgroundMode = (background >= 0 && background <= 4) ? background : 1;
-  MapViewMode = ScenarioState.SavedMapViewMode == 1 ? 1 : 0;
-  MapScrollX = ScenarioState.SavedMapScrollX;
-  MapScrollY = ScenarioState.SavedMapScrollY;
-  ClampMapScroll();
-}
-
-int ReadCampaignSave(int index) {
+int CheckSlotBeforeLoad(int index) {
   SaveSlotHeader checked;
-  if (!IsSlotIndex(index) || !ReadCheckedHeader(index, &checked)) {
-    PlaySoundEffect(0, 1, Settings.SoundOff);
-    ShowNotice("このデータは壊れているためロードできません");
-    return 0;
-  }
+  return IsSlotIndex(index) && ReadCheckedHeader(index, &checked);
+}
 
-  PlayTransitionOut();
-  FadeOutMusic(0, 0);
-
+void ReadSlotTables(int index) {
   char path[64];
   for (const CampaignSaveFile& f : CampaignSaveFiles) {
+    if (f.Table == nullptr) continue;
     BuildSlotFilePath(path, index, f.Name);
     if (!ReadTableFile(path, f.Table, f.Bytes)) ShowFileNotice(f.Name, "");
   }
@@ -263,38 +213,4 @@ int ReadCampaignSave(int index) {
   PlayClock.Hours = SlotHeaderWork.PlayHours;
   PlayClock.Minutes = SlotHeaderWork.PlayMinutes;
   PlayClock.Seconds = SlotHeaderWork.PlaySeconds;
-
-  RelocateAllCharacters();
-  RecalculateAllCharacters(0);
-  RecountCountryResources(1);
-
-  CurrentCountry = IsCountryId(ScenarioState.PlayerCountry) ? ScenarioState.PlayerCountry : 0;
-  if (CurrentCountry > 0 && IsCharacterId(Countries[CurrentCountry].Sovereign)) {
-    LoadCharacterFace(Countries[CurrentCountry].Sovereign, 50, 0);
-  }
-
-  RestoreSavedScene();
-
-  ScenarioState.PlayStatistics[7]++;
-  BuildSlotFilePath(path, index, "adata01");
-  WriteFileOrNotify(path, &ScenarioState, sizeof ScenarioState);
-  ResetTurnProgress();
-  ProgressState.Step = ScenarioState.SavedProgress;
-
-  BuildMapImages();
-
-  if (BackgroundMode == 1) StartMapAmbientEffects();
-  if (BackgroundMode == 3) {
-    // TODO(stub): the dungeon map is reloaded and its camera centred once
-    // the dungeon lands; until then only the floor is restored.
-    int division = ExplorationState[kExplorationExploringDivision];
-    if (IsDivisionId(division)) {
-      int floor = Divisions[division].Floor;
-      CurrentFloor = (floor >= 0 && floor < kDungeonFloorRows - 2) ? floor : 0;
-    }
-  }
-
-  PlayContextMusic(kMusicSituation, 0);
-  PlayTransitionIn();
-  return 1;
 }

@@ -33,7 +33,12 @@ struct CampaignSaveFile {
   int Bytes;
 };
 constexpr int kCampaignSaveFileCount = 40;  // the header first, then the 39 tables
-extern const CampaignSaveFile CampaignSaveFiles[kCampaignSaveFileCount];
+extern CampaignSaveFile CampaignSaveFiles[kCampaignSaveFileCount];
+
+// The tables of the subsystems above the records join their file by name at
+// start-up; a file nobody registered is written as zeros and not read. 1 when
+// the name is known and the size is the file's.
+int RegisterSaveTable(const char* name, void* table, int bytes);
 
 // "savedata\save<index>\<name>.dat" for slot index 0..7 (or 8, the quest slot).
 void BuildSlotFilePath(char (&path)[64], int index, const char* name);
@@ -45,8 +50,9 @@ void ReadSlotHeaders(SaveSlotHeader* headers);
 // header is in use and of this installation.
 int IsCampaignSlotValid(int index);
 
-// Writes slot index + 1 (index 0..7); 1 when every file was written.
-int WriteCampaignSave(int index);
-// Reads slot index + 1 and resumes its game; 0 (the running game left as it
-// was) when the slot is missing or damaged.
-int ReadCampaignSave(int index);
+// The slot's file steps of a save and a load (the game's own save and load
+// are strategy/campaign_saves.h).
+void FillSlotHeader();               // the header work copy from the clock and the install ids
+int WriteSlotTables(int index);      // 1 when the slot was replaced whole
+int CheckSlotBeforeLoad(int index);  // 1 when the slot can be loaded
+void ReadSlotTables(int index);      // reads every table, checks the ids, restores the clock

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "frame/scenario_state.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
 #include "model/world_tables.h"
 
 void ClearItem(ItemName* name, ItemRecord* item) {

@@ -5,16 +5,16 @@
 
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
+#include "frame/settings.h"
 #include "frame/ui/menu.h"
 #include "frame/ui/notice.h"
 #include "model/character_ops.h"
 #include "model/master_data.h"
+#include "model/model_hooks.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
-#include "model/settings.h"
 #include "model/storehouse.h"
 #include "platform/platform.h"
-#include "roster/roster_rules.h"
 
 // ---------------------------------------------------------------- system record
 
@@ -221,7 +221,9 @@ void LoadCarryOver(int scenario, int country, StorehouseItemNameSet* names, Stor
   if (scenario == 2) GrantItem(country, 11);
   if (scenario == 3) {
     int bonus = ScenarioThreeBonusItem(country);
-    if (bonus > 0 && !IsUniqueItemOwned(bonus)) GrantItem(country, bonus);
+    if (bonus > 0 &&
+        (ModelHooks.IsUniqueItemOwned == nullptr || !ModelHooks.IsUniqueItemOwned(bonus)))
+      GrantItem(country, bonus);
   }
 }
 

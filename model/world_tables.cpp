@@ -2,16 +2,10 @@
 
 #include <cstring>
 
-#include "battle/battle_records.h"
-#include "dungeon/dungeon_scene.h"
-#include "effects/effect_record.h"
 #include "frame/sound.h"
 #include "model/character.h"
 #include "model/map_files.h"
-#include "strategy/crafting.h"
-#include "strategy/market.h"
-#include "strategy/organise.h"
-#include "strategy/shops.h"
+#include "model/model_hooks.h"
 
 Country Countries[kCountryRows];
 NameText CountryNames[kCountryRows];
@@ -44,22 +38,8 @@ void ResetItemSlot(ItemRecord* item, ItemName* name) {
 
 static void ClearSharedPlayTables() {
   // TODO(stub): the speech-bubble texts and records join here when they land.
-  std::memset(&BattleState, 0, kBattleStateClearedWords * 4);
-  for (int i = 0; i < kEffectCount; i++) std::memset(&Effects[i], 0, 50 * 4);
+  WorldResets.Run();
   ResetEffectImageTables();
-  for (int i = 0; i < kBattleUnitRows; i++)
-    std::memset(&BattleUnits[i], 0, kBattleUnitClearedWords * 4);
-  for (int u = 0; u < 20; u++) {
-    for (int s = 0; s < 31; s++) std::memset(&HitRecords[u][s], 0, 20 * 4);
-  }
-  for (int i = 0; i < kKnownRecipeRows - 2; i++) KnownRecipes[i] = 0;
-  for (int b = 0; b < kShopStockRows - 2; b++) {
-    for (int s = 0; s < kShopListedSlots; s++)
-      std::memset(&ShopStocks[b].Slots[s], 0, kItemRecordCopiedBytes);
-  }
-  for (int i = 0; i < 30; i++) MarketSupply[i] = MarketPrices[i] = 0;
-  for (int i = 0; i < kOrganisableClassRows - 2; i++) OrganisableClasses[i] = 0;
-  for (int i = 0; i < 20; i++) ExplorationState[i] = 0;
   for (int i = 0; i < kEventFlagRows - 2; i++) EventFlags[i] = 0;
 }
 

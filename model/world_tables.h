@@ -202,4 +202,5 @@ extern int32_t DivisionPresetItems[kDivisionPresetRows][kDivisionPresetWords];
 // Empties one item slot: the empty item name and words 0..29 zero.
 void ResetItemSlot(ItemRecord* item, ItemName* name);
 
-void ClearWorldTables();  // resets the world and loads map 1
+void ClearWorldTables();  // resets the world and loads map 1  // and the registered WorldResets
+                          // (model/model_hooks.h)

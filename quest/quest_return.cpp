@@ -2,7 +2,7 @@
 
 #include "dungeon/dungeon_scene.h"
 #include "frame/globals.h"
-#include "model/scenario_state.h"
+#include "frame/scenario_state.h"
 
 // TODO(stub): the party's own return (its items, the town's reload) comes
 // with the quest exploration; until then the exploration simply ends in town.

@@ -1,11 +1,11 @@
 #include <cstring>
 
+#include "frame/scenario_state.h"
 #include "model/character.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
 #include "model/storehouse.h"
 #include "model/world_tables.h"
 #include "roster/roster_rules.h"

@@ -141,3 +141,7 @@ void FreeFaceSlot(int slot) {
   }
   FaceSlotLoaded[slot] = 0;
 }
+
+void ClearFaceSlotMarks() {
+  for (int i = 0; i < kFaceSlotRows - 2; i++) FaceSlotLoaded[i] = 0;
+}

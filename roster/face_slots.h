@@ -33,3 +33,6 @@ bool FixedClassColour(int classId, int entry, int rgb[3]);
 void LoadCharacterFace(int character, int slot, int faceNumber);
 // Deletes the slot's ten images and clears its loaded mark.
 void FreeFaceSlot(int slot);
+
+// Marks every face slot unloaded (the master tables are cleared).
+void ClearFaceSlotMarks();

@@ -1,11 +1,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frame/scenario_state.h"
+#include "frame/settings.h"
 #include "model/character.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
-#include "model/settings.h"
 #include "model/storehouse.h"
 #include "model/world_tables.h"
 #include "quest/quest_shop.h"

@@ -1,8 +1,8 @@
 #include "roster/masked_numbers.h"
 
 #include "frame/draw.h"
+#include "frame/scenario_state.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
 
 int IsNumberVisible(int character, int value) {
   if (value < 1000) return 1;

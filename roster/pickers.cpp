@@ -2,9 +2,9 @@
 
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
+#include "frame/settings.h"
 #include "frame/sound.h"
 #include "model/record_ids.h"
-#include "model/settings.h"
 #include "roster/panels.h"
 #include "strategy/map/map_view.h"
 #include "strategy/movement.h"

@@ -4,7 +4,7 @@
 
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
-#include "model/settings.h"
+#include "frame/settings.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
 #include "frame/ui/speech_bubbles.h"
 #include "model/character.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
 #include "roster/face_slots.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
+#include "frame/settings.h"
 #include "model/record_ids.h"
-#include "model/settings.h"
 #include "platform/platform.h"
 #include "roster/character_detail.h"
 #include "roster/panels.h"

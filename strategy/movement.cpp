@@ -6,11 +6,11 @@
 
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
+#include "frame/settings.h"
 #include "frame/sound.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
-#include "model/settings.h"
 #include "platform/platform.h"
 #include "roster/roster_rules.h"
 #include "strategy/map/map_view.h"
@@ -331,4 +331,8 @@ void SettleDivisionOnCell(int division, int cell) {
     if (IsCharacterId(m)) CharacterStates[m].Cell = cell;
   }
   ClearReachMaps();
+}
+
+void ClearMoveMaps() {
+  for (int i = 0; i < kMoveMapCells; i++) ReachMap[i] = PathMap[i] = MoveCostMap[i] = 0;
 }

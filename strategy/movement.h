@@ -52,3 +52,6 @@ void PlaceDivisionOnField(int division, int cell);
 // Walks the division along the marked path to target, then settles it there.
 void WalkDivisionPath(int division, int target);
 void SettleDivisionOnCell(int division, int cell);
+
+// Empties the reach, path and cost maps (the master tables are cleared).
+void ClearMoveMaps();

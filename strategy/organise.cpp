@@ -5,6 +5,8 @@
 
 #include "frame/draw.h"
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
+#include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/ui/notice.h"
 #include "frame/ui/window.h"
@@ -13,8 +15,6 @@
 #include "model/country_ops.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
-#include "model/settings.h"
 #include "model/text_fields.h"
 #include "model/world_tables.h"
 #include "strategy/screen_kit.h"

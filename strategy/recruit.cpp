@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
+#include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/ui/notice.h"
 #include "model/character.h"
@@ -10,8 +12,6 @@
 #include "model/country_ops.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
-#include "model/settings.h"
 #include "model/storehouse.h"
 #include "model/text_fields.h"
 #include "model/world_tables.h"

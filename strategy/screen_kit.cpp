@@ -3,10 +3,10 @@
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
+#include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/ui/window.h"
 #include "model/record_ids.h"
-#include "model/settings.h"
 #include "platform/platform.h"
 
 void DrawItemKindIcon(int icon, int x, int y) {

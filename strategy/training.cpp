@@ -3,14 +3,14 @@
 #include <cstring>
 
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
+#include "frame/settings.h"
 #include "frame/sound.h"
 #include "model/character.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
-#include "model/settings.h"
 #include "model/world_tables.h"
 
 int GetTrainingLevelCap(int country) {

@@ -3,21 +3,46 @@
 #include "battle/battle_rules.h"
 #include "battle/battle_scene.h"
 #include "com/com_turn.h"
+#include "dungeon/dungeon_saved_tables.h"
 #include "dungeon/dungeon_scene.h"
+#include "effects/effect_record.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/main_loop.h"
+#include "frame/scenario_state.h"
 #include "frame/sound.h"
-#include "model/scenario_state.h"
+#include "frame/ui/speech_bubbles.h"
+#include "model/character.h"
+#include "model/model_hooks.h"
+#include "model/record_ids.h"
+#include "model/world_tables.h"
+#include "quest/quest_shop.h"
 #include "quest/quest_town.h"
+#include "roster/face_slots.h"
+#include "roster/roster_rules.h"
+#include "story/battle_lines.h"
 #include "story/ending.h"
+#include "strategy/crafting.h"
+#include "strategy/map/map_images.h"
 #include "strategy/map/map_view.h"
 #include "strategy/map_screen.h"
+#include "strategy/movement.h"
+#include "strategy/organise.h"
+#include "strategy/play_tables.h"
 #include "strategy/turn_scheduler.h"
 #include "title/title_scene.h"
 #include "title/treasures.h"
 
 namespace {
+
+const char* SpeakerName(int speaker) {
+  return IsCharacterId(speaker) ? CharacterNames[speaker].Text : nullptr;
+}
+
+void RefreshPlayerTables(int quiet) {
+  UpdateKnownRecipes(quiet);
+  UpdateOrganisableClasses(quiet);
+}
 
 void RunActingCountryTurn() {
   if (CurrentCountry == ScenarioState.PlayerCountry) {
@@ -44,4 +69,31 @@ void RegisterGameScenes() {
   RegisterSceneBackground(kBackgroundQuestTown, DrawQuestTownBackground);
   RegisterDungeonPlace(CurrentDungeonPlace);
   AddRandomItemSkillHook = AddRandomItemSkill;
+}
+
+void InstallGame() {
+  static bool installed = false;
+  if (installed) return;  // a test's own handlers stay until RestoreSceneHandlers
+  installed = true;
+  SetSceneInstaller(RegisterGameScenes);
+  RegisterGameScenes();
+  SceneFrameDoneHook = ClampMapScroll;
+  SpeakerNameHook = SpeakerName;
+  ModelHooks.ClampCharacterStats = ClampCharacterStats;
+  ModelHooks.DisbandDivision = DisbandDivision;
+  ModelHooks.ResetDivisionPositions = ResetDivisionPositions;
+  ModelHooks.AssignBattleLines = AssignBattleLines;
+  ModelHooks.RefreshPlayerTables = RefreshPlayerTables;
+  ModelHooks.MapLoaded = BuildMapImages;
+  ModelHooks.IsUniqueItemOwned = IsUniqueItemOwned;
+  MasterResets.Add(ClearDungeonMasterTables);
+  MasterResets.Add(ClearQuestShop);
+  MasterResets.Add(ClearFaceSlotMarks);
+  MasterResets.Add(ClearMoveMaps);
+  WorldResets.Add(ClearBattleTables);
+  WorldResets.Add(ClearEffectRecords);
+  WorldResets.Add(ClearStrategyPlayTables);
+  WorldResets.Add(ClearExplorationTables);
+  RegisterStrategySaveTables();
+  RegisterDungeonSaveTables();
 }

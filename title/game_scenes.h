@@ -3,3 +3,8 @@
 #pragma once
 
 void RegisterGameScenes();
+
+// Everything the game installs in the lower layers before it runs: the scene
+// handlers and backgrounds, the frame and load hooks, the subsystems' world
+// resets and saved tables. Once; later calls do nothing.
+void InstallGame();

@@ -2,10 +2,11 @@
 
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
+#include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/ui/notice.h"
 #include "model/save_files.h"
-#include "model/settings.h"
+#include "strategy/campaign_saves.h"
 #include "strategy/save_load_screen.h"
 #include "title/title_scene.h"
 

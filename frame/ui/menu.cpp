@@ -7,9 +7,9 @@
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
+#include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/ui/window.h"
-#include "model/settings.h"
 #include "platform/platform.h"
 
 struct ProgressState ProgressState;

@@ -4,8 +4,8 @@
 
 #include "frame/draw.h"
 #include "frame/ui/notice.h"
-#include "model/character.h"
-#include "model/record_ids.h"
+
+const char* (*SpeakerNameHook)(int speaker) = nullptr;
 
 // TODO(stub): no bubbles yet; a speaker takes no slot.
 int AddSpeechBubble(const char* text, int speaker, int x, int y, int side, int faceVariant) {
@@ -35,7 +35,8 @@ void ShowSpeechLine(const char* text, int speaker, int style, int faceSlot, int 
   (void)faceSlot;
   (void)x;
   (void)y;
-  const char* name = IsCharacterId(speaker) ? CharacterNames[speaker].Text : "";
+  const char* name = SpeakerNameHook != nullptr ? SpeakerNameHook(speaker) : nullptr;
+  if (name == nullptr) name = "";
   char line[256];
   int used = 0;
   for (const char* at = text; *at != 0;) {
@@ -43,7 +44,7 @@ void ShowSpeechLine(const char* text, int speaker, int style, int faceSlot, int 
     int n = SjisCharLength(at);
     if (at[0] == '@' && at[1] == 'k') {
       piece = name;
-      n = static_cast<int>(strnlen(name, sizeof CharacterNames[0].Text));
+      n = static_cast<int>(strnlen(name, kSpeakerNameBytes));
       at += 2;
     } else {
       at += n;

@@ -1,6 +1,11 @@
 // Speech bubbles: speakers with portraits and bubbles of text.
 #pragma once
 
+// A speaker's name (at most kSpeakerNameBytes, nullptr for none), registered
+// by the game: the characters live above the frame.
+constexpr int kSpeakerNameBytes = 32;
+extern const char* (*SpeakerNameHook)(int speaker);
+
 // The first free bubble slot for the speaker (x, y of -1 centre), -1 when
 // all ten are taken.
 int AddSpeechBubble(const char* text, int speaker, int x, int y, int side, int faceVariant);

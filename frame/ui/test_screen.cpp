@@ -3,11 +3,11 @@
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
+#include "frame/settings.h"
 #include "frame/ui/color_dialog.h"
 #include "frame/ui/menu.h"
 #include "frame/ui/notice.h"
 #include "frame/ui/window.h"
-#include "model/settings.h"
 #include "platform/platform.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "frame/draw.h"
 #include "frame/globals.h"
-#include "model/settings.h"
+#include "frame/settings.h"
 #include "platform/platform.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The strategy map as the scene background.
 #include "effects/effect_layers.h"
 #include "frame/frame_loop.h"
-#include "model/settings.h"
+#include "frame/settings.h"
 #include "strategy/map/map_view.h"
 
 int DrawStrategyBackground() {

@@ -8,17 +8,18 @@
 #include "battle/battle_flow.h"
 #include "battle/battle_records.h"
 #include "frame/main_loop.h"
+#include "frame/scenario_state.h"
 #include "frame/ui/notice.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/map_files.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
 #include "roster/roster_rules.h"
 #include "strategy/movement.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/support/generated_game.h"
 #include "tests/support/world_invariants.h"
+#include "title/program.h"
 
 namespace {
 

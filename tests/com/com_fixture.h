@@ -3,7 +3,7 @@
 #pragma once
 
 #include "com/com_turn.h"
-#include "model/settings.h"
+#include "frame/settings.h"
 #include "strategy/movement.h"
 #include "tests/strategy/turn_fixture.h"
 

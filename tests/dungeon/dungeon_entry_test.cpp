@@ -16,6 +16,7 @@
 #include "tests/support/new_game_world.h"
 #include "tests/support/world_fixture.h"
 #include "tests/support/world_invariants.h"
+#include "title/program.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/dungeon_tables.h"
+#include "frame/scenario_state.h"
 #include "frame/ui/notice.h"
-#include "model/scenario_state.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
 #include "tests/support/world_fixture.h"

@@ -4,18 +4,19 @@
 
 #include "effect_fixture.h"
 #include "frame/main_loop.h"
+#include "frame/scenario_state.h"
 #include "frame/ui/notice.h"
 #include "model/character.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/map_files.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
 #include "model/world_tables.h"
 #include "roster/roster_rules.h"
 #include "strategy/map/map_view.h"
 #include "tests/support/generated_game.h"
 #include "tests/support/world_invariants.h"
+#include "title/program.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "effect_fixture.h"
+#include "frame/scenario_state.h"
 #include "model/character.h"
 #include "model/country_ops.h"
-#include "model/scenario_state.h"
 #include "model/world_tables.h"
 #include "roster/roster_rules.h"
 #include "strategy/map/map_view.h"

@@ -16,12 +16,13 @@
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/main_loop.h"
+#include "frame/scenario_state.h"
+#include "frame/settings.h"
 #include "frame/sound.h"
-#include "model/scenario_state.h"
-#include "model/settings.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "strategy/map/map_view.h"
+#include "title/program.h"
 
 inline void ResetFrameGlobals() {
   QuitFlag = 0;

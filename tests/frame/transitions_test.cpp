@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "dungeon/dungeon_fall.h"
 #include "frame/draw.h"
-#include "frame/dungeon_fall.h"
 #include "frame_fixture.h"
 #include "model/world_tables.h"
 #include "quest/quest_town.h"

@@ -10,9 +10,9 @@
 
 #include "frame/draw.h"
 #include "frame/globals.h"
+#include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame_fixture.h"
-#include "model/settings.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 

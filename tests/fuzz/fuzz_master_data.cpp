@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "frame/settings.h"
 #include "fuzz_support.h"
 #include "model/master_data.h"
-#include "model/settings.h"
 
 namespace {
 

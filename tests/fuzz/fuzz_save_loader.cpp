@@ -17,10 +17,11 @@
 #include <vector>
 
 #include "frame/globals.h"
+#include "frame/settings.h"
 #include "fuzz_support.h"
 #include "model/master_data.h"
 #include "model/save_files.h"
-#include "model/settings.h"
+#include "strategy/campaign_saves.h"
 #include "tests/model/save_world_support.h"
 #include "title/scenario_start.h"
 

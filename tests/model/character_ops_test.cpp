@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "frame/scenario_state.h"
 #include "model/character.h"
 #include "model/country_ops.h"
 #include "model/master_data.h"
-#include "model/scenario_state.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
 #include "roster/roster_rules.h"

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "frame/scenario_state.h"
 #include "model/character.h"
 #include "model/master_data.h"
-#include "model/scenario_state.h"
 #include "model/storehouse.h"
 #include "model/world_tables.h"
 #include "tests/support/world_fixture.h"

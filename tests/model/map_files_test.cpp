@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
 #include "model/character.h"
 #include "model/master_data.h"
-#include "model/scenario_state.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
 #include "tests/model/model_test_support.h"

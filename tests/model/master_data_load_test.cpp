@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "frame/settings.h"
 #include "model/character.h"
 #include "model/master_data.h"
-#include "model/settings.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
 #include "tests/model/model_test_support.h"

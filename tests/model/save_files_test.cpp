@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "strategy/campaign_saves.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/fuzz/memory_files.h"
 #include "tests/model/save_world_support.h"
@@ -415,6 +416,15 @@ TEST_F(SaveFilesTest, DamagedSlotIsRefusedAndGameUnchanged) {
     EXPECT_EQ(SceneId, 1);
     EXPECT_EQ(MapScrollX, 64);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The game installs every table above the records into its slot file.
+TEST(SaveTableRegistrationTest, EverySlotFileHasItsTableOnceTheGameIsInstalled) {
+  for (const CampaignSaveFile& f : CampaignSaveFiles) EXPECT_NE(f.Table, nullptr) << f.Name;
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "frame/scenario_state.h"
 #include "model/master_data.h"
-#include "model/scenario_state.h"
 #include "model/world_tables.h"
 #include "tests/support/world_fixture.h"
 #include "tests/support/world_invariants.h"

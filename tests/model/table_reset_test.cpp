@@ -4,10 +4,10 @@
 #include <string>
 
 #include "battle/battle_records.h"
+#include "frame/scenario_state.h"
+#include "frame/settings.h"
 #include "model/character.h"
 #include "model/master_data.h"
-#include "model/scenario_state.h"
-#include "model/settings.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
 #include "quest/quest_shop.h"

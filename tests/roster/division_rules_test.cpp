@@ -4,10 +4,10 @@
 #include <initializer_list>
 
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
 #include "model/character.h"
 #include "model/country_ops.h"
 #include "model/master_data.h"
-#include "model/scenario_state.h"
 #include "model/world_tables.h"
 #include "roster/roster_rules.h"
 #include "tests/support/world_fixture.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "frame/scenario_state.h"
+#include "frame/settings.h"
 #include "model/character.h"
 #include "model/master_data.h"
-#include "model/scenario_state.h"
-#include "model/settings.h"
 #include "model/world_tables.h"
 #include "quest/quest_shop.h"
 #include "roster/roster_rules.h"

@@ -10,10 +10,10 @@
 
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
 #include "frame/sound.h"
 #include "model/character.h"
 #include "model/master_data.h"
-#include "model/scenario_state.h"
 #include "model/world_tables.h"
 #include "platform/headless.h"
 #include "roster/masked_numbers.h"

@@ -6,10 +6,10 @@
 #include <set>
 #include <string>
 
+#include "frame/settings.h"
 #include "model/character.h"
 #include "model/character_ops.h"
 #include "model/master_data.h"
-#include "model/settings.h"
 #include "platform/platform.h"
 #include "tests/story/speech_text.h"
 #include "tests/support/world_fixture.h"

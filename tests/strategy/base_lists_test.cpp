@@ -13,15 +13,16 @@
 
 #include "frame/globals.h"
 #include "frame/main_loop.h"
+#include "frame/scenario_state.h"
+#include "frame/settings.h"
 #include "frame/ui/notice.h"
-#include "model/scenario_state.h"
-#include "model/settings.h"
 #include "platform/headless.h"
 #include "strategy/base_menu.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/support/generated_game.h"
 #include "tests/support/new_game_world.h"
 #include "tests/support/world_invariants.h"
+#include "title/program.h"
 
 namespace {
 

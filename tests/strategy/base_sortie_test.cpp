@@ -23,6 +23,7 @@
 #include "tests/frame/frame_fixture.h"
 #include "tests/support/generated_game.h"
 #include "tests/support/world_invariants.h"
+#include "title/program.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
+#include "frame/settings.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
-#include "model/settings.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
 #include "strategy/map/map_images.h"

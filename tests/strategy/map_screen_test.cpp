@@ -23,6 +23,7 @@
 #include "tests/support/generated_game.h"
 #include "tests/support/new_game_world.h"
 #include "tests/support/phase_notice.h"
+#include "title/program.h"
 
 namespace {
 

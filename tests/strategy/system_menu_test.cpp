@@ -9,6 +9,7 @@
 #include "frame/ui/notice.h"
 #include "model/save_files.h"
 #include "roster/face_slots.h"
+#include "strategy/campaign_saves.h"
 #include "tests/frame/ui_fixture.h"
 #include "tests/model/save_world_support.h"
 #include "tests/support/world_invariants.h"

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
 #include "model/character.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/map_files.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
 #include "roster/roster_rules.h"
 #include "strategy/map/map_view.h"
 #include "strategy/organise.h"

@@ -1,7 +1,7 @@
 // Scripts that run the scheduler close the aide's phase notice it opens.
 #pragma once
 
-#include "model/scenario_state.h"
+#include "frame/scenario_state.h"
 #include "strategy/turn_scheduler.h"
 
 // 1 when the next call of the scheduler starts the player's turn with the

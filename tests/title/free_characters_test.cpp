@@ -8,11 +8,11 @@
 #include <string>
 
 #include "frame/frame_loop.h"
+#include "frame/scenario_state.h"
+#include "frame/settings.h"
 #include "model/character.h"
 #include "model/country_ops.h"
 #include "model/master_data.h"
-#include "model/scenario_state.h"
-#include "model/settings.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
 #include "roster/roster_rules.h"

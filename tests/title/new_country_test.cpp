@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <string>
 
+#include "frame/settings.h"
 #include "model/character.h"
 #include "model/character_ops.h"
 #include "model/map_files.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
-#include "model/settings.h"
 #include "model/world_tables.h"
 #include "tests/frame/ui_fixture.h"
 #include "tests/support/generated_game.h"

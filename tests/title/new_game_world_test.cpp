@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
 #include "model/character.h"
 #include "model/master_data.h"
-#include "model/scenario_state.h"
 #include "model/world_tables.h"
 #include "tests/support/world_invariants.h"
 #include "title/treasures.h"

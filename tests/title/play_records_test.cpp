@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "frame/settings.h"
 #include "frame/ui/notice.h"
 #include "model/character.h"
 #include "model/master_data.h"
-#include "model/settings.h"
 #include "model/system_files.h"
 #include "tests/frame/ui_fixture.h"
 #include "tests/support/generated_game.h"

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
+#include "frame/scenario_state.h"
 #include "model/character.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/master_data.h"
-#include "model/scenario_state.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
 #include "tests/support/world_fixture.h"

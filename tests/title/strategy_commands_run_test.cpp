@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
 #include "model/save_files.h"
-#include "model/scenario_state.h"
 #include "model/storehouse.h"
 #include "model/world_tables.h"
 #include "roster/lists.h"

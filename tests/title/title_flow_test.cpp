@@ -7,9 +7,9 @@
 
 #include "frame/globals.h"
 #include "frame/main_loop.h"
+#include "frame/scenario_state.h"
 #include "model/character.h"
 #include "model/master_data.h"
-#include "model/scenario_state.h"
 #include "model/world_tables.h"
 #include "platform/headless.h"
 #include "roster/face_slots.h"

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/support/generated_game.h"
+#include "title/program.h"
 
 inline int ProbeSceneId() { return SceneId; }
 

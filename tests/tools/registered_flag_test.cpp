@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
+#include "frame/settings.h"
 #include "model/character.h"
 #include "model/master_data.h"
-#include "model/settings.h"
 #include "model/system_files.h"
 #include "platform/platform.h"
 #include "tests/support/generated_game.h"

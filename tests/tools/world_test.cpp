@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
 #include "frame/ui/notice.h"
 #include "model/character.h"
 #include "model/map_files.h"
 #include "model/master_data.h"
-#include "model/scenario_state.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
 #include "strategy/map/map_images.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "dungeon/dungeon_tables.h"
+#include "frame/scenario_state.h"
 #include "model/character.h"
-#include "model/scenario_state.h"
 #include "model/world_tables.h"
 
 struct WorldMap {

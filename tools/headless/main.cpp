@@ -18,18 +18,20 @@
 #include "effects/effect_gallery.h"
 #include "frame/globals.h"
 #include "frame/main_loop.h"
+#include "frame/scenario_state.h"
+#include "frame/settings.h"
 #include "frame/ui/test_screen.h"
 #include "model/country_ops.h"
 #include "model/map_files.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
-#include "model/settings.h"
 #include "model/world_tables.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "roster/lists.h"
 #include "strategy/map/map_view.h"
 #include "strategy/movement.h"
+#include "title/game_scenes.h"
+#include "title/program.h"
 #include "title/scenario_start.h"
 #include "title/title_scene.h"
 #include "tools/headless/observe.h"
@@ -289,6 +291,7 @@ std::string Absolute(const std::string& path, const std::string& cwd) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  InstallGame();  // the game's handlers first; the flags below may replace some
   std::string gameDir, scriptPath, soundLogPath, testScreen, battleLogPath, dungeonLogPath;
   uint32_t seed = kDefaultSeed;
   ObserveOptions observe;

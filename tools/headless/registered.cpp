@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "frame/main_loop.h"
+#include "frame/settings.h"
 #include "model/character.h"
-#include "model/settings.h"
 #include "model/system_files.h"
 #include "platform/platform.h"
 

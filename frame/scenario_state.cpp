@@ -1,6 +1,6 @@
-#include "model/scenario_state.h"
+#include "frame/scenario_state.h"
 
-#include "model/scenario_access.h"
+#include "frame/scenario_access.h"
 
 struct ScenarioState ScenarioState;
 

@@ -1,4 +1,4 @@
-#include "model/settings.h"
+#include "frame/settings.h"
 
 struct Settings Settings;
 struct SystemRecord SystemRecord;

@@ -1,0 +1,27 @@
+#include "dungeon/dungeon_saved_tables.h"
+
+#include <cstring>
+
+#include "dungeon/dungeon_scene.h"
+#include "dungeon/dungeon_tables.h"
+#include "model/save_files.h"
+
+void ClearExplorationTables() {
+  for (int i = 0; i < 20; i++) ExplorationState[i] = 0;
+}
+
+void RegisterDungeonSaveTables() {
+  RegisterSaveTable("vrdata00", ExplorationState, sizeof ExplorationState);
+  RegisterSaveTable("vrdata03", DungeonVisitFlags, sizeof DungeonVisitFlags);
+  RegisterSaveTable("vrdata04", DungeonEncounters, sizeof DungeonEncounters);
+}
+
+void ClearDungeonMasterTables() {
+  for (int f = 0; f < 20; f++) {
+    for (int c = 0; c < 196; c++) std::memset(&DungeonCells[f][c], 0, 10 * 4);
+  }
+  std::memset(DungeonVisitFlags, 0, sizeof DungeonVisitFlags);  // every dungeon's row
+  for (int i = 0; i < kDungeonEncounterRows - 2; i++) std::memset(&DungeonEncounters[i], 0, 20 * 4);
+  std::memset(DungeonWorkPairs, 0, sizeof DungeonWorkPairs);
+  for (int i = 0; i < kDungeonDecorationRows - 2; i++) DungeonDecorations[i] = DungeonDecoration{};
+}
