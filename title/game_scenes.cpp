@@ -44,4 +44,7 @@ void RegisterGameScenes() {
   RegisterSceneBackground(kBackgroundQuestTown, DrawQuestTownBackground);
   RegisterDungeonPlace(CurrentDungeonPlace);
   AddRandomItemSkillHook = AddRandomItemSkill;
+  GetAreaTreasureLevelHook = GetAreaTreasureLevel;
+  AddRandomItemBonusHook = AddRandomItemBonus;
+  AddRandomItemArtHook = AddRandomItemArt;
 }
