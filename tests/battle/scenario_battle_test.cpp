@@ -39,24 +39,31 @@ int OpenPlain(int cell) {
   return c.Terrain == 1 && c.Base == 0 && c.Division == 0 && c.Water == 0;
 }
 
-void FightOnce(int index) {
+// Scenario 1 loaded for the player country, divisions 1 (country 1) and 2
+// (country 9) on two neighbouring plain cells; 0 when they cannot be placed.
+int PlaceScenarioOneDivisions(int playerCountry) {
   LoadMapFiles(1);
   LoadScenarioFiles(1);
   RelocateAllCharacters();
   RecalculateAllCharacters(1);
-  ScenarioState.PlayerCountry = 1;
+  ScenarioState.PlayerCountry = playerCountry;
   ScenarioState.ScenarioNumber = 1;
   ScenarioState.TurnPhase = 1;
   RecountCountryResources(0);
-  BattleRun& run = Runs[index];
   int cell = 0;
   for (int c = 20 * kMapColumns + 20; c < 70 * kMapColumns && cell == 0; c++) {
     if (c % kMapColumns > 20 && c % kMapColumns < 100 && OpenPlain(c) && OpenPlain(c + 1)) cell = c;
   }
-  if (cell == 0 || Divisions[1].Country != 1 || Divisions[2].Country != 9) return;
+  if (cell == 0 || Divisions[1].Country != 1 || Divisions[2].Country != 9) return 0;
   PlaceDivisionOnField(1, cell);
   PlaceDivisionOnField(2, cell + 1);
   RecountCountryResources(0);
+  return 1;
+}
+
+void FightOnce(int index) {
+  BattleRun& run = Runs[index];
+  if (!PlaceScenarioOneDivisions(1)) return;
   for (int d : {1, 2}) {
     for (int m : Divisions[d].Members) run.members[d - 1] += m > 0;
   }
@@ -132,22 +139,7 @@ int CountDivisionItems(int d) {
 }
 
 void LootScene() {
-  LoadMapFiles(1);
-  LoadScenarioFiles(1);
-  RelocateAllCharacters();
-  RecalculateAllCharacters(1);
-  ScenarioState.PlayerCountry = 9;
-  ScenarioState.ScenarioNumber = 1;
-  ScenarioState.TurnPhase = 1;
-  RecountCountryResources(0);
-  int cell = 0;
-  for (int c = 20 * kMapColumns + 20; c < 70 * kMapColumns && cell == 0; c++) {
-    if (c % kMapColumns > 20 && c % kMapColumns < 100 && OpenPlain(c) && OpenPlain(c + 1)) cell = c;
-  }
-  if (cell != 0 && Divisions[1].Country == 1 && Divisions[2].Country == 9) {
-    PlaceDivisionOnField(1, cell);
-    PlaceDivisionOnField(2, cell + 1);
-    RecountCountryResources(0);
+  if (PlaceScenarioOneDivisions(9)) {
     for (int d : {1, 2}) {
       Loot.gold[d - 1] = Divisions[d].Gold;
       Loot.items[d - 1] = CountDivisionItems(d);
