@@ -12,6 +12,7 @@
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 #include "model/save_files.h"
+#include "model/scenario_state.h"
 
 void (*BattleLogSink)(const char* line) = nullptr;
 
@@ -26,9 +27,10 @@ void LogBattleLine(const char* format, ...) {
 }
 
 void LogBattleStart() {
-  LogBattleLine("battle attacker=%d defender=%d kind=%d auto=%d side=%d surprise=%d",
+  LogBattleLine("battle attacker=%d defender=%d kind=%d auto=%d side=%d surprise=%d quest=%d",
                 BattleState.AttackerDivision, BattleState.DefenderDivision, BattleState.Kind,
-                BattleState.Auto, BattleState.PlayerSide, BattleState.Surprise);
+                BattleState.Auto, BattleState.PlayerSide, BattleState.Surprise,
+                ScenarioState.QuestMode);
 }
 
 namespace {
@@ -69,11 +71,12 @@ void LogBattleUnits() {
         "down=%d "
         "str=%d vit=%d dex=%d agi=%d mag=%d com=%d karma=%d nature=%d load=%d arm=%d/%d/%d "
         "weapon=%d at=%d "
-        "wmag=%d wskill=%d wex=%d skills=%s",
+        "wmag=%d wskill=%d wex=%d skills=%s kind=%d",
         i, u.Character, u.Division, u.MemberSlot, u.Row, s.Level, s.Hp, s.MaxHp, s.Ap, s.MaxAp,
         s.Exp, s.Life, p.OperationMode, u.Down, s.Str, s.Vit, s.Dex, s.Agi, s.Mag, s.Com, p.Karma,
         p.Nature, ComputeEquipmentLoad(c), SumArmour(c, 0), SumArmour(c, 1), SumArmour(c, 2),
-        weapon.ItemId, weapon.At, weapon.Mag, weapon.Skill, weapon.ExKind, SkillList(c).c_str());
+        weapon.ItemId, weapon.At, weapon.Mag, weapon.Skill, weapon.ExKind, SkillList(c).c_str(),
+        p.Kind);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "battle/art_rules.h"
+#include "battle/battle_log.h"
 #include "battle/battle_records.h"
 #include "battle/battle_rules.h"
 #include "frame/draw.h"
@@ -209,7 +210,10 @@ void GrantActionGrowth(int actor, int target, int art) {
       item.GrowthPoints += points;
     }
   }
-  if (t != 0) GrantExperience(CharOf(actor), t, n, 0);
+  if (t != 0) {
+    LogBattleLine("gro %d target=%d art=%d n=%d", actor, target, art, n);
+    GrantExperience(CharOf(actor), t, n, 0);
+  }
   GrantGrowthPoints(actor, target, art, n);
   GrantSkillPoints(actor, target, art, n);
 }
@@ -391,7 +395,88 @@ void CopyItemName(ItemName* dst, const char* a, const char* b) {
   dst->Text[len] = 0;
 }
 
+// Items 224 and 227 dropped by the character: a rolled art, a title named
+// after its class.
+void PrepareLootItem(int character, ItemName* name, ItemRecord* record) {
+  if (record->ItemId == kArtScrollItem) record->Art = 181 + RollRandom(499) / 100;
+  if (record->ItemId != kTitleItem) return;
+  int cls = CharacterStates[character].Class;
+  const char* source = IsClassId(cls) ? ClassNames[cls].Text : "";
+  if (cls >= 100 && IsClassId(cls))
+    source =
+        SkillNames[IsSkillId(ClassDefinitions[cls].Skills[0]) ? ClassDefinitions[cls].Skills[0] : 0]
+            .Text;
+  CopyItemName(name, source, "の称号");
+  record->GrowthCount = cls;
+}
+
+// The dungeon of the base on the division's cell, or 0.
+int ExploredDungeon(int division) {
+  int cell = Divisions[division].Cell;
+  if (!IsMapCell(cell)) return 0;
+  int base = MapCells[cell].Base;
+  return IsBaseId(base) ? Bases[base].DungeonId : 0;
+}
+
 }  // namespace
+
+int (*GetAreaTreasureLevelHook)(int dungeon) = nullptr;
+void (*AddRandomItemBonusHook)(ItemRecord* item) = nullptr;
+void (*AddRandomItemArtHook)(ItemRecord* item, int tier) = nullptr;
+
+void AddHardModeBonuses(int division, ItemName* name, ItemRecord* record) {
+  if (name == nullptr || record == nullptr || !IsItemId(record->ItemId)) return;
+  int object = FindFreeDungeonObject();
+  int slot = FindFreeChestItemSlot();
+  if (object < 0 || slot < 0) return;
+  ItemRecord& scratch = ChestItems[slot];
+  std::memcpy(&scratch, record, kItemRecordCopiedBytes);
+  int level = 3;
+  if (IsDivisionId(division) && Divisions[division].Status == 3 && GetAreaTreasureLevelHook)
+    level = GetAreaTreasureLevelHook(ExploredDungeon(division));
+  int count = 2;
+  if (level == 8) count += 2;
+  if (level == 9) count += 3;
+  if (level >= 10) count += 4;
+  if (RollRandom(512) > 256) count++;
+  if (RollRandom(1024) < 256) count++;
+  for (int i = 0; i < count; i++) {
+    if (AddRandomItemBonusHook) AddRandomItemBonusHook(&scratch);
+  }
+  if (RollRandom(1000) >= 950 && AddRandomItemSkillHook) AddRandomItemSkillHook(&scratch, level, 0);
+  if (RollRandom(1000) >= 950 && AddRandomItemArtHook) AddRandomItemArtHook(&scratch, level);
+  std::memcpy(record, &scratch, kItemRecordCopiedBytes);
+  ItemRecord plain = ItemTemplates[record->ItemId];
+  plain.ItemId = record->ItemId;
+  if (std::memcmp(record, &plain, kItemRecordCopiedBytes) != 0) {
+    char base[sizeof name->Text];
+    std::memcpy(base, name->Text, sizeof base);
+    CopyItemName(name, base, "＋");
+  }
+  std::memset(&scratch, 0, kItemRecordCopiedBytes);
+  std::memset(&DungeonObjects[object], 0, kDungeonObjectClearedWords * 4);
+}
+
+void GrantExclusiveItem(int division, int character) {
+  if (ScenarioState.HardMode != 1 || !IsCharacterId(character) || !IsPlayersDivision(division))
+    return;
+  const CharacterProfile& p = CharacterProfiles[character];
+  // Personal id 0 binds nothing: items without an owner stay.
+  if ((p.Kind != 0 && p.Kind != 1) || p.PersonalId <= 0) return;
+  for (int s = 0; s < kStorehouseUsedSlots; s++) {
+    ItemRecord& held = Storehouses[kMonsterCountry].Slots[s];
+    if (!IsItemId(held.ItemId) || held.ExclusiveOwner != p.PersonalId) continue;
+    ItemName name = StorehouseItemNames[kMonsterCountry].Names[s];
+    ItemRecord record = held;
+    record.ExclusiveOwner = 0;
+    PrepareLootItem(character, &name, &record);
+    if (StoreItem(division, kStoreDivision, &name, &record) == kStoreFull) return;
+    LogBattleLine("loot %d char=%d item=%d", division, character, record.ItemId);
+    ShowItemAcquired(name.Text, &record);
+    ClearItem(&StorehouseItemNames[kMonsterCountry].Names[s], &held);
+    return;
+  }
+}
 
 int RollLootDrop(int division, int character, int entry) {
   if (!IsDivisionId(division) || !IsCharacterId(character) || entry < 0 || entry > 1) return 0;
@@ -406,29 +491,22 @@ int RollLootDrop(int division, int character, int entry) {
   int country = Divisions[division].Country;
   ItemName name = ItemNames[item];
   ItemRecord record = ItemTemplates[item];
+  record.ItemId = item;
   if (material) {
     if (IsCountryId(country)) {
       int32_t& stock = MaterialStocks[country].Amounts[item - kFirstMaterialItem + 1];
       stock = std::min(999, stock + 1);
     }
   } else {
-    if (item == kArtScrollItem) record.Art = 181 + RollRandom(499) / 100;
-    if (item == kTitleItem) {
-      int cls = CharacterStates[character].Class;
-      const char* source = IsClassId(cls) ? ClassNames[cls].Text : "";
-      if (cls >= 100 && IsClassId(cls))
-        source =
-            SkillNames[IsSkillId(ClassDefinitions[cls].Skills[0]) ? ClassDefinitions[cls].Skills[0]
-                                                                  : 0]
-                .Text;
-      CopyItemName(&name, source, "の称号");
-      record.GrowthCount = cls;
-    }
-    // TODO(stub): the hard-mode bonuses come with the treasure services' hook.
+    PrepareLootItem(character, &name, &record);
+    int type = ItemDefinitionOf(item).Type;
+    if (ScenarioState.HardMode == 1 && type >= 1 && type <= 12)
+      AddHardModeBonuses(division, &name, &record);
     if (StoreItem(division, kStoreDivision, &name, &record) == kStoreFull) return 0;
   }
   words[0] = 0;
   words[1] = 0;
+  LogBattleLine("loot %d char=%d item=%d", division, character, item);
   if (IsPlayersDivision(division)) {
     if (material) {
       PlaySoundEffect(31, 0, Settings.SoundOff);
@@ -464,6 +542,7 @@ void TakeLoserGoldAndItems(int winner, int loser) {
     JoinTextLong(text, text, "を入手した！");
     ShowNotice(text);  // TODO(stub): the battle message box comes with the battle screens.
   }
+  LogBattleLine("gold %d from=%d amount=%d", winner, loser, amount);
   if (ScenarioState.QuestMode) {
     Countries[1].Fund += amount;
   } else {
@@ -475,6 +554,7 @@ void TakeLoserGoldAndItems(int winner, int loser) {
     ItemName& name = DivisionItemNameSets[loser].Names[s];
     if (item.ItemId == 0) continue;
     if (StoreItem(winner, kStoreDivision, &name, &item) == kStoreFull) break;
+    LogBattleLine("loot %d from=%d item=%d", winner, loser, item.ItemId);
     if (IsPlayersDivision(winner)) ShowItemAcquired(name.Text, &item);
     ClearItem(&name, &item);
   }
@@ -497,7 +577,7 @@ void DistributeLoot() {
     int winner = BattleUnits[side == 1 ? 1 : kFirstDefenderUnit].Division;
     int dropped = CharacterStates[c].MonsterValues[0] > 0 && RollLootDrop(winner, c, 0);
     if (!dropped) dropped = RollLootDrop(winner, c, 1);
-    // TODO(stub): the hard-mode exclusive item comes with the treasure services' hook.
+    if (!dropped && ScenarioState.HardMode == 1) GrantExclusiveItem(winner, c);
   }
   TakeLoserGoldAndItems(BattleUnits[1].Division, BattleUnits[kFirstDefenderUnit].Division);
 }

@@ -78,3 +78,14 @@ void DistributeLoot();
 // Entry 0 or 1 of the character's loot; 1 when something dropped.
 int RollLootDrop(int division, int character, int entry);
 void TakeLoserGoldAndItems(int winner, int loser);
+// Set by the title at start-up: the treasure level of a dungeon, one random
+// bonus on an item, a random art of the tier on an item.
+extern int (*GetAreaTreasureLevelHook)(int dungeon);
+extern void (*AddRandomItemBonusHook)(ItemRecord* item);
+extern void (*AddRandomItemArtHook)(ItemRecord* item, int tier);
+// Hard mode: random bonuses on a looted item of the division ("＋" joins the
+// name when the item no longer matches its template).
+void AddHardModeBonuses(int division, ItemName* name, ItemRecord* record);
+// Hard mode: the monster side's stored item bound to the defeated unique
+// character goes to the player's division.
+void GrantExclusiveItem(int division, int character);

@@ -69,6 +69,9 @@ void RegisterGameScenes() {
   RegisterSceneBackground(kBackgroundQuestTown, DrawQuestTownBackground);
   RegisterDungeonPlace(CurrentDungeonPlace);
   AddRandomItemSkillHook = AddRandomItemSkill;
+  GetAreaTreasureLevelHook = GetAreaTreasureLevel;
+  AddRandomItemBonusHook = AddRandomItemBonus;
+  AddRandomItemArtHook = AddRandomItemArt;
 }
 
 void InstallGame() {

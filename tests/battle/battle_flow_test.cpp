@@ -421,3 +421,42 @@ TEST_F(BattleFlowTest, HomePositionAssignsAMissingPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+class VictoryExperienceTest : public BattleTest {};
+
+// Field battle, same level, a unique loser leader: 22 x 155 / 100 = 34, a
+// victory gives 34 x 350 / 100 = 119.
+constexpr int kFieldVictoryExp = 119;
+
+TEST_F(VictoryExperienceTest, MembersInSlotsZeroToFourGainDownOrNot) {
+  struct Case {
+    int slot, down, level, exp;
+  } cases[] = {
+      {0, 0, 1, kFieldVictoryExp},
+      {1, 0, 1, kFieldVictoryExp},
+      {3, 1, 1, kFieldVictoryExp},
+      {4, 0, 1, kFieldVictoryExp},
+      {5, 0, 1, 0},   // the temporary member of slot 5
+      {2, 0, 20, 0},  // level 20 gains no more
+  };
+  for (int id = 2; id <= 6; id++) AddCharacter(id, kPlayer, 100, 10);
+  AddDivision(1, kPlayer, {1, 2, 3, 4, 5, 6}, 2000);
+  AddDivision(2, kRival, {9}, 2001);
+  for (const Case& c : cases) {
+    int m = Divisions[1].Members[c.slot];
+    CharacterStates[m].Level = c.level;
+    if (c.down) CharacterStates[m].Hp = 0;
+  }
+  BattleState.Kind = 0;
+  AwardVictory(1, 2);
+  for (const Case& c : cases) {
+    int m = Divisions[1].Members[c.slot];
+    EXPECT_EQ(CharacterStates[m].Exp, c.exp) << "slot " << c.slot;
+    EXPECT_EQ(CharacterProfiles[m].Wins, 1) << "every slot counts the win, slot " << c.slot;
+  }
+  EXPECT_EQ(CharacterStates[9].Exp, 0) << "the loser gains nothing";
+}
+
+}  // namespace

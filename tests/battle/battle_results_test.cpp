@@ -1,5 +1,8 @@
 // Experience, growth and skill points, and what they turn into after a
 // battle.
+#include <algorithm>
+#include <string>
+
 #include "battle/battle_rules.h"
 #include "model/storehouse.h"
 #include "platform/platform.h"
@@ -333,6 +336,216 @@ TEST_F(BattleResultsTest, ItemSkillsGrowRarelyAgainstStrongLeaders) {
     EXPECT_LE(grown, c.high);
   }
   AddRandomItemSkillHook = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Fake treasure services: they count their calls and remember what they were
+// asked.
+struct TreasureCalls {
+  int bonuses, skills, arts, tier, dungeon, level;
+} calls;
+int FakeAreaLevel(int dungeon) {
+  calls.dungeon = dungeon;
+  return calls.level;
+}
+void CountBonus(ItemRecord* item) {
+  calls.bonuses++;
+  item->At++;
+}
+void LeaveAsIs(ItemRecord* item) {
+  (void)item;
+  calls.bonuses++;
+}
+void CountSkill(ItemRecord* item, int tier, int character) {
+  (void)item;
+  (void)character;
+  calls.skills++;
+  calls.tier = tier;
+}
+void CountArt(ItemRecord* item, int tier) {
+  (void)item;
+  calls.arts++;
+  calls.tier = tier;
+}
+
+class HardModeTest : public LootTest {
+ protected:
+  void SetUp() override {
+    LootTest::SetUp();
+    ScenarioState.HardMode = 1;
+    calls = {};
+    GetAreaTreasureLevelHook = FakeAreaLevel;
+    AddRandomItemBonusHook = CountBonus;
+    AddRandomItemSkillHook = CountSkill;
+    AddRandomItemArtHook = CountArt;
+    ItemTemplates[kShield].GrowthCount = 20;
+  }
+  void TearDown() override {
+    GetAreaTreasureLevelHook = nullptr;
+    AddRandomItemBonusHook = nullptr;
+    AddRandomItemSkillHook = nullptr;
+    AddRandomItemArtHook = nullptr;
+    ScenarioState.HardMode = 0;
+    LootTest::TearDown();
+  }
+};
+
+TEST_F(HardModeTest, BonusCountFollowsTheTreasureLevel) {
+  // A base with dungeon 4 on the cell of division 1 while it explores.
+  Bases[40].Cell = 2000;
+  Bases[40].DungeonId = 4;
+  MapCells[2000].Base = 40;
+  struct Case {
+    int status, level, low, high, tier;
+  } cases[] = {
+      {2, 9, 2, 4, 3},  // on the map: level 3 whatever the dungeons say
+      {3, 7, 2, 4, 7}, {3, 8, 4, 6, 8}, {3, 9, 5, 7, 9}, {3, 10, 6, 8, 10}, {3, 12, 6, 8, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.status << " " << c.level);
+    Divisions[1].Status = c.status;
+    int low = 99, high = 0, skills = 0, arts = 0;
+    for (uint32_t seed = 1; seed <= 400; seed++) {
+      FixRandomSeeds(seed);
+      calls = {};
+      calls.level = c.level;
+      ItemName name = ItemNames[kShield];
+      ItemRecord record = ItemTemplates[kShield];
+      AddHardModeBonuses(1, &name, &record);
+      low = std::min(low, calls.bonuses);
+      high = std::max(high, calls.bonuses);
+      EXPECT_EQ(record.At, ItemTemplates[kShield].At + calls.bonuses);
+      if (calls.skills + calls.arts > 0) {
+        EXPECT_EQ(calls.tier, c.tier);
+      }
+      if (c.status == 3) {
+        EXPECT_EQ(calls.dungeon, 4);
+      }
+      skills += calls.skills;
+      arts += calls.arts;
+    }
+    EXPECT_EQ(low, c.low);
+    EXPECT_EQ(high, c.high);
+    // One chance in twenty each.
+    EXPECT_GE(skills, 5);
+    EXPECT_LE(skills, 45);
+    EXPECT_GE(arts, 5);
+    EXPECT_LE(arts, 45);
+  }
+  EXPECT_EQ(ChestItems[0].ItemId, 0) << "the scratch chest item is cleared";
+}
+
+TEST_F(HardModeTest, PlusJoinsTheNameOnlyWhenTheItemChanged) {
+  // Fifteen two-byte characters fill 30 of the 31 bytes: "＋" no longer fits.
+  std::string full;
+  for (int i = 0; i < 15; i++) full += "品";
+  struct Case {
+    void (*bonus)(ItemRecord*);
+    std::string name, expected;
+    int freeChest;
+  } cases[] = {
+      {CountBonus, "品", "品＋", 1},
+      {LeaveAsIs, "品", "品", 1},
+      {CountBonus, full, full, 1},
+      {CountBonus, "品", "品", 0},  // no free chest item as scratch: nothing happens
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + " " + c.expected);
+    AddRandomItemBonusHook = c.bonus;
+    for (int s = 0; s < kChestItemRows - 2; s++) ChestItems[s].ItemId = c.freeChest ? 0 : kAxe;
+    ItemName name{};
+    std::memcpy(name.Text, c.name.c_str(), c.name.size());
+    ItemRecord record = ItemTemplates[kShield];
+    FixRandomSeeds(1);
+    calls = {};
+    AddHardModeBonuses(1, &name, &record);
+    EXPECT_EQ(std::string(name.Text), c.expected);
+    EXPECT_EQ(record.At != ItemTemplates[kShield].At, c.bonus == CountBonus && c.freeChest == 1);
+  }
+  for (int s = 0; s < kChestItemRows - 2; s++) ChestItems[s].ItemId = 0;
+}
+
+TEST_F(HardModeTest, LootedEquipmentGetsBonuses) {
+  struct Case {
+    int item, hard, bonused;
+  } cases[] = {{kShield, 1, 1}, {kShield, 0, 0}, {kPotion, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.item << " " << c.hard);
+    ScenarioState.HardMode = c.hard;
+    EmptyDivisionItems(1);
+    CharacterStates[9].MonsterValues[0] = c.item;
+    CharacterStates[9].MonsterValues[1] = 1000;
+    calls = {};
+    EXPECT_EQ(RollLootDrop(1, 9, 0), 1);
+    EXPECT_EQ(calls.bonuses > 0, c.bonused == 1);
+    EXPECT_EQ(std::string(DivisionItemNameSets[1].Names[0].Text), c.bonused ? "品＋" : "品");
+  }
+  EXPECT_WORLD_VALID();
+}
+
+TEST_F(HardModeTest, ExclusiveItemOfADefeatedUnique) {
+  struct Case {
+    int hard, kind, owner, playerWins, fullDivision, granted;
+  } cases[] = {
+      {1, 0, 9, 1, 0, 1},                      // the unique's own item
+      {1, 1, 9, 1, 0, 1}, {0, 0, 9, 1, 0, 0},  // not in normal mode
+      {1, 3, 9, 1, 0, 0},                      // a common character has none
+      {1, 0, 8, 1, 0, 0},                      // bound to someone else
+      {1, 0, 9, 0, 0, 0},                      // the winner is not the player's
+      {1, 0, 9, 1, 1, 0},                      // a full division leaves it in the storehouse
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hard << " " << c.kind << " " << c.owner << " "
+                                    << c.playerWins << " " << c.fullDivision);
+    ScenarioState.HardMode = c.hard;
+    CharacterProfiles[9].Kind = c.kind;
+    Divisions[1].Country = c.playerWins ? kPlayer : kRival;
+    EmptyDivisionItems(1);
+    if (c.fullDivision) {
+      for (int s = 0; s < kDivisionItemSlots; s++) {
+        DivisionItemSets[1].Slots[s] = ItemTemplates[kPotion];
+        DivisionItemNameSets[1].Names[s] = ItemNames[kPotion];
+      }
+    }
+    ItemRecord& held = Storehouses[kMonsterCountry].Slots[3];
+    held = ItemTemplates[kAxe];
+    held.ExclusiveOwner = c.owner;
+    StorehouseItemNames[kMonsterCountry].Names[3] = ItemNames[kAxe];
+    GrantExclusiveItem(1, 9);
+    EXPECT_EQ(DivisionItemSets[1].Slots[0].ItemId == kAxe, c.granted == 1);
+    EXPECT_EQ(DivisionItemSets[1].Slots[0].ExclusiveOwner, 0);
+    EXPECT_EQ(held.ItemId, c.granted ? 0 : kAxe);
+  }
+  Divisions[1].Country = kPlayer;
+  CharacterProfiles[9].Kind = 0;
+  ClearItem(&StorehouseItemNames[kMonsterCountry].Names[3], &Storehouses[kMonsterCountry].Slots[3]);
+  EXPECT_WORLD_VALID();
+}
+
+TEST_F(HardModeTest, ExclusiveItemOnlyWhenNoLootDropped) {
+  struct Case {
+    int chance, exclusive;
+  } cases[] = {{0, 1}, {1000, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chance);
+    EmptyDivisionItems(1);
+    Storehouses[kMonsterCountry].Slots[0] = ItemTemplates[kAxe];
+    Storehouses[kMonsterCountry].Slots[0].ExclusiveOwner = 9;
+    StorehouseItemNames[kMonsterCountry].Names[0] = ItemNames[kAxe];
+    CharacterStates[9].MonsterValues[0] = kShield;
+    CharacterStates[9].MonsterValues[1] = c.chance;
+    CharacterStates[9].Hp = 0;
+    BattleUnits[7].Down = 1;
+    BattleState.Result = 1;
+    BattleState.PlayerSide = 0;
+    DistributeLoot();
+    EXPECT_EQ(DivisionItemSets[1].Slots[0].ItemId, c.exclusive ? kAxe : kShield);
+    EXPECT_EQ(Storehouses[kMonsterCountry].Slots[0].ItemId, c.exclusive ? 0 : kAxe);
+  }
+  ClearItem(&StorehouseItemNames[kMonsterCountry].Names[0], &Storehouses[kMonsterCountry].Slots[0]);
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ TEST_F(BattleStartTest, LoggingChangesNothing) {
   }
   EXPECT_EQ(digests[0], digests[1]);
   ASSERT_GT(g_lines.size(), 8u);
-  EXPECT_EQ(g_lines[0], "battle attacker=1 defender=2 kind=0 auto=1 side=0 surprise=0");
+  EXPECT_EQ(g_lines[0], "battle attacker=1 defender=2 kind=0 auto=1 side=0 surprise=0 quest=0");
   EXPECT_EQ(
       g_lines[1].rfind(
           "unit 1 char=1 div=1 slot=0 row=0 lv=1 hp=100/100 ap=20/20 exp=0 life=2 mode=1 down=0",

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "battle/battle_flow.h"
+#include "battle/battle_log.h"
 #include "battle/battle_records.h"
 #include "frame/main_loop.h"
 #include "frame/scenario_state.h"
@@ -38,24 +40,31 @@ int OpenPlain(int cell) {
   return c.Terrain == 1 && c.Base == 0 && c.Division == 0 && c.Water == 0;
 }
 
-void FightOnce(int index) {
+// Scenario 1 loaded for the player country, divisions 1 (country 1) and 2
+// (country 9) on two neighbouring plain cells; 0 when they cannot be placed.
+int PlaceScenarioOneDivisions(int playerCountry) {
   LoadMapFiles(1);
   LoadScenarioFiles(1);
   RelocateAllCharacters();
   RecalculateAllCharacters(1);
-  ScenarioState.PlayerCountry = 1;
+  ScenarioState.PlayerCountry = playerCountry;
   ScenarioState.ScenarioNumber = 1;
   ScenarioState.TurnPhase = 1;
   RecountCountryResources(0);
-  BattleRun& run = Runs[index];
   int cell = 0;
   for (int c = 20 * kMapColumns + 20; c < 70 * kMapColumns && cell == 0; c++) {
     if (c % kMapColumns > 20 && c % kMapColumns < 100 && OpenPlain(c) && OpenPlain(c + 1)) cell = c;
   }
-  if (cell == 0 || Divisions[1].Country != 1 || Divisions[2].Country != 9) return;
+  if (cell == 0 || Divisions[1].Country != 1 || Divisions[2].Country != 9) return 0;
   PlaceDivisionOnField(1, cell);
   PlaceDivisionOnField(2, cell + 1);
   RecountCountryResources(0);
+  return 1;
+}
+
+void FightOnce(int index) {
+  BattleRun& run = Runs[index];
+  if (!PlaceScenarioOneDivisions(1)) return;
   for (int d : {1, 2}) {
     for (int m : Divisions[d].Members) run.members[d - 1] += m > 0;
   }
@@ -107,6 +116,74 @@ TEST_F(ScenarioBattleTest, DivisionsOfScenarioOneFightToAResult) {
     }
     EXPECT_EQ(run.invariants, "");
   }
+  EXPECT_WORLD_VALID();
+}
+
+}  // namespace
+
+namespace {
+
+// Country 9 as the player: its division 2 attacks division 1 of country 1,
+// which carries gold and items; the log lines of the battle are kept.
+struct LootRun {
+  int result = -1;
+  int gold[2] = {}, goldAfter[2] = {};
+  int items[2] = {}, itemsAfter[2] = {};
+  std::vector<std::string> lines;
+  std::string invariants;
+} Loot;
+
+int CountDivisionItems(int d) {
+  int n = 0;
+  for (const ItemRecord& item : DivisionItemSets[d].Slots) n += item.ItemId > 0;
+  return n;
+}
+
+void LootScene() {
+  if (PlaceScenarioOneDivisions(9)) {
+    for (int d : {1, 2}) {
+      Loot.gold[d - 1] = Divisions[d].Gold;
+      Loot.items[d - 1] = CountDivisionItems(d);
+    }
+    CurrentCountry = 9;
+    BattleLogSink = [](const char* line) { Loot.lines.push_back(line); };
+    Loot.result = RunBattle(2, 1, 0, 1, 0, 1);
+    BattleLogSink = nullptr;
+    for (int d : {1, 2}) {
+      Loot.goldAfter[d - 1] = Divisions[d].Gold;
+      Loot.itemsAfter[d - 1] = CountDivisionItems(d);
+    }
+    Loot.invariants = CheckWorldInvariants();
+  }
+  QuitFlag = 1;
+  SceneId = 0;
+}
+
+TEST_F(ScenarioBattleTest, PlayersWinTakesTheLosersGoldAndItems) {
+  std::string folder = GeneratedGameFolder();
+  ASSERT_FALSE(folder.empty()) << "the data generator did not run";
+  SetGameFolder(folder.c_str());
+  Loot = LootRun();
+  NoticeHook = [](const char*) {};
+  SceneHandlers[7] = LootScene;
+  SetHeadlessKeepOpen(1);
+  EXPECT_EQ(RunProgram(), 0);
+  NoticeHook = nullptr;
+  ASSERT_EQ(Loot.result, 1) << "country 9's six fighters beat division 1";
+  ASSERT_GT(Loot.gold[0], 0) << "division 1 starts with gold";
+  ASSERT_GT(Loot.items[0], 0) << "division 1 starts with items";
+  EXPECT_EQ(Loot.goldAfter[0], 0);
+  EXPECT_EQ(Loot.goldAfter[1], Loot.gold[1] + Loot.gold[0]);
+  EXPECT_EQ(Loot.itemsAfter[0], 0);
+  EXPECT_EQ(Loot.itemsAfter[1], Loot.items[1] + Loot.items[0]);
+  int goldLines = 0, itemLines = 0;
+  for (const std::string& l : Loot.lines) {
+    goldLines += l == "gold 2 from=1 amount=" + std::to_string(Loot.gold[0]);
+    itemLines += l.rfind("loot 2 from=1 item=", 0) == 0;
+  }
+  EXPECT_EQ(goldLines, 1);
+  EXPECT_EQ(itemLines, Loot.items[0]);
+  EXPECT_EQ(Loot.invariants, "");
   EXPECT_WORLD_VALID();
 }
 

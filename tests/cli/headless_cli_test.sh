@@ -83,7 +83,7 @@ out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script k.txt 
   --battle-log k1.log); code=$?
 check "attack test screen fights a battle" '[ $code -eq 0 ] && [ "$(png_size "$work/k1.png")" = "800 600" ]'
 check "battle log starts with the battle" \
-  '[ "$(head -1 "$work/k1.log")" = "battle attacker=1 defender=2 kind=0 auto=1 side=0 surprise=0" ]'
+  '[ "$(head -1 "$work/k1.log")" = "battle attacker=1 defender=2 kind=0 auto=1 side=0 surprise=0 quest=0" ]'
 check "battle log has units, rounds, actions and the end" \
   'grep -q "^unit 7 char=" "$work/k1.log" && grep -q "^round 1$" "$work/k1.log" && \
    grep -Eq "^act [0-9]+ cmd=[0-2] art=[0-9]+ target=[0-9]+ extra=0 counter=0$" "$work/k1.log" && grep -Eq "^end result=[123] round=[0-9]+ digest=[0-9a-f]{16}$" "$work/k1.log"'
@@ -95,6 +95,15 @@ src=$(cd "$(dirname "$0")/../.." && pwd)
 replay=$(awk -v arts="$src/content/arts.tsv" -f "$src/tests/cli/battle_hp_check.awk" "$work/k1.log")
 check "hit lines account for every Hp change ($replay)" \
   '[[ "$replay" =~ ^hits=[1-9][0-9]*\ checked=[1-9][0-9]*\ bad=0$ ]]'
+expcheck=$(awk -f "$src/tests/cli/battle_exp_check.awk" "$work/k1.log" 2>&1)
+check "fin experience is the start plus the gro lines and the victory ($expcheck)" \
+  '[[ "$expcheck" =~ ^fins=[1-9][0-9]*\ checked=[1-9][0-9]*\ gained=[1-9][0-9]*\ bad=0$ ]]'
+check "the attack run reaches counters, follow-ups, second weapons and joint attacks" \
+  'grep -Eq "^act [0-9]+ cmd=0 art=[0-9]+ target=[0-9]+ extra=0 counter=1$" "$work/k1.log" && \
+   awk '"'"'/^act / && / extra=1 / && !/ art=21[345] / { f = 1 } END { exit !f }'"'"' "$work/k1.log" && \
+   grep -Eq "^act [0-9]+ cmd=0 art=213 target=[0-9]+ extra=1 counter=0$" "$work/k1.log" && \
+   grep -Eq "^act [0-9]+ cmd=0 art=21[45] target=[0-9]+ extra=1 counter=0$" "$work/k1.log" && \
+   grep -Eq "^act [0-9]+ cmd=0 art=[0-9]+ target=[0-9]+ extra=3 counter=0$" "$work/k1.log"'
 check "hit lines follow the act lines" \
   'grep -Eq "^hit [0-9]+ slot=[0-9]+ state=-?[01] amount=[0-9]+ crit=[01] guard=[01] c1=[0-9]+:[0-9]+ c2=[0-9]+:[0-9]+$" "$work/k1.log"'
 (cd "$work" && "$build/tools/tarnveil-headless" --game game --script k.txt --test-screen attack \

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_rules.h"
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/dungeon_tables.h"
 #include "frame/frame_loop.h"
@@ -21,6 +22,7 @@
 #include "platform/platform.h"
 #include "tests/support/world_fixture.h"
 #include "tests/support/world_invariants.h"
+#include "title/game_scenes.h"
 
 namespace {
 
@@ -599,6 +601,39 @@ TEST_F(DungeonFilesTest, AMissingMapIsNoticedAndTheLoadedRoomsStay) {
   EXPECT_EQ(notices_[0], "指定されたデータがありません");
   EXPECT_EQ(ChestsOn(4, 9), 1);
   EXPECT_EQ(DungeonCells[9][77].WallCode, 11);
+}
+
+}  // namespace
+
+namespace {
+
+// The battle reaches the treasure services through the hooks the title
+// registers: hard-mode loot gets real random bonuses, and "＋" exactly when
+// the item left its template.
+TEST_F(TreasureTest, HardModeLootUsesTheRegisteredServices) {
+  RegisterGameScenes();
+  EXPECT_EQ(GetAreaTreasureLevelHook, &GetAreaTreasureLevel);
+  EXPECT_EQ(AddRandomItemBonusHook, &AddRandomItemBonus);
+  EXPECT_EQ(AddRandomItemSkillHook, &AddRandomItemSkill);
+  EXPECT_EQ(AddRandomItemArtHook, &AddRandomItemArt);
+  ScenarioState.HardMode = 1;
+  DefineItem(30, 1, 2);
+  Divisions[1].Status = 2;
+  int changed = 0;
+  for (uint32_t seed = 1; seed <= 200; seed++) {
+    FixRandomSeeds(seed);
+    ItemName name{};
+    std::strcpy(name.Text, "剣");
+    ItemRecord record = ItemTemplates[30];
+    AddHardModeBonuses(1, &name, &record);
+    bool differs = std::memcmp(&record, &ItemTemplates[30], kItemRecordCopiedBytes) != 0;
+    changed += differs;
+    EXPECT_EQ(std::string(name.Text), differs ? "剣＋" : "剣") << seed;
+    EXPECT_EQ(record.ItemId, 30);
+  }
+  EXPECT_GT(changed, 100);
+  EXPECT_EQ(ChestItems[0].ItemId, 0) << "the scratch chest item is cleared";
+  EXPECT_WORLD_VALID();
 }
 
 }  // namespace

@@ -553,6 +553,14 @@ TEST(MasterContent, BadRowFailsNamingFileAndLine) {
       {"common_extras.tsv", "2\t\t\t250", "common_extras.tsv:"},
       {"common_extras.tsv", "298\t1\t\t", "not a common type"},
       {"common_extras.tsv", "2\t299\t\t", "not a common type"},
+      {"art_battle.tsv", "1\t\t\t\t\t\t", "two rows"},
+      {"art_battle.tsv", "300\t\t\t\t\t\t", "not in arts.tsv"},
+      {"art_battle.tsv", "10\t11\t\t\t\t\t", "column followup"},
+      {"art_battle.tsv", "10\t\t\t\t300\t\t", "column growth"},
+      {"art_battle.tsv", "10\t\t\t\t1,2,3\t\t", "column growth"},
+      {"art_battle.tsv", "10\t\t\t\t\t56\t", "column train"},
+      {"art_battle.tsv", "10\t\t1\t\t\t\t", "column extra"},
+      {"art_battle.tsv", "10\t\t\t\t\t\t3", "column bonus"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);

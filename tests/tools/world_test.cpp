@@ -415,3 +415,114 @@ TEST(ScenarioCharacters, ScenarioOneOffersFreeUniquesAStockToModifyAndMoreUpgrad
 }
 
 }  // namespace
+
+namespace {
+
+int Holds(const ScenarioSet& set, int id, int skill) {
+  for (int s : set.Profiles[id].EquippedSkills) {
+    if (s == skill) return 1;
+  }
+  return 0;
+}
+
+// The attack run (division 1 against division 2 of scenario 1) meets every
+// rule after an action and ends with loot to take.
+TEST(ScenarioBattleContent, AttackRunFightersHoldTheAfterActionSkills) {
+  ScenarioSet set = BuildScenarioSet(BuildWorldMap(), 1);
+  MasterSet master = BuildMasterSet();
+  StockDivisionStores(&set, master);
+  auto weaponTypes = [&](int id) {
+    std::vector<std::pair<int, int>> out;  // type, hands
+    for (int k = 0; k < 4; k++) {
+      int item = set.EquipmentSets[id].Slots[k].ItemId;
+      int type = master.ItemDefinitions[item].Type;
+      if (item > 0 && type >= 1 && type <= 9)
+        out.push_back({type, master.ItemDefinitions[item].Hands});
+    }
+    return out;
+  };
+  for (int skill : {24, 25, 68, 73, 147, 148}) {
+    SCOPED_TRACE(skill);
+    int holders = 0;
+    for (int d : {1, 2}) {
+      for (int m : set.Divisions[d].Members) {
+        if (m == 0 || !Holds(set, m, skill)) continue;
+        holders++;
+        std::vector<std::pair<int, int>> w = weaponTypes(m);
+        if (skill == 147) {
+          int oneHandedMelee = 0;
+          for (auto [type, hands] : w) oneHandedMelee += type != 5 && type != 6 && hands == 1;
+          EXPECT_GE(oneHandedMelee, 2) << "character " << m;
+        }
+        if (skill == 148) {
+          int bows = 0;
+          for (auto [type, hands] : w) bows += type == 5;
+          EXPECT_GE(bows, 2) << "character " << m;
+        }
+      }
+    }
+    EXPECT_GE(holders, 1);
+  }
+  // The weapons' basic arts lead on to follow-ups and second strikes.
+  for (int art : {1, 3, 4, 5}) {
+    const ArtDefinition& a = master.ArtDefinitions[art];
+    EXPECT_EQ(a.ExtraStrikes, 1) << art;
+    EXPECT_EQ(master.ArtDefinitions[a.FollowUpArt].Kind, 1) << art;
+  }
+  EXPECT_GT(set.Divisions[2].Gold, 0);
+  EXPECT_GT(set.DivisionItems[2].Slots[0].ItemId, 0);
+}
+
+TEST(ScenarioBattleContent, BrokenDivisionStoreNamesTheRow) {
+  std::string dir = (std::filesystem::temp_directory_path() /
+                     ("tarnveil-division-stores-" + std::to_string(getpid())))
+                        .string();
+  std::filesystem::remove_all(dir);
+  std::filesystem::copy(ContentDir(), dir, std::filesystem::copy_options::recursive);
+  const std::string path = dir + "/world/division_stores.tsv";
+  std::string original;
+  {
+    FILE* f = std::fopen(path.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) original.append(buffer, n);
+    std::fclose(f);
+  }
+  int lines = 0;
+  for (char ch : original) lines += ch == '\n';
+  struct Case {
+    const char* row;
+    const char* expect;
+  } cases[] = {
+      {"2\t99\t10\t10", "division 99 is not in divisions.tsv"},
+      {"2\t2\t10\t10", "division 2 has two rows"},
+      {"2\t4\t10\t9998", "item 9998 is not defined"},
+      {"2\t4\t10\t10,10,10,10,10,10,10,10,10,10,10", "at most ten"},
+      {"2\t4\t-5\t10", "column gold"},
+  };
+  MasterSet master = BuildMasterSet();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs((original + c.row + "\n").c_str(), f);
+    std::fclose(f);
+    SetContentDir(dir);
+    std::string error;
+    try {
+      ScenarioSet set = BuildScenarioSet(BuildWorldMap(), 2);
+      StockDivisionStores(&set, master);
+    } catch (const ContentError& e) {
+      error = e.what();
+    }
+    SetContentDir("");
+    EXPECT_NE(error.find("division_stores.tsv:" + std::to_string(lines + 1) + ":"),
+              std::string::npos)
+        << error;
+    EXPECT_NE(error.find(c.expect), std::string::npos) << error;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -561,6 +561,9 @@ std::vector<std::string> Words(const std::string& cell) {
 void CheckWornItems(const MasterSet& s, const ContentRow& r, const ClassDefinition& c, int level,
                     const std::vector<int>& items) {
   int hands = 0, armour = 0, shields = 0;
+  // Skill 47: a two-handed bow or gun takes one hand.
+  std::vector<int> skills = r.Ints("skills");
+  bool rangedOneHanded = std::find(skills.begin(), skills.end(), 47) != skills.end();
   for (int item : items) {
     const ItemDefinition& d = s.ItemDefinitions[item];
     std::string what = "column items: item " + std::to_string(item) + " ";
@@ -568,7 +571,7 @@ void CheckWornItems(const MasterSet& s, const ContentRow& r, const ClassDefiniti
     if (d.Grade > Aptitude(c, d.Type)) r.Fail(what + "is above the class's aptitude");
     if (d.RequiredLevel > level) r.Fail(what + "needs level " + std::to_string(d.RequiredLevel));
     if (d.OneOfAKind) r.Fail(what + "is one of a kind and cannot ship with a character");
-    hands += d.Hands;
+    hands += rangedOneHanded && (d.Type == 5 || d.Type == 6) && d.Hands == 2 ? 1 : d.Hands;
     armour += d.Type == 10;
     shields += d.Type == 11;
   }
@@ -834,6 +837,7 @@ MasterSet BuildMasterSet() {
   BuildSkills(s);
   BuildArts(s);
   BuildClasses(s);
+  BuildArtBattleRules(s);
   BuildTemplates(s);
   BuildRegistry(s);
   BuildPoses(s);

@@ -46,6 +46,10 @@ struct MasterSet {
   std::string Where(const std::string& table, int id) const;
 };
 
+// Follow-ups, second strikes, joint bonuses, growth codes and trained skills
+// of art_battle.tsv onto the arts already built.
+void BuildArtBattleRules(MasterSet& s);
+
 // Reads every content table under ContentDir() and builds the set; throws
 // ContentError naming the content row that breaks a rule.
 MasterSet BuildMasterSet();

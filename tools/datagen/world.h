@@ -61,6 +61,9 @@ struct MasterSet;
 // 83) teaching a skill none of the country's characters has. Throws
 // ContentError when the items or a free skill are missing.
 void StockStarterStorehouse(ScenarioSet* set, const MasterSet& master);
+// Gold and items of the set's divisions from world/division_stores.tsv;
+// throws ContentError naming the row that breaks a rule.
+void StockDivisionStores(ScenarioSet* set, const MasterSet& master);
 
 // The scenario numbers that have a set.
 extern const int kScenarioSetNumbers[5];

@@ -52,6 +52,7 @@ int WriteWorld(const std::string& out) {
     for (int n : kScenarioSetNumbers) {
       ScenarioSet set = BuildScenarioSet(map, n);
       if (n == 1) StockStarterStorehouse(&set, master);
+      StockDivisionStores(&set, master);
       std::vector<std::string> more = CheckScenarioSet(set);
       errors.insert(errors.end(), more.begin(), more.end());
       if (more.empty() && errors.empty() && !WriteAll(out, ScenarioSetFiles(set))) return 1;
