@@ -149,8 +149,7 @@ void BuyComMaterials(int mode) {
   const int first = mode == 0 ? 1 : 10, last = mode == 0 ? 9 : kMarketMaterials;
   const int stockBelow = mode == 0 ? 50 : 30;
   int wanted[kTradeCountWords] = {};
-  for (int m = first; m <= last; m++)
-    wanted[m] = MaterialStocks[country].Amounts[m] < stockBelow;
+  for (int m = first; m <= last; m++) wanted[m] = MaterialStocks[country].Amounts[m] < stockBelow;
   int32_t amounts[kTradeCountWords] = {};
   int64_t total = 0;
   const int64_t fund = Countries[country].Fund;
@@ -200,7 +199,8 @@ void ClearComStorehouse() {
       if (used >= kStorehouseCrowded) used = SellCheapestItemOfType(type, used);
     }
   }
-  for (int i = 0; i < 20 && used >= kStorehouseCrowded; i++) used = SellCheapestItemOfType(13, used);
+  for (int i = 0; i < 20 && used >= kStorehouseCrowded; i++)
+    used = SellCheapestItemOfType(13, used);
 }
 
 void BuyComShopItems() {

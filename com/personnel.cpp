@@ -1,3 +1,5 @@
+#include "roster/personnel.h"
+
 #include <cstdint>
 
 #include "com/com_turn.h"
@@ -10,7 +12,6 @@
 #include "model/scenario_state.h"
 #include "model/world_tables.h"
 #include "roster/lists.h"
-#include "roster/personnel.h"
 #include "strategy/organise.h"
 #include "strategy/recruit.h"
 

@@ -104,7 +104,7 @@ TEST_F(ComEconomyTest, TrainingRaisesEachCharacterStandingByOneLevel) {
     CharacterProfiles[40].Kind = c.kind;
     CharacterStates[40].Level = 3;
     CharacterStates[40].Exp = 70;
-    CharacterProfiles[40].BaseHp = 200;  // an upkeep, so a price for the player
+    CharacterProfiles[40].BaseHp = 200;        // an upkeep, so a price for the player
     Countries[country].TechPoints[0] = 45000;  // level cap 4
     Countries[country].Fund = 0;
     RecountCountryResources(1);
@@ -327,10 +327,14 @@ TEST_F(ComEconomyTest, SupplyKindsCountTheirItems) {
   struct Case {
     int item, kind, taking, want;
   } cases[] = {
-      {10, 0, 0, 1},          {27, 0, 0, 1},           {21, 0, 0, 0},          {21, 1, 0, 1},
-      {107, 1, 0, 1},         {19, 2, 0, 1},           {20, 3, 0, 1},          {20, 2, 0, 0},
-      {kMapArtItem, 10, 0, 1}, {kMapArtItem, 10, 1, 1}, {kEscapeItem, 10, 0, 1}, {kEscapeItem, 10, 1, 0},
-      {10, 10, 0, 0},         {0, 0, 0, 0},            {9999, 10, 0, 0},       {10, 4, 0, 0},
+      {10, 0, 0, 1},           {27, 0, 0, 1},
+      {21, 0, 0, 0},           {21, 1, 0, 1},
+      {107, 1, 0, 1},          {19, 2, 0, 1},
+      {20, 3, 0, 1},           {20, 2, 0, 0},
+      {kMapArtItem, 10, 0, 1}, {kMapArtItem, 10, 1, 1},
+      {kEscapeItem, 10, 0, 1}, {kEscapeItem, 10, 1, 0},
+      {10, 10, 0, 0},          {0, 0, 0, 0},
+      {9999, 10, 0, 0},        {10, 4, 0, 0},
   };
   ItemTemplates[10].Art = kAttackArt;
   for (const Case& c : cases) {
@@ -413,8 +417,8 @@ TEST_F(ComEconomyTest, OnlyDivisionsStandingByInTheFilterBaseAreStocked) {
 TEST_F(ComEconomyTest, CraftingFollowsTheKindsOrderOfPreference) {
   struct Case {
     const char* what;
-    int storedTens;   // items 10 in the storehouse, the required item of 27
-    int delegation;   // of the home base; the player's country when above 0
+    int storedTens;  // items 10 in the storehouse, the required item of 27
+    int delegation;  // of the home base; the player's country when above 0
     int want10, want27;
   } cases[] = {
       {"27 needs a 10: without one, three 10", 0, 0, 3, 0},
@@ -453,7 +457,7 @@ TEST_F(ComEconomyTest, MapArtItemsAreCraftedAtRandomAmongTheAllowed) {
   ItemDefinitions[82].UseKind = 0;  // not used up: never crafted
   DefineConsumable(83, kMapArt, 200);
   ItemDefinitions[83].RequiredTechLevels[4] = 9;  // beyond the country
-  DefineConsumable(84, kMapArt, 99999);          // too dear
+  DefineConsumable(84, kMapArt, 99999);           // too dear
   int made[kItemRows] = {};
   for (int i = 0; i < 60; i++) {
     StandingDivision(5, kCom);

@@ -59,8 +59,10 @@ class ComPersonnelTest : public EconomyTest {
     CharacterStates[country].Cost = 0;
     RecountCountryResources(1);
     int64_t diff = net - GetNetIncome(country);
-    if (diff > 0) Bases[country].Wealth = static_cast<int32_t>(diff);
-    else CharacterStates[country].Cost = static_cast<int32_t>(-diff);
+    if (diff > 0)
+      Bases[country].Wealth = static_cast<int32_t>(diff);
+    else
+      CharacterStates[country].Cost = static_cast<int32_t>(-diff);
     RecountCountryResources(1);
     ASSERT_EQ(GetNetIncome(country), net);
   }
@@ -155,8 +157,7 @@ TEST_F(ComRecruitTest, RecruitingNeedsScenarioIncomeRoomPrestigeAndMoney) {
     AddFree(40, c.prestige);
     // The player's cap stands far above the free places unless full.
     SetNetIncome(kCom, c.net);
-    Countries[kPlayer].CharacterCap =
-        c.playerRoomFull ? Countries[kPlayer].CharacterCount : 1900;
+    Countries[kPlayer].CharacterCap = c.playerRoomFull ? Countries[kPlayer].CharacterCount : 1900;
     Countries[kCom].Fund = c.fund;
     int tries = 0;
     for (; tries < 30 && Recruited(40) == 0; tries++) RecruitComUniques();

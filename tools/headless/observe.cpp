@@ -249,8 +249,9 @@ std::string EconomyFields(int c) {
     for (int s = 0; s < kDivisionUsedItemSlots; s++)
       carried += DivisionItemSets[d].Slots[s].ItemId > 0;
   }
-  return ", \"materials\": " + std::to_string(materials) + ", \"storehouse_items\": " +
-         std::to_string(stored) + ", \"division_items\": " + std::to_string(carried);
+  return ", \"materials\": " + std::to_string(materials) +
+         ", \"storehouse_items\": " + std::to_string(stored) +
+         ", \"division_items\": " + std::to_string(carried);
 }
 
 std::string ReportJson() {
