@@ -238,7 +238,8 @@ std::string Quote(const std::string& s) {
   return out + "\"";
 }
 
-// The country's material stock, storehouse items and items its divisions carry.
+// The country's net income, material stock, storehouse items and the items its
+// divisions carry.
 std::string EconomyFields(int c) {
   long materials = 0;
   int stored = 0, carried = 0;
@@ -249,7 +250,9 @@ std::string EconomyFields(int c) {
     for (int s = 0; s < kDivisionUsedItemSlots; s++)
       carried += DivisionItemSets[d].Slots[s].ItemId > 0;
   }
-  return ", \"materials\": " + std::to_string(materials) +
+  const int64_t net = static_cast<int64_t>(Countries[c].Income) - Countries[c].Upkeep;
+  return ", \"net_income\": " + std::to_string(net) +
+         ", \"materials\": " + std::to_string(materials) +
          ", \"storehouse_items\": " + std::to_string(stored) +
          ", \"division_items\": " + std::to_string(carried);
 }
