@@ -9,6 +9,7 @@
 #include "roster/roster_rules.h"
 #include "strategy/technology.h"
 #include "strategy/training.h"
+#include "strategy/turn_scheduler.h"
 #include "tests/strategy/economy_fixture.h"
 #include "tests/support/world_invariants.h"
 
@@ -511,3 +512,56 @@ TEST_F(ComEconomyTest, FullDivisionOrStorehouseLosesAndSpendsNothing) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------ integration
+
+// The end of the player's turn runs the routines for his delegated base
+// only: its division is stocked by crafting at his price, his storehouse
+// stays as it is, his other base's division gets nothing.
+TEST_F(ComEconomyTest, ThePlayersDelegatedBaseCraftsAtTheEndOfHisTurn) {
+  AddBase(3, kPlayer, 8);
+  AddCharacter(50, kPlayer, 3, 1);
+  AddDivision(5, kPlayer, {50}, 1, 0);
+  StandingDivision(6, kPlayer);  // in his castle, not delegated
+  Bases[3].Delegation = 1;
+  AllowCrafting(kPlayer);
+  Store(kPlayer, 19, 2);
+  Countries[kPlayer].Fund = 10000;
+  ScenarioState.TurnPhase = 0;
+  CurrentCountry = kPlayer;
+  SceneId = 1;
+  EndPlayerTurn();
+  EXPECT_EQ(CountInDivision(5, 10), 3);
+  EXPECT_EQ(CountInDivision(5, 19), 1);
+  EXPECT_EQ(CountInDivision(5, 20), 1);
+  EXPECT_EQ(CountInDivision(5, 107), 2) << "107 before 21";
+  EXPECT_EQ(CountInDivision(5, kMapArtItem), 1);
+  EXPECT_EQ(CountInDivision(6, 19) + CountInDivision(6, 10), 0);
+  EXPECT_EQ(FindStorehouseItem(kPlayer, 19, 999), 2);
+  // Seven consumables at half of 100, the map-art item at half of 200.
+  EXPECT_EQ(Countries[kPlayer].Fund, 10000 - 7 * 50 - 100);
+  EXPECT_EQ(Countries[kPlayer].ComActing, 0);
+  EXPECT_WORLD_VALID();
+}
+
+// A computer's strategy turn spends through every routine: technology,
+// materials, keys sold, a division stocked.
+TEST_F(ComEconomyTest, AComputerStrategyTurnSpendsItsMoney) {
+  StandingDivision(5, kCom);
+  Store(kCom, 44, 1);
+  Store(kCom, 19, 1);
+  MarketSupply[3] = 4;
+  MarketPrices[3] = 100;
+  Countries[kCom].Fund = 20000;
+  ScenarioState.TurnPhase = 0;
+  CurrentCountry = kCom;
+  SceneId = 1;
+  RunComCountryTurn();
+  EXPECT_EQ(SceneId, 2);
+  for (int f = 0; f < kTechFields; f++) EXPECT_GT(Countries[kCom].TechPoints[f], 0) << f;
+  EXPECT_EQ(MaterialStocks[kCom].Amounts[3], 4);
+  EXPECT_EQ(FindStorehouseItem(kCom, 44, 999), 0);
+  EXPECT_EQ(CountInDivision(5, 19), 1);
+  EXPECT_EQ(Countries[kCom].Fund, 20000 - 5 * 1000 - 4 * 100 + 40);
+  EXPECT_WORLD_VALID();
+}
