@@ -516,6 +516,14 @@ TEST(MasterContent, BrokenRulesAreCaughtByTheChecks) {
        "templates 3"},
       {"required stat below 0", [](MasterSet& s) { s.CommonTemplates[4].RequiredStat = -1; },
        "templates 4"},
+      {"keys for nothing", [](MasterSet& s) { s.ItemDefinitions[44].Price = 0; }, "items 44"},
+      {"no map-art consumable of common materials",
+       [](MasterSet& s) {
+         for (auto& d : s.ItemDefinitions) {
+           if (d.Materials[0] > 0) d.Materials[0] = 20;
+         }
+       },
+       "no consumable of an art of kind 2"},
   };
   MasterSet good = BuildMasterSet();
   for (const Case& c : cases) {

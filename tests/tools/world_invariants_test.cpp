@@ -84,6 +84,15 @@ TEST(WorldInvariantsTest, EachBrokenRuleIsReported) {
        "11 monster divisions"},
       {"a character in the work rows", [] { CharacterStates[1950].Status = 1; },
        "character 1950 in play"},
+      {"a fund below 0", [] { Countries[3].Fund = -1; }, "country 3 Fund -1"},
+      {"a material stock of 1000", [] { MaterialStocks[3].Amounts[22] = 1000; },
+       "country 3 material 22 1000"},
+      {"technology points beyond the full gauge", [] { Countries[3].TechPoints[1] = 100000; },
+       "country 3 TechPoints[1] 100000"},
+      {"a storehouse item beyond the items", [] { Storehouses[3].Slots[99].ItemId = kItemRows; },
+       "country 3 storehouse slot 99"},
+      {"a division item below 0", [] { DivisionItemSets[7].Slots[9].ItemId = -4; },
+       "division 7 item slot 9 item -4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -525,4 +525,27 @@ TEST(ScenarioBattleContent, BrokenDivisionStoreNamesTheRow) {
   std::filesystem::remove_all(dir);
 }
 
+// Scenario 3's free characters stand in bases of countries, some within the
+// owner's prestige and some beyond it, so that recruiting has both cases.
+TEST(ScenarioCharacters, ScenarioThreeOffersFreeUniquesAtDifferentPrestige) {
+  ScenarioSet set = BuildScenarioSet(BuildWorldMap(), 3);
+  int free = 0, within = 0, beyond = 0;
+  for (int id = 1; id < kCharacterRows; id++) {
+    const CharacterState& st = set.States[id];
+    if (set.Profiles[id].PersonalId == 0 || st.Status != 1 || st.Country != 0) continue;
+    free++;
+    ASSERT_TRUE(st.Base >= 1 && st.Base <= kMaxBaseId) << id;
+    int owner = set.Map.Bases[st.Base].Owner;
+    ASSERT_GT(owner, 0) << "character " << id << " stands in an unowned base";
+    EXPECT_EQ(st.Division, 0) << id;
+    if (set.Profiles[id].RequiredPrestige <= set.Countries[owner].Prestige)
+      within++;
+    else
+      beyond++;
+  }
+  EXPECT_GE(free, 5);
+  EXPECT_GT(within, 0);
+  EXPECT_GT(beyond, 0);
+}
+
 }  // namespace

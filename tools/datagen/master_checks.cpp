@@ -182,6 +182,21 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
     if (c.Item(id) && s.ItemDefinitions[id].Materials[0] == 0)
       c.Fail("items", id, "must be craftable");
   }
+  // The computer sells keys and stocks its divisions with a map-art consumable
+  // it can craft from common materials.
+  if (c.Item(44) && s.ItemDefinitions[44].Price <= 0) c.Fail("items", 44, "needs a price");
+  int mapArtSupplies = 0;
+  for (int id = 1; id < kItemRows - 2; ++id) {
+    const ItemDefinition& d = s.ItemDefinitions[id];
+    int art = s.ItemTemplates[id].Art;
+    if (!c.Item(id) || d.Type != 13 || d.UseKind <= 0 || d.Materials[0] == 0) continue;
+    if (art == 193 || art == 212 || !c.Art(art) || s.ArtDefinitions[art].Kind != 2) continue;
+    bool common = d.RequiredItem == 0;
+    for (int k = 0; k < 3; ++k) common = common && d.Materials[k] >= 0 && d.Materials[k] <= 9;
+    mapArtSupplies += common;
+  }
+  if (mapArtSupplies == 0)
+    c.Fail("items", 0, "no consumable of an art of kind 2 is craftable from common materials");
   if (c.Item(10) && (s.ItemDefinitions[10].Level != 0 || s.ItemDefinitions[10].Special != 0)) {
     c.Fail("items", 10, "must be level 0 and sold in shops");
   }

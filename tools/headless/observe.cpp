@@ -238,6 +238,25 @@ std::string Quote(const std::string& s) {
   return out + "\"";
 }
 
+// The country's net income, material stock, storehouse items and the items its
+// divisions carry.
+std::string EconomyFields(int c) {
+  long materials = 0;
+  int stored = 0, carried = 0;
+  for (int m = 1; m <= kMaterialCount; m++) materials += MaterialStocks[c].Amounts[m];
+  for (int s = 0; s < kStorehouseUsedSlots; s++) stored += Storehouses[c].Slots[s].ItemId > 0;
+  for (int d = 1; d <= kMaxDivisionId; d++) {
+    if (Divisions[d].Members[0] == 0 || Divisions[d].Country != c) continue;
+    for (int s = 0; s < kDivisionUsedItemSlots; s++)
+      carried += DivisionItemSets[d].Slots[s].ItemId > 0;
+  }
+  const int64_t net = static_cast<int64_t>(Countries[c].Income) - Countries[c].Upkeep;
+  return ", \"net_income\": " + std::to_string(net) +
+         ", \"materials\": " + std::to_string(materials) +
+         ", \"storehouse_items\": " + std::to_string(stored) +
+         ", \"division_items\": " + std::to_string(carried);
+}
+
 std::string ReportJson() {
   std::ostringstream o;
   o << "{\n  \"round\": " << ScenarioState.TotalTurn << ",\n  \"scene\": " << SceneId
@@ -265,7 +284,7 @@ std::string ReportJson() {
       << ", \"characters\": " << k.CharacterCount << ", \"war_target\": " << k.WarTarget
       << ", \"tech_levels\": [";
     for (int t = 0; t < 5; t++) o << (t ? ", " : "") << k.TechLevels[t];
-    o << "]}";
+    o << "]" << EconomyFields(c) << "}";
     first = false;
   }
   int changed = 0;

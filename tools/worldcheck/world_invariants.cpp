@@ -6,6 +6,7 @@
 
 #include "model/character.h"
 #include "model/master_data.h"
+#include "model/record_ids.h"
 #include "model/world_tables.h"
 
 namespace {
@@ -257,6 +258,34 @@ void CheckCountryValues(std::string& out) {
   }
 }
 
+// Money, technology points, material stocks and the items of storehouses and
+// divisions stay within what the rules allow.
+void CheckEconomyValues(std::string& out) {
+  for (int c = 1; c <= kMaxCountryId; c++) {
+    const Country& k = Countries[c];
+    if (k.Sovereign <= 0) continue;
+    std::string id = "country " + std::to_string(c);
+    CheckRange(out, id + " Fund", k.Fund, 0, 9999999);
+    for (int t = 0; t < 5; t++)
+      CheckRange(out, id + " TechPoints[" + std::to_string(t) + "]", k.TechPoints[t], 0, 99999);
+    for (int m = 1; m <= kMaterialCount; m++)
+      CheckRange(out, id + " material " + std::to_string(m), MaterialStocks[c].Amounts[m], 0, 999);
+    for (int s = 0; s < kStorehouseUsedSlots; s++) {
+      int item = Storehouses[c].Slots[s].ItemId;
+      if (item != 0 && !IsItemId(item))
+        Fail(out, id + " storehouse slot " + std::to_string(s) + " item " + std::to_string(item));
+    }
+  }
+  for (int d = 1; d <= kMaxDivisionId; d++) {
+    for (int s = 0; s < kDivisionUsedItemSlots; s++) {
+      int item = DivisionItemSets[d].Slots[s].ItemId;
+      if (item != 0 && !IsItemId(item))
+        Fail(out, "division " + std::to_string(d) + " item slot " + std::to_string(s) + " item " +
+                      std::to_string(item));
+    }
+  }
+}
+
 // The monster side holds divisions without a sovereign; nothing else may
 // belong to a country that has none.
 void CheckHolders(std::string& out) {
@@ -299,6 +328,7 @@ std::string CheckWorldInvariants() {
   CheckDivisionMembers(out);
   CheckFieldDivisions(out);
   CheckCountryValues(out);
+  CheckEconomyValues(out);
   CheckHolders(out);
   return out;
 }
