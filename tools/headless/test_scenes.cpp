@@ -1,6 +1,9 @@
 #include "tools/headless/test_scenes.h"
 
+#include <cstdio>
+
 #include "dungeon/dungeon_scene.h"
+#include "effects/body_gallery.h"
 #include "frame/dungeon_fall.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -65,5 +68,13 @@ void RunFallTestScene() {
   RunSceneFrames(5);
   if (QuitFlag == 0) PlayDungeonFallTransition();
   if (QuitFlag == 0) PlayTransitionIn();
+  QuitFlag = 1;
+}
+
+void RunBodyTestScene() {
+  SetUpTestWorld();
+  BackgroundMode = 0;
+  int pages = RunBodyGallery();
+  std::printf("body pages=%d\n", pages);
   QuitFlag = 1;
 }
