@@ -69,15 +69,43 @@ int BestShield(int c) {
   return best;
 }
 
-// A fighter of the group: the player's country first, then anyone.
-int FindGroupFighter(int group, int* slot) {
+int Contains(const int* list, int n, int c) {
+  for (int i = 0; i < n; i++) {
+    if (list[i] == c) return 1;
+  }
+  return 0;
+}
+
+// A fighter of the group not in used[0..n): the player's country first, then
+// anyone; 0 when nobody carries such a weapon.
+int FindGroupFighter(int group, const int* used, int n, int* slot) {
   for (int pass = 0; pass < 2; pass++) {
     for (int c = 1; c <= kMaxCharacterId; c++) {
-      if (!IsFighter(c)) continue;
+      if (!IsFighter(c) || Contains(used, n, c)) continue;
       if (pass == 0 && CharacterStates[c].Country != ScenarioState.PlayerCountry) continue;
       *slot = WeaponSlotOfGroup(c, group);
       if (*slot >= 0) return c;
     }
+  }
+  return 0;
+}
+
+// For a group nobody carries: the lowest weapon of the group goes into the
+// slot 0 of a fighter not shown yet.
+int LendGroupWeapon(int group, const int* used, int n, int* slot) {
+  int weapon = 0;
+  for (int item = 1; item < kItemRows - 2; item++) {
+    const int type = ItemType(item);
+    if (type < 1 || type > 7 || WeaponGroupOfItemType(type) != group) continue;
+    if (ItemDefinitions[item].Icon <= 0) continue;
+    if (weapon == 0 || ItemDefinitions[item].Level < ItemDefinitions[weapon].Level) weapon = item;
+  }
+  if (weapon == 0) return 0;
+  for (int c = 1; c <= kMaxCharacterId; c++) {
+    if (!IsFighter(c) || Contains(used, n, c)) continue;
+    CharacterEquipmentSets[c].Slots[0].ItemId = weapon;
+    *slot = 0;
+    return c;
   }
   return 0;
 }
@@ -237,10 +265,13 @@ int RunBodyGallery() {
   for (int n : kBodyEffectImages) LoadEffectImage(n);
   int fighters[kGroups] = {0}, slots[kGroups] = {0}, found = 0;
   for (int g = 0; g < kGroups; g++) {
-    fighters[g] = FindGroupFighter(g, &slots[g]);
+    fighters[g] = FindGroupFighter(g, fighters, g, &slots[g]);
     found += fighters[g] != 0;
   }
   if (found == 0) return 0;
+  for (int g = 0; g < kGroups; g++) {
+    if (fighters[g] == 0) fighters[g] = LendGroupWeapon(g, fighters, kGroups, &slots[g]);
+  }
   int pages = 0;
   for (int mirror = 0; mirror < 2 && QuitFlag == 0; mirror++) {
     for (int page = 0; page < 2 && QuitFlag == 0; page++) {
@@ -253,18 +284,22 @@ int RunBodyGallery() {
     }
   }
   if (QuitFlag == 0) {
-    // Six of the player's fighters and six others.
-    int unit = 1;
-    for (int pass = 0; pass < 2; pass++) {
-      int last = pass == 0 ? 6 : kLastBattleUnit;
-      for (int c = 1; c <= kMaxCharacterId && unit <= last; c++) {
-        if (!IsFighter(c)) continue;
-        const bool own = CharacterStates[c].Country == ScenarioState.PlayerCountry;
-        if (own != (pass == 0)) continue;
-        SetUpUnit(unit, c, AnyWeaponSlot(c));
-        unit++;
+    // The player's fighters on the attacking side, others facing them; the
+    // places left are filled by anyone not shown yet.
+    int shown[kLastBattleUnit + 1] = {0};
+    for (int pass = 0; pass < 3; pass++) {
+      for (int unit = 1; unit <= kLastBattleUnit; unit++) {
+        if (shown[unit] != 0 || (pass < 2 && UnitSideOf(unit) != pass)) continue;
+        for (int c = 1; c <= kMaxCharacterId && shown[unit] == 0; c++) {
+          if (!IsFighter(c) || Contains(shown, kLastBattleUnit + 1, c)) continue;
+          const bool own = CharacterStates[c].Country == ScenarioState.PlayerCountry;
+          if (pass < 2 && own != (pass == 0)) continue;
+          shown[unit] = c;
+        }
       }
-      for (; unit <= last; unit++) SetUpUnit(unit, 0, 0);
+    }
+    for (int unit = 1; unit <= kLastBattleUnit; unit++) {
+      SetUpUnit(unit, shown[unit], shown[unit] ? AnyWeaponSlot(shown[unit]) : 0);
     }
     ShowConditionPage();
     pages++;
