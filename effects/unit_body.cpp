@@ -98,19 +98,25 @@ void DrawHandImage(const Effect& e, int pose, int x, int y, double angle) {
                    angle, e.ScaleX / 100.0);
 }
 
-// A generic sprite record of the fighter, or nullptr when the pool is full.
-Effect* SpawnSprite(int layer, int duration, int image, int blend) {
+// A record of the fighter, or nullptr when the pool is full.
+Effect* SpawnRecord(int id, int layer, int waitClass, int duration, int blend) {
   int index = AllocateEffect(0);
   if (index == kNoEffect) return nullptr;
   Effect& s = Effects[index];
-  s.Id = 1;
+  s.Id = id;
   s.Layer = layer;
-  s.WaitClass = 1;
+  s.WaitClass = waitClass;
   s.Duration = duration;
-  s.Image = image;
   s.Blend = blend;
   s.ActingUnit = ContextUnit();
   return &s;
+}
+
+// A generic sprite of the fighter, or nullptr when the pool is full.
+Effect* SpawnSprite(int layer, int duration, int image, int blend) {
+  Effect* s = SpawnRecord(1, layer, 1, duration, blend);
+  if (s != nullptr) s->Image = image;
+  return s;
 }
 
 void SetAlphas(Effect& s, int alpha, int plain) {
@@ -146,24 +152,16 @@ void DrawGaugeGlow(const Effect& body, int y0) {
 }
 
 void SpawnDarkTrail(const Effect& body) {
-  int index = AllocateEffect(0);
-  if (index != kNoEffect) {
-    Effect& a = Effects[index];
-    a.Id = kAfterimageEffectId;
-    a.Layer = 3;
-    a.WaitClass = 1;
-    a.Duration = 5;
-    a.ActingUnit = ContextUnit();
-    a.X = body.X;
-    a.Y = body.Y + body.Lift - 1;
-    a.Mirror = body.Mirror;
-    a.Param1 = body.Param1;
-    a.Blend = 6;
-    a.Alpha = 80;
-    a.ScaleX = body.ScaleX + 10;
-    a.ScaleRate = 10;
-    a.DriftX = RollRandom(2) - 1;
-    a.DriftY = -1;
+  if (Effect* a = SpawnRecord(kAfterimageEffectId, 3, 1, 5, 6)) {
+    a->X = body.X;
+    a->Y = body.Y + body.Lift - 1;
+    a->Mirror = body.Mirror;
+    a->Param1 = body.Param1;
+    a->Alpha = 80;
+    a->ScaleX = body.ScaleX + 10;
+    a->ScaleRate = 10;
+    a->DriftX = RollRandom(2) - 1;
+    a->DriftY = -1;
   }
   if (body.Phase != 0) return;
   Effect* s = SpawnSprite(3, 10, 173, 6);
@@ -188,21 +186,13 @@ void SpawnWeaponAura(const Effect& body, int weapon, int group) {
   const int itemX = Word(p, kPoseItemX) * body.ScaleX / 100;
   const int wx = body.Mirror == 1 ? body.X - itemX - 8 : body.X + itemX;
   const int wy = body.Y + Word(p, kPoseItemY) * body.ScaleX / 100 - (body.SoundMode - 36) / 2;
-  int index = AllocateEffect(0);
-  if (index != kNoEffect) {
-    Effect& c = Effects[index];
-    c.Id = kWeaponCopyEffectId;
-    c.Layer = layer;
-    c.WaitClass = 1;
-    c.Duration = 5;
-    c.Blend = aura.Blend;
-    c.Tint = aura.Tint;
-    SetAlphas(c, aura.Alpha, aura.PlainAlpha);
-    c.ScaleX = body.ScaleX + 20;
-    c.ScaleRate = 2;
-    c.ActingUnit = ContextUnit();
-    c.X = RollRandom(2) - 1;
-    c.Y = RollRandom(2) - 1;
+  if (Effect* c = SpawnRecord(kWeaponCopyEffectId, layer, 1, 5, aura.Blend)) {
+    c->Tint = aura.Tint;
+    SetAlphas(*c, aura.Alpha, aura.PlainAlpha);
+    c->ScaleX = body.ScaleX + 20;
+    c->ScaleRate = 2;
+    c->X = RollRandom(2) - 1;
+    c->Y = RollRandom(2) - 1;
   }
   if (body.Phase != 0) return;
   Effect* s = SpawnSprite(layer, 10, 173, aura.Blend);
@@ -329,20 +319,13 @@ void UpdateUnitBody(Effect& e) {
     if (overlay) DrawUnitBody(e);
     if (glow == 2) {
       // The afterimage trail.
-      int index = AllocateEffect(0);
-      if (index != kNoEffect) {
-        Effect& a = Effects[index];
-        a.Id = kAfterimageEffectId;
-        a.Layer = kBodyLayer;
-        a.Duration = 3;
-        a.ActingUnit = unit;
-        a.X = e.X;
-        a.Y = e.Y;
-        a.Mirror = e.Mirror;
-        a.Blend = 5;
-        a.Alpha = SelectionPulseAlpha(e.Cycle);
-        a.ScaleX = 100 + 3 * e.Cycle;
-        a.Param1 = BodyPose(e);
+      if (Effect* a = SpawnRecord(kAfterimageEffectId, kBodyLayer, 0, 3, 5)) {
+        a->X = e.X;
+        a->Y = e.Y;
+        a->Mirror = e.Mirror;
+        a->Alpha = SelectionPulseAlpha(e.Cycle);
+        a->ScaleX = 100 + 3 * e.Cycle;
+        a->Param1 = BodyPose(e);
       }
     }
 

@@ -568,3 +568,43 @@ TEST_F(UnitBodyTest, ShieldTakesItsOwnMirroringAndLayer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UnitBodyTest, GlowModesDrawTheirSecondPass) {
+  FaceSlots[kUnit][0] = MakeSolidImage(32, 36, 0x505050);
+  struct Case {
+    int glow;
+    int change;  // +1 brighter than the plain body, -1 darker, 0 the same
+    const char* spawned;
+  } cases[] = {{0, 0, ""},   {1, 1, ""},   {2, 0, "5:0"}, {3, 0, ""},    {99, 0, ""},
+               {100, 1, ""}, {199, 1, ""}, {300, -1, ""}, {399, -1, ""}, {400, 0, ""}};
+  for (const Case& c : cases) {
+    std::memset(Effects, 0, sizeof Effects);
+    Effect& e = MakeBody();
+    BodyGlow(e) = c.glow;
+    BodyPose(e) = 4;
+    e.Cycle = 5;
+    ClearBackBuffer(0);
+    RunBody(e);
+    const int red = Red(PixelAt(kX + 16, kY + 18));
+    EXPECT_EQ(red > 0x50 ? 1 : red < 0x50 ? -1 : 0, c.change) << c.glow;
+    EXPECT_EQ(Spawned(), c.spawned) << c.glow;
+    EXPECT_EQ(e.Blend, 4) << c.glow;
+    EXPECT_EQ(e.Alpha, 255) << c.glow;
+    EXPECT_EQ(e.Tint, 0) << c.glow;
+    if (c.glow == 2) {
+      // The trail: the body's place and pose, growing with the cycle.
+      for (const Effect& a : Effects) {
+        if (a.Id != kAfterimageEffectId) continue;
+        EXPECT_EQ(a.X, kX);
+        EXPECT_EQ(a.Param1, 4);
+        EXPECT_EQ(a.ScaleX, 115);
+        EXPECT_EQ(a.Alpha, SelectionPulseAlpha(5));
+        EXPECT_EQ(a.Layer, kBodyLayer);
+      }
+    }
+  }
+}
+
+}  // namespace
