@@ -608,3 +608,67 @@ TEST_F(UnitBodyTest, GlowModesDrawTheirSecondPass) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UnitBodyTest, CreatedBodyTakesTheFightersSideSizeAndState) {
+  // A taller sheet: 40 high, so the shadow line is 22 below and the top 2 up.
+  FaceSlots[7][0] = MakeSolidImage(32, 40, kBodyColour);
+  BattleUnits[7].Character = kHero;
+  struct Case {
+    int unit, down, size, pose, mirror, height;
+  } cases[] = {{kUnit, 0, 0, 1, 0, 36}, {kUnit, 1, 20, 7, 0, 36}, {7, 0, -10, 1, 1, 40}};
+  for (const Case& c : cases) {
+    std::memset(Effects, 0, sizeof Effects);
+    BattleUnits[c.unit].Down = c.down;
+    CharacterStates[kHero].SpriteVariant = c.size;
+    const int index = CreateUnitBody(c.unit, kX, kY);
+    ASSERT_TRUE(IsEffectIndex(index)) << c.unit;
+    Effect& e = Effects[index];
+    EXPECT_EQ(BattleUnits[c.unit].SpriteEffect, index);
+    EXPECT_EQ(e.Id, kBodyEffectId);
+    EXPECT_EQ(e.Layer, kBodyLayer);
+    EXPECT_EQ(BodyPose(e), c.pose) << c.unit;
+    EXPECT_EQ(e.Mirror, c.mirror) << c.unit;
+    EXPECT_EQ(e.ScaleX, 100 + c.size) << c.unit;
+    EXPECT_EQ(BodyHeight(e), c.height) << c.unit;
+    EXPECT_EQ(BodyShadowY(e), kY + c.height * 55 / 100) << c.unit;
+    EXPECT_EQ(BodyHomeX(e), kX);
+    EXPECT_EQ(BodyHomeY(e), kY);
+    // The first frame scales the size words by the body's scale.
+    RunBody(e);
+    EXPECT_EQ(BodyHeight(e), c.height * (100 + c.size) / 100) << c.unit;
+  }
+  BattleUnits[7] = BattleUnit{};
+  FaceSlots[7][0] = -1;
+  // An empty place or a full pool makes no body.
+  EXPECT_EQ(CreateUnitBody(3, kX, kY), kNoEffect);
+  for (Effect& e : Effects) e.Id = 1;
+  EXPECT_EQ(CreateUnitBody(kUnit, kX, kY), kNoEffect);
+  std::memset(Effects, 0, sizeof Effects);
+  EXPECT_WORLD_VALID();
+}
+
+TEST_F(UnitBodyTest, HoveringBodyBobsWithTheCycle) {
+  CharacterProfiles[kHero].EquippedSkills[1] = 142;
+  UiSheetImage = -1;
+  Effect& e = MakeBody();
+  LoadEffectContext(e);
+  struct Case {
+    int cycle, lift;
+  } cases[] = {{0, 5}, {2, 5}, {3, 6}, {6, 6}, {7, 7}, {10, 7}, {11, 6}, {14, 6}};
+  for (const Case& c : cases) {
+    e.Cycle = c.cycle;
+    ClearBackBuffer(kGround);
+    DrawUnitBody(e);
+    Box body = BoundsNotEqual(kGround);
+    EXPECT_EQ(body.y1, kY - c.lift) << c.cycle;
+    EXPECT_EQ(e.Y, kY) << c.cycle;  // restored
+  }
+  CharacterProfiles[kHero].EquippedSkills[1] = 0;
+  ClearBackBuffer(kGround);
+  DrawUnitBody(e);
+  EXPECT_EQ(BoundsNotEqual(kGround).y1, kY);
+}
+
+}  // namespace
