@@ -678,4 +678,7 @@ TEST_F(MasterDataFiles, ItemsShowPicturesOfTheirKind) {
   for (int tier = 1; tier < 10; tier++) EXPECT_GT(defs[250 + tier].Icon, defs[249 + tier].Icon);
   EXPECT_TRUE(in(defs[370].Icon, "robe"));    // the cloth family
   EXPECT_TRUE(in(defs[400].Icon, "amulet"));  // necklaces
+  EXPECT_TRUE(in(defs[10].Icon, "potion"));
+  EXPECT_TRUE(in(defs[41].Icon, "scroll"));
+  EXPECT_TRUE(in(defs[83].Icon, "book"));
 }

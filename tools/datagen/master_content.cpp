@@ -94,8 +94,19 @@ std::string PictureKind(const ItemDefinition& d, const std::string& kind) {
                                           "bow",    "gun",    "staff",      "",      "",
                                           "armour", "shield", "ring",       "potion"};
   if (!kind.empty()) return kind;
-  if (d.Type == 13 && d.Special == 2) return "ore";
   return d.Type >= 0 && d.Type <= 13 ? kByType[d.Type] : "";
+}
+
+// Sundries by name: books, scrolls, titles; the rest are potions.
+std::string SundryKind(const std::string& name) {
+  auto ends = [&](const std::string& tail) {
+    return name.size() >= tail.size() &&
+           name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  if (ends("書")) return "book";
+  if (ends("巻物")) return "scroll";
+  if (name == "称号" || ends("心臓") || ends("聖杯")) return "gem";
+  return "potion";
 }
 
 // Icon of the kind's run in item_pictures.tsv, one step further per level
@@ -163,7 +174,7 @@ void BuildItems(MasterSet& s) {
     List(r, "bonus", bonus, 8, -99, 99);
     SetBonus(t, bonus);
     if (id == 499) t.ItemId = 0;  // the treasure-request marker has no template
-    FinishItem(s, id);
+    FinishItem(s, id, d.Type == 13 ? SundryKind(r.Str("name")) : "");
   }
 
   // Equipment families x material tiers.
@@ -243,7 +254,7 @@ void BuildItems(MasterSet& s) {
     d.Special = 2;
     d.Level = r.IntIn("level", 0, 10);
     d.Price = r.IntIn("price", 1, 100000);
-    FinishItem(s, id);
+    FinishItem(s, id, "ore");
   }
 
   // Added effects of weapons: kind, chance, value of the template.
