@@ -672,3 +672,51 @@ TEST_F(UnitBodyTest, HoveringBodyBobsWithTheCycle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UnitBodyTest, HandImageShowsInTheHandPoses) {
+  EffectImages[107] = MakeSolidImage(6, 6, 0x10F0F0);
+  EffectImages[108] = MakeSolidImage(6, 6, 0xF010F0);
+  UiSheetImage = -1;
+  Effect& e = MakeBody();
+  LoadEffectContext(e);
+  struct Case {
+    int hand, pose, mirror;
+    uint32_t colour;
+    int dx, dy;  // -1: not drawn
+  } cases[] = {
+      {1, 8, 0, 0x10F0F0, 11, 8},  {1, 16, 0, 0x10F0F0, 11, 12}, {2, 17, 0, 0xF010F0, 16, 12},
+      {1, 8, 1, 0x10F0F0, 9, 8},   {1, 16, 1, 0x10F0F0, 9, 12},  {2, 17, 1, 0xF010F0, 4, 12},
+      {1, 1, 0, 0x10F0F0, -1, -1}, {0, 8, 0, 0x10F0F0, -1, -1},  {3, 8, 0, 0x10F0F0, -1, -1}};
+  for (const Case& c : cases) {
+    BodyHandImage(e) = c.hand;
+    BodyPose(e) = c.pose;
+    e.Mirror = c.mirror;
+    e.Lift = -3;
+    ClearBackBuffer(kGround);
+    DrawUnitBody(e);
+    Box hand;
+    for (uint32_t colour : {0x10F0F0u, 0xF010F0u}) {
+      for (int y = 0; y < 600; y++) {
+        for (int x = 0; x < 800; x++) {
+          if (PixelAt(x, y) != colour) continue;
+          hand.x1 = std::min(hand.x1, x);
+          hand.y1 = std::min(hand.y1, y);
+          hand.x2 = std::max(hand.x2, x);
+          EXPECT_EQ(colour, c.colour) << c.hand << " " << c.pose << " " << c.mirror;
+        }
+      }
+    }
+    if (c.dx < 0) {
+      EXPECT_TRUE(hand.Empty()) << c.hand << " " << c.pose;
+      continue;
+    }
+    ASSERT_FALSE(hand.Empty()) << c.hand << " " << c.pose << " " << c.mirror;
+    EXPECT_EQ(hand.x1, kX + c.dx) << c.pose << " " << c.mirror;
+    EXPECT_EQ(hand.y1, kY + c.dy - 3) << c.pose << " " << c.mirror;
+  }
+  EffectImages[107] = EffectImages[108] = -1;
+}
+
+}  // namespace
