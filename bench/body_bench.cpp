@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "battle/battle_records.h"
+#include "bench/battle_frame.h"
 #include "effects/effect_layers.h"
 #include "effects/effect_record.h"
 #include "effects/unit_body.h"
@@ -83,15 +84,7 @@ void BM_TwelveBodies(benchmark::State& state) {
     EffectImages[n] = MakeFigure(24, 24, 0xC0C0C0);
   }
   SetUpFighters();
-  SetClipArea(160, 157, 640, 445);
-  for (auto _ : state) {
-    RunEffectLayer(1);
-    RunBattleEffectPasses();
-    RunEffectLayer(6);
-    benchmark::DoNotOptimize(GetBackBufferPixels()[123]);
-  }
-  for (int& image : EffectImages) image = -1;
-  std::memset(Effects, 0, sizeof Effects);
+  RunBattleLayerFrames(state);
   std::memset(BattleUnits, 0, sizeof BattleUnits);
   plat_ResetRenderer();
 }
