@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "bench/battle_frame.h"
 #include "effects/effect_layers.h"
 #include "effects/effect_record.h"
 #include "frame/sound.h"
@@ -71,15 +72,7 @@ void BM_EffectLayers500Sprites(benchmark::State& state) {
   EffectImages[1] = MakeGlowImage(16);
   EffectImages[2] = MakeGlowImage(48);
   SetUpPool();
-  SetClipArea(160, 157, 640, 445);
-  for (auto _ : state) {
-    RunEffectLayer(1);
-    RunBattleEffectPasses();
-    RunEffectLayer(6);
-    benchmark::DoNotOptimize(GetBackBufferPixels()[123]);
-  }
-  for (int& image : EffectImages) image = -1;
-  std::memset(Effects, 0, sizeof Effects);
+  RunBattleLayerFrames(state);
   plat_ResetRenderer();
 }
 BENCHMARK(BM_EffectLayers500Sprites)->Unit(benchmark::kMicrosecond);

@@ -129,6 +129,11 @@ printf 'frames 8\nshot e.png\nclick 5 5\nframes 20\n' > "$work/e.txt"
 out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script e.txt --test-screen effects); code=$?
 check "effect gallery closes on a click" '[ $code -eq 0 ] && [[ "$out" == *"quit=1 frames=9 exit=0"* ]]'
 check "effect gallery shot is 800x600" '[ "$(png_size "$work/e.png")" = "800 600" ]'
+# The bodies test screen: five pages, each closed by Enter; then the program ends.
+printf 'frames 4\nshot b1.png\nkey Enter\nframes 2\nkey Enter\nframes 4\nshot b3.png\nkey Enter\nframes 2\nkey Enter\nframes 4\nshot b5.png\nkey Enter\nframes 20\n' > "$work/b.txt"
+out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script b.txt --test-screen bodies); code=$?
+check "bodies screen shows five pages" '[ $code -eq 0 ] && [[ "$out" == *"body pages=5"* ]] && [[ "$out" == *"quit=1"* ]]'
+check "bodies pages differ" '[ -s "$work/b5.png" ] && ! cmp -s "$work/b1.png" "$work/b3.png" && ! cmp -s "$work/b1.png" "$work/b5.png"'
 
 # Registered characters: the count is checked; N entries are written as
 # registered copies (Kind 2, RegisteredClass = StartClass, distinct times).

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -655,3 +656,45 @@ TEST(MasterBattleWords, WeaponEffectsAndParryableArts) {
 }
 
 }  // namespace
+
+TEST_F(MasterDataFiles, ItemsShowPicturesOfTheirKind) {
+  auto defs = ReadTable<ItemDefinition>(*dir_, "data\\da01\\ddata03.dat", kItemRows);
+  // Runs of pictures by kind, as the picture table gives them.
+  std::map<std::string, std::pair<int, int>> runs;
+  const ContentTable pictures = LoadContent("item_pictures.tsv");
+  for (const ContentRow& r : pictures.Rows()) {
+    runs[r.Str("kind")] = {r.Int("first"), r.Int("last")};
+  }
+  ASSERT_EQ(runs.count("sword"), 1u);
+  auto in = [&](int icon, const char* kind) {
+    return icon >= runs[kind].first && icon <= runs[kind].second;
+  };
+  struct Kinds {
+    int type;
+    const char* kind;
+    const char* other;  // a second kind the type may show
+  } kinds[] = {{1, "sword", "sword"},    {2, "greatsword", "greatsword"},
+               {3, "spear", "spear"},    {4, "axe", "axe"},
+               {5, "bow", "bow"},        {6, "gun", "gun"},
+               {7, "staff", "staff"},    {10, "armour", "robe"},
+               {11, "shield", "shield"}, {12, "ring", "amulet"}};
+  int checked = 0;
+  for (int id = 1; id < kItemRows - 2; id++) {
+    const ItemDefinition& d = defs[id];
+    for (const Kinds& k : kinds) {
+      if (d.Type != k.type) continue;
+      EXPECT_TRUE(in(d.Icon, k.kind) || in(d.Icon, k.other))
+          << "item " << id << " type " << d.Type << " icon " << d.Icon;
+      checked++;
+    }
+  }
+  EXPECT_GT(checked, 100);
+  // Materials show ore; a family's pictures grow with its tier.
+  for (int id = 450; id <= 471; ++id) EXPECT_TRUE(in(defs[id].Icon, "ore")) << id;
+  for (int tier = 1; tier < 10; tier++) EXPECT_GT(defs[250 + tier].Icon, defs[249 + tier].Icon);
+  EXPECT_TRUE(in(defs[370].Icon, "robe"));    // the cloth family
+  EXPECT_TRUE(in(defs[400].Icon, "amulet"));  // necklaces
+  EXPECT_TRUE(in(defs[10].Icon, "potion"));
+  EXPECT_TRUE(in(defs[41].Icon, "scroll"));
+  EXPECT_TRUE(in(defs[83].Icon, "book"));
+}

@@ -88,11 +88,44 @@ void DefineItem(MasterSet& s, int id, const std::string& name, const std::string
   s.ItemTemplates[id].ItemId = id;
 }
 
-void FinishItem(MasterSet& s, int id) {
+// The picture kind an item of the type shows; kind given by the caller wins.
+std::string PictureKind(const ItemDefinition& d, const std::string& kind) {
+  static const char* const kByType[14] = {"",       "sword",  "greatsword", "spear", "axe",
+                                          "bow",    "gun",    "staff",      "",      "",
+                                          "armour", "shield", "ring",       "potion"};
+  if (!kind.empty()) return kind;
+  return d.Type >= 0 && d.Type <= 13 ? kByType[d.Type] : "";
+}
+
+// Sundries by name: books, scrolls, titles; the rest are potions.
+std::string SundryKind(const std::string& name) {
+  auto ends = [&](const std::string& tail) {
+    return name.size() >= tail.size() &&
+           name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  if (ends("書")) return "book";
+  if (ends("巻物")) return "scroll";
+  if (name == "称号" || ends("心臓") || ends("聖杯")) return "gem";
+  return "potion";
+}
+
+// Icon of the kind's run in item_pictures.tsv, one step further per level
+// (the run's last picture for the levels beyond it); 0 for no kind.
+int PictureIcon(const std::string& kind, int level) {
+  static ContentTable table = LoadContent("item_pictures.tsv");
+  for (const ContentRow& r : table.Rows()) {
+    if (r.Str("kind") != kind) continue;
+    const int first = r.IntIn("first", 1, 249), last = r.IntIn("last", first, 249);
+    return first + std::min(std::max(level, 0), last - first);
+  }
+  return 0;
+}
+
+void FinishItem(MasterSet& s, int id, const std::string& kind = "") {
   ItemDefinition& d = s.ItemDefinitions[id];
   ItemRecord& t = s.ItemTemplates[id];
   if (d.RequiredLevel == 0) d.RequiredLevel = std::max(1, d.Level * 2 - 1);
-  if (d.Icon == 0 && d.Type > 0) d.Icon = std::min(249, d.Type * 18 + std::min(d.Level, 10) + 1);
+  if (d.Icon == 0 && d.Type > 0) d.Icon = PictureIcon(PictureKind(d, kind), d.Level);
   if (d.Type >= 1 && d.Type <= 11) t.GrowthCount = 20;
 }
 
@@ -141,7 +174,7 @@ void BuildItems(MasterSet& s) {
     List(r, "bonus", bonus, 8, -99, 99);
     SetBonus(t, bonus);
     if (id == 499) t.ItemId = 0;  // the treasure-request marker has no template
-    FinishItem(s, id);
+    FinishItem(s, id, d.Type == 13 ? SundryKind(r.Str("name")) : "");
   }
 
   // Equipment families x material tiers.
@@ -197,7 +230,11 @@ void BuildItems(MasterSet& s) {
       int bonus[8];
       for (int k = 0; k < 8; ++k) bonus[k] = base_bonus[k] * power / 100;
       SetBonus(t, bonus);
-      FinishItem(s, id);
+      // Cloth wear shows as robes, necklaces as amulets.
+      std::string kind;
+      if (d.Type == 10 && prefix == "cloth") kind = "robe";
+      if (d.Type == 12 && f.Str("noun") == "首飾り") kind = "amulet";
+      FinishItem(s, id, kind);
     }
   }
 
@@ -217,7 +254,7 @@ void BuildItems(MasterSet& s) {
     d.Special = 2;
     d.Level = r.IntIn("level", 0, 10);
     d.Price = r.IntIn("price", 1, 100000);
-    FinishItem(s, id);
+    FinishItem(s, id, "ore");
   }
 
   // Added effects of weapons: kind, chance, value of the template.

@@ -45,7 +45,8 @@ constexpr uint32_t kDefaultSeed = 20240101u;
 const char kUsage[] =
     "usage: tarnveil-headless --game DIR [--script FILE] [--seed N] [--sound-log FILE]\n"
     "                         [--test-screen draw|dialogs|items|effects|attack|transitions|fall|\n"
-    "                         dungeon] [--registered N] [--battle-log FILE] [--dungeon-log FILE]\n"
+    "                         dungeon|bodies] [--registered N] [--battle-log FILE]\n"
+    "                         [--dungeon-log FILE]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
     "virtual clock. Both random sources are seeded from N (default %u).\n"
@@ -86,6 +87,10 @@ const char kUsage[] =
     "view) and plays, for kinds 0 to 8, 5 frames of map, the out-half and the\n"
     "in-half; --test-screen fall puts division 1 in room 1 of dungeon 4 and plays\n"
     "5 frames, the fall and the in-half. Then the program ends.\n"
+    "--test-screen bodies sets up scenario 1 and shows its characters as battle\n"
+    "bodies: every weapon group in the named poses facing left (two pages), the\n"
+    "same facing right, then twelve fighters with names, gauges and conditions;\n"
+    "each page closes on a click or Enter; it prints body pages=<pages shown>.\n"
     "--registered N (1-80): after start-up's loading, registry entries 200 to\n"
     "199 + N become this installation's registered copies of the shipped entries\n"
     "from 100 up with Nature 0 and a StartLevel, written to chadata and sy00/sy01.\n"
@@ -321,7 +326,7 @@ int main(int argc, char** argv) {
       testScreen = value;
       if (testScreen != "draw" && testScreen != "dialogs" && testScreen != "items" &&
           testScreen != "attack" && testScreen != "effects" && testScreen != "transitions" &&
-          testScreen != "fall" && testScreen != "dungeon") {
+          testScreen != "fall" && testScreen != "dungeon" && testScreen != "bodies") {
         std::fprintf(stderr, "unknown test screen '%s'\n", value);
         return 2;
       }
@@ -423,6 +428,8 @@ int main(int argc, char** argv) {
           SceneHandlers[i] = RunTransitionTestScene;
         else if (testScreen == "dungeon")
           SceneHandlers[i] = RunDungeonTestScene;
+        else if (testScreen == "bodies")
+          SceneHandlers[i] = RunBodyTestScene;
         else
           SceneHandlers[i] = RunFallTestScene;
       }

@@ -1,7 +1,10 @@
 #include "tools/headless/test_scenes.h"
 
+#include <cstdio>
+
 #include "dungeon/dungeon_fall.h"
 #include "dungeon/dungeon_scene.h"
+#include "effects/body_gallery.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
@@ -65,5 +68,13 @@ void RunFallTestScene() {
   RunSceneFrames(5);
   if (QuitFlag == 0) PlayDungeonFallTransition();
   if (QuitFlag == 0) PlayTransitionIn();
+  QuitFlag = 1;
+}
+
+void RunBodyTestScene() {
+  SetUpTestWorld();
+  BackgroundMode = 0;
+  int pages = RunBodyGallery();
+  std::printf("body pages=%d\n", pages);
   QuitFlag = 1;
 }

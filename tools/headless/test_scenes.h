@@ -8,3 +8,6 @@ void RunTransitionTestScene();
 // The same world with division 1 exploring dungeon 4 in room 1: 5 frames,
 // the fall, PlayTransitionIn.
 void RunFallTestScene();
+// Scenario 1's characters as battle bodies: the body gallery's pages, each
+// closed by the script; then the program ends.
+void RunBodyTestScene();
