@@ -5,7 +5,6 @@
 
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
-#include "frame/ui/notice.h"
 #include "model/character.h"
 #include "model/master_data.h"
 #include "model/model_hooks.h"
@@ -157,7 +156,7 @@ void LoadMapFiles(int map) {
   for (const MapFile& f : kMapFiles) {
     std::snprintf(path, sizeof path, "%s%d.dat", f.Prefix, map);
     if (!ReadTableFile(path, f.Table, f.Bytes)) {
-      ShowNotice(f.Notice);
+      ModelNotice(f.Notice);
       continue;
     }
     TerminateFields(f.Table, f.Bytes, f.FieldSize);
@@ -181,7 +180,7 @@ int LoadScenarioFiles(int scenario) {
     if (!ReadTableFile(path, f.Table, f.Bytes)) {
       const char* name = std::strrchr(f.Name, '\\');
       std::snprintf(notice, sizeof notice, "%sがありません", name != nullptr ? name + 1 : f.Name);
-      ShowNotice(notice);
+      ModelNotice(notice);
       continue;
     }
     if (f.Table == &ScenarioState) stateRead = 1;
@@ -199,7 +198,7 @@ int LoadScenarioFiles(int scenario) {
   }
   if (ScenarioState.ScenarioNumber != scenario) {
     std::snprintf(notice, sizeof notice, "szdata00.datのシナリオ番号が%dではありません", scenario);
-    ShowNotice(notice);
+    ModelNotice(notice);
     QuitFlag = 1;
     return 0;
   }

@@ -8,7 +8,6 @@
 #include "frame/scenario_state.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
-#include "frame/ui/notice.h"
 #include "model/model_hooks.h"
 #include "model/system_files.h"
 #include "model/world_tables.h"
@@ -113,7 +112,7 @@ void ShowWriteFailure(const char* path) {
   const char* name = std::strrchr(path, '\\');
   char text[96];
   std::snprintf(text, sizeof text, "%sを書き込めませんでした", name ? name + 1 : path);
-  ShowNotice(text);
+  ModelNotice(text);
 }
 
 int WriteFileOrNotify(const char* path, const void* data, int bytes) {
@@ -258,7 +257,7 @@ void LoadMasterData() {
     static unsigned char emptyRow[kMaxMasterRowBytes];
     if (f.RowBytes > 0) std::memcpy(emptyRow, f.Table, f.RowBytes);
     if (!ReadTableFile(f.Path, f.Table, f.Bytes)) {
-      ShowNotice(f.Notice);
+      ModelNotice(f.Notice);
       continue;
     }
     if (f.RowBytes > 0) std::memcpy(f.Table, emptyRow, f.RowBytes);

@@ -11,9 +11,11 @@ struct ModelHooks {
   void (*DisbandDivision)(int division);
   void (*ResetDivisionPositions)(int division);
   void (*AssignBattleLines)(int speechType, CharacterLineSet* lines, CharacterLineFlagSet* flags);
-  void (*RefreshPlayerTables)(int quiet);  // known recipes and organisable classes
-  void (*MapLoaded)();                     // the map images of the loaded map
-  int (*IsUniqueItemOwned)(int item);      // 1 when someone holds the one-of-a-kind item
+  void (*RefreshPlayerTables)(int quiet);         // known recipes and organisable classes
+  void (*MapLoaded)();                            // the map images of the loaded map
+  int (*IsUniqueItemOwned)(int item);             // 1 when someone holds the one-of-a-kind item
+  void (*Notice)(const char* text);               // a one-line notice ("...がありません")
+  void (*Progress)(const char* text, int force);  // the progress window of a long save
 };
 
 // Ordered reset steps, each registered once, run when a table set is emptied.
@@ -30,3 +32,12 @@ extern ResetList MasterResets;
 extern ResetList WorldResets;
 
 extern struct ModelHooks ModelHooks;
+
+// What the loaders and savers tell the player, through the frame's notices
+// once the game is installed.
+inline void ModelNotice(const char* text) {
+  if (ModelHooks.Notice != nullptr) ModelHooks.Notice(text);
+}
+inline void ModelProgress(const char* text, int force) {
+  if (ModelHooks.Progress != nullptr) ModelHooks.Progress(text, force);
+}

@@ -11,14 +11,12 @@
 #include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/transitions.h"
-#include "frame/ui/menu.h"
-#include "frame/ui/notice.h"
-#include "frame/ui/window.h"
 #include "model/character.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/map_files.h"
 #include "model/master_data.h"
+#include "model/model_hooks.h"
 #include "model/record_ids.h"
 #include "model/system_files.h"
 #include "model/world_tables.h"
@@ -136,7 +134,7 @@ static int StartsFileGroup(int file) {
 static void ShowFileNotice(const char* name, const char* suffix) {
   char text[64];
   std::snprintf(text, sizeof text, "%s%sがありません", name, suffix);
-  ShowNotice(text);
+  ModelNotice(text);
 }
 
 // Writes the 40 files of the slot beside the old ones, then puts them in
@@ -147,7 +145,7 @@ int WriteSlotTables(int index) {
   int written = 0;
   for (; written < kCampaignSaveFileCount; written++) {
     const CampaignSaveFile& f = CampaignSaveFiles[written];
-    if (StartsFileGroup(written)) ShowProgress("セーブ中", 0);
+    if (StartsFileGroup(written)) ModelProgress("セーブ中", 0);
     BuildSlotFilePath(path, index, f.Name);
     if (!WriteGameFileTemp(path, f.Table != nullptr ? f.Table : kNoTable, f.Bytes)) break;
   }

@@ -7,8 +7,6 @@
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
 #include "frame/settings.h"
-#include "frame/ui/menu.h"
-#include "frame/ui/notice.h"
 #include "model/character_ops.h"
 #include "model/master_data.h"
 #include "model/model_hooks.h"
@@ -20,10 +18,10 @@
 
 void LoadSystemRecords() {
   if (!ReadTableFile("savedata\\save7\\sy00.dat", &SystemRecord, sizeof SystemRecord)) {
-    ShowNotice("sy00.datがありません");
+    ModelNotice("sy00.datがありません");
   }
   if (!ReadTableFile("savedata\\save7\\sy01.dat", ObtainedItemFlags, sizeof ObtainedItemFlags)) {
-    ShowNotice("sy01.datがありません");
+    ModelNotice("sy01.datがありません");
   }
   if (SystemRecord.InstallIdA == 0) SystemRecord.InstallIdA = RollRandom(9999999);
   if (SystemRecord.InstallIdB == 0) SystemRecord.InstallIdB = RollRandom(9999999);
@@ -123,14 +121,14 @@ void SaveRegistryAndCarryOver() {
   if (QuitFlag == 1) return;
   for (int entry = kFirstRegisteredEntry; entry <= kLastRegisteredEntry; entry++) {
     WriteRegisteredCharacter(entry - kFirstRegisteredEntry + 1, RegistryRecordsOf(entry));
-    ShowProgress("システムデータセーブ中", 0);
+    ModelProgress("システムデータセーブ中", 0);
   }
   int player = ScenarioState.PlayerCountry;
   if (IsCountryId(player)) {
     SaveCarryOver(&StorehouseItemNames[player], &Storehouses[player], &MaterialStocks[player],
                   &StorehouseItemNames[kReserveStorehouse], &Storehouses[kReserveStorehouse]);
   }
-  ShowProgress("システムデータセーブ中", 0);
+  ModelProgress("システムデータセーブ中", 0);
 }
 
 // ---------------------------------------------------------------- carry-over

@@ -11,6 +11,8 @@
 #include "frame/main_loop.h"
 #include "frame/scenario_state.h"
 #include "frame/sound.h"
+#include "frame/ui/menu.h"
+#include "frame/ui/notice.h"
 #include "frame/ui/speech_bubbles.h"
 #include "model/character.h"
 #include "model/model_hooks.h"
@@ -89,6 +91,8 @@ void InstallGame() {
   ModelHooks.RefreshPlayerTables = RefreshPlayerTables;
   ModelHooks.MapLoaded = BuildMapImages;
   ModelHooks.IsUniqueItemOwned = IsUniqueItemOwned;
+  ModelHooks.Notice = ShowNotice;
+  ModelHooks.Progress = ShowProgress;
   MasterResets.Add(ClearDungeonMasterTables);
   MasterResets.Add(ClearQuestShop);
   MasterResets.Add(ClearFaceSlotMarks);

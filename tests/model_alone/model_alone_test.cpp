@@ -12,7 +12,6 @@
 #include "frame/frame_loop.h"
 #include "frame/scenario_state.h"
 #include "frame/settings.h"
-#include "frame/ui/notice.h"
 #include "model/master_data.h"
 #include "model/model_hooks.h"
 #include "model/save_files.h"
@@ -40,12 +39,12 @@ class ModelAloneTest : public ::testing::Test {
     ASSERT_EQ(StartPlatform(), 0);
     SetGameFolder(dir_.c_str());
     gNotices.clear();
-    NoticeHook = CaptureNotice;
+    ModelHooks.Notice = CaptureNotice;
     SystemRecord.InstallIdA = 12;
     SystemRecord.InstallIdB = 34;
   }
   void TearDown() override {
-    NoticeHook = nullptr;
+    ModelHooks.Notice = nullptr;
     ShutdownPlatform();
     std::filesystem::remove_all(dir_);
   }
@@ -57,6 +56,7 @@ TEST_F(ModelAloneTest, NothingAboveTheRecordsIsInstalled) {
   // alone runs none of them.
   EXPECT_EQ(ModelHooks.ClampCharacterStats, nullptr);
   EXPECT_EQ(ModelHooks.MapLoaded, nullptr);
+  EXPECT_EQ(ModelHooks.Progress, nullptr);
   for (auto step : WorldResets.Steps) EXPECT_EQ(step, nullptr);
   for (auto step : MasterResets.Steps) EXPECT_EQ(step, nullptr);
 }
@@ -115,6 +115,9 @@ TEST_F(ModelAloneTest, ASlotWithoutTheUpperTablesKeepsEveryFileAtItsSize) {
   EXPECT_EQ(Countries[7].Fund, 4321);
   EXPECT_TRUE(gNotices.empty());
   EXPECT_EQ(CheckSlotBeforeLoad(5), 0);  // never written
+  ReadSlotTables(5);                     // each table it reads is reported missing
+  ASSERT_EQ(gNotices.size(), 32u);
+  EXPECT_EQ(gNotices[0], "adata00\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1");
   EXPECT_EQ(CheckSlotBeforeLoad(-1), 0);
 }
 
