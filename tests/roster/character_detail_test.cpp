@@ -293,6 +293,32 @@ TEST_F(CharacterDetailScreenTest, EquipmentSlotSwapsWithTheStorehouse) {
   EXPECT_WORLD_VALID();
 }
 
+TEST_F(CharacterDetailScreenTest, FullStorehouseRefusesWithItsNotices) {
+  ItemDefinitions[3].Type = 2;  // a great sword, both hands
+  ItemDefinitions[3].Hands = 2;
+  ItemTemplates[3].ItemId = 3;
+  ItemDefinitions[4].Type = 13;
+  ItemTemplates[4].ItemId = 4;
+  for (int s = 0; s < kStorehouseUsedSlots; s++) Storehouses[kCountry].Slots[s] = ItemTemplates[4];
+  Storehouses[kCountry].Slots[60] = ItemTemplates[3];
+  for (int e : {1, 2}) CharacterEquipmentSets[kHero].Slots[e] = ItemTemplates[1];
+  // Slot 0 takes the great sword first in the list: two swords would have
+  // to go. Slot 1's sword cannot be put away.
+  Play(EquipSlot(0) + Click(60, 33) + EquipSlot(1) + Click(420, 26));
+  RunCharacterDetailScreen(kHero, 0);
+  ASSERT_EQ(gNotices.size(), 2u);
+  EXPECT_EQ(gNotices[0], "この武器を装備するには倉庫に空きが必要です。");
+  EXPECT_EQ(gNotices[1], "倉庫に空きがないため外せません。");
+  EXPECT_EQ(CharacterEquipmentSets[kHero].Slots[0].ItemId, 0);
+  EXPECT_EQ(CharacterEquipmentSets[kHero].Slots[1].ItemId, 1);
+  EXPECT_EQ(CharacterEquipmentSets[kHero].Slots[2].ItemId, 1);
+  int swords = 0;
+  for (int s = 0; s < kStorehouseUsedSlots; s++)
+    swords += Storehouses[kCountry].Slots[s].ItemId == 3;
+  EXPECT_EQ(swords, 1) << "the great sword stayed in the storehouse";
+  EXPECT_WORLD_VALID();
+}
+
 TEST_F(CharacterDetailScreenTest, LockedSlotsOpenNothing) {
   CharacterStates[kHero].Country = 5;  // another country's character
   Storehouses[5].Slots[0] = ItemTemplates[1];
