@@ -116,6 +116,10 @@ constexpr char kFieldView[] = TO_TURN "key Z\nframes 2\n";
 constexpr char kDepthView[] = TO_TURN "key Z\nframes 2\nkey X\nframes 2\n";
 constexpr char kSystemMenu[] =
     TO_TURN "key Z\nframes 2\nkey X\nframes 2\nrclick 400 300\nframes 3\n";
+// "戦略", "情報" of the commons, the first row: his detail page.
+constexpr char kCharacterDetail[] = TO_TURN
+    "click 400 300\nframes 3\nrclick 400 300\nframes 3\nclick 25 25\nframes 3\n"
+    "click 120 253\nframes 3\nclick 100 37\nframes 3\nmove 560 300\n";
 #undef TO_TURN
 
 void BM_Screen(benchmark::State& state, const char* script) { RunScreen(state, script); }
@@ -134,6 +138,7 @@ SCREEN_BENCH(WorldView, kWorldView);
 SCREEN_BENCH(FieldView, kFieldView);
 SCREEN_BENCH(DepthView, kDepthView);
 SCREEN_BENCH(SystemMenuOverDepthView, kSystemMenu);
+SCREEN_BENCH(CharacterDetail, kCharacterDetail);
 
 void BM_FullScreenCopy(benchmark::State& state) {
   static uint32_t from[kScreenWidth * kScreenHeight], to[kScreenWidth * kScreenHeight];

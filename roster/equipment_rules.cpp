@@ -1,6 +1,12 @@
-#include <cstring>
+#include "roster/equipment_rules.h"
 
 #include "frame/scenario_state.h"
+#include <cstring>
+#include <utility>
+
+#include "frame/frame_loop.h"
+#include "frame/globals.h"
+#include "frame/ui/notice.h"
 #include "model/character.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
@@ -8,6 +14,7 @@
 #include "model/record_ids.h"
 #include "model/storehouse.h"
 #include "model/world_tables.h"
+#include "platform/platform.h"
 #include "roster/roster_rules.h"
 
 constexpr int kSkillLightDraw = 47;
@@ -115,18 +122,227 @@ void ClampCharacterStats(int character) {
   s.Life = ClampRange(s.Life, 0, (p.Nature == 2 || p.Nature == 3) ? 1 : 2);
 }
 
+// The item record and name of a store slot the equipment swaps with:
+// source 2 a storehouse slot of country owner, 3 an item slot of division
+// owner; nullptr when the source, owner or slot is not valid.
+static ItemRecord* SwapSource(int owner, int sourceSlot, int source, ItemName** name) {
+  if (source == kItemSourceStorehouse && IsCountryId(owner) && sourceSlot >= 0 &&
+      sourceSlot < kStorehouseUsedSlots) {
+    *name = &StorehouseItemNames[owner].Names[sourceSlot];
+    return &Storehouses[owner].Slots[sourceSlot];
+  }
+  if (source == kItemSourceDivision && IsDivisionId(owner) && sourceSlot >= 0 &&
+      sourceSlot < kDivisionUsedItemSlots) {
+    *name = &DivisionItemNameSets[owner].Names[sourceSlot];
+    return &DivisionItemSets[owner].Slots[sourceSlot];
+  }
+  return nullptr;
+}
+
 void EquipItem(int character, int slot, int owner, int sourceSlot, int source) {
   if (!IsCharacterId(character) || slot < 0 || slot > 3) return;
-  (void)sourceSlot;
-  // TODO(stub): swaps with a storehouse or division item land with the
-  // equipment screen; only fresh items are put in.
-  if (source != 0 || !IsItemId(owner)) return;
-  std::memcpy(&CharacterEquipmentSets[character].Slots[slot], &ItemTemplates[owner],
-              kItemRecordCopiedBytes);
-  CharacterEquipmentNameSets[character].Names[slot] = ItemNames[owner];
-  TerminateField(CharacterEquipmentNameSets[character].Names[slot].Text, sizeof(ItemName));
+  ItemRecord* worn = &CharacterEquipmentSets[character].Slots[slot];
+  ItemName* wornName = &CharacterEquipmentNameSets[character].Names[slot];
+  if (source == kItemSourceMaster) {
+    if (!IsItemId(owner)) return;
+    std::memcpy(worn, &ItemTemplates[owner], kItemRecordCopiedBytes);
+    *wornName = ItemNames[owner];
+    TerminateField(wornName->Text, sizeof(ItemName));
+  } else {
+    ItemName* otherName = nullptr;
+    ItemRecord* other = SwapSource(owner, sourceSlot, source, &otherName);
+    if (other == nullptr) return;
+    ItemRecord held;
+    std::memcpy(&held, worn, kItemRecordCopiedBytes);
+    std::memcpy(worn, other, kItemRecordCopiedBytes);
+    std::memcpy(other, &held, kItemRecordCopiedBytes);
+    std::swap(*wornName, *otherName);
+  }
   ResolveEquipConflicts(character, slot);
   RecalculateCharacter(character, 0);
+}
+
+int EquipGradeFor(int character, int type) {
+  if (type >= 12) return 3;
+  if (!IsCharacterId(character)) return 0;
+  const ClassDefinition& cls = ClassDefinitionOf(CharacterStates[character].Class);
+  int grade = 0, mastery = 0;
+  if (type >= 1 && type <= 7) {
+    grade = cls.WeaponGrades[type - 1];
+    mastery = 6 + type;
+  } else if (type == kTypeArmour || type == kTypeShield) {
+    grade = cls.ArmourGrade;
+    mastery = kSkillArmourMastery;
+  }
+  if (mastery > 0 && CountCharacterSkill(character, mastery) > 0) grade = 3;
+  return grade;
+}
+
+int CanEquipItem(int character, const ItemRecord& item) {
+  if (!IsCharacterId(character) || !IsItemId(item.ItemId)) return 0;
+  const ItemDefinition& def = ItemDefinitions[item.ItemId];
+  const CharacterState& s = CharacterStates[character];
+  if (def.Type < 12 && def.Grade > EquipGradeFor(character, def.Type)) return 0;
+  if (def.RequiredLevel > s.Level) return 0;
+  if (item.ExclusiveOwner >= 1 && item.ExclusiveOwner != CharacterProfiles[character].PersonalId)
+    return 0;
+  if (def.ClassRestriction > 0) {
+    const ClassDefinition& cls = ClassDefinitionOf(s.Class);
+    if (def.ClassRestriction != s.Class && def.ClassRestriction != cls.ClassGroups[0] &&
+        def.ClassRestriction != cls.ClassGroups[1])
+      return 0;
+  }
+  return 1;
+}
+
+// 1 when items put away by this character go to the storehouse (standing by,
+// recuperating or in the quest mode), 0 when to his division's items.
+static int PutsAwayIntoStorehouse(const CharacterState& s) {
+  return s.Status == 1 || s.Status == 4 || ScenarioState.QuestMode == 1;
+}
+
+static int CountFreeDivisionItemSlots(int division) {
+  if (!IsDivisionId(division)) return 0;
+  int free = 0;
+  for (int d = 0; d < kDivisionUsedItemSlots; d++) {
+    if (DivisionItemSets[division].Slots[d].ItemId == 0) free++;
+  }
+  return free;
+}
+
+int NeedsFreeSlotToEquip(int character, int slot, int item) {
+  if (!IsCharacterId(character) || slot < 0 || slot > 3) return 0;
+  int hands = CountItemHands(character, item);
+  if (hands == 0) return 0;
+  const CharacterState& s = CharacterStates[character];
+  if (!IsCountryId(s.Country)) return 1;
+  int sum = hands;
+  for (int other = 0; other < 4; other++) {
+    if (other != slot)
+      sum += CountItemHands(character, CharacterEquipmentSets[character].Slots[other].ItemId);
+  }
+  if (sum <= 2) return 0;
+  sum -= PutsAwayIntoStorehouse(s) ? CountFreeStorehouseSlots(s.Country)
+                                   : CountFreeDivisionItemSlots(s.Division);
+  return sum > 2 ? 1 : 0;
+}
+
+static const char kSkillNeedsRoom[] = "このスキルをセットするには倉庫の空きが必要です。";
+
+int SetEquippedSkill(int character, int slot, int skill) {
+  if (!IsCharacterId(character) || slot < 0 || slot > 5) return 0;
+  int32_t* skills = CharacterProfiles[character].EquippedSkills;
+  const int previous = skills[slot];
+  skills[slot] = skill;
+  const int country = CharacterStates[character].Country;
+  if (!IsCountryId(country)) return 1;
+  const ItemRecord* worn = CharacterEquipmentSets[character].Slots;
+  int free = CountFreeStorehouseSlots(country);
+  int refused = 0;
+  for (int s = 0; s < 4; s++) {
+    if (worn[s].ItemId > 0 && !CanEquipItem(character, worn[s])) refused++;
+  }
+  int bow = -1;
+  for (int s = 0; s < 4 && bow < 0; s++) {
+    int type = ItemDefinitionOf(worn[s].ItemId).Type;
+    if (worn[s].ItemId > 0 && (type == kTypeBow || type == kTypeGun)) bow = s;
+  }
+  int bowPushesOut = 0;
+  if (bow >= 0 && CountCharacterSkill(character, kSkillLightDraw) == 0) {
+    for (int s = 0; s < 4; s++) {
+      if (s != bow && ItemDefinitionOf(worn[s].ItemId).Hands > 0 && worn[s].ItemId > 0)
+        bowPushesOut = 1;
+    }
+  }
+  if (free < refused || (bowPushesOut && free == 0)) {
+    ShowNotice(kSkillNeedsRoom);
+    skills[slot] = previous;
+    return 0;
+  }
+  for (int s = 0; s < 4; s++) {
+    if (worn[s].ItemId > 0 && !CanEquipItem(character, worn[s])) UnequipItem(character, s);
+  }
+  if (bowPushesOut) {
+    for (int s = 0; s < 4; s++) {
+      if (s != bow && ItemDefinitionOf(worn[s].ItemId).Hands > 0 && worn[s].ItemId > 0)
+        UnequipItem(character, s);
+    }
+  }
+  return 1;
+}
+
+void BuildEquipCandidates(int character, int slot, ListEntry* entries) {
+  std::memset(entries, 0, sizeof(ListEntry) * kItemListCapacity);
+  if (!IsCharacterId(character)) return;
+  const CharacterState& s = CharacterStates[character];
+  const int common = CharacterProfiles[character].Kind == 3;
+  int n = 0;
+  if (IsCountryId(s.Country)) CompactStorehouse(s.Country);
+  if ((s.Status == 1 || s.Status == 4) && IsCountryId(s.Country)) {
+    const int limit = StorehouseSlotLimit();
+    for (int h = 0; h < limit && n < kItemListCapacity; h++) {
+      const ItemRecord& item = Storehouses[s.Country].Slots[h];
+      if (item.ItemId <= 0) continue;
+      int grey =
+          !CanEquipItem(character, item) || (common && ItemDefinitionOf(item.ItemId).Type <= 12);
+      SetItemListEntry(entries[n++], item.ItemId, grey ? 2 : 0, kItemSourceStorehouse, h,
+                       s.Country);
+    }
+  }
+  if (IsDivisionId(s.Division)) {
+    for (int d = 0; d < kDivisionUsedItemSlots && n < kItemListCapacity; d++) {
+      const ItemRecord& item = DivisionItemSets[s.Division].Slots[d];
+      if (item.ItemId <= 0) continue;
+      int grey =
+          !CanEquipItem(character, item) || (common && ItemDefinitionOf(item.ItemId).Type < 12);
+      SetItemListEntry(entries[n++], item.ItemId, grey ? 2 : 0, kItemSourceDivision, d, s.Division);
+    }
+  }
+  SortItemListByType(entries);
+  if (slot < 0 || slot > 3) return;
+  const int held = CharacterEquipmentSets[character].Slots[slot].ItemId;
+  if (!IsItemId(held)) return;
+  const int type = ItemDefinitions[held].Type;
+  if (type < 10)
+    SortItemList(entries, 4);
+  else if (type <= 12)
+    SortItemList(entries, type - 5);
+}
+
+int ChangeEquipment(int character, int slot) {
+  if (!IsCharacterId(character) || slot < 0 || slot > 3) return -1;
+  static ListEntry entries[kItemListCapacity];
+  while (!QuitFlag) {
+    BuildEquipCandidates(character, slot, entries);
+    MoveMouse(50, 30);
+    ListState state = {};
+    state.Words[5] = 1;
+    const CharacterState& s = CharacterStates[character];
+    const int storehouse = PutsAwayIntoStorehouse(s);
+    const int result =
+        RunItemListScreen(entries, &state, &CharacterEquipmentNameSets[character].Names[slot],
+                          &CharacterEquipmentSets[character].Slots[slot]);
+    if (result >= 0 && result < kItemListCapacity) {
+      const ListEntry& e = entries[result];
+      if (NeedsFreeSlotToEquip(character, slot, e[0])) {
+        ShowNotice(storehouse ? "この武器を装備するには倉庫に空きが必要です。"
+                              : "この武器を装備するには師団アイテムに空きが必要です。");
+        return result;
+      }
+      EquipItem(character, slot, e[4], e[3], e[2]);
+      return result;
+    }
+    if (result == -1) return -1;
+    if (result == -2) {
+      if (!UnequipItem(character, slot)) {
+        ShowNotice(storehouse ? "倉庫に空きがないため外せません。"
+                              : "師団アイテムに空きがないため外せません。");
+      }
+      return result;
+    }
+    Sleep(30);
+  }
+  return -1;
 }
 
 int HasEquipmentOfKind(int character, int kind) {

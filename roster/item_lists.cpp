@@ -291,3 +291,7 @@ void ShowItemAcquired(const char* name, const ItemRecord* item) {
   }
   if (copy > 0) DeleteImage(copy);
 }
+
+void DrawSmallItemIcon(int item, int x, int y) {
+  if (IsItemId(item)) DrawRowIcon(item, x, y, 0);
+}

@@ -69,6 +69,8 @@ int RunItemListScreen(ListEntry* entries, ListState* state, const ItemName* curr
 int RunStorehouseScreen();
 // The notice of an item obtained: icon, text and jingle.
 void ShowItemAcquired(const char* name, const ItemRecord* item);
+// An item's picture at 0.6 scale with its frame, as the list rows show it.
+void DrawSmallItemIcon(int item, int x, int y);
 // The name and record an item list's entry stands for (nullptr when the
 // entry's store or slot is not valid).
 const char* ItemEntryName(const ListEntry& entry);

@@ -7,5 +7,13 @@
 int RunUnitMapScreen();
 // The player moves divisions standing by in the base (0: any of his bases).
 void RunDivisionMoveScreen(int base);
-// The hand-over of items between the division and a neighbouring one.
-void ChooseDivisionMenu(int division);
+// The player picks a division of his country standing next to this one (on
+// the map one cell away, not diagonally; in a dungeon on the same room) and
+// hands items and gold over between the two.
+void ChooseHandOverPartner(int division);
+// 1 when division other may take part in a hand-over with division d.
+int IsHandOverPartner(int d, int other);
+// The hand-over screen of divisions a and b: a click on an item moves it to
+// the other side's first free slot (a full side keeps it), a click on "金"
+// moves all of that side's gold.
+void RunItemHandOverScreen(int a, int b);

@@ -1,5 +1,8 @@
+#include "roster/placement.h"
+
 #include <cstring>
 
+#include "frame/ui/notice.h"
 #include "model/character.h"
 #include "model/country_ops.h"
 #include "model/master_data.h"
@@ -112,4 +115,20 @@ void RelocateAllCharacters() {
     int leader = Divisions[d].Members[0];
     if (!IsCharacterId(leader) || CharacterStates[leader].Status < 1) DisbandDivision(d);
   }
+}
+
+// TODO(stub): the move of a character (or his whole division) to another
+// base; tells the player the command is not there yet and moves nobody.
+int MoveCharacterCommand(int character) {
+  (void)character;
+  ShowNotice("このコマンドはまだ使えません");
+  return 0;
+}
+
+// TODO(stub): the dismissal with its scene; tells the player the command is
+// not there yet and dismisses nobody (0).
+int RunDismissal(int character) {
+  (void)character;
+  ShowNotice("このコマンドはまだ使えません");
+  return 0;
 }

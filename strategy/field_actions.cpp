@@ -198,7 +198,7 @@ void RunDivisionActionMenu(int division, int flag) {
         RecoverWithRp(division);
         break;
       case kActionHandOver:
-        ChooseDivisionMenu(division);
+        ChooseHandOverPartner(division);
         break;
       default:
         RunDivisionCommandMenu(division);

@@ -224,7 +224,16 @@ namespace {
 TEST_F(PersonnelScreenTest, RecruitAsksThePriceAndHiresOnYes) {
   AddCharacter(40, 0, 1, 1);
   SetFieldText(CharacterNames[40].Text, sizeof CharacterNames[40].Text, "浪人");
-  CharacterStates[40].Cost = 30;
+  // His page recalculates him on opening: the price follows his values.
+  CharacterStates[40].Class = 1;
+  CharacterProfiles[40].BaseHp = 100;
+  CharacterProfiles[40].BaseAp = 40;
+  CharacterProfiles[40].BaseStr = 12;
+  CharacterProfiles[40].Karma = 50;
+  RecalculateCharacter(40, 0);
+  const int price = CharacterStates[40].Cost * 10;
+  ASSERT_GT(price, 0);
+  ASSERT_LT(price, 1000);
   CharacterProfiles[40].RequiredPrestige = 100;
   struct Case {
     const char* what;
@@ -235,14 +244,15 @@ TEST_F(PersonnelScreenTest, RecruitAsksThePriceAndHiresOnYes) {
   const Case cases[] = {
       {"no: still free", 100, "key Space\nframes 3\nrclick 30 45\nframes 2\n", 0, 1000},
       {"prestige one short: refused", 99, "key Enter\nframes 3\nrclick 30 45\nframes 2\n", 0, 1000},
-      {"yes: hired, the command ends", 100, "key Enter\nframes 3\n", 1, 700},
+      {"yes: hired, the command ends", 100, "key Enter\nframes 3\n", 1, 1000 - price},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     notices_.clear();
     Countries[1].Prestige = c.prestige;
     Countries[1].Fund = 1000;
-    Play(std::string("click 30 35\nframes 3\n") + c.answer);
+    // The row shows the character first; a right click closes his page.
+    Play(std::string("click 30 35\nframes 3\nrclick 400 300\nframes 3\n") + c.answer);
     RunRecruitScreen();
     EXPECT_EQ(CharacterStates[40].Country, c.country);
     EXPECT_EQ(Countries[1].Fund, c.fund);

@@ -227,8 +227,9 @@ const std::string kPersonnelScript =
     "rclick 255 98\nframes 3\nrclick 400 300\nframes 3\n" +
     SaveInto(316) +
     "click 25 25\nframes 3\n"
-    "click 210 28\nframes 3\n"                           // 登用
-    "click 100 37\nframes 3\nclick 205 317\nframes 3\n"  // the first row, はい
+    "click 210 28\nframes 3\n"                             // 登用
+    "click 100 37\nframes 3\n"                             // the first row: his page
+    "rclick 400 300\nframes 3\nclick 205 317\nframes 3\n"  // closed, はい
     "rclick 400 300\nframes 3\n" +
     SaveInto(341) +
     "click 25 25\nframes 3\n"

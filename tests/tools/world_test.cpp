@@ -327,7 +327,8 @@ TEST(ScenarioCharacters, TakeTheirRegistryKitAndScenarioOneFieldsSixDefenders) {
   int armed = 0, checked = 0;
   for (int id = 1; id < kCharacterRows; id++) {
     int entry = set.Profiles[id].PersonalId;
-    if (entry == 0 || entry >= kRegistryRows || master.RegistryProfiles[entry].StartClass == 0)
+    if (entry == 0 || entry >= kRegistryRows || set.Profiles[id].Kind == 3 ||
+        master.RegistryProfiles[entry].StartClass == 0)
       continue;
     checked++;
     for (int k = 0; k < 6; k++) {

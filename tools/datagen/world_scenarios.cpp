@@ -188,6 +188,65 @@ void AddCharacter(ScenarioSet& s, const ContentRow& r, const std::map<int, Conte
   if (reg != nullptr) TakeRegistryKit(s, r, id, personal);
 }
 
+// A common of a scenario: kind 3, his personal id the template he is built
+// from (the start rebuilds him from it); name, class and level from the type.
+void AddCommon(ScenarioSet& s, const ContentRow& r, const std::set<int>& classes) {
+  const MasterSet& m = Master();
+  int id = r.IntIn("id", 1, kMaxAllocatedCharacterId);
+  if (s.Profiles[id].PersonalId != 0)
+    r.Fail("character id " + std::to_string(id) + " is used twice");
+  int type = r.IntIn("template", 1, kCommonTemplateRows - 3);
+  const CommonTemplate& t = m.CommonTemplates[type];
+  if (t.BaseLevel <= 0 || t.NotOrganisable != 0)
+    r.Fail("template " + std::to_string(type) + " is no organisable common type");
+  if (classes.count(t.Class) == 0)
+    r.Fail("the class of template " + std::to_string(type) + " is not defined");
+  s.Names[id] = CharacterName{};
+  std::memcpy(s.Names[id].Text, m.CommonTemplateNames[type].Text, 32);
+  CharacterProfile& p = s.Profiles[id];
+  p.PersonalId = type;
+  p.Kind = 3;
+  p.Gender = t.Gender;
+  p.StartClass = t.Class;
+  p.StartLevel = t.BaseLevel;
+  p.Age = 999;
+  p.FaceNumber = t.FaceNumber;
+  p.OperationMode = t.OperationMode > 0 ? t.OperationMode : 1;
+  p.Karma = t.Karma;
+  p.AttackTendency = t.Tendencies[0];
+  p.RecoveryTendency = t.Tendencies[1];
+  p.AssistTendency = t.Tendencies[2];
+  std::memcpy(&p.BaseHp, &t.BaseHp, 8 * sizeof(int32_t));
+  std::memcpy(p.EquippedSkills, t.Skills, sizeof p.EquippedSkills);
+  // Commons grow alike: Hp 15.6, Ap 1.6 and every stat 0.75 a level.
+  p.GrowthHp = 1560;
+  p.GrowthAp = 160;
+  p.GrowthStr = p.GrowthVit = p.GrowthDex = p.GrowthAgi = p.GrowthMag = p.GrowthCom = 75;
+  CharacterState& st = s.States[id];
+  st.Status = 1;
+  st.Country = r.IntIn("country", 1, kMaxCountryId - 1);
+  st.Base = r.IntIn("base", 1, kMaxBaseId);
+  if (s.Countries[st.Country].Sovereign == 0)
+    r.Fail("country " + std::to_string(st.Country) + " does not exist");
+  if (s.Map.Bases[st.Base].Owner != st.Country)
+    r.Fail("base " + std::to_string(st.Base) + " is not owned by the common's country");
+  st.Cell = s.Map.Bases[st.Base].Cell;
+  st.Level = t.BaseLevel;
+  st.Class = t.Class;
+  st.MaxHp = st.Hp = p.BaseHp;
+  st.MaxAp = st.Ap = p.BaseAp;
+  int32_t* stats[6] = {&st.Str, &st.Vit, &st.Dex, &st.Agi, &st.Mag, &st.Com};
+  for (int i = 0; i < 6; i++) *stats[i] = (&p.BaseStr)[i];
+  for (int k = 0; k < 4; k++) {
+    int item = t.Equipment[k];
+    if (item <= 0 || item >= kItemRows - 2 || m.ItemTemplates[item].ItemId == 0) continue;
+    std::memcpy(&s.EquipmentSets[id].Slots[k], &m.ItemTemplates[item], kItemRecordCopiedBytes);
+    s.EquipmentNames[id].Names[k] = m.ItemNames[item];
+  }
+  s.Countries[st.Country].CharacterCount++;
+  if (r.Has("division")) st.Division = r.IntIn("division", 1, kMaxDivisionId);
+}
+
 template <typename Fn>
 void ForScenario(const char* file, int scenario, Fn fn) {
   ContentTable table = LoadContent(file);
@@ -253,6 +312,9 @@ ScenarioSet BuildScenarioSet(const WorldMap& map, int scenario) {
     s.Countries[st.Country].CharacterCount++;
     if (r.Has("division")) st.Division = r.IntIn("division", 1, kMaxDivisionId);
   });
+
+  ForScenario("world/commons.tsv", scenario,
+              [&](const ContentRow& r) { AddCommon(s, r, classes); });
 
   ForScenario("world/divisions.tsv", scenario, [&](const ContentRow& r) {
     int d = r.IntIn("id", 1, kMaxDivisionId);
