@@ -355,6 +355,19 @@ TEST_F(FormationTest, ABandWithNothingOrganisableGivesWayToTheNext) {
   }
 }
 
+// In the quest mode no type is organisable: nothing is hired or paid.
+TEST_F(FormationTest, TheQuestModeHiresNothing) {
+  ScenarioState.QuestMode = 1;
+  int fund = Countries[1].Fund;
+  int members[kFormationMembers] = {};
+  for (int role : {0, 1, 2}) EXPECT_EQ(HireCommonForRole(members, role, 0), 0);
+  for (int band = 0; band < kClassBands; band++) EXPECT_EQ(FindBandType(1, band), 0);
+  ScenarioState.QuestMode = 0;
+  EXPECT_EQ(Countries[1].Fund, fund);
+  EXPECT_EQ(CountCommons(1), 0);
+  EXPECT_GT(HireCommonForRole(members, kRoleFront, 0), 0) << "the campaign hires";
+}
+
 // Every character row taken: nothing is hired, paid or written, and the
 // empty row 0 stays empty.
 TEST_F(FormationTest, NoFreeCharacterRowHiresNothing) {
