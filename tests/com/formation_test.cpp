@@ -309,7 +309,9 @@ TEST_F(FormationTest, ClassBandTypesAndTheirUpgrades) {
         EXPECT_EQ(Countries[1].Fund, c.fund) << "nothing paid";
         continue;
       }
-      seen.insert(CharacterProfiles[id].PersonalId);
+      int type = CharacterProfiles[id].PersonalId;
+      seen.insert(type);
+      EXPECT_EQ(Countries[1].Fund, c.fund - CommonTemplates[type].Cost) << "the type's price";
       ResetCharacterRow(id);
     }
     EXPECT_EQ(seen, c.types);
