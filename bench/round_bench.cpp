@@ -7,6 +7,8 @@
 //                         and armies sent out each round (all but one division
 //                         of each crowded base), rules alone, after 10
 //                         warm-up rounds; counter "median_ms" over the rounds.
+//   BM_ComRound         - the same without armies: the computer forms, fills
+//                         and balances its divisions and sends out its own.
 // The generated data set is made once in a temporary folder.
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -199,6 +201,7 @@ double WallMs() {
   return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 constexpr int kWarmUpRounds = 10;
+int SendArmies = 1;
 
 // One all-computer round; armies go out at its first tactics pass.
 int PlayComRound() {
@@ -207,7 +210,8 @@ int PlayComRound() {
   for (int step = 0; step < kMaxSteps && ScenarioState.TotalTurn == turn; step++) {
     if (SceneId == 2) {
       ScheduleNextTurn();
-      if (!sent && ScenarioState.TurnPhase == 1 && ScenarioState.PhasePassCount == 0) {
+      if (SendArmies && !sent && ScenarioState.TurnPhase == 1 &&
+          ScenarioState.PhasePassCount == 0) {
         sent = 1;
         SendOutAllButOneDivision();
       }
@@ -253,8 +257,17 @@ void RunTimedComRounds() {
   state.counters["turn"] = ScenarioState.TotalTurn;
 }
 
-void BM_ComRoundArmies(benchmark::State& state) { RunNewGame(state, RunTimedComRounds); }
+void BM_ComRoundArmies(benchmark::State& state) {
+  SendArmies = 1;
+  RunNewGame(state, RunTimedComRounds);
+}
 BENCHMARK(BM_ComRoundArmies)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_ComRound(benchmark::State& state) {
+  SendArmies = 0;
+  RunNewGame(state, RunTimedComRounds);
+}
+BENCHMARK(BM_ComRound)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_RoundWithFrames(benchmark::State& state) { RunRounds(state, 1); }
 BENCHMARK(BM_RoundWithFrames)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -525,6 +525,23 @@ TEST(MasterContent, BrokenRulesAreCaughtByTheChecks) {
          }
        },
        "no consumable of an art of kind 2"},
+      {"front band type with a bow alone",
+       [](MasterSet& s) { s.CommonTemplates[31].Equipment[0] = 320; },
+       "templates 31: class band 3 must fit the front row"},
+      {"back band type of a class never in the back row",
+       [](MasterSet& s) { s.CommonTemplates[43].Class = 5; },
+       "templates 43: class band 4 must fit the back row"},
+      {"technology falling within a band",
+       [](MasterSet& s) { s.CommonTemplates[25].RequiredTechLevels[0] = 0; }, "templates 25"},
+      {"no leader who commands",
+       [](MasterSet& s) {
+         for (int id : {21, 31, 41, 51, 61, 71, 91, 101, 126}) {
+           for (int32_t& k : s.CommonTemplates[id].Skills) {
+             if (k == 35 || k == 51 || k == 84) k = 0;
+           }
+         }
+       },
+       "no leader band knows skill 35, 51 or 84"},
   };
   MasterSet good = BuildMasterSet();
   for (const Case& c : cases) {

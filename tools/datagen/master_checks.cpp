@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +35,86 @@ struct Checker {
 };
 
 bool Empty(const char* text, const char* dashes) { return std::strcmp(text, dashes) == 0; }
+
+// Row fitness of a new common of the type, as the division formation tests
+// it: the class family, the skills he starts with (class skills over the
+// type's own) and the weapons of slots 0..3. role 1 front, 2 back.
+bool TypeFitsRow(const Checker& c, int id, int role) {
+  const CommonTemplate& t = c.s.CommonTemplates[id];
+  const ClassDefinition& cls = c.s.ClassDefinitions[t.Class];
+  auto in = [](int v, std::initializer_list<int> set) {
+    return std::find(set.begin(), set.end(), v) != set.end();
+  };
+  int family = cls.ClassGroups[0];
+  if (role == 1 && in(family, {2, 4, 6, 7, 14})) return false;
+  if (role == 2) {
+    if (in(family, {5, 12, 13, 15, 16})) return false;
+    for (int k = 0; k < 6; ++k) {
+      int skill = cls.Skills[k] > 0 ? cls.Skills[k] : t.Skills[k];
+      if (in(skill, {2, 19, 23, 48, 50, 88})) return true;
+    }
+  }
+  for (int slot = 0; slot < 4; ++slot) {
+    int item = t.Equipment[slot];
+    int type = c.Item(item) ? c.s.ItemDefinitions[item].Type : 0;
+    if (role == 1 && in(type, {1, 2, 3, 4, 7})) return true;
+    if (role == 2 && in(type, {5, 6})) return true;
+  }
+  return false;
+}
+
+// The class bands the computer hires from: bands 0..10 the odd ids 10b+1 ..
+// 10b+9, band 11 id 126; each a type whose technology rises within its band,
+// fit for the rows the band is hired for.
+void CheckClassBands(Checker& c) {
+  const std::set<int> front = {0, 3, 7, 8, 9, 10, 11};
+  const std::set<int> back = {1, 2, 4, 5, 6, 7};
+  for (int band = 0; band <= 11; ++band) {
+    std::vector<int> ids;
+    if (band == 11) {
+      ids.push_back(126);
+    } else {
+      for (int id = 10 * band + 1; id <= 10 * band + 9; id += 2) ids.push_back(id);
+    }
+    int lastSum = -1;
+    const int32_t* last = nullptr;
+    for (int id : ids) {
+      if (!c.Template(id)) continue;  // reported with the templates
+      const CommonTemplate& t = c.s.CommonTemplates[id];
+      int sum = 0;
+      for (int f = 0; f < 5; ++f) {
+        sum += t.RequiredTechLevels[f];
+        if (last != nullptr && t.RequiredTechLevels[f] < last[f])
+          c.Fail("templates", id,
+                 "technology must not fall within class band " + std::to_string(band));
+      }
+      if (sum <= lastSum)
+        c.Fail("templates", id, "technology must rise within class band " + std::to_string(band));
+      lastSum = sum;
+      last = t.RequiredTechLevels;
+      if (front.count(band) && !TypeFitsRow(c, id, 1))
+        c.Fail("templates", id, "class band " + std::to_string(band) + " must fit the front row");
+      if (back.count(band) && !TypeFitsRow(c, id, 2))
+        c.Fail("templates", id, "class band " + std::to_string(band) + " must fit the back row");
+    }
+  }
+  // Some leaders know how to command.
+  int commanders = 0;
+  for (int band : {2, 3, 4, 5, 6, 7, 9, 10, 11}) {
+    int id = band == 11 ? 126 : 10 * band + 1;
+    if (!c.Template(id)) continue;
+    const CommonTemplate& t = c.s.CommonTemplates[id];
+    const ClassDefinition& cls = c.s.ClassDefinitions[t.Class];
+    for (int k = 0; k < 6; ++k) {
+      int skill = cls.Skills[k] > 0 ? cls.Skills[k] : t.Skills[k];
+      if (skill == 35 || skill == 51 || skill == 84) {
+        commanders++;
+        break;
+      }
+    }
+  }
+  if (commanders == 0) c.Fail("templates", 21, "no leader band knows skill 35, 51 or 84");
+}
 
 // Names of one table: valid Shift-JIS within the field, unique among defined rows.
 template <typename T>
@@ -499,6 +580,8 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
     int sum = t.Tendencies[0] + t.Tendencies[1] + t.Tendencies[2];
     if (sum != 100) c.Fail("templates", id, "tendencies must add up to 100");
   }
+
+  CheckClassBands(c);
 
   // Registry: all 199 shipped characters, the story's people among them.
   for (int id = 1; id < 200; ++id) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "com/com_turn.h"
+#include "com/garrisons.h"
 #include "frame/chronicle.h"
 #include "frame/globals.h"
 #include "frame/main_loop.h"
@@ -31,6 +32,7 @@ struct RoundHistory {
   std::map<int, int> OwnedBases;
   int DivisionsOnMap = 0;
   int DefendersOnMap = 0;
+  int Divisions = 0;  // every country's, at the round's end
 };
 
 struct Observer {
@@ -99,6 +101,11 @@ void CloseRound() {
   Obs.Current.OwnedBases.clear();
   for (int b = 1; b <= kMaxBaseId; b++) {
     if (Bases[b].Cell > 0 && IsCountryId(Bases[b].Owner)) Obs.Current.OwnedBases[Bases[b].Owner]++;
+  }
+  for (int d = 1; d <= kMaxDivisionId; d++) {
+    if (Divisions[d].Members[0] != 0 && IsCountryId(Divisions[d].Country) &&
+        Divisions[d].Country != kMaxCountryId)
+      Obs.Current.Divisions++;
   }
   Obs.History.push_back(Obs.Current);
   Obs.Current = RoundHistory{};
@@ -257,6 +264,25 @@ std::string EconomyFields(int c) {
          ", \"division_items\": " + std::to_string(carried);
 }
 
+// Divisions standing by in the towns and castles facing an enemy and in the
+// quiet ones, as each owner sees them.
+std::string GarrisonJson() {
+  int bases[2] = {}, divisions[2] = {};
+  int acting = CurrentCountry;
+  for (int b = 1; b <= kMaxBaseId; b++) {
+    if (!IsTownOrCastle(Bases[b].Cell) || !IsCountryId(Bases[b].Owner)) continue;
+    CurrentCountry = Bases[b].Owner;
+    int front = IsFrontLineBase(b) ? 1 : 0;
+    bases[front]++;
+    divisions[front] += Bases[b].DivisionCount;
+  }
+  CurrentCountry = acting;
+  std::ostringstream o;
+  o << "{\"front_line_bases\": " << bases[1] << ", \"front_line_divisions\": " << divisions[1]
+    << ", \"quiet_bases\": " << bases[0] << ", \"quiet_divisions\": " << divisions[0] << "}";
+  return o.str();
+}
+
 std::string ReportJson() {
   std::ostringstream o;
   o << "{\n  \"round\": " << ScenarioState.TotalTurn << ",\n  \"scene\": " << SceneId
@@ -280,9 +306,9 @@ std::string ReportJson() {
       o << (firstBase ? "" : ", ") << b;
       firstBase = false;
     }
-    o << "], \"divisions\": " << k.DivisionCount << ", \"divisions_on_map\": " << onMap
-      << ", \"characters\": " << k.CharacterCount << ", \"war_target\": " << k.WarTarget
-      << ", \"tech_levels\": [";
+    o << "], \"divisions\": " << k.DivisionCount << ", \"division_cap\": " << k.DivisionCap
+      << ", \"divisions_on_map\": " << onMap << ", \"characters\": " << k.CharacterCount
+      << ", \"war_target\": " << k.WarTarget << ", \"tech_levels\": [";
     for (int t = 0; t < 5; t++) o << (t ? ", " : "") << k.TechLevels[t];
     o << "]" << EconomyFields(c) << "}";
     first = false;
@@ -300,7 +326,8 @@ std::string ReportJson() {
     fought += CharacterProfiles[id].Battles;
     won += CharacterProfiles[id].Wins;
   }
-  o << "\n  ],\n  \"bases_changed_owner\": " << changed << ",\n  \"countries_fallen\": " << fallen
+  o << "\n  ],\n  \"garrisons\": " << GarrisonJson();
+  o << ",\n  \"bases_changed_owner\": " << changed << ",\n  \"countries_fallen\": " << fallen
     << ",\n  \"battles\": {\"fought\": " << fought << ", \"won\": " << won
     << "},\n  \"invariants\": {\"ok\": " << (Obs.Broken.empty() ? "true" : "false")
     << ", \"rounds_checked\": " << Obs.RoundsChecked << ", \"failed_round\": ";
@@ -320,7 +347,7 @@ std::string ReportJson() {
       o << (firstOwner ? "" : ", ") << "\"" << country << "\": " << count;
       firstOwner = false;
     }
-    o << "}, \"divisions_on_map\": " << h.DivisionsOnMap
+    o << "}, \"divisions\": " << h.Divisions << ", \"divisions_on_map\": " << h.DivisionsOnMap
       << ", \"defenders_on_map\": " << h.DefendersOnMap << "}";
   }
   o << "\n  ]\n}\n";
