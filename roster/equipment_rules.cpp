@@ -1,11 +1,11 @@
 #include "roster/equipment_rules.h"
 
-#include "frame/scenario_state.h"
 #include <cstring>
 #include <utility>
 
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
 #include "frame/ui/notice.h"
 #include "model/character.h"
 #include "model/character_ops.h"
