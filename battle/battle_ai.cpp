@@ -7,6 +7,7 @@
 #include "battle/battle_flow.h"
 #include "battle/battle_records.h"
 #include "battle/battle_rules.h"
+#include "battle/battle_tables.h"
 #include "battle/hit_rules.h"
 #include "battle/support_rules.h"
 #include "frame/draw.h"
@@ -91,7 +92,7 @@ int ImmunitySkill(int code) {
 
 int IsImmune(int character, int code) {
   int skill = ImmunitySkill(code);
-  return skill > 0 && CountCharacterSkill(character, skill) > 0;
+  return skill > 0 && BattleSkillCount(character, skill) > 0;
 }
 
 // The three tendencies of a character, as the passes and the choosers read them.
@@ -877,6 +878,8 @@ int ShiftedTendency(int value, int mode, int forAttack) {
 
 }  // namespace
 
+int64_t BattleAiDecisions = 0;
+
 void DecideUnitCommand(int unit) {
   const int c = CharOf(unit);
   if (c == 0) return;
@@ -888,6 +891,7 @@ void DecideUnitCommand(int unit) {
       u.Condition3 > 0) {
     return;
   }
+  BattleAiDecisions++;
   if (mode == 5) {
     SetDefence(unit, 0);
     return;

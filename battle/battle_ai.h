@@ -57,6 +57,9 @@ struct SupportComparison {
   int32_t Score;
 };
 
+// Decisions made since the program started, for the benchmarks.
+extern int64_t BattleAiDecisions;
+
 void DecideUnitCommand(int unit);
 // Entries filled; unit 0 and context 1 for the map. The last argument is unused.
 int ListUsableArts(int unit, int character, UsableArtsList& list, int context, int spare);

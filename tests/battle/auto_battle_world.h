@@ -14,6 +14,7 @@
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
+#include "model/save_files.h"
 #include "model/scenario_state.h"
 #include "model/text_fields.h"
 #include "tests/support/world_fixture.h"
@@ -218,6 +219,10 @@ inline void ResetBattleRecords() {
 }
 
 inline void MakeCountries() {
+  // Nothing left by an earlier world reaches the digest of this one.
+  for (int f = 1; f < kCampaignSaveFileCount; f++) {
+    std::memset(CampaignSaveFiles[f].Table, 0, CampaignSaveFiles[f].Bytes);
+  }
   ResetWorldForTest();
   ResetBattleRecords();
   ScenarioState.PlayerCountry = kObserver;  // neither side is the player's
