@@ -11,14 +11,13 @@
 
 namespace {
 
-constexpr int kSkillIds = 256;
 constexpr int kTableRows = kLastBattleUnit + 2 * kDivisionMembers + 1;
 
 struct CharacterRow {
   int32_t Character;
   int32_t Armour[3];
   int32_t Load;
-  uint8_t SkillCounts[kSkillIds];
+  uint8_t SkillCounts[kBattleSkillIds];
 };
 
 CharacterRow g_rows[kTableRows];  // row 0 unused
@@ -27,11 +26,17 @@ int16_t g_rowOf[kCharacterRows];
 int8_t g_mapSurrounded[kLastBattleUnit + 1];
 int g_active = 0;
 
+}  // namespace
+
+const uint8_t* BattleSkillRows[kCharacterRows];
+
+namespace {
+
 void FillRow(CharacterRow& r, int character) {
   r.Character = character;
   std::memset(r.SkillCounts, 0, sizeof r.SkillCounts);
   auto add = [&r](int skill) {
-    if (skill > 0 && skill < kSkillIds) r.SkillCounts[skill]++;
+    if (skill > 0 && skill < kBattleSkillIds) r.SkillCounts[skill]++;
   };
   for (int skill : CharacterProfiles[character].EquippedSkills) add(skill);
   for (int s = 0; s < kCharacterUsedItemSlots; s++) {
@@ -46,6 +51,7 @@ void AddCharacter(int character) {
   g_rowCount++;
   g_rowOf[character] = static_cast<int16_t>(g_rowCount);
   FillRow(g_rows[g_rowCount], character);
+  BattleSkillRows[character] = g_rows[g_rowCount].SkillCounts;
 }
 
 const CharacterRow* RowOf(int character) {
@@ -78,18 +84,15 @@ void RenewBattleTables(int character) {
 }
 
 void ClearBattleTables() {
-  for (int r = 1; r <= g_rowCount; r++) g_rowOf[g_rows[r].Character] = 0;
+  for (int r = 1; r <= g_rowCount; r++) {
+    g_rowOf[g_rows[r].Character] = 0;
+    BattleSkillRows[g_rows[r].Character] = nullptr;
+  }
   g_rowCount = 0;
   g_active = 0;
 }
 
 int BattleTablesActive() { return g_active; }
-
-int BattleSkillCount(int character, int skill) {
-  const CharacterRow* r = RowOf(character);
-  if (!r || skill < 0 || skill >= kSkillIds) return CountCharacterSkill(character, skill);
-  return r->SkillCounts[skill];
-}
 
 int BattleDivisionHasSkill(int division, int skill) {
   if (!g_active || !IsDivisionId(division) || skill == 0) {

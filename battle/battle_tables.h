@@ -9,6 +9,9 @@
 
 #include <cstdint>
 
+#include "model/character.h"
+#include "model/country_ops.h"
+
 // Made for the fighters of units 1..12 and the members of their divisions.
 void BuildBattleTables();
 // After a character's items changed during the battle.
@@ -16,7 +19,18 @@ void RenewBattleTables(int character);
 void ClearBattleTables();
 int BattleTablesActive();
 
-int BattleSkillCount(int character, int skill);       // CountCharacterSkill
+// The skill counts of the characters in the tables by id, null for the others.
+extern const uint8_t* BattleSkillRows[kCharacterRows];
+constexpr int kBattleSkillIds = 256;
+
+// CountCharacterSkill
+inline int BattleSkillCount(int character, int skill) {
+  if (character >= 0 && character < kCharacterRows && skill >= 0 && skill < kBattleSkillIds) {
+    const uint8_t* row = BattleSkillRows[character];
+    if (row) return row[skill];
+  }
+  return CountCharacterSkill(character, skill);
+}
 int BattleDivisionHasSkill(int division, int skill);  // HasSkillInDivision
 int BattleArmour(int character, int kind);            // SumArmour
 int BattleLoad(int character);                        // ComputeEquipmentLoad
