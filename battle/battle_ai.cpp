@@ -684,6 +684,15 @@ constexpr int kScripts[3][kLastScriptStep + 1] = {
     {194, 194, 2, 199, 176, 199, 202, 203, 201, -1, 200, -1},
     {200, 201, 176, 199, 2, 203, 202, 105, 201, -1, 26, 206}};
 
+}  // namespace
+
+int ScriptedArt(int mode, int step) {
+  if (mode < 19 || mode > 22 || step < 0 || step > kLastScriptStep) return 0;
+  return kScripts[mode <= 20 ? 0 : mode - 20][step];
+}
+
+namespace {
+
 void ChangePhase(int unit, int mode) {
   ProfileOf(unit).OperationMode = mode;
   BattleUnits[unit].ScriptStep = 0;
@@ -723,7 +732,7 @@ void RunScriptedAi(int unit, const UsableArtsList& list) {
     if (s.Hp * 100 <= s.MaxHp * 25 && ChooseRecoveryArt(unit, list)) return;
   } else if (mode >= 19 && mode <= 22) {
     const int step = u.ScriptStep >= 0 && u.ScriptStep <= kLastScriptStep ? u.ScriptStep : 0;
-    const int art = kScripts[mode <= 20 ? 0 : mode - 20][step];
+    const int art = ScriptedArt(mode, step);
     if (art < 0) {
       SetDefence(unit, 0);
     } else {

@@ -82,6 +82,8 @@ int ChooseAssistArt(int unit, const UsableArtsList& list);
 // Variant 0 the erratic mode, 1 area arts only (mode 23).
 int ChooseRandomArt(int unit, const UsableArtsList& list, int variant);
 void RunScriptedAi(int unit, const UsableArtsList& list);
+// The art of a script step of modes 19..22: the art, -1 defend, 0 none.
+int ScriptedArt(int mode, int step);
 int ChooseSupportItem(int unit, int kind);
 int ChooseAttackItem(int unit, int knockOutOnly);
 int ChooseAssistItem(int unit);

@@ -553,6 +553,11 @@ TEST(MasterContent, BadRowFailsNamingFileAndLine) {
       {"common_extras.tsv", "2\t\t\t250", "common_extras.tsv:"},
       {"common_extras.tsv", "298\t1\t\t", "not a common type"},
       {"common_extras.tsv", "2\t299\t\t", "not a common type"},
+      {"battle_ai.tsv", "monster\t580\t10\t\t", "battle_ai.tsv:"},
+      {"battle_ai.tsv", "monster\t500\t7\t\t", "1, 10 or 15..23"},
+      {"battle_ai.tsv", "registry\t57\t20\t50,30,30\t", "sum to 100"},
+      {"battle_ai.tsv", "registry\t250\t20\t\t", "battle_ai.tsv:"},
+      {"battle_ai.tsv", "hero\t1\t1\t\t", "neither monster nor registry"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
