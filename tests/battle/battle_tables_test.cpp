@@ -26,39 +26,17 @@ using namespace auto_battle;
 const int kArts[] = {1,   5,        7,          14,       kBolt,   kFlame, kQuake, kDrainStrike,
                      194, kHealArt, kReviveArt, kLowerAt, kRaiseAt};
 
-// Every figure the tables feed, for every pair of fighters and art.
-std::vector<int> Figures() {
+// Every figure the tables feed, for every pair of fighters and art; with
+// lookups 1 the surrounding and the skill counts through the battle's lookups.
+std::vector<int> Figures(int lookups) {
   std::vector<int> f;
   for (int a = 1; a <= kLastBattleUnit; a++) {
     if (!IsOccupiedUnit(a)) continue;
     const int ca = BattleUnits[a].Character;
-    f.push_back(IsDivisionSurrounded(a));
-    for (int skill : {6, 21, 27, 30, 34, 45, 56, 156}) f.push_back(CountCharacterSkill(ca, skill));
-    for (int art : kArts) {
-      f.push_back(ComputeArtApCost(ca, art));
-      f.push_back(MeetsArtLevelRequirement(ca, art));
-      for (int t = 1; t <= kLastBattleUnit; t++) {
-        if (!IsOccupiedUnit(t)) continue;
-        f.push_back(ComputeDamage(a, t, art, 0, kDamageBestWeapon));
-        f.push_back(ComputeDamage(a, t, art, 1, kDamageInHand));
-        f.push_back(ComputeHitChance(a, t, art));
-        f.push_back(RollAddedCondition(a, t, art, 0, kConditionChance, kFirstCondition));
-        f.push_back(ComputeHealAmount(ca, BattleUnits[t].Character, art, 1));
-        f.push_back(RollAssistSuccess(a, t, art, 0, 1));
-      }
+    f.push_back(lookups ? BattleUnitSurrounded(a) : IsDivisionSurrounded(a));
+    for (int skill : {6, 21, 27, 30, 34, 45, 56, 156}) {
+      f.push_back(lookups ? BattleSkillCount(ca, skill) : CountCharacterSkill(ca, skill));
     }
-  }
-  return f;
-}
-
-// Like Figures, through the battle's lookups where they stand for a function.
-std::vector<int> TableFigures() {
-  std::vector<int> f;
-  for (int a = 1; a <= kLastBattleUnit; a++) {
-    if (!IsOccupiedUnit(a)) continue;
-    const int ca = BattleUnits[a].Character;
-    f.push_back(BattleUnitSurrounded(a));
-    for (int skill : {6, 21, 27, 30, 34, 45, 56, 156}) f.push_back(BattleSkillCount(ca, skill));
     for (int art : kArts) {
       f.push_back(ComputeArtApCost(ca, art));
       f.push_back(MeetsArtLevelRequirement(ca, art));
@@ -84,9 +62,9 @@ Watch g_watch;
 void CompareAtAction(int) {
   if (g_watch.actions++ % 4 != 0) return;
   ASSERT_TRUE(BattleTablesActive());
-  const std::vector<int> fast = TableFigures();
+  const std::vector<int> fast = Figures(1);
   ClearBattleTables();
-  const std::vector<int> slow = Figures();
+  const std::vector<int> slow = Figures(0);
   BuildBattleTables();
   g_watch.checks++;
   if (fast != slow) {
