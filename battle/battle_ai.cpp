@@ -750,7 +750,8 @@ int DeferToHealer(int unit) {
   if (RollRandom(100) <= 115 - ProfileOf(unit).AttackTendency) return 0;
   static const int kHealArts[] = {11, 35, 107, 137, 144, 152, 166};
   if (IsDivisionId(u.Division)) {
-    for (const ItemRecord& item : DivisionItemSets[u.Division].Slots) {
+    for (int s = 0; s < kDivisionUsedItemSlots; s++) {
+      const ItemRecord& item = DivisionItemSets[u.Division].Slots[s];
       if (item.ItemId <= 0 || !std::count(std::begin(kHealArts), std::end(kHealArts), item.Art)) {
         continue;
       }
