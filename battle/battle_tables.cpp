@@ -24,11 +24,11 @@ CharacterRow g_rows[kTableRows];  // row 0 unused
 int g_rowCount = 0;
 int16_t g_rowOf[kCharacterRows];
 int8_t g_mapSurrounded[kLastBattleUnit + 1];
-int g_active = 0;
 
 }  // namespace
 
 const uint8_t* BattleSkillRows[kCharacterRows];
+int BattleTablesOn = 0;
 
 namespace {
 
@@ -55,7 +55,7 @@ void AddCharacter(int character) {
 }
 
 const CharacterRow* RowOf(int character) {
-  if (!g_active || !IsCharacterId(character) || g_rowOf[character] == 0) return nullptr;
+  if (!BattleTablesOn || !IsCharacterId(character) || g_rowOf[character] == 0) return nullptr;
   return &g_rows[g_rowOf[character]];
 }
 
@@ -75,11 +75,11 @@ void BuildBattleTables() {
     g_mapSurrounded[unit] =
         static_cast<int8_t>(IsOccupiedUnit(unit) && IsDivisionSurroundedOnMap(unit));
   }
-  g_active = 1;
+  BattleTablesOn = 1;
 }
 
 void RenewBattleTables(int character) {
-  if (!g_active || !IsCharacterId(character) || g_rowOf[character] == 0) return;
+  if (!BattleTablesOn || !IsCharacterId(character) || g_rowOf[character] == 0) return;
   FillRow(g_rows[g_rowOf[character]], character);
 }
 
@@ -89,13 +89,11 @@ void ClearBattleTables() {
     BattleSkillRows[g_rows[r].Character] = nullptr;
   }
   g_rowCount = 0;
-  g_active = 0;
+  BattleTablesOn = 0;
 }
 
-int BattleTablesActive() { return g_active; }
-
 int BattleDivisionHasSkill(int division, int skill) {
-  if (!g_active || !IsDivisionId(division) || skill == 0) {
+  if (!BattleTablesOn || !IsDivisionId(division) || skill == 0) {
     return HasSkillInDivision(division, skill);
   }
   for (int id : Divisions[division].Members) {
@@ -117,7 +115,7 @@ int BattleLoad(int character) {
 }
 
 int BattleUnitSurrounded(int unit) {
-  if (!g_active || !IsBattleUnit(unit)) return IsDivisionSurrounded(unit);
+  if (!BattleTablesOn || !IsBattleUnit(unit)) return IsDivisionSurrounded(unit);
   if (!g_mapSurrounded[unit]) return 0;
   const int d = BattleUnits[unit].Division;
   return !BattleDivisionHasSkill(d, 156) && !BattleDivisionHasSkill(d, 56);

@@ -17,7 +17,9 @@ void BuildBattleTables();
 // After a character's items changed during the battle.
 void RenewBattleTables(int character);
 void ClearBattleTables();
-int BattleTablesActive();
+// Set between BuildBattleTables and ClearBattleTables.
+extern int BattleTablesOn;
+inline int BattleTablesActive() { return BattleTablesOn; }
 
 // The skill counts of the characters in the tables by id, null for the others.
 extern const uint8_t* BattleSkillRows[kCharacterRows];

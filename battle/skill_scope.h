@@ -54,6 +54,11 @@ class SkillScope {
     if (BattleTablesActive()) {
       return BattleSkillCount(IsBattleUnit(unit) ? BattleUnits[unit].Character : 0, skill);
     }
+    return ScopedSkillCount(unit, skill);
+  }
+
+ private:
+  static int ScopedSkillCount(int unit, int skill) {
     for (const SkillScope* s = current_; s; s = s->previous_) {
       if (unit == s->actor_ && IsOccupiedUnit(unit)) return s->a_.CountOf(skill);
       if (unit == s->target_ && IsOccupiedUnit(unit)) return s->t_.CountOf(skill);
@@ -62,7 +67,6 @@ class SkillScope {
     return CountCharacterSkill(IsCharacterId(c) ? c : 0, skill);
   }
 
- private:
   int actor_, target_;
   SkillSnapshot a_, t_;
   const SkillScope* previous_;
