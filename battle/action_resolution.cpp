@@ -3,6 +3,7 @@
 #include "battle/art_rules.h"
 #include "battle/battle_records.h"
 #include "battle/battle_rules.h"
+#include "battle/battle_tables.h"
 #include "battle/hit_rules.h"
 #include "battle/support_rules.h"
 #include "frame/frame_loop.h"
@@ -20,7 +21,7 @@ int CharOf(int unit) {
 int IsFighter(int unit) { return IsOccupiedUnit(unit) && CharOf(unit) > 0; }
 const CharacterState& StateOf(int unit) { return CharacterStates[CharOf(unit)]; }
 const CharacterProfile& ProfileOf(int unit) { return CharacterProfiles[CharOf(unit)]; }
-int Has(int unit, int skill) { return CountCharacterSkill(CharOf(unit), skill) > 0; }
+int Has(int unit, int skill) { return BattleSkillCount(CharOf(unit), skill) > 0; }
 
 // The side an art addresses: the actor's own for Side 1, the other for 0.
 int AddressedSide(int actor, const ArtDefinition& a) {
@@ -276,7 +277,10 @@ int ResolveAction(int unit) {
     HitRecords[unit][0].ItemUsed = item.ItemId;
     if (ItemDefinitionOf(item.ItemId).UseKind > 0) {
       item.Uses--;
-      if (item.Uses <= 0) ResetItemSlot(&item, &CharacterEquipmentNameSets[c].Names[u.ArtOrSlot]);
+      if (item.Uses <= 0) {
+        ResetItemSlot(&item, &CharacterEquipmentNameSets[c].Names[u.ArtOrSlot]);
+        RenewBattleTables(c);
+      }
     }
   } else {
     return 0;

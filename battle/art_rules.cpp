@@ -1,6 +1,7 @@
 #include "battle/art_rules.h"
 
 #include "battle/battle_records.h"
+#include "battle/battle_tables.h"
 #include "battle/hit_rules.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
@@ -40,13 +41,13 @@ int ComputeArtApCost(int character, int art) {
   const ArtDefinition& a = ArtDefinitionOf(art);
   int cost = a.ApCost;
   int percent = 100;
-  if (CountCharacterSkill(character, 6) > 0) percent -= 20;
-  if (a.Kind == 3 && CountCharacterSkill(character, 70) > 0) percent -= 40;
-  if (CountCharacterSkill(character, 91) > 0) {
+  if (BattleSkillCount(character, 6) > 0) percent -= 20;
+  if (a.Kind == 3 && BattleSkillCount(character, 70) > 0) percent -= 40;
+  if (BattleSkillCount(character, 91) > 0) {
     cost += 1;
     percent += 50;
   }
-  if (CountCharacterSkill(character, 155) > 0) {
+  if (BattleSkillCount(character, 155) > 0) {
     cost += 1;
     percent += 50;
   }
@@ -56,8 +57,8 @@ int ComputeArtApCost(int character, int art) {
 int MeetsArtLevelRequirement(int character, int art) {
   if (!IsCharacterId(character)) return 0;
   int need = ArtDefinitionOf(art).Level;
-  if (CountCharacterSkill(character, 49) > 0) need -= 4;
-  if (CountCharacterSkill(character, 56) > 0) need -= 4;
+  if (BattleSkillCount(character, 49) > 0) need -= 4;
+  if (BattleSkillCount(character, 56) > 0) need -= 4;
   return CharacterStates[character].Level >= need ? 1 : 0;
 }
 

@@ -6,6 +6,7 @@
 #include "battle/battle_log.h"
 #include "battle/battle_records.h"
 #include "battle/battle_rules.h"
+#include "battle/battle_tables.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
 #include "frame/settings.h"
@@ -151,11 +152,13 @@ int RunBattle(int attacker, int defender, int kind, int autoBattle, int surprise
   if (kind == 0) Divisions[attacker].Acted = 2;
 
   for (int unit = 1; unit <= kLastBattleUnit; unit++) SetUpFighter(unit);
+  BuildBattleTables();
   LogBattleStart();
   LogBattleUnits();
   LogEstimates();
 
   RunBattleRounds();
+  ClearBattleTables();
   FinishBattle();
 
   Divisions[attacker].BattleOpponent = 0;

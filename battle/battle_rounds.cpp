@@ -132,7 +132,12 @@ void StartBattleRound() {
 
 int ChooseNextActor() {
   for (int leader : {1, kFirstDefenderUnit}) {
-    if (IsOccupiedUnit(leader)) RunDivisionItemAi(BattleUnits[leader].Character);
+    int used = leader == 1 ? BattleState.AttackerItemUsed : BattleState.DefenderItemUsed;
+    if (!IsOccupiedUnit(leader) || !IsCharacterId(BattleUnits[leader].Character) || used) continue;
+    const CharacterProfile& p = CharacterProfiles[BattleUnits[leader].Character];
+    if (p.ItemUse == 0 && p.OperationMode > 0) RunDivisionItemAi(leader);
+    // An item that ended the battle ends the choosing: nobody acts after the finish.
+    if (BattleState.Result > 0) return 0;
   }
   int best = 0, bestValue = 0;
   for (int unit = 1; unit <= kLastBattleUnit; unit++) {
@@ -286,6 +291,7 @@ void RunBattleRounds() {
     }
     if (BattleState.Result > 0) return;
     int unit = ChooseNextActor();
+    if (unit == 0 && BattleState.Result > 0) return;
     if (unit == 0) {
       StartBattleRound();
     } else {

@@ -52,7 +52,8 @@ void MarkDownedUnits();
 void ApplyRoundStartRecovery(int unit);
 
 void RunBattleAi();
-void RunDivisionItemAi(int character);
+// The leader of unit 1 or 7 may use one of the division's items.
+void RunDivisionItemAi(int leaderUnit);
 
 // Growth of the actor after all hits of an art on one target.
 void GrantActionGrowth(int actor, int target, int art);

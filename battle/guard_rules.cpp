@@ -3,6 +3,7 @@
 
 #include "battle/art_rules.h"
 #include "battle/battle_records.h"
+#include "battle/battle_tables.h"
 #include "battle/hit_rules.h"
 #include "battle/skill_scope.h"
 #include "frame/draw.h"
@@ -23,7 +24,7 @@ const CharacterState& StateOf(int unit) { return CharacterStates[CharOf(unit)]; 
 int Has(int unit, int skill) { return SkillScope::UnitSkillCount(unit, skill) > 0; }
 int DivisionHas(int unit, int skill) {
   int d = BattleUnits[unit].Division;
-  return IsDivisionId(d) && HasSkillInDivision(d, skill);
+  return IsDivisionId(d) && BattleDivisionHasSkill(d, skill);
 }
 int IsHardModeFoe(int unit) {
   return ScenarioState.HardMode == 1 && StateOf(unit).Country != ScenarioState.PlayerCountry;
@@ -187,7 +188,7 @@ int RollAddedCondition(int a, int t, int art, int slot, int mode, int which) {
   if (DivisionHas(a, 34)) c.chance += 6;
   if (IsHardModeFoe(a)) c.chance = c.chance * 110 / 100;
   // 5. Resistance.
-  int resistance = StateOf(t).Vit + SumArmour(CharOf(t), 2);
+  int resistance = StateOf(t).Vit + BattleArmour(CharOf(t), 2);
   if (Has(t, 21)) resistance += 15;
   if (DivisionHas(t, 34)) resistance += 6;
   if (IsHardModeFoe(t)) resistance = resistance * 110 / 100;
@@ -242,7 +243,7 @@ int ComputeElementDamage(int a, int t, int art, int code, int value, int which) 
   if (Has(a, 114)) p += 12;
   if (IsHardModeFoe(a)) p += 8;
   x = x * p / 100;
-  x -= StateOf(t).Mag + SumArmour(CharOf(t), 1) / 4;
+  x -= StateOf(t).Mag + BattleArmour(CharOf(t), 1) / 4;
   int hits = ArtDefinitionOf(art).HitCount;
   if (hits == 2) x = x * 60 / 100;
   if (hits >= 3) x = x * 40 / 100;

@@ -4,6 +4,7 @@
 
 #include "battle/art_rules.h"
 #include "battle/battle_records.h"
+#include "battle/battle_tables.h"
 #include "battle/skill_scope.h"
 #include "frame/frame_loop.h"
 #include "frame/scenario_state.h"
@@ -29,10 +30,10 @@ const Division& DivisionOfUnit(int unit) {
 }
 int DivisionHas(int unit, int skill) {
   int d = BattleUnits[unit].Division;
-  return IsDivisionId(d) && HasSkillInDivision(d, skill);
+  return IsDivisionId(d) && BattleDivisionHasSkill(d, skill);
 }
 int LeaderHas(int unit, int skill) {
-  return CountCharacterSkill(DivisionOfUnit(unit).Members[0], skill) > 0;
+  return BattleSkillCount(DivisionOfUnit(unit).Members[0], skill) > 0;
 }
 int MapEffect(int unit) { return DivisionOfUnit(unit).MapArtEffect; }
 
@@ -64,7 +65,7 @@ int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 }  // namespace
 
-int IsDivisionSurrounded(int unit) {
+int IsDivisionSurroundedOnMap(int unit) {
   int d = BattleUnits[unit].Division;
   if (!IsDivisionId(d)) return 0;
   const Division& v = Divisions[d];
@@ -75,6 +76,12 @@ int IsDivisionSurrounded(int unit) {
     int other = MapCells[cell].Division;
     if (!IsDivisionId(other) || !IsHostileDivision(other, v.Country)) return 0;
   }
+  return 1;
+}
+
+int IsDivisionSurrounded(int unit) {
+  if (!IsDivisionSurroundedOnMap(unit)) return 0;
+  int d = BattleUnits[unit].Division;
   return !HasSkillInDivision(d, 156) && !HasSkillInDivision(d, 56);
 }
 
@@ -85,7 +92,10 @@ int RollHit(int actor, int target, int art) {
   return RollRandom(99) < chance ? 1 : 0;
 }
 
+int64_t BattleEstimateCount = 0;
+
 int ComputeHitChance(int a, int t, int art) {
+  BattleEstimateCount++;
   SkillScope skills(a, t);
   const ArtDefinition& d = ArtDefinitionOf(art);
   const CharacterState& sa = StateOf(a);
@@ -103,7 +113,7 @@ int ComputeHitChance(int a, int t, int art) {
   if (IsHardModeFoe(a)) h = h * 110 / 100;
   if (d.WeaponKind > 0 && WeaponTypeOf(Weapon(a)) == 4) h = h * 90 / 100;
 
-  int v = 3 * st.Agi - ComputeEquipmentLoad(CharOf(t));
+  int v = 3 * st.Agi - BattleLoad(CharOf(t));
   if (ut.SpdMod > 0) v += 30;
   if (ut.SpdMod < 0) v -= 50;
   v += LeaderBonus(t);
@@ -113,7 +123,7 @@ int ComputeHitChance(int a, int t, int art) {
   if (Has(t, 101)) v += st.Level / 2 + 15;
   if (Has(t, 67)) v += 10;
   if (st.Ap < 3) v = v / 2;
-  if (IsDivisionSurrounded(t)) v = v * 70 / 100;
+  if (BattleUnitSurrounded(t)) v = v * 70 / 100;
   if (d.AttackType == 0) v += 15 * Count(t, 153);
   if (d.AttackType == 1) v += 15 * Count(t, 154);
   if (d.AttackType == 2) v += 7 * Count(t, 153) + 7 * Count(t, 154);
@@ -202,6 +212,7 @@ int ComputeStatTerm(int formula, const CharacterState& s, int weaponType) {
 }
 
 int ComputeDamage(int a, int t, int art, int critical, int mode) {
+  if (mode == kDamageBestWeapon || mode == kDamageInHand) BattleEstimateCount++;
   SkillScope skills(a, t);
   const ArtDefinition& d = ArtDefinitionOf(art);
   const CharacterState& sa = StateOf(a);
@@ -228,8 +239,8 @@ int ComputeDamage(int a, int t, int art, int critical, int mode) {
     b = b * 150 / 100;
     b += LeaderBonus(a) / 2;
     if (LeaderHas(a, 35)) b += 10;
-    if (d.LoadTerm == 1) b += ComputeEquipmentLoad(CharOf(a));
-    if (d.LoadTerm == 2) b += 20 - ComputeEquipmentLoad(CharOf(a));
+    if (d.LoadTerm == 1) b += BattleLoad(CharOf(a));
+    if (d.LoadTerm == 2) b += 20 - BattleLoad(CharOf(a));
     b = b * d.Rate / 100 + 10;
     if (d.Formula == 8) {
       int w = weapon.ItemId > 0 ? weapon.Mag : 0;
@@ -289,11 +300,11 @@ int ComputeDamage(int a, int t, int art, int critical, int mode) {
       d.WeaponKind >= 1 && d.WeaponKind <= 11 && d.Formula != 8 && weapon.Skill == 105 ? 50 : 100;
   int tc = CharOf(t);
   if (physical) {
-    def += SumArmour(tc, 0) * q / 100;
+    def += BattleArmour(tc, 0) * q / 100;
   } else if (magical) {
-    def += SumArmour(tc, 1) * q / 100 + (SumArmour(tc, 0) / 5) * q / 100;
+    def += BattleArmour(tc, 1) * q / 100 + (BattleArmour(tc, 0) / 5) * q / 100;
   } else {
-    def += (SumArmour(tc, 0) / 2) * q / 100 + (SumArmour(tc, 1) / 2) * q / 100;
+    def += (BattleArmour(tc, 0) / 2) * q / 100 + (BattleArmour(tc, 1) / 2) * q / 100;
   }
   if (Has(t, 54)) def += st.Level + 20;
   def += LeaderBonus(t);
@@ -303,7 +314,7 @@ int ComputeDamage(int a, int t, int art, int critical, int mode) {
   if (ut.DfMod < 0) dp -= 25;
   if (Has(a, 56)) dp -= 10;
   if (st.Ap < 3) dp -= 30;
-  if (IsDivisionSurrounded(t)) dp -= 25;
+  if (BattleUnitSurrounded(t)) dp -= 25;
   if (d.Formula == 8) {
     int w = weapon.ItemId > 0 ? weapon.Mag : 0;
     if (w == 8) dp -= 5;

@@ -3,6 +3,8 @@
 // added conditions themselves.
 #pragma once
 
+#include <cstdint>
+
 #include "model/character.h"
 
 // ComputeDamage modes.
@@ -18,6 +20,10 @@ constexpr int kConditionSure = 2;
 constexpr int kFirstCondition = 0;
 constexpr int kSecondCondition = 1;
 
+// Hit chances and damage estimates taken since the program started, for the
+// benchmarks.
+extern int64_t BattleEstimateCount;
+
 int RollHit(int actor, int target, int art);
 int ComputeHitChance(int actor, int target, int art);
 int RollCritical(int actor, int target, int art);
@@ -29,6 +35,8 @@ int EstimateAddedEffects(int actor, int target, int art, int damage);
 // 1 when the unit's division stands on the map with hostile divisions on all
 // four sides and nobody in it has skill 156 or 56.
 int IsDivisionSurrounded(int unit);
+// The map's half of it: hostile divisions on all four sides.
+int IsDivisionSurroundedOnMap(int unit);
 
 int RollParry(int actor, int target, int art, int slot);
 int RollGuard(int actor, int target, int art, int slot);

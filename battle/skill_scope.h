@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "battle/battle_records.h"
+#include "battle/battle_tables.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 
@@ -39,9 +40,10 @@ struct SkillSnapshot {
 class SkillScope {
  public:
   SkillScope(int actor, int target) : actor_(actor), target_(target), previous_(current_) {
+    current_ = this;
+    if (BattleTablesActive()) return;  // the battle's tables answer instead
     if (IsOccupiedUnit(actor)) a_.Take(BattleUnits[actor].Character);
     if (IsOccupiedUnit(target)) t_.Take(BattleUnits[target].Character);
-    current_ = this;
   }
   ~SkillScope() { current_ = previous_; }
   SkillScope(const SkillScope&) = delete;
@@ -49,6 +51,14 @@ class SkillScope {
 
   // CountCharacterSkill of the unit's character.
   static int UnitSkillCount(int unit, int skill) {
+    if (BattleTablesActive()) {
+      return BattleSkillCount(IsBattleUnit(unit) ? BattleUnits[unit].Character : 0, skill);
+    }
+    return ScopedSkillCount(unit, skill);
+  }
+
+ private:
+  static int ScopedSkillCount(int unit, int skill) {
     for (const SkillScope* s = current_; s; s = s->previous_) {
       if (unit == s->actor_ && IsOccupiedUnit(unit)) return s->a_.CountOf(skill);
       if (unit == s->target_ && IsOccupiedUnit(unit)) return s->t_.CountOf(skill);
@@ -57,7 +67,6 @@ class SkillScope {
     return CountCharacterSkill(IsCharacterId(c) ? c : 0, skill);
   }
 
- private:
   int actor_, target_;
   SkillSnapshot a_, t_;
   const SkillScope* previous_;

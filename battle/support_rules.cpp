@@ -4,6 +4,7 @@
 
 #include "battle/art_rules.h"
 #include "battle/battle_records.h"
+#include "battle/battle_tables.h"
 #include "battle/hit_rules.h"
 #include "frame/frame_loop.h"
 #include "model/country_ops.h"
@@ -40,9 +41,9 @@ int ComputeHealAmount(int u, int t, int art, int estimate) {
   int term = d.Formula >= 2 && d.Formula <= 12 ? ComputeStatTerm(d.Formula, su, 0) : 0;
   int amount = d.Formula > 0 ? term * d.Rate / 100 + d.Power : d.Power;
   int p = estimate == 1 ? 100 : StdRand() % 21 + 90;
-  if (CountCharacterSkill(u, 22) > 0) p += 10;
-  if (CountCharacterSkill(t, 79) > 0) p += 10;
-  if (CountCharacterSkill(u, 155) > 0) p += 10;
+  if (BattleSkillCount(u, 22) > 0) p += 10;
+  if (BattleSkillCount(t, 79) > 0) p += 10;
+  if (BattleSkillCount(u, 155) > 0) p += 10;
   int k = CharacterProfiles[u].Karma;
   if (d.KarmaMode == 0) p += (50 - k) / 5;
   if (d.KarmaMode == 1) p += k > 50 ? -(k - 50) : (50 - k) / 3;
@@ -62,7 +63,7 @@ int RollAssistSuccess(int a, int t, int art, int slot, int estimate) {
   const ArtDefinition& d = ArtDefinitionOf(art);
   HitRecord& h = HitRecords[t][slot];
   int tc = CharOf(t);
-  if (IsLoweringArt(art) && CountCharacterSkill(tc, 30) > 0) {
+  if (IsLoweringArt(art) && BattleSkillCount(tc, 30) > 0) {
     if (estimate != 1) h.State = 0;
     return 0;
   }
@@ -71,7 +72,7 @@ int RollAssistSuccess(int a, int t, int art, int slot, int estimate) {
     h.State = 1;
   } else {
     const BattleUnit& ut = BattleUnits[t];
-    int resistance = CharacterStates[tc].Mag * 250 / 100 + SumArmour(tc, 2);
+    int resistance = CharacterStates[tc].Mag * 250 / 100 + BattleArmour(tc, 2);
     if (ut.Paralysis > 0 || ut.Stun > 0) resistance = 0;
     int chance = std::clamp(d.Hit + 2 * CharacterStates[CharOf(a)].Mag - resistance, 10, 100);
     if (estimate == 1) return chance;
@@ -91,8 +92,8 @@ int ComputeAssistStrength(int a, int t, int art) {
     x = d.Formula == 4 ? 3 * CharacterStates[c].Mag : 0;
     x = x * d.Rate / 100;
     x = x * d.Power / 100 + 1;
-    if (CountCharacterSkill(c, 43) > 0) x += 1;
-    if (CountCharacterSkill(c, 155) > 0) x += 1;
+    if (BattleSkillCount(c, 43) > 0) x += 1;
+    if (BattleSkillCount(c, 155) > 0) x += 1;
   }
   return std::max(x, 3);
 }

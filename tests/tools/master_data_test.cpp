@@ -587,6 +587,11 @@ TEST(MasterContent, BadRowFailsNamingFileAndLine) {
       {"art_battle.tsv", "10\t\t\t\t\t56\t", "column train"},
       {"art_battle.tsv", "10\t\t1\t\t\t\t", "column extra"},
       {"art_battle.tsv", "10\t\t\t\t\t\t3", "column bonus"},
+      {"battle_ai.tsv", "monster\t580\t10\t\t", "battle_ai.tsv:"},
+      {"battle_ai.tsv", "monster\t500\t7\t\t", "1, 10 or 15..23"},
+      {"battle_ai.tsv", "registry\t57\t20\t50,30,30\t", "sum to 100"},
+      {"battle_ai.tsv", "registry\t250\t20\t\t", "battle_ai.tsv:"},
+      {"battle_ai.tsv", "hero\t1\t1\t\t", "neither monster nor registry"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);

@@ -819,6 +819,55 @@ std::string MasterSet::Where(const std::string& table, int id) const {
   return table + " id " + std::to_string(id) + " (no content row)";
 }
 
+// Operation modes, tendencies and skills of single monsters and registry
+// entries, for the battle AI: the erratic and scripted modes and fighters that
+// lean to healing or assisting.
+void BuildBattleAi(MasterSet& s) {
+  ContentTable table = LoadContent("battle_ai.tsv");
+  for (const ContentRow& r : table.Rows()) {
+    const std::string kind = r.Str("kind");
+    int* mode = nullptr;
+    int* tendencies[3] = {};
+    int* skills = nullptr;
+    int id = 0;
+    if (kind == "monster") {
+      id = r.IntIn("id", 500, 579);
+      CommonTemplate& t = s.CommonTemplates[id];
+      if (t.BaseLevel == 0) r.Fail("column id: monster " + std::to_string(id) + " is not defined");
+      mode = &t.OperationMode;
+      for (int k = 0; k < 3; ++k) tendencies[k] = &t.Tendencies[k];
+      skills = t.Skills;
+    } else if (kind == "registry") {
+      id = r.IntIn("id", 1, 199);
+      CharacterProfile& p = s.RegistryProfiles[id];
+      if (p.PersonalId == 0)
+        r.Fail("column id: registry entry " + std::to_string(id) + " is empty");
+      mode = &p.OperationMode;
+      tendencies[0] = &p.AttackTendency;
+      tendencies[1] = &p.RecoveryTendency;
+      tendencies[2] = &p.AssistTendency;
+      skills = p.EquippedSkills;
+    } else {
+      r.Fail("column kind: \"" + kind + "\" is neither monster nor registry");
+    }
+    const int m = r.IntIn("mode", 1, 23);
+    if (m != 1 && m != 10 && m < 15)
+      r.Fail("column mode: fighters of the data take 1, 10 or 15..23");
+    *mode = m;
+    if (r.Has("tendency")) {
+      int t[3] = {};
+      List(r, "tendency", t, 3, 0, 100);
+      if (t[0] + t[1] + t[2] != 100) r.Fail("column tendency: the three do not sum to 100");
+      for (int k = 0; k < 3; ++k) *tendencies[k] = t[k];
+    }
+    if (r.Has("skills")) {
+      int list[6] = {};
+      List(r, "skills", list, 6, 1, 249);
+      for (int k = 0; k < 6; ++k) skills[k] = list[k];
+    }
+  }
+}
+
 MasterSet BuildMasterSet() {
   MasterSet s;
   Zero(s.ItemNames, kItemRows);
@@ -877,6 +926,7 @@ MasterSet BuildMasterSet() {
   BuildArtBattleRules(s);
   BuildTemplates(s);
   BuildRegistry(s);
+  BuildBattleAi(s);
   BuildPoses(s);
   BuildRooms(s);
   return s;

@@ -112,6 +112,34 @@ void TakeRegistryKit(ScenarioSet& s, const ContentRow& r, int id, int entry) {
   }
 }
 
+// Tendencies by what the character's skills teach: healers lean to recovery
+// (at 50 or more the battle AI looks for healing first), assistants to
+// assisting, the others to attacking.
+void LeanByArts(CharacterProfile& p) {
+  const MasterSet& m = Master();
+  int kinds[4] = {};
+  for (int skill : p.EquippedSkills) {
+    if (skill <= 0 || skill >= static_cast<int>(m.SkillDefinitions.size())) continue;
+    for (int art : m.SkillDefinitions[skill].Arts) {
+      if (art > 0 && art < static_cast<int>(m.ArtDefinitions.size())) {
+        int kind = m.ArtDefinitions[art].Kind;
+        if (kind >= 1 && kind <= 3) kinds[kind]++;
+      }
+    }
+  }
+  int lean[3] = {50, 30, 20};
+  if (kinds[3] > 0) {
+    lean[0] = 30, lean[1] = 55, lean[2] = 15;
+  } else if (kinds[2] > 0) {
+    lean[0] = 40, lean[1] = 15, lean[2] = 45;
+  } else if (kinds[1] > 0) {
+    lean[0] = 65, lean[1] = 20, lean[2] = 15;
+  }
+  p.AttackTendency = lean[0];
+  p.RecoveryTendency = lean[1];
+  p.AssistTendency = lean[2];
+}
+
 void AddCharacter(ScenarioSet& s, const ContentRow& r, const std::map<int, ContentRow>& registry,
                   const std::set<int>& classes) {
   int id = r.IntIn("id", 1, kMaxAllocatedCharacterId);
@@ -186,6 +214,7 @@ void AddCharacter(ScenarioSet& s, const ContentRow& r, const std::map<int, Conte
                                       : "";
   if (!line.empty()) SetFieldText(s.LineSets[id].Lines[0].Text, 64, line.c_str());
   if (reg != nullptr) TakeRegistryKit(s, r, id, personal);
+  LeanByArts(p);
 }
 
 // A common of a scenario: kind 3, his personal id the template he is built
@@ -343,6 +372,24 @@ ScenarioSet BuildScenarioSet(const WorldMap& map, int scenario) {
       v.Members[slot] = m;
     }
     s.Countries[v.Country].DivisionCount++;
+  });
+  ForScenario("world/division_items.tsv", scenario, [&](const ContentRow& r) {
+    int d = r.IntIn("division", 1, kMaxDivisionId);
+    if (s.Divisions[d].Members[0] == 0)
+      r.Fail("division " + std::to_string(d) + " is not defined in divisions.tsv");
+    const MasterSet& m = Master();
+    int slot = 0;
+    while (slot < kDivisionItemSlots && s.DivisionItems[d].Slots[slot].ItemId != 0) slot++;
+    for (int item : r.Ints("items")) {
+      if (item < 1 || item >= static_cast<int>(m.ItemTemplates.size()) ||
+          m.ItemTemplates[item].ItemId != item) {
+        r.Fail("item " + std::to_string(item) + " is not defined in items.tsv");
+      }
+      if (slot >= kDivisionUsedItemSlots) r.Fail("a division carries at most ten items");
+      std::memcpy(&s.DivisionItems[d].Slots[slot], &m.ItemTemplates[item], kItemRecordCopiedBytes);
+      s.DivisionItemNames[d].Names[slot] = m.ItemNames[item];
+      slot++;
+    }
   });
   for (int id = 1; id < kCharacterRows; id++) {
     const CharacterState& st = s.States[id];
