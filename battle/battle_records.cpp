@@ -16,7 +16,7 @@ int32_t BattleCameraY;
 int32_t BattleScreenCopy = -1;
 int32_t BattleBackgroundImage = -1;
 
-void ClearBattleTables() {
+void ClearBattleRecords() {
   std::memset(&BattleState, 0, kBattleStateClearedWords * 4);
   for (int i = 0; i < kBattleUnitRows; i++)
     std::memset(&BattleUnits[i], 0, kBattleUnitClearedWords * 4);

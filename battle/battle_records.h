@@ -144,4 +144,4 @@ inline int IsOccupiedUnit(int unit) {
 inline int UnitSideOf(int unit) { return unit >= kFirstDefenderUnit ? 1 : 0; }
 
 // Clears the battle state, the units and the hit records (a new world).
-void ClearBattleTables();
+void ClearBattleRecords();

@@ -97,7 +97,7 @@ void InstallGame() {
   MasterResets.Add(ClearQuestShop);
   MasterResets.Add(ClearFaceSlotMarks);
   MasterResets.Add(ClearMoveMaps);
-  WorldResets.Add(ClearBattleTables);
+  WorldResets.Add(ClearBattleRecords);
   WorldResets.Add(ClearEffectRecords);
   WorldResets.Add(ClearStrategyPlayTables);
   WorldResets.Add(ClearExplorationTables);

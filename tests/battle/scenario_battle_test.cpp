@@ -129,6 +129,7 @@ struct LootRun {
   int result = -1;
   int gold[2] = {}, goldAfter[2] = {};
   int items[2] = {}, itemsAfter[2] = {};
+  int itemsAtLoot[2] = {-1, -1};  // when the loser's gold goes, before his items
   std::vector<std::string> lines;
   std::string invariants;
 } Loot;
@@ -146,7 +147,13 @@ void LootScene() {
       Loot.items[d - 1] = CountDivisionItems(d);
     }
     CurrentCountry = 9;
-    BattleLogSink = [](const char* line) { Loot.lines.push_back(line); };
+    BattleLogSink = [](const char* line) {
+      Loot.lines.push_back(line);
+      if (std::string(line).rfind("gold 2 from=1 ", 0) == 0) {
+        // Division items may be used up in the fight; the loot is what is left.
+        for (int d : {1, 2}) Loot.itemsAtLoot[d - 1] = CountDivisionItems(d);
+      }
+    };
     Loot.result = RunBattle(2, 1, 0, 1, 0, 1);
     BattleLogSink = nullptr;
     for (int d : {1, 2}) {
@@ -175,14 +182,16 @@ TEST_F(ScenarioBattleTest, PlayersWinTakesTheLosersGoldAndItems) {
   EXPECT_EQ(Loot.goldAfter[0], 0);
   EXPECT_EQ(Loot.goldAfter[1], Loot.gold[1] + Loot.gold[0]);
   EXPECT_EQ(Loot.itemsAfter[0], 0);
-  EXPECT_EQ(Loot.itemsAfter[1], Loot.items[1] + Loot.items[0]);
+  ASSERT_GT(Loot.itemsAtLoot[0], 0) << "division 1 still holds items when it loses";
+  EXPECT_LE(Loot.itemsAtLoot[0], Loot.items[0]);
+  EXPECT_EQ(Loot.itemsAfter[1], Loot.itemsAtLoot[1] + Loot.itemsAtLoot[0]);
   int goldLines = 0, itemLines = 0;
   for (const std::string& l : Loot.lines) {
     goldLines += l == "gold 2 from=1 amount=" + std::to_string(Loot.gold[0]);
     itemLines += l.rfind("loot 2 from=1 item=", 0) == 0;
   }
   EXPECT_EQ(goldLines, 1);
-  EXPECT_EQ(itemLines, Loot.items[0]);
+  EXPECT_EQ(itemLines, Loot.itemsAtLoot[0]);
   EXPECT_EQ(Loot.invariants, "");
   EXPECT_WORLD_VALID();
 }
