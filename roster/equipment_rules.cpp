@@ -1,4 +1,5 @@
 #include <cstring>
+#include <utility>
 
 #include "model/character.h"
 #include "model/character_ops.h"
@@ -8,6 +9,7 @@
 #include "model/scenario_state.h"
 #include "model/storehouse.h"
 #include "model/world_tables.h"
+#include "roster/equipment_rules.h"
 #include "roster/roster_rules.h"
 
 constexpr int kSkillLightDraw = 47;
@@ -117,9 +119,22 @@ void ClampCharacterStats(int character) {
 
 void EquipItem(int character, int slot, int owner, int sourceSlot, int source) {
   if (!IsCharacterId(character) || slot < 0 || slot > 3) return;
-  (void)sourceSlot;
-  // TODO(stub): swaps with a storehouse or division item land with the
-  // equipment screen; only fresh items are put in.
+  // TODO(stub): swaps with a division item land with the equipment screen;
+  // fresh items and storehouse swaps are put in.
+  if (source == 2) {
+    if (!IsCountryId(owner) || sourceSlot < 0 || sourceSlot >= kStorehouseUsedSlots) return;
+    ItemRecord* stored = &Storehouses[owner].Slots[sourceSlot];
+    if (!IsItemId(stored->ItemId)) return;
+    ItemRecord* worn = &CharacterEquipmentSets[character].Slots[slot];
+    ItemRecord held = *worn;
+    std::memcpy(worn, stored, kItemRecordCopiedBytes);
+    std::memcpy(stored, &held, kItemRecordCopiedBytes);
+    std::swap(CharacterEquipmentNameSets[character].Names[slot],
+              StorehouseItemNames[owner].Names[sourceSlot]);
+    ResolveEquipConflicts(character, slot);
+    RecalculateCharacter(character, 0);
+    return;
+  }
   if (source != 0 || !IsItemId(owner)) return;
   std::memcpy(&CharacterEquipmentSets[character].Slots[slot], &ItemTemplates[owner],
               kItemRecordCopiedBytes);
@@ -140,4 +155,25 @@ int HasEquipmentOfKind(int character, int kind) {
     if (type == kind) return 1;
   }
   return 0;
+}
+
+// TODO(stub): the equipment screen brings the full rule; until then the type,
+// the class's aptitude (mastery skills count as 3) and the level decide.
+int CanEquipItem(int character, const ItemRecord& item) {
+  if (!IsCharacterId(character) || !IsItemId(item.ItemId)) return 0;
+  const ItemDefinition& d = ItemDefinitions[item.ItemId];
+  const CharacterState& s = CharacterStates[character];
+  if (d.Type < 1 || d.Type > 13) return 0;
+  if (d.RequiredLevel > s.Level) return 0;
+  const ClassDefinition& k = ClassDefinitionOf(s.Class);
+  int grade = 3;
+  if (d.Type >= 1 && d.Type <= 7) {
+    grade = k.WeaponGrades[d.Type - 1];
+    if (CountCharacterSkill(character, 6 + d.Type) > 0) grade = 3;
+  } else if (d.Type == 10 || d.Type == 11) {
+    grade = k.ArmourGrade;
+  } else if (d.Type == 8 || d.Type == 9) {
+    grade = 0;
+  }
+  return d.Grade <= grade;
 }
