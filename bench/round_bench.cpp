@@ -82,8 +82,8 @@ std::string NewGameScript() {
   }
   if (cell == 0) return "";
   const int x = (cell % kMapColumns) * 6 + 25, y = (cell / kMapColumns) * 6;
-  return "frames 95\nclick 400 315\nframes 3\nclick 340 148\nframes 5\nclick " + std::to_string(x) +
-         " " + std::to_string(y) + "\nframes 3\nkey Enter\n";
+  return "frames 95\nclick 400 315\nframes 3\nclick 340 148\nframes 45\nclick " +
+         std::to_string(x) + " " + std::to_string(y) + "\nframes 3\nkey Enter\n";
 }
 
 // One step of the round: a scheduler step, the player's turn or a COM turn.

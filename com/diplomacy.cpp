@@ -1,10 +1,11 @@
 // The computer's diplomacy: surrender demands, the war target, breaking an
 // alliance, alliance proposals and money gifts, all through the player's
 // negotiation rules.
-#include "com/com_diplomacy.h"
+#include "strategy/diplomacy.h"
 
 #include <cstring>
 
+#include "com/com_diplomacy.h"
 #include "com/com_turn.h"
 #include "frame/draw.h"
 #include "frame/globals.h"
@@ -13,7 +14,6 @@
 #include "model/record_ids.h"
 #include "model/scenario_state.h"
 #include "model/world_tables.h"
-#include "strategy/diplomacy.h"
 
 ComDiplomacyState ComDiplomacy;
 

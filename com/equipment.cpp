@@ -1,7 +1,6 @@
-#include "com/com_equipment.h"
-
 #include <cstring>
 
+#include "com/com_equipment.h"
 #include "com/com_turn.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -67,7 +66,8 @@ int BestCraftable(int character, ItemRecord best, int type, int grade, int exclu
   int chosen = 0;
   for (int id = 1; id <= 499; id++) {
     if (id == exclude || TypeOf(id) != type || ItemDefinitions[id].Grade < grade) continue;
-    if (!IsComCraftable(CurrentCountry, id) || !CanEquipItem(character, ItemTemplates[id])) continue;
+    if (!IsComCraftable(CurrentCountry, id) || !CanEquipItem(character, ItemTemplates[id]))
+      continue;
     if (best.ItemId == 0 && chosen == 0) {
       chosen = id;
       best = ItemTemplates[id];
@@ -167,7 +167,8 @@ int IsBetterItem(int character, const ItemRecord& current, int candidate, int ty
     return 0;
   }
   if (type == 12 && IsWornAccessory(character, candidate)) return 0;
-  return ScoreItemForCharacter(character, current, type) < ScoreItemForCharacter(character, t, type);
+  return ScoreItemForCharacter(character, current, type) <
+         ScoreItemForCharacter(character, t, type);
 }
 
 void CraftItemForSlot(int character, int slot, int type) {
@@ -284,7 +285,8 @@ void ModifyEquippedItem(int character, int slot) {
   BuildModificationOptions(names, flags, &item, kModifyEquipment);
   int type = TypeOf(item.ItemId);
   const int weapon[3] = {2, 5, 6}, armour[3] = {3, 4, 7};
-  const int* options = type >= 1 && type <= 9 ? weapon : (type == 10 || type == 11 ? armour : nullptr);
+  const int* options =
+      type >= 1 && type <= 9 ? weapon : (type == 10 || type == 11 ? armour : nullptr);
   if (options == nullptr) return;
   for (int i = 0; i < 3; i++) {
     int option = options[i];

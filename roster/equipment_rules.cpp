@@ -1,3 +1,5 @@
+#include "roster/equipment_rules.h"
+
 #include <cstring>
 #include <utility>
 
@@ -9,7 +11,6 @@
 #include "model/scenario_state.h"
 #include "model/storehouse.h"
 #include "model/world_tables.h"
-#include "roster/equipment_rules.h"
 #include "roster/roster_rules.h"
 
 constexpr int kSkillLightDraw = 47;

@@ -145,10 +145,9 @@ int TestSurrender(const NegotiationRequest& r, int f) {
   int64_t score = static_cast<int64_t>(p.Prestige) + static_cast<int64_t>(p.CastleCount) * 1000 +
                   static_cast<int64_t>(p.TownCount) * 500 +
                   static_cast<int64_t>(p.CharacterCount) * 100 + static_cast<int64_t>(f - 50) * 25;
-  int64_t threshold = static_cast<int64_t>(q.Prestige) + 10000 +
-                      static_cast<int64_t>(q.CastleCount) * 1500 +
-                      static_cast<int64_t>(q.TownCount) * 1000 +
-                      static_cast<int64_t>(q.CharacterCount) * 200;
+  int64_t threshold =
+      static_cast<int64_t>(q.Prestige) + 10000 + static_cast<int64_t>(q.CastleCount) * 1500 +
+      static_cast<int64_t>(q.TownCount) * 1000 + static_cast<int64_t>(q.CharacterCount) * 200;
   if (IsCharacterId(q.Sovereign)) {
     const CharacterProfile& s = CharacterProfiles[q.Sovereign];
     threshold += static_cast<int64_t>(s.Resolve) * 250 + static_cast<int64_t>(s.Karma) * 50;
@@ -187,9 +186,8 @@ void BreakAlliance(NegotiationRequest* r) {
   }
   Relations[breaker][other].Status = 0;
   Relations[breaker][other].Friendship += d;
-  Countries[breaker].Prestige = Countries[breaker].Prestige > 100
-                                    ? Countries[breaker].Prestige - 100
-                                    : 0;
+  Countries[breaker].Prestige =
+      Countries[breaker].Prestige > 100 ? Countries[breaker].Prestige - 100 : 0;
   SyncCountryRelation(breaker, other);
   if (IsPlayer(breaker) || IsPlayer(other)) BuildMapImages();
   r->To = 0;
@@ -199,7 +197,7 @@ void BreakAlliance(NegotiationRequest* r) {
 }  // namespace
 
 int CountFriendshipPoints(int budget, int f) {
-  static const int kSteps[12][2] = {{10, -1}, {20, -1}, {30, -1}, {40, -1},  {50, -1},  {75, 1},
+  static const int kSteps[12][2] = {{10, -1}, {20, -1}, {30, -1}, {40, -1}, {50, -1}, {75, 1},
                                     {90, 1},  {100, 1}, {110, 1}, {120, 1}, {130, 1}, {140, 1}};
   int points = 0;
   while (budget > 0 && points < 100) {
@@ -252,7 +250,8 @@ void OfferGift(NegotiationRequest* r) {
     SovereignSays(from, 11);
     char question[kSpeechTextSize];
     CopyTextBounded(question, sizeof question, NameOf(from));
-    JoinTextBounded(question, sizeof question, kJoinWorkLong, question, "から進物を受け取りますか？");
+    JoinTextBounded(question, sizeof question, kJoinWorkLong, question,
+                    "から進物を受け取りますか？");
     accepted = AskYesNo(question);
   }
   int f = Friendship(from, to);
@@ -273,7 +272,8 @@ void OfferGift(NegotiationRequest* r) {
       ItemRecord given = *item;
       int price = ItemDefinitions[given.ItemId].Price;
       if (AddItemToStorehouse(to, &name, &given) < 0) Countries[to].Fund += price / 200;
-      ClearItem(&StorehouseItemNames[from].Names[r->GiftSlot], &Storehouses[from].Slots[r->GiftSlot]);
+      ClearItem(&StorehouseItemNames[from].Names[r->GiftSlot],
+                &Storehouses[from].Slots[r->GiftSlot]);
       if (IsPlayer(to)) {
         char text[sizeof(ItemName) + 1] = {};
         std::memcpy(text, name.Text, sizeof(ItemName));
@@ -508,7 +508,8 @@ void ChooseGift(NegotiationRequest* r) {
     int gold = InputNumber(r->GiftGold, 10000);
     if (gold < 0) gold = 0;
     if (gold > 10000) gold = 10000;
-    if (gold > Countries[r->From].Fund) gold = Countries[r->From].Fund < 0 ? 0 : Countries[r->From].Fund;
+    if (gold > Countries[r->From].Fund)
+      gold = Countries[r->From].Fund < 0 ? 0 : Countries[r->From].Fund;
     r->GiftKind = 0;
     r->GiftGold = gold;
     r->GiftSlot = 0;
@@ -551,9 +552,8 @@ void RunDiplomacyScreen(int kind) {
     }
     DrawRelationWindow(r, y, &hovered);
     int decideY = y + 78;
-    int grey = r.To <= 0 ||
-               (kind == kNegotiateGift &&
-                (r.GiftKind == 0 ? r.GiftGold < 1000 : GiftItem(r) == nullptr));
+    int grey = r.To <= 0 || (kind == kNegotiateGift &&
+                             (r.GiftKind == 0 ? r.GiftGold < 1000 : GiftItem(r) == nullptr));
     if (DrawLabelBox("決定", 5, decideY, 80, grey ? 1 : 0) && !grey) hovered = 3;
     if (hovered > 0) DrawHelpBox(kHelp[hovered], 5, decideY + 240);
     EndFrame();

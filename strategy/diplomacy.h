@@ -5,8 +5,12 @@
 #include <cstdint>
 
 // Kinds of NegotiationRequest.
-enum NegotiationKind { kNegotiateGift = 0, kNegotiateAlliance = 1, kNegotiateSurrender = 2,
-                       kNegotiateBreak = 3 };
+enum NegotiationKind {
+  kNegotiateGift = 0,
+  kNegotiateAlliance = 1,
+  kNegotiateSurrender = 2,
+  kNegotiateBreak = 3
+};
 
 struct NegotiationRequest {
   int32_t Kind;      // a NegotiationKind

@@ -159,9 +159,9 @@ TEST_F(DiplomacyTest, FriendshipPointsCostMoreAwayFromTheMiddle) {
     int budget, friendship, points;
   };
   const Case cases[] = {
-      {10, 50, 10},   {10, 0, 2},     {12, 0, 2},     {13, 0, 3},   {4, 20, 1},
-      {5, 20, 2},     {2, 74, 2},     {2, 75, 1},     {3, 75, 2},   {100, 145, 13},
-      {1000, 50, 100}, {0, 50, 0},    {-5, 50, 0},
+      {10, 50, 10},    {10, 0, 2}, {12, 0, 2},  {13, 0, 3}, {4, 20, 1},
+      {5, 20, 2},      {2, 74, 2}, {2, 75, 1},  {3, 75, 2}, {100, 145, 13},
+      {1000, 50, 100}, {0, 50, 0}, {-5, 50, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CountFriendshipPoints(c.budget, c.friendship), c.points)

@@ -44,7 +44,8 @@ constexpr uint32_t kDefaultSeed = 20240101u;
 const char kUsage[] =
     "usage: tarnveil-headless --game DIR [--script FILE] [--seed N] [--sound-log FILE]\n"
     "                         [--test-screen draw|dialogs|items|effects|attack|transitions|fall|\n"
-    "                         dungeon|diplomacy] [--registered N] [--battle-log FILE] [--dungeon-log FILE]\n"
+    "                         dungeon|diplomacy] [--registered N] [--battle-log FILE] "
+    "[--dungeon-log FILE]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
     "virtual clock. Both random sources are seeded from N (default %u).\n"

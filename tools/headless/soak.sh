@@ -19,7 +19,7 @@ for b in $(seq 1 199); do
   if [ "$owner" = 5 ] && [ "$c" != 0 ]; then cell=$c; break; fi
 done
 [ "$cell" = 0 ] && { echo "no base of country 5 in scenario 3" >&2; exit 1; }
-printf 'frames 95\nclick 400 315\nframes 3\nclick 340 148\nframes 5\nclick %d %d\nframes 3\nkey Enter\nframes 5000\n' \
+printf 'frames 95\nclick 400 315\nframes 3\nclick 340 148\nframes 45\nclick %d %d\nframes 3\nkey Enter\nframes 5000\n' \
   $(( cell % 125 * 6 + 25 )) $(( cell / 125 * 6 )) > "$work/start.txt"
 status=0
 for seed in "${seeds[@]}"; do
