@@ -332,3 +332,33 @@ TEST_F(DiplomacyTest, BreakingMovesFieldDivisionsOffTheOtherSidesBases) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DiplomacyTest, TargetListGreysByKind) {
+  // Rows in id order: 2 an ally, 3 has had a gift accepted this round, 4 plain.
+  AddCountry(4, 100);
+  RecountCountryResources(1);
+  Befriend(1, 2, 80, 1);
+  Relations[1][3].Negotiated = 1;
+  struct Case {
+    int kind, row, want;
+  };
+  const Case cases[] = {
+      {kNegotiateGift, 0, 2},     {kNegotiateGift, 1, 0},     {kNegotiateAlliance, 0, 0},
+      {kNegotiateAlliance, 1, 0}, {kNegotiateAlliance, 2, 4}, {kNegotiateSurrender, 1, 3},
+      {kNegotiateBreak, 0, 2},    {kNegotiateBreak, 2, 0},
+  };
+  for (const Case& c : cases) {
+    QuitFlag = 0;
+    ResetInputState();  // the last case's click may not have been released yet
+    std::string row = std::to_string(40 + 20 * c.row);
+    SetHeadlessScript(
+        Script("frames 1\nclick 30 " + row + "\nframes 2\nrclick 400 400\nframes 2\n"));
+    SetHeadlessKeepOpen(0);
+    EXPECT_EQ(ChooseNegotiationTarget(c.kind), c.want) << c.kind << " row " << c.row;
+  }
+  QuitFlag = 0;
+}
+
+}  // namespace
