@@ -104,7 +104,10 @@ int PlayStep(int drawn) {
       EndPlayerTurn();
     }
   } else if (SceneId == 1) {
+    // Gifts and alliances a computer country offers the player are declined.
+    AskYesNoHook = [](const char*) { return 0; };
     RunComCountryTurn();
+    AskYesNoHook = nullptr;
   } else {
     return 0;
   }

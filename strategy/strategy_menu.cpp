@@ -17,6 +17,7 @@
 #include "roster/pickers.h"
 #include "strategy/base_lists.h"
 #include "strategy/crafting.h"
+#include "strategy/diplomacy.h"
 #include "strategy/info_menu.h"
 #include "strategy/map/map_view.h"
 #include "strategy/market.h"
@@ -144,6 +145,12 @@ void RunStrategyCommand(int code) {
       break;
     case 33:
       ShowDivisionInfoList(CurrentCountry);
+      break;
+    case 41:
+    case 42:
+    case 43:
+    case 44:
+      RunDiplomacyScreen(code - 41);
       break;
     default:
       ShowCommandNotReady();

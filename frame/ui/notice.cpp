@@ -71,7 +71,10 @@ void ShowTextNotice(const char* text) { RunTextNotice(text, 1); }
 
 void ShowSceneNotice(const char* text) { RunTextNotice(text, 0); }
 
+int (*AskYesNoHook)(const char* text) = nullptr;
+
 int AskYesNo(const char* text) {
+  if (AskYesNoHook != nullptr) return AskYesNoHook(text);
   int copy = CreateFrozenScreen();
   int t = TextWidth(text, NormalFont);
   int x = (750 - t) / 2;

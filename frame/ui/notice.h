@@ -12,6 +12,8 @@ void ShowTextNotice(const char* text);
 void ShowSceneNotice(const char* text);
 // 1 yes ("はい", Enter), 0 no ("いいえ", Space, a right click).
 int AskYesNo(const char* text);
+// Test hook: when set, AskYesNo hands the text to it and answers what it returns.
+extern int (*AskYesNoHook)(const char* text);
 // 1 to 3 for the option clicked, 0 when cancelled. "0" marks an absent
 // title or option.
 int AskChoice(const char* title, const char* option1, const char* option2, const char* option3);

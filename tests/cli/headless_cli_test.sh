@@ -135,6 +135,34 @@ out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script b.txt 
 check "bodies screen shows five pages" '[ $code -eq 0 ] && [[ "$out" == *"body pages=5"* ]] && [[ "$out" == *"quit=1"* ]]'
 check "bodies pages differ" '[ -s "$work/b5.png" ] && ! cmp -s "$work/b1.png" "$work/b3.png" && ! cmp -s "$work/b1.png" "$work/b5.png"'
 
+# The diplomacy test screen, by clicks: a gift of 2000 gold (pad keys, then
+# "決定") to the list's second country, an alliance and a surrender demand to
+# its third (each after the aide's forecast), the ally's alliance broken, then
+# the ally's gift taken with "はい".
+printf '%s\n' 'frames 3' 'click 25 22' 'frames 2' 'click 20 20' 'frames 2' 'key 2' 'key 0' 'key 0' \
+  'key 0' 'frames 2' 'click 80 187' 'frames 3' 'click 30 67' 'frames 3' 'click 30 60' 'frames 3' \
+  'shot dp_forecast.png' 'click 400 300' 'frames 3' 'click 40 150' 'frames 30' 'click 400 300' \
+  'frames 3' 'rclick 400 400' 'frames 3' 'click 30 22' 'frames 3' 'click 30 80' 'frames 3' \
+  'click 400 300' 'frames 3' 'click 40 105' 'frames 5' 'click 400 300' 'frames 30' 'rclick 400 400' \
+  'frames 3' 'click 30 22' 'frames 3' 'click 30 80' 'frames 3' 'click 400 300' 'frames 3' \
+  'click 40 105' 'frames 5' 'click 400 300' 'frames 30' 'rclick 400 400' 'frames 3' 'click 30 22' \
+  'frames 3' 'click 30 40' 'frames 3' 'click 40 105' 'frames 5' 'click 400 300' 'frames 30' \
+  'rclick 400 400' 'frames 5' 'shot dp_offer.png' 'click 280 316' 'frames 3' 'click 400 300' \
+  'frames 40' > "$work/dp.txt"
+out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script dp.txt --test-screen diplomacy); code=$?
+field() { sed -n "s/^$1 .*$2=\([0-9-]*\).*/\1/p" <<< "$out" | head -1; }
+fund0=$(field start fund); prestige0=$(field start prestige); ally=$(field start ally)
+check "diplomacy test screen runs the four kinds and the offer" '[ $code -eq 0 ] && [[ "$out" == *"offer fund="* ]]'
+check "the gift pays 2000 and buys friendship" \
+  '[ "$(field gift fund)" = $((fund0 - 2000)) ] && [[ "$out" == *$'"'"'\ngift '"'"'[0-9]*" status="* ]]'
+check "the alliance and the demand each moved a relation" \
+  '[[ "$out" == *$'"'"'\nalliance '"'"'[0-9]*" status="* ]] && [[ "$out" == *$'"'"'\nsurrender '"'"'[0-9]*" status="* ]]'
+check "breaking leaves the ally at 30 and costs 600 prestige" \
+  '[[ "$out" == *"break $ally status=0 friendship=30"* ]] && [ "$(field break prestige)" = $((prestige0 - 600)) ]'
+check "the computer's gift taken with yes" '[ "$(field offer fund)" = $((fund0)) ]'
+check "diplomacy shots are 800x600" \
+  '[ "$(png_size "$work/dp_forecast.png")" = "800 600" ] && [ "$(png_size "$work/dp_offer.png")" = "800 600" ]'
+
 # Registered characters: the count is checked; N entries are written as
 # registered copies (Kind 2, RegisteredClass = StartClass, distinct times).
 for bad in 0 81 x; do

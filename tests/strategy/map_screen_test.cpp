@@ -331,7 +331,10 @@ void LoggedTurn() {
       QueueHeadlessCommand(c);
     RunPlayerMapTurn();
   } else {
+    // Gifts and alliances a computer country offers the player are declined.
+    AskYesNoHook = [](const char*) { return 0; };
     RunComCountryTurn();
+    AskYesNoHook = nullptr;
   }
 }
 

@@ -219,7 +219,8 @@ void BuildItems(MasterSet& s) {
         d.Materials[1] = extra;
         d.MaterialCounts[1] = 1 + tier / 3;
       }
-      d.ModMaterialKind = tier >= 7 ? 2 : tier >= 5 ? 1 : 0;
+      // Boosts use the material of the family's make: metal 0, cloth 2, wood 3.
+      d.ModMaterialKind = prefix == "wood" ? 3 : prefix == "cloth" ? 2 : 0;
       d.WeaponSprite = 0;
       t.At = f.IntIn("at", 0, 999) * power / 100;
       t.Df = f.IntIn("df", 0, 999) * power / 100;

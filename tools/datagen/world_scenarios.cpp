@@ -344,6 +344,14 @@ ScenarioSet BuildScenarioSet(const WorldMap& map, int scenario) {
 
   ForScenario("world/commons.tsv", scenario,
               [&](const ContentRow& r) { AddCommon(s, r, classes); });
+  // Karma and Resolve of characters that differ from the defaults (50, 5).
+  ForScenario("world/temperaments.tsv", scenario, [&](const ContentRow& r) {
+    int id = r.IntIn("id", 1, kCharacterRows - 3);
+    if (s.Profiles[id].PersonalId == 0)
+      r.Fail("character " + std::to_string(id) + " is not defined in world/characters.tsv");
+    s.Profiles[id].Karma = r.IntIn("karma", 0, 100);
+    s.Profiles[id].Resolve = r.IntIn("resolve", 0, 9);
+  });
 
   ForScenario("world/divisions.tsv", scenario, [&](const ContentRow& r) {
     int d = r.IntIn("id", 1, kMaxDivisionId);

@@ -34,6 +34,7 @@
 #include "title/program.h"
 #include "title/scenario_start.h"
 #include "title/title_scene.h"
+#include "tools/headless/diplomacy_scene.h"
 #include "tools/headless/observe.h"
 #include "tools/headless/registered.h"
 #include "tools/headless/test_scenes.h"
@@ -45,8 +46,8 @@ constexpr uint32_t kDefaultSeed = 20240101u;
 const char kUsage[] =
     "usage: tarnveil-headless --game DIR [--script FILE] [--seed N] [--sound-log FILE]\n"
     "                         [--test-screen draw|dialogs|items|effects|attack|transitions|fall|\n"
-    "                         dungeon|bodies] [--registered N] [--battle-log FILE]\n"
-    "                         [--dungeon-log FILE]\n"
+    "                         dungeon|bodies|diplomacy] [--registered N]\n"
+    "                         [--battle-log FILE] [--dungeon-log FILE]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
     "virtual clock. Both random sources are seeded from N (default %u).\n"
@@ -80,6 +81,11 @@ const char kUsage[] =
     "--test-screen dungeon starts a new game of scenario 1 for country 1, sends\n"
     "division 1 into dungeon 4 (cell 3558) and explores it.\n"
     "--dungeon-log FILE appends an 'enter' and a 'leave' line per exploration.\n"
+    "--test-screen diplomacy sets up scenario 3 for country 1 (its first other\n"
+    "country made an ally) and opens the diplomacy screen for the gift, the\n"
+    "alliance, the surrender demand and the breaking in turn, each closed by the\n"
+    "script; then that ally offers 2000 gold. It prints '<kind> fund= prestige='\n"
+    "and '<kind> <country> status= friendship=' for each relation changed.\n"
     "--test-screen effects shows a looping gallery of generic sprites (scale curves,\n"
     "closing and opening transitions, pulses, the 90 tints, directed sprites and\n"
     "the disband burst) in place of the title; it closes on a click or Enter.\n"
@@ -326,7 +332,8 @@ int main(int argc, char** argv) {
       testScreen = value;
       if (testScreen != "draw" && testScreen != "dialogs" && testScreen != "items" &&
           testScreen != "attack" && testScreen != "effects" && testScreen != "transitions" &&
-          testScreen != "fall" && testScreen != "dungeon" && testScreen != "bodies") {
+          testScreen != "fall" && testScreen != "dungeon" && testScreen != "bodies" &&
+          testScreen != "diplomacy") {
         std::fprintf(stderr, "unknown test screen '%s'\n", value);
         return 2;
       }
@@ -430,6 +437,8 @@ int main(int argc, char** argv) {
           SceneHandlers[i] = RunDungeonTestScene;
         else if (testScreen == "bodies")
           SceneHandlers[i] = RunBodyTestScene;
+        else if (testScreen == "diplomacy")
+          SceneHandlers[i] = RunDiplomacyTestScene;
         else
           SceneHandlers[i] = RunFallTestScene;
       }
