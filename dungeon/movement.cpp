@@ -248,7 +248,7 @@ int DrawTeleportRoom() {
     if (r < kDungeonRooms && DungeonCells[CurrentFloor][r].WallCode == 0 && RollRandom(1000) > 499)
       continue;
     const int column = r % 14;
-    if (r >= 168 || column <= 1 || column >= 12) continue;
+    if (r >= 168 || (r < 154 && (column <= 1 || column >= 12))) continue;  // row 11 may
     return r;
   }
   return -1;
