@@ -12,10 +12,10 @@
 #include "frame/ui/notice.h"
 #include "model/record_ids.h"
 #include "platform/backend.h"
-#include "tests/frame/frame_fixture.h"
+#include "tests/frame/ui_fixture.h"
 #include "tests/support/world_fixture.h"
 
-class DungeonTest : public HeadlessTest {
+class DungeonTest : public UiTest {
  protected:
   static constexpr int kDivision = 5, kDungeon = 7, kFloor = 3, kFirstMember = 40;
 
@@ -25,7 +25,7 @@ class DungeonTest : public HeadlessTest {
     std::memset(DungeonCells, 0, sizeof DungeonCells);
     std::memset(DungeonVisitFlags, 0, sizeof DungeonVisitFlags);
     std::memset(DungeonEncounters, 0, sizeof DungeonEncounters);
-    StartHeadless();
+    StartUi();
     speeches_.clear();
     notices_.clear();
     NoticeHook = [](const char* text) { notices_.push_back(text); };
