@@ -48,6 +48,17 @@ void LogDungeon(const char* line) {
   if (DungeonLogSink != nullptr) DungeonLogSink(line);
 }
 
+int ExploringDivision() {
+  const int d = ExplorationState[kExplorationExploringDivision];
+  return IsDivisionId(d) ? d : 0;
+}
+
+int DivisionMemberAt(int division, int slot) {
+  if (!IsDivisionId(division) || slot < 0 || slot >= kDivisionMembers) return 0;
+  const int m = Divisions[division].Members[slot];
+  return IsCharacterId(m) ? m : 0;
+}
+
 namespace {
 
 void ClearExplorationState() {
@@ -267,8 +278,8 @@ int RunDungeonCommand(int division, int code) {
   if (code >= 1 && code <= 4) {
     StepTo(division, code);
   } else if (code >= 100 && code <= 105) {
-    const int m = Divisions[division].Members[code - 100];
-    if (IsCharacterId(m)) RunCharacterDetailScreen(m, 0);
+    const int m = DivisionMemberAt(division, code - 100);
+    if (m != 0) RunCharacterDetailScreen(m, 0);
   }
   switch (code) {
     case 20:

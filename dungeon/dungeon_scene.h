@@ -11,6 +11,9 @@ void LeaveDungeon();
 // Gets "enter ..." and "leave ..." lines of every exploration; nullptr none.
 extern void (*DungeonLogSink)(const char* line);
 void LogDungeon(const char* line);  // to DungeonLogSink, when set
+int ExploringDivision();            // the exploring division, 0 when none
+// The member in a division's slot, 0 for an empty slot or an id that is no character.
+int DivisionMemberAt(int division, int slot);
 // That many rows of five rooms from the camera on, with stairs, chests, the
 // other divisions and the decorations.
 void DrawDungeonRooms(int rows);

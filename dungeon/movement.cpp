@@ -30,11 +30,6 @@ namespace {
 constexpr int kSituationChestFound = 21;
 constexpr int kSituationSomethingFound = 29;
 
-int ExploringDivision() {
-  const int d = ExplorationState[kExplorationExploringDivision];
-  return IsDivisionId(d) ? d : 0;
-}
-
 bool OnFloor(int room) { return room >= 0 && room < kDungeonRooms; }
 bool OnShownFloor() { return CurrentFloor >= 0 && CurrentFloor < kDungeonFloors; }
 
@@ -44,12 +39,6 @@ int StepTarget(int room, int direction) {
   if (direction < 1 || direction > 4 || !OnFloor(room)) return -1;
   const int target = room + kOffsets[direction];
   return OnFloor(target) ? target : -1;
-}
-
-// The member in a slot, 0 for an empty slot or an id that is no character.
-int MemberAt(int division, int slot) {
-  const int m = Divisions[division].Members[slot];
-  return IsCharacterId(m) ? m : 0;
 }
 
 bool Standing(int character) { return CharacterStates[character].Hp > 0; }
@@ -173,7 +162,7 @@ void RunStepUpkeep(int mode) {
     if (DungeonCells[CurrentFloor][room].StairsHidden > 0) SearchHiddenStairs(mode);
   }
   for (int slot = 0; slot < kDivisionMembers; slot++) {
-    const int m = MemberAt(division, slot);
+    const int m = DivisionMemberAt(division, slot);
     if (m == 0) continue;
     CharacterState& s = CharacterStates[m];
     if (!Standing(m)) {
@@ -204,7 +193,7 @@ void NoticeHiddenObject(int object, int mode) {
   if (division == 0 || object < 0 || object >= 550) return;
   DungeonObject& o = DungeonObjects[object];
   for (int slot = 0; slot < kDivisionMembers; slot++) {
-    const int m = MemberAt(division, slot);
+    const int m = DivisionMemberAt(division, slot);
     if (m == 0 || !Standing(m)) continue;
     const bool keen = HasSkill(m, kSkillKeenEye);
     if (!(keen && mode == 0)) {
@@ -226,7 +215,7 @@ void SearchHiddenStairs(int mode) {
   const int room = Divisions[division].FloorCell;
   if (!OnFloor(room)) return;
   for (int slot = 0; slot < kDivisionMembers; slot++) {
-    const int m = MemberAt(division, slot);
+    const int m = DivisionMemberAt(division, slot);
     if (m == 0 || !Standing(m)) continue;
     const int threshold = HasSkill(m, kSkillStairsSense) ? 70 : mode == 1 ? 0 : 100;
     if (RollRandom(100) > threshold) continue;
@@ -276,7 +265,7 @@ void TeleportParty(int room) {
   FadeOutMusic(0, 0);
   ShowNotice("かべのなかにいる");
   for (int slot = 0; slot < kDivisionMembers; slot++) {
-    const int m = MemberAt(division, slot);
+    const int m = DivisionMemberAt(division, slot);
     if (m == 0) continue;
     CharacterStates[m].Hp = 0;
     CharacterStates[m].Life = 0;

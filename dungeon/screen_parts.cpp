@@ -28,18 +28,6 @@ namespace {
 
 constexpr int kPlainTransparent = 2, kSubtractive = 6;
 
-int ExploringDivision() {
-  const int d = ExplorationState[kExplorationExploringDivision];
-  return IsDivisionId(d) ? d : 0;
-}
-
-// The member in a slot, 0 for an empty slot or an id that is no character.
-int MemberAt(int division, int slot) {
-  if (!IsDivisionId(division)) return 0;
-  const int m = Divisions[division].Members[slot];
-  return IsCharacterId(m) ? m : 0;
-}
-
 bool PointerIn(int x, int y, int w, int h) {
   return MousePosition[0] >= x && MousePosition[0] < x + w && MousePosition[1] >= y &&
          MousePosition[1] < y + h;
@@ -133,7 +121,7 @@ void DrawDungeonBar() {
 int LoadDivisionFaces(int division) {
   for (int slot = 0; slot < 6; slot++) {
     if (FaceSlotLoaded[20 + slot]) FreeFaceSlot(20 + slot);
-    const int m = MemberAt(division, slot);
+    const int m = DivisionMemberAt(division, slot);
     if (m != 0) LoadCharacterFace(m, 20 + slot, 0);
   }
   return 6;
@@ -142,7 +130,7 @@ int LoadDivisionFaces(int division) {
 int DrawDivisionPanel(int division, int x, int side, int hover, int greyDowned) {
   (void)x;
   for (int i = 0; i < kDivisionMembers; i++) {
-    const int m = MemberAt(division, i);
+    const int m = DivisionMemberAt(division, i);
     if (m == 0) continue;
     const CharacterState& s = CharacterStates[m];
     const int bx = side == 0 ? 5 : 615, by = 5 + 90 * i;
@@ -195,7 +183,7 @@ int ChooseDungeonMember(const char* prompt, int greyDowned) {
     }
     if (WasMouseClicked(0, kClickOnce) && hover >= 100) {
       PlaySoundEffect(32, 0, 0);
-      return MemberAt(division, hover - 100);
+      return DivisionMemberAt(division, hover - 100);
     }
   }
   return -1;
@@ -219,7 +207,7 @@ void ShowPartySpeech(int character, int situation) {
   const int division = ExploringDivision();
   int slot = -1;
   for (int i = 0; i < kDivisionMembers && slot < 0 && IsCharacterId(character); i++) {
-    if (MemberAt(division, i) == character) slot = i;
+    if (DivisionMemberAt(division, i) == character) slot = i;
   }
   int opening = 0;
   for (int frame = 0; frame < 200 && BeginFrame(0, 5); frame++) {

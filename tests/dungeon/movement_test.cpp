@@ -290,7 +290,9 @@ TEST_F(MovementTest, RandomTeleportsKeepOffTheEdgesAndKeepRockAboutHalfTheTime) 
     const int r = Divisions[kDivision].FloorCell;
     ASSERT_GE(r, 28) << "seed " << seed;
     ASSERT_LT(r, 168) << "seed " << seed;
-    if (r < 154) ASSERT_TRUE(r % 14 >= 2 && r % 14 <= 11) << "room " << r;
+    if (r < 154) {
+      ASSERT_TRUE(r % 14 >= 2 && r % 14 <= 11) << "room " << r;
+    }
     if (r >= 154 && (r % 14 < 2 || r % 14 > 11)) rowEleven++;
     landed++;
     if (r % 2 == 0) {

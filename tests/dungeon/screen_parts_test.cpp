@@ -68,7 +68,9 @@ TEST_F(ScreenPartsTest, FloorLabelsMoveTheFForLongerNumbers) {
     const FloorLabel l = DungeonFloorLabel(c.floor, c.quest);
     SCOPED_TRACE("floor " + std::to_string(c.floor) + " quest " + std::to_string(c.quest));
     EXPECT_EQ(l.ShowB, c.want.ShowB);
-    if (l.ShowB) EXPECT_EQ(l.BX, c.want.BX);
+    if (l.ShowB) {
+      EXPECT_EQ(l.BX, c.want.BX);
+    }
     EXPECT_EQ(l.Number, c.want.Number);
     EXPECT_EQ(l.NumberX, c.want.NumberX);
     EXPECT_EQ(l.FX, c.want.FX);
