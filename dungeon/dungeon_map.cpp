@@ -5,6 +5,7 @@
 
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/dungeon_tables.h"
+#include "dungeon/screen_parts.h"
 #include "effects/effect_record.h"
 #include "frame/scenario_state.h"
 #include "frame/ui/notice.h"
@@ -127,7 +128,7 @@ int LoadDungeonMap(int mapOnly) {
   const int read = ReadDungeonFile("dmap", DungeonCells, sizeof DungeonCells) ? 1 : 0;
   if (mapOnly == 1) return read;
   ReadDungeonFile("dmape", DungeonDecorations, sizeof DungeonDecorations);
-  LoadDivisionFaces();
+  LoadDivisionFaces(ExplorationState[kExplorationExploringDivision]);
   SetDungeonAmbientEffect();
   OpenSwitchStairs();
   DecorationPulseStep = 25;
@@ -178,8 +179,6 @@ void ListRoomCommands(int room, RoomCommandFlags* out) {
   out->Flags[kRoomCommandPartyChange] = ScenarioState.QuestMode == 1;
 }
 
-// TODO(stub): the members' faces come with the dungeon screen's party panel.
-void LoadDivisionFaces() {}
 // TODO(stub): opened switch stairs come with the dungeon's event objects.
 void OpenSwitchStairs() {}
 

@@ -11,7 +11,6 @@ struct RoomCommandFlags;
 int LoadDungeonMap(int mapOnly);
 // Fills out for the room of CurrentFloor: its open exits and commands.
 void ListRoomCommands(int room, RoomCommandFlags* out);
-void LoadDivisionFaces();        // the exploring division's faces into slots 20..25
 void OpenSwitchStairs();         // opened switch stairs onto the fresh map
 void SetDungeonAmbientEffect();  // the ambient effect of dungeons 3 and 6
 

@@ -6,6 +6,8 @@
 #include "dungeon/dungeon_map.h"
 #include "dungeon/dungeon_tables.h"
 #include "dungeon/dungeon_view.h"
+#include "dungeon/movement.h"
+#include "dungeon/screen_parts.h"
 #include "effects/effect_layers.h"
 #include "effects/effect_record.h"
 #include "frame/draw.h"
@@ -23,8 +25,12 @@
 #include "model/world_tables.h"
 #include "platform/platform.h"
 #include "quest/quest_return.h"
+#include "roster/character_detail.h"
 #include "roster/face_slots.h"
+#include "roster/panels.h"
+#include "roster/pickers.h"
 #include "roster/roster_rules.h"
+#include "strategy/field_actions.h"
 #include "strategy/map/map_view.h"
 
 int32_t CurrentFloor = 0;
@@ -38,11 +44,22 @@ int CurrentDungeonPlace(int* floor) {
 
 void (*DungeonLogSink)(const char* line) = nullptr;
 
-namespace {
-
 void LogDungeon(const char* line) {
   if (DungeonLogSink != nullptr) DungeonLogSink(line);
 }
+
+int ExploringDivision() {
+  const int d = ExplorationState[kExplorationExploringDivision];
+  return IsDivisionId(d) ? d : 0;
+}
+
+int DivisionMemberAt(int division, int slot) {
+  if (!IsDivisionId(division) || slot < 0 || slot >= kDivisionMembers) return 0;
+  const int m = Divisions[division].Members[slot];
+  return IsCharacterId(m) ? m : 0;
+}
+
+namespace {
 
 void ClearExplorationState() {
   for (int i = 0; i < 20; i++) ExplorationState[i] = 0;
@@ -139,42 +156,212 @@ void EnterDungeon() {
   PlayTransitionIn();
 }
 
-// TODO(stub): the interim dungeon screen: the view, the mini-map, X for the
-// view and "出口" to leave; steps, camp menu and the other commands come
-// with movement and the screen's furniture. "出口" stands in every room
-// until the party can walk back to the entrance.
+namespace {
+
+// The commands of the dungeon screen's two columns.
+struct DungeonCommand {
+  int code;
+  const char* label;
+  const char* help;
+  int shownBy;  // RoomCommands flag, -1 always
+};
+constexpr DungeonCommand kPlaceColumn[] = {
+    {20, "階段", "別のフロアへ移動します。", kRoomCommandStairs},
+    {21, "出口", "ダンジョンの外へ出ます。", kRoomCommandExit},
+};
+constexpr DungeonCommand kGeneralColumn[] = {
+    {11, "待機", "何もせずにその場に留まります。", -1},
+    {12, "アーツ", "師団員のアーツを使用します。", -1},
+    {13, "回復", "Rpを消費して師団員を回復します。（残り", -1},
+    {10, "師団情報", "師団の情報、アイテムの確認等を行います。", -1},
+    {23, "受け渡し", "別師団とアイテムの受け渡しをします。", kRoomCommandHandOver},
+};
+constexpr const char* kStepHelp = "指定した方向へ移動します。";
+constexpr const char* kMemberHelp = "師団員の情報を確認します。";
+
+bool Offered(const DungeonCommand& c) { return c.shownBy < 0 || RoomCommands.Flags[c.shownBy]; }
+
+// The party's room corner on the screen.
+void RoomOrigin(int division, int* x0, int* y0) {
+  const int room = Divisions[division].FloorCell;
+  *x0 = room % 14 * kDungeonRoomPixels - DungeonCamera[0];
+  *y0 = room / 14 * kDungeonRoomPixels - DungeonCamera[1];
+}
+
+// The step arrows of the open exits; the hovered direction or 0.
+int DrawStepArrows(int x0, int y0) {
+  static const double kAngles[4] = {0.0, 180.0, 270.0, 90.0};
+  static const int kDx[4] = {0, 0, -32, 32}, kDy[4] = {-32, 32, 0, 0};
+  const int bx = x0 + 96, by = Settings.MapDepthView == 1 ? y0 - 96 : y0 + 84;
+  int hover = 0;
+  for (int dir = 0; dir < 4; dir++) {
+    if (!RoomCommands.Flags[dir]) continue;
+    const int x = bx + kDx[dir], y = by + kDy[dir];
+    const bool over = MousePosition[0] >= x && MousePosition[0] < x + 32 && MousePosition[1] >= y &&
+                      MousePosition[1] < y + 32;
+    const double scale = over ? 2.0 : 1.0;
+    DrawImagePartRotated(3, x, y, 0, 576, 32, 32, 200, UiSheetImage, 0, kAngles[dir], scale);
+    DrawImagePartRotated(5, x, y, 0, 576, 32, 32, 100, UiSheetImage, 0, kAngles[dir], scale);
+    if (over) hover = dir + 1;
+  }
+  return hover;
+}
+
+void DrawKeyHint(const char* text, int x, int y) {
+  DrawColoredText(x + 1, y + 1, text, 35, 35, 35, NormalFont);
+  DrawColoredText(x, y, text, 255, 255, 255, NormalFont);
+}
+
+// Draws one frame of the screen; answers the hover code.
+int DrawDungeonScreenFrame(int division) {
+  DrawSceneBackground();
+  DrawDungeonMiniMap(-1, -1);
+  int x0 = 0, y0 = 0;
+  RoomOrigin(division, &x0, &y0);
+  DrawDungeonBar();
+  int hover = DrawDivisionPanel(division, 0, 0, 0, 0);
+  const int arrow = DrawStepArrows(x0, y0);
+  if (arrow != 0) hover = arrow;
+  const int top = Settings.MapDepthView == 1 ? y0 - 179 : y0 + 1;
+  const char* help = nullptr;
+  int y = top;
+  for (const DungeonCommand& c : kPlaceColumn) {
+    if (!Offered(c)) continue;
+    if (DrawDungeonButton(c.label, x0 + 276, y, 0)) hover = c.code;
+    y += 45;
+  }
+  y = top;
+  for (const DungeonCommand& c : kGeneralColumn) {
+    if (!Offered(c)) continue;
+    const bool greyed = c.code == 13 && Divisions[division].Rp < 1;
+    if (DrawDungeonButton(c.label, x0 + 176, y, greyed)) hover = c.code;
+    y += 45;
+  }
+  char rpHelp[96];
+  for (const DungeonCommand& c : kPlaceColumn)
+    if (c.code == hover) help = c.help;
+  for (const DungeonCommand& c : kGeneralColumn)
+    if (c.code == hover) help = c.help;
+  if (hover == 13) {
+    JoinTextNumberBounded(rpHelp, sizeof rpHelp, kJoinWorkNumberMedium, help,
+                          Divisions[division].Rp);
+    JoinTextBounded(rpHelp, sizeof rpHelp, kJoinWorkMedium, rpHelp, "）");
+    help = rpHelp;
+  }
+  if (hover >= 1 && hover <= 4) help = kStepHelp;
+  if (hover >= 100) help = kMemberHelp;
+  if (help != nullptr) DrawHelpBox(help, x0 + 176, y + 5);
+  DrawKeyHint("待機(Return)", 190, 5);
+  DrawKeyHint("移動(↑↓←→)", 300, 5);
+  DrawKeyHint("マップ表示変更(X)", 410, 5);
+  DrawKeyHint("階段(Z)", 190, 25);
+  EndFrame();
+  return hover;
+}
+
+// The step, wait or stairs of a command; then the room's commands again.
+void StepTo(int division, int direction) {
+  MoveParty(direction, kMoveCounted);
+  ListRoomCommands(Divisions[division].FloorCell, &RoomCommands);
+}
+void Wait(int division) {
+  RunStepUpkeep(0);
+  ListRoomCommands(Divisions[division].FloorCell, &RoomCommands);
+}
+void Stairs(int division) {
+  TakeStairs();
+  ListRoomCommands(Divisions[division].FloorCell, &RoomCommands);
+}
+
+// Carries out a clicked command; 1 when the screen must return.
+int RunDungeonCommand(int division, int code) {
+  if (code >= 1 && code <= 4) {
+    StepTo(division, code);
+  } else if (code >= 100 && code <= 105) {
+    const int m = DivisionMemberAt(division, code - 100);
+    if (m != 0) RunCharacterDetailScreen(m, 0);
+  }
+  switch (code) {
+    case 20:
+      Stairs(division);
+      break;
+    case 21:
+      if (AskYesNo("外に出ますか？")) {
+        LeaveDungeon();
+        return 1;
+      }
+      break;
+    case 11:
+      Wait(division);
+      break;
+    case 12:
+      UseArtsOnField(division);
+      if (Divisions[division].Status != kDivisionInDungeon) return 1;
+      break;
+    case 13:
+      RecoverWithRp(division);
+      break;
+    case 10:
+      RunDivisionCommandMenu(division);
+      if (Divisions[division].Status != kDivisionInDungeon) return 1;
+      break;
+    case 23:
+      ChooseDivisionMenu(division);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// TODO(stub): the chest command, the relay point and the quest party change
+// come with chests, event objects and the quest exploration.
 void RunDungeonScreen() {
-  const int division = ExplorationState[kExplorationExploringDivision];
+  int division = ExplorationState[kExplorationExploringDivision];
   if (!IsDivisionId(division)) {
     LeaveDungeon();
     return;
   }
   ListRoomCommands(Divisions[division].FloorCell, &RoomCommands);
+  {
+    int x0 = 0, y0 = 0;
+    RoomOrigin(division, &x0, &y0);
+    MoveMouse(x0 + 96, Settings.MapDepthView == 1 ? y0 - 84 : y0 + 96);
+  }
   while (SceneId == kSceneDungeon && BeginFrame(0, 5)) {
-    int hover = 0;
-    DrawSceneBackground();
-    DrawDungeonMiniMap(-1, -1);
-    const int room = Divisions[division].FloorCell;
-    const int x0 = room % 14 * kDungeonRoomPixels - DungeonCamera[0];
-    const int y0 = room / 14 * kDungeonRoomPixels - DungeonCamera[1];
-    const int top = Settings.MapDepthView == 1 ? y0 - 179 : y0 + 1;
-    // The whole box answers to the pointer, not only its text.
-    const bool inBox = MousePosition[0] >= x0 + 276 && MousePosition[0] < x0 + 376 &&
-                       MousePosition[1] >= top && MousePosition[1] < top + 45;
-    if (DrawLabelBox("出口", x0 + 276, top, 100, 0) || inBox) hover = 21;
-    if (hover == 21) DrawHelpBox("ダンジョンの外へ出ます。", x0 + 176, top + 45 + 5);
-    EndFrame();
-    if (WasMouseClicked(0, kClickOnce) && hover == 21) {
-      PlaySoundEffect(32, 0, 0);
-      if (AskYesNo("外に出ますか？")) {
-        LeaveDungeon();
-        return;
+    const int hover = DrawDungeonScreenFrame(division);
+    if (WasMouseClicked(1, kClickOnce)) {
+      PlaySoundEffect(1, 0, 0);
+      const int x = MousePosition[0], y = MousePosition[1];
+      RunCampMenu();
+      if (SceneId != kSceneDungeon || QuitFlag) return;
+      division = ExplorationState[kExplorationExploringDivision];
+      if (!IsDivisionId(division)) return;
+      ListRoomCommands(Divisions[division].FloorCell, &RoomCommands);
+      MoveMouse(x, y);
+    } else if (WasMouseClicked(0, kClickOnce)) {
+      if (hover > 4) PlaySoundEffect(32, 0, 0);
+      const int x = MousePosition[0], y = MousePosition[1];
+      if (RunDungeonCommand(division, hover)) return;
+      if (hover > 0) MoveMouse(x, y);
+    }
+    static const int kArrowKeys[4] = {kSlotUp, kSlotDown, kSlotLeft, kSlotRight};
+    for (int dir = 0; dir < 4; dir++) {
+      if (WasKeyPressed(kArrowKeys[dir], kClickHeld) && RoomCommands.Flags[dir]) {
+        StepTo(division, dir + 1);
+        break;
       }
     }
+    if (WasKeyPressed(kSlotEnter, kClickHeld)) Wait(division);
     if (WasKeyPressed(kSlotX, kClickOnce)) {
       Settings.MapDepthView = Settings.MapDepthView == 1 ? 0 : 1;
       CenterDungeonCamera(Divisions[division].FloorCell);
     }
+    if (WasKeyPressed(kSlotZ, kClickOnce) && RoomCommands.Flags[kRoomCommandStairs])
+      Stairs(division);
+    if (QuitFlag || SceneId != kSceneDungeon) return;
     if (IsDivisionDefeated(division) ||
         (ExplorationState[kExplorationDungeonTurn] > 99 && ScenarioState.UnlimitedSteps == 0)) {
       LeaveDungeon();

@@ -10,13 +10,19 @@ void RunDungeonScreen();  // scene 21
 void LeaveDungeon();
 // Gets "enter ..." and "leave ..." lines of every exploration; nullptr none.
 extern void (*DungeonLogSink)(const char* line);
+void LogDungeon(const char* line);  // to DungeonLogSink, when set
+int ExploringDivision();            // the exploring division, 0 when none
+// The member in a division's slot, 0 for an empty slot or an id that is no character.
+int DivisionMemberAt(int division, int slot);
 // That many rows of five rooms from the camera on, with stairs, chests, the
 // other divisions and the decorations.
 void DrawDungeonRooms(int rows);
 void DrawDungeonParty();  // the exploring division's icon on its room
 void DrawDungeonDepthView();
-// Frames of the dungeon scene: count frames, or -1/-2 until the effects let go.
-int RunDungeonFrames(int count);
+// Frames of the dungeon scene: count frames (at least one), -1 until no
+// effect that is always waited for runs, -2 until only effects that are
+// never waited for run. noOverlay 1 leaves out the mini-map, bar and panel.
+int RunDungeonFrames(int count, int noOverlay = 0);
 int DrawDungeonBackground();          // the scene background of the dungeon
 int CurrentDungeonPlace(int* floor);  // the explored dungeon; its floor in *floor
 

@@ -12,3 +12,6 @@ void ReturnPartyToTown() {
   BackgroundMode = kBackgroundQuestTown;
   ScenarioState.InDungeon = 0;
 }
+
+// TODO(stub): the quest cave keeps its music and tile set on every floor.
+void UpdateDungeonFloorMusic() {}

@@ -46,6 +46,12 @@ int CountColour(const std::vector<uint32_t>& pixels, uint32_t colour) {
   return n;
 }
 
+// The same above the dungeon's bottom bar (rows 544 on), which a redrawn
+// dungeon scene brings back.
+int CountColourAboveBar(const std::vector<uint32_t>& pixels, uint32_t colour) {
+  return CountColour(std::vector<uint32_t>(pixels.begin(), pixels.begin() + 800 * 544), colour);
+}
+
 std::vector<uint32_t> Presented() {
   const uint32_t* px = GetPresentedPixels();
   return std::vector<uint32_t>(px, px + 800 * 600);
@@ -135,9 +141,9 @@ TEST_F(AideMessageTest, TheSceneUnderneathIsRedrawnByItsMode) {
     BackgroundMode = c.mode;
     EXPECT_EQ(FramesOf("frames 2\nuntil-scene 999 1\nkey Enter\n"), 4 + c.redrawFrames) << c.mode;
     // The box was up while the message waited; a redrawn scene drops it.
-    int boxWhileOpen = CountColour(Snapshot, kFillColour);
+    int boxWhileOpen = CountColourAboveBar(Snapshot, kFillColour);
     EXPECT_GT(boxWhileOpen, 1000) << c.mode;
-    int boxAfter = CountColour(Presented(), kFillColour);
+    int boxAfter = CountColourAboveBar(Presented(), kFillColour);
     EXPECT_EQ(boxAfter, c.redrawFrames ? 0 : boxWhileOpen) << c.mode;
   }
 }

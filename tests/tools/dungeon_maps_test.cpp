@@ -91,6 +91,27 @@ TEST(DungeonMapsTest, DungeonFourKeepsItsFixedEntrance) {
   EXPECT_EQ(CheckDungeonChests(chests, Master()), std::vector<std::string>{});
 }
 
+TEST(DungeonMapsTest, DungeonFourHidesAChestBelowAndStairsAboveItsEntrance) {
+  std::vector<DungeonCell> cells = BuildDungeonMap(4, Master());
+  struct Case {
+    int floor, room, stairsFloor, hidden;
+  };
+  for (const Case& c : {Case{9, 76, 8, 1}, Case{8, 76, 9, 0}}) {
+    const DungeonCell& cell = At(cells, c.floor, c.room);
+    EXPECT_GT(cell.WallCode, 0) << c.floor;
+    EXPECT_GT(cell.StairsTile, 0) << c.floor;
+    EXPECT_NE(cell.StairsTile, 24) << c.floor;  // the middle tile holds the room's chest
+    EXPECT_EQ(cell.StairsFloor, c.stairsFloor) << c.floor;
+    EXPECT_EQ(cell.StairsHidden, c.hidden) << c.floor;
+  }
+  const DungeonChests chests = BuildDungeonChests(Master());
+  int hiddenBelow = 0;
+  for (const DungeonObject& o : chests.Objects) {
+    hiddenBelow += o.Kind > 0 && o.Dungeon == 4 && o.Floor == 9 && o.Cell == 104 && o.Hidden == 1;
+  }
+  EXPECT_EQ(hiddenBelow, 1);
+}
+
 TEST(DungeonMapsTest, ChecksNameBrokenMaps) {
   struct Case {
     const char* what;

@@ -37,6 +37,8 @@ bool OnGrid(int room, int dir) {
   return col < 13;
 }
 int Opposite(int dir) { return dir ^ 1; }
+// Dungeon 4: the room above the entrance, whose hidden stairs lead one floor down.
+constexpr int kHiddenStairsRoom = kCentreRoom - 14;
 
 bool Plain(const MasterSet& m, int code, int tile) {
   if (code < 1 || code >= kRoomPatternCount) return false;
@@ -161,6 +163,7 @@ std::vector<DungeonCell> BuildDungeonMap(int dungeon, const MasterSet& master) {
       f.bits[74] |= 0;
       requiredTile[{8, 74}] = 25;
     }
+    if (dungeon == 4 && i == 1) f.bits[kHiddenStairsRoom] |= 0;  // under the hidden stairs
     if (dungeon == 90 && (floor == 11 || floor == 10)) {
       f.bits[59] |= 0;
       requiredTile[{floor, 59}] = 24;
@@ -185,6 +188,7 @@ std::vector<DungeonCell> BuildDungeonMap(int dungeon, const MasterSet& master) {
         }
         if (requiredTile.count({floor, r})) continue;
         if (i > 0 && r == stairsRoom[i - 1]) continue;
+        if (dungeon == 4 && i == 1 && r == kHiddenStairsRoom) continue;
         options.push_back(r);
       }
       stairsRoom[i] = options[rng() % options.size()];
@@ -200,6 +204,15 @@ std::vector<DungeonCell> BuildDungeonMap(int dungeon, const MasterSet& master) {
     }
   }
   at(plan.floors[0], kCentreRoom).Exit = 1;
+  if (dungeon == 4) {
+    // Hidden stairs above the entrance, and plain stairs back up below them.
+    const int a = plan.floors[0], b = plan.floors[1], r = kHiddenStairsRoom;
+    at(a, r).StairsTile = StairsTileIn(master, at(a, r).WallCode, &rng);
+    at(a, r).StairsFloor = b;
+    at(a, r).StairsHidden = 1;
+    at(b, r).StairsTile = StairsTileIn(master, at(b, r).WallCode, &rng);
+    at(b, r).StairsFloor = a;
+  }
   for (size_t i = 0; i + 1 < floors.size(); i++) {
     const int a = plan.floors[i], b = plan.floors[i + 1], r = stairsRoom[i];
     DungeonCell& up = at(a, r);

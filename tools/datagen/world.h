@@ -85,7 +85,8 @@ struct MasterSet;
 // The rooms of a dungeon, floor-major (kDungeonFloorRows x kDungeonCellRows):
 // the entrance floor holds the entrance room kCentreRoom with a room on each
 // side; dungeon 4 adds two rooms right of it (stairs down in the second) and
-// one more below the lower one.
+// one more below the lower one, and hidden stairs down in the room above the
+// entrance (plain stairs back up below them).
 std::vector<DungeonCell> BuildDungeonMap(int dungeon, const MasterSet& master);
 std::vector<DungeonDecoration> BuildDungeonDecorations(int dungeon,
                                                        const std::vector<DungeonCell>& cells);
