@@ -306,7 +306,7 @@ int RunDungeonCommand(int division, int code) {
       if (Divisions[division].Status != kDivisionInDungeon) return 1;
       break;
     case 23:
-      ChooseDivisionMenu(division);
+      ChooseHandOverPartner(division);
       break;
     default:
       break;

@@ -9,6 +9,7 @@
 #include "dungeon/dungeon_tables.h"
 #include "frame/main_loop.h"
 #include "model/save_files.h"
+#include "strategy/campaign_saves.h"
 #include "strategy/movement.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/support/generated_game.h"
