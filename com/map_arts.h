@@ -8,6 +8,8 @@ enum ArtPurpose {
   kArtPurposeBattle
 };
 
-void HealMembersWithRp(int division);
-void UseMemberArt(int division, int purpose);
-void UseDivisionItemArt(int division, int purpose);
+// Heals members below half Hp or Ap with the division's Rp; 1 when one was healed.
+int HealMembersWithRp(int division);
+// 1 when an art was used.
+int UseMemberArt(int division, int purpose);
+int UseDivisionItemArt(int division, int purpose);
