@@ -1,7 +1,6 @@
-#include "com/com_turn.h"
-
 #include <cstdint>
 
+#include "com/com_turn.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
 #include "model/country_ops.h"
@@ -53,8 +52,8 @@ int ComputeSortieScore(int division, int* living) {
       int m = Divisions[division].Members[slot];
       if (!IsCharacterId(m)) continue;
       const CharacterState& s = CharacterStates[m];
-      score += static_cast<int64_t>(s.Str) + s.Vit + s.Dex + s.Agi + s.Mag + s.MaxAp / 6 +
-               s.MaxHp / 20;
+      score +=
+          static_cast<int64_t>(s.Str) + s.Vit + s.Dex + s.Agi + s.Mag + s.MaxAp / 6 + s.MaxHp / 20;
       if (slot == 0) score += s.Com;
       if (CharacterProfiles[m].Kind != 3) score *= 2;
       if (score > INT32_MAX) score = INT32_MAX;
@@ -115,9 +114,11 @@ int CanStrikeFromBase(int base) {
   for (int b = 1; b <= kMaxBaseId; b++) {
     const Base& other = Bases[b];
     int at = BaseCell(b);
+    if (MapCells[at].Base != b) continue;  // an unused base row
     if (MapCells[at].Terrain != 8 && MapCells[at].Terrain != 10) continue;
     if (other.Owner == acting) continue;
-    if (IsCountryId(other.Owner) && IsCountryId(acting) && Relations[acting][other.Owner].Status != 0)
+    if (IsCountryId(other.Owner) && IsCountryId(acting) &&
+        Relations[acting][other.Owner].Status != 0)
       continue;
     if (GetCellDistance(cell, at) >= kStrikeRange + 1) continue;
     if (other.DivisionCount <= spare) return 1;
