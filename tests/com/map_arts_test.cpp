@@ -85,4 +85,143 @@ TEST_F(MapArtsTest, HealMembersWithRp) {
   }
 }
 
+// Division items on the map: which item, which member, what it costs.
+TEST_F(MapArtsTest, UseDivisionItemArt) {
+  struct Item {
+    int art, uses;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Item> items;  // slots 0..
+    std::vector<int> hp, ap;  // members 30..32
+    int leaderAp, acted, artUsed, timing;
+    int used, target, itemSlot;  // target: the member whose Hp or Ap rose
+  } cases[] = {
+      {"an Hp item heals the wounded",
+       {{11, 2}},
+       {100, 30, 100},
+       {40, 40, 40},
+       40,
+       0,
+       0,
+       1,
+       1,
+       1,
+       0},
+      {"nobody wounded: nothing", {{11, 2}}, {100, 100, 100}, {40, 40, 40}, 40, 0, 0, 1, 0, -1, -1},
+      {"a revival (group A) goes before a stronger Hp item",
+       {{11, 2}, {16, 2}},
+       {100, 30, 0},
+       {40, 40, 40},
+       40,
+       0,
+       0,
+       1,
+       1,
+       2,
+       1},
+      {"the Ap cost above the leader's Ap",
+       {{11, 2}},
+       {100, 30, 100},
+       {40, 40, 40},
+       5,
+       0,
+       0,
+       1,
+       0,
+       -1,
+       -1},
+      {"no uses left", {{11, 0}}, {100, 30, 100}, {40, 40, 40}, 40, 0, 0, 1, 0, -1, -1},
+      {"a battle-only art", {{11, 2}}, {100, 30, 100}, {40, 40, 40}, 40, 0, 0, 0, 0, -1, -1},
+      {"an art already used this pass",
+       {{11, 2}},
+       {100, 30, 100},
+       {40, 40, 40},
+       40,
+       0,
+       1,
+       1,
+       0,
+       -1,
+       -1},
+      {"a division done for the pass",
+       {{11, 2}},
+       {100, 30, 100},
+       {40, 40, 40},
+       40,
+       2,
+       0,
+       1,
+       0,
+       -1,
+       -1},
+      {"equal estimates: the later member",
+       {{11, 2}},
+       {100, 50, 50},
+       {40, 40, 40},
+       40,
+       0,
+       0,
+       1,
+       1,
+       2,
+       0},
+      {"group B: equal estimates, the later member has more Ap",
+       {{27, 2}},
+       {100, 100, 100},
+       {40, 10, 20},
+       40,
+       0,
+       0,
+       1,
+       1,
+       1,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetWorldForTest();
+    SetUp();
+    Field(3, 1, 1, FieldCell(40, 40));
+    RecountCountryResources(1);
+    for (int art : {11, 16, 27}) {
+      ArtDefinition& a = ArtDefinitions[art];
+      a.Kind = 3;
+      a.Power = art == 11 ? 80 : 20;
+      a.ApCost = 6;
+      a.KarmaMode = 3;
+      a.Timing = c.timing;
+    }
+    ArtDefinitions[16].Revives = 1;
+    ItemDefinitions[10].UseKind = 1;
+    for (size_t k = 0; k < c.items.size(); k++) {
+      ItemRecord& item = DivisionItemSets[3].Slots[k];
+      item.ItemId = 10;
+      item.Art = c.items[k].art;
+      item.Uses = c.items[k].uses;
+    }
+    for (int k = 0; k < 3; k++) {
+      CharacterStates[30 + k].Hp = c.hp[k];
+      CharacterStates[30 + k].Ap = c.ap[k];
+    }
+    CharacterStates[30].Ap = c.leaderAp;
+    Divisions[3].Acted = c.acted;
+    Divisions[3].ArtUsed = c.artUsed;
+    EXPECT_EQ(UseDivisionItemArt(3, kArtPurposeHeal), c.used);
+    EXPECT_EQ(Divisions[3].ArtUsed, c.used ? 1 : c.artUsed);
+    EXPECT_EQ(CharacterStates[30].Ap, c.used && c.target != 0 ? c.leaderAp - 6 : c.leaderAp);
+    for (int k = 1; k < 3; k++) {
+      SCOPED_TRACE(k);
+      const CharacterState& s = CharacterStates[30 + k];
+      int rose = s.Hp > c.hp[k] || s.Ap > c.ap[k];
+      EXPECT_EQ(rose, k == c.target);
+    }
+    for (size_t k = 0; k < c.items.size(); k++) {
+      EXPECT_EQ(DivisionItemSets[3].Slots[k].Uses,
+                c.items[k].uses - (static_cast<int>(k) == c.itemSlot ? 1 : 0));
+    }
+    EXPECT_WORLD_VALID();
+  }
+}
+
 }  // namespace
