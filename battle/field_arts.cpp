@@ -6,6 +6,8 @@
 #include "battle/special_items.h"
 #include "battle/support_rules.h"
 #include "frame/sound.h"
+#include "model/character_ops.h"
+#include "model/country_ops.h"
 #include "model/record_ids.h"
 #include "model/storehouse.h"
 #include "roster/roster_rules.h"
@@ -103,9 +105,51 @@ void ApplyArtOutsideBattle(int division, int memberSlot, int art, int targetDivi
   }
 }
 
-// TODO(stub): summoned members wait for the summoned flag of the character
-// record; nothing is created.
+int SummonTemplateOf(int art) {
+  switch (art) {
+    case 145:
+      return 500;
+    case 146:
+      return 503;
+    case 147:
+      return 504;
+    case 171:
+      return 507;
+    case 172:
+      return 518;
+    default:
+      return 0;
+  }
+}
+
 void SummonFromArt(int division, int art) {
-  (void)division;
-  (void)art;
+  int templateId = SummonTemplateOf(art);
+  if (!IsDivisionId(division) || templateId == 0) return;
+  Division& d = Divisions[division];
+  int slot = 0;
+  while (slot < kDivisionMembers && IsCharacterId(d.Members[slot])) slot++;
+  if (slot == kDivisionMembers || !IsCountryId(d.Country)) return;
+  Country& country = Countries[d.Country];
+  if (country.CharacterCount >= country.CharacterCap) return;
+  int c = CreateCharacterFromTemplate(templateId, d.Country);
+  if (c == 0) return;
+  int taken = 0;  // places held, bit per place 1..6
+  for (int id : d.Members) {
+    int place = IsCharacterId(id) ? CharacterStates[id].Position : 0;
+    if (place >= 1 && place <= 6) taken |= 1 << place;
+  }
+  CharacterState& s = CharacterStates[c];
+  d.Members[slot] = c;
+  s.Status = d.Status;
+  s.Division = division;
+  s.DivisionSlot = slot;
+  s.Cell = d.Cell;
+  s.Base = d.HomeBase;
+  s.Position = 1;
+  while (s.Position < 6 && (taken & (1 << s.Position))) s.Position++;
+  s.Temporary = 1;  // summoned
+  // The new member counts at once, with his upkeep and home base.
+  RecountCountryResources(1);
+  // TODO(stub): the faces shown in a dungeon or the quest town are reloaded
+  // once their screens read the division's faces again.
 }

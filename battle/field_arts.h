@@ -9,7 +9,10 @@ void UseArtOutsideBattle(int division, int memberSlot, int art, int targetDivisi
 // The art's effect on one target member.
 void ApplyArtOutsideBattle(int division, int memberSlot, int art, int targetDivision,
                            int targetSlot, int itemSlot);
-// Creates the summoned member of a summoning art; nothing without room.
+// Creates the summoned member of a summoning art; nothing without a free
+// member slot, a free character row and room under the country's cap.
 void SummonFromArt(int division, int art);
+// The common template a summoning art calls, 0 for other arts.
+int SummonTemplateOf(int art);
 // The map-art value art sets on a division, 0 for other arts.
 int MapArtEffectOf(int art);

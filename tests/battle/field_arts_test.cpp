@@ -130,4 +130,80 @@ TEST_F(FieldArtsTest, ArtUsedAndItemUses) {
   }
 }
 
+// Summoning: the first empty slot, the smallest free place; nothing without
+// room in the division, under the cap or in the character rows.
+TEST_F(FieldArtsTest, Summoning) {
+  struct Case {
+    const char* name;
+    int art, fullDivision, atCap, rowsFull;
+    int created, slot, place;
+  } cases[] = {
+      {"slot 4, place 3", 145, 0, 0, 0, 1, 4, 3},
+      {"another template", 172, 0, 0, 0, 1, 4, 3},
+      {"no summoning template", 150, 0, 0, 0, 0, -1, 0},
+      {"a full division", 145, 1, 0, 0, 0, -1, 0},
+      {"the country at its cap", 145, 0, 1, 0, 0, -1, 0},
+      {"the character rows full", 145, 0, 0, 1, 0, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetWorldForTest();
+    SetUp();
+    for (int art : {145, 150, 172}) Art(art, 4);
+    for (int t : {500, 518}) {
+      CommonTemplates[t].BaseHp = 60;
+      CommonTemplates[t].BaseAp = 20;
+      CommonTemplates[t].BaseLevel = 3;
+    }
+    const int places[4] = {1, 2, 4, 5};
+    for (int k = 0; k < 4; k++) CharacterStates[30 + k].Position = places[k];
+    if (c.fullDivision) {
+      for (int k = 4; k < 6; k++) {
+        AddCharacter(30 + k, 1, 1, 2);
+        Divisions[kDivision].Members[k] = 30 + k;
+        CharacterStates[30 + k].Division = kDivision;
+        CharacterStates[30 + k].DivisionSlot = k;
+        CharacterStates[30 + k].Cell = Divisions[kDivision].Cell;
+      }
+    }
+    RecountCountryResources(1);
+    const int count = Countries[1].CharacterCount;
+    Countries[1].CharacterCap = c.atCap ? count : count + 5;
+    std::vector<int> filled;
+    if (c.rowsFull) {
+      for (int id = 1; id <= kMaxAllocatedCharacterId; id++) {
+        if (CharacterProfiles[id].PersonalId != 0) continue;
+        CharacterProfiles[id].PersonalId = 9999;
+        filled.push_back(id);
+      }
+    }
+    UseArtOutsideBattle(kDivision, 0, c.art, kDivision, 0, -1);
+    for (int id : filled) CharacterProfiles[id].PersonalId = 0;
+    EXPECT_EQ(CharacterStates[30].Ap, 10 - 6);
+    EXPECT_EQ(Countries[1].CharacterCount, count + c.created);
+    EXPECT_EQ(CharacterProfiles[0].PersonalId, 0);
+    EXPECT_EQ(CharacterStates[0].Status, 0);
+    for (int k = 0; k < kDivisionMembers; k++) {
+      int m = Divisions[kDivision].Members[k];
+      if (k == c.slot) {
+        // A new row: neither the sovereign nor one of the members.
+        EXPECT_TRUE(m > 1 && m <= kMaxAllocatedCharacterId && (m < 30 || m > 35)) << m;
+        if (!IsCharacterId(m)) continue;
+        const CharacterState& s = CharacterStates[m];
+        EXPECT_EQ(s.Temporary, 1);
+        EXPECT_EQ(s.Position, c.place);
+        EXPECT_EQ(s.Status, 2);
+        EXPECT_EQ(s.Country, 1);
+        EXPECT_EQ(s.Division, kDivision);
+        EXPECT_EQ(s.DivisionSlot, k);
+        EXPECT_EQ(s.Cell, Divisions[kDivision].Cell);
+        EXPECT_EQ(CharacterProfiles[m].Kind, 3);
+      } else {
+        EXPECT_EQ(m, k < 4 || c.fullDivision ? 30 + k : 0);
+      }
+    }
+    EXPECT_WORLD_VALID();
+  }
+}
+
 }  // namespace
