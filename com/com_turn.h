@@ -24,3 +24,9 @@ void EquipComCharactersFromStorehouse();
 void EquipComCharacters(int base);
 void RunComSorties();
 void SortieFromBase(int base);
+// Sorties: mode 0 defence, 1 attack.
+int SortieOneDivision(int base, int mode);
+int PickSortieDivision(int base, int mode, int fallback);  // a division or 0
+int CanStrikeFromBase(int base);
+// The sortie score over member slots 0 to 4; living gets the members with Hp.
+int ComputeSortieScore(int division, int* living);

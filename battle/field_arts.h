@@ -1,0 +1,18 @@
+// Arts and division items used outside battle, on the map or in a dungeon.
+#pragma once
+
+// The member in memberSlot of division uses art on member targetSlot of
+// targetDivision; itemSlot is the division item slot granting the art, -1 for
+// the member's own art. The caller has checked that the use is allowed.
+void UseArtOutsideBattle(int division, int memberSlot, int art, int targetDivision, int targetSlot,
+                         int itemSlot);
+// The art's effect on one target member.
+void ApplyArtOutsideBattle(int division, int memberSlot, int art, int targetDivision,
+                           int targetSlot, int itemSlot);
+// Creates the summoned member of a summoning art; nothing without a free
+// member slot, a free character row and room under the country's cap.
+void SummonFromArt(int division, int art);
+// The common template a summoning art calls, 0 for other arts.
+int SummonTemplateOf(int art);
+// The map-art value art sets on a division, 0 for other arts.
+int MapArtEffectOf(int art);
