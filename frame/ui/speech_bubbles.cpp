@@ -140,7 +140,7 @@ void DrawPortraitShadow(int x, int y) {
 void DrawNamePlate(const char* name, int x, int y, int w, int dimmed) {
   DrawWindowFrame(x, y, w, 45, -1);
   DrawTextItem(x + 15, y + 15, name, -1);
-  if (dimmed) DrawBlendedBox(x, y, w, 45, MakeColor(255, 255, 255), 1, 3, 80);
+  if (dimmed) DrawBlendedBox(x, y, w, 45, MakeColor(255, 255, 255), 0, 3, 80);
   SetDrawBlendMode(kBlendNone, 255);
 }
 
@@ -231,7 +231,7 @@ void DrawSpeechBubble(const char* text, int speaker, int x, int y, int side, int
   DrawPortraitShadow(portraitX, y + 50);
   DrawPortrait(faceSlot, portraitX, y + 30);
   DrawBubbleText(speaker, 0, text, anchorX, y + 30, side == 1 ? 1 : 0, style, 40, popStep, "");
-  if (dimmed) DrawBlendedBox(left, y, width, height, MakeColor(255, 255, 255), 1, 3, 80);
+  if (dimmed) DrawBlendedBox(left, y, width, height, MakeColor(255, 255, 255), 0, 3, 80);
   SetDrawBlendMode(kBlendNone, 255);
 
   char name[kBubbleNameBytes + 1];
@@ -280,7 +280,8 @@ void DrawBubbleText(int speaker, int second, const char* text, int x, int y, int
       text,
       [&](const char* u, int line, int column, int) {
         int px = left + unit + column * unit;
-        if (px + unit >= left + w - unit) return;
+        // The last unit of the widest line ends exactly at the margin.
+        if (px + unit > left + w - unit) return;
         one[0] = u[0];
         one[1] = u[1];
         DrawColoredText(px, top + unit + line * unit, one, kTextGrey, kTextGrey, kTextGrey,

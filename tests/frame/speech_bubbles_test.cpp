@@ -236,6 +236,15 @@ TEST_F(SpeechBubbleTest, PopInGrowsAboutTheMiddleAndShowsTheTextFromStepThree) {
       EXPECT_EQ(text, 0) << c.style << " " << c.step;
     }
   }
+  // Every unit shows, the last of the widest line included.
+  for (const char* other : {"かいう", "あかう", "あいか"}) {
+    ClearBackBuffer(kBackColour);
+    DrawBubbleText(0, 0, "あいう", x, y, 0, 0, 40, 4, "");
+    std::vector<uint32_t> shown = BackBuffer();
+    ClearBackBuffer(kBackColour);
+    DrawBubbleText(0, 0, other, x, y, 0, 0, 40, 4, "");
+    EXPECT_FALSE(shown == BackBuffer()) << other;
+  }
 }
 
 TEST_F(SpeechBubbleTest, PlacementByTail) {
@@ -439,10 +448,13 @@ TEST_F(SpeechBubbleTest, DimmedSpeakersStandBehindTheFrontOne) {
   DrawSpeechBubble(SpeechBubbleTexts[1], 7, 200, 150, 0, 0, 4, 1, 0);
   DrawSpeechBubble(SpeechBubbleTexts[0], 8, 200, 150, 0, 0, 4, 0, 1);
   EXPECT_FALSE(shown == BackBuffer());
-  // The dimmed panel is darker than an undimmed one.
+  // The dimmed panel is darker than an undimmed one: a point of its fill
+  // beside the front speaker's smaller panel.
+  const int right = 200 + 10 * unit_ + 2 * unit_ + 60 - 20;
+  EXPECT_NE(shown[170 * 800 + right] & 0xFFFFFF, kFillColour);
   ClearBackBuffer(kBackColour);
   DrawSpeechBubble(SpeechBubbleTexts[0], 8, 200, 150, 0, 0, 4, 0, 0);
-  EXPECT_GT(CountWhere(GetBackBufferPixels(), kFillColour), 1000);
+  EXPECT_EQ(PixelAt(right, 170), kFillColour);
   EXPECT_LT(CountWhere(shown.data(), kFillColour), CountWhere(GetBackBufferPixels(), kFillColour));
 }
 

@@ -45,7 +45,7 @@ constexpr uint32_t kDefaultSeed = 20240101u;
 const char kUsage[] =
     "usage: tarnveil-headless --game DIR [--script FILE] [--seed N] [--sound-log FILE]\n"
     "                         [--test-screen draw|dialogs|items|effects|attack|transitions|fall|\n"
-    "                         dungeon|bodies] [--registered N] [--battle-log FILE]\n"
+    "                         dungeon|bodies|speech] [--registered N] [--battle-log FILE]\n"
     "                         [--dungeon-log FILE]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
@@ -91,6 +91,9 @@ const char kUsage[] =
     "bodies: every weapon group in the named poses facing left (two pages), the\n"
     "same facing right, then twelve fighters with names, gauges and conditions;\n"
     "each page closes on a click or Enter; it prints body pages=<pages shown>.\n"
+    "--test-screen speech sets up scenario 1 and shows over its map a face-off of\n"
+    "two sovereigns in speech bubbles (three lines), a portrait message and the\n"
+    "aide's turn-start message, each closed by the script; then the program ends.\n"
     "--registered N (1-80): after start-up's loading, registry entries 200 to\n"
     "199 + N become this installation's registered copies of the shipped entries\n"
     "from 100 up with Nature 0 and a StartLevel, written to chadata and sy00/sy01.\n"
@@ -326,7 +329,8 @@ int main(int argc, char** argv) {
       testScreen = value;
       if (testScreen != "draw" && testScreen != "dialogs" && testScreen != "items" &&
           testScreen != "attack" && testScreen != "effects" && testScreen != "transitions" &&
-          testScreen != "fall" && testScreen != "dungeon" && testScreen != "bodies") {
+          testScreen != "fall" && testScreen != "dungeon" && testScreen != "bodies" &&
+          testScreen != "speech") {
         std::fprintf(stderr, "unknown test screen '%s'\n", value);
         return 2;
       }
@@ -430,6 +434,8 @@ int main(int argc, char** argv) {
           SceneHandlers[i] = RunDungeonTestScene;
         else if (testScreen == "bodies")
           SceneHandlers[i] = RunBodyTestScene;
+        else if (testScreen == "speech")
+          SceneHandlers[i] = RunSpeechTestScene;
         else
           SceneHandlers[i] = RunFallTestScene;
       }
