@@ -211,8 +211,8 @@ void ShowSpeechLine(const char* text, int speaker, int style, int faceSlot, int 
   }
 }
 
-void DrawSpeechBubble(const char* text, int speaker, int x, int y, int side, int style,
-                      int popStep, int faceSlot, int dimmed) {
+void DrawSpeechBubble(const char* text, int speaker, int x, int y, int side, int style, int popStep,
+                      int faceSlot, int dimmed) {
   if (QuitFlag != 0 || text == nullptr) return;
   int unit = MeasureUnitWidth(CurrentFont);
   TextWalk walk;
@@ -261,12 +261,27 @@ void DrawBubbleText(int speaker, int second, const char* text, int x, int y, int
   int h = size.height + 2 * unit;
   int left = x, top = y;
   switch (tail) {
-    case 1: left = x - w; break;
-    case 2: left = x - (w / 3 + 5); top = y - h; break;
-    case 3: left = x + w / 3 - w + 8; top = y - h; break;
-    case 4: left = x - (w / 3 + 5); top = y + h; break;
-    case 5: left = x + w / 3 - w + 14; top = y + h; break;
-    default: break;
+    case 1:
+      left = x - w;
+      break;
+    case 2:
+      left = x - (w / 3 + 5);
+      top = y - h;
+      break;
+    case 3:
+      left = x + w / 3 - w + 8;
+      top = y - h;
+      break;
+    case 4:
+      left = x - (w / 3 + 5);
+      top = y + h;
+      break;
+    case 5:
+      left = x + w / 3 - w + 14;
+      top = y + h;
+      break;
+    default:
+      break;
   }
   int wPercent = 100, hPercent = 100;
   PopPercent(popStep, style, &wPercent, &hPercent);

@@ -47,8 +47,8 @@ void ShowSpeechBubbles();
 void ShowSpeechLine(const char* text, int speaker, int style, int faceSlot, int x, int y);
 
 // One speaker's panel, portrait, bubble and name plate, drawn once.
-void DrawSpeechBubble(const char* text, int speaker, int x, int y, int side, int style,
-                      int popStep, int faceSlot, int dimmed);
+void DrawSpeechBubble(const char* text, int speaker, int x, int y, int side, int style, int popStep,
+                      int faceSlot, int dimmed);
 // One bubble with its frame, drawn once. Codes: "@n" new line, "@k" the
 // speaker's name, "@d" the name of second, "@w" the word. tail 0..5 places
 // the bubble about the anchor (x, y).

@@ -70,7 +70,7 @@ TEST_F(NumberPopupTest, DigitsArePlacedOverTheBody) {
     std::string digits;
     int shift;  // half digit widths to the left
   } cases[] = {
-      {0, 0, "0", 3},    {7, 0, "7", 3},      {56, 0, "56", 2},     {999, 0, "999", 1},
+      {0, 0, "0", 3},       {7, 0, "7", 3}, {56, 0, "56", 2},     {999, 0, "999", 1},
       {1234, 0, "1234", 0}, {7, 1, "7", 3}, {1234, 1, "1234", 0}, {1000, 0, "1000", 0},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,7 @@
 // Speech bubbles on the headless backend: the bubble table, the layout of
 // bubble texts, the pop-in, the frame pieces by tail and the show loops.
+#include "frame/ui/speech_bubbles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/ui/speech_bubbles.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -68,9 +69,12 @@ std::vector<uint32_t> ShownScreen() {
 
 const char* FakeName(int speaker) {
   switch (speaker) {
-    case 7: return "ABCDEFGH";      // four units
-    case 8: return "リーゼ";        // three units
-    default: return nullptr;
+    case 7:
+      return "ABCDEFGH";  // four units
+    case 8:
+      return "リーゼ";  // three units
+    default:
+      return nullptr;
   }
 }
 
@@ -83,7 +87,9 @@ int FaceImages[kSpeechBubbleCount + 1];
 
 void FakeLoad(int speaker, int slot, int variant) { LoadCalls.push_back({speaker, slot, variant}); }
 void FakeFree(int slot) { FreeCalls.push_back(slot); }
-int FakePortrait(int slot) { return slot >= 0 && slot <= kSpeechBubbleCount ? FaceImages[slot] : -1; }
+int FakePortrait(int slot) {
+  return slot >= 0 && slot <= kSpeechBubbleCount ? FaceImages[slot] : -1;
+}
 
 class SpeechBubbleTest : public UiTest {
  protected:
@@ -312,7 +318,10 @@ TEST_F(SpeechBubbleTest, ALongNameWrapsInsideTheName) {
     int lines;
     int widest;
   } cases[] = {
-      {"あいう@k", 2, 4}, {"あ@k", 2, 4}, {"@k", 1, 4}, {"あいうえおか@k", 3, 4},
+      {"あいう@k", 2, 4},
+      {"あ@k", 2, 4},
+      {"@k", 1, 4},
+      {"あいうえおか@k", 3, 4},
   };
   for (const Case& c : cases) {
     ClearBackBuffer(kBackColour);

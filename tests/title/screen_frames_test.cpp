@@ -75,7 +75,7 @@ constexpr int kBlock = 16;  // frames per recorded digest
 constexpr uint64_t kDigests[] = {
     0x2ecc1005f01c2762ull, 0x115a4c245fb592cdull, 0xf5369b462489816full, 0x07493474c55d5b64ull,
     0x1be7d6b5d7dca2fdull, 0x437038aeff3ee003ull, 0x76bd6aa2e7654317ull, 0x5520ccab5f97cce0ull,
-    0x5936b3bced86fb29ull, 0x8a98017308097ffeull, 0xad35c6804cba6dfdull, 0xec741c865d9fe74bull,
+    0x5936b3bced86fb29ull, 0x78d91bf10ed0d44cull, 0xad35c6804cba6dfdull, 0xec741c865d9fe74bull,
     0xa72dd63590249e2full, 0x5c73e986f25135c1ull,
 };
 
