@@ -8,6 +8,7 @@
 #include "effects/generic_sprite.h"
 #include "effects/number_popups.h"
 #include "effects/unit_body.h"
+#include "frame/frame_loop.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
 #include "model/character.h"
@@ -55,6 +56,9 @@ int Spawn(int id, int layer, int mode) {
 int IsTargetOfAction(int unit) { return HitRecords[unit][0].Valid > 0; }
 
 }  // namespace
+
+void (*ApplyDamageHitHook)(int actor, int target, int slot) = ApplyDamageHit;
+void (*ApplySupportHitHook)(int actor, int target, int slot) = ApplySupportHit;
 
 int WaitArtTurn(int focusActorUntil, int focusTargetUntil, int gaugeFrames) {
   if (!IsEffectIndex(CurrentEffectIndex)) return 1;
@@ -278,7 +282,7 @@ int SpawnTargetReaction(int unit, int slot, int x, int y, int noApply) {
     r.Mirror = ActorMirror();
   }
   // The hit lands whether or not its reaction found a record.
-  if (noApply != 1) ApplyDamageHit(ActingUnit, unit, slot);
+  if (noApply != 1 && ApplyDamageHitHook != nullptr) ApplyDamageHitHook(ActingUnit, unit, slot);
   return index;
 }
 
@@ -312,4 +316,220 @@ int SpawnMissEffect(int unit, int dodgeKind, int slot, int x, int y) {
     }
   }
   return reaction;
+}
+
+namespace {
+
+// A generic sprite in layer 2 at (x, y): image, blend, life, scale and both
+// alphas; nullptr when the pool is full.
+Effect* ConditionSprite(int x, int y, int duration, int image, int blend, int scale, int alpha,
+                        int plainAlpha) {
+  int index = Spawn(1, 2, 0);
+  if (index == kNoEffect) return nullptr;
+  Effect& s = Effects[index];
+  s.X = x;
+  s.Y = y;
+  s.Duration = duration;
+  s.Image = image;
+  s.Blend = blend;
+  s.ScaleX = scale;
+  s.Alpha = alpha;
+  s.Param2 = plainAlpha;
+  return &s;
+}
+
+int ConditionLabel(int unit, int image, int delay) {
+  int index = Spawn(kLabelPopupEffectId, 2, 0);
+  if (index == kNoEffect) return kNoEffect;
+  Effects[index].Timer = -delay;
+  Effects[index].ActingUnit = unit;
+  Effects[index].Image = image;
+  Effects[index].WaitClass = 1;
+  return index;
+}
+
+}  // namespace
+
+int SpawnHitConditionEffects(int unit, int x, int y, int slot) {
+  if (unit < 1 || unit >= kHitRecordUnits || slot < 0 || slot >= kHitRecordSlots) {
+    return kNoEffect;
+  }
+  const HitRecord& h = HitRecords[unit][slot];
+  int last = kNoEffect;
+  if (h.Condition1 > 0)
+    last = SpawnConditionDisplay(unit, x, y, h.Condition1, h.Condition1Value, 0);
+  if (h.Condition2 > 0)
+    last = SpawnConditionDisplay(unit, x, y, h.Condition2, h.Condition2Value, 1);
+  return last;
+}
+
+int SpawnConditionDisplay(int unit, int x, int y, int code, int value, int second) {
+  const int delay = second == 1 ? 16 : 8;
+  Effect* s = nullptr;
+  switch (code) {
+    case 1:
+    case 2:
+      if ((s = ConditionSprite(x, y, 5, 1, 6, 30, 100, 100)) != nullptr) {
+        s->ScaleRate = 10;
+        s->Tint = code == 1 ? 10 : 15;
+        s->StartSound = code == 1 ? 57 : 58;
+      }
+      return ConditionLabel(unit, code == 1 ? 84 : 85, delay);
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8: {
+      static const int kTints[5] = {5, 15, 10, 20, 25};
+      Effect* body = IsUnit(unit) ? Body(BattleUnits[unit].SpriteEffect) : nullptr;
+      if (body != nullptr &&
+          (s = ConditionSprite(body->X - 4, body->Y - 22, 8, 67, 5, 0, 220, 220)) != nullptr) {
+        s->DrawKind = 2;
+        s->ScaleX = BodyWidth(*body) * 120 / 100;
+        s->ScaleY = 20;
+        s->VelocityY = 5;
+        s->Tint = kTints[code - 4];
+        s->StartSound = 64;
+      }
+      return ConditionLabel(unit, 86, delay);
+    }
+    case 9:
+      if ((s = ConditionSprite(x, y, 5, 81, 5, 30, 250, 250)) != nullptr) {
+        s->Angle = StdRand() % 360;
+        s->ScaleRate = 20;
+        s->Tint = 19;
+        s->StartSound = 79;
+      }
+      return ConditionLabel(unit, 87, delay);
+    case 11:
+    case 12: {
+      int index = Spawn(13, 2, 0);
+      if (index == kNoEffect) return kNoEffect;
+      Effect& f = Effects[index];
+      f.Timer = second == 1 ? -8 : 0;
+      f.ActingUnit = ActingUnit;  // the drain goes to the actor
+      f.Param1 = code - 11;
+      f.Param2 = value;
+      f.Param3 = 1;
+      return index;
+    }
+    case 13:
+      if ((s = ConditionSprite(x, y, 10, 1, 5, 60, 150, 20)) != nullptr) {
+        s->Param3 = 1;
+        s->Tint = 5;
+      }
+      for (int i = 0; i < 6; i++) {
+        int index = Spawn(12, 2, 0);
+        if (index == kNoEffect) continue;
+        Effect& p = Effects[index];
+        if (i == 0) {
+          p.Duration = 10;
+          p.X = x - 4;
+          p.Y = y - 6;
+          p.ScaleX = 100;
+          p.Param1 = 59;
+        } else {
+          p.Timer = -(i < 4 ? i : 4);
+          p.Duration = 5;
+          p.X = x + RollRandom(40) - 24;
+          p.Y = y + RollRandom(40) - 26;
+          p.ScaleX = RollRandom(20) + 35;
+        }
+      }
+      break;
+    case 14:
+      if ((s = ConditionSprite(x, y, 8, 63, 5, 50, 150, 150)) != nullptr) {
+        s->Angle = StdRand() % 360;
+        s->ScaleRate = 15;
+        s->Param3 = 1;
+        s->Tint = 15;
+      }
+      for (int i = 0; i < 8; i++) {
+        int frames = StdRand() % 4 + 7;
+        int size = StdRand() % 31 + 50;
+        int index = SpawnDirectedSprite(0, 10, x, y, -1, frames, size, -1);
+        if (index == kNoEffect) continue;
+        Effect& p = Effects[index];
+        p.Image = 62;
+        p.Blend = 5;
+        p.Layer = 2;
+        p.EndFade = 1;
+        p.Alpha = 220;
+        p.Param2 = 220;
+        if (i == 0) p.StartSound = 60;
+      }
+      break;
+    case 15:
+      if ((s = ConditionSprite(x, y, 12, 65, 5, 30, 250, 250)) != nullptr) {
+        s->ScaleCurve = 7;
+        s->Param3 = 1;
+        s->EndFade = 1;
+        s->StartSound = 61;
+      }
+      for (int i = 0; i < 6; i++) {
+        int scale = StdRand() % 31 + 80;
+        int angle = 60 * i + StdRand() % 21 - 10;
+        Effect* ray = ConditionSprite(x, y, 8, 64, 5, scale, 220, 220);
+        if (ray == nullptr) continue;
+        ray->Angle = angle;
+        ray->ScaleCurve = 7;
+        ray->Param3 = 1;
+        ray->EndFade = 1;
+      }
+      break;
+    case 16:
+      if ((s = ConditionSprite(x, y, 10, 1, 5, 10, 200, 200)) != nullptr) {
+        s->ScaleRate = 5;
+        s->StartSound = 62;
+      }
+      if ((s = ConditionSprite(x, y, 6, 66, 5, 70, 250, 250)) != nullptr) {
+        s->Angle = StdRand() % 360;
+        s->Param1 = 2;
+      }
+      break;
+    case 17:
+      for (int i = 0; i < 8; i++) {
+        int image = RollRandom(3) + 4;
+        int angle = 45 * i + StdRand() % 9 - 4;
+        int scale = StdRand() % 11 + 20;
+        int spin = StdRand() % 5 + 1;
+        if (RollRandom(100) > 49) spin = -spin;
+        Effect* spark = ConditionSprite(x, y, 6, image, 6, scale, 30, 30);
+        if (spark == nullptr) continue;
+        spark->Timer = -(i % 3 + 1);
+        spark->Angle = angle;
+        spark->StartFade = 2;
+        spark->Param3 = 1;
+        spark->EndFade = 11;
+        spark->Tint = 18;
+        spark->Param1 = spin;
+      }
+      if ((s = ConditionSprite(x, y, 8, 1, 6, 20, 160, 160)) != nullptr) {
+        s->ScaleY = 20;
+        s->ScaleCurve = 13;
+        s->ScaleRate = 5;
+        s->StartFade = 1;
+        s->Param3 = 1;
+        s->EndFade = 6;
+        s->Tint = 18;
+        s->StartSound = 63;
+      }
+      break;
+    case 18:
+    case 19:
+      break;
+    default:
+      return kNoEffect;  // 3, 10 and unknown codes show nothing
+  }
+  // Codes 13 to 19 also show their value.
+  int number = AllocateEffect(1);
+  if (number == kNoEffect) return kNoEffect;
+  Effect& n = Effects[number];
+  n.Id = kNumberPopupEffectId;
+  n.Layer = 4;
+  n.Timer = -delay;
+  n.ActingUnit = unit;
+  n.Param1 = value;
+  n.WaitClass = 1;
+  return number;
 }

@@ -10,6 +10,11 @@ constexpr int kNullifyReactionEffectId = 27;
 constexpr int kMissLabelImage = 69;
 constexpr int kNullifiedLabelImage = 80;
 
+// The battle rules' hit application, called through these so that the art
+// harness can count every slot applied.
+extern void (*ApplyDamageHitHook)(int actor, int target, int slot);
+extern void (*ApplySupportHitHook)(int actor, int target, int slot);
+
 // 1 while the action must wait (its actor still reacting, or a target busy);
 // 0 to go on: gauges shown for gaugeFrames, the actor marked acting, the
 // camera on the actor until focusActorUntil, then on the target.
@@ -29,3 +34,9 @@ int SpawnTargetReaction(int unit, int slot, int x, int y, int noApply);
 // Shows a miss (its label, and a dodge unless dodgeKind is -2) or a nullified
 // hit; the last record's index, kNoEffect when the hit was neither.
 int SpawnMissEffect(int unit, int dodgeKind, int slot, int x, int y);
+// Shows the one or two conditions the hit of the slot added; what the last
+// display answered (kNoEffect when there was none).
+int SpawnHitConditionEffects(int unit, int x, int y, int slot);
+// One condition's sprites, label or number (second 1: the later delay); the
+// label's, flash's or number's index, kNoEffect for codes that show nothing.
+int SpawnConditionDisplay(int unit, int x, int y, int code, int value, int second);

@@ -1,5 +1,7 @@
 #include "effects/effect_layers.h"
 
+#include "effects/arts/art_protocol.h"
+#include "effects/arts/direct_art_display.h"
 #include "effects/generic_sprite.h"
 #include "effects/number_popups.h"
 #include "effects/unit_body.h"
@@ -26,6 +28,8 @@ struct RoutineTable {
     EffectRoutines[kBodyEffectId] = UpdateUnitBody;
     EffectRoutines[kNumberPopupEffectId] = UpdateNumberPopup;
     EffectRoutines[kLabelPopupEffectId] = UpdateLabelPopup;
+    EffectRoutines[kDirectArtEffectId] = UpdateDirectArtEffect100;
+    EffectRoutines[kSupportGlowEffectId] = UpdateSupportGlowEffect115;
   }
 };
 
@@ -40,8 +44,8 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 2, 4..8, 10..13, 15..240 come with the body, kit, reaction,
-// art and map effects; until then they end at once so no wait hangs on them.
+// TODO(stub): the routines of ids 2, 4..8, 10..13, 15..99, 101..114, 116..240 come with the body,
+// kit, reaction, art and map effects; until then they end at once so no wait hangs on them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
 
 void RunEffect() {

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "battle/battle_records.h"
@@ -331,6 +333,55 @@ TEST_F(EffectKitTest, HitSparkBurstIsAFlashAndTenParticles) {
       EXPECT_EQ(Effects[i].Layer, 2);
     }
     EXPECT_EQ(particles, 10) << c.mode;
+  }
+}
+
+TEST_F(EffectKitTest, ConditionsShowTheirLabelsAndNumbersAfterTheirDelays) {
+  struct Case {
+    int code1, code2;
+    std::vector<std::pair<int, int>> labels;   // image, timer
+    std::vector<std::pair<int, int>> numbers;  // value, timer
+    int flashes;
+  } cases[] = {
+      {1, 9, {{84, -8}, {87, -16}}, {}, 0},
+      {4, 2, {{86, -8}, {85, -16}}, {}, 0},
+      {3, 10, {}, {}, 0},
+      {13, 0, {}, {{25, -8}}, 0},
+      {0, 18, {}, {}, 0},  // a second condition alone is not shown
+      {16, 19, {}, {{25, -8}, {26, -16}}, 0},
+      {11, 12, {}, {}, 2},
+  };
+  for (const Case& c : cases) {
+    ClearSpawned();
+    HitRecord& h = HitRecords[kTarget][2];
+    h = HitRecord{};
+    h.Condition1 = c.code1;
+    h.Condition1Value = 25;
+    h.Condition2 = c.code2;
+    h.Condition2Value = 26;
+    if (c.code1 > 0) SpawnHitConditionEffects(kTarget, 480, 290, 2);
+    std::vector<std::pair<int, int>> labels, numbers;
+    int flashes = 0;
+    for (int i = 0; i < kEffectCount; i++) {
+      const Effect& e = Effects[i];
+      if (e.Id == kLabelPopupEffectId) {
+        labels.push_back({e.Image, e.Timer});
+        EXPECT_EQ(e.ActingUnit, kTarget);
+        EXPECT_EQ(e.WaitClass, 1);
+      } else if (e.Id == kNumberPopupEffectId) {
+        numbers.push_back({e.Param1, e.Timer});
+        EXPECT_EQ(e.Layer, 4);
+        EXPECT_GT(i, kEffectCount / 2);  // taken from the back of the pool
+      } else if (e.Id == 13) {
+        flashes++;
+        EXPECT_EQ(e.ActingUnit, kActor);  // the drain goes to the actor
+        EXPECT_EQ(e.Param3, 1);
+      }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(labels, c.labels) << c.code1 << " " << c.code2;
+    EXPECT_EQ(numbers, c.numbers) << c.code1 << " " << c.code2;
+    EXPECT_EQ(flashes, c.flashes) << c.code1 << " " << c.code2;
   }
 }
 
