@@ -1,5 +1,6 @@
 #include "effects/effect_layers.h"
 
+#include "effects/arts/art_name_popup.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/direct_art_display.h"
 #include "effects/generic_sprite.h"
@@ -30,6 +31,7 @@ struct RoutineTable {
     EffectRoutines[kLabelPopupEffectId] = UpdateLabelPopup;
     EffectRoutines[kDirectArtEffectId] = UpdateDirectArtEffect100;
     EffectRoutines[kSupportGlowEffectId] = UpdateSupportGlowEffect115;
+    EffectRoutines[kArtNamePopupEffectId] = UpdateArtNamePopup;
   }
 };
 
@@ -44,8 +46,9 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 2, 4..8, 10..13, 15..99, 101..114, 116..240 come with the body,
-// kit, reaction, art and map effects; until then they end at once so no wait hangs on them.
+// TODO(stub): the routines of ids 2, 4..8, 10..13, 15..99, 101..114, 116..166, 168..240 come with
+// the body, kit, reaction, art and map effects; until then they end at once so no wait hangs on
+// them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
 
 void RunEffect() {
