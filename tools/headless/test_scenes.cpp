@@ -4,6 +4,7 @@
 
 #include "dungeon/dungeon_fall.h"
 #include "dungeon/dungeon_scene.h"
+#include "effects/arts/art_gallery.h"
 #include "effects/body_gallery.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -118,5 +119,13 @@ void RunSpeechTestScene() {
     FreeFaceSlot(kPortraitMessageFaceSlot);
   }
   if (QuitFlag == 0) ShowAideMessage("我が国のターンです。@nご命令を。", 0);
+  QuitFlag = 1;
+}
+
+void RunArtTestScene() {
+  SetUpTestWorld();
+  BackgroundMode = 0;
+  int pages = RunArtGallery();
+  std::printf("art pages=%d\n", pages);
   QuitFlag = 1;
 }

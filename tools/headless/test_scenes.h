@@ -15,3 +15,6 @@ void RunBodyTestScene();
 // line (the second style last), a portrait message, then the aide's
 // turn-start message; each closed by the script; then the program ends.
 void RunSpeechTestScene();
+// Arts shown directly over twelve of scenario 1's fighters: the art
+// gallery's pages, each closed by the script; then the program ends.
+void RunArtTestScene();
