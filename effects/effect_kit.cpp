@@ -44,18 +44,19 @@ int ActorMirror() {
   return body != nullptr ? body->Mirror : 0;
 }
 
-// A fresh record of the id in the layer, or kNoEffect when the pool is full.
-int Spawn(int id, int layer, int mode) {
+int Spawn(int id, int layer, int mode) { return SpawnEffectRecord(id, layer, mode); }
+
+int IsTargetOfAction(int unit) { return HitRecords[unit][0].Valid > 0; }
+
+}  // namespace
+
+int SpawnEffectRecord(int id, int layer, int mode) {
   int index = AllocateEffect(mode);
   if (index == kNoEffect) return kNoEffect;
   Effects[index].Id = id;
   Effects[index].Layer = layer;
   return index;
 }
-
-int IsTargetOfAction(int unit) { return HitRecords[unit][0].Valid > 0; }
-
-}  // namespace
 
 void (*ApplyDamageHitHook)(int actor, int target, int slot) = ApplyDamageHit;
 void (*ApplySupportHitHook)(int actor, int target, int slot) = ApplySupportHit;

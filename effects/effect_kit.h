@@ -15,6 +15,10 @@ constexpr int kNullifiedLabelImage = 80;
 extern void (*ApplyDamageHitHook)(int actor, int target, int slot);
 extern void (*ApplySupportHitHook)(int actor, int target, int slot);
 
+// A cleared record of the id in the layer, taken with AllocateEffect's mode;
+// kNoEffect when the pool is full.
+int SpawnEffectRecord(int id, int layer, int mode);
+
 // 1 while the action must wait (its actor still reacting, or a target busy);
 // 0 to go on: gauges shown for gaugeFrames, the actor marked acting, the
 // camera on the actor until focusActorUntil, then on the target.

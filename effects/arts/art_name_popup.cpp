@@ -62,10 +62,7 @@ void UpdateArtNamePopup(Effect& e) {
   if (e.Timer >= 0) {
     int bytes = 0;
     const char* line = LineOf(ActingCharacter, e.Param2, &bytes);
-    const Effect* body =
-        IsEffectIndex(ActingUnitSprite) && Effects[ActingUnitSprite].Id == kBodyEffectId
-            ? &Effects[ActingUnitSprite]
-            : nullptr;
+    const Effect* body = ArtBody(ActingUnitSprite);
     if (line != nullptr && body != nullptr) {
       char text[sizeof CharacterLineSets[0].Lines[0].Text + 1];
       std::memcpy(text, line, bytes);

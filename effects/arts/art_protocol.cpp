@@ -6,16 +6,12 @@
 #include "effects/unit_body.h"
 #include "frame/settings.h"
 
-namespace {
-
-Effect* BodyAt(int index) {
+Effect* ArtBody(int index) {
   return IsEffectIndex(index) && Effects[index].Id == kBodyEffectId ? &Effects[index] : nullptr;
 }
 
-}  // namespace
-
 bool ArtImpactPoint(int body, int* x, int* y) {
-  Effect* b = BodyAt(body);
+  Effect* b = ArtBody(body);
   if (b == nullptr) return false;
   *x = b->X + (40 - BodyWidth(*b)) / 2 - 6;
   *y = b->Y + (40 - BodyHeight(*b)) / 2;
@@ -23,7 +19,7 @@ bool ArtImpactPoint(int body, int* x, int* y) {
 }
 
 bool ArtAreaPoint(int body, int* x, int* y) {
-  Effect* b = BodyAt(body);
+  Effect* b = ArtBody(body);
   if (b == nullptr) return false;
   *x = b->X + (40 - BodyWidth(*b)) / 2 - 3;
   *y = b->Y + (40 - BodyHeight(*b)) / 2 - 3;
@@ -31,7 +27,7 @@ bool ArtAreaPoint(int body, int* x, int* y) {
 }
 
 bool ArtStrikePoint(int body, int* x, int* y) {
-  Effect* b = BodyAt(body);
+  Effect* b = ArtBody(body);
   if (b == nullptr) return false;
   *x = b->X + (b->Mirror == 1 ? 6 : -10);
   *y = b->Y;
@@ -45,11 +41,9 @@ int ArtEffectKind(int art, int battleAnimation) {
 }
 
 int StartArtEffect(int art, int actor, int target) {
-  int index = AllocateEffect(0);
+  int index = SpawnEffectRecord(ArtEffectKind(art, Settings.BattleAnimation), 1, 0);
   if (index == kNoEffect) return kNoEffect;
   Effect& e = Effects[index];
-  e.Id = ArtEffectKind(art, Settings.BattleAnimation);
-  e.Layer = 1;
   e.Timer = 0;
   e.WaitClass = 2;
   e.ActingUnit = actor;

@@ -11,6 +11,8 @@ constexpr int kArtNamePopupEffectId = 167;
 constexpr int kFirstArtUnit = 1;
 constexpr int kLastArtUnit = 12;
 
+// The unit body record at index, nullptr when there is none.
+Effect* ArtBody(int index);
 // Where sparks and reactions of a hit on the body at index are placed; false
 // (and x, y untouched) when there is no body.
 bool ArtImpactPoint(int body, int* x, int* y);

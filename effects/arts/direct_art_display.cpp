@@ -16,24 +16,12 @@ namespace {
 constexpr int kAttackArt = 1;
 constexpr int kGlowTrail = 2;
 
-Effect* BodyOf(int index) {
-  return IsEffectIndex(index) && Effects[index].Id == kBodyEffectId ? &Effects[index] : nullptr;
-}
-
 int IsActorUnit(int unit) { return unit >= kFirstArtUnit && unit <= kLastArtUnit; }
 
 void Sound(int n) { PlaySoundEffect(n, 0, Settings.SoundOff); }
 
-int SpawnIn(int id, int layer, int mode) {
-  int index = AllocateEffect(mode);
-  if (index == kNoEffect) return kNoEffect;
-  Effects[index].Id = id;
-  Effects[index].Layer = layer;
-  return index;
-}
-
 void MissLabel(int unit, int image) {
-  int index = SpawnIn(kLabelPopupEffectId, 2, 0);
+  int index = SpawnEffectRecord(kLabelPopupEffectId, 2, 0);
   if (index == kNoEffect) return;
   Effects[index].Timer = -4;
   Effects[index].ActingUnit = unit;
@@ -43,7 +31,7 @@ void MissLabel(int unit, int image) {
 
 void BattleLinePopup(int unit, int actor) {
   if (RollBattleLine(BattleUnits[unit].Character, kDirectArtLineSituation) != 1) return;
-  int index = SpawnIn(kArtNamePopupEffectId, 4, 0);
+  int index = SpawnEffectRecord(kArtNamePopupEffectId, 4, 0);
   if (index == kNoEffect) return;
   Effect& p = Effects[index];
   p.WaitClass = 1;
@@ -58,7 +46,7 @@ void BattleLinePopup(int unit, int actor) {
 void ResolveSlot(Effect& e) {
   const int s = e.Param1;
   const int actor = e.ActingUnit;
-  if (Effect* body = BodyOf(ActingUnitSprite)) BodyGlow(*body) = 0;
+  if (Effect* body = ArtBody(ActingUnitSprite)) BodyGlow(*body) = 0;
   int remembered = 0;
   for (int i = kFirstArtUnit; i <= kLastArtUnit; i++) {
     if (!IsArtTargetSlot(i, s)) continue;
@@ -71,7 +59,7 @@ void ResolveSlot(Effect& e) {
       const int values[2] = {h.Condition1Value, h.Condition2Value};
       for (int c = 0; c < 2; c++) {
         if (codes[c] < 13 || codes[c] > 19) continue;
-        int index = SpawnIn(kNumberPopupEffectId, 4, 1);
+        int index = SpawnEffectRecord(kNumberPopupEffectId, 4, 1);
         if (index == kNoEffect) continue;
         Effects[index].Timer = -4;
         Effects[index].ActingUnit = i;
@@ -82,13 +70,13 @@ void ResolveSlot(Effect& e) {
       SpawnTargetReaction(i, s, 0, 0, 0);
     } else if (h.State == 1 && (kind == 2 || kind == 3)) {
       if (ApplySupportHitHook != nullptr) ApplySupportHitHook(actor, i, s);
-      int index = SpawnIn(kSupportGlowEffectId, 0, 0);
+      int index = SpawnEffectRecord(kSupportGlowEffectId, 0, 0);
       if (index != kNoEffect) {
         Effects[index].ActingUnit = i;
         Effects[index].Param1 = art;
       }
     } else if (kind == kAttackArt) {
-      Effect* target = BodyOf(TargetUnitSprite);
+      Effect* target = ArtBody(TargetUnitSprite);
       if (h.State == 0) {
         if (target != nullptr) BodyPose(*target) = 4;
         MissLabel(i, kMissLabelImage);
@@ -120,7 +108,7 @@ void UpdateDirectArtEffect100(Effect& e) {
     Sound(66);
   }
   if (e.Timer >= 0 && e.Timer <= 9 && !held) {
-    if (Effect* body = BodyOf(ActingUnitSprite)) {
+    if (Effect* body = ArtBody(ActingUnitSprite)) {
       BodyGlow(*body) = kGlowTrail;
       BodyPose(*body) = 1;
     }
@@ -138,7 +126,7 @@ void UpdateDirectArtEffect100(Effect& e) {
 
 void UpdateSupportGlowEffect115(Effect& e) {
   const int held = e.HoldMark == 1;
-  Effect* body = BodyOf(ActingUnitSprite);
+  Effect* body = ArtBody(ActingUnitSprite);
   if (e.Timer == 0 && !held) {
     const ArtDefinition& art = ArtDefinitionOf(e.Param1);
     int glow = 0, sound = 0;
