@@ -1,6 +1,10 @@
 #include "effects/effect_layers.h"
 
+#include "effects/arts/art_name_popup.h"
+#include "effects/arts/art_protocol.h"
+#include "effects/arts/direct_art_display.h"
 #include "effects/generic_sprite.h"
+#include "effects/number_popups.h"
 #include "effects/unit_body.h"
 #include "frame/frame_loop.h"
 #include "platform/platform.h"
@@ -23,6 +27,11 @@ struct RoutineTable {
     for (int id = 1; id <= kLastEffectId; id++) EffectRoutines[id] = UpdateUnbuiltEffect;
     EffectRoutines[1] = UpdateGenericSprite;
     EffectRoutines[kBodyEffectId] = UpdateUnitBody;
+    EffectRoutines[kNumberPopupEffectId] = UpdateNumberPopup;
+    EffectRoutines[kLabelPopupEffectId] = UpdateLabelPopup;
+    EffectRoutines[kDirectArtEffectId] = UpdateDirectArtEffect100;
+    EffectRoutines[kSupportGlowEffectId] = UpdateSupportGlowEffect115;
+    EffectRoutines[kArtNamePopupEffectId] = UpdateArtNamePopup;
   }
 };
 
@@ -37,8 +46,9 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 2, 4..240 come with the body, kit, reaction,
-// art and map effects; until then they end at once so no wait hangs on them.
+// TODO(stub): the routines of ids 2, 4..8, 10..13, 15..99, 101..114, 116..166, 168..240 come with
+// the body, kit, reaction, art and map effects; until then they end at once so no wait hangs on
+// them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
 
 void RunEffect() {

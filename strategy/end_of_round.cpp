@@ -191,7 +191,8 @@ void SayLastWords(int loser) {
   if (!IsCharacterId(sovereign)) return;
   char line[kSpeechTextSize];
   ComposeSituationLine(line, sovereign, kSituationLastWords);
-  AddSpeechBubble(line, sovereign, -1, -1, 0, 0);
+  int slot = AddSpeechBubble(line, sovereign, -1, -1, 0, 0);
+  SetSpeechBubble(line, 0, slot);
   ShowSpeechBubbles();
   ClearSpeechBubbles(-1);
 }

@@ -41,6 +41,10 @@ const char* SpeakerName(int speaker) {
   return IsCharacterId(speaker) ? CharacterNames[speaker].Text : nullptr;
 }
 
+int SpeakerPortrait(int faceSlot) {
+  return faceSlot >= 0 && faceSlot < kFaceSlotRows ? FaceSlots[faceSlot][1] : -1;
+}
+
 void RefreshPlayerTables(int quiet) {
   UpdateKnownRecipes(quiet);
   UpdateOrganisableClasses(quiet);
@@ -84,6 +88,9 @@ void InstallGame() {
   RegisterGameScenes();
   SceneFrameDoneHook = ClampMapScroll;
   SpeakerNameHook = SpeakerName;
+  LoadSpeakerFaceHook = LoadCharacterFace;
+  FreeSpeakerFaceHook = FreeFaceSlot;
+  SpeakerPortraitHook = SpeakerPortrait;
   ModelHooks.ClampCharacterStats = ClampCharacterStats;
   ModelHooks.DisbandDivision = DisbandDivision;
   ModelHooks.ResetDivisionPositions = ResetDivisionPositions;

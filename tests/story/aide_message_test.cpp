@@ -139,7 +139,8 @@ TEST_F(AideMessageTest, TheSceneUnderneathIsRedrawnByItsMode) {
   } cases[] = {{0, 0}, {1, 1}, {3, 1}, {4, 0}};
   for (const Case& c : cases) {
     BackgroundMode = c.mode;
-    EXPECT_EQ(FramesOf("frames 2\nuntil-scene 999 1\nkey Enter\n"), 4 + c.redrawFrames) << c.mode;
+    // Past the bubble's pop-in, so the frame looked at stays as shown.
+    EXPECT_EQ(FramesOf("frames 5\nuntil-scene 999 1\nkey Enter\n"), 7 + c.redrawFrames) << c.mode;
     // The box was up while the message waited; a redrawn scene drops it.
     int boxWhileOpen = CountColourAboveBar(Snapshot, kFillColour);
     EXPECT_GT(boxWhileOpen, 1000) << c.mode;
@@ -149,14 +150,21 @@ TEST_F(AideMessageTest, TheSceneUnderneathIsRedrawnByItsMode) {
 }
 
 TEST_F(AideMessageTest, TheSpeakersNameStandsForAtK) {
-  const char* kLook = "frames 2\nuntil-scene 999 1\nkey Enter\n";
+  const char* kLook = "frames 5\nuntil-scene 999 1\nkey Enter\n";
+  // A one-unit name: the panel counts "@k" as one unit, so both texts
+  // make panels of one size.
   SetFieldText(CharacterNames[kAideCharacter].Text, sizeof CharacterNames[kAideCharacter].Text,
-               "側近");
+               "側");
   Restart(kLook);
   ShowSpeechLine("@kの報告です。@n二行目です。", kAideCharacter, 0, kAideFaceSlot, -1, -1);
   std::vector<uint32_t> spoken = Snapshot;
   Restart(kLook);
-  ShowSceneNotice("側近の報告です。@n二行目です。");
+  ShowSpeechLine("側の報告です。@n二行目です。", kAideCharacter, 0, kAideFaceSlot, -1, -1);
+  std::vector<uint32_t> literal = Snapshot;
+  Restart(kLook);
+  ShowSpeechLine("＿の報告です。@n二行目です。", kAideCharacter, 0, kAideFaceSlot, -1, -1);
+  EXPECT_FALSE(literal == Snapshot);
+  Snapshot = literal;
   ASSERT_EQ(spoken.size(), Snapshot.size());
   EXPECT_TRUE(spoken == Snapshot);
   EXPECT_GT(CountColour(spoken, kFillColour), 1000);

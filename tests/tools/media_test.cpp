@@ -205,6 +205,54 @@ TEST_F(CommonImages, FramePiecesStretchCleanly) {
   EXPECT_EQ(g.Pixel(10, 10), 0u);
 }
 
+TEST_F(CommonImages, BubblePiecesMatchTheirCuts) {
+  ASSERT_EQ(result_, 0);
+  // wind03: plain edge parts (x 14..32 on the top and bottom, y 14..29 on the
+  // sides) stretch cleanly; the notch (x 33..41) and the full side (y 14..60)
+  // hold the tails, which stay inside them.
+  const Bmp f = Load("gdata/wind03.bmp");
+  for (int edge : {0, 61}) {
+    SCOPED_TRACE(edge);
+    int notchDiffers = 0, sideDiffers = 0;
+    for (int d = 0; d < 14; ++d) {
+      for (int t = 15; t <= 32; ++t) {
+        ASSERT_EQ(f.Pixel(t, edge + d), f.Pixel(14, edge + d)) << t;
+      }
+      for (int t = 15; t <= 29; ++t) {
+        ASSERT_EQ(f.Pixel(edge + d, t), f.Pixel(edge + d, 14)) << t;
+      }
+      for (int t = 33; t <= 41; ++t) notchDiffers += f.Pixel(t, edge + d) != f.Pixel(14, edge + d);
+      for (int t = 30; t <= 60; ++t) sideDiffers += f.Pixel(edge + d, t) != f.Pixel(edge + d, 14);
+    }
+    EXPECT_GT(notchDiffers, 10);
+    EXPECT_GT(sideDiffers, 10);
+  }
+  // Outside the tails the outer 5 pixels stay transparent.
+  for (int t = 14; t <= 60; ++t) {
+    for (int d = 0; d < 5; ++d) {
+      if (t < 33 || t > 41) {
+        ASSERT_EQ(f.Pixel(t, d), 0u) << t << "," << d;
+        ASSERT_EQ(f.Pixel(t, 74 - d), 0u) << t << "," << d;
+      }
+      if (t < 30) {
+        ASSERT_EQ(f.Pixel(d, t), 0u) << d << "," << t;
+        ASSERT_EQ(f.Pixel(74 - d, t), 0u) << d << "," << t;
+      }
+    }
+  }
+  // wind04: plain edges of 83 from 14, no tail.
+  const Bmp g = Load("gdata/wind04.bmp");
+  ASSERT_EQ(g.width, 109);
+  for (int d = 0; d < 14; ++d) {
+    for (int t = 15; t < 97; ++t) {
+      ASSERT_EQ(g.Pixel(t, d), g.Pixel(14, d)) << t << "," << d;
+      ASSERT_EQ(g.Pixel(t, 108 - d), g.Pixel(14, 108 - d)) << t << "," << d;
+      ASSERT_EQ(g.Pixel(d, t), g.Pixel(d, 14)) << d << "," << t;
+      ASSERT_EQ(g.Pixel(108 - d, t), g.Pixel(108 - d, 14)) << d << "," << t;
+    }
+  }
+}
+
 TEST_F(CommonImages, SheetsHoldEverySpriteTheGameCuts) {
   ASSERT_EQ(result_, 0);
   const auto drawn = [](const Bmp& b, int x0, int y0, int w, int h) {

@@ -46,7 +46,7 @@ constexpr uint32_t kDefaultSeed = 20240101u;
 const char kUsage[] =
     "usage: tarnveil-headless --game DIR [--script FILE] [--seed N] [--sound-log FILE]\n"
     "                         [--test-screen draw|dialogs|items|effects|attack|transitions|fall|\n"
-    "                         dungeon|bodies|diplomacy] [--registered N]\n"
+    "                         dungeon|bodies|diplomacy|speech|arts] [--registered N]\n"
     "                         [--battle-log FILE] [--dungeon-log FILE]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
@@ -99,6 +99,13 @@ const char kUsage[] =
     "bodies: every weapon group in the named poses facing left (two pages), the\n"
     "same facing right, then twelve fighters with names, gauges and conditions;\n"
     "each page closes on a click or Enter; it prints body pages=<pages shown>.\n"
+    "--test-screen speech sets up scenario 1 and shows over its map a face-off of\n"
+    "two sovereigns in speech bubbles (three lines), a portrait message and the\n"
+    "aide's turn-start message, each closed by the script; then the program ends.\n"
+    "--test-screen arts sets up scenario 1 and shows arts the direct way over twelve\n"
+    "of its fighters: an attack art (a hit with fire, a miss, a nullified hit), a\n"
+    "healing art on two, then numbers 0, 7 and 1234 in both styles; each page\n"
+    "closes on a click or Enter; it prints art pages=<pages shown>.\n"
     "--registered N (1-80): after start-up's loading, registry entries 200 to\n"
     "199 + N become this installation's registered copies of the shipped entries\n"
     "from 100 up with Nature 0 and a StartLevel, written to chadata and sy00/sy01.\n"
@@ -335,7 +342,7 @@ int main(int argc, char** argv) {
       if (testScreen != "draw" && testScreen != "dialogs" && testScreen != "items" &&
           testScreen != "attack" && testScreen != "effects" && testScreen != "transitions" &&
           testScreen != "fall" && testScreen != "dungeon" && testScreen != "bodies" &&
-          testScreen != "diplomacy") {
+          testScreen != "diplomacy" && testScreen != "speech" && testScreen != "arts") {
         std::fprintf(stderr, "unknown test screen '%s'\n", value);
         return 2;
       }
@@ -441,6 +448,10 @@ int main(int argc, char** argv) {
           SceneHandlers[i] = RunBodyTestScene;
         else if (testScreen == "diplomacy")
           SceneHandlers[i] = RunDiplomacyTestScene;
+        else if (testScreen == "speech")
+          SceneHandlers[i] = RunSpeechTestScene;
+        else if (testScreen == "arts")
+          SceneHandlers[i] = RunArtTestScene;
         else
           SceneHandlers[i] = RunFallTestScene;
       }

@@ -4,15 +4,19 @@
 
 #include "dungeon/dungeon_fall.h"
 #include "dungeon/dungeon_scene.h"
+#include "effects/arts/art_gallery.h"
 #include "effects/body_gallery.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
 #include "frame/transitions.h"
+#include "frame/ui/speech_bubbles.h"
 #include "model/country_ops.h"
 #include "model/map_files.h"
 #include "model/record_ids.h"
 #include "model/world_tables.h"
+#include "roster/face_slots.h"
+#include "story/speech.h"
 #include "strategy/map/map_images.h"
 #include "strategy/map/map_view.h"
 #include "strategy/turn_scheduler.h"
@@ -76,5 +80,52 @@ void RunBodyTestScene() {
   BackgroundMode = 0;
   int pages = RunBodyGallery();
   std::printf("body pages=%d\n", pages);
+  QuitFlag = 1;
+}
+
+void RunSpeechTestScene() {
+  SetUpTestWorld();
+  int first = Countries[kTestCountry].Sovereign;
+  int second = 0;
+  for (int c = 1; c <= kMaxCountryId && second == 0; c++) {
+    if (c != kTestCountry && IsCharacterId(Countries[c].Sovereign)) second = Countries[c].Sovereign;
+  }
+  int a = AddSpeechBubble("", first, 100, 150, 0, 0);
+  int b = AddSpeechBubble("", second, 700, 300, 1, 0);
+  struct Line {
+    int slot;
+    const char* text;
+    int style;
+  } lines[] = {
+      {a, "ここから先へは通さぬ。@n@kの名にかけて！", 0},
+      {b, "ならば力ずくで押し通るまで。", 0},
+      {a, "かかれっ！", 1},
+  };
+  for (const Line& line : lines) {
+    if (QuitFlag != 0 || line.slot < 0) break;
+    SetSpeechBubble(line.text, line.style, line.slot);
+    ShowSpeechBubbles();
+    SpeechBubbles[line.slot].Front = 0;
+  }
+  ClearSpeechBubbles(-1);
+  if (QuitFlag == 0) {
+    LoadCharacterFace(first, kPortraitMessageFaceSlot, 0);
+    for (int frame = 0; BeginFrame(0, 5); frame++) {
+      DrawSceneBackground();
+      DrawPortraitMessage("今日も良い天気だ。@n出かけよう。", first, 245, 250, 0, frame);
+      EndFrame();
+      if (WasMouseClicked(0, kClickOnce) || frame >= 199) break;
+    }
+    FreeFaceSlot(kPortraitMessageFaceSlot);
+  }
+  if (QuitFlag == 0) ShowAideMessage("我が国のターンです。@nご命令を。", 0);
+  QuitFlag = 1;
+}
+
+void RunArtTestScene() {
+  SetUpTestWorld();
+  BackgroundMode = 0;
+  int pages = RunArtGallery();
+  std::printf("art pages=%d\n", pages);
   QuitFlag = 1;
 }

@@ -11,3 +11,10 @@ void RunFallTestScene();
 // Scenario 1's characters as battle bodies: the body gallery's pages, each
 // closed by the script; then the program ends.
 void RunBodyTestScene();
+// Speech bubbles over scenario 1's map: a face-off of two sovereigns line by
+// line (the second style last), a portrait message, then the aide's
+// turn-start message; each closed by the script; then the program ends.
+void RunSpeechTestScene();
+// Arts shown directly over twelve of scenario 1's fighters: the art
+// gallery's pages, each closed by the script; then the program ends.
+void RunArtTestScene();

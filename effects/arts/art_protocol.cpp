@@ -1,0 +1,71 @@
+#include "effects/arts/art_protocol.h"
+
+#include "battle/art_rules.h"
+#include "battle/battle_records.h"
+#include "effects/effect_kit.h"
+#include "effects/unit_body.h"
+#include "frame/settings.h"
+
+Effect* ArtBody(int index) {
+  return IsEffectIndex(index) && Effects[index].Id == kBodyEffectId ? &Effects[index] : nullptr;
+}
+
+bool ArtImpactPoint(int body, int* x, int* y) {
+  Effect* b = ArtBody(body);
+  if (b == nullptr) return false;
+  *x = b->X + (40 - BodyWidth(*b)) / 2 - 6;
+  *y = b->Y + (40 - BodyHeight(*b)) / 2;
+  return true;
+}
+
+bool ArtAreaPoint(int body, int* x, int* y) {
+  Effect* b = ArtBody(body);
+  if (b == nullptr) return false;
+  *x = b->X + (40 - BodyWidth(*b)) / 2 - 3;
+  *y = b->Y + (40 - BodyHeight(*b)) / 2 - 3;
+  return true;
+}
+
+bool ArtStrikePoint(int body, int* x, int* y) {
+  Effect* b = ArtBody(body);
+  if (b == nullptr) return false;
+  *x = b->X + (b->Mirror == 1 ? 6 : -10);
+  *y = b->Y;
+  return true;
+}
+
+int ArtEffectKind(int art, int battleAnimation) {
+  int kind = ArtDefinitionOf(art).EffectId;
+  if (kind < 1 || kind > kLastEffectId || battleAnimation > 3) return kDirectArtEffectId;
+  return kind;
+}
+
+int StartArtEffect(int art, int actor, int target) {
+  int index = SpawnEffectRecord(ArtEffectKind(art, Settings.BattleAnimation), 1, 0);
+  if (index == kNoEffect) return kNoEffect;
+  Effect& e = Effects[index];
+  e.Timer = 0;
+  e.WaitClass = 2;
+  e.ActingUnit = actor;
+  e.TargetUnit = target;
+  return index;
+}
+
+int IsArtTargetSlot(int unit, int slot) {
+  if (unit < kFirstArtUnit || unit > kLastArtUnit || slot < 0 || slot >= kHitRecordSlots) return 0;
+  return BattleUnits[unit].Character > 0 && HitRecords[unit][slot].Valid == 1;
+}
+
+int ShowArtImpact(int unit, int slot, int dodge) {
+  if (unit < kFirstArtUnit || unit > kLastArtUnit || slot < 0 || slot >= kHitRecordSlots) {
+    return kNoEffect;
+  }
+  int x = 0, y = 0;
+  ArtImpactPoint(BattleUnits[unit].SpriteEffect, &x, &y);
+  const HitRecord& h = HitRecords[unit][slot];
+  if (h.State == 1) {
+    if (h.Condition1 > 0) SpawnHitConditionEffects(unit, x, y, slot);
+    return SpawnTargetReaction(unit, slot, x, y, 0);
+  }
+  return SpawnMissEffect(unit, dodge, slot, x, y);
+}

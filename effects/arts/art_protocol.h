@@ -1,0 +1,36 @@
+// What every art animation shares: the points of a body where hits land,
+// the record the battle starts for an art, and the hit of one slot shown and
+// applied on one target unit.
+#pragma once
+
+#include "effects/effect_record.h"
+
+constexpr int kDirectArtEffectId = 100;
+constexpr int kSupportGlowEffectId = 115;
+constexpr int kArtNamePopupEffectId = 167;
+constexpr int kFirstArtUnit = 1;
+constexpr int kLastArtUnit = 12;
+
+// The unit body record at index, nullptr when there is none.
+Effect* ArtBody(int index);
+// Where sparks and reactions of a hit on the body at index are placed; false
+// (and x, y untouched) when there is no body.
+bool ArtImpactPoint(int body, int* x, int* y);
+// Where area arts place their hits on a body.
+bool ArtAreaPoint(int body, int* x, int* y);
+// Where single strikes land on a body: in front of it by its facing.
+bool ArtStrikePoint(int body, int* x, int* y);
+
+// The effect kind the battle starts for an art: the art's own kind, or the
+// direct display when it has none or the animation setting is above 3.
+int ArtEffectKind(int art, int battleAnimation);
+// A cleared art record of that kind for actor and target (layer 1, wait
+// class 2); kNoEffect when the pool is full.
+int StartArtEffect(int art, int actor, int target);
+
+// 1 when unit holds a fighter and slot s of its hit records is valid.
+int IsArtTargetSlot(int unit, int slot);
+// The protocol's impact on unit u for slot s: a landed hit shows its
+// conditions and reaction and is applied; a miss or nullified hit shows its
+// label and reaction. The reaction's or miss record's index, or kNoEffect.
+int ShowArtImpact(int unit, int slot, int dodge);

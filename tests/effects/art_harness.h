@@ -1,0 +1,147 @@
+// A small battle for art animations: twelve fighters with bodies made by
+// CreateUnitBody, hit records filled for single, area and support arts, and
+// a spy that records every hit the animation hands to the battle rules.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "battle/battle_records.h"
+#include "effect_fixture.h"
+#include "effects/arts/art_protocol.h"
+#include "effects/effect_kit.h"
+#include "effects/unit_body.h"
+#include "model/character.h"
+#include "model/master_data.h"
+#include "roster/face_slots.h"
+#include "tests/support/world_fixture.h"
+#include "tests/support/world_invariants.h"
+
+// One hit handed to the battle rules.
+struct AppliedHit {
+  int support;  // 0 ApplyDamageHit, 1 ApplySupportHit
+  int actor, target, slot;
+  int frame;  // the harness frame it was applied on
+};
+
+class ArtHarnessTest : public EffectTest {
+ protected:
+  static constexpr int kAttackArt = 5;
+  static constexpr int kSupportArt = 6;
+  static constexpr int kLoweringArt = 7;
+  static constexpr int kFirstCharacter = 100;
+
+  void SetUp() override {
+    EffectTest::SetUp();
+    StartUi();
+    ResetWorldForTest();
+    std::memset(HitRecords, 0, sizeof HitRecords);
+    for (int art : {0, kAttackArt, kSupportArt, kLoweringArt})
+      savedArts_[art] = ArtDefinitions[art];
+    ArtDefinitions[kAttackArt] = ArtDefinition{};
+    ArtDefinitions[kAttackArt].Kind = 1;
+    ArtDefinitions[kSupportArt] = ArtDefinition{};
+    ArtDefinitions[kSupportArt].Kind = 3;
+    ArtDefinitions[kSupportArt].Side = 1;
+    ArtDefinitions[kLoweringArt] = ArtDefinition{};
+    ArtDefinitions[kLoweringArt].Kind = 2;
+    for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) {
+      const int c = kFirstCharacter + u;
+      CharacterProfiles[c].PersonalId = 1000 + c;
+      CharacterStates[c].MaxHp = 500;
+      CharacterStates[c].Hp = 500;
+      BattleUnits[u].Character = c;
+      for (int i = 0; i < kFaceSlotImages; i++) FaceSlots[u][i] = MakeSolidImage(32, 36, 0x806040);
+      FaceSlotLoaded[u] = 1;
+      // Attackers (1..6) on the right, defenders (7..12) on the left.
+      const int row = (u - 1) % 6;
+      bodies_[u] =
+          CreateUnitBody(u, u <= 6 ? 560 + 40 * (row % 2) : 200 - 40 * (row % 2), 150 + 50 * row);
+      ASSERT_TRUE(IsEffectIndex(bodies_[u])) << u;
+    }
+    baseline_ = CountActive();
+    saved_[0] = ApplyDamageHitHook;
+    saved_[1] = ApplySupportHitHook;
+    ApplyDamageHitHook = SpyDamage;
+    ApplySupportHitHook = SpySupport;
+    Applied().clear();
+    Frame() = 0;
+    ClearHeadlessSoundLog();
+  }
+  void TearDown() override {
+    ApplyDamageHitHook = saved_[0];
+    ApplySupportHitHook = saved_[1];
+    for (int art : {0, kAttackArt, kSupportArt, kLoweringArt})
+      ArtDefinitions[art] = savedArts_[art];
+    std::memset(HitRecords, 0, sizeof HitRecords);
+    for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) {
+      FreeFaceSlot(u);
+    }
+    ResetWorldForTest();
+    EffectTest::TearDown();
+  }
+
+  // ---- hit records
+  void Fill(int unit, int slot, int art, int state) {
+    HitRecord& h = HitRecords[unit][slot];
+    h = HitRecord{};
+    h.Art = art;
+    h.State = state;
+    h.Amount = 30;
+    h.Valid = 1;
+  }
+  // A single-target art of n slots, every slot with the state.
+  void FillSingle(int target, int art, int slots, int state) {
+    ArtDefinitions[art].HitCount = slots;
+    for (int s = 0; s < slots; s++) Fill(target, s, art, state);
+  }
+  // An area art: each listed unit valid in every slot, with its state.
+  void FillArea(const std::vector<std::pair<int, int>>& units, int art, int slots) {
+    ArtDefinitions[art].HitCount = slots;
+    for (int s = 0; s < slots; s++) {
+      for (const auto& [unit, state] : units) Fill(unit, s, art, state);
+    }
+  }
+
+  // ---- frames
+  // One battle frame of the effect layers the arts use.
+  void RunFrame() {
+    for (int layer : {1, 0, 2, 4}) RunEffectLayer(layer);
+    Frame()++;
+  }
+  // Frames until the record ends (at most limit); the frames run.
+  int RunUntilFree(int index, int limit = 400) {
+    const int id = Effects[index].Id;
+    int n = 0;
+    while (Effects[index].Id == id && n < limit) {
+      RunFrame();
+      n++;
+    }
+    return n;
+  }
+  int Baseline() const { return baseline_; }
+  int BodyOf(int unit) const { return bodies_[unit]; }
+
+  static std::vector<AppliedHit>& Applied() {
+    static std::vector<AppliedHit> applied;
+    return applied;
+  }
+  static int& Frame() {
+    static int frame = 0;
+    return frame;
+  }
+
+ private:
+  static void SpyDamage(int actor, int target, int slot) {
+    Applied().push_back({0, actor, target, slot, Frame()});
+  }
+  static void SpySupport(int actor, int target, int slot) {
+    Applied().push_back({1, actor, target, slot, Frame()});
+  }
+  int bodies_[kLastArtUnit + 1] = {};
+  int baseline_ = 0;
+  void (*saved_[2])(int, int, int) = {};
+  ArtDefinition savedArts_[8] = {};
+};
