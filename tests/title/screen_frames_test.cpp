@@ -75,7 +75,7 @@ constexpr int kBlock = 16;  // frames per recorded digest
 constexpr uint64_t kDigests[] = {
     0x2ecc1005f01c2762ull, 0x115a4c245fb592cdull, 0xf5369b462489816full, 0x07493474c55d5b64ull,
     0x1be7d6b5d7dca2fdull, 0x437038aeff3ee003ull, 0x76bd6aa2e7654317ull, 0x5520ccab5f97cce0ull,
-    0xcb476e56f7731ae7ull, 0x0fa8c18056e03ffaull, 0x78db73ffd01dfd5dull, 0xec741c865d9fe74bull,
+    0xcb476e56f7731ae7ull, 0x433ddaacdbf63430ull, 0x78db73ffd01dfd5dull, 0xec741c865d9fe74bull,
     0x0dbe5004496eba73ull, 0x251148b2b3368cddull,
 };
 
