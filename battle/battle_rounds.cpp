@@ -295,32 +295,3 @@ void RunBattleRounds() {
     Sleep(1);
   }
 }
-
-int RunBattleFrames(int count) {
-  if (!IsOwnActiveDivision(BattleState.AttackerDivision) &&
-      !IsOwnActiveDivision(BattleState.DefenderDivision)) {
-    return 0;
-  }
-  if (BattleState.Auto == 1 && BattleState.Result == 0) PlaySoundEffect(10, 0, Settings.SoundOff);
-  int answer = 0;
-  // TODO(stub): no effect records wait yet, so -1 and -2 show one frame.
-  int frames = count < 1 ? 1 : count;
-  for (int f = 0; f < frames; f++) {
-    if (!BeginFrame(0, 5)) return 0;
-    DrawSceneBackground();
-    // TODO(stub): the status tables of both sides come with the battle screens.
-    if (BattleState.Kind == 0) {
-      int x = BattleState.PlayerSide == 0 ? 5 : 645;
-      DrawWindowFrame(x, 150, 90, 45, -1);
-      DrawTextItem(x + 15, 165, "Turn", 0);
-      DrawNumberItem(x + 55, 165, BattleState.Round, 0);
-    }
-    EndFrame();
-    if (WasMouseClicked(0, 1) || WasMouseClicked(1, 1) || WasKeyPressed(kSlotSpace, 0) ||
-        WasKeyPressed(kSlotEnter, 0)) {
-      PlaySoundEffect(32, 0, Settings.SoundOff);
-      answer = 1;
-    }
-  }
-  return QuitFlag ? 0 : answer;
-}

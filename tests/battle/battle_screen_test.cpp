@@ -1,0 +1,253 @@
+#include <cstring>
+
+#include "battle/battle_scene.h"
+#include "effects/effect_record.h"
+#include "frame/main_loop.h"
+#include "model/master_data.h"
+#include "tests/battle/battle_fixture.h"
+#include "tests/frame/ui_fixture.h"
+
+namespace {
+
+class BattleScreenTest : public BattleTest {
+ protected:
+  void SetUp() override {
+    BattleTest::SetUp();
+    ClearAllEffects();
+    BattleCameraX = BattleCameraY = 0;
+    BattleState.ZoomPercent = 100;
+  }
+  void TearDown() override {
+    ClearAllEffects();
+    BattleTest::TearDown();
+  }
+  // A battle of the player's division against the rival's, not yet begun.
+  void OwnBattle() {
+    MakeTwoDivisions();
+    BattleState.AttackerDivision = 1;
+    BattleState.DefenderDivision = 2;
+    BattleState.Kind = 0;
+  }
+  int FramesOf(void (*run)()) {
+    int before = GetHeadlessFrameCount();
+    run();
+    return GetHeadlessFrameCount() - before;
+  }
+};
+
+TEST_F(BattleScreenTest, ClampBoundsTheCameraByTheClampedZoom) {
+  struct Case {
+    int zoom, x, y;
+    int wantZoom, wantX, wantY;
+  } cases[] = {
+      {50, 500, 500, 50, 240, 144},   // right and bottom edges of half the field
+      {50, -5, -5, 50, 0, 0},         // left and top
+      {70, 100, 50, 70, 100, 50},     // within
+      {110, 50, 30, 100, 0, 0},       // beyond 100: the whole field, never negative bounds
+      {5, 1000, 1000, 10, 432, 260},  // below 10
+      {100, 3, 3, 100, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    BattleState.ZoomPercent = c.zoom;
+    BattleCameraX = c.x;
+    BattleCameraY = c.y;
+    ClampBattleCamera();
+    EXPECT_EQ(BattleState.ZoomPercent, c.wantZoom);
+    EXPECT_EQ(BattleCameraX, c.wantX);
+    EXPECT_EQ(BattleCameraY, c.wantY);
+  }
+}
+
+TEST_F(BattleScreenTest, CameraKeysMoveByTenWhileHeldAndStayInRange) {
+  struct Case {
+    const char* key;
+    int code;
+    int zoom, x, y;
+    int wantZoom, wantX, wantY;
+  } cases[] = {
+      {"left", 203, 50, 100, 100, 50, 90, 100},  {"right", 205, 50, 100, 100, 50, 110, 100},
+      {"up", 200, 50, 100, 100, 50, 100, 90},    {"down", 208, 50, 100, 100, 50, 100, 110},
+      {"home", 199, 50, 100, 100, 40, 100, 100}, {"end", 207, 50, 100, 100, 60, 100, 100},
+      {"left at 0", 203, 50, 0, 0, 50, 0, 0},    {"end at 100", 207, 100, 0, 0, 100, 0, 0},
+      {"home at 10", 199, 10, 5, 5, 10, 5, 5},   {"right at the edge", 205, 50, 240, 0, 50, 240, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    BattleState.ZoomPercent = c.zoom;
+    BattleCameraX = c.x;
+    BattleCameraY = c.y;
+    SetHeadlessKey(c.code, 1);
+    HandleBattleCameraKeys();
+    HandleBattleCameraKeys();  // held: counted again
+    SetHeadlessKey(c.code, 0);
+    int dz = c.wantZoom - c.zoom, dx = c.wantX - c.x, dy = c.wantY - c.y;
+    // Two calls while held: twice the step, within range.
+    BattleState.ZoomPercent = c.zoom;
+    BattleCameraX = c.x;
+    BattleCameraY = c.y;
+    SetHeadlessKey(c.code, 1);
+    HandleBattleCameraKeys();
+    SetHeadlessKey(c.code, 0);
+    EXPECT_EQ(BattleState.ZoomPercent, c.zoom + dz);
+    EXPECT_EQ(BattleCameraX, c.x + dx);
+    EXPECT_EQ(BattleCameraY, c.y + dy);
+    HandleBattleCameraKeys();  // released: nothing more
+    EXPECT_EQ(BattleCameraX, c.x + dx);
+  }
+}
+
+TEST_F(BattleScreenTest, MovesTakeFiveFramesAndLandOnTheTarget) {
+  OwnBattle();
+  struct Case {
+    int zoom0, x0, y0;
+    int zoom, x, y;
+    int frames;
+  } cases[] = {
+      {100, 0, 0, 50, 200, 100, 5},  // whole field to a fighter
+      {50, 200, 100, 100, 0, 0, 5},  // and back
+      {52, 10, 10, 50, 10, 10, 2},   // two steps of one
+      {70, 30, 30, 70, 30, 30, 0},   // already there
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zoom0 * 1000 + c.x);
+    BattleState.ZoomPercent = c.zoom0;
+    BattleCameraX = c.x0;
+    BattleCameraY = c.y0;
+    int before = GetHeadlessFrameCount();
+    MoveBattleCamera(c.zoom, c.x, c.y, 0);
+    EXPECT_EQ(GetHeadlessFrameCount() - before, c.frames);
+    EXPECT_EQ(BattleState.ZoomPercent, c.zoom);
+    EXPECT_EQ(BattleCameraX, c.x);
+    EXPECT_EQ(BattleCameraY, c.y);
+  }
+  // One step: a fifth of the way, nothing drawn.
+  BattleState.ZoomPercent = 100;
+  BattleCameraX = BattleCameraY = 0;
+  int before = GetHeadlessFrameCount();
+  MoveBattleCamera(50, 200, 100, 1);
+  EXPECT_EQ(GetHeadlessFrameCount(), before);
+  EXPECT_EQ(BattleState.ZoomPercent, 90);
+  EXPECT_EQ(BattleCameraX, 40);
+  EXPECT_EQ(BattleCameraY, 20);
+  EXPECT_WORLD_VALID();
+}
+
+TEST_F(BattleScreenTest, CaptionLastsByTheNameAndSlidesInAndOut) {
+  struct Case {
+    const char* name;
+    int frames;
+  } cases[] = {{"火炎斬", 39}, {"剣", 25}, {"", 25}, {"ABCDEFGHIJ", 55}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frames);
+    EXPECT_EQ(BattleCaptionFrames(static_cast<int>(std::strlen(c.name))), c.frames);
+  }
+  NormalFont = CreateFontToHandle(nullptr, 14, 0, 2);
+  ASSERT_NE(NormalFont, -1);
+  Settings.WindowColor[0] = Settings.WindowColor[1] = Settings.WindowColor[2] = 255;
+  Settings.WindowAlpha = 255;
+  for (int& image : WindowFrameImages) image = -1;
+  WindowFrameImages[0] = MakeSolidImage(75, 75, kFillColour);
+  WindowFrameImages[1] = MakeSolidImage(75, 75, kFrameColour);
+  SetFieldText(ArtNames[5].Text, sizeof ArtNames[5].Text, "火炎斬");
+  BattleState.CaptionArt = 5;
+  BattleState.CaptionTimer = 0;
+  // The lowest row the box reaches inside the field clip, frame by frame.
+  int lowest[39];
+  for (int t = 0; t < 39; t++) {
+    ClearBackBuffer(0);
+    SetClipArea(160, 157, 640, 445);
+    DrawBattleCaption();
+    ResetClipArea();
+    Box b = BoundsNotEqual(0);
+    lowest[t] = b.Empty() ? -1 : b.y2;
+    if (!b.Empty()) EXPECT_GE(b.y1, 157) << t;
+  }
+  EXPECT_EQ(BattleState.CaptionArt, 0);
+  EXPECT_EQ(BattleState.CaptionTimer, 0);
+  for (int t : {0, 38}) EXPECT_EQ(lowest[t], -1) << t;  // above the field
+  for (int t : {1, 37}) EXPECT_EQ(lowest[t], 122 + 44) << t;
+  for (int t : {2, 36}) EXPECT_EQ(lowest[t], 142 + 44) << t;
+  for (int t : {3, 20, 35}) EXPECT_EQ(lowest[t], 162 + 44) << t;
+}
+
+TEST_F(BattleScreenTest, BattleFramesCountAndWaits) {
+  OwnBattle();
+  struct Case {
+    const char* name;
+    int count;
+    int frames;
+  } cases[] = {{"zero shows one", 0, 1},
+               {"three", 3, 3},
+               {"-1 with no effect", -1, 1},
+               {"-2 with no effect", -2, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int before = GetHeadlessFrameCount();
+    EXPECT_EQ(RunBattleFrames(c.count), 0);
+    EXPECT_EQ(GetHeadlessFrameCount() - before, c.frames);
+  }
+  // A sprite of wait class 2 on the drawn field holds -1 until it ends.
+  BackgroundMode = 2;
+  int i = AllocateEffect(0);
+  ASSERT_NE(i, kNoEffect);
+  Effects[i].Id = 1;
+  Effects[i].Layer = 1;
+  Effects[i].Duration = 6;
+  Effects[i].WaitClass = 2;
+  int before = GetHeadlessFrameCount();
+  RunBattleFrames(-1);
+  int frames = GetHeadlessFrameCount() - before;
+  EXPECT_EQ(Effects[i].Id, 0);
+  EXPECT_GE(frames, 5);
+  EXPECT_LE(frames, 7);
+  // A record of class 1 does not hold -2.
+  i = AllocateEffect(0);
+  Effects[i] = Effect{};
+  Effects[i].Id = 1;
+  Effects[i].Layer = 1;
+  Effects[i].Duration = 40;
+  Effects[i].WaitClass = 1;
+  before = GetHeadlessFrameCount();
+  RunBattleFrames(-2);
+  EXPECT_EQ(GetHeadlessFrameCount() - before, 1);
+  EXPECT_WORLD_VALID();
+}
+
+TEST_F(BattleScreenTest, NoFramesNorSoundForOthersBattles) {
+  MakeTwoDivisions();
+  Divisions[1].Country = kRival;  // neither side is the player's
+  BattleState.AttackerDivision = 1;
+  BattleState.DefenderDivision = 2;
+  BattleState.Auto = 1;
+  ClearHeadlessSoundLog();
+  int before = GetHeadlessFrameCount();
+  EXPECT_EQ(RunBattleFrames(5), 0);
+  EXPECT_EQ(GetHeadlessFrameCount(), before);
+  EXPECT_TRUE(GetHeadlessSoundLog().empty());
+}
+
+TEST_F(BattleScreenTest, OnlyTheFullSettingsEnlargeTheField) {
+  struct Case {
+    int animation, zoomOff;
+    bool enlarges;
+  } cases[] = {{0, 0, true},  {1, 0, true},  {2, 0, false}, {3, 0, false},
+               {4, 0, false}, {5, 0, false}, {0, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.animation * 10 + c.zoomOff);
+    Settings.BattleAnimation = c.animation;
+    Settings.BattleZoomOff = c.zoomOff;
+    BattleState.ZoomPercent = 50;
+    BattleCameraX = BattleCameraY = 0;
+    // A 10 x 10 mark at the field's top-left corner.
+    ClearBackBuffer(0);
+    DrawRectangle(160, 157, 170, 167, MakeColor(255, 0, 0), 1);
+    ApplyBattleCamera();
+    EXPECT_EQ(BattleState.ZoomPercent, c.enlarges ? 50 : 100);
+    // Enlarged twice: the mark covers (160,157)-(180,177).
+    EXPECT_EQ(PixelAt(175, 172) == 0xFF0000, c.enlarges);
+    EXPECT_EQ(PixelAt(165, 162), 0xFF0000u);
+  }
+}
+
+}  // namespace
