@@ -266,3 +266,59 @@ int RunBattleFrames(int count) {
   ClampBattleCamera();
   return QuitFlag ? 0 : answer;
 }
+
+namespace {
+
+bool MessageDismissed() {
+  return WasMouseClicked(0, kClickOnce) || WasMouseClicked(1, kClickOnce) ||
+         WasKeyPressed(kSlotEnter, kClickHeld);
+}
+
+bool IsSoundEffectPlaying(int sound) {
+  return sound > 0 && sound < kSoundEffectCount && SoundEffectLoaded[sound] == 1 &&
+         IsSoundPlaying(SoundEffectHandles[sound]) == 1;
+}
+
+}  // namespace
+
+void ShowBattleMessage(const char* text, int frames, int sound, int soundHolds) {
+  if (text == nullptr) return;
+  const bool hasSound = sound > 0 && sound < kSoundEffectCount;
+  const bool loadedHere = hasSound && SoundEffectLoaded[sound] != 1;
+  if (hasSound) {
+    if (loadedHere) LoadSoundEffect(sound);
+    Sleep(30);
+    PlaySoundEffect(sound, 0, Settings.SoundOff);
+  }
+  const int bytes = static_cast<int>(std::strlen(text));
+  if (frames == -1) frames = std::max(25, 4 * bytes);
+  frames = std::max(frames, 1);
+  for (int n = 0;;) {
+    if (!BeginFrame(0, 5)) break;
+    CurrentFont = NormalFont;
+    DrawSceneBackground();
+    // TODO(stub): the status tables of both sides come with the battle screens.
+    const int textWidth = MeasureTextWidth(text, bytes, NormalFont);
+    if (BattleState.Auto == 0) {
+      SetClipArea(kFieldLeft, kFieldTop, kFieldLeft + kFieldWidth, kFieldTop + kFieldHeight);
+      const int x = 400 - (textWidth + 30) / 2, y = SlidingBoxTop(n, frames);
+      DrawWindowFrame(x, y, textWidth + 30, 45, -1);
+      DrawColoredText(x + 15, y + 15, text, 255, 255, 255, NormalFont);
+      SetClipArea(0, 0, kScreenWidth, kScreenHeight);
+    } else if (n < frames - 3) {
+      const int x = (770 - textWidth) / 2;
+      DrawWindowFrame(x, 277, textWidth + 30, 45, -1);
+      DrawColoredText(x + 15, 292, text, 255, 255, 255, NormalFont);
+    }
+    EndFrame();
+    const bool holding = soundHolds == 1 && IsSoundEffectPlaying(sound);
+    if (soundHolds == 0 && n < frames - 4 && MessageDismissed()) n = frames - 4;
+    ClampBattleCamera();
+    if (n + 1 >= frames) break;
+    if (!(holding && n >= frames - 5)) n++;
+  }
+  if (hasSound && SoundEffectLoaded[sound] == 1) {
+    if (IsSoundEffectPlaying(sound)) StopSoundPlayback(SoundEffectHandles[sound]);
+    if (loadedHere) UnloadSoundEffect(sound);
+  }
+}

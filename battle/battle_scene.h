@@ -30,3 +30,8 @@ void ClearBattleFocus();  // no status panel until an effect picks a unit
 // player clicked or pressed Space or Enter meanwhile.
 int RunBattleFrames(int count);
 int DrawBattleBackground();  // the scene background of a battle
+
+// A short message over the battle: frames -1 takes 4 frames a byte, at least
+// 25; sound above 0 plays with it (loaded and released here when it was not
+// loaded before); soundHolds 1 keeps it up while the sound plays.
+void ShowBattleMessage(const char* text, int frames, int sound, int soundHolds);

@@ -1,4 +1,6 @@
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "battle/battle_scene.h"
 #include "effects/effect_record.h"
@@ -28,12 +30,28 @@ class BattleScreenTest : public BattleTest {
     BattleState.DefenderDivision = 2;
     BattleState.Kind = 0;
   }
-  int FramesOf(void (*run)()) {
-    int before = GetHeadlessFrameCount();
-    run();
-    return GetHeadlessFrameCount() - before;
+  // The size-14 font and plain window images, for boxes and text.
+  void StartBoxes() {
+    NormalFont = CreateFontToHandle(nullptr, 14, 0, 2);
+    ASSERT_NE(NormalFont, -1);
+    Settings.Windowed = 1;  // no cursor sprite
+    Settings.WindowColor[0] = Settings.WindowColor[1] = Settings.WindowColor[2] = 255;
+    Settings.WindowAlpha = 255;
+    for (int& image : WindowFrameImages) image = -1;
+    WindowFrameImages[0] = MakeSolidImage(75, 75, kFillColour);
+    WindowFrameImages[1] = MakeSolidImage(75, 75, kFrameColour);
   }
 };
+
+// Top row drawn on each presented frame, -1 for a black frame.
+std::vector<int> gShownTops;
+void RecordShownTop(const uint32_t* pixels) {
+  int top = -1;
+  for (int i = 0; i < 800 * 600 && top < 0; i++) {
+    if ((pixels[i] & 0xFFFFFF) != 0) top = i / 800;
+  }
+  gShownTops.push_back(top);
+}
 
 TEST_F(BattleScreenTest, ClampBoundsTheCameraByTheClampedZoom) {
   struct Case {
@@ -142,13 +160,7 @@ TEST_F(BattleScreenTest, CaptionLastsByTheNameAndSlidesInAndOut) {
     SCOPED_TRACE(c.frames);
     EXPECT_EQ(BattleCaptionFrames(static_cast<int>(std::strlen(c.name))), c.frames);
   }
-  NormalFont = CreateFontToHandle(nullptr, 14, 0, 2);
-  ASSERT_NE(NormalFont, -1);
-  Settings.WindowColor[0] = Settings.WindowColor[1] = Settings.WindowColor[2] = 255;
-  Settings.WindowAlpha = 255;
-  for (int& image : WindowFrameImages) image = -1;
-  WindowFrameImages[0] = MakeSolidImage(75, 75, kFillColour);
-  WindowFrameImages[1] = MakeSolidImage(75, 75, kFrameColour);
+  StartBoxes();
   SetFieldText(ArtNames[5].Text, sizeof ArtNames[5].Text, "火炎斬");
   BattleState.CaptionArt = 5;
   BattleState.CaptionTimer = 0;
@@ -248,6 +260,71 @@ TEST_F(BattleScreenTest, OnlyTheFullSettingsEnlargeTheField) {
     EXPECT_EQ(PixelAt(175, 172) == 0xFF0000, c.enlarges);
     EXPECT_EQ(PixelAt(165, 162), 0xFF0000u);
   }
+}
+
+TEST_F(BattleScreenTest, MessageBoxLastsByItsLengthAndAClickSlidesItOut) {
+  StartBoxes();
+  const char* text = "ABCDEFGHIJKLMNOPQRST";  // 20 bytes: 80 frames
+  struct Case {
+    const char* name;
+    const char* script;
+    int frames;
+  } cases[] = {
+      {"untouched", "", 80},
+      {"click on frame 11: three more", "frames 10\nclick 400 300\n", 14},
+      {"enter on the first frame", "key Enter\n", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetHeadlessScript(Script(c.script));
+    ResetInputState();
+    int before = GetHeadlessFrameCount();
+    ShowBattleMessage(text, -1, 0, 0);
+    EXPECT_EQ(GetHeadlessFrameCount() - before, c.frames);
+  }
+  SetHeadlessScript({});
+  int before = GetHeadlessFrameCount();
+  ShowBattleMessage("AB", -1, 0, 0);  // short texts last 25 frames
+  EXPECT_EQ(GetHeadlessFrameCount() - before, 25);
+}
+
+TEST_F(BattleScreenTest, MessageBoxSlidesInTheFieldOrStandsCentredInAutomaticBattles) {
+  StartBoxes();
+  struct Case {
+    int autoBattle;
+    std::vector<int> tops;  // top row of frames 0..3 and of the last three
+  } cases[] = {
+      {0, {-1, 157, 157, 162, 157, 157, -1}},
+      {1, {277, 277, 277, 277, -1, -1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.autoBattle);
+    BattleState.Auto = c.autoBattle;
+    gShownTops.clear();
+    SetHeadlessPresentHook(RecordShownTop);
+    ShowBattleMessage("ABCDEF", 30, 0, 0);
+    SetHeadlessPresentHook(nullptr);
+    ASSERT_EQ(gShownTops.size(), 30u);
+    std::vector<int> seen = {gShownTops[0],  gShownTops[1],  gShownTops[2], gShownTops[3],
+                             gShownTops[27], gShownTops[28], gShownTops[29]};
+    EXPECT_EQ(seen, c.tops);
+  }
+}
+
+TEST_F(BattleScreenTest, MessageSoundIsReleasedOnlyWhenLoadedForTheMessage) {
+  StartBoxes();
+  WriteGameFile("se/se007.wav", ShortWav());
+  WriteGameFile("se/se060.wav", ShortWav());
+  LoadSoundEffect(7);  // loaded for the whole run
+  ASSERT_EQ(SoundEffectLoaded[7], 1);
+  ShowBattleMessage("AB", -1, 7, 0);
+  EXPECT_EQ(SoundEffectLoaded[7], 1);
+  ASSERT_EQ(SoundEffectLoaded[60], 0);
+  ShowBattleMessage("AB", -1, 60, 0);
+  EXPECT_EQ(SoundEffectLoaded[60], 0);
+  bool played60 = false;
+  for (const std::string& line : GetHeadlessSoundLog()) played60 |= line.rfind("play", 0) == 0;
+  EXPECT_TRUE(played60);
 }
 
 }  // namespace
