@@ -5,6 +5,7 @@
 #include "battle/battle_log.h"
 #include "battle/battle_records.h"
 #include "battle/battle_rules.h"
+#include "battle/battle_scene.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -104,6 +105,10 @@ int RoundStart() {
     }
   }
   RunBattleAi();
+  if (BattleState.Auto == 0) {
+    MoveBattleCamera(100, 0, 0, 0);
+    RunBattleFrames(-2);
+  }
   return 1;
 }
 
@@ -185,6 +190,11 @@ void CarryOutAction(int unit) {
                 u.ExtraAction, u.CounterFlag);
   if (target != 0) {
     ApplyActionInstantly(unit, target, art);
+    // TODO(stub): the art's animation (effect 100 until the art routines land)
+    // shows the hits; meanwhile they are applied at once and the field shown.
+    if (BattleState.Auto == 0 && RunBattleFrames(Settings.BattleAnimation % 2 == 1 ? -1 : -2)) {
+      BattleState.MenuRequest = 1;
+    }
     LogUnitHp();
     int followUp = TryFollowUpArt(unit, target, art);
     TryExtraWeaponStrike(unit, target, art, 0);

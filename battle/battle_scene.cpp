@@ -18,8 +18,6 @@
 #include "platform/platform.h"
 #include "roster/roster_rules.h"
 
-int BattleUnderlayImage = -1;
-
 namespace {
 
 // Shades that draw the sky, the ground and the picture.

@@ -1,8 +1,6 @@
 // The battle screen: backdrop, camera, caption and the battle frame loop.
 #pragma once
 
-extern int BattleUnderlayImage;  // screen copy taken when a drawn battle began
-
 // The battle field rectangle on the screen.
 constexpr int kFieldLeft = 160;
 constexpr int kFieldTop = 157;

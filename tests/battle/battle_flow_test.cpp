@@ -167,12 +167,7 @@ TEST_F(BattleFlowTest, OperationModesAtSetUp) {
     };
     // The manual path is only reachable with a drawn battle asked for.
     RunBattle(1, 2, 0, c.autoBattle, 0, 1);
-    if (c.autoBattle == 0) {
-      // Drawn battles run automatically for now: a manual one ends free too.
-      EXPECT_EQ(mode, 1) << c.name;
-    } else {
-      EXPECT_EQ(mode, c.mode) << c.name;
-    }
+    EXPECT_EQ(mode, c.mode) << c.name;
     EXPECT_EQ(CharacterProfiles[character].OperationMode, mode)
         << c.name << ": the record keeps it";
     EXPECT_EQ(CharacterProfiles[character].ItemUse, c.itemUse) << c.name;
