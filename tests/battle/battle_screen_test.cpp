@@ -2,10 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_drawn.h"
 #include "battle/battle_scene.h"
 #include "effects/effect_record.h"
 #include "frame/main_loop.h"
 #include "model/master_data.h"
+#include "roster/face_slots.h"
 #include "tests/battle/battle_fixture.h"
 #include "tests/frame/ui_fixture.h"
 
@@ -325,6 +327,100 @@ TEST_F(BattleScreenTest, MessageSoundIsReleasedOnlyWhenLoadedForTheMessage) {
   bool played60 = false;
   for (const std::string& line : GetHeadlessSoundLog()) played60 |= line.rfind("play", 0) == 0;
   EXPECT_TRUE(played60);
+}
+
+}  // namespace
+
+namespace {
+
+class DrawnBattleTest : public BattleScreenTest {};
+
+TEST_F(DrawnBattleTest, BackdropByPlace) {
+  struct Case {
+    const char* name;
+    int status, terrain, dungeon, floor;
+    int picture;
+  } cases[] = {
+      {"in a base", 1, 5, 0, 0, 0},
+      {"plain", 2, 1, 0, 0, 0},
+      {"terrain 2", 2, 2, 0, 0, 2},
+      {"terrain 13", 2, 13, 0, 0, 3},
+      {"terrain 4", 2, 4, 0, 0, 4},
+      {"terrain 10", 2, 10, 0, 0, 5},
+      {"terrain 8", 2, 8, 0, 0, 6},
+      {"terrain 12", 2, 12, 0, 0, 7},
+      {"terrain 20", 2, 20, 0, 0, 0},
+      {"terrain out of range", 2, 21, 0, 0, -1},
+      {"dungeon 9", 3, 0, 9, 0, 1},
+      {"dungeon 8", 3, 0, 8, 0, 8},
+      {"dungeon 11", 3, 0, 11, 0, 9},
+      {"dungeon 15", 3, 0, 15, 0, 11},
+      {"dungeon 82", 3, 0, 82, 0, 10},
+      {"dungeon 17", 3, 0, 17, 0, 12},
+      {"dungeon 16", 3, 0, 16, 0, 13},
+      {"quest cave floor 4", 3, 0, 90, 4, 13},
+      {"quest cave floor 5", 3, 0, 90, 5, 9},
+      {"quest cave floor 14", 3, 0, 90, 14, 11},
+      {"quest cave floor 19", 3, 0, 90, 19, 1},
+      {"quest cave floor 20", 3, 0, 90, 20, -1},
+      {"unknown dungeon", 3, 0, 50, 0, -1},
+      {"free division", 0, 1, 0, 0, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BattleBackdropNumber(c.status, c.terrain, c.dungeon, c.floor), c.picture) << c.name;
+  }
+}
+
+int gFramesAtFirstAction;
+int gFramesAtStart;
+
+TEST_F(DrawnBattleTest, FadeOffSkipsIntroAndEntrancesAndTheFinishReleasesEverything) {
+  int framesBefore[2];
+  for (int fadeOff : {0, 1}) {
+    SCOPED_TRACE(fadeOff);
+    SetUp();
+    MakeTwoDivisions();
+    Settings.FadeOff = fadeOff;
+    WriteGameFile("se/se001.wav", ShortWav());
+    LoadSoundEffect(1);  // loaded for the whole run
+    BackgroundMode = 1;
+    gFramesAtFirstAction = -1;
+    gFramesAtStart = GetHeadlessFrameCount();
+    BattleActionHook = [](int) {
+      if (gFramesAtFirstAction < 0) {
+        gFramesAtFirstAction = GetHeadlessFrameCount() - gFramesAtStart;
+        // The fighters stand on the field with their bodies and faces.
+        for (int unit : {1, 7}) {
+          int body = BattleUnits[unit].SpriteEffect;
+          ASSERT_TRUE(IsEffectIndex(body));
+          EXPECT_EQ(Effects[body].Id, 3);
+          EXPECT_EQ(FaceSlotLoaded[unit], 1);
+        }
+        EXPECT_EQ(BackgroundMode, 2);
+      }
+    };
+    int result = RunBattle(1, 2, 0, 0, 0, 1);
+    EXPECT_GE(result, 1);
+    EXPECT_LE(result, 3);
+    framesBefore[fadeOff] = gFramesAtFirstAction;
+    EXPECT_EQ(BackgroundMode, 1);
+    for (int i = 0; i < kEffectCount; i++) {
+      if (Effects[i].Id > 0) EXPECT_EQ(Effects[i].HoldMark, 1) << i;
+    }
+    for (int slot = 0; slot < 20; slot++) EXPECT_EQ(FaceSlotLoaded[slot], 0) << slot;
+    for (int n = 50; n < kEffectImageCount; n++) EXPECT_EQ(EffectImageLoaded[n], 0) << n;
+    for (int n = 50; n <= 149; n++) EXPECT_EQ(SoundEffectLoaded[n], 0) << n;
+    EXPECT_EQ(SoundEffectLoaded[1], 1);
+    EXPECT_EQ(BattleScreenCopy, -1);
+    EXPECT_EQ(BattleBackgroundImage, -1);
+    EXPECT_WORLD_VALID();
+    BattleActionHook = nullptr;
+    TearDown();
+  }
+  SetUp();
+  // The intro's 20 frames and the field entrance's 15, and the wait for the
+  // entrances, come before the first action only with the fades on.
+  EXPECT_EQ(framesBefore[0] - framesBefore[1], 20 + 15 + 1);
 }
 
 }  // namespace
