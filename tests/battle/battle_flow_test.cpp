@@ -130,10 +130,10 @@ TEST_F(BattleFlowTest, OperationModesAtSetUp) {
       {"attacker when the player defends: free", kRival, 2, 0, 0, 1, 1, 0},
       {"no part of the player: all-out", 5, 2, 0, 0, 1, 2, 0},
       {"own member in an automatic battle: free", kPlayer, 2, 1, 1, 1, 1, 1},
-      {"own member of a sovereign's division: stays manual", kPlayer, 2, 1, 0, 0, 1, 1},
+      {"own member of a sovereign's division: stays manual", kPlayer, 2, 1, 0, 0, 0, 1},
       {"own member, no sovereign: free", kPlayer, 2, 0, 0, 0, 1, 1},
-      {"own member, all manual: stays manual", kPlayer, 2, 0, 1, 0, 1, 1},
-      {"own leader: stays manual", kPlayer, 1, 0, 0, 0, 1, 1},
+      {"own member, all manual: stays manual", kPlayer, 2, 0, 1, 0, 0, 1},
+      {"own leader: stays manual", kPlayer, 1, 0, 0, 0, 0, 1},
   };
   for (const Case& c : cases) {
     SetUp();
