@@ -18,6 +18,7 @@
 #include "frame/transitions.h"
 #include "frame/ui/window.h"
 #include "model/character_ops.h"
+#include "model/country_ops.h"
 #include "model/record_ids.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
@@ -27,6 +28,8 @@ namespace {
 
 constexpr int kQuestCave = 90;
 constexpr int kFaceSlotsInBattle = 20;
+constexpr int kSpeechPopupEffectId = 167;
+constexpr int kFaceOffLine = 21;  // battle line of the leaders facing each other
 
 // Picture by the terrain of a division on the map, terrain 0..20.
 constexpr int kTerrainBackdrops[21] = {0, 0, 2, 3, 4, 5, 5, 0, 6, 0, 5,
@@ -169,11 +172,38 @@ void PlayFieldEntrance() {
   DeleteImage(picture);
 }
 
-// TODO(stub): the entrance effects 156, 157 and 201 and the leaders' face-off
-// come with the utility effects; the fighters stand at home from the start.
+// TODO(stub): the entrance effects 156, 157 and 201 come with the utility
+// effects; until then the fighters stand at home from the start.
 void StartUnitEntrances() {
   if (Settings.FadeOff == 1) return;
+  for (int unit = 1; unit <= kLastBattleUnit; unit++) {
+    if (!IsOccupiedUnit(unit) || BattleUnits[unit].Down == 0) continue;
+    const int c = BattleUnits[unit].Character;
+    const int body = BattleUnits[unit].SpriteEffect;
+    if (!IsCharacterId(c) || !IsEffectIndex(body) || Effects[body].Id != kBodyEffectId) continue;
+    if (CharacterProfiles[c].Nature == 3 || CountCharacterSkill(c, 66) > 0) Effects[body].Alpha = 0;
+  }
   RunBattleFrames(-2);
+  if (BattleState.Kind != 0) return;
+  const int leaders[2] = {1, kFirstDefenderUnit};
+  for (int unit : leaders) {
+    if (!IsOccupiedUnit(unit) || BattleUnits[unit].Down != 0) return;
+  }
+  for (int k = 0; k < 2; k++) {
+    const int body = BattleUnits[leaders[k]].SpriteEffect;
+    if (IsEffectIndex(body) && Effects[body].Id == kBodyEffectId) BodyPose(Effects[body]) = 24;
+    const int line = AllocateEffect(0);
+    if (line == kNoEffect) continue;
+    Effect& e = Effects[line];
+    e.Id = kSpeechPopupEffectId;
+    e.Layer = 4;
+    e.WaitClass = 1;
+    e.ActingUnit = leaders[k];
+    e.TargetUnit = leaders[1 - k];
+    e.Param1 = 0;
+    e.Param2 = kFaceOffLine;
+    e.Param3 = 2;
+  }
 }
 
 void StartDrawnBattle(int musicContext) {

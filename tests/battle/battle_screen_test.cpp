@@ -5,6 +5,7 @@
 #include "battle/battle_drawn.h"
 #include "battle/battle_scene.h"
 #include "effects/effect_record.h"
+#include "effects/unit_body.h"
 #include "frame/main_loop.h"
 #include "model/master_data.h"
 #include "roster/face_slots.h"
@@ -421,6 +422,40 @@ TEST_F(DrawnBattleTest, FadeOffSkipsIntroAndEntrancesAndTheFinishReleasesEveryth
   // The intro's 20 frames and the field entrance's 15, and the wait for the
   // entrances, come before the first action only with the fades on.
   EXPECT_EQ(framesBefore[0] - framesBefore[1], 20 + 15 + 1);
+}
+
+int gDownAlpha;
+int gLeaderPose;
+
+TEST_F(DrawnBattleTest, GhostlyDownFightersAreHiddenAndTheLeadersFaceOff) {
+  struct Case {
+    const char* name;
+    int skill, nature;
+    int alpha;
+  } cases[] = {{"skill 66", 66, 0, 0}, {"nature 3", 0, 3, 0}, {"neither", 0, 0, 255}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    MakeTwoDivisions();
+    CharacterProfiles[11].BaseHp = 0;  // unit 9 comes down
+    CharacterProfiles[11].EquippedSkills[0] = c.skill;
+    CharacterProfiles[11].Nature = c.nature;
+    RecalculateCharacter(11, 1);
+    gDownAlpha = gLeaderPose = -1;
+    BattleActionHook = [](int unit) {
+      if (gDownAlpha >= 0) return;
+      gDownAlpha = Effects[BattleUnits[9].SpriteEffect].Alpha;
+      int leader = unit == 1 ? 7 : 1;
+      gLeaderPose = BodyPose(Effects[BattleUnits[leader].SpriteEffect]);
+    };
+    RunBattle(1, 2, 0, 0, 0, 1);
+    EXPECT_EQ(gDownAlpha, c.alpha);
+    EXPECT_EQ(gLeaderPose, 24);
+    EXPECT_WORLD_VALID();
+    BattleActionHook = nullptr;
+    TearDown();
+  }
+  SetUp();
 }
 
 }  // namespace
