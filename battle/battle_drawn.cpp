@@ -9,6 +9,7 @@
 #include "effects/effect_layers.h"
 #include "effects/effect_record.h"
 #include "effects/unit_body.h"
+#include "effects/utility_effects.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -172,16 +173,27 @@ void PlayFieldEntrance() {
   DeleteImage(picture);
 }
 
-// TODO(stub): the entrance effects 156, 157 and 201 come with the utility
-// effects; until then the fighters stand at home from the start.
 void StartUnitEntrances() {
   if (Settings.FadeOff == 1) return;
   for (int unit = 1; unit <= kLastBattleUnit; unit++) {
-    if (!IsOccupiedUnit(unit) || BattleUnits[unit].Down == 0) continue;
+    if (!IsOccupiedUnit(unit)) continue;
     const int c = BattleUnits[unit].Character;
     const int body = BattleUnits[unit].SpriteEffect;
     if (!IsCharacterId(c) || !IsEffectIndex(body) || Effects[body].Id != kBodyEffectId) continue;
-    if (CharacterProfiles[c].Nature == 3 || CountCharacterSkill(c, 66) > 0) Effects[body].Alpha = 0;
+    const bool ghostly = CharacterProfiles[c].Nature == 3 || CountCharacterSkill(c, 66) > 0;
+    if (BattleUnits[unit].Down != 0) {
+      if (ghostly) Effects[body].Alpha = 0;
+      continue;
+    }
+    const int index = AllocateEffect(0);
+    if (index == kNoEffect) continue;
+    Effect& e = Effects[index];
+    e.Id = EntranceEffectId(c);
+    e.Layer = 1;
+    e.WaitClass = 2;
+    e.ActingUnit = unit;
+    e.Timer =
+        -(3 * (unit < kFirstDefenderUnit ? unit - 1 : unit - kFirstDefenderUnit)) - RollRandom(7);
   }
   RunBattleFrames(-2);
   if (BattleState.Kind != 0) return;
@@ -217,6 +229,14 @@ void StartDrawnBattle(int musicContext) {
   ClearAllEffects();
 }
 
+int EntranceEffectId(int character) {
+  if (!IsCharacterId(character)) return kEntranceHopId;
+  const CharacterProfile& p = CharacterProfiles[character];
+  if ((p.PersonalId == 57 || p.PersonalId == 58) && p.Kind != 3) return kEntranceLightId;
+  if (p.Nature == 3 || CountCharacterSkill(character, 66) > 0) return kEntranceFadeId;
+  return kEntranceHopId;
+}
+
 void SetBodyHome(int unit, int position) {
   if (!IsBattleUnit(unit)) return;
   const int index = BattleUnits[unit].SpriteEffect;
@@ -239,6 +259,18 @@ void PlaceDrawnFighter(int unit) {
 }
 
 void EnterDrawnBattle() {
+  if (Settings.FadeOff != 1) {
+    // Off the field, outward and up, for the entrances to bring in.
+    for (int unit = 1; unit <= kLastBattleUnit; unit++) {
+      const int body = BattleUnits[unit].SpriteEffect;
+      if (!IsOccupiedUnit(unit) || BattleUnits[unit].Down != 0 || !IsEffectIndex(body) ||
+          Effects[body].Id != kBodyEffectId) {
+        continue;
+      }
+      Effects[body].X += unit < kFirstDefenderUnit ? 300 : -300;
+      Effects[body].Y -= 100;
+    }
+  }
   BackgroundMode = 2;
   PlayFieldEntrance();
   StartUnitEntrances();

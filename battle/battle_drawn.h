@@ -8,6 +8,9 @@ int BattleBackdropNumber(int status, int terrain, int dungeon, int floor);
 // The body's home on the field for a position 1..6 of a side; 0 for a bad position.
 int BattleHomePosition(int side, int position, int* x, int* y);
 
+// The entrance effect of a character: 201 for the two story characters,
+// 157 for the ghostly, else 156.
+int EntranceEffectId(int character);
 // Moves the unit's body home (and there) for a position 1..6.
 void SetBodyHome(int unit, int position);
 

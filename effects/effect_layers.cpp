@@ -2,6 +2,7 @@
 
 #include "effects/generic_sprite.h"
 #include "effects/unit_body.h"
+#include "effects/utility_effects.h"
 #include "frame/frame_loop.h"
 #include "platform/platform.h"
 
@@ -23,6 +24,12 @@ struct RoutineTable {
     for (int id = 1; id <= kLastEffectId; id++) EffectRoutines[id] = UpdateUnbuiltEffect;
     EffectRoutines[1] = UpdateGenericSprite;
     EffectRoutines[kBodyEffectId] = UpdateUnitBody;
+    EffectRoutines[kEntranceHopId] = UpdateEntranceHop;
+    EffectRoutines[kEntranceFadeId] = UpdateEntranceFade;
+    EffectRoutines[kEntranceLightId] = UpdateEntranceLight;
+    for (int id = kFirstReservedEffectId; id <= kLastReservedEffectId; id++) {
+      EffectRoutines[id] = UpdateReservedEffect;
+    }
   }
 };
 

@@ -4,8 +4,10 @@
 
 #include "battle/battle_drawn.h"
 #include "battle/battle_scene.h"
+#include "effects/effect_layers.h"
 #include "effects/effect_record.h"
 #include "effects/unit_body.h"
+#include "effects/utility_effects.h"
 #include "frame/main_loop.h"
 #include "model/master_data.h"
 #include "roster/face_slots.h"
@@ -419,9 +421,12 @@ TEST_F(DrawnBattleTest, FadeOffSkipsIntroAndEntrancesAndTheFinishReleasesEveryth
     TearDown();
   }
   SetUp();
-  // The intro's 20 frames and the field entrance's 15, and the wait for the
-  // entrances, come before the first action only with the fades on.
-  EXPECT_EQ(framesBefore[0] - framesBefore[1], 20 + 15 + 1);
+  // The intro's 20 frames, the field entrance's 15 and the entrances come
+  // before the first action only with the fades on. A hop lives 18 runs after
+  // its delay; the last of three fighters a side waits 6 + RollRandom(7).
+  const int entrances = framesBefore[0] - framesBefore[1] - 20 - 15;
+  EXPECT_GE(entrances, 18 + 6);
+  EXPECT_LE(entrances, 18 + 6 + 7);
 }
 
 int gDownAlpha;
@@ -456,6 +461,121 @@ TEST_F(DrawnBattleTest, GhostlyDownFightersAreHiddenAndTheLeadersFaceOff) {
     TearDown();
   }
   SetUp();
+}
+
+}  // namespace
+
+namespace {
+
+class UtilityEffectTest : public BattleScreenTest {
+ protected:
+  // A fighter's body for unit 1 at (x, y) with its home at (hx, hy).
+  int BodyAt(int x, int y, int hx, int hy) {
+    MakeTwoDivisions();
+    Place(1, 1, 1);
+    int body = CreateUnitBody(1, hx, hy);
+    EXPECT_NE(body, kNoEffect);
+    Effects[body].X = x;
+    Effects[body].Y = y;
+    return body;
+  }
+  int Spawn(int id, int timer) {
+    int i = AllocateEffect(1);
+    Effects[i].Id = id;
+    Effects[i].ActingUnit = 1;
+    Effects[i].Timer = timer;
+    Effects[i].Layer = 1;
+    return i;
+  }
+  void RunOnce(int i) {
+    CurrentEffectIndex = i;
+    LoadEffectContext(Effects[i]);
+    RunEffect();
+  }
+};
+
+TEST_F(UtilityEffectTest, HopLandsExactlyAtHome) {
+  struct Case {
+    int dx, dy;
+  } cases[] = {{300, -100}, {-300, -100}, {7, 3}, {-13, 29}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dx * 1000 + c.dy);
+    ClearAllEffects();
+    int body = BodyAt(400 + c.dx, 300 + c.dy, 400, 300);
+    int hop = Spawn(kEntranceHopId, 0);
+    int runs = 0;
+    while (Effects[hop].Id == kEntranceHopId && runs < 200) {
+      RunOnce(hop);
+      runs++;
+      if (runs == 14) {  // landed on this run
+        EXPECT_EQ(Effects[body].X, 400);
+        EXPECT_EQ(Effects[body].Y, 300);
+        EXPECT_EQ(BodyShadowY(Effects[body]), 300 + BodyHeight(Effects[body]) * 55 / 100);
+      }
+      if (runs == 8 && c.dy == -100) EXPECT_LT(Effects[body].Y, 240);  // above the path
+    }
+    EXPECT_EQ(runs, 18);
+    EXPECT_EQ(BodyPose(Effects[body]), 1);
+    EXPECT_EQ(Effects[body].X, 400);
+    EXPECT_EQ(Effects[body].Y, 300);
+  }
+}
+
+TEST_F(UtilityEffectTest, FadeAndReservedIdsLiveTheirFrames) {
+  struct Case {
+    const char* name;
+    int id, timer;
+    int runs;
+  } cases[] = {
+      {"reserved, timer -3", 231, -3, 4}, {"reserved, timer 0", 240, 0, 1},
+      {"fade", kEntranceFadeId, 0, 15},   {"fade delayed", kEntranceFadeId, -5, 20},
+      {"light", kEntranceLightId, 0, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearAllEffects();
+    int body = BodyAt(100, 100, 400, 300);
+    int i = Spawn(c.id, c.timer);
+    int runs = 0;
+    while (Effects[i].Id == c.id && runs < 100) {
+      RunOnce(i);
+      runs++;
+      if (c.id != 231 && c.id != 240 && runs == -c.timer + 1) {
+        EXPECT_EQ(Effects[body].Alpha, 0);  // placed home, unseen
+        EXPECT_EQ(Effects[body].X, 400);
+      }
+      if (c.id != 231 && c.id != 240 && runs == -c.timer + 10) {
+        EXPECT_EQ(Effects[body].Alpha, 25 * 5);  // up by 25 from the sixth frame
+      }
+    }
+    EXPECT_EQ(runs, c.runs);
+    if (c.id == kEntranceFadeId || c.id == kEntranceLightId) EXPECT_EQ(Effects[body].Alpha, 255);
+  }
+}
+
+TEST_F(UtilityEffectTest, EntranceByCharacter) {
+  MakeTwoDivisions();
+  struct Case {
+    const char* name;
+    int personal, kind, nature, skill;
+    int id;
+  } cases[] = {
+      {"anyone", 2, 0, 0, 0, kEntranceHopId},
+      {"ghost", 2, 0, 3, 0, kEntranceFadeId},
+      {"skill 66", 2, 0, 0, 66, kEntranceFadeId},
+      {"story character 57", 57, 0, 0, 0, kEntranceLightId},
+      {"story character 58, ghostly", 58, 0, 3, 0, kEntranceLightId},
+      {"a common with id 57", 57, 3, 0, 0, kEntranceHopId},
+  };
+  for (const Case& c : cases) {
+    CharacterProfile& p = CharacterProfiles[2];
+    p.PersonalId = c.personal;
+    p.Kind = c.kind;
+    p.Nature = c.nature;
+    p.EquippedSkills[0] = c.skill;
+    RecalculateCharacter(2, 1);
+    EXPECT_EQ(EntranceEffectId(2), c.id) << c.name;
+  }
 }
 
 }  // namespace
