@@ -178,11 +178,10 @@ void StartUnitEntrances() {
   for (int unit = 1; unit <= kLastBattleUnit; unit++) {
     if (!IsOccupiedUnit(unit)) continue;
     const int c = BattleUnits[unit].Character;
-    const int body = BattleUnits[unit].SpriteEffect;
-    if (!IsCharacterId(c) || !IsEffectIndex(body) || Effects[body].Id != kBodyEffectId) continue;
-    const bool ghostly = CharacterProfiles[c].Nature == 3 || CountCharacterSkill(c, 66) > 0;
+    Effect* body = BattleUnitBody(unit);
+    if (!IsCharacterId(c) || body == nullptr) continue;
     if (BattleUnits[unit].Down != 0) {
-      if (ghostly) Effects[body].Alpha = 0;
+      if (IsGhostlyCharacter(c)) body->Alpha = 0;
       continue;
     }
     const int index = AllocateEffect(0);
@@ -202,8 +201,7 @@ void StartUnitEntrances() {
     if (!IsOccupiedUnit(unit) || BattleUnits[unit].Down != 0) return;
   }
   for (int k = 0; k < 2; k++) {
-    const int body = BattleUnits[leaders[k]].SpriteEffect;
-    if (IsEffectIndex(body) && Effects[body].Id == kBodyEffectId) BodyPose(Effects[body]) = 24;
+    if (Effect* body = BattleUnitBody(leaders[k])) BodyPose(*body) = 24;
     const int line = AllocateEffect(0);
     if (line == kNoEffect) continue;
     Effect& e = Effects[line];
@@ -233,20 +231,17 @@ int EntranceEffectId(int character) {
   if (!IsCharacterId(character)) return kEntranceHopId;
   const CharacterProfile& p = CharacterProfiles[character];
   if ((p.PersonalId == 57 || p.PersonalId == 58) && p.Kind != 3) return kEntranceLightId;
-  if (p.Nature == 3 || CountCharacterSkill(character, 66) > 0) return kEntranceFadeId;
+  if (IsGhostlyCharacter(character)) return kEntranceFadeId;
   return kEntranceHopId;
 }
 
 void SetBodyHome(int unit, int position) {
-  if (!IsBattleUnit(unit)) return;
-  const int index = BattleUnits[unit].SpriteEffect;
+  Effect* body = BattleUnitBody(unit);
   int x = 0, y = 0;
-  if (!IsEffectIndex(index) || Effects[index].Id != kBodyEffectId) return;
-  if (!BattleHomePosition(UnitSideOf(unit), position, &x, &y)) return;
-  Effect& e = Effects[index];
-  e.X = BodyHomeX(e) = x;
-  e.Y = BodyHomeY(e) = y;
-  BodyShadowY(e) = y + BodyHeight(e) * 55 / 100;
+  if (body == nullptr || !BattleHomePosition(UnitSideOf(unit), position, &x, &y)) return;
+  body->X = BodyHomeX(*body) = x;
+  body->Y = BodyHomeY(*body) = y;
+  UpdateSpriteShadowLine(*body);
 }
 
 void PlaceDrawnFighter(int unit) {
@@ -262,13 +257,10 @@ void EnterDrawnBattle() {
   if (Settings.FadeOff != 1) {
     // Off the field, outward and up, for the entrances to bring in.
     for (int unit = 1; unit <= kLastBattleUnit; unit++) {
-      const int body = BattleUnits[unit].SpriteEffect;
-      if (!IsOccupiedUnit(unit) || BattleUnits[unit].Down != 0 || !IsEffectIndex(body) ||
-          Effects[body].Id != kBodyEffectId) {
-        continue;
-      }
-      Effects[body].X += unit < kFirstDefenderUnit ? 300 : -300;
-      Effects[body].Y -= 100;
+      Effect* body = BattleUnitBody(unit);
+      if (!IsOccupiedUnit(unit) || BattleUnits[unit].Down != 0 || body == nullptr) continue;
+      body->X += unit < kFirstDefenderUnit ? 300 : -300;
+      body->Y -= 100;
     }
   }
   BackgroundMode = 2;

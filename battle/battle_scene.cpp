@@ -45,14 +45,6 @@ void FillField(uint32_t colour, int blend, int alpha) {
 
 int Channel(int i, int percent) { return std::clamp(i * percent / 100, 0, 255); }
 
-// The body record of a unit, or nullptr.
-Effect* UnitBodyRecord(int unit) {
-  if (!IsBattleUnit(unit)) return nullptr;
-  int index = BattleUnits[unit].SpriteEffect;
-  if (!IsEffectIndex(index) || Effects[index].Id != kBodyEffectId) return nullptr;
-  return &Effects[index];
-}
-
 bool FieldMayEnlarge() { return Settings.BattleAnimation <= 1 && Settings.BattleZoomOff != 1; }
 
 }  // namespace
@@ -132,7 +124,7 @@ void MoveBattleCamera(int zoom, int x, int y, int step) {
 }
 
 void FocusCameraOnUnit(int unit, int step, int mode) {
-  Effect* body = UnitBodyRecord(unit);
+  Effect* body = BattleUnitBody(unit);
   if (body == nullptr) return;
   const int c = mode == 0 ? 4 : 6;
   const int x = body->X - 26 * c - (body->Mirror ? 145 : 170);
@@ -223,6 +215,13 @@ void DrawBattleCaption() {
   DrawWindowFrame(x, y, width, 45, -1);
   DrawColoredText(x + 15, y + 15, name, 255, 255, 255, NormalFont);
   if (++BattleState.CaptionTimer >= d) BattleState.CaptionArt = BattleState.CaptionTimer = 0;
+}
+
+Effect* BattleUnitBody(int unit) {
+  if (!IsBattleUnit(unit)) return nullptr;
+  const int index = BattleUnits[unit].SpriteEffect;
+  if (!IsEffectIndex(index) || Effects[index].Id != kBodyEffectId) return nullptr;
+  return &Effects[index];
 }
 
 void ClearBattleFocus() { BattleState.FocusedUnit = 0; }

@@ -21,6 +21,9 @@ void DrawBattleCaption();
 int BattleCaptionFrames(int bytes);
 // Top of a sliding box in frame t of d: in from the field's top edge and out.
 int SlidingBoxTop(int t, int d);
+struct Effect;
+// The body record of a fighter, or nullptr.
+Effect* BattleUnitBody(int unit);
 void ClearBattleFocus();  // no status panel until an effect picks a unit
 
 // Frames of the battle scene: count frames (at least one); -1 until no effect

@@ -17,13 +17,8 @@ Effect* ActingBody() {
   return body.Id == kBodyEffectId ? &body : nullptr;
 }
 
-bool IsGhostly(int character) {
-  return IsCharacterId(character) &&
-         (CharacterProfiles[character].Nature == 3 || CountCharacterSkill(character, 66) > 0);
-}
-
 void FootSound(int n) {
-  if (!IsGhostly(ActingCharacter)) PlaySoundEffect(n, 0, Settings.SoundOff);
+  if (!IsGhostlyCharacter(ActingCharacter)) PlaySoundEffect(n, 0, Settings.SoundOff);
 }
 
 // A generic sprite of the column of light, at the cell centre (x, y).
@@ -73,6 +68,11 @@ int RunEntranceFade(Effect& e) {
 }
 
 }  // namespace
+
+int IsGhostlyCharacter(int character) {
+  return IsCharacterId(character) &&
+         (CharacterProfiles[character].Nature == 3 || CountCharacterSkill(character, 66) > 0);
+}
 
 void UpdateSpriteShadowLine(Effect& body) {
   BodyShadowY(body) = body.Y + BodyHeight(body) * 55 / 100;

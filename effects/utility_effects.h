@@ -10,6 +10,8 @@ constexpr int kEntranceLightId = 201;
 constexpr int kFirstReservedEffectId = 231;
 constexpr int kLastReservedEffectId = 240;
 
+// Nature 3 or skill 66: fades in, makes no footsteps.
+int IsGhostlyCharacter(int character);
 // A 14-frame hop of the acting unit's body to (x, y) at step 0..13; 1 on landing.
 int HopUnitBodyToward(Effect& e, int x, int y, int step);
 // The body's shadow line from its y and height.
