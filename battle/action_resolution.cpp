@@ -285,7 +285,10 @@ int ResolveAction(int unit) {
   } else {
     return 0;
   }
-  // TODO(stub): the art-name caption of drawn battles comes with the battle screen.
+  if (BattleState.Auto == 0) {
+    BattleState.CaptionArt = art;
+    BattleState.CaptionTimer = 0;
+  }
 
   const ArtDefinition& a = ArtDefinitionOf(art);
   CharacterState& s = CharacterStates[c];

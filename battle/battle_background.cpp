@@ -1,4 +1,5 @@
 // The battle as the scene background.
+#include "battle/battle_records.h"
 #include "battle/battle_scene.h"
 #include "effects/effect_layers.h"
 #include "frame/draw.h"
@@ -8,7 +9,7 @@
 
 int DrawBattleBackground() {
   DrawBlackScreen();
-  DrawImagePart(4, 0, 0, 0, 0, kScreenWidth, kScreenHeight, 150, BattleUnderlayImage, 0);
+  DrawImagePart(4, 0, 0, 0, 0, kScreenWidth, kScreenHeight, 150, BattleScreenCopy, 0);
   DrawFrameVariant(150, 147, 500, 308, 200, 6);
   ClearBattleFocus();
   SetClipArea(160, 157, 640, 445);

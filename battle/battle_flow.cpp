@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "battle/art_rules.h"
+#include "battle/battle_drawn.h"
 #include "battle/battle_log.h"
 #include "battle/battle_records.h"
 #include "battle/battle_rules.h"
@@ -112,12 +113,9 @@ int RunBattle(int attacker, int defender, int kind, int autoBattle, int surprise
               int musicContext) {
   if (!IsFightingDivision(attacker) || !IsFightingDivision(defender) || attacker == defender)
     return 0;
-  // TODO(stub): drawn battles run automatically until the battle field is drawn.
-  autoBattle = 1;
   if (kind == 0 && (LeadsAsForeignSovereign(attacker) || LeadsAsForeignSovereign(defender))) {
     musicContext = 4;
   }
-  (void)musicContext;  // only drawn battles start music
   RunBattleStartDialogue(attacker, defender);
   RecalculateAllCharacters(0);
 
@@ -151,8 +149,13 @@ int RunBattle(int attacker, int defender, int kind, int autoBattle, int surprise
   if (BattleState.PlayerSide != 2) SystemRecord.TotalBattles++;
   if (kind == 0) Divisions[attacker].Acted = 2;
 
-  for (int unit = 1; unit <= kLastBattleUnit; unit++) SetUpFighter(unit);
+  if (autoBattle == 0) StartDrawnBattle(musicContext);
+  for (int unit = 1; unit <= kLastBattleUnit; unit++) {
+    SetUpFighter(unit);
+    if (autoBattle == 0) PlaceDrawnFighter(unit);
+  }
   BuildBattleTables();
+  if (autoBattle == 0) EnterDrawnBattle();
   LogBattleStart();
   LogBattleUnits();
   LogEstimates();
@@ -175,7 +178,8 @@ void SetUnitHomePosition(int unit) {
   if (IsCharacterId(u.Character) && CharacterStates[u.Character].Position == 0) {
     AssignMemberPosition(u.Division, u.Character);
   }
-  // TODO(stub): the body's home on the field comes with the drawn battle.
+  if (BattleState.Auto == 1 || !IsCharacterId(u.Character)) return;
+  SetBodyHome(unit, CharacterStates[u.Character].Position);
 }
 
 void AwardVictory(int winner, int loser) {
@@ -249,6 +253,7 @@ void FinishBattle() {
     if (IsOccupiedUnit(unit) && BattleUnits[unit].Down == 0) ApplyBattleResults(unit);
   }
   if (BattleState.Result > 0) DistributeLoot();
+  if (BattleState.Auto == 0) CloseDrawnBattle();
   DissolveWipedOutDivision(attacker);
   DissolveWipedOutDivision(defender);
   ApplyLifeLoss(attacker, 6);

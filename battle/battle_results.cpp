@@ -6,6 +6,7 @@
 #include "battle/battle_log.h"
 #include "battle/battle_records.h"
 #include "battle/battle_rules.h"
+#include "battle/battle_scene.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/scenario_state.h"
@@ -73,13 +74,20 @@ int IsPlayers(int character) {
 // Announces a result of the player's own character.
 void Announce(int character, const char* text, int sound, int noticeMode) {
   if (!IsPlayers(character)) return;
-  PlaySoundEffect(sound, 0, Settings.SoundOff);
   if (noticeMode == 1) {
+    PlaySoundEffect(sound, 0, Settings.SoundOff);
     ShowNotice(text);
     return;
   }
-  // TODO(stub): the battle message box and the camera on the fighter come with the battle screens;
-  // until then only the sound tells.
+  if (BattleState.Auto == 0) {
+    for (int unit = 1; unit <= kLastBattleUnit; unit++) {
+      if (BattleUnits[unit].Character == character) {
+        FocusCameraOnUnit(unit, 0, 0);
+        break;
+      }
+    }
+  }
+  ShowBattleMessage(text, -1, sound, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "battle/battle_log.h"
 #include "battle/battle_records.h"
 #include "battle/battle_rules.h"
+#include "battle/battle_scene.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -104,6 +105,10 @@ int RoundStart() {
     }
   }
   RunBattleAi();
+  if (BattleState.Auto == 0) {
+    MoveBattleCamera(100, 0, 0, 0);
+    RunBattleFrames(-2);
+  }
   return 1;
 }
 
@@ -190,6 +195,11 @@ void CarryOutAction(int unit) {
                 u.ExtraAction, u.CounterFlag);
   if (target != 0) {
     ApplyActionInstantly(unit, target, art);
+    // TODO(stub): the art's animation (effect 100 until the art routines land)
+    // shows the hits; meanwhile they are applied at once and the field shown.
+    if (BattleState.Auto == 0 && RunBattleFrames(Settings.BattleAnimation % 2 == 1 ? -1 : -2)) {
+      BattleState.MenuRequest = 1;
+    }
     LogUnitHp();
     int followUp = TryFollowUpArt(unit, target, art);
     TryExtraWeaponStrike(unit, target, art, 0);
@@ -300,33 +310,4 @@ void RunBattleRounds() {
     if (CheckBattleEnd() == 1 || QuitFlag) return;
     Sleep(1);
   }
-}
-
-int RunBattleFrames(int count) {
-  if (!IsOwnActiveDivision(BattleState.AttackerDivision) &&
-      !IsOwnActiveDivision(BattleState.DefenderDivision)) {
-    return 0;
-  }
-  if (BattleState.Auto == 1 && BattleState.Result == 0) PlaySoundEffect(10, 0, Settings.SoundOff);
-  int answer = 0;
-  // TODO(stub): no effect records wait yet, so -1 and -2 show one frame.
-  int frames = count < 1 ? 1 : count;
-  for (int f = 0; f < frames; f++) {
-    if (!BeginFrame(0, 5)) return 0;
-    DrawSceneBackground();
-    // TODO(stub): the status tables of both sides come with the battle screens.
-    if (BattleState.Kind == 0) {
-      int x = BattleState.PlayerSide == 0 ? 5 : 645;
-      DrawWindowFrame(x, 150, 90, 45, -1);
-      DrawTextItem(x + 15, 165, "Turn", 0);
-      DrawNumberItem(x + 55, 165, BattleState.Round, 0);
-    }
-    EndFrame();
-    if (WasMouseClicked(0, 1) || WasMouseClicked(1, 1) || WasKeyPressed(kSlotSpace, 0) ||
-        WasKeyPressed(kSlotEnter, 0)) {
-      PlaySoundEffect(32, 0, Settings.SoundOff);
-      answer = 1;
-    }
-  }
-  return QuitFlag ? 0 : answer;
 }

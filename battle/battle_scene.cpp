@@ -1,11 +1,321 @@
 #include "battle/battle_scene.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 #include "battle/battle_records.h"
+#include "effects/effect_layers.h"
+#include "effects/unit_body.h"
+#include "frame/draw.h"
+#include "frame/frame_loop.h"
+#include "frame/globals.h"
+#include "frame/settings.h"
+#include "frame/sound.h"
+#include "frame/ui/window.h"
+#include "model/country_ops.h"
+#include "model/master_data.h"
+#include "platform/platform.h"
+#include "roster/roster_rules.h"
 
-int BattleUnderlayImage = -1;
+namespace {
 
-// TODO(stub): the battle field draws nothing yet.
-void DrawBattleBackdrop() {}
-void ApplyBattleCamera() {}
-void DrawBattleCaption() {}
+// Shades that draw the sky, the ground and the picture.
+bool ShadeDrawsScene(int s) {
+  switch (s) {
+    case 0:
+    case 1:
+    case 2:
+    case 13:
+    case 23:
+    case 33:
+    case 14:
+    case 24:
+    case 34:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void FillField(uint32_t colour, int blend, int alpha) {
+  DrawBlendedBox(kFieldLeft, kFieldTop, kFieldWidth, kFieldHeight, colour, 0, blend, alpha);
+  SetDrawBlendMode(kBlendNone, 255);
+}
+
+int Channel(int i, int percent) { return std::clamp(i * percent / 100, 0, 255); }
+
+bool FieldMayEnlarge() { return Settings.BattleAnimation <= 1 && Settings.BattleZoomOff != 1; }
+
+}  // namespace
+
+void DrawBattleBackdrop() {
+  const int s = BattleState.BackdropShade;
+  if (s == 3 || s == 4) {
+    FillField(s == 3 ? MakeColor(0, 0, 0) : MakeColor(255, 255, 255), 0, 255);
+    return;
+  }
+  if (!ShadeDrawsScene(s)) return;
+  const bool inverse = s == 2;
+  if (inverse) FillField(MakeColor(195, 195, 195), 0, 255);
+  const int bandBlend = inverse ? 3 : 1;
+  for (int i = 0; i <= 32; i++) {
+    int y = inverse ? 219 - 2 * i : kFieldTop + 2 * i;
+    DrawBlendedBox(kFieldLeft, y, kFieldWidth, 4,
+                   MakeColor(Channel(i, 340), Channel(i, 340), Channel(i, 540)), 0, bandBlend, 255);
+  }
+  for (int i = 0; i <= 54; i++) {
+    int y = inverse ? 227 + 4 * i : 441 - 4 * i;
+    DrawBlendedBox(kFieldLeft, y, kFieldWidth, 4,
+                   MakeColor(Channel(i, 200), Channel(i, 200), Channel(i, 300)), 0, bandBlend, 255);
+  }
+  SetDrawBlendMode(kBlendNone, 255);
+  if (BattleBackgroundImage >= 0) {
+    DrawImagePart(inverse ? 6 : 0, 200, 227, 0, 0, 420, 213, 255, BattleBackgroundImage, 0);
+  }
+  const int black = MakeColor(0, 0, 0), white = MakeColor(255, 255, 255);
+  switch (s) {
+    case 1:
+      FillField(black, 1, 140);
+      break;
+    case 13:
+    case 23:
+    case 33:
+      FillField(black, 1, 185 - 70 * (s / 10 - 1));
+      break;
+    case 14:
+    case 24:
+    case 34:
+      FillField(white, 1, 185 - 70 * (s / 10 - 1));
+      break;
+    default:
+      break;
+  }
+}
+
+void ClampBattleCamera() {
+  BattleState.ZoomPercent = std::clamp(BattleState.ZoomPercent, 10, 100);
+  const int z = BattleState.ZoomPercent;
+  BattleCameraX = std::clamp(BattleCameraX, 0, kFieldWidth - z * kFieldWidth / 100);
+  BattleCameraY = std::clamp(BattleCameraY, 0, kFieldHeight - z * kFieldHeight / 100);
+}
+
+void MoveBattleCamera(int zoom, int x, int y, int step) {
+  for (int k = 0; k < 5; k++) {
+    const int z0 = BattleState.ZoomPercent;
+    if (BattleCameraX == x && BattleCameraY == y && z0 == zoom) break;
+    if (k == 4) {
+      BattleState.ZoomPercent = zoom;
+      BattleCameraX = x;
+      BattleCameraY = y;
+    } else {
+      if (z0 != zoom) {
+        int dz = std::max(1, std::abs(zoom - z0) / 5);
+        BattleState.ZoomPercent += zoom > z0 ? dz : -dz;
+      }
+      BattleCameraX += (x - BattleCameraX) / 5;
+      BattleCameraY += (y - BattleCameraY) / 5;
+    }
+    ClampBattleCamera();
+    if (step == 1) break;
+    RunBattleFrames(0);
+    if (QuitFlag) break;
+  }
+}
+
+void FocusCameraOnUnit(int unit, int step, int mode) {
+  Effect* body = BattleUnitBody(unit);
+  if (body == nullptr) return;
+  const int c = mode == 0 ? 4 : 6;
+  const int x = body->X - 26 * c - (body->Mirror ? 145 : 170);
+  const int y = body->Y + body->Lift - 14 * c - 152;
+  MoveBattleCamera(mode == 0 ? 50 : 70, x, y, step);
+}
+
+void BlurBattleField() {
+  if (BattleState.ZoomPercent != 100) return;
+  int copy = CreateDrawableImage(kFieldWidth, kFieldHeight);
+  if (copy < 0) return;
+  CopyScreenToImage(kFieldLeft, kFieldTop, kFieldLeft + kFieldWidth, kFieldTop + kFieldHeight, copy,
+                    0);
+  static const int kShifts[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  for (const auto& d : kShifts) {
+    DrawImagePart(3, kFieldLeft + d[0], kFieldTop + d[1], 0, 0, kFieldWidth, kFieldHeight, 40, copy,
+                  0);
+  }
+  DeleteImage(copy);
+}
+
+void ApplyBattleCamera() {
+  const int focus = BattleState.FocusedUnit;
+  if (focus >= 1 && focus <= 79) {
+    FocusCameraOnUnit(focus, 1, 0);
+  } else if (focus >= 80 && focus <= 98) {
+    FocusCameraOnUnit(focus - 80, 1, 1);
+  } else if (focus == 99) {
+    MoveBattleCamera(100, 0, 0, 1);
+  }
+  if (Settings.SoftFocus == 1) BlurBattleField();
+  if (!FieldMayEnlarge()) {
+    BattleState.ZoomPercent = 100;
+    return;
+  }
+  ClampBattleCamera();
+  const int z = BattleState.ZoomPercent;
+  if (z == 100) return;
+  const int w = z * kFieldWidth / 100, h = z * kFieldHeight / 100;
+  int copy = CreateDrawableImage(w, h);
+  if (copy < 0) return;
+  const int x1 = BattleCameraX + kFieldLeft, y1 = BattleCameraY + kFieldTop;
+  CopyScreenToImage(x1, y1, x1 + w, y1 + h, copy, 0);
+  DrawImagePartStretched(0, kFieldLeft, kFieldTop, 0, 0, w, h, 255, copy, 0, kFieldWidth,
+                         kFieldHeight, 0);
+  if (Settings.SoftFocus == 1) {
+    static const int kShifts[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (const auto& d : kShifts) {
+      DrawImagePartStretched(3, kFieldLeft + d[0], kFieldTop + d[1], 0, 0, w, h, 100, copy, 0,
+                             kFieldWidth, kFieldHeight, 0);
+    }
+  }
+  DeleteImage(copy);
+}
+
+void HandleBattleCameraKeys() {
+  if (WasKeyPressed(kSlotLeft, kClickHeld)) BattleCameraX -= 10;
+  if (WasKeyPressed(kSlotRight, kClickHeld)) BattleCameraX += 10;
+  if (WasKeyPressed(kSlotUp, kClickHeld)) BattleCameraY -= 10;
+  if (WasKeyPressed(kSlotDown, kClickHeld)) BattleCameraY += 10;
+  if (WasKeyPressed(kSlotHome, kClickHeld)) BattleState.ZoomPercent -= 10;
+  if (WasKeyPressed(kSlotEnd, kClickHeld)) BattleState.ZoomPercent += 10;
+  ClampBattleCamera();
+}
+
+int BattleCaptionFrames(int bytes) { return std::max(25, 4 * bytes + 15); }
+
+int SlidingBoxTop(int t, int d) {
+  if (t == 0 || t == d - 1) return 102;
+  if (t == 1 || t == d - 2) return 122;
+  if (t == 2 || t == d - 3) return 142;
+  return 162;
+}
+
+void DrawBattleCaption() {
+  const int art = BattleState.CaptionArt;
+  if (art == 0) return;
+  if (art < 0 || art >= kArtRows) {
+    BattleState.CaptionArt = BattleState.CaptionTimer = 0;
+    return;
+  }
+  const char* name = ArtNames[art].Text;
+  const int bytes = static_cast<int>(strnlen(name, sizeof ArtNames[art].Text));
+  const int width = MeasureTextWidth(name, bytes, NormalFont) + 30;
+  const int d = BattleCaptionFrames(bytes);
+  const int x = 400 - width / 2;
+  const int y = SlidingBoxTop(BattleState.CaptionTimer, d);
+  DrawWindowFrame(x, y, width, 45, -1);
+  DrawColoredText(x + 15, y + 15, name, 255, 255, 255, NormalFont);
+  if (++BattleState.CaptionTimer >= d) BattleState.CaptionArt = BattleState.CaptionTimer = 0;
+}
+
+Effect* BattleUnitBody(int unit) {
+  if (!IsBattleUnit(unit)) return nullptr;
+  const int index = BattleUnits[unit].SpriteEffect;
+  if (!IsEffectIndex(index) || Effects[index].Id != kBodyEffectId) return nullptr;
+  return &Effects[index];
+}
+
 void ClearBattleFocus() { BattleState.FocusedUnit = 0; }
+
+int RunBattleFrames(int count) {
+  if (!IsOwnActiveDivision(BattleState.AttackerDivision) &&
+      !IsOwnActiveDivision(BattleState.DefenderDivision)) {
+    return 0;
+  }
+  if (BattleState.Auto == 1 && BattleState.Result == 0) PlaySoundEffect(10, 0, Settings.SoundOff);
+  int answer = 0;
+  for (int f = 0;; f++) {
+    if (!BeginFrame(0, 5)) return 0;
+    CurrentFont = NormalFont;
+    DrawSceneBackground();
+    // TODO(stub): the status tables of both sides come with the battle screens.
+    if (BattleState.Kind == 0) {
+      int x = BattleState.PlayerSide == 0 ? 5 : 645;
+      DrawWindowFrame(x, 150, 90, 45, -1);
+      DrawTextItem(x + 15, 165, "Turn", 0);
+      DrawNumberItem(x + 55, 165, BattleState.Round, 0);
+    }
+    EndFrame();
+    if (WasMouseClicked(0, kClickOnce) || WasMouseClicked(1, kClickOnce) ||
+        WasKeyPressed(kSlotSpace, kClickHeld) || WasKeyPressed(kSlotEnter, kClickHeld)) {
+      PlaySoundEffect(32, 0, Settings.SoundOff);
+      answer = 1;
+    }
+    bool over;
+    if (count == -1) {
+      over = IsSceneEffectWaitOver(-2);
+    } else if (count == -2) {
+      over = IsSceneEffectWaitOver(-3);
+    } else {
+      over = f + 1 >= std::max(count, 1);
+    }
+    if (over) break;
+  }
+  ClampBattleCamera();
+  return QuitFlag ? 0 : answer;
+}
+
+namespace {
+
+bool MessageDismissed() {
+  return WasMouseClicked(0, kClickOnce) || WasMouseClicked(1, kClickOnce) ||
+         WasKeyPressed(kSlotEnter, kClickHeld);
+}
+
+bool IsSoundEffectPlaying(int sound) {
+  return sound > 0 && sound < kSoundEffectCount && SoundEffectLoaded[sound] == 1 &&
+         IsSoundPlaying(SoundEffectHandles[sound]) == 1;
+}
+
+}  // namespace
+
+void ShowBattleMessage(const char* text, int frames, int sound, int soundHolds) {
+  if (text == nullptr) return;
+  const bool hasSound = sound > 0 && sound < kSoundEffectCount;
+  const bool loadedHere = hasSound && SoundEffectLoaded[sound] != 1;
+  if (hasSound) {
+    if (loadedHere) LoadSoundEffect(sound);
+    Sleep(30);
+    PlaySoundEffect(sound, 0, Settings.SoundOff);
+  }
+  const int bytes = static_cast<int>(std::strlen(text));
+  if (frames == -1) frames = std::max(25, 4 * bytes);
+  frames = std::max(frames, 1);
+  for (int n = 0;;) {
+    if (!BeginFrame(0, 5)) break;
+    CurrentFont = NormalFont;
+    DrawSceneBackground();
+    // TODO(stub): the status tables of both sides come with the battle screens.
+    const int textWidth = MeasureTextWidth(text, bytes, NormalFont);
+    if (BattleState.Auto == 0) {
+      SetClipArea(kFieldLeft, kFieldTop, kFieldLeft + kFieldWidth, kFieldTop + kFieldHeight);
+      const int x = 400 - (textWidth + 30) / 2, y = SlidingBoxTop(n, frames);
+      DrawWindowFrame(x, y, textWidth + 30, 45, -1);
+      DrawColoredText(x + 15, y + 15, text, 255, 255, 255, NormalFont);
+      SetClipArea(0, 0, kScreenWidth, kScreenHeight);
+    } else if (n < frames - 3) {
+      const int x = (770 - textWidth) / 2;
+      DrawWindowFrame(x, 277, textWidth + 30, 45, -1);
+      DrawColoredText(x + 15, 292, text, 255, 255, 255, NormalFont);
+    }
+    EndFrame();
+    const bool holding = soundHolds == 1 && IsSoundEffectPlaying(sound);
+    if (soundHolds == 0 && n < frames - 4 && MessageDismissed()) n = frames - 4;
+    ClampBattleCamera();
+    if (n + 1 >= frames) break;
+    if (!(holding && n >= frames - 5)) n++;
+  }
+  if (hasSound && SoundEffectLoaded[sound] == 1) {
+    if (IsSoundEffectPlaying(sound)) StopSoundPlayback(SoundEffectHandles[sound]);
+    if (loadedHere) UnloadSoundEffect(sound);
+  }
+}

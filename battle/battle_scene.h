@@ -1,14 +1,38 @@
-// The pieces of the battle screen that the scene background draws.
+// The battle screen: backdrop, camera, caption and the battle frame loop.
 #pragma once
 
-extern int BattleUnderlayImage;  // screen copy taken when a drawn battle began
+// The battle field rectangle on the screen.
+constexpr int kFieldLeft = 160;
+constexpr int kFieldTop = 157;
+constexpr int kFieldWidth = 480;
+constexpr int kFieldHeight = 288;
 
 void DrawBattleBackdrop();
-void ApplyBattleCamera();
+void ApplyBattleCamera();  // one step toward the focus, then the enlargement
+void BlurBattleField();    // soft focus at zoom 100
+void HandleBattleCameraKeys();
+void ClampBattleCamera();
+// Camera on a fighter's body: mode 0 zoom 50, 1 zoom 70; step as MoveBattleCamera.
+void FocusCameraOnUnit(int unit, int step, int mode);
+// step 0: moves in up to 5 battle frames; step 1: one step, nothing drawn.
+void MoveBattleCamera(int zoom, int x, int y, int step);
 void DrawBattleCaption();
+// Frames the caption of an art name of `bytes` bytes stays up.
+int BattleCaptionFrames(int bytes);
+// Top of a sliding box in frame t of d: in from the field's top edge and out.
+int SlidingBoxTop(int t, int d);
+struct Effect;
+// The body record of a fighter, or nullptr.
+Effect* BattleUnitBody(int unit);
 void ClearBattleFocus();  // no status panel until an effect picks a unit
 
-// Frames of the battle scene: count frames, or -1/-2 until the effects let go;
-// 1 when the player clicked or pressed Space or Enter meanwhile.
+// Frames of the battle scene: count frames (at least one); -1 until no effect
+// of wait class 2 is left, -2 until every effect has wait class 1. 1 when the
+// player clicked or pressed Space or Enter meanwhile.
 int RunBattleFrames(int count);
 int DrawBattleBackground();  // the scene background of a battle
+
+// A short message over the battle: frames -1 takes 4 frames a byte, at least
+// 25; sound above 0 plays with it (loaded and released here when it was not
+// loaded before); soundHolds 1 keeps it up while the sound plays.
+void ShowBattleMessage(const char* text, int frames, int sound, int soundHolds);

@@ -6,6 +6,7 @@
 #include "effects/generic_sprite.h"
 #include "effects/number_popups.h"
 #include "effects/unit_body.h"
+#include "effects/utility_effects.h"
 #include "frame/frame_loop.h"
 #include "platform/platform.h"
 
@@ -32,6 +33,12 @@ struct RoutineTable {
     EffectRoutines[kDirectArtEffectId] = UpdateDirectArtEffect100;
     EffectRoutines[kSupportGlowEffectId] = UpdateSupportGlowEffect115;
     EffectRoutines[kArtNamePopupEffectId] = UpdateArtNamePopup;
+    EffectRoutines[kEntranceHopId] = UpdateEntranceHop;
+    EffectRoutines[kEntranceFadeId] = UpdateEntranceFade;
+    EffectRoutines[kEntranceLightId] = UpdateEntranceLight;
+    for (int id = kFirstReservedEffectId; id <= kLastReservedEffectId; id++) {
+      EffectRoutines[id] = UpdateReservedEffect;
+    }
   }
 };
 

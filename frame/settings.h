@@ -16,7 +16,7 @@ struct Settings {
   int32_t Reserved9;
   int32_t CommandInterrupt;
   int32_t MouseMoveOff;
-  int32_t BattleCameraSwitch;
+  int32_t SoftFocus;  // 1: the enlarged battle field drawn soft
   int32_t SituationalFlatView;
   int32_t MapDepthView;
   int32_t SpeechOff;

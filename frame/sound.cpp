@@ -94,6 +94,11 @@ void ReleaseChannel(int channel) {
 
 void RegisterDungeonPlace(DungeonPlaceSource source) { gDungeonPlace = source; }
 
+int QueryDungeonPlace(int* floor) {
+  *floor = 0;
+  return gDungeonPlace != nullptr ? gDungeonPlace(floor) : 0;
+}
+
 void PlayUiSound(int n) { PlaySoundEffect(n, 0, Settings.SoundOff); }
 
 void PlaySoundEffect(int n, int mode, int soundOff) {

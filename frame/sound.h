@@ -49,6 +49,8 @@ enum SoundEffectNumber {
 // and puts the floor in *floor. The dungeon registers it.
 using DungeonPlaceSource = int (*)(int* floor);
 void RegisterDungeonPlace(DungeonPlaceSource source);
+// The registered dungeon and floor; 0 and floor 0 when none is registered.
+int QueryDungeonPlace(int* floor);
 
 void PlaySoundEffect(int n, int mode, int soundOff);
 // Plays effect n once, unless the settings turn sound off.

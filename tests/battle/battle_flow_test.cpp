@@ -130,10 +130,10 @@ TEST_F(BattleFlowTest, OperationModesAtSetUp) {
       {"attacker when the player defends: free", kRival, 2, 0, 0, 1, 1, 0},
       {"no part of the player: all-out", 5, 2, 0, 0, 1, 2, 0},
       {"own member in an automatic battle: free", kPlayer, 2, 1, 1, 1, 1, 1},
-      {"own member of a sovereign's division: stays manual", kPlayer, 2, 1, 0, 0, 1, 1},
+      {"own member of a sovereign's division: stays manual", kPlayer, 2, 1, 0, 0, 0, 1},
       {"own member, no sovereign: free", kPlayer, 2, 0, 0, 0, 1, 1},
-      {"own member, all manual: stays manual", kPlayer, 2, 0, 1, 0, 1, 1},
-      {"own leader: stays manual", kPlayer, 1, 0, 0, 0, 1, 1},
+      {"own member, all manual: stays manual", kPlayer, 2, 0, 1, 0, 0, 1},
+      {"own leader: stays manual", kPlayer, 1, 0, 0, 0, 0, 1},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -167,12 +167,7 @@ TEST_F(BattleFlowTest, OperationModesAtSetUp) {
     };
     // The manual path is only reachable with a drawn battle asked for.
     RunBattle(1, 2, 0, c.autoBattle, 0, 1);
-    if (c.autoBattle == 0) {
-      // Drawn battles run automatically for now: a manual one ends free too.
-      EXPECT_EQ(mode, 1) << c.name;
-    } else {
-      EXPECT_EQ(mode, c.mode) << c.name;
-    }
+    EXPECT_EQ(mode, c.mode) << c.name;
     EXPECT_EQ(CharacterProfiles[character].OperationMode, mode)
         << c.name << ": the record keeps it";
     EXPECT_EQ(CharacterProfiles[character].ItemUse, c.itemUse) << c.name;

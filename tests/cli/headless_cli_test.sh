@@ -109,6 +109,13 @@ check "hit lines follow the act lines" \
 (cd "$work" && "$build/tools/tarnveil-headless" --game game --script k.txt --test-screen attack \
   --battle-log k2.log > /dev/null)
 check "the same seed fights the same battle" 'cmp -s "$work/k1.log" "$work/k2.log"'
+# The manual button fights a drawn battle to a result.
+printf '%s\n' 'frames 45' 'click 432 304' 'frames 3' 'click 464 304' 'frames 6' 'click 400 248' \
+  'frames 60' 'shot km.png' 'frames 2000' > "$work/km.txt"
+out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script km.txt --test-screen attack \
+  --battle-log km.log); code=$?
+check "manual button fights a drawn battle" \
+  '[ $code -eq 0 ] && [ "$(head -1 "$work/km.log")" = "battle attacker=1 defender=2 kind=0 auto=0 side=0 surprise=0 quest=0" ] && grep -Eq "^end result=[123] round=[0-9]+ digest=[0-9a-f]{16}$" "$work/km.log"'
 out=$("$build/tools/tarnveil-headless" --game "$work/game" --battle-log /nonexistent/dir/x.log 2>&1); code=$?
 check "unwritable battle log is refused" '[ $code -eq 2 ]'
 # The dungeon test screen: in through the entrance of dungeon 4, both views,

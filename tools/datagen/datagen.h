@@ -15,6 +15,7 @@ int WriteTitleImages(const std::string& out);
 int WriteBannerImages(const std::string& out);
 int WriteFaceSheets(const std::string& out);
 int WriteDungeonTilesets(const std::string& out);
+int WriteBattleBackdrops(const std::string& out);
 // Prints one master table (items, skills, arts, classes, templates, registry)
 // as built from the content tables; 0 on success.
 int ListMasterData(const std::string& table);

@@ -4,7 +4,7 @@ int GenerateGameFolder(const std::string& out) {
   int (*const writers[])(const std::string&) = {
       WriteFolders,         WriteCommonImages, WriteSoundEffects, WriteEffectImages,
       WriteMusic,           WriteMasterData,   WriteWorld,        WriteBannerImages,
-      WriteDungeonTilesets, WriteTitleImages,  WriteFaceSheets,
+      WriteDungeonTilesets, WriteTitleImages,  WriteFaceSheets,   WriteBattleBackdrops,
   };
   int failed = 0;
   for (auto* writer : writers) failed |= writer(out);

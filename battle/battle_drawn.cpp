@@ -1,0 +1,284 @@
+#include "battle/battle_drawn.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "battle/battle_flow.h"
+#include "battle/battle_records.h"
+#include "battle/battle_scene.h"
+#include "effects/effect_layers.h"
+#include "effects/effect_record.h"
+#include "effects/unit_body.h"
+#include "effects/utility_effects.h"
+#include "frame/draw.h"
+#include "frame/frame_loop.h"
+#include "frame/globals.h"
+#include "frame/main_loop.h"
+#include "frame/settings.h"
+#include "frame/sound.h"
+#include "frame/transitions.h"
+#include "frame/ui/window.h"
+#include "model/character_ops.h"
+#include "model/country_ops.h"
+#include "model/record_ids.h"
+#include "model/world_tables.h"
+#include "platform/platform.h"
+#include "roster/face_slots.h"
+
+namespace {
+
+constexpr int kQuestCave = 90;
+constexpr int kFaceSlotsInBattle = 20;
+constexpr int kSpeechPopupEffectId = 167;
+constexpr int kFaceOffLine = 21;  // battle line of the leaders facing each other
+
+// Picture by the terrain of a division on the map, terrain 0..20.
+constexpr int kTerrainBackdrops[21] = {0, 0, 2, 3, 4, 5, 5, 0, 6, 0, 5,
+                                       7, 7, 3, 0, 0, 0, 0, 0, 0, 0};
+
+struct HomePlace {
+  int x, y;
+};
+constexpr HomePlace kAttackerHomes[6] = {{470, 292}, {454, 257}, {454, 327},
+                                         {492, 222}, {492, 362}, {520, 292}};
+constexpr HomePlace kDefenderHomes[6] = {{298, 292}, {314, 257}, {314, 327},
+                                         {276, 222}, {276, 362}, {248, 292}};
+
+int DungeonBackdrop(int dungeon, int floor) {
+  switch (dungeon) {
+    case 1:
+    case 4:
+    case 9:
+    case 13:
+      return 1;
+    case 2:
+    case 8:
+      return 8;
+    case 3:
+    case 10:
+    case 11:
+      return 9;
+    case 5:
+    case 7:
+    case 12:
+    case 15:
+      return 11;
+    case 6:
+    case 80:
+    case 81:
+    case 82:
+    case 83:
+      return 10;
+    case 14:
+    case 17:
+      return 12;
+    case 16:
+      return 13;
+    case kQuestCave: {
+      static const int kByFive[4] = {13, 9, 11, 1};
+      if (floor < 0 || floor > 19) return -1;
+      return kByFive[floor / 5];
+    }
+    default:
+      return -1;
+  }
+}
+
+void LoadBattleBackdrop() {
+  BattleBackgroundImage = -1;
+  const int attacker = BattleState.AttackerDivision;
+  if (!IsDivisionId(attacker)) return;
+  const Division& d = Divisions[attacker];
+  int terrain = -1;
+  if (IsMapCell(d.Cell)) terrain = MapCells[d.Cell].Terrain;
+  int floor = 0;
+  const int dungeon = d.Status == kDivisionInDungeon ? QueryDungeonPlace(&floor) : 0;
+  const int n = BattleBackdropNumber(d.Status, terrain, dungeon, floor);
+  if (n < 0) return;
+  char path[40];
+  std::snprintf(path, sizeof path, "gdata\\ha\\hai%02d.bmp", n);
+  BattleBackgroundImage = LoadImageToHandle(path, 0);
+}
+
+void DrawFieldPicture() {
+  DrawBlackScreen();
+  DrawImagePart(4, 0, 0, 0, 0, kScreenWidth, kScreenHeight, 150, BattleScreenCopy, 0);
+  DrawFrameVariant(150, 147, 500, 308, 200, 6);
+  ClearBattleFocus();
+  SetClipArea(kFieldLeft, kFieldTop, kFieldLeft + kFieldWidth, kFieldTop + kFieldHeight);
+  RunEffectLayer(1);
+  DrawBattleBackdrop();
+  RunBattleEffectPasses();
+  RunEffectLayer(6);
+  SetClipArea(0, 0, kScreenWidth, kScreenHeight);
+}
+
+}  // namespace
+
+int BattleBackdropNumber(int status, int terrain, int dungeon, int floor) {
+  if (status == kDivisionInBase) return 0;
+  if (status == kDivisionOnMap)
+    return terrain >= 0 && terrain <= 20 ? kTerrainBackdrops[terrain] : -1;
+  if (status == kDivisionInDungeon) return DungeonBackdrop(dungeon, floor);
+  return -1;
+}
+
+int BattleHomePosition(int side, int position, int* x, int* y) {
+  if (position < 1 || position > 6 || side < 0 || side > 1) return 0;
+  const HomePlace& h = side == 0 ? kAttackerHomes[position - 1] : kDefenderHomes[position - 1];
+  *x = h.x;
+  *y = h.y;
+  return 1;
+}
+
+void PlayBattleIntro() {
+  if (Settings.FadeOff == 1) return;
+  for (int i = 0; i < 20; i++) {
+    if (!BeginFrame(0, 5)) return;
+    if (i == 0) {
+      DrawImagePart(0, 0, 0, 0, 0, kScreenWidth, kScreenHeight, 255, BattleScreenCopy, 0);
+      PlaySoundEffect(27, 0, Settings.SoundOff);
+    } else {
+      DrawImageStretched(4, 0, 0, 50, BattleScreenCopy, 0, kScreenWidth * (100 + 5 * i) / 100,
+                         kScreenHeight * (100 + 5 * i) / 100, 1);
+    }
+    if (i >= 13) {
+      DrawBlendedBox(0, 0, kScreenWidth, kScreenHeight, MakeColor(0, 0, 0), 0, i == 19 ? 0 : 1,
+                     (i - 12) * 35);
+      SetDrawBlendMode(kBlendNone, 255);
+    }
+    EndFrame();
+  }
+}
+
+void PlayFieldEntrance() {
+  if (Settings.FadeOff == 1) return;
+  int picture = CreateDrawableImage(kScreenWidth, kScreenHeight);
+  if (picture < 0) return;
+  SelectDrawTarget(picture);
+  DrawFieldPicture();
+  SelectDrawTarget(kBackBuffer);
+  for (int i = 0; i < 15; i++) {
+    if (!BeginFrame(0, 5)) break;
+    DrawBlackScreen();
+    if (i >= 13) {
+      DrawImagePart(0, 0, 0, 0, 0, kScreenWidth, kScreenHeight, 255, picture, 0);
+    } else if (i >= 3) {
+      const int percent = std::max(100, 500 - 50 * (i - 3));
+      DrawImageStretched(4, 0, 0, 25 * (i - 2), picture, 0, kScreenWidth * percent / 100,
+                         kScreenHeight * percent / 100, 1);
+    }
+    EndFrame();
+  }
+  DeleteImage(picture);
+}
+
+void StartUnitEntrances() {
+  if (Settings.FadeOff == 1) return;
+  for (int unit = 1; unit <= kLastBattleUnit; unit++) {
+    if (!IsOccupiedUnit(unit)) continue;
+    const int c = BattleUnits[unit].Character;
+    Effect* body = BattleUnitBody(unit);
+    if (!IsCharacterId(c) || body == nullptr) continue;
+    if (BattleUnits[unit].Down != 0) {
+      if (IsGhostlyCharacter(c)) body->Alpha = 0;
+      continue;
+    }
+    const int index = AllocateEffect(0);
+    if (index == kNoEffect) continue;
+    Effect& e = Effects[index];
+    e.Id = EntranceEffectId(c);
+    e.Layer = 1;
+    e.WaitClass = 2;
+    e.ActingUnit = unit;
+    e.Timer =
+        -(3 * (unit < kFirstDefenderUnit ? unit - 1 : unit - kFirstDefenderUnit)) - RollRandom(7);
+  }
+  RunBattleFrames(-2);
+  if (BattleState.Kind != 0) return;
+  const int leaders[2] = {1, kFirstDefenderUnit};
+  for (int unit : leaders) {
+    if (!IsOccupiedUnit(unit) || BattleUnits[unit].Down != 0) return;
+  }
+  for (int k = 0; k < 2; k++) {
+    if (Effect* body = BattleUnitBody(leaders[k])) BodyPose(*body) = 24;
+    const int line = AllocateEffect(0);
+    if (line == kNoEffect) continue;
+    Effect& e = Effects[line];
+    e.Id = kSpeechPopupEffectId;
+    e.Layer = 4;
+    e.WaitClass = 1;
+    e.ActingUnit = leaders[k];
+    e.TargetUnit = leaders[1 - k];
+    e.Param1 = 0;
+    e.Param2 = kFaceOffLine;
+    e.Param3 = 2;
+  }
+}
+
+void StartDrawnBattle(int musicContext) {
+  RunSceneFrames(0);
+  BattleScreenCopy = CreateFrozenScreen();
+  PlayBattleIntro();
+  PlayContextMusic(musicContext, 0);
+  for (int n = 50; n <= 130; n++) LoadSoundEffect(n);
+  for (int n = 50; n <= 179; n++) LoadEffectImage(n);
+  LoadBattleBackdrop();
+  ClearAllEffects();
+}
+
+int EntranceEffectId(int character) {
+  if (!IsCharacterId(character)) return kEntranceHopId;
+  const CharacterProfile& p = CharacterProfiles[character];
+  if ((p.PersonalId == 57 || p.PersonalId == 58) && p.Kind != 3) return kEntranceLightId;
+  if (IsGhostlyCharacter(character)) return kEntranceFadeId;
+  return kEntranceHopId;
+}
+
+void SetBodyHome(int unit, int position) {
+  Effect* body = BattleUnitBody(unit);
+  int x = 0, y = 0;
+  if (body == nullptr || !BattleHomePosition(UnitSideOf(unit), position, &x, &y)) return;
+  body->X = BodyHomeX(*body) = x;
+  body->Y = BodyHomeY(*body) = y;
+  UpdateSpriteShadowLine(*body);
+}
+
+void PlaceDrawnFighter(int unit) {
+  if (!IsOccupiedUnit(unit)) return;
+  const int c = BattleUnits[unit].Character;
+  if (!IsCharacterId(c)) return;
+  LoadCharacterFace(c, unit, 0);
+  if (CreateUnitBody(unit, 0, 0) == kNoEffect) return;
+  SetUnitHomePosition(unit);
+}
+
+void EnterDrawnBattle() {
+  if (Settings.FadeOff != 1) {
+    // Off the field, outward and up, for the entrances to bring in.
+    for (int unit = 1; unit <= kLastBattleUnit; unit++) {
+      Effect* body = BattleUnitBody(unit);
+      if (!IsOccupiedUnit(unit) || BattleUnits[unit].Down != 0 || body == nullptr) continue;
+      body->X += unit < kFirstDefenderUnit ? 300 : -300;
+      body->Y -= 100;
+    }
+  }
+  BackgroundMode = 2;
+  PlayFieldEntrance();
+  StartUnitEntrances();
+}
+
+void CloseDrawnBattle() {
+  PlayTransitionOut();
+  for (int n = 50; n < kEffectImageCount; n++) UnloadEffectImage(n);
+  for (int n = 50; n <= 149; n++) UnloadSoundEffect(n);
+  for (int slot = 0; slot < kFaceSlotsInBattle; slot++) FreeFaceSlot(slot);
+  ClearEffectsExceptHeld();
+  if (BattleScreenCopy >= 0) DeleteImage(BattleScreenCopy);
+  if (BattleBackgroundImage >= 0) DeleteImage(BattleBackgroundImage);
+  BattleScreenCopy = BattleBackgroundImage = -1;
+  PlayContextMusic(kMusicResume, 0);
+  BackgroundMode = BattleState.SavedBackgroundMode;
+  // TODO(stub): the map's and the dungeon's ambient effects restart with their scenes.
+  PlayTransitionIn();
+}

@@ -1,0 +1,25 @@
+// The battle's utility effects: the fighters' entrances (156 hop, 157 fade,
+// 201 fade in a column of light) and the reserved ids 231..240.
+#pragma once
+
+#include "effects/effect_record.h"
+
+constexpr int kEntranceHopId = 156;
+constexpr int kEntranceFadeId = 157;
+constexpr int kEntranceLightId = 201;
+constexpr int kFirstReservedEffectId = 231;
+constexpr int kLastReservedEffectId = 240;
+
+// Nature 3 or skill 66: fades in, makes no footsteps.
+int IsGhostlyCharacter(int character);
+// A 14-frame hop of the acting unit's body to (x, y) at step 0..13; 1 on landing.
+int HopUnitBodyToward(Effect& e, int x, int y, int step);
+// The body's shadow line from its y and height.
+void UpdateSpriteShadowLine(Effect& body);
+// Dust at the acting unit's feet.
+void SpawnFootDust(int kind);
+
+void UpdateEntranceHop(Effect& e);
+void UpdateEntranceFade(Effect& e);
+void UpdateEntranceLight(Effect& e);
+void UpdateReservedEffect(Effect& e);

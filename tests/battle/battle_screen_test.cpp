@@ -1,0 +1,581 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "battle/battle_drawn.h"
+#include "battle/battle_scene.h"
+#include "effects/effect_layers.h"
+#include "effects/effect_record.h"
+#include "effects/unit_body.h"
+#include "effects/utility_effects.h"
+#include "frame/main_loop.h"
+#include "model/master_data.h"
+#include "roster/face_slots.h"
+#include "tests/battle/battle_fixture.h"
+#include "tests/frame/ui_fixture.h"
+
+namespace {
+
+class BattleScreenTest : public BattleTest {
+ protected:
+  void SetUp() override {
+    BattleTest::SetUp();
+    ClearAllEffects();
+    BattleCameraX = BattleCameraY = 0;
+    BattleState.ZoomPercent = 100;
+  }
+  void TearDown() override {
+    ClearAllEffects();
+    BattleTest::TearDown();
+  }
+  // A battle of the player's division against the rival's, not yet begun.
+  void OwnBattle() {
+    MakeTwoDivisions();
+    BattleState.AttackerDivision = 1;
+    BattleState.DefenderDivision = 2;
+    BattleState.Kind = 0;
+  }
+  // The size-14 font and plain window images, for boxes and text.
+  void StartBoxes() {
+    NormalFont = CreateFontToHandle(nullptr, 14, 0, 2);
+    ASSERT_NE(NormalFont, -1);
+    Settings.Windowed = 1;  // no cursor sprite
+    Settings.WindowColor[0] = Settings.WindowColor[1] = Settings.WindowColor[2] = 255;
+    Settings.WindowAlpha = 255;
+    for (int& image : WindowFrameImages) image = -1;
+    WindowFrameImages[0] = MakeSolidImage(75, 75, kFillColour);
+    WindowFrameImages[1] = MakeSolidImage(75, 75, kFrameColour);
+  }
+};
+
+// Top row drawn on each presented frame, -1 for a black frame.
+std::vector<int> gShownTops;
+void RecordShownTop(const uint32_t* pixels) {
+  int top = -1;
+  for (int i = 0; i < 800 * 600 && top < 0; i++) {
+    if ((pixels[i] & 0xFFFFFF) != 0) top = i / 800;
+  }
+  gShownTops.push_back(top);
+}
+
+TEST_F(BattleScreenTest, ClampBoundsTheCameraByTheClampedZoom) {
+  struct Case {
+    int zoom, x, y;
+    int wantZoom, wantX, wantY;
+  } cases[] = {
+      {50, 500, 500, 50, 240, 144},   // right and bottom edges of half the field
+      {50, -5, -5, 50, 0, 0},         // left and top
+      {70, 100, 50, 70, 100, 50},     // within
+      {110, 50, 30, 100, 0, 0},       // beyond 100: the whole field, never negative bounds
+      {5, 1000, 1000, 10, 432, 260},  // below 10
+      {100, 3, 3, 100, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zoom);
+    BattleState.ZoomPercent = c.zoom;
+    BattleCameraX = c.x;
+    BattleCameraY = c.y;
+    ClampBattleCamera();
+    EXPECT_EQ(BattleState.ZoomPercent, c.wantZoom);
+    EXPECT_EQ(BattleCameraX, c.wantX);
+    EXPECT_EQ(BattleCameraY, c.wantY);
+  }
+}
+
+TEST_F(BattleScreenTest, CameraKeysMoveByTenWhileHeldAndStayInRange) {
+  struct Case {
+    const char* key;
+    int code;
+    int zoom, x, y;
+    int wantZoom, wantX, wantY;
+  } cases[] = {
+      {"left", 203, 50, 100, 100, 50, 90, 100},  {"right", 205, 50, 100, 100, 50, 110, 100},
+      {"up", 200, 50, 100, 100, 50, 100, 90},    {"down", 208, 50, 100, 100, 50, 100, 110},
+      {"home", 199, 50, 100, 100, 40, 100, 100}, {"end", 207, 50, 100, 100, 60, 100, 100},
+      {"left at 0", 203, 50, 0, 0, 50, 0, 0},    {"end at 100", 207, 100, 0, 0, 100, 0, 0},
+      {"home at 10", 199, 10, 5, 5, 10, 5, 5},   {"right at the edge", 205, 50, 240, 0, 50, 240, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    BattleState.ZoomPercent = c.zoom;
+    BattleCameraX = c.x;
+    BattleCameraY = c.y;
+    SetHeadlessKey(c.code, 1);
+    HandleBattleCameraKeys();
+    HandleBattleCameraKeys();  // held: counted again
+    SetHeadlessKey(c.code, 0);
+    int dz = c.wantZoom - c.zoom, dx = c.wantX - c.x, dy = c.wantY - c.y;
+    // Two calls while held: twice the step, within range.
+    BattleState.ZoomPercent = c.zoom;
+    BattleCameraX = c.x;
+    BattleCameraY = c.y;
+    SetHeadlessKey(c.code, 1);
+    HandleBattleCameraKeys();
+    SetHeadlessKey(c.code, 0);
+    EXPECT_EQ(BattleState.ZoomPercent, c.zoom + dz);
+    EXPECT_EQ(BattleCameraX, c.x + dx);
+    EXPECT_EQ(BattleCameraY, c.y + dy);
+    HandleBattleCameraKeys();  // released: nothing more
+    EXPECT_EQ(BattleCameraX, c.x + dx);
+  }
+}
+
+TEST_F(BattleScreenTest, MovesTakeFiveFramesAndLandOnTheTarget) {
+  OwnBattle();
+  struct Case {
+    int zoom0, x0, y0;
+    int zoom, x, y;
+    int frames;
+  } cases[] = {
+      {100, 0, 0, 50, 200, 100, 5},  // whole field to a fighter
+      {50, 200, 100, 100, 0, 0, 5},  // and back
+      {52, 10, 10, 50, 10, 10, 2},   // two steps of one
+      {70, 30, 30, 70, 30, 30, 0},   // already there
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zoom0 * 1000 + c.x);
+    BattleState.ZoomPercent = c.zoom0;
+    BattleCameraX = c.x0;
+    BattleCameraY = c.y0;
+    int before = GetHeadlessFrameCount();
+    MoveBattleCamera(c.zoom, c.x, c.y, 0);
+    EXPECT_EQ(GetHeadlessFrameCount() - before, c.frames);
+    EXPECT_EQ(BattleState.ZoomPercent, c.zoom);
+    EXPECT_EQ(BattleCameraX, c.x);
+    EXPECT_EQ(BattleCameraY, c.y);
+  }
+  // One step: a fifth of the way, nothing drawn.
+  BattleState.ZoomPercent = 100;
+  BattleCameraX = BattleCameraY = 0;
+  int before = GetHeadlessFrameCount();
+  MoveBattleCamera(50, 200, 100, 1);
+  EXPECT_EQ(GetHeadlessFrameCount(), before);
+  EXPECT_EQ(BattleState.ZoomPercent, 90);
+  EXPECT_EQ(BattleCameraX, 40);
+  EXPECT_EQ(BattleCameraY, 20);
+  EXPECT_WORLD_VALID();
+}
+
+TEST_F(BattleScreenTest, CaptionLastsByTheNameAndSlidesInAndOut) {
+  struct Case {
+    const char* name;
+    int frames;
+  } cases[] = {{"火炎斬", 39}, {"剣", 25}, {"", 25}, {"ABCDEFGHIJ", 55}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frames);
+    EXPECT_EQ(BattleCaptionFrames(static_cast<int>(std::strlen(c.name))), c.frames);
+  }
+  StartBoxes();
+  SetFieldText(ArtNames[5].Text, sizeof ArtNames[5].Text, "火炎斬");
+  BattleState.CaptionArt = 5;
+  BattleState.CaptionTimer = 0;
+  // The lowest row the box reaches inside the field clip, frame by frame.
+  int lowest[39];
+  for (int t = 0; t < 39; t++) {
+    ClearBackBuffer(0);
+    SetClipArea(160, 157, 640, 445);
+    DrawBattleCaption();
+    ResetClipArea();
+    Box b = BoundsNotEqual(0);
+    lowest[t] = b.Empty() ? -1 : b.y2;
+    if (!b.Empty()) EXPECT_GE(b.y1, 157) << t;
+  }
+  EXPECT_EQ(BattleState.CaptionArt, 0);
+  EXPECT_EQ(BattleState.CaptionTimer, 0);
+  for (int t : {0, 38}) EXPECT_EQ(lowest[t], -1) << t;  // above the field
+  for (int t : {1, 37}) EXPECT_EQ(lowest[t], 122 + 44) << t;
+  for (int t : {2, 36}) EXPECT_EQ(lowest[t], 142 + 44) << t;
+  for (int t : {3, 20, 35}) EXPECT_EQ(lowest[t], 162 + 44) << t;
+}
+
+TEST_F(BattleScreenTest, BattleFramesCountAndWaits) {
+  OwnBattle();
+  struct Case {
+    const char* name;
+    int count;
+    int frames;
+  } cases[] = {{"zero shows one", 0, 1},
+               {"three", 3, 3},
+               {"-1 with no effect", -1, 1},
+               {"-2 with no effect", -2, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int before = GetHeadlessFrameCount();
+    EXPECT_EQ(RunBattleFrames(c.count), 0);
+    EXPECT_EQ(GetHeadlessFrameCount() - before, c.frames);
+  }
+  // A sprite of wait class 2 on the drawn field holds -1 until it ends.
+  BackgroundMode = 2;
+  int i = AllocateEffect(0);
+  ASSERT_NE(i, kNoEffect);
+  Effects[i].Id = 1;
+  Effects[i].Layer = 1;
+  Effects[i].Duration = 6;
+  Effects[i].WaitClass = 2;
+  int before = GetHeadlessFrameCount();
+  RunBattleFrames(-1);
+  int frames = GetHeadlessFrameCount() - before;
+  EXPECT_EQ(Effects[i].Id, 0);
+  EXPECT_GE(frames, 5);
+  EXPECT_LE(frames, 7);
+  // A record of class 1 does not hold -2.
+  i = AllocateEffect(0);
+  Effects[i] = Effect{};
+  Effects[i].Id = 1;
+  Effects[i].Layer = 1;
+  Effects[i].Duration = 40;
+  Effects[i].WaitClass = 1;
+  before = GetHeadlessFrameCount();
+  RunBattleFrames(-2);
+  EXPECT_EQ(GetHeadlessFrameCount() - before, 1);
+  EXPECT_WORLD_VALID();
+}
+
+TEST_F(BattleScreenTest, NoFramesNorSoundForOthersBattles) {
+  MakeTwoDivisions();
+  Divisions[1].Country = kRival;  // neither side is the player's
+  BattleState.AttackerDivision = 1;
+  BattleState.DefenderDivision = 2;
+  BattleState.Auto = 1;
+  ClearHeadlessSoundLog();
+  int before = GetHeadlessFrameCount();
+  EXPECT_EQ(RunBattleFrames(5), 0);
+  EXPECT_EQ(GetHeadlessFrameCount(), before);
+  EXPECT_TRUE(GetHeadlessSoundLog().empty());
+}
+
+TEST_F(BattleScreenTest, OnlyTheFullSettingsEnlargeTheField) {
+  struct Case {
+    int animation, zoomOff;
+    bool enlarges;
+  } cases[] = {{0, 0, true},  {1, 0, true},  {2, 0, false}, {3, 0, false},
+               {4, 0, false}, {5, 0, false}, {0, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.animation * 10 + c.zoomOff);
+    Settings.BattleAnimation = c.animation;
+    Settings.BattleZoomOff = c.zoomOff;
+    BattleState.ZoomPercent = 50;
+    BattleCameraX = BattleCameraY = 0;
+    // A 10 x 10 mark at the field's top-left corner.
+    ClearBackBuffer(0);
+    DrawRectangle(160, 157, 170, 167, MakeColor(255, 0, 0), 1);
+    ApplyBattleCamera();
+    EXPECT_EQ(BattleState.ZoomPercent, c.enlarges ? 50 : 100);
+    // Enlarged twice: the mark covers (160,157)-(180,177).
+    EXPECT_EQ(PixelAt(175, 172) == 0xFF0000, c.enlarges);
+    EXPECT_EQ(PixelAt(165, 162), 0xFF0000u);
+  }
+}
+
+TEST_F(BattleScreenTest, MessageBoxLastsByItsLengthAndAClickSlidesItOut) {
+  StartBoxes();
+  const char* text = "ABCDEFGHIJKLMNOPQRST";  // 20 bytes: 80 frames
+  struct Case {
+    const char* name;
+    const char* script;
+    int frames;
+  } cases[] = {
+      {"untouched", "", 80},
+      {"click on frame 11: three more", "frames 10\nclick 400 300\n", 14},
+      {"enter on the first frame", "key Enter\n", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetHeadlessScript(Script(c.script));
+    ResetInputState();
+    int before = GetHeadlessFrameCount();
+    ShowBattleMessage(text, -1, 0, 0);
+    EXPECT_EQ(GetHeadlessFrameCount() - before, c.frames);
+  }
+  SetHeadlessScript({});
+  int before = GetHeadlessFrameCount();
+  ShowBattleMessage("AB", -1, 0, 0);  // short texts last 25 frames
+  EXPECT_EQ(GetHeadlessFrameCount() - before, 25);
+}
+
+TEST_F(BattleScreenTest, MessageBoxSlidesInTheFieldOrStandsCentredInAutomaticBattles) {
+  StartBoxes();
+  struct Case {
+    int autoBattle;
+    std::vector<int> tops;  // top row of frames 0..3 and of the last three
+  } cases[] = {
+      {0, {-1, 157, 157, 162, 157, 157, -1}},
+      {1, {277, 277, 277, 277, -1, -1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.autoBattle);
+    BattleState.Auto = c.autoBattle;
+    gShownTops.clear();
+    SetHeadlessPresentHook(RecordShownTop);
+    ShowBattleMessage("ABCDEF", 30, 0, 0);
+    SetHeadlessPresentHook(nullptr);
+    ASSERT_EQ(gShownTops.size(), 30u);
+    std::vector<int> seen = {gShownTops[0],  gShownTops[1],  gShownTops[2], gShownTops[3],
+                             gShownTops[27], gShownTops[28], gShownTops[29]};
+    EXPECT_EQ(seen, c.tops);
+  }
+}
+
+TEST_F(BattleScreenTest, MessageSoundIsReleasedOnlyWhenLoadedForTheMessage) {
+  StartBoxes();
+  WriteGameFile("se/se007.wav", ShortWav());
+  WriteGameFile("se/se060.wav", ShortWav());
+  LoadSoundEffect(7);  // loaded for the whole run
+  ASSERT_EQ(SoundEffectLoaded[7], 1);
+  ShowBattleMessage("AB", -1, 7, 0);
+  EXPECT_EQ(SoundEffectLoaded[7], 1);
+  ASSERT_EQ(SoundEffectLoaded[60], 0);
+  ShowBattleMessage("AB", -1, 60, 0);
+  EXPECT_EQ(SoundEffectLoaded[60], 0);
+  bool played60 = false;
+  for (const std::string& line : GetHeadlessSoundLog()) played60 |= line.rfind("play", 0) == 0;
+  EXPECT_TRUE(played60);
+}
+
+}  // namespace
+
+namespace {
+
+class DrawnBattleTest : public BattleScreenTest {};
+
+TEST_F(DrawnBattleTest, BackdropByPlace) {
+  struct Case {
+    const char* name;
+    int status, terrain, dungeon, floor;
+    int picture;
+  } cases[] = {
+      {"in a base", 1, 5, 0, 0, 0},
+      {"plain", 2, 1, 0, 0, 0},
+      {"terrain 2", 2, 2, 0, 0, 2},
+      {"terrain 13", 2, 13, 0, 0, 3},
+      {"terrain 4", 2, 4, 0, 0, 4},
+      {"terrain 10", 2, 10, 0, 0, 5},
+      {"terrain 8", 2, 8, 0, 0, 6},
+      {"terrain 12", 2, 12, 0, 0, 7},
+      {"terrain 20", 2, 20, 0, 0, 0},
+      {"terrain out of range", 2, 21, 0, 0, -1},
+      {"dungeon 9", 3, 0, 9, 0, 1},
+      {"dungeon 8", 3, 0, 8, 0, 8},
+      {"dungeon 11", 3, 0, 11, 0, 9},
+      {"dungeon 15", 3, 0, 15, 0, 11},
+      {"dungeon 82", 3, 0, 82, 0, 10},
+      {"dungeon 17", 3, 0, 17, 0, 12},
+      {"dungeon 16", 3, 0, 16, 0, 13},
+      {"quest cave floor 4", 3, 0, 90, 4, 13},
+      {"quest cave floor 5", 3, 0, 90, 5, 9},
+      {"quest cave floor 14", 3, 0, 90, 14, 11},
+      {"quest cave floor 19", 3, 0, 90, 19, 1},
+      {"quest cave floor 20", 3, 0, 90, 20, -1},
+      {"unknown dungeon", 3, 0, 50, 0, -1},
+      {"free division", 0, 1, 0, 0, -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BattleBackdropNumber(c.status, c.terrain, c.dungeon, c.floor), c.picture) << c.name;
+  }
+}
+
+int gFramesAtFirstAction;
+int gFramesAtStart;
+
+TEST_F(DrawnBattleTest, FadeOffSkipsIntroAndEntrancesAndTheFinishReleasesEverything) {
+  int framesBefore[2];
+  for (int fadeOff : {0, 1}) {
+    SCOPED_TRACE(fadeOff);
+    SetUp();
+    MakeTwoDivisions();
+    Settings.FadeOff = fadeOff;
+    WriteGameFile("se/se001.wav", ShortWav());
+    LoadSoundEffect(1);  // loaded for the whole run
+    BackgroundMode = 1;
+    gFramesAtFirstAction = -1;
+    gFramesAtStart = GetHeadlessFrameCount();
+    BattleActionHook = [](int) {
+      if (gFramesAtFirstAction < 0) {
+        gFramesAtFirstAction = GetHeadlessFrameCount() - gFramesAtStart;
+        // The fighters stand on the field with their bodies and faces.
+        for (int unit : {1, 7}) {
+          int body = BattleUnits[unit].SpriteEffect;
+          ASSERT_TRUE(IsEffectIndex(body));
+          EXPECT_EQ(Effects[body].Id, 3);
+          EXPECT_EQ(FaceSlotLoaded[unit], 1);
+        }
+        EXPECT_EQ(BackgroundMode, 2);
+      }
+    };
+    int result = RunBattle(1, 2, 0, 0, 0, 1);
+    EXPECT_GE(result, 1);
+    EXPECT_LE(result, 3);
+    framesBefore[fadeOff] = gFramesAtFirstAction;
+    EXPECT_EQ(BackgroundMode, 1);
+    for (int i = 0; i < kEffectCount; i++) {
+      if (Effects[i].Id > 0) EXPECT_EQ(Effects[i].HoldMark, 1) << i;
+    }
+    for (int slot = 0; slot < 20; slot++) EXPECT_EQ(FaceSlotLoaded[slot], 0) << slot;
+    for (int n = 50; n < kEffectImageCount; n++) EXPECT_EQ(EffectImageLoaded[n], 0) << n;
+    for (int n = 50; n <= 149; n++) EXPECT_EQ(SoundEffectLoaded[n], 0) << n;
+    EXPECT_EQ(SoundEffectLoaded[1], 1);
+    EXPECT_EQ(BattleScreenCopy, -1);
+    EXPECT_EQ(BattleBackgroundImage, -1);
+    EXPECT_WORLD_VALID();
+    BattleActionHook = nullptr;
+    TearDown();
+  }
+  SetUp();
+  // The intro's 20 frames, the field entrance's 15 and the entrances come
+  // before the first action only with the fades on. A hop lives 18 runs after
+  // its delay; the last of three fighters a side waits 6 + RollRandom(7).
+  const int entrances = framesBefore[0] - framesBefore[1] - 20 - 15;
+  EXPECT_GE(entrances, 18 + 6);
+  EXPECT_LE(entrances, 18 + 6 + 7);
+}
+
+int gDownAlpha;
+int gLeaderPose;
+
+TEST_F(DrawnBattleTest, GhostlyDownFightersAreHiddenAndTheLeadersFaceOff) {
+  struct Case {
+    const char* name;
+    int skill, nature;
+    int alpha;
+  } cases[] = {{"skill 66", 66, 0, 0}, {"nature 3", 0, 3, 0}, {"neither", 0, 0, 255}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    MakeTwoDivisions();
+    CharacterProfiles[11].BaseHp = 0;  // unit 9 comes down
+    CharacterProfiles[11].EquippedSkills[0] = c.skill;
+    CharacterProfiles[11].Nature = c.nature;
+    RecalculateCharacter(11, 1);
+    gDownAlpha = gLeaderPose = -1;
+    BattleActionHook = [](int unit) {
+      if (gDownAlpha >= 0) return;
+      gDownAlpha = Effects[BattleUnits[9].SpriteEffect].Alpha;
+      int leader = unit == 1 ? 7 : 1;
+      gLeaderPose = BodyPose(Effects[BattleUnits[leader].SpriteEffect]);
+    };
+    RunBattle(1, 2, 0, 0, 0, 1);
+    EXPECT_EQ(gDownAlpha, c.alpha);
+    EXPECT_EQ(gLeaderPose, 24);
+    EXPECT_WORLD_VALID();
+    BattleActionHook = nullptr;
+    TearDown();
+  }
+  SetUp();
+}
+
+}  // namespace
+
+namespace {
+
+class UtilityEffectTest : public BattleScreenTest {
+ protected:
+  // A fighter's body for unit 1 at (x, y) with its home at (hx, hy).
+  int BodyAt(int x, int y, int hx, int hy) {
+    MakeTwoDivisions();
+    Place(1, 1, 1);
+    int body = CreateUnitBody(1, hx, hy);
+    EXPECT_NE(body, kNoEffect);
+    Effects[body].X = x;
+    Effects[body].Y = y;
+    return body;
+  }
+  int Spawn(int id, int timer) {
+    int i = AllocateEffect(1);
+    Effects[i].Id = id;
+    Effects[i].ActingUnit = 1;
+    Effects[i].Timer = timer;
+    Effects[i].Layer = 1;
+    return i;
+  }
+  void RunOnce(int i) {
+    CurrentEffectIndex = i;
+    LoadEffectContext(Effects[i]);
+    RunEffect();
+  }
+};
+
+TEST_F(UtilityEffectTest, HopLandsExactlyAtHome) {
+  struct Case {
+    int dx, dy;
+  } cases[] = {{300, -100}, {-300, -100}, {7, 3}, {-13, 29}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dx * 1000 + c.dy);
+    ClearAllEffects();
+    int body = BodyAt(400 + c.dx, 300 + c.dy, 400, 300);
+    int hop = Spawn(kEntranceHopId, 0);
+    int runs = 0;
+    while (Effects[hop].Id == kEntranceHopId && runs < 200) {
+      RunOnce(hop);
+      runs++;
+      if (runs == 14) {  // landed on this run
+        EXPECT_EQ(Effects[body].X, 400);
+        EXPECT_EQ(Effects[body].Y, 300);
+        EXPECT_EQ(BodyShadowY(Effects[body]), 300 + BodyHeight(Effects[body]) * 55 / 100);
+      }
+      if (runs == 8 && c.dy == -100) EXPECT_LT(Effects[body].Y, 240);  // above the path
+    }
+    EXPECT_EQ(runs, 18);
+    EXPECT_EQ(BodyPose(Effects[body]), 1);
+    EXPECT_EQ(Effects[body].X, 400);
+    EXPECT_EQ(Effects[body].Y, 300);
+  }
+}
+
+TEST_F(UtilityEffectTest, FadeAndReservedIdsLiveTheirFrames) {
+  struct Case {
+    const char* name;
+    int id, timer;
+    int runs;
+  } cases[] = {
+      {"reserved, timer -3", 231, -3, 4}, {"reserved, timer 0", 240, 0, 1},
+      {"fade", kEntranceFadeId, 0, 15},   {"fade delayed", kEntranceFadeId, -5, 20},
+      {"light", kEntranceLightId, 0, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearAllEffects();
+    int body = BodyAt(100, 100, 400, 300);
+    int i = Spawn(c.id, c.timer);
+    int runs = 0;
+    while (Effects[i].Id == c.id && runs < 100) {
+      RunOnce(i);
+      runs++;
+      if (c.id != 231 && c.id != 240 && runs == -c.timer + 1) {
+        EXPECT_EQ(Effects[body].Alpha, 0);  // placed home, unseen
+        EXPECT_EQ(Effects[body].X, 400);
+      }
+      if (c.id != 231 && c.id != 240 && runs == -c.timer + 10) {
+        EXPECT_EQ(Effects[body].Alpha, 25 * 5);  // up by 25 from the sixth frame
+      }
+    }
+    EXPECT_EQ(runs, c.runs);
+    if (c.id == kEntranceFadeId || c.id == kEntranceLightId) EXPECT_EQ(Effects[body].Alpha, 255);
+  }
+}
+
+TEST_F(UtilityEffectTest, EntranceByCharacter) {
+  MakeTwoDivisions();
+  struct Case {
+    const char* name;
+    int personal, kind, nature, skill;
+    int id;
+  } cases[] = {
+      {"anyone", 2, 0, 0, 0, kEntranceHopId},
+      {"ghost", 2, 0, 3, 0, kEntranceFadeId},
+      {"skill 66", 2, 0, 0, 66, kEntranceFadeId},
+      {"story character 57", 57, 0, 0, 0, kEntranceLightId},
+      {"story character 58, ghostly", 58, 0, 3, 0, kEntranceLightId},
+      {"a common with id 57", 57, 3, 0, 0, kEntranceHopId},
+  };
+  for (const Case& c : cases) {
+    CharacterProfile& p = CharacterProfiles[2];
+    p.PersonalId = c.personal;
+    p.Kind = c.kind;
+    p.Nature = c.nature;
+    p.EquippedSkills[0] = c.skill;
+    RecalculateCharacter(2, 1);
+    EXPECT_EQ(EntranceEffectId(2), c.id) << c.name;
+  }
+}
+
+}  // namespace
