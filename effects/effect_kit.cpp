@@ -88,8 +88,10 @@ int WaitArtTurn(int focusActorUntil, int focusTargetUntil, int gaugeFrames) {
   return 0;
 }
 
+void UpdateSpriteShadowLine(Effect& body) { BodyShadowY(body) = body.Y + 19; }
+
 void UpdateSpriteShadowLine(int index) {
-  if (Effect* body = Body(index)) BodyShadowY(*body) = body->Y + 19;
+  if (Effect* body = Body(index)) UpdateSpriteShadowLine(*body);
 }
 
 int MoveSpriteTowardPoint(int record, int x, int y, int kind, int step) {

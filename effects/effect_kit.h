@@ -3,6 +3,8 @@
 // runs inside an effect routine with the context globals loaded.
 #pragma once
 
+#include "effects/effect_record.h"
+
 constexpr int kHitReactionEffectId = 7;
 constexpr int kDodgeEffectId = 8;
 constexpr int kGuardReactionEffectId = 11;
@@ -29,6 +31,7 @@ int MoveSpriteTowardPoint(int record, int x, int y, int kind, int step);
 // Dust at the acting body's feet; kNoEffect when none is raised.
 int SpawnFootDust(int kind);
 void UpdateSpriteShadowLine(int index);
+void UpdateSpriteShadowLine(Effect& body);  // the ground line at Y + 19
 // A flash and ten particles; the flash's index (kNoEffect when the pool is full).
 int SpawnHitSparkBurst(int x, int y, int scale, int delay, int duration, int tint, int angle,
                        int mode);

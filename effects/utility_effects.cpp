@@ -74,13 +74,6 @@ int IsGhostlyCharacter(int character) {
          (CharacterProfiles[character].Nature == 3 || CountCharacterSkill(character, 66) > 0);
 }
 
-void UpdateSpriteShadowLine(Effect& body) {
-  BodyShadowY(body) = body.Y + BodyHeight(body) * 55 / 100;
-}
-
-// TODO(stub): the dust puffs come with the effect kit; the hop lands without them.
-void SpawnFootDust(int kind) { (void)kind; }
-
 int HopUnitBodyToward(Effect& e, int x, int y, int step) {
   Effect* body = ActingBody();
   if (body == nullptr) return 1;

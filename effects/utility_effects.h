@@ -2,6 +2,7 @@
 // 201 fade in a column of light) and the reserved ids 231..240.
 #pragma once
 
+#include "effects/effect_kit.h"  // UpdateSpriteShadowLine, SpawnFootDust
 #include "effects/effect_record.h"
 
 constexpr int kEntranceHopId = 156;
@@ -14,10 +15,6 @@ constexpr int kLastReservedEffectId = 240;
 int IsGhostlyCharacter(int character);
 // A 14-frame hop of the acting unit's body to (x, y) at step 0..13; 1 on landing.
 int HopUnitBodyToward(Effect& e, int x, int y, int step);
-// The body's shadow line from its y and height.
-void UpdateSpriteShadowLine(Effect& body);
-// Dust at the acting unit's feet.
-void SpawnFootDust(int kind);
 
 void UpdateEntranceHop(Effect& e);
 void UpdateEntranceFade(Effect& e);
