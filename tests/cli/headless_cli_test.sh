@@ -145,16 +145,19 @@ check "bodies pages differ" '[ -s "$work/b5.png" ] && ! cmp -s "$work/b1.png" "$
 # The diplomacy test screen, by clicks: a gift of 2000 gold (pad keys, then
 # "決定") to the list's second country, an alliance and a surrender demand to
 # its third (each after the aide's forecast), the ally's alliance broken, then
-# the ally's gift taken with "はい".
+# the ally's gift taken with "はい". Every line of the aide or a sovereign is a
+# bubble that a click closes; a refusal's notice takes one more, and the
+# friendship gauge after it runs its 25 frames before the right click leaves.
 printf '%s\n' 'frames 3' 'click 25 22' 'frames 2' 'click 20 20' 'frames 2' 'key 2' 'key 0' 'key 0' \
-  'key 0' 'frames 2' 'click 80 187' 'frames 3' 'click 30 67' 'frames 3' 'click 30 60' 'frames 3' \
+  'key 0' 'frames 2' 'click 80 187' 'frames 3' 'click 30 67' 'frames 3' 'click 30 60' 'frames 8' \
   'shot dp_forecast.png' 'click 400 300' 'frames 3' 'click 40 150' 'frames 30' 'click 400 300' \
-  'frames 3' 'rclick 400 400' 'frames 3' 'click 30 22' 'frames 3' 'click 30 80' 'frames 3' \
-  'click 400 300' 'frames 3' 'click 40 105' 'frames 5' 'click 400 300' 'frames 30' 'rclick 400 400' \
-  'frames 3' 'click 30 22' 'frames 3' 'click 30 80' 'frames 3' 'click 400 300' 'frames 3' \
-  'click 40 105' 'frames 5' 'click 400 300' 'frames 30' 'rclick 400 400' 'frames 3' 'click 30 22' \
-  'frames 3' 'click 30 40' 'frames 3' 'click 40 105' 'frames 5' 'click 400 300' 'frames 30' \
-  'rclick 400 400' 'frames 5' 'shot dp_offer.png' 'click 280 316' 'frames 3' 'click 400 300' \
+  'frames 30' 'rclick 400 400' 'frames 3' 'click 30 22' 'frames 3' 'click 30 80' 'frames 8' \
+  'click 400 300' 'frames 3' 'click 40 105' 'frames 10' 'click 400 300' 'frames 10' 'click 400 300' \
+  'frames 30' 'rclick 400 400' 'frames 3' 'click 30 22' 'frames 3' 'click 30 80' 'frames 8' \
+  'click 400 300' 'frames 3' 'click 40 105' 'frames 10' 'click 400 300' 'frames 10' 'click 400 300' \
+  'frames 30' 'rclick 400 400' 'frames 3' 'click 30 22' 'frames 3' 'click 30 40' 'frames 3' \
+  'click 40 105' 'frames 10' 'click 400 300' 'frames 30' 'rclick 400 400' 'frames 10' \
+  'click 400 300' 'frames 5' 'shot dp_offer.png' 'click 280 316' 'frames 3' 'click 400 300' \
   'frames 40' > "$work/dp.txt"
 out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script dp.txt --test-screen diplomacy); code=$?
 field() { sed -n "s/^$1 .*$2=\([0-9-]*\).*/\1/p" <<< "$out" | head -1; }
