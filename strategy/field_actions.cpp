@@ -555,8 +555,8 @@ int ChooseFieldArt(int division, int slot) {
       int ly = y + 35 + 16 * row;
       int usable = e.State == kArtUsable;
       if (DrawTextItem(x + 15, ly, ArtNames[e.Art].Text, usable ? 0 : 1) && usable) hovered = e.Art;
-      int short_ = s.Ap < e.ApCost;
-      DrawColoredNumber(x + 180, ly, e.ApCost, 255, short_ ? 64 : 255, short_ ? 64 : 255, 0);
+      int gb = s.Ap < e.ApCost ? 64 : 255;  // red when he cannot pay it
+      DrawColoredNumber(x + 180, ly, e.ApCost, 255, gb, gb, NormalFont);
     }
     int control = DrawPageControls(x + 15, y + 196, x + 150, y + 196, page[1]);
     JoinTextNumber(value, "-", page[0] + 1);
@@ -605,6 +605,7 @@ int ChooseUserAndTarget(int division, int art, int flag) {
       DrawTextItem(x + 235, ly, value, -1);
     }
     DrawHelpBox(help, x, y + 170);
+    if (art != 0 && art != 163 && art != 164) DrawArtPanel(art, x, y + 225);
     EndFrame();
     if (WasMouseClicked(0, kClickOnce) && hovered >= 0) {
       PlayUiSound(kSoundDecide);

@@ -1,0 +1,157 @@
+// The player's arts on the map, run through the headless backend on the
+// generated scenario-1 world: the leader of division 1 heals a wounded member
+// with 治癒 through the user window, the art list and the target window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "battle/art_rules.h"
+#include "frame/globals.h"
+#include "frame/main_loop.h"
+#include "frame/ui/notice.h"
+#include "model/country_ops.h"
+#include "model/record_ids.h"
+#include "model/settings.h"
+#include "platform/headless.h"
+#include "strategy/field_actions.h"
+#include "tests/frame/frame_fixture.h"
+#include "tests/support/generated_game.h"
+#include "tests/support/new_game_world.h"
+#include "tests/support/world_invariants.h"
+
+namespace {
+
+constexpr int kDivision = 1;
+constexpr int kHealSkill = 2;  // 回復魔術: 治癒 and one battle art
+constexpr int kHealArt = 11;
+
+struct ArtsRun {
+  std::vector<std::string> shots;  // the art list, the target window, the list without Ap
+  int user = 0, wounded = 0, cost = -1;
+  int poorChoice = -1;
+  int apBefore = 0, apAfter = 0, hpBefore = 0, hpAfter = 0, artUsed = 0;
+  std::string invariants;
+};
+ArtsRun Arts;
+
+std::string Shot(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("tarnveil-field-arts-" + name + ".png"))
+      .string();
+}
+
+void Queue(const std::string& text) {
+  std::vector<ScriptCommand> commands;
+  std::string error;
+  ASSERT_EQ(ParseHeadlessScript(text, &commands, &error), 1) << error;
+  for (const ScriptCommand& c : commands) QueueHeadlessCommand(c);
+}
+
+std::string ClickAt(int x, int y) {
+  return "click " + std::to_string(x) + " " + std::to_string(y) + "\nframes 3\n";
+}
+
+// An open field cell near the base: no base, division or water.
+int OpenCellNear(int cell) {
+  for (int c = cell + 3; c < kMapCellCount; c++) {
+    const MapCell& m = MapCells[c];
+    if (m.Base == 0 && m.Division == 0 && m.Water == 0 && m.Terrain != 0) return c;
+  }
+  return 0;
+}
+
+void ArtsScene() {
+  SetUpScenarioAsNewGame(1, 1);
+  Settings.MapDepthView = 0;
+  Settings.MouseMoveOff = 0;
+  BackgroundMode = 1;
+  CurrentCountry = 1;
+  SceneId = 1;
+  ScenarioState.TurnPhase = 1;
+
+  Division& d = Divisions[kDivision];
+  const int cell = OpenCellNear(Bases[CharacterStates[d.Members[0]].Base].Cell);
+  Arts.user = d.Members[0];
+  Arts.wounded = d.Members[1];
+  if (cell == 0 || !IsCharacterId(Arts.user) || !IsCharacterId(Arts.wounded)) return;
+  d.Status = 2;
+  d.Cell = cell;
+  d.Acted = 0;
+  d.ArtUsed = 0;
+  MapCells[cell].Division = kDivision;
+  for (int m : d.Members) {
+    if (!IsCharacterId(m)) continue;
+    CharacterStates[m].Status = 2;
+    CharacterStates[m].Cell = cell;
+  }
+  RecountCountryResources(1);
+  // The leader knows only the healing skill; the second member is wounded.
+  CharacterProfile& p = CharacterProfiles[Arts.user];
+  for (int& skill : p.EquippedSkills) skill = 0;
+  p.EquippedSkills[0] = kHealSkill;
+  CharacterState& u = CharacterStates[Arts.user];
+  u.Ap = u.MaxAp;
+  CharacterState& w = CharacterStates[Arts.wounded];
+  w.Hp = 1;
+  Arts.apBefore = u.Ap;
+  Arts.hpBefore = w.Hp;
+  Arts.cost = ComputeArtApCost(Arts.user, kHealArt);
+
+  // Without Ap the costs show in red and nothing can be chosen.
+  u.Ap = 0;
+  SetHeadlessMouse(100, 100, 0);
+  MousePosition[0] = MousePosition[1] = 100;
+  Queue("frames 2\nmove 130 173\nframes 2\nshot " + Arts.shots[2] + "\n" + ClickAt(130, 173) +
+        "rclick 400 300\nframes 3\n");
+  Arts.poorChoice = ChooseFieldArt(kDivision, 0);
+  u.Ap = Arts.apBefore;
+
+  // The user window opens at the pointer (100, 100): slot 0 at line y + 32.
+  // The art list opens where the user was clicked, its first art at y + 35;
+  // the target window where the art was clicked, slot 1 at y + 52.
+  SetHeadlessMouse(100, 100, 0);
+  MousePosition[0] = MousePosition[1] = 100;
+  std::string script = "frames 2\n" + ClickAt(130, 138);
+  script += "move 160 179\nframes 2\nshot " + Arts.shots[0] + "\n" + ClickAt(160, 179);
+  script += "move 190 237\nframes 2\nshot " + Arts.shots[1] + "\n" + ClickAt(190, 237);
+  Queue(script);
+  UseArtsOnField(kDivision);
+  Arts.apAfter = u.Ap;
+  Arts.hpAfter = w.Hp;
+  Arts.artUsed = d.ArtUsed;
+  Arts.invariants = CheckWorldInvariants();
+  QuitFlag = 1;
+  SceneId = 0;
+}
+
+class FieldArtsRunTest : public HeadlessTest {};
+
+TEST_F(FieldArtsRunTest, LeaderHealsAMemberOnTheMap) {
+  std::string folder = GeneratedGameFolder();
+  ASSERT_FALSE(folder.empty()) << "the data generator did not run";
+  SetGameFolder(folder.c_str());
+  Arts = ArtsRun();
+  for (const char* name : {"list", "target", "poor"}) {
+    Arts.shots.push_back(Shot(name));
+    std::filesystem::remove(Arts.shots.back());
+  }
+  NoticeHook = [](const char*) {};
+  for (int i = 0; i < kSceneHandlerCount; i++) {
+    if (SceneDispatchOrder[i] == 51) SceneHandlers[i] = ArtsScene;
+  }
+  SetHeadlessKeepOpen(1);
+  EXPECT_EQ(RunProgram(), 0);
+  NoticeHook = nullptr;
+  ASSERT_GT(Arts.user, 0);
+  ASSERT_GT(Arts.wounded, 0);
+  for (const std::string& shot : Arts.shots) EXPECT_TRUE(std::filesystem::exists(shot)) << shot;
+  ASSERT_GT(Arts.cost, 0);
+  EXPECT_EQ(Arts.apAfter, Arts.apBefore - Arts.cost);
+  EXPECT_GT(Arts.hpAfter, Arts.hpBefore);
+  EXPECT_EQ(Arts.artUsed, 1);
+  EXPECT_EQ(Arts.poorChoice, 0) << "a greyed art cannot be chosen";
+  EXPECT_EQ(Arts.invariants, "");
+}
+
+}  // namespace
