@@ -42,10 +42,7 @@ std::string Shot(const std::string& name) {
 }
 
 void Queue(const std::string& text) {
-  std::vector<ScriptCommand> commands;
-  std::string error;
-  ASSERT_EQ(ParseHeadlessScript(text, &commands, &error), 1) << error;
-  for (const ScriptCommand& c : commands) QueueHeadlessCommand(c);
+  for (const ScriptCommand& c : Script(text)) QueueHeadlessCommand(c);
 }
 
 std::string ClickAt(int x, int y) {
