@@ -58,7 +58,9 @@ int OpenCellNear(int cell) {
   return 0;
 }
 
-void ArtsScene() {
+// Scenario 1's first tactics turn with division 1 standing on an open cell
+// near its base and the pointer at (100, 100); 0 when it cannot be placed.
+int PutDivisionOnField() {
   SetUpScenarioAsNewGame(1, 1);
   Settings.MapDepthView = 0;
   Settings.MouseMoveOff = 0;
@@ -66,12 +68,9 @@ void ArtsScene() {
   CurrentCountry = 1;
   SceneId = 1;
   ScenarioState.TurnPhase = 1;
-
   Division& d = Divisions[kDivision];
   const int cell = OpenCellNear(Bases[CharacterStates[d.Members[0]].Base].Cell);
-  Arts.user = d.Members[0];
-  Arts.wounded = d.Members[1];
-  if (cell == 0 || !IsCharacterId(Arts.user) || !IsCharacterId(Arts.wounded)) return;
+  if (cell == 0 || !IsCharacterId(d.Members[0]) || !IsCharacterId(d.Members[1])) return 0;
   d.Status = 2;
   d.Cell = cell;
   d.Acted = 0;
@@ -83,6 +82,16 @@ void ArtsScene() {
     CharacterStates[m].Cell = cell;
   }
   RecountCountryResources(1);
+  SetHeadlessMouse(100, 100, 0);
+  MousePosition[0] = MousePosition[1] = 100;
+  return 1;
+}
+
+void ArtsScene() {
+  Division& d = Divisions[kDivision];
+  if (!PutDivisionOnField()) return;
+  Arts.user = d.Members[0];
+  Arts.wounded = d.Members[1];
   // The leader knows only the healing skill; the second member is wounded.
   CharacterProfile& p = CharacterProfiles[Arts.user];
   for (int& skill : p.EquippedSkills) skill = 0;
@@ -149,6 +158,110 @@ TEST_F(FieldArtsRunTest, LeaderHealsAMemberOnTheMap) {
   EXPECT_EQ(Arts.artUsed, 1);
   EXPECT_EQ(Arts.poorChoice, 0) << "a greyed art cannot be chosen";
   EXPECT_EQ(Arts.invariants, "");
+}
+
+// The questions and notices of the command: 拠点帰還 declined and taken, a
+// summon refused with the country at its cap.
+struct QuestionRun {
+  int placed = 0, apBefore = 0, members = 0, homeCell = 0;
+  int declinedStatus = 0, declinedAp = -1, declinedArtUsed = -1;
+  int capAp = -1, capMembers = -1, capArtUsed = -1;
+  int returnedStatus = 0, returnedCell = 0, returnedArtUsed = 0, returnedAp = -1;
+  std::vector<std::string> notices;
+  std::string invariants;
+};
+QuestionRun Questions;
+
+int CountMembers(const Division& d) {
+  int n = 0;
+  for (int m : d.Members) n += IsCharacterId(m);
+  return n;
+}
+
+void QuestionsScene() {
+  if (!PutDivisionOnField()) return;
+  Questions.placed = 1;
+  Division& d = Divisions[kDivision];
+  Questions.homeCell = Bases[d.HomeBase].Cell;
+  const int user = d.Members[0];
+  // The leader's one skill grants the return home and a summon, in that order.
+  SkillDefinition& skill = SkillDefinitions[kHealSkill];
+  for (int& art : skill.Arts) art = 0;
+  skill.Arts[0] = 212;
+  skill.Arts[1] = 145;
+  ArtDefinitions[145].Level = 1;
+  ArtDefinitions[212].Level = 1;
+  CharacterProfile& p = CharacterProfiles[user];
+  for (int& s : p.EquippedSkills) s = 0;
+  p.EquippedSkills[0] = kHealSkill;
+  CharacterState& u = CharacterStates[user];
+  u.Ap = u.MaxAp;
+  Questions.apBefore = u.Ap;
+  Questions.members = CountMembers(d);
+  const std::string out = "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\n";
+
+  // 拠点帰還 declined: back to the list, then out of the command.
+  Queue("frames 2\n" + ClickAt(130, 138) + ClickAt(160, 179) + "key Space\nframes 3\n" + out);
+  UseArtsOnField(kDivision);
+  Questions.declinedStatus = d.Status;
+  Questions.declinedAp = u.Ap;
+  Questions.declinedArtUsed = d.ArtUsed;
+
+  // The summon with the country at its cap: the notice, nothing spent.
+  const int cap = Countries[1].CharacterCap;
+  Countries[1].CharacterCap = Countries[1].CharacterCount;
+  SetHeadlessMouse(100, 100, 0);
+  MousePosition[0] = MousePosition[1] = 100;
+  Queue("frames 2\n" + ClickAt(130, 138) + ClickAt(160, 195) + out);
+  UseArtsOnField(kDivision);
+  Countries[1].CharacterCap = cap;
+  Questions.capAp = u.Ap;
+  Questions.capMembers = CountMembers(d);
+  Questions.capArtUsed = d.ArtUsed;
+
+  // 拠点帰還 taken: the division is home.
+  SetHeadlessMouse(100, 100, 0);
+  MousePosition[0] = MousePosition[1] = 100;
+  Queue("frames 2\n" + ClickAt(130, 138) + ClickAt(160, 179) + "key Enter\nframes 3\n");
+  UseArtsOnField(kDivision);
+  Questions.returnedStatus = d.Status;
+  Questions.returnedCell = d.Cell;
+  Questions.returnedArtUsed = d.ArtUsed;
+  Questions.returnedAp = u.Ap;
+  Questions.invariants = CheckWorldInvariants();
+  QuitFlag = 1;
+  SceneId = 0;
+}
+
+TEST_F(FieldArtsRunTest, ReturnQuestionAndSummonNotice) {
+  std::string folder = GeneratedGameFolder();
+  ASSERT_FALSE(folder.empty()) << "the data generator did not run";
+  SetGameFolder(folder.c_str());
+  Questions = QuestionRun();
+  NoticeHook = [](const char* text) { Questions.notices.push_back(text); };
+  for (int i = 0; i < kSceneHandlerCount; i++) {
+    if (SceneDispatchOrder[i] == 51) SceneHandlers[i] = QuestionsScene;
+  }
+  SetHeadlessKeepOpen(1);
+  EXPECT_EQ(RunProgram(), 0);
+  NoticeHook = nullptr;
+  ASSERT_EQ(Questions.placed, 1);
+  // Declined: still on the field, nothing spent.
+  EXPECT_EQ(Questions.declinedStatus, 2);
+  EXPECT_EQ(Questions.declinedAp, Questions.apBefore);
+  EXPECT_EQ(Questions.declinedArtUsed, 0);
+  // At the cap: the one notice, no member, nothing spent.
+  ASSERT_EQ(Questions.notices.size(), 1u);
+  EXPECT_EQ(Questions.notices[0], "これ以上キャラを増やすことはできません。");
+  EXPECT_EQ(Questions.capMembers, Questions.members);
+  EXPECT_EQ(Questions.capAp, Questions.apBefore);
+  EXPECT_EQ(Questions.capArtUsed, 0);
+  // Taken: home, and the use counted.
+  EXPECT_EQ(Questions.returnedStatus, 1);
+  EXPECT_EQ(Questions.returnedCell, Questions.homeCell);
+  EXPECT_EQ(Questions.returnedArtUsed, 1);
+  EXPECT_EQ(Questions.returnedAp, Questions.apBefore - ArtDefinitions[212].ApCost);
+  EXPECT_EQ(Questions.invariants, "");
 }
 
 }  // namespace
