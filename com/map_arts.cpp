@@ -46,6 +46,16 @@ int MemberOf(int division, int slot) {
   return IsCharacterId(m) ? m : 0;
 }
 
+int AnyMemberHurt(int division) {
+  for (int slot = 0; slot < kDivisionMembers; slot++) {
+    int m = MemberOf(division, slot);
+    if (m == 0) continue;
+    const CharacterState& s = CharacterStates[m];
+    if (s.Hp < s.MaxHp || s.Ap < s.MaxAp) return 1;
+  }
+  return 0;
+}
+
 int HealEstimate(int user, int target, int art) { return ComputeHealAmount(user, target, art, 1); }
 
 // The groups a purpose tries, in order of preference; 0 ends the list.
@@ -174,6 +184,8 @@ int UseMemberArt(int division, int purpose) {
   const Division& d = Divisions[division];
   if (d.Acted == 2 || d.ArtUsed == 1) return 0;
   if (purpose == kArtPurposeAddMember && SummonRoomOf(division) != kSummonRoom) return 0;
+  // With every member whole no healing art rates above 0.
+  if (purpose == kArtPurposeHeal && !AnyMemberHurt(division)) return 0;
   static UsableArtsList list;
   for (int slot = 0; slot < kDivisionMembers; slot++) {
     int m = MemberOf(division, slot);
