@@ -131,24 +131,32 @@ void ArtsScene() {
   SceneId = 0;
 }
 
-class FieldArtsRunTest : public HeadlessTest {};
+class FieldArtsRunTest : public HeadlessTest {
+ protected:
+  // Runs the game with scene in place of the title scene; notices go to
+  // notice. 0 when the data set could not be generated.
+  static int RunScene(void (*scene)(), void (*notice)(const char*)) {
+    std::string folder = GeneratedGameFolder();
+    if (folder.empty()) return 0;
+    SetGameFolder(folder.c_str());
+    NoticeHook = notice;
+    for (int i = 0; i < kSceneHandlerCount; i++) {
+      if (SceneDispatchOrder[i] == 51) SceneHandlers[i] = scene;
+    }
+    SetHeadlessKeepOpen(1);
+    EXPECT_EQ(RunProgram(), 0);
+    NoticeHook = nullptr;
+    return 1;
+  }
+};
 
 TEST_F(FieldArtsRunTest, LeaderHealsAMemberOnTheMap) {
-  std::string folder = GeneratedGameFolder();
-  ASSERT_FALSE(folder.empty()) << "the data generator did not run";
-  SetGameFolder(folder.c_str());
   Arts = ArtsRun();
   for (const char* name : {"list", "target", "poor"}) {
     Arts.shots.push_back(Shot(name));
     std::filesystem::remove(Arts.shots.back());
   }
-  NoticeHook = [](const char*) {};
-  for (int i = 0; i < kSceneHandlerCount; i++) {
-    if (SceneDispatchOrder[i] == 51) SceneHandlers[i] = ArtsScene;
-  }
-  SetHeadlessKeepOpen(1);
-  EXPECT_EQ(RunProgram(), 0);
-  NoticeHook = nullptr;
+  ASSERT_EQ(RunScene(ArtsScene, [](const char*) {}), 1) << "the data generator did not run";
   ASSERT_GT(Arts.user, 0);
   ASSERT_GT(Arts.wounded, 0);
   for (const std::string& shot : Arts.shots) EXPECT_TRUE(std::filesystem::exists(shot)) << shot;
@@ -234,17 +242,10 @@ void QuestionsScene() {
 }
 
 TEST_F(FieldArtsRunTest, ReturnQuestionAndSummonNotice) {
-  std::string folder = GeneratedGameFolder();
-  ASSERT_FALSE(folder.empty()) << "the data generator did not run";
-  SetGameFolder(folder.c_str());
   Questions = QuestionRun();
-  NoticeHook = [](const char* text) { Questions.notices.push_back(text); };
-  for (int i = 0; i < kSceneHandlerCount; i++) {
-    if (SceneDispatchOrder[i] == 51) SceneHandlers[i] = QuestionsScene;
-  }
-  SetHeadlessKeepOpen(1);
-  EXPECT_EQ(RunProgram(), 0);
-  NoticeHook = nullptr;
+  ASSERT_EQ(RunScene(QuestionsScene, [](const char* text) { Questions.notices.push_back(text); }),
+            1)
+      << "the data generator did not run";
   ASSERT_EQ(Questions.placed, 1);
   // Declined: still on the field, nothing spent.
   EXPECT_EQ(Questions.declinedStatus, 2);
