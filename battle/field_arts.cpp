@@ -122,15 +122,23 @@ int SummonTemplateOf(int art) {
   }
 }
 
+int SummonRoomOf(int division) {
+  if (!IsDivisionId(division)) return kSummonNoSlot;
+  const Division& d = Divisions[division];
+  int slot = 0;
+  while (slot < kDivisionMembers && IsCharacterId(d.Members[slot])) slot++;
+  if (slot == kDivisionMembers) return kSummonNoSlot;
+  if (!IsCountryId(d.Country) || FindFreeCharacterSlot() <= 0) return kSummonNoCharacter;
+  const Country& country = Countries[d.Country];
+  return country.CharacterCount < country.CharacterCap ? kSummonRoom : kSummonNoCharacter;
+}
+
 void SummonFromArt(int division, int art) {
   int templateId = SummonTemplateOf(art);
-  if (!IsDivisionId(division) || templateId == 0) return;
+  if (templateId == 0 || SummonRoomOf(division) != kSummonRoom) return;
   Division& d = Divisions[division];
   int slot = 0;
   while (slot < kDivisionMembers && IsCharacterId(d.Members[slot])) slot++;
-  if (slot == kDivisionMembers || !IsCountryId(d.Country)) return;
-  Country& country = Countries[d.Country];
-  if (country.CharacterCount >= country.CharacterCap) return;
   int c = CreateCharacterFromTemplate(templateId, d.Country);
   if (c == 0) return;
   int taken = 0;  // places held, bit per place 1..6

@@ -9,6 +9,12 @@ void UseArtOutsideBattle(int division, int memberSlot, int art, int targetDivisi
 // The art's effect on one target member.
 void ApplyArtOutsideBattle(int division, int memberSlot, int art, int targetDivision,
                            int targetSlot, int itemSlot);
+// SummonRoomOf values.
+constexpr int kSummonRoom = 0;
+constexpr int kSummonNoSlot = 1;       // the division is full
+constexpr int kSummonNoCharacter = 2;  // no free character row, or the country at its cap
+// Whether a summoning art may add a member to division.
+int SummonRoomOf(int division);
 // Creates the summoned member of a summoning art; nothing without a free
 // member slot, a free character row and room under the country's cap.
 void SummonFromArt(int division, int art);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "battle/art_rules.h"
+#include "battle/battle_ai.h"
 #include "battle/field_arts.h"
 #include "battle/support_rules.h"
 #include "frame/frame_loop.h"
@@ -43,6 +44,16 @@ int IsHealingGroup(int group) {
 int MemberOf(int division, int slot) {
   int m = Divisions[division].Members[slot];
   return IsCharacterId(m) ? m : 0;
+}
+
+int AnyMemberHurt(int division) {
+  for (int slot = 0; slot < kDivisionMembers; slot++) {
+    int m = MemberOf(division, slot);
+    if (m == 0) continue;
+    const CharacterState& s = CharacterStates[m];
+    if (s.Hp < s.MaxHp || s.Ap < s.MaxAp) return 1;
+  }
+  return 0;
 }
 
 int HealEstimate(int user, int target, int art) { return ComputeHealAmount(user, target, art, 1); }
@@ -168,11 +179,36 @@ int HealMembersWithRp(int division) {
   return healed;
 }
 
-// TODO(stub): members choose among their own arts once the usable-art list
-// of the battle AI is in; no member art is used yet.
 int UseMemberArt(int division, int purpose) {
-  (void)division;
-  (void)purpose;
+  if (SceneId != 1 || !IsDivisionId(division)) return 0;
+  const Division& d = Divisions[division];
+  if (d.Acted == 2 || d.ArtUsed == 1) return 0;
+  if (purpose == kArtPurposeAddMember && SummonRoomOf(division) != kSummonRoom) return 0;
+  // With every member whole no healing art rates above 0.
+  if (purpose == kArtPurposeHeal && !AnyMemberHurt(division)) return 0;
+  static UsableArtsList list;
+  for (int slot = 0; slot < kDivisionMembers; slot++) {
+    int m = MemberOf(division, slot);
+    // A downed member uses nothing, as the player's user choice greys him.
+    if (m == 0 || CharacterStates[m].Hp <= 0) continue;
+    int count = ListUsableArts(0, m, list, kArtsOnMap, 0);
+    for (const int* group = PurposeGroups(purpose); *group != 0; group++) {
+      ArtChoice choice{division, 0, 0};
+      for (int i = 0; i < count; i++) {
+        if (list[i].State != kArtUsable) continue;
+        if (*group == kArtGroupD && IsArtInGroup(list[i].Art, kArtGroupD)) {
+          choice.Art = list[i].Art;
+          break;
+        }
+        ConsiderArt(choice, m, list[i].Art, *group);
+      }
+      if (choice.Art == 0) continue;
+      int target = PickArtTarget(division, slot, choice.Art, *group);
+      if (target < 0) return 0;
+      UseArtOutsideBattle(division, slot, choice.Art, division, target, -1);
+      return 1;
+    }
+  }
   return 0;
 }
 

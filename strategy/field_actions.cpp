@@ -1,6 +1,8 @@
 #include "strategy/field_actions.h"
 
+#include "battle/battle_ai.h"
 #include "battle/division_battle.h"
+#include "battle/field_arts.h"
 #include "frame/chronicle.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
@@ -20,6 +22,7 @@
 #include "strategy/end_of_round.h"
 #include "strategy/map/map_images.h"
 #include "strategy/map/map_view.h"
+#include "strategy/screen_kit.h"
 
 namespace {
 
@@ -36,6 +39,24 @@ const char* const kActionHelps[kDivisionActionCount] = {
     "隣接する師団員とアイテムの受け渡しをする。",
     "師団の情報、アイテムの確認、使用を行います。",
 };
+
+constexpr int kArtsPerPage = 10;
+
+// The top left of a member or art window near the pointer, with room for the
+// art panel under it; the pointer moves into the window.
+void PlaceMemberWindow(int* x, int* y) {
+  *x = MousePosition[0] < 5 ? 5 : MousePosition[0];
+  if (*x + 430 > 795) *x = 365;
+  *y = MousePosition[1] < 5 ? 5 : MousePosition[1];
+  if (*y + 325 > 539) *y = 214;
+  MoveMouse(*x + 25, *y + 35);
+}
+
+void DrawFieldBackdrop() {
+  DrawSceneBackground();
+  DrawTurnStatusPanel(0);
+  DrawMiniMap(-1, -1);
+}
 
 int MapCellOrZero(int cell) { return cell >= 0 && cell < kMapCellCount ? cell : 0; }
 
@@ -469,13 +490,84 @@ void EvacuateCapturedBase(int taker, int loser, int base) {
 
 // ---------------------------------------------------------------- arts and recovery
 
-// TODO(stub): arts on the map land with the battle arts; nothing is used.
-void UseArtsOnField(int division) { (void)division; }
+void UseArtsOnField(int division) {
+  if (!IsDivisionId(division)) return;
+  for (;;) {
+    int user = ChooseUserAndTarget(division, 0, 0);
+    if (user < 0) return;
+    for (;;) {
+      int art = ChooseFieldArt(division, user);
+      if (art <= 0 || art >= kArtRows - 2) break;
+      if (art == 193 && AskYesNo("迷宮から脱出しますか？") != 1) continue;
+      if (art == 212 && AskYesNo("拠点に帰還しますか？") != 1) continue;
+      const ArtDefinition& a = ArtDefinitions[art];
+      if (a.Kind == 4) {
+        int room = SummonRoomOf(division);
+        if (room == kSummonNoSlot) {
+          PlayUiSound(8);
+          ShowNotice("師団に空きがありません。");
+          continue;
+        }
+        if (room == kSummonNoCharacter) {
+          PlayUiSound(0);
+          ShowNotice("これ以上キャラを増やすことはできません。");
+          continue;
+        }
+      }
+      int target = 0;
+      if (a.Target == 0) {
+        target = ChooseUserAndTarget(division, art, 1);
+        if (target < 0) continue;
+      } else if (a.Target == 5) {
+        target = user;
+      }
+      UseArtOutsideBattle(division, user, art, division, target, -1);
+      return;
+    }
+  }
+}
 
-// TODO(stub): the art list lands with the battle arts; no art to choose.
 int ChooseFieldArt(int division, int slot) {
-  (void)division;
-  (void)slot;
+  if (!IsDivisionId(division) || !IsMemberSlot(slot)) return 0;
+  int user = Divisions[division].Members[slot];
+  if (!IsCharacterId(user)) return 0;
+  static UsableArtsList list;
+  int count = ListUsableArts(0, user, list, kArtsOnMap, 0);
+  int32_t page[2] = {0, count > 0 ? (count - 1) / kArtsPerPage : 0};
+  int x = 0, y = 0;
+  PlaceMemberWindow(&x, &y);
+  while (BeginFrame(0, 5)) {
+    const CharacterState& s = CharacterStates[user];
+    DrawFieldBackdrop();
+    DrawWindowFrame(x, y, 225, 220, -1);
+    DrawTextItem(x + 15, y + 12, "AP", -1);
+    char value[kJoinWork];
+    JoinTextNumber(value, "", s.Ap);
+    JoinText(value, value, "/");
+    JoinTextNumber(value, value, s.MaxAp);
+    DrawTextItem(x + 45, y + 12, value, -1);
+    DrawTextItem(x + 170, y + 12, "Cons", -1);
+    int hovered = 0;
+    for (int row = 0; row < kArtsPerPage; row++) {
+      int i = page[0] * kArtsPerPage + row;
+      if (i >= count) break;
+      const UsableArtEntry& e = list[i];
+      int ly = y + 35 + 16 * row;
+      int usable = e.State == kArtUsable;
+      if (DrawTextItem(x + 15, ly, ArtNames[e.Art].Text, usable ? 0 : 1) && usable) hovered = e.Art;
+      int gb = s.Ap < e.ApCost ? 64 : 255;  // red when he cannot pay it
+      DrawColoredNumber(x + 180, ly, e.ApCost, 255, gb, gb, NormalFont);
+    }
+    int control = DrawPageControls(x + 15, y + 196, x + 150, y + 196, page[1]);
+    JoinTextNumber(value, "-", page[0] + 1);
+    JoinText(value, value, "-");
+    DrawTextItem(x + 100, y + 196, value, -1);
+    DrawArtPanel(hovered, x, y + 225);
+    EndFrame();
+    int click = ReadListClick(page, hovered != 0, control);
+    if (click < 0) return 0;
+    if (click > 0) return hovered;
+  }
   return 0;
 }
 
@@ -484,17 +576,12 @@ int ChooseUserAndTarget(int division, int art, int flag) {
   if (art < 0 || art >= kArtRows - 2) art = 0;
   const Division& d = Divisions[division];
   int backX = MousePosition[0], backY = MousePosition[1];
-  int x = backX < 5 ? 5 : backX;
-  if (x + 430 > 795) x = 365;
-  int y = backY < 5 ? 5 : backY;
-  if (y + 325 > 539) y = 214;
-  MoveMouse(x + 25, y + 35);
+  int x = 0, y = 0;
+  PlaceMemberWindow(&x, &y);
   const char* help =
       flag == 0 ? "使用させるキャラを選択してください。" : "対象を選択してください。";
   while (BeginFrame(0, 5)) {
-    DrawSceneBackground();
-    DrawTurnStatusPanel(0);
-    DrawMiniMap(-1, -1);
+    DrawFieldBackdrop();
     DrawWindowFrame(x, y, 320, 165, -1);
     DrawTextItem(x + 170, y + 12, "Hp", -1);
     DrawTextItem(x + 250, y + 12, "Ap", -1);
@@ -518,6 +605,7 @@ int ChooseUserAndTarget(int division, int art, int flag) {
       DrawTextItem(x + 235, ly, value, -1);
     }
     DrawHelpBox(help, x, y + 170);
+    if (art != 0 && art != 163 && art != 164) DrawArtPanel(art, x, y + 225);
     EndFrame();
     if (WasMouseClicked(0, kClickOnce) && hovered >= 0) {
       PlayUiSound(kSoundDecide);
