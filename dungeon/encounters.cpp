@@ -63,7 +63,10 @@ constexpr MonsterTableRow kMonsterTable[] = {
      19,
      {{577, 578, 579, 543, 544, 557, 558}, {577, 578, 579, 543, 557, 558}, {544, 557, 558, 578}},
      1009},
-    {90, 18, 19, {{561, 562, 500, 511, 560, 569, 521}, {561, 500, 560, 569}, {562, 511, 560, 521}},
+    {90,
+     18,
+     19,
+     {{561, 562, 500, 511, 560, 569, 521}, {561, 500, 560, 569}, {562, 511, 560, 521}},
      1009},
     {90,
      15,
@@ -170,8 +173,9 @@ int64_t MemberStrength(int division) {
 
 void LogEncounter(int record, int group, int awareness, int members, int outcome, int chest) {
   char line[128];
-  std::snprintf(line, sizeof line, "encounter rec=%d group=%d aware=%d members=%d outcome=%d chest=%d",
-                record, group, awareness, members, outcome, chest);
+  std::snprintf(line, sizeof line,
+                "encounter rec=%d group=%d aware=%d members=%d outcome=%d chest=%d", record, group,
+                awareness, members, outcome, chest);
   LogDungeon(line);
 }
 
@@ -319,8 +323,8 @@ int AddMonsterToDivision(int templateId, int division, int slot, int place, int 
   s.DivisionSlot = slot;
   s.Position = place;
   std::memcpy(s.MonsterValues, CommonTemplates[templateId].MonsterValues, sizeof s.MonsterValues);
-  int64_t money = static_cast<int64_t>(CommonTemplates[templateId].Gold) *
-                  (weight + RollRandom(20) - 10) / 100;
+  int64_t money =
+      static_cast<int64_t>(CommonTemplates[templateId].Gold) * (weight + RollRandom(20) - 10) / 100;
   if (ScenarioState.QuestMode == 1) money /= 2;
   int64_t gold = d.Gold + money;
   if (gold > INT32_MAX) gold = INT32_MAX;
@@ -355,7 +359,8 @@ void RunDungeonEncounter(int encounter, int direct, int music) {
     const int n = FixedMonsterGroup(group, members, &weight);
     for (int i = 0; i < n; i++) {
       if (!IsMonsterTemplate(members[i].Template)) continue;
-      const int c = AddMonsterToDivision(members[i].Template, monsters, i, members[i].Place, weight);
+      const int c =
+          AddMonsterToDivision(members[i].Template, monsters, i, members[i].Place, weight);
       if (c == 0) break;
       created[count++] = c;
     }
@@ -387,8 +392,7 @@ void RunDungeonEncounter(int encounter, int direct, int music) {
     const int c = created[i];
     if (CharacterStates[c].Country == kMonsterCountry) DeleteCharacter(c);
   }
-  if (Divisions[monsters].Country == kMonsterCountry)
-    std::memset(&Divisions[monsters], 0, 20 * 4);
+  if (Divisions[monsters].Country == kMonsterCountry) std::memset(&Divisions[monsters], 0, 20 * 4);
   for (int slot = kMonsterFaceSlot; slot < kMonsterFaceSlot + 10; slot++) {
     if (FaceSlotLoaded[slot]) FreeFaceSlot(slot);
   }

@@ -48,12 +48,13 @@ TEST_F(DungeonScreenTest, RoomCommandsOfRelayPointsAndChests) {
   const Case cases[] = {
       {"relay", [] { Relay(0); }, "frames 2\nclick " + At(0, 0) + "\nframes 2\nkey Enter\n", kFloor,
        kRoom, kSceneDungeon, nullptr},
-      {"relay refused", [] { Relay(0); }, "frames 2\nclick " + At(0, 0) + "\nframes 2\nrclick 400 300\n",
-       0, 0, kSceneDungeon, nullptr},
+      {"relay refused", [] { Relay(0); },
+       "frames 2\nclick " + At(0, 0) + "\nframes 2\nrclick 400 300\n", 0, 0, kSceneDungeon,
+       nullptr},
       {"return", [] { Relay(0); }, "frames 2\nclick " + At(0, 1) + "\nframes 2\nkey Enter\n", 0, 0,
        kSceneTurn, nullptr},
-      {"hidden relay", [] { Relay(1); }, "frames 2\nclick " + At(0, 0) + "\nframes 2\nkey Enter\n", 0,
-       0, kSceneDungeon, nullptr},
+      {"hidden relay", [] { Relay(1); }, "frames 2\nclick " + At(0, 0) + "\nframes 2\nkey Enter\n",
+       0, 0, kSceneDungeon, nullptr},
       {"chest", Chest, "frames 2\nclick " + At(1, 4) + "\nframes 3\n", 0, 0, kSceneDungeon,
        "このコマンドはまだ使えません"},
       {"chest key", Chest, "frames 2\nkey C\nframes 3\n", 0, 0, kSceneDungeon,
@@ -85,10 +86,13 @@ TEST_F(DungeonScreenTest, RoomCommandsOfRelayPointsAndChests) {
     EXPECT_EQ(EventFlags[9], c.relayFloor) << c.name;
     EXPECT_EQ(EventFlags[10], c.relayRoom) << c.name;
     EXPECT_EQ(SceneId, kSceneTurn) << c.name;
-    EXPECT_EQ(Divisions[kDivision].Status, c.scene == kSceneTurn ? kDivisionOnMap : kDivisionInDungeon)
+    EXPECT_EQ(Divisions[kDivision].Status,
+              c.scene == kSceneTurn ? kDivisionOnMap : kDivisionInDungeon)
         << c.name;
-    if (c.notice == nullptr) EXPECT_TRUE(notices_.empty()) << c.name;
-    else EXPECT_EQ(notices_, std::vector<std::string>{c.notice}) << c.name;
+    if (c.notice == nullptr)
+      EXPECT_TRUE(notices_.empty()) << c.name;
+    else
+      EXPECT_EQ(notices_, std::vector<std::string>{c.notice}) << c.name;
     QuitFlag = 0;
     EXPECT_WORLD_VALID();
   }

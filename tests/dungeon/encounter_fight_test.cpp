@@ -246,7 +246,8 @@ TEST_F(EncounterFightTest, EscapeChanceIsTheAverageDifferenceButAtLeastForty) {
   AddMembers(3);
   const int d = 30;
   Divisions[d].Country = kMonsterCountry;
-  const int m0 = AddMonsterToDivision(501, d, 0, 1, 100), m1 = AddMonsterToDivision(501, d, 1, 2, 100);
+  const int m0 = AddMonsterToDivision(501, d, 0, 1, 100),
+            m1 = AddMonsterToDivision(501, d, 1, 2, 100);
   for (const Case& c : cases) {
     for (int slot = 0; slot < 3; slot++) {
       CharacterStates[Member(slot)].Agi = c.partyAgi;

@@ -95,9 +95,9 @@ TEST_F(EncounterGenerationTest, RestockingTouchesTheScenariosDungeonsNobodyExplo
   for (int d = 1; d <= 17; d++) all.insert(d);
   std::set<int> allBut3 = all;
   allBut3.erase(3);
-  const Case cases[] = {{1, 0, {4}},        {2, 0, {1, 2, 3, 4}}, {3, 0, all},
-                        {5, 0, all},        {2, 3, {1, 2, 4}},    {5, 3, allBut3},
-                        {1, 4, std::set<int>{}}};
+  const Case cases[] = {
+      {1, 0, {4}},     {2, 0, {1, 2, 3, 4}},   {3, 0, all}, {5, 0, all}, {2, 3, {1, 2, 4}},
+      {5, 3, allBut3}, {1, 4, std::set<int>{}}};
   for (const Case& c : cases) {
     ClearAll();
     ScenarioState.ScenarioNumber = c.scenario;
@@ -127,7 +127,8 @@ TEST_F(EncounterGenerationTest, NewGroupsTakeTheFirstFreeRecordThenRecord550Clea
   DungeonEncounters[300].Words[0] = 0;
   EXPECT_EQ(CreateEncounter(1, 0, 7, 0), 300);
   EXPECT_EQ(DungeonEncounters[300].Words[kEncounterCell], 7);
-  for (int i = 0; i < 6; i++) DungeonEncounters[kOverflowEncounter].Words[kEncounterTemplates + i] = 777;
+  for (int i = 0; i < 6; i++)
+    DungeonEncounters[kOverflowEncounter].Words[kEncounterTemplates + i] = 777;
   for (uint32_t seed = 1; seed <= 50; seed++) {
     FixRandomSeeds(seed);
     EXPECT_EQ(CreateEncounter(1, 3, 12, 0), kOverflowEncounter);
@@ -171,8 +172,8 @@ TEST_F(EncounterGenerationTest, LeadersDrawTheFixedGroupTenTimesAsOftenForTheWor
   struct Case {
     int dungeon, floor, record, entries, group, chance;
   };
-  const Case cases[] = {{2, 0, 0, 5, 1004, 10},  {2, 0, kWorkEncounter, 5, 1004, 100},
-                        {1, 4, kWorkEncounter, 1, 0, 0}, {8, 0, kWorkEncounter, 1, 0, 0},
+  const Case cases[] = {{2, 0, 0, 5, 1004, 10},           {2, 0, kWorkEncounter, 5, 1004, 100},
+                        {1, 4, kWorkEncounter, 1, 0, 0},  {8, 0, kWorkEncounter, 1, 0, 0},
                         {12, 9, kWorkEncounter, 3, 0, 0}, {16, 2, 0, 6, 1023, 10}};
   for (const Case& c : cases) {
     int fixed = 0;
@@ -186,8 +187,10 @@ TEST_F(EncounterGenerationTest, LeadersDrawTheFixedGroupTenTimesAsOftenForTheWor
       EXPECT_GT(got, 0);
       fixed += want;
     }
-    if (c.group == 0) EXPECT_EQ(fixed, 0);
-    else EXPECT_NEAR(fixed, 1000 * (c.chance + 1) / 1001.0, 1000 * c.chance / 1001.0 * 0.5 + 6);
+    if (c.group == 0)
+      EXPECT_EQ(fixed, 0);
+    else
+      EXPECT_NEAR(fixed, 1000 * (c.chance + 1) / 1001.0, 1000 * c.chance / 1001.0 * 0.5 + 6);
   }
 }
 

@@ -164,9 +164,8 @@ TEST_F(SaveFilesTest, DamagedDungeonSavesResumeOnTheMap) {
   struct Case {
     int division, status, floor, room, scene;
   };
-  const Case cases[] = {{1, 3, 8, 92, 21}, {1, 2, 8, 92, 1}, {1, 3, 20, 92, 1},
-                        {1, 3, -1, 92, 1}, {1, 3, 8, 196, 1}, {0, 3, 8, 92, 1},
-                        {1500, 3, 8, 92, 1}};
+  const Case cases[] = {{1, 3, 8, 92, 21}, {1, 2, 8, 92, 1}, {1, 3, 20, 92, 1},  {1, 3, -1, 92, 1},
+                        {1, 3, 8, 196, 1}, {0, 3, 8, 92, 1}, {1500, 3, 8, 92, 1}};
   for (const Case& c : cases) {
     Divisions[1].Status = c.status;
     Divisions[1].Floor = c.floor;
