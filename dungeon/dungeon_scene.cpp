@@ -168,6 +168,8 @@ struct DungeonCommand {
 constexpr DungeonCommand kPlaceColumn[] = {
     {20, "階段", "別のフロアへ移動します。", kRoomCommandStairs},
     {21, "出口", "ダンジョンの外へ出ます。", kRoomCommandExit},
+    {24, "中継地点", "この場所を中継地点にします。", kRoomCommandRelay},
+    {25, "帰還", "ダンジョンの外へ出ます。", kRoomCommandReturn},
 };
 constexpr DungeonCommand kGeneralColumn[] = {
     {11, "待機", "何もせずにその場に留まります。", -1},
@@ -175,6 +177,8 @@ constexpr DungeonCommand kGeneralColumn[] = {
     {13, "回復", "Rpを消費して師団員を回復します。（残り", -1},
     {10, "師団情報", "師団の情報、アイテムの確認等を行います。", -1},
     {23, "受け渡し", "別師団とアイテムの受け渡しをします。", kRoomCommandHandOver},
+    {22, "宝箱", "宝箱を開けます。", kRoomCommandChest},
+    {26, "PT変更", "操作するＰＴを変更します。", kRoomCommandPartyChange},
 };
 constexpr const char* kStepHelp = "指定した方向へ移動します。";
 constexpr const char* kMemberHelp = "師団員の情報を確認します。";
@@ -272,6 +276,11 @@ void Stairs(int division) {
   TakeStairs();
   ListRoomCommands(Divisions[division].FloorCell, &RoomCommands);
 }
+// TODO(stub): chests are opened once they are built.
+void OpenChest(int division) {
+  ShowNotice("このコマンドはまだ使えません");
+  ListRoomCommands(Divisions[division].FloorCell, &RoomCommands);
+}
 
 // Carries out a clicked command; 1 when the screen must return.
 int RunDungeonCommand(int division, int code) {
@@ -308,6 +317,26 @@ int RunDungeonCommand(int division, int code) {
     case 23:
       ChooseHandOverPartner(division);
       break;
+    case 24:
+      if (AskYesNo("この場所を中継地点にしますか？")) {
+        EventFlags[9] = Divisions[division].Floor;
+        EventFlags[10] = Divisions[division].FloorCell;
+      }
+      break;
+    case 25:
+      if (AskYesNo("外に出ますか？")) {
+        PlaySoundEffect(38, 0, 0);
+        LeaveDungeon();
+        return 1;
+      }
+      break;
+    case 22:
+      OpenChest(division);
+      break;
+    case 26:
+      // TODO(stub): the quest mode's party change comes with the quest exploration.
+      ShowNotice("このコマンドはまだ使えません");
+      break;
     default:
       break;
   }
@@ -316,8 +345,6 @@ int RunDungeonCommand(int division, int code) {
 
 }  // namespace
 
-// TODO(stub): the chest command, the relay point and the quest party change
-// come with chests, event objects and the quest exploration.
 void RunDungeonScreen() {
   int division = ExplorationState[kExplorationExploringDivision];
   if (!IsDivisionId(division)) {
@@ -361,6 +388,8 @@ void RunDungeonScreen() {
     }
     if (WasKeyPressed(kSlotZ, kClickOnce) && RoomCommands.Flags[kRoomCommandStairs])
       Stairs(division);
+    if (WasKeyPressed(kSlotC, kClickOnce) && RoomCommands.Flags[kRoomCommandChest])
+      OpenChest(division);
     if (QuitFlag || SceneId != kSceneDungeon) return;
     if (IsDivisionDefeated(division) ||
         (ExplorationState[kExplorationDungeonTurn] > 99 && ScenarioState.UnlimitedSteps == 0)) {

@@ -22,6 +22,7 @@
 #include "model/settings.h"
 #include "model/world_tables.h"
 #include "quest/quest_return.h"
+#include "roster/roster_rules.h"
 #include "strategy/map/map_view.h"
 #include "strategy/turn_scheduler.h"
 
@@ -93,11 +94,18 @@ void MoveParty(int direction, int kind) {
   LogMove(kind, target);
   RunStepUpkeep(1);
   const int dungeon = ExplorationState[kExplorationCurrentDungeon];
+  const int floor = CurrentFloor;
   for (int e = 0; e < 600 && !QuitFlag; e++) {
     const int32_t* w = DungeonEncounters[e].Words;
-    if (w[kEncounterDungeon] == dungeon && dungeon != 0 && w[kEncounterFloor] == CurrentFloor &&
-        w[kEncounterCell] == target)
-      RunDungeonEncounter(e, 0, 1);
+    if (w[kEncounterDungeon] != dungeon || dungeon == 0 || w[kEncounterFloor] != CurrentFloor ||
+        w[kEncounterCell] != target)
+      continue;
+    RunDungeonEncounter(e, 0, 1);
+    // An escape stepped the party out, the party fell or the scene changed:
+    // the rest of this room waits.
+    if (ExploringDivision() != division || d.FloorCell != target || CurrentFloor != floor ||
+        IsDivisionDefeated(division) || SceneId != kSceneDungeon)
+      return;
   }
   RunDungeonEvents();
 }

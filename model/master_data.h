@@ -139,7 +139,7 @@ struct CommonTemplate {
   int32_t Reserved10[2];
   int32_t BaseLevel;      // above 0: the row holds a type
   int32_t Equipment[10];  // item ids for slots 0..9
-  int32_t MonsterSetup;   // read by the dungeon monsters' set-up
+  int32_t Gold;           // a dungeon monster's money
   int32_t Class;
   int32_t Cost;
   int32_t RequiredTechLevels[5];

@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "dungeon/dungeon_map.h"
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/dungeon_tables.h"
+#include "dungeon/dungeon_view.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
@@ -78,6 +80,21 @@ static void RestoreSavedScene() {
   ClampMapScroll();
 }
 
+// The saved exploration's map, floor and camera; 0 when the exploring
+// division, its floor or its room is not a sound one.
+static int ResumeSavedExploration() {
+  const int division = ExplorationState[kExplorationExploringDivision];
+  if (!IsDivisionId(division)) return 0;
+  const Division& d = Divisions[division];
+  if (d.Status != kDivisionInDungeon || d.Members[0] == 0) return 0;
+  if (d.Floor < 0 || d.Floor >= kDungeonFloors || d.FloorCell < 0 || d.FloorCell >= kDungeonRooms)
+    return 0;
+  CurrentFloor = d.Floor;
+  LoadDungeonMap(0);  // a missing map file shows an empty floor, as on entry
+  CenterDungeonCamera(d.FloorCell);
+  return 1;
+}
+
 int ReadCampaignSave(int index) {
   if (!CheckSlotBeforeLoad(index)) {
     PlaySoundEffect(0, 1, Settings.SoundOff);
@@ -109,16 +126,14 @@ int ReadCampaignSave(int index) {
 
   BuildMapImages();
 
-  if (BackgroundMode == 1) StartMapAmbientEffects();
-  if (BackgroundMode == 3) {
-    // TODO(stub): the dungeon map is reloaded and its camera centred once
-    // the dungeon lands; until then only the floor is restored.
-    int division = ExplorationState[kExplorationExploringDivision];
-    if (IsDivisionId(division)) {
-      int floor = Divisions[division].Floor;
-      CurrentFloor = (floor >= 0 && floor < kDungeonFloorRows - 2) ? floor : 0;
-    }
+  if (BackgroundMode == 3 && !ResumeSavedExploration()) {
+    // A damaged exploration resumes on the map.
+    std::memset(ExplorationState, 0, 20 * sizeof ExplorationState[0]);
+    ScenarioState.InDungeon = 0;
+    SceneId = 1;
+    BackgroundMode = 1;
   }
+  if (BackgroundMode == 1) StartMapAmbientEffects();
 
   PlayContextMusic(kMusicSituation, 0);
   PlayTransitionIn();

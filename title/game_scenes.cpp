@@ -5,6 +5,7 @@
 #include "com/com_turn.h"
 #include "dungeon/dungeon_saved_tables.h"
 #include "dungeon/dungeon_scene.h"
+#include "dungeon/encounters.h"
 #include "effects/effect_record.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -74,6 +75,7 @@ void RegisterGameScenes() {
   RegisterSceneBackground(kBackgroundDungeon, DrawDungeonBackground);
   RegisterSceneBackground(kBackgroundQuestTown, DrawQuestTownBackground);
   RegisterDungeonPlace(CurrentDungeonPlace);
+  EncounterTreasureHook = CreateTreasure;
   AddRandomItemSkillHook = AddRandomItemSkill;
   GetAreaTreasureLevelHook = GetAreaTreasureLevel;
   AddRandomItemBonusHook = AddRandomItemBonus;

@@ -158,6 +158,36 @@ TEST_F(SaveFilesTest, LoadResumesTheSavedScene) {
   EXPECT_EQ(CurrentFloor, 4);
 }
 
+// A saved exploration whose division, floor or room cannot be right resumes
+// on the map with the exploration forgotten; a sound one keeps its room.
+TEST_F(SaveFilesTest, DamagedDungeonSavesResumeOnTheMap) {
+  struct Case {
+    int division, status, floor, room, scene;
+  };
+  const Case cases[] = {{1, 3, 8, 92, 21}, {1, 2, 8, 92, 1}, {1, 3, 20, 92, 1},  {1, 3, -1, 92, 1},
+                        {1, 3, 8, 196, 1}, {0, 3, 8, 92, 1}, {1500, 3, 8, 92, 1}};
+  for (const Case& c : cases) {
+    Divisions[1].Status = c.status;
+    Divisions[1].Floor = c.floor;
+    Divisions[1].FloorCell = c.room;
+    ExplorationState[kExplorationExploringDivision] = c.division;
+    ExplorationState[kExplorationCurrentDungeon] = 4;
+    ExplorationState[kExplorationDungeonTurn] = 3;
+    ScenarioState.InDungeon = 1;
+    SceneId = 21;
+    BackgroundMode = 3;
+    ASSERT_EQ(WriteCampaignSave(0), 1);
+    ScrambleWorld();
+    ASSERT_EQ(ReadCampaignSave(0), 1);
+    EXPECT_EQ(SceneId, c.scene) << c.division << " " << c.floor << " " << c.room;
+    EXPECT_EQ(BackgroundMode, c.scene == 21 ? 3 : 1);
+    EXPECT_EQ(ExplorationState[kExplorationDungeonTurn], c.scene == 21 ? 3 : 0);
+    EXPECT_EQ(ExplorationState[kExplorationExploringDivision], c.scene == 21 ? c.division : 0);
+    EXPECT_EQ(ScenarioState.InDungeon, c.scene == 21 ? 1 : 0);
+    if (c.scene == 21) EXPECT_EQ(CurrentFloor, c.floor);
+  }
+}
+
 // A fresh install has no savedata folder: the save makes it.
 TEST_F(SaveFilesTest, SaveOnFreshInstallCreatesFolders) {
   ASSERT_FALSE(std::filesystem::exists(folder_ / "savedata"));

@@ -561,7 +561,7 @@ void BuildTemplates(MasterSet& s) {
       f.Fail("column class: class " + std::to_string(t.Class) + " is not defined");
     int weapon = f.IntIn("weapon", 0, 490);
     if (weapon > 0) t.Equipment[0] = FamilyItem(s, c, weapon, level / 3);
-    t.MonsterSetup = r.IntIn("gold", 0, 100000);
+    t.Gold = r.IntIn("gold", 0, 100000);
     t.NotOrganisable = 1;
     List(r, "loot", t.MonsterValues, 4, 0, 1001);
     t.SpriteVariant = f.IntIn("size", 0, 100) + (boss > 0 ? 20 : 0);
