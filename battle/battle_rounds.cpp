@@ -7,6 +7,7 @@
 #include "battle/battle_records.h"
 #include "battle/battle_rules.h"
 #include "battle/battle_scene.h"
+#include "effects/effect_kit.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -217,10 +218,12 @@ void ApplyActionInstantly(int actor, int target, int art) {
   const int kind = ArtDefinitionOf(art).Kind;
   ForEachValidHit(art, [&](int unit, int n) {
     LogHitRecord(unit, n);
+    // Through the same hooks the art animations apply by (the rules' own
+    // functions unless a tool or test watches them).
     if (kind == 1) {
-      ApplyDamageHit(actor, unit, n);
+      ApplyDamageHitHook(actor, unit, n);
     } else {
-      ApplySupportHit(actor, unit, n);
+      ApplySupportHitHook(actor, unit, n);
     }
   });
 }
