@@ -38,10 +38,9 @@ bool ArtStrikePoint(int body, int* x, int* y) {
 
 int IsArtAnimationKind(int kind) {
   // Ranges of art animations, weapon attacks and the art-like kit effects.
-  static constexpr int kRanges[][2] = {{4, 4},     {15, 16},   {18, 20},   {22, 24},
-                                       {29, 124},  {132, 151}, {158, 159}, {161, 164},
-                                       {166, 166}, {168, 169}, {174, 190}, {192, 200},
-                                       {204, 229}};
+  static constexpr int kRanges[][2] = {{4, 4},     {15, 16},   {18, 20},   {22, 24},   {29, 124},
+                                       {132, 151}, {158, 159}, {161, 164}, {166, 166}, {168, 169},
+                                       {174, 190}, {192, 200}, {204, 229}};
   for (const auto& r : kRanges) {
     if (kind >= r[0] && kind <= r[1]) return 1;
   }
