@@ -18,23 +18,11 @@ constexpr int kAssistKind = 2;
 constexpr int kRecoveryKind = 3;
 constexpr int kPlainAttackRank = 99;
 constexpr int kHeavyRank = 8;
-constexpr int kLinePopupLayer = 4;
+constexpr int kLinePopupStyle = 2;
 
 int ForOneself(int actor, int art) {
   const ArtDefinition& a = ArtDefinitionOf(art);
   return BattleUnits[actor].Target == actor && (a.Target == 0 || a.Target == 5);
-}
-
-void SpawnLinePopup(int actor, int target, int art, int line) {
-  int index = SpawnEffectRecord(kArtNamePopupEffectId, kLinePopupLayer, 0);
-  if (index == kNoEffect) return;
-  Effect& p = Effects[index];
-  p.WaitClass = 1;
-  p.ActingUnit = actor;
-  p.TargetUnit = target;
-  p.Param1 = art;
-  p.Param2 = line;
-  p.Param3 = 2;
 }
 
 }  // namespace
@@ -79,7 +67,7 @@ int StartActionEffect(int actor, int target, int art, int delay) {
   ForEachValidHit(art, LogHitRecord);
   int line = ChooseActionLine(actor, art);
   if (line != 0 && RollBattleLine(BattleUnits[actor].Character, line) == 1) {
-    SpawnLinePopup(actor, target, art, line);
+    SpawnLinePopup(actor, target, art, line, kLinePopupStyle);
   }
   return RunBattleFrames(Settings.BattleAnimation % 2 == 1 ? -1 : -2);
 }
