@@ -177,4 +177,32 @@ TEST_F(ActionEffectTest, DrawnBattleAppliesEveryLandedHitOnceThroughTheDisplay) 
   SetUp();
 }
 
+TEST_F(ActionEffectTest, WithNoFreeRecordTheHitsLandAtOnceAndOnlyOnce) {
+  MakeTwoDivisions();
+  Place(1, 2, 1);
+  Place(7, 9, 2);
+  BattleState.Auto = 0;
+  ArtDefinitions[1].HitCount = 2;
+  for (int slot : {0, 1}) {
+    HitRecord& h = HitRecords[7][slot];
+    h.Valid = 1;
+    h.State = 1;
+    h.Art = 1;
+    h.Amount = 7;
+  }
+  const int hpBefore = CharacterStates[9].Hp;
+  // Every record of the pool taken (held, so nothing runs them).
+  for (int i = 0; i < kEffectCount; i++) {
+    Effects[i].Id = 1;
+    Effects[i].HoldMark = 1;
+  }
+  gEvents.clear();
+  ApplyDamageHitHook = SpyDamage;
+  EXPECT_EQ(StartActionEffect(1, 7, 1, 0), 0);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"apply 7 0", "apply 7 1"}));
+  EXPECT_EQ(CharacterStates[9].Hp, hpBefore - 14);
+  ClearAllEffects();
+  EXPECT_WORLD_VALID();
+}
+
 }  // namespace
