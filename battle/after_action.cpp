@@ -1,3 +1,4 @@
+#include "battle/action_effect.h"
 #include "battle/art_rules.h"
 #include "battle/battle_flow.h"
 #include "battle/battle_log.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kBow = 5;
 constexpr int kGun = 6;
+constexpr int kExtraActionDelay = -6;
 
 int CharOf(int unit) {
   return IsOccupiedUnit(unit) && IsCharacterId(BattleUnits[unit].Character)
@@ -80,14 +82,20 @@ int HasTargetsFor(int unit, int target, int art) {
   return 0;
 }
 
-// Resolves the unit's (temporary) command and applies its hits at once.
-void RunExtraAction(int unit, int target, int art) {
+// Resolves the unit's (temporary) command; its hits are shown (drawn battle,
+// the animation delay frames late when negative) or applied at once.
+void RunExtraAction(int unit, int target, int art, int delay) {
   BattleUnit& u = BattleUnits[unit];
   int main = ResolveAction(unit);
   LogBattleLine("act %d cmd=%d art=%d target=%d extra=%d counter=%d", unit, u.Command, art, main,
                 u.ExtraAction, u.CounterFlag);
-  // TODO(stub): the drawn effects (28, 14, StartActionEffect) come with the drawn battle.
-  if (main != 0) ApplyActionInstantly(unit, target, art);
+  if (main == 0) return;
+  // TODO(stub): the stance burst (28) and the move's label (14) come with the kit effects.
+  if (BattleState.Auto == 0) {
+    if (StartActionEffect(unit, target, art, delay)) BattleState.MenuRequest = 1;
+  } else {
+    ApplyActionInstantly(unit, target, art);
+  }
 }
 
 struct SavedCommand {
@@ -176,7 +184,7 @@ int TryFollowUpArt(int unit, int target, int art) {
   if (RollRandom(99) >= chance) return 0;
   SavedCommand saved = SetArtCommand(unit, f, target);
   BattleUnits[unit].ExtraAction = 1;
-  RunExtraAction(unit, target, f);
+  RunExtraAction(unit, target, f, kExtraActionDelay);
   RestoreCommand(unit, saved);
   BattleUnits[unit].ExtraAction = 0;
   return 1;
@@ -207,7 +215,7 @@ void TryExtraWeaponStrike(int unit, int target, int art, int pass) {
   SavedCommand saved = SetArtCommand(unit, strike, target);
   u.ExtraAction = 1;
   u.WeaponSlot = second;
-  RunExtraAction(unit, target, strike);
+  RunExtraAction(unit, target, strike, 0);
   RestoreCommand(unit, saved);
   u.ExtraAction = 0;
 }
@@ -277,7 +285,7 @@ int TryCounterattack(int unit, int target, int art, int followUp) {
   BattleUnit& d = BattleUnits[target];
   d.CounterFlag = 1;
   TrainSkill(CharOf(target), CharacterSkillSets[CharOf(target)].Acquired[24] ? 99 : 24);
-  RunExtraAction(target, unit, counterArt);
+  RunExtraAction(target, unit, counterArt, kExtraActionDelay);
   RestoreCommand(target, saved);
   d.CounterFlag = 0;
   TryFollowUpArt(target, unit, counterArt);
@@ -338,7 +346,7 @@ int TryJointAttack(int unit, int target, int art) {
   if (j == 0) return 0;
   TrainSkill(CharOf(j), 68);
   BattleUnit& u = BattleUnits[j];
-  RunExtraAction(j, target, u.ArtOrSlot);
+  RunExtraAction(j, target, u.ArtOrSlot, kExtraActionDelay);
   u.Command = BattleState.SavedCommand;
   u.Target = BattleState.SavedTarget;
   u.ArtOrSlot = BattleState.SavedArtOrSlot;

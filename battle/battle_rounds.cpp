@@ -1,11 +1,13 @@
 #include <algorithm>
 
+#include "battle/action_effect.h"
 #include "battle/art_rules.h"
 #include "battle/battle_flow.h"
 #include "battle/battle_log.h"
 #include "battle/battle_records.h"
 #include "battle/battle_rules.h"
 #include "battle/battle_scene.h"
+#include "effects/effect_kit.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -194,11 +196,10 @@ void CarryOutAction(int unit) {
   LogBattleLine("act %d cmd=%d art=%d target=%d extra=%d counter=%d", unit, command, art, target,
                 u.ExtraAction, u.CounterFlag);
   if (target != 0) {
-    ApplyActionInstantly(unit, target, art);
-    // TODO(stub): the art's animation (effect 100 until the art routines land)
-    // shows the hits; meanwhile they are applied at once and the field shown.
-    if (BattleState.Auto == 0 && RunBattleFrames(Settings.BattleAnimation % 2 == 1 ? -1 : -2)) {
-      BattleState.MenuRequest = 1;
+    if (BattleState.Auto == 0) {
+      if (StartActionEffect(unit, target, art, 0)) BattleState.MenuRequest = 1;
+    } else {
+      ApplyActionInstantly(unit, target, art);
     }
     LogUnitHp();
     int followUp = TryFollowUpArt(unit, target, art);
@@ -214,22 +215,17 @@ void CarryOutAction(int unit) {
 
 void ApplyActionInstantly(int actor, int target, int art) {
   (void)target;
-  const ArtDefinition& a = ArtDefinitionOf(art);
-  int hits = std::min(a.HitCount, kMaxHitsPerTarget);
-  for (int n = 0; n < hits; n++) {
-    for (int unit = 1; unit <= kLastBattleUnit; unit++) {
-      if (!IsOccupiedUnit(unit) || HitRecords[unit][n].Valid != 1) continue;
-      const HitRecord& h = HitRecords[unit][n];
-      LogBattleLine("hit %d slot=%d state=%d amount=%d crit=%d guard=%d c1=%d:%d c2=%d:%d", unit, n,
-                    h.State, h.Amount, h.Critical, h.Reaction, h.Condition1, h.Condition1Value,
-                    h.Condition2, h.Condition2Value);
-      if (a.Kind == 1) {
-        ApplyDamageHit(actor, unit, n);
-      } else {
-        ApplySupportHit(actor, unit, n);
-      }
+  const int kind = ArtDefinitionOf(art).Kind;
+  ForEachValidHit(art, [&](int unit, int n) {
+    LogHitRecord(unit, n);
+    // Through the same hooks the art animations apply by (the rules' own
+    // functions unless a tool or test watches them).
+    if (kind == 1) {
+      ApplyDamageHitHook(actor, unit, n);
+    } else {
+      ApplySupportHitHook(actor, unit, n);
     }
-  }
+  });
 }
 
 int UseDivisionItemInBattle(int side) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "effects/arts/art_protocol.h"
+#include "effects/effect_kit.h"
 #include "effects/unit_body.h"
 #include "frame/draw.h"
 #include "frame/globals.h"
@@ -84,4 +85,17 @@ void UpdateArtNamePopup(Effect& e) {
   }
   if (!held) e.Timer++;
   if (e.Timer >= frames) e.Id = 0;
+}
+
+int SpawnLinePopup(int actor, int target, int art, int line, int style) {
+  int index = SpawnEffectRecord(kArtNamePopupEffectId, 4, 0);
+  if (index == kNoEffect) return kNoEffect;
+  Effect& p = Effects[index];
+  p.WaitClass = 1;
+  p.ActingUnit = actor;
+  p.TargetUnit = target;
+  p.Param1 = art;
+  p.Param2 = line;
+  p.Param3 = style;
+  return index;
 }

@@ -14,3 +14,6 @@ int ArtNamePopupFrames(const Effect& e);
 // The bubble's growth stage on frame t of a popup of frames frames.
 int ArtNamePopupStage(int t, int frames);
 void UpdateArtNamePopup(Effect& e);
+// A popup of line by actor at target (art 0 for none) in layer 4, wait
+// class 1, in the given style (Param3); kNoEffect when the pool is full.
+int SpawnLinePopup(int actor, int target, int art, int line, int style);

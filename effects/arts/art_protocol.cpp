@@ -2,7 +2,9 @@
 
 #include "battle/art_rules.h"
 #include "battle/battle_records.h"
+#include "effects/arts/direct_art_display.h"
 #include "effects/effect_kit.h"
+#include "effects/effect_layers.h"
 #include "effects/unit_body.h"
 #include "frame/settings.h"
 
@@ -34,17 +36,33 @@ bool ArtStrikePoint(int body, int* x, int* y) {
   return true;
 }
 
+int IsArtAnimationKind(int kind) {
+  // Ranges of art animations, weapon attacks and the art-like kit effects.
+  static constexpr int kRanges[][2] = {{4, 4},     {15, 16},   {18, 20},   {22, 24},   {29, 124},
+                                       {132, 151}, {158, 159}, {161, 164}, {166, 166}, {168, 169},
+                                       {174, 190}, {192, 200}, {204, 229}};
+  for (const auto& r : kRanges) {
+    if (kind >= r[0] && kind <= r[1]) return 1;
+  }
+  return 0;
+}
+
 int ArtEffectKind(int art, int battleAnimation) {
   int kind = ArtDefinitionOf(art).EffectId;
-  if (kind < 1 || kind > kLastEffectId || battleAnimation > 3) return kDirectArtEffectId;
+  if (battleAnimation > 3 || !IsArtAnimationKind(kind)) return kDirectArtEffectId;
+  // A kind whose animation is not built yet (or only the glow the direct
+  // display spawns) would end without applying a hit.
+  EffectRoutine routine = EffectRoutines[kind];
+  if (routine == nullptr || routine == UpdateUnbuiltEffect || routine == UpdateSupportGlowEffect115)
+    return kDirectArtEffectId;
   return kind;
 }
 
-int StartArtEffect(int art, int actor, int target) {
+int StartArtEffect(int art, int actor, int target, int delay) {
   int index = SpawnEffectRecord(ArtEffectKind(art, Settings.BattleAnimation), 1, 0);
   if (index == kNoEffect) return kNoEffect;
   Effect& e = Effects[index];
-  e.Timer = 0;
+  e.Timer = delay;
   e.WaitClass = 2;
   e.ActingUnit = actor;
   e.TargetUnit = target;

@@ -21,12 +21,16 @@ bool ArtAreaPoint(int body, int* x, int* y);
 // Where single strikes land on a body: in front of it by its facing.
 bool ArtStrikePoint(int body, int* x, int* y);
 
+// 1 when kind is an id of the effect table an art may animate with.
+int IsArtAnimationKind(int kind);
 // The effect kind the battle starts for an art: the art's own kind, or the
-// direct display when it has none or the animation setting is above 3.
+// direct display when the animation setting is above 3 or the art's kind is
+// no art animation or has no routine yet.
 int ArtEffectKind(int art, int battleAnimation);
 // A cleared art record of that kind for actor and target (layer 1, wait
-// class 2); kNoEffect when the pool is full.
-int StartArtEffect(int art, int actor, int target);
+// class 2, timer delay: negative delays the start); kNoEffect when the pool
+// is full.
+int StartArtEffect(int art, int actor, int target, int delay = 0);
 
 // 1 when unit holds a fighter and slot s of its hit records is valid.
 int IsArtTargetSlot(int unit, int slot);

@@ -2,6 +2,7 @@
 
 #include "battle/art_rules.h"
 #include "battle/battle_records.h"
+#include "effects/arts/art_name_popup.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/effect_kit.h"
 #include "effects/number_popups.h"
@@ -31,14 +32,7 @@ void MissLabel(int unit, int image) {
 
 void BattleLinePopup(int unit, int actor) {
   if (RollBattleLine(BattleUnits[unit].Character, kDirectArtLineSituation) != 1) return;
-  int index = SpawnEffectRecord(kArtNamePopupEffectId, 4, 0);
-  if (index == kNoEffect) return;
-  Effect& p = Effects[index];
-  p.WaitClass = 1;
-  p.ActingUnit = unit;
-  p.TargetUnit = actor;
-  p.Param2 = kDirectArtLineSituation;
-  p.Param3 = 4;
+  SpawnLinePopup(unit, actor, 0, kDirectArtLineSituation, 4);
 }
 
 // Slot Param1 on every unit valid for it, in unit order; then the next slot,

@@ -116,6 +116,28 @@ out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script km.txt
   --battle-log km.log); code=$?
 check "manual button fights a drawn battle" \
   '[ $code -eq 0 ] && [ "$(head -1 "$work/km.log")" = "battle attacker=1 defender=2 kind=0 auto=0 side=0 surprise=0 quest=0" ] && grep -Eq "^end result=[123] round=[0-9]+ digest=[0-9a-f]{16}$" "$work/km.log"'
+# With animations full (0) and simple (4) the drawn battle's art display hands
+# every landed hit of each action to the rules exactly once, and no other.
+cat > "$work/applied.awk" <<'AWK'
+function close_block(   k) {
+  for (k in want) if (want[k] != 1 || got[k] != 1) bad++
+  for (k in got) if (!(k in want)) bad++
+  delete want; delete got
+}
+/^act / { close_block(); acts++ }
+/^hit / { split($3, s, "="); split($4, t, "="); if (t[2] == 1) want[$2 " " s[2]]++ }
+/^apply / { split($3, s, "="); got[$2 " " s[2]]++; applied++ }
+END { close_block(); printf "acts=%d applied=%d bad=%d\n", acts, applied, bad }
+AWK
+for setting in 0 4; do
+  (cd "$work" && "$build/tools/tarnveil-headless" --game game --script km.txt --test-screen attack \
+    --battle-log "ka$setting.log" --battle-animation $setting > /dev/null); code=$?
+  applied=$(awk -f "$work/applied.awk" "$work/ka$setting.log")
+  check "drawn battle with animation $setting ends with every landed hit applied once" \
+    '[ $code -eq 0 ] && grep -Eq "^end result=[123] " "$work/ka$setting.log" && [[ "$applied" =~ ^acts=[1-9][0-9]*\ applied=[1-9][0-9]*\ bad=0$ ]]'
+done
+out=$("$build/tools/tarnveil-headless" --game "$work/game" --battle-animation 6 2>&1); code=$?
+check "battle animation above 5 is refused" '[ $code -eq 2 ]'
 out=$("$build/tools/tarnveil-headless" --game "$work/game" --battle-log /nonexistent/dir/x.log 2>&1); code=$?
 check "unwritable battle log is refused" '[ $code -eq 2 ]'
 # The dungeon test screen: in through the entrance of dungeon 4, both views,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "art_harness.h"
+#include "effects/effect_layers.h"
 #include "effects/number_popups.h"
 #include "frame/settings.h"
 
@@ -174,20 +175,41 @@ TEST_F(DirectArtDisplayTest, MissAndNullifyShowTheirLabelsAndTargetPoses) {
   }
 }
 
+void StandInArtRoutine(Effect& e) { e.Id = 0; }
+
 TEST_F(DirectArtDisplayTest, SettingsFourAndFiveSendEveryArtThroughTheDirectDisplay) {
+  // built: a routine is registered for the kind while the case runs.
   struct Case {
-    int effectId, setting, kind;
+    int effectId, setting, built, kind;
   } cases[] = {
-      {0, 0, kDirectArtEffectId},
-      {70, 0, 70},
-      {70, 3, 70},
-      {70, 4, kDirectArtEffectId},
-      {70, 5, kDirectArtEffectId},
-      {241, 1, kDirectArtEffectId},
+      {0, 0, 0, kDirectArtEffectId},
+      {70, 0, 1, 70},
+      {70, 3, 1, 70},
+      {70, 4, 1, kDirectArtEffectId},
+      {70, 5, 1, kDirectArtEffectId},
+      {241, 1, 0, kDirectArtEffectId},
+      {-3, 1, 0, kDirectArtEffectId},
+      // Kinds whose animation is not built yet show as the direct display.
+      {70, 0, 0, kDirectArtEffectId},
+      {4, 2, 0, kDirectArtEffectId},
+      {4, 2, 1, 4},
+      {229, 1, 1, 229},
+      // Ids of the table that are no art animation, even with a routine.
+      {3, 0, 1, kDirectArtEffectId},
+      {9, 0, 1, kDirectArtEffectId},
+      {156, 0, 1, kDirectArtEffectId},
+      {167, 0, 1, kDirectArtEffectId},
+      {230, 0, 1, kDirectArtEffectId},
+      // The support glow is the direct display's own helper.
+      {kSupportGlowEffectId, 0, 0, kDirectArtEffectId},
   };
   for (const Case& c : cases) {
     ArtDefinitions[kAttackArt].EffectId = c.effectId;
+    const bool inTable = c.effectId >= 1 && c.effectId <= kLastEffectId;
+    EffectRoutine saved = inTable ? EffectRoutines[c.effectId] : nullptr;
+    if (inTable && c.built) EffectRoutines[c.effectId] = StandInArtRoutine;
     EXPECT_EQ(ArtEffectKind(kAttackArt, c.setting), c.kind) << c.effectId << " " << c.setting;
+    if (inTable) EffectRoutines[c.effectId] = saved;
   }
 }
 

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "battle/battle_log.h"
+#include "battle/battle_rules.h"
 #include "battle/division_battle.h"
 #include "dungeon/dungeon_scene.h"
 #include "effects/effect_gallery.h"
+#include "effects/effect_kit.h"
 #include "frame/globals.h"
 #include "frame/main_loop.h"
 #include "frame/scenario_state.h"
@@ -77,7 +79,10 @@ const char kUsage[] =
     "tactics phase, with division 1 on a plain cell and division 2 of country 9\n"
     "on the cell to its right, the field map centred on division 1 (click 432 304\n"
     "opens its field command, click 464 304 attacks); then play goes on.\n"
-    "--battle-log FILE appends the lines of every battle fought to FILE.\n"
+    "--battle-log FILE appends the lines of every battle fought to FILE; each hit\n"
+    "handed to the rules (at once, or by a drawn battle's animation) adds a line\n"
+    "'apply UNIT slot=N'.\n"
+    "--battle-animation N (0-5) sets the battle animation setting for the run.\n"
     "--test-screen dungeon starts a new game of scenario 1 for country 1, sends\n"
     "division 1 into dungeon 4 (cell 3558) and explores it.\n"
     "--dungeon-log FILE appends an 'enter' and a 'leave' line per exploration,\n"
@@ -196,6 +201,18 @@ void WriteBattleLogLine(const char* line) {
   std::fflush(gBattleLog);
 }
 
+// The battle rules' hit application, logged as each hit is handed over.
+void LogAppliedDamageHit(int actor, int target, int slot) {
+  LogBattleLine("apply %d slot=%d", target, slot);
+  ApplyDamageHit(actor, target, slot);
+}
+void LogAppliedSupportHit(int actor, int target, int slot) {
+  LogBattleLine("apply %d slot=%d", target, slot);
+  ApplySupportHit(actor, target, slot);
+}
+
+int gBattleAnimation = -1;  // --battle-animation; -1 keeps the settings file's
+
 int IsOpenPlain(int cell) {
   const MapCell& c = MapCells[cell];
   return c.Terrain == 1 && c.Base == 0 && c.Division == 0 && c.Water == 0;
@@ -233,6 +250,7 @@ void RunAttackTestScene() {
     return;
   }
   ScenarioState.TurnPhase = 1;
+  if (gBattleAnimation >= 0) Settings.BattleAnimation = gBattleAnimation;
   PlaceDivisionOnField(1, cell);
   PlaceDivisionOnField(2, cell + 1);
   Divisions[1].Acted = 0;
@@ -349,6 +367,14 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--battle-log") {
       battleLogPath = value;
+    } else if (arg == "--battle-animation") {
+      char* end = nullptr;
+      long n = std::strtol(value, &end, 10);
+      if (*value == 0 || *end != 0 || n < 0 || n > 5) {
+        std::fprintf(stderr, "bad battle animation '%s' (0-5)\n", value);
+        return 2;
+      }
+      gBattleAnimation = static_cast<int>(n);
     } else if (arg == "--dungeon-log") {
       dungeonLogPath = value;
     } else if (arg == "--registered") {
@@ -406,6 +432,8 @@ int main(int argc, char** argv) {
       return 2;
     }
     BattleLogSink = WriteBattleLogLine;
+    ApplyDamageHitHook = LogAppliedDamageHit;
+    ApplySupportHitHook = LogAppliedSupportHit;
   }
   if (!dungeonLogPath.empty()) {
     gDungeonLog = std::fopen(Absolute(dungeonLogPath, cwd).c_str(), "a");
