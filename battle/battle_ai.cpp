@@ -12,9 +12,9 @@
 #include "battle/support_rules.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
+#include "frame/scenario_state.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
 
 namespace {
 

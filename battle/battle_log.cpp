@@ -9,10 +9,10 @@
 #include "battle/art_rules.h"
 #include "battle/battle_records.h"
 #include "battle/hit_rules.h"
+#include "frame/scenario_state.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 #include "model/save_files.h"
-#include "model/scenario_state.h"
 
 void (*BattleLogSink)(const char* line) = nullptr;
 

@@ -9,10 +9,10 @@
 #include "com/com_turn.h"
 #include "frame/draw.h"
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
 #include "model/character.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
 #include "model/world_tables.h"
 
 ComDiplomacyState ComDiplomacy;

@@ -9,11 +9,11 @@
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
 #include "frame/sound.h"
 #include "model/character.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
 #include "platform/platform.h"
 #include "roster/face_slots.h"
 

@@ -2,12 +2,12 @@
 
 #include "com/role_fitness.h"
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
+#include "frame/settings.h"
 #include "frame/sound.h"
 #include "model/character.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
-#include "model/settings.h"
 #include "model/storehouse.h"
 #include "model/world_tables.h"
 

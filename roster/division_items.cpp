@@ -2,9 +2,9 @@
 
 #include "frame/draw.h"
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
 #include "frame/ui/window.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
 #include "model/world_tables.h"
 #include "roster/lists.h"
 

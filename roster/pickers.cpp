@@ -12,7 +12,6 @@
 #include "frame/ui/window.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
-#include "model/settings.h"
 #include "model/storehouse.h"
 #include "model/world_tables.h"
 #include "roster/division_items.h"

@@ -11,11 +11,11 @@
 #include <random>
 
 #include "battle/battle_records.h"
+#include "frame/scenario_state.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 #include "model/save_files.h"
-#include "model/scenario_state.h"
 #include "model/text_fields.h"
 #include "tests/support/world_fixture.h"
 

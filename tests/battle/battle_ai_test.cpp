@@ -7,7 +7,7 @@
 
 #include "battle/battle_rules.h"
 #include "battle/support_rules.h"
-#include "model/scenario_state.h"
+#include "frame/scenario_state.h"
 #include "platform/platform.h"
 #include "tests/battle/battle_fixture.h"
 

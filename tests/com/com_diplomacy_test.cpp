@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "com/com_turn.h"
+#include "frame/scenario_state.h"
 #include "frame/ui/notice.h"
-#include "model/scenario_state.h"
 #include "strategy/diplomacy.h"
 #include "tests/strategy/turn_fixture.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "effect_fixture.h"
+#include "frame/scenario_state.h"
 #include "model/character.h"
 #include "model/master_data.h"
-#include "model/scenario_state.h"
 #include "roster/face_slots.h"
 #include "tests/support/world_fixture.h"
 #include "tests/support/world_invariants.h"

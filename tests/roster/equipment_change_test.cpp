@@ -4,11 +4,11 @@
 #include <iterator>
 #include <string>
 
+#include "frame/scenario_state.h"
 #include "frame/ui/notice.h"
 #include "model/character.h"
 #include "model/country_ops.h"
 #include "model/master_data.h"
-#include "model/scenario_state.h"
 #include "model/world_tables.h"
 #include "roster/equipment_rules.h"
 #include "tests/support/world_fixture.h"

@@ -14,9 +14,9 @@
 
 #include "frame/globals.h"
 #include "frame/main_loop.h"
+#include "frame/scenario_state.h"
+#include "frame/settings.h"
 #include "frame/ui/notice.h"
-#include "model/scenario_state.h"
-#include "model/settings.h"
 #include "model/storehouse.h"
 #include "platform/headless.h"
 #include "roster/character_detail.h"

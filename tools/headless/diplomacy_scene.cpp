@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
 #include "model/country_ops.h"
 #include "model/map_files.h"
 #include "model/record_ids.h"
-#include "model/scenario_state.h"
 #include "model/world_tables.h"
 #include "strategy/diplomacy.h"
 #include "strategy/map/map_view.h"

@@ -1,3 +1,0 @@
-// Moved to frame/; kept so older includes build.
-#pragma once
-#include "frame/settings.h"
