@@ -86,13 +86,12 @@ void FillWith(int character, int slot, int source, int type) {
     TakeBetterItemFromStorehouse(character, slot, type);
 }
 
-// The grade of a weapon type for the character: the class's aptitude, 3
-// with the mastery skill, plus 3 for each skill of the kind.
+// The grade of a weapon type for the character: the equipping grade (the
+// class's aptitude, 3 with the mastery skill), plus 3 for each skill of the kind.
 int WeaponGrade(int character, int type) {
   static const int kBonusSkills[8][3] = {{0, 0, 0},   {5, 71, 42}, {38, 42, 0}, {39, 42, 0},
                                          {40, 42, 0}, {3, 0, 0},   {41, 0, 0},  {62, 83, 42}};
-  int grade = ClassDefinitionOf(CharacterStates[character].Class).WeaponGrades[type - 1];
-  if (Has(character, 6 + type)) grade = 3;
+  int grade = EquipGradeFor(character, type);
   if (grade <= 0) return grade;
   for (int skill : kBonusSkills[type]) {
     if (skill > 0 && Has(character, skill)) grade += 3;
