@@ -18,13 +18,8 @@ constexpr int kBow = 5;
 constexpr int kGun = 6;
 constexpr int kExtraActionDelay = -6;
 
-int CharOf(int unit) {
-  return IsOccupiedUnit(unit) && IsCharacterId(BattleUnits[unit].Character)
-             ? BattleUnits[unit].Character
-             : 0;
-}
-CharacterState& StateOf(int unit) { return CharacterStates[CharOf(unit)]; }
-int Has(int unit, int skill) { return CountCharacterSkill(CharOf(unit), skill) > 0; }
+CharacterState& StateOf(int unit) { return CharacterStates[UnitCharacter(unit)]; }
+int Has(int unit, int skill) { return CountCharacterSkill(UnitCharacter(unit), skill) > 0; }
 int DivisionHas(int unit, int skill) {
   int d = BattleUnits[unit].Division;
   return IsDivisionId(d) && HasSkillInDivision(d, skill);
@@ -35,14 +30,14 @@ int MapArtEffectOf(int unit) {
 }
 
 int IsAble(int unit) {
-  if (CharOf(unit) == 0) return 0;
+  if (UnitCharacter(unit) == 0) return 0;
   const BattleUnit& u = BattleUnits[unit];
   return u.Down == 0 && u.Paralysis == 0 && u.Condition3 == 0 && u.Stun == 0 &&
          StateOf(unit).Hp > 0;
 }
 
 const ItemRecord& SlotItem(int unit, int slot) {
-  return CharacterEquipmentSets[CharOf(unit)].Slots[slot];
+  return CharacterEquipmentSets[UnitCharacter(unit)].Slots[slot];
 }
 int SlotType(int unit, int slot) {
   if (slot < 0 || slot >= kCharacterUsedItemSlots) return 0;
@@ -64,17 +59,17 @@ int SpeedTerm(int unit, int step) {
   int m = BattleUnits[unit].SpdMod;
   return m > 0 ? step : (m < 0 ? -step : 0);
 }
-int Load(int unit) { return ComputeEquipmentLoad(CharOf(unit)); }
+int Load(int unit) { return ComputeEquipmentLoad(UnitCharacter(unit)); }
 
 // A fighter on the art's addressed side that the art can strike (front row
 // only for scopes 1 and 3), or T itself for scope 0.
 int HasTargetsFor(int unit, int target, int art) {
   const ArtDefinition& a = ArtDefinitionOf(art);
   if (a.Target == 0)
-    return CharOf(target) > 0 && BattleUnits[target].Down == 0 && StateOf(target).Hp > 0;
+    return UnitCharacter(target) > 0 && BattleUnits[target].Down == 0 && StateOf(target).Hp > 0;
   int side = a.Side == 1 ? UnitSideOf(unit) : 1 - UnitSideOf(unit);
   for (int i = 1; i <= kLastBattleUnit; i++) {
-    if (UnitSideOf(i) != side || CharOf(i) == 0 || BattleUnits[i].Down || StateOf(i).Hp <= 0)
+    if (UnitSideOf(i) != side || UnitCharacter(i) == 0 || BattleUnits[i].Down || StateOf(i).Hp <= 0)
       continue;
     if ((a.Target == 1 || a.Target == 3) && BattleUnits[i].Row != 0) continue;
     return 1;
@@ -121,7 +116,7 @@ void RestoreCommand(int unit, const SavedCommand& saved) {
 // arts (those two swapped with itemArtsFirst); 0 when none does.
 template <typename Try>
 int FirstArtOf(int unit, int itemArtsFirst, Try&& tryArt) {
-  int c = CharOf(unit);
+  int c = UnitCharacter(unit);
   auto skillArts = [&](int skill) {
     const SkillDefinition& d = SkillDefinitionOf(skill);
     if (skill <= 0 || d.Arts[0] <= 0) return 0;
@@ -168,8 +163,8 @@ void LayDown(BattleUnit& u) {
 
 int TryFollowUpArt(int unit, int target, int art) {
   int f = ArtDefinitionOf(art).FollowUpArt;
-  if (!IsArtId(f) || !IsAble(unit) || CharOf(target) == 0) return 0;
-  if (StateOf(unit).Ap < ComputeArtApCost(CharOf(unit), f)) return 0;
+  if (!IsArtId(f) || !IsAble(unit) || UnitCharacter(target) == 0) return 0;
+  if (StateOf(unit).Ap < ComputeArtApCost(UnitCharacter(unit), f)) return 0;
   if (!HasTargetsFor(unit, target, f)) return 0;
   const CharacterState& us = StateOf(unit);
   const CharacterState& ts = StateOf(target);
@@ -191,7 +186,7 @@ int TryFollowUpArt(int unit, int target, int art) {
 }
 
 void TryExtraWeaponStrike(int unit, int target, int art, int pass) {
-  if (ArtDefinitionOf(art).ExtraStrikes != 1 || !IsAble(unit) || CharOf(target) == 0) return;
+  if (ArtDefinitionOf(art).ExtraStrikes != 1 || !IsAble(unit) || UnitCharacter(target) == 0) return;
   if (StateOf(target).Hp <= 0) return;
   BattleUnit& u = BattleUnits[unit];
   int held = SlotType(unit, u.WeaponSlot);
@@ -210,7 +205,7 @@ void TryExtraWeaponStrike(int unit, int target, int art, int pass) {
     if ((held != kBow && held != kGun) || !Has(unit, 148)) return;
     strike = held == kGun ? 215 : 214;
   }
-  if (second < 0 || StateOf(unit).Ap < ComputeArtApCost(CharOf(unit), strike)) return;
+  if (second < 0 || StateOf(unit).Ap < ComputeArtApCost(UnitCharacter(unit), strike)) return;
   if (!HasTargetsFor(unit, target, strike)) return;
   SavedCommand saved = SetArtCommand(unit, strike, target);
   u.ExtraAction = 1;
@@ -221,7 +216,7 @@ void TryExtraWeaponStrike(int unit, int target, int art, int pass) {
 }
 
 int RollCounter(int attacker, int defender, int counterArt) {
-  int d = CharOf(defender);
+  int d = UnitCharacter(defender);
   if (!IsArtId(counterArt) || StateOf(defender).Ap < ComputeArtApCost(d, counterArt)) return 0;
   if (!MeetsArtLevelRequirement(d, counterArt)) return 0;
   int missed = 0, guarded = 0;
@@ -284,7 +279,8 @@ int TryCounterattack(int unit, int target, int art, int followUp) {
   SavedCommand saved = SetArtCommand(target, counterArt, unit);
   BattleUnit& d = BattleUnits[target];
   d.CounterFlag = 1;
-  TrainSkill(CharOf(target), CharacterSkillSets[CharOf(target)].Acquired[24] ? 99 : 24);
+  TrainSkill(UnitCharacter(target),
+             CharacterSkillSets[UnitCharacter(target)].Acquired[24] ? 99 : 24);
   RunExtraAction(target, unit, counterArt, kExtraActionDelay);
   RestoreCommand(target, saved);
   d.CounterFlag = 0;
@@ -323,7 +319,7 @@ int RollJointAttack(int actor, int target, int ally, int art) {
 
 int FindJointAttacker(int actor, int target) {
   for (int j = 1; j <= kLastBattleUnit; j++) {
-    if (j == actor || CharOf(j) == 0 || UnitSideOf(j) != UnitSideOf(actor)) continue;
+    if (j == actor || UnitCharacter(j) == 0 || UnitSideOf(j) != UnitSideOf(actor)) continue;
     for (int s = 0; s < 4; s++) {
       int type = SlotType(j, s);
       if (type == kBow && RollJointAttack(actor, target, j, 5)) return j;
@@ -339,12 +335,13 @@ int FindJointAttacker(int actor, int target) {
 
 int TryJointAttack(int unit, int target, int art) {
   const ArtDefinition& a = ArtDefinitionOf(art);
-  if (a.Kind != 1 || a.Target != 0 || CharOf(unit) == 0 || CharOf(target) == 0) return 0;
+  if (a.Kind != 1 || a.Target != 0 || UnitCharacter(unit) == 0 || UnitCharacter(target) == 0)
+    return 0;
   if (BattleUnits[unit].Down || StateOf(unit).Hp <= 0 || BattleUnits[unit].Command != 0) return 0;
   if (StateOf(target).Hp <= 0) return 0;
   int j = FindJointAttacker(unit, target);
   if (j == 0) return 0;
-  TrainSkill(CharOf(j), 68);
+  TrainSkill(UnitCharacter(j), 68);
   BattleUnit& u = BattleUnits[j];
   RunExtraAction(j, target, u.ArtOrSlot, kExtraActionDelay);
   u.Command = BattleState.SavedCommand;
@@ -383,7 +380,7 @@ int RestsInFriendlyBase(int unit) {
 }  // namespace
 
 void ApplyRoundStartRecovery(int unit) {
-  int c = CharOf(unit);
+  int c = UnitCharacter(unit);
   if (c == 0 || CharacterStates[c].Hp <= 0) return;
   CharacterState& s = CharacterStates[c];
   BattleUnit& u = BattleUnits[unit];

@@ -21,13 +21,8 @@ namespace {
 constexpr int kBareHandArt = 14;
 constexpr int kLastScriptStep = 11;
 
-int CharOf(int unit) {
-  return IsBattleUnit(unit) && IsCharacterId(BattleUnits[unit].Character)
-             ? BattleUnits[unit].Character
-             : 0;
-}
-CharacterState& StateOf(int unit) { return CharacterStates[CharOf(unit)]; }
-CharacterProfile& ProfileOf(int unit) { return CharacterProfiles[CharOf(unit)]; }
+CharacterState& StateOf(int unit) { return CharacterStates[UnitCharacter(unit)]; }
+CharacterProfile& ProfileOf(int unit) { return CharacterProfiles[UnitCharacter(unit)]; }
 int Cost(int character, int art) { return ComputeArtApCost(character, art); }
 int Scope(int art) { return ArtDefinitionOf(art).Target; }
 
@@ -74,7 +69,7 @@ int PassesAttackFilter(int art, int filter) {
 }
 
 int IsEnemyInReach(int unit, int other, int frontOnly) {
-  if (!IsOccupiedUnit(other) || CharOf(other) == 0) return 0;
+  if (!IsOccupiedUnit(other) || UnitCharacter(other) == 0) return 0;
   const BattleUnit& v = BattleUnits[other];
   if (UnitSideOf(other) == UnitSideOf(unit) || v.Down) return 0;
   return !frontOnly || v.Row == 0;
@@ -198,22 +193,22 @@ int WouldConditionTakeEffect(int unit, int target, int art) {
   int code = a.ExKind;
   if (code <= 0 && a.WeaponKind > 0) {
     int slot = SelectWeaponForArt(unit, art, a.WeaponKind, 1);
-    code = slot >= 0 ? CharacterEquipmentSets[CharOf(unit)].Slots[slot].ExKind : 0;
+    code = slot >= 0 ? CharacterEquipmentSets[UnitCharacter(unit)].Slots[slot].ExKind : 0;
   } else if (code <= 0) {
     code = 0;
   }
   if (code == 0 || (code >= 13 && code <= 19)) return 0;
-  if (a.Target == 0) return IsImmune(CharOf(target), code) ? 0 : 1;
+  if (a.Target == 0) return IsImmune(UnitCharacter(target), code) ? 0 : 1;
   int frontOnly = a.Target == 1 || a.Target == 3;
   for (int e = 1; e <= kLastBattleUnit; e++) {
-    if (IsEnemyInReach(unit, e, frontOnly) && !IsImmune(CharOf(e), code)) return 1;
+    if (IsEnemyInReach(unit, e, frontOnly) && !IsImmune(UnitCharacter(e), code)) return 1;
   }
   return 0;
 }
 
 void CompareAttackArt(AttackComparison& x) {
   const int u = x.Unit, t = x.Target, A = x.Candidate, B = x.Best;
-  const int c = CharOf(u);
+  const int c = UnitCharacter(u);
   const int ht = StateOf(t).Hp;
   const int scopeA = Scope(A);
   const int flagA = WouldConditionTakeEffect(u, t, A);
@@ -274,7 +269,7 @@ void CompareAttackArt(AttackComparison& x) {
 }
 
 int ChooseAttackArt(int unit, const UsableArtsList& list, int filter) {
-  const int c = CharOf(unit);
+  const int c = UnitCharacter(unit);
   if (c == 0) return 0;
   AttackComparison x{unit, ChooseTarget(unit, kBareHandArt), 0, 0, 0, 0, 0};
   const ItemRecord* slots = CharacterEquipmentSets[c].Slots;
@@ -392,7 +387,7 @@ int OnCountedSide(int unit, int other, int kind) {
 int CountDownedOnSide(int unit) {
   int n = 0;
   for (int v = 1; v <= kLastBattleUnit; v++) {
-    n += CharOf(v) != 0 && UnitSideOf(v) == UnitSideOf(unit) && BattleUnits[v].Down != 0;
+    n += UnitCharacter(v) != 0 && UnitSideOf(v) == UnitSideOf(unit) && BattleUnits[v].Down != 0;
   }
   return n;
 }
@@ -449,7 +444,7 @@ int IsFieldBattleFromRound4() { return BattleState.Kind == 0 && BattleState.Roun
 }  // namespace
 
 int ScoreSupportOnUnit(int unit, int other, int art, int kind, int sofar) {
-  const int c = CharOf(unit), vc = CharOf(other);
+  const int c = UnitCharacter(unit), vc = UnitCharacter(other);
   if (vc == 0) return sofar;
   BattleUnit& v = BattleUnits[other];
   const CharacterState& sv = CharacterStates[vc];
@@ -498,7 +493,7 @@ int ComputeSupportNeed(int unit, int art, int kind) {
   threshold = std::clamp(threshold, 15, 90);
   int result = 0;
   for (int v = 1; v <= kLastBattleUnit; v++) {
-    if (CharOf(v) == 0 || !OnCountedSide(unit, v, kind)) continue;
+    if (UnitCharacter(v) == 0 || !OnCountedSide(unit, v, kind)) continue;
     const BattleUnit& bv = BattleUnits[v];
     if ((scope == 1 || scope == 3) && bv.Row == 1) continue;
     if (scope == 5 && v != unit) continue;
@@ -520,7 +515,7 @@ int ComputeSupportNeed(int unit, int art, int kind) {
 int SumSupportScore(int unit, int art, int kind) {
   int sum = 0;
   for (int v = 1; v <= kLastBattleUnit; v++) {
-    if (CharOf(v) != 0 && OnCountedSide(unit, v, kind))
+    if (UnitCharacter(v) != 0 && OnCountedSide(unit, v, kind))
       sum = ScoreSupportOnUnit(unit, v, art, kind, sum);
   }
   return sum;
@@ -529,20 +524,20 @@ int SumSupportScore(int unit, int art, int kind) {
 int CountSupportBeneficiaries(int unit, int art, int kind) {
   int n = 0;
   for (int v = 1; v <= kLastBattleUnit; v++) {
-    n += CharOf(v) != 0 && OnCountedSide(unit, v, kind) &&
+    n += UnitCharacter(v) != 0 && OnCountedSide(unit, v, kind) &&
          ScoreSupportOnUnit(unit, v, art, kind, 0) > 0;
   }
   return n;
 }
 
 int IsSupportCovered(int unit, int art, int kind) {
-  const int c = CharOf(unit);
+  const int c = UnitCharacter(unit);
   const int mine = SumSupportScore(unit, art, kind);
   const int scopeA = Scope(art);
   const int n = scopeA == 0 ? CountSupportBeneficiaries(unit, art, kind) : 0;
   for (int v = 1; v <= kLastBattleUnit; v++) {
     const BattleUnit& bv = BattleUnits[v];
-    if (v == unit || CharOf(v) == 0 || UnitSideOf(v) != UnitSideOf(unit)) continue;
+    if (v == unit || UnitCharacter(v) == 0 || UnitSideOf(v) != UnitSideOf(unit)) continue;
     // A downed ally never carries out what it was ordered.
     if (bv.Down || bv.Command == kCommandDefend || bv.Initiative == kNoFurtherAction) continue;
     const int other = GetCommandArt(v);
@@ -555,14 +550,14 @@ int IsSupportCovered(int unit, int art, int kind) {
     const int theirs = SumSupportScore(v, other, kind);
     const int p = ComputePercent(mine, theirs);
     if (p >= 150) return 1;
-    if (p >= 80 && p <= 120 && Cost(CharOf(v), other) < Cost(c, art)) return 1;
+    if (p >= 80 && p <= 120 && Cost(UnitCharacter(v), other) < Cost(c, art)) return 1;
   }
   return 0;
 }
 
 int CompareSupportArt(SupportComparison& x) {
   const int u = x.Unit, A = x.Candidate, B = x.Best, kind = x.Kind;
-  const int c = CharOf(u);
+  const int c = UnitCharacter(u);
   if (!IsSupportKindArt(kind, A)) return 0;
   if (kind == kSupportRevive && Scope(A) > 0 && CountDownedOnSide(u) < 2) return 0;
   const int score = ComputeSupportNeed(u, A, kind);
@@ -585,7 +580,7 @@ int CompareSupportArt(SupportComparison& x) {
 }
 
 int ChooseSupportArt(int unit, const UsableArtsList& list, int kind) {
-  const int c = CharOf(unit);
+  const int c = UnitCharacter(unit);
   if (c == 0) return 0;
   const int artKind = SupportArtKindFor(kind);
   SupportComparison x{unit, 0, kind, 0, 0};
@@ -631,7 +626,7 @@ int ChooseAssistArt(int unit, const UsableArtsList& list) {
 // ---- Erratic and scripted modes, division items, waiting -----------------
 
 int ChooseRandomArt(int unit, const UsableArtsList& list, int variant) {
-  const int c = CharOf(unit);
+  const int c = UnitCharacter(unit);
   if (c == 0) return 0;
   if (variant == 0) {
     const int r = RollRandom(299) / 100;
@@ -762,7 +757,7 @@ int DeferToHealer(int unit) {
     }
   }
   for (int v = 1; v <= kLastBattleUnit; v++) {
-    const int vc = CharOf(v);
+    const int vc = UnitCharacter(v);
     const BattleUnit& bv = BattleUnits[v];
     if (vc == 0 || UnitSideOf(v) != UnitSideOf(unit) || bv.Down || bv.Paralysis > 0) continue;
     for (int k = 0; k < 6; k++) {
@@ -799,7 +794,7 @@ const ItemRecord* DivisionSlotsOf(int unit) {
 }  // namespace
 
 int ChooseSupportItem(int unit, int kind) {
-  const int c = CharOf(unit);
+  const int c = UnitCharacter(unit);
   const ItemRecord* slots = DivisionSlotsOf(unit);
   if (c == 0 || !slots) return 0;
   SupportComparison x{unit, 0, kind, 0, 0};
@@ -814,7 +809,7 @@ int ChooseSupportItem(int unit, int kind) {
 }
 
 int ChooseAttackItem(int unit, int knockOutOnly) {
-  const int c = CharOf(unit);
+  const int c = UnitCharacter(unit);
   const ItemRecord* slots = DivisionSlotsOf(unit);
   if (c == 0 || !slots) return 0;
   AttackComparison x{unit, ChooseTarget(unit, kBareHandArt), knockOutOnly, 0, 0, 0, 0};
@@ -831,7 +826,7 @@ int ChooseAttackItem(int unit, int knockOutOnly) {
 }
 
 int ChooseAssistItem(int unit) {
-  const int c = CharOf(unit);
+  const int c = UnitCharacter(unit);
   const ItemRecord* slots = DivisionSlotsOf(unit);
   if (c == 0 || !slots) return 0;
   if (RollRandom(100) > CharacterProfiles[c].AssistTendency || IsFieldBattleFromRound4()) return 0;
@@ -848,7 +843,7 @@ int ChooseAssistItem(int unit) {
 }
 
 void RunDivisionItemAi(int leaderUnit) {
-  const int c = CharOf(leaderUnit);
+  const int c = UnitCharacter(leaderUnit);
   if (!IsOccupiedUnit(leaderUnit) || c == 0) return;
   const BattleUnit& l = BattleUnits[leaderUnit];
   if (l.Stun > 0 || l.Down || l.Paralysis > 0 || l.Condition3 > 0) return;
@@ -891,7 +886,7 @@ int ShiftedTendency(int value, int mode, int forAttack) {
 int64_t BattleAiDecisions = 0;
 
 void DecideUnitCommand(int unit) {
-  const int c = CharOf(unit);
+  const int c = UnitCharacter(unit);
   if (c == 0) return;
   BattleUnit& u = BattleUnits[unit];
   const CharacterProfile& p = CharacterProfiles[c];
@@ -920,7 +915,7 @@ void DecideUnitCommand(int unit) {
     if (ChooseRecoveryArt(unit, list)) return;
   } else if (p.RecoveryTendency >= 20) {
     for (int v = 1; v <= kLastBattleUnit; v++) {
-      if (CharOf(v) == 0 || UnitSideOf(v) != UnitSideOf(unit)) continue;
+      if (UnitCharacter(v) == 0 || UnitSideOf(v) != UnitSideOf(unit)) continue;
       const CharacterState& sv = StateOf(v);
       if (sv.Hp >= sv.MaxHp / 2) continue;
       if (ChooseRecoveryArt(unit, list)) return;
@@ -987,6 +982,6 @@ void DecideUnitCommand(int unit) {
 void RunBattleAi() {
   for (int unit = 1; unit <= kLastBattleUnit; unit++) {
     const BattleUnit& u = BattleUnits[unit];
-    if (CharOf(unit) != 0 && u.Down == 0 && u.Paralysis <= 0) DecideUnitCommand(unit);
+    if (UnitCharacter(unit) != 0 && u.Down == 0 && u.Paralysis <= 0) DecideUnitCommand(unit);
   }
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "model/record_ids.h"
+
 constexpr int kBattleStateWords = 52;  // 0..49 cleared at every battle start
 
 struct BattleState {
@@ -140,6 +142,12 @@ extern int32_t BattleBackgroundImage;  // image handle, -1 none
 inline int IsBattleUnit(int unit) { return unit >= 1 && unit <= kLastBattleUnit; }
 inline int IsOccupiedUnit(int unit) {
   return IsBattleUnit(unit) && BattleUnits[unit].Character > 0;
+}
+// The character a battle unit stands for; 0 for no unit or no character.
+inline int UnitCharacter(int unit) {
+  return IsBattleUnit(unit) && IsCharacterId(BattleUnits[unit].Character)
+             ? BattleUnits[unit].Character
+             : 0;
 }
 inline int UnitSideOf(int unit) { return unit >= kFirstDefenderUnit ? 1 : 0; }
 

@@ -15,12 +15,7 @@
 
 namespace {
 
-int CharOf(int unit) {
-  return IsBattleUnit(unit) && IsCharacterId(BattleUnits[unit].Character)
-             ? BattleUnits[unit].Character
-             : 0;
-}
-const CharacterState& StateOf(int unit) { return CharacterStates[CharOf(unit)]; }
+const CharacterState& StateOf(int unit) { return CharacterStates[UnitCharacter(unit)]; }
 int Has(int unit, int skill) { return SkillScope::UnitSkillCount(unit, skill) > 0; }
 int DivisionHas(int unit, int skill) {
   int d = BattleUnits[unit].Division;
@@ -31,7 +26,7 @@ int IsHardModeFoe(int unit) {
 }
 const ItemRecord& Weapon(int unit) {
   static const ItemRecord kNone{};
-  int c = CharOf(unit), slot = BattleUnits[unit].WeaponSlot;
+  int c = UnitCharacter(unit), slot = BattleUnits[unit].WeaponSlot;
   if (c == 0 || slot < 0 || slot >= kCharacterUsedItemSlots) return kNone;
   return CharacterEquipmentSets[c].Slots[slot];
 }
@@ -60,7 +55,7 @@ Condition SkillCondition(int a) {
 }
 
 int IsImmune(int t, int code) {
-  int nature = CharacterProfiles[CharOf(t)].Nature;
+  int nature = CharacterProfiles[UnitCharacter(t)].Nature;
   if (code == 1) return Has(t, 27) || nature == 3 || nature == 5;
   if (code == 2) return Has(t, 28) || nature == 3 || nature == 5;
   if (code == 3) return Has(t, 29);
@@ -100,14 +95,14 @@ int RollParry(int a, int t, int art, int slot) {
     if (found >= 0) break;
   }
   if (found < 0) return 0;
-  TrainSkill(CharOf(t), 4);
+  TrainSkill(UnitCharacter(t), 4);
   return 1;
 }
 
 int RollGuard(int a, int t, int art, int slot) {
   (void)art;
   const BattleUnit& ut = BattleUnits[t];
-  int shield = GetBestEquippedShield(CharOf(t));
+  int shield = GetBestEquippedShield(UnitCharacter(t));
   int p = 10;
   if (Has(t, 17)) p += 10;
   if (DivisionHas(t, 146)) p /= 3;
@@ -118,7 +113,7 @@ int RollGuard(int a, int t, int art, int slot) {
   int r = 25;
   if (shield > 0) {
     r += 2 * ItemDefinitionOf(shield).Level + 15;
-    TrainSkill(CharOf(t), 17);
+    TrainSkill(UnitCharacter(t), 17);
   }
   if (ut.Command == kCommandDefend) r = std::max(r, 50);
   if (Has(a, 72)) r = r * 70 / 100;
@@ -145,7 +140,7 @@ int ChooseCoverUnit(int a, int t, int art) {
     int d = ComputeDamage(a, u, art, 0, kDamageBestWeapon);
     if (su.Hp - d <= 50 || su.Hp < 150) continue;
     int c = 50 - ComputePercent(st.MaxHp, st.Hp) / 2;
-    int k = CharacterProfiles[CharOf(u)].Karma;
+    int k = CharacterProfiles[UnitCharacter(u)].Karma;
     if (k < 50) c += (50 - k) / 2;
     if (k > 50) c -= (k - 50) / 2;
     if (!Has(u, 103)) c += 10;
@@ -188,7 +183,7 @@ int RollAddedCondition(int a, int t, int art, int slot, int mode, int which) {
   if (DivisionHas(a, 34)) c.chance += 6;
   if (IsHardModeFoe(a)) c.chance = c.chance * 110 / 100;
   // 5. Resistance.
-  int resistance = StateOf(t).Vit + BattleArmour(CharOf(t), 2);
+  int resistance = StateOf(t).Vit + BattleArmour(UnitCharacter(t), 2);
   if (Has(t, 21)) resistance += 15;
   if (DivisionHas(t, 34)) resistance += 6;
   if (IsHardModeFoe(t)) resistance = resistance * 110 / 100;
@@ -243,7 +238,7 @@ int ComputeElementDamage(int a, int t, int art, int code, int value, int which) 
   if (Has(a, 114)) p += 12;
   if (IsHardModeFoe(a)) p += 8;
   x = x * p / 100;
-  x -= StateOf(t).Mag + BattleArmour(CharOf(t), 1) / 4;
+  x -= StateOf(t).Mag + BattleArmour(UnitCharacter(t), 1) / 4;
   int hits = ArtDefinitionOf(art).HitCount;
   if (hits == 2) x = x * 60 / 100;
   if (hits >= 3) x = x * 40 / 100;

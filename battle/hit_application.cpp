@@ -9,12 +9,6 @@
 
 namespace {
 
-int CharOf(int unit) {
-  return IsOccupiedUnit(unit) && IsCharacterId(BattleUnits[unit].Character)
-             ? BattleUnits[unit].Character
-             : 0;
-}
-
 void ClampHpAp(CharacterState& s) {
   s.Hp = std::clamp(s.Hp, 0, std::max(s.MaxHp, 0));
   s.Ap = std::clamp(s.Ap, 0, std::max(s.MaxAp, 0));
@@ -27,15 +21,15 @@ int IsHolyBlow(int actor, const ArtDefinition& a) {
   if (a.WeaponKind <= 0) return 0;
   int slot = BattleUnits[actor].WeaponSlot;
   if (slot < 0 || slot >= kCharacterUsedItemSlots) return 0;
-  const ItemRecord& weapon = CharacterEquipmentSets[CharOf(actor)].Slots[slot];
+  const ItemRecord& weapon = CharacterEquipmentSets[UnitCharacter(actor)].Slots[slot];
   if (weapon.ItemId <= 0) return 0;
   return ItemDefinitionOf(weapon.ItemId).DamageKind == 1 || weapon.ExKind == 16;
 }
 
 void FillGauge(int target, const HitRecord& h, const ArtDefinition& a) {
   BattleUnit& u = BattleUnits[target];
-  const CharacterState& s = CharacterStates[CharOf(target)];
-  if (u.Gauge >= 1000 || CountCharacterSkill(CharOf(target), 159) == 0 || s.Hp <= 0) return;
+  const CharacterState& s = CharacterStates[UnitCharacter(target)];
+  if (u.Gauge >= 1000 || CountCharacterSkill(UnitCharacter(target), 159) == 0 || s.Hp <= 0) return;
   if (h.Amount < 100 && h.Amount < s.MaxHp / 10) return;
   int rise = a.HitCount <= 1 ? 10 : (a.HitCount <= 5 ? 10 / a.HitCount : 1);
   if (s.Hp <= s.MaxHp / 2) rise += 5;
@@ -58,7 +52,7 @@ void StepModifier(int unit, int32_t BattleUnit::*field, int value) {
 }
 
 void ApplyAddedCondition(int actor, int target, int code, int value, int phase) {
-  int ca = CharOf(actor), ct = CharOf(target);
+  int ca = UnitCharacter(actor), ct = UnitCharacter(target);
   if (ca == 0 || ct == 0) return;
   if (phase == 0) {
     if (code == 11) CharacterStates[ca].Hp += value;
@@ -99,7 +93,7 @@ void ApplyAddedCondition(int actor, int target, int code, int value, int phase) 
 // TODO(stub): the number pop-ups, the battle lines and effects 160 and 230
 // of drawn battles come with the battle screen.
 void ApplyDamageHit(int actor, int target, int hit) {
-  int ca = CharOf(actor), ct = CharOf(target);
+  int ca = UnitCharacter(actor), ct = UnitCharacter(target);
   if (ca == 0 || ct == 0 || hit < 0 || hit >= kMaxHitsPerTarget) return;
   const HitRecord& h = HitRecords[target][hit];
   if (h.State == 0) return;
@@ -133,7 +127,7 @@ void ApplyDamageHit(int actor, int target, int hit) {
 // TODO(stub): the pop-ups, battle lines and the revived body's pose of drawn
 // battles come with the battle screen.
 void ApplySupportHit(int actor, int target, int hit) {
-  int ca = CharOf(actor), ct = CharOf(target);
+  int ca = UnitCharacter(actor), ct = UnitCharacter(target);
   if (ca == 0 || ct == 0 || hit < 0 || hit >= kMaxHitsPerTarget) return;
   const HitRecord& h = HitRecords[target][hit];
   if (h.State == 0) return;

@@ -13,12 +13,6 @@
 
 namespace {
 
-int CharOf(int unit) {
-  return IsBattleUnit(unit) && IsCharacterId(BattleUnits[unit].Character)
-             ? BattleUnits[unit].Character
-             : 0;
-}
-
 int IsLoweringArt(int art) {
   return (art >= 22 && art <= 25) || (art >= 36 && art <= 39) || (art >= 116 && art <= 119);
 }
@@ -55,14 +49,14 @@ int ComputeHealAmount(int u, int t, int art, int estimate) {
 }
 
 int ComputeUnitHealAmount(int actorUnit, int targetUnit, int art) {
-  return ComputeHealAmount(CharOf(actorUnit), CharOf(targetUnit), art, 0);
+  return ComputeHealAmount(UnitCharacter(actorUnit), UnitCharacter(targetUnit), art, 0);
 }
 
 int RollAssistSuccess(int a, int t, int art, int slot, int estimate) {
   if (!IsBattleUnit(t) || slot < 0 || slot >= kHitRecordSlots) return 0;
   const ArtDefinition& d = ArtDefinitionOf(art);
   HitRecord& h = HitRecords[t][slot];
-  int tc = CharOf(t);
+  int tc = UnitCharacter(t);
   if (IsLoweringArt(art) && BattleSkillCount(tc, 30) > 0) {
     if (estimate != 1) h.State = 0;
     return 0;
@@ -74,7 +68,8 @@ int RollAssistSuccess(int a, int t, int art, int slot, int estimate) {
     const BattleUnit& ut = BattleUnits[t];
     int resistance = CharacterStates[tc].Mag * 250 / 100 + BattleArmour(tc, 2);
     if (ut.Paralysis > 0 || ut.Stun > 0) resistance = 0;
-    int chance = std::clamp(d.Hit + 2 * CharacterStates[CharOf(a)].Mag - resistance, 10, 100);
+    int chance =
+        std::clamp(d.Hit + 2 * CharacterStates[UnitCharacter(a)].Mag - resistance, 10, 100);
     if (estimate == 1) return chance;
     if (RollRandom(99) < chance) h.State = 1;
   }
@@ -84,7 +79,7 @@ int RollAssistSuccess(int a, int t, int art, int slot, int estimate) {
 int ComputeAssistStrength(int a, int t, int art) {
   (void)t;
   const ArtDefinition& d = ArtDefinitionOf(art);
-  int c = CharOf(a);
+  int c = UnitCharacter(a);
   int x;
   if (d.Formula == 0) {
     x = d.Power;
