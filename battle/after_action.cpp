@@ -4,13 +4,20 @@
 #include "battle/battle_log.h"
 #include "battle/battle_records.h"
 #include "battle/battle_rules.h"
+#include "battle/battle_scene.h"
 #include "battle/hit_rules.h"
+#include "effects/arts/art_name_popup.h"
+#include "effects/body_reactions.h"
+#include "effects/effect_kit.h"
+#include "effects/number_popups.h"
 #include "frame/frame_loop.h"
 #include "frame/scenario_state.h"
+#include "frame/settings.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
+#include "story/battle_lines.h"
 
 namespace {
 
@@ -157,6 +164,16 @@ void LayDown(BattleUnit& u) {
   u.SpdMod = 0;
   u.HpMod = 0;
   u.Poison = 0;
+}
+
+// The fall of a fighter going down in a drawn battle, `timer` frames late
+// when negative.
+void StartDownFall(int unit, int timer) {
+  int index = SpawnEffectRecord(kDownFallEffectId, 0, 0);
+  if (index == kNoEffect) return;
+  Effects[index].Timer = timer;
+  Effects[index].WaitClass = 2;
+  Effects[index].ActingUnit = unit;
 }
 
 }  // namespace
@@ -352,6 +369,7 @@ int TryJointAttack(int unit, int target, int art) {
 }
 
 void MarkDownedUnits() {
+  int fell = 0;
   for (int i = 1; i <= kLastBattleUnit; i++) {
     if (!IsOccupiedUnit(i)) continue;
     BattleUnit& u = BattleUnits[i];
@@ -359,7 +377,15 @@ void MarkDownedUnits() {
     if (!IsCharacterId(c) || CharacterStates[c].Hp > 0 || u.Down) continue;
     LayDown(u);
     u.Stun = 0;
+    if (BattleState.Auto != 0) continue;
+    fell = 1;
+    StartDownFall(i, 0);
+    if (RollBattleLine(c, 15) == 1) SpawnLinePopup(i, 0, 0, 15, 4);
   }
+  if (!fell) return;
+  const int animation = Settings.BattleAnimation;
+  const int wait = animation == 0 || animation == 2 || animation == 4 ? -2 : -1;
+  if (RunBattleFrames(wait) > 0) BattleState.MenuRequest = 1;
 }
 
 namespace {
@@ -420,6 +446,10 @@ void ApplyRoundStartRecovery(int unit) {
     // The stun stays: the fall comes late in a drawn battle.
     s.Hp = 0;
     LayDown(u);
+    if (BattleState.Auto == 0) StartDownFall(unit, -20);
   }
-  // TODO(stub): the fall effect and the number pop-ups come with the drawn battle.
+  if (BattleState.Auto != 0) return;
+  if (m > 0) SpawnNumberPopup(unit, m, 0, 0, 0);
+  if (hpGain > 0) SpawnNumberPopup(unit, hpGain, kGreenNumberTint, -5, 0);
+  if (apGain > 0) SpawnNumberPopup(unit, apGain, kBlueNumberTint, -10, 0);
 }

@@ -7,6 +7,8 @@
 #include "battle/battle_records.h"
 #include "battle/battle_rules.h"
 #include "battle/battle_scene.h"
+#include "effects/effect_kit.h"
+#include "effects/utility_effects.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/scenario_state.h"
@@ -88,6 +90,22 @@ void Announce(int character, const char* text, int sound, int noticeMode) {
     }
   }
   ShowBattleMessage(text, -1, sound, 0);
+}
+
+// The sparkles over an item of the player's fighter that grew in a drawn
+// battle, once the fighter has stopped acting (20 frames at most).
+void ShowItemGrowth(int unit, int slot) {
+  if (BattleState.Auto != 0 || !IsPlayers(CharOf(unit)) || BattleUnitBody(unit) == nullptr) return;
+  for (int f = 0; f < 20 && (BattleUnits[unit].Acting || BattleUnits[unit].Down); f++) {
+    RunBattleFrames(1);
+  }
+  int index = SpawnEffectRecord(kItemGrowthEffectId, 1, 0);
+  if (index != kNoEffect) {
+    Effects[index].WaitClass = 2;
+    Effects[index].ActingUnit = unit;
+    Effects[index].Param1 = slot;
+  }
+  RunBattleFrames(-2);
 }
 
 }  // namespace
@@ -273,6 +291,7 @@ void GrowItemSkill(int unit, int slot) {
   AddRandomItemSkillHook(&item, level - 10, c);
   if (item.Skill == 0) return;
   RecalculateCharacter(c, 1);
+  ShowItemGrowth(unit, slot);
   char text[160];
   JoinTextLong(text, CharacterNames[c].Text, "の");
   JoinTextLong(text, text, CharacterEquipmentNameSets[c].Names[slot].Text);
@@ -304,6 +323,7 @@ void GrowItemStat(int unit, int slot) {
                                          "はＳｔｒ＋の力を得た！", "はＶｉｔ＋の力を得た！",
                                          "はＤｅｘ＋の力を得た！", "はＡｇｉ＋の力を得た！",
                                          "はＭａｇ＋の力を得た！", "はＣｏｍ＋の力を得た！"};
+  ShowItemGrowth(unit, slot);
   char text[160];
   JoinTextLong(text, CharacterNames[c].Text, "の");
   JoinTextLong(text, text, CharacterEquipmentNameSets[c].Names[slot].Text);
@@ -385,6 +405,16 @@ constexpr int kStorehouseBoundItem = 232;
 
 int IsPlayersDivision(int division) {
   return IsDivisionId(division) && Divisions[division].Country == ScenarioState.PlayerCountry;
+}
+
+// The frame after a loot or gold announcement: a battle frame, or a scene
+// frame in an automatic battle.
+void RunResultFrame() {
+  if (BattleState.Auto == 0) {
+    RunBattleFrames(1);
+  } else {
+    RunSceneFrames(1);
+  }
 }
 
 // Cuts the name at a whole Shift-JIS character within the 31 bytes an item
@@ -481,6 +511,7 @@ void GrantExclusiveItem(int division, int character) {
     if (StoreItem(division, kStoreDivision, &name, &record) == kStoreFull) return;
     LogBattleLine("loot %d char=%d item=%d", division, character, record.ItemId);
     ShowItemAcquired(name.Text, &record);
+    RunResultFrame();
     ClearItem(&StorehouseItemNames[kMonsterCountry].Names[s], &held);
     return;
   }
@@ -524,6 +555,7 @@ int RollLootDrop(int division, int character, int entry) {
     } else {
       ShowItemAcquired(name.Text, &record);
     }
+    RunResultFrame();
   }
   if (item == kStorehouseBoundItem && IsCountryId(country)) {
     for (int s = 0; s < kDivisionItemSlots; s++) {
@@ -544,11 +576,11 @@ void TakeLoserGoldAndItems(int winner, int loser) {
   int amount = l.Gold;
   if (HasSkillInDivision(winner, 163)) amount = amount * 115 / 100;
   if (IsPlayersDivision(winner) && l.Gold > 0) {
-    PlaySoundEffect(7, 0, Settings.SoundOff);
     char text[160];
     JoinTextNumberLong(text, "金", amount);
     JoinTextLong(text, text, "を入手した！");
-    ShowNotice(text);  // TODO(stub): the battle message box comes with the battle screens.
+    ShowBattleMessage(text, -1, 7, 0);
+    RunResultFrame();
   }
   LogBattleLine("gold %d from=%d amount=%d", winner, loser, amount);
   if (ScenarioState.QuestMode) {
@@ -563,7 +595,10 @@ void TakeLoserGoldAndItems(int winner, int loser) {
     if (item.ItemId == 0) continue;
     if (StoreItem(winner, kStoreDivision, &name, &item) == kStoreFull) break;
     LogBattleLine("loot %d from=%d item=%d", winner, loser, item.ItemId);
-    if (IsPlayersDivision(winner)) ShowItemAcquired(name.Text, &item);
+    if (IsPlayersDivision(winner)) {
+      ShowItemAcquired(name.Text, &item);
+      RunResultFrame();
+    }
     ClearItem(&name, &item);
   }
 }

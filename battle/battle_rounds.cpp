@@ -218,6 +218,9 @@ void ApplyActionInstantly(int actor, int target, int art) {
   const int kind = ArtDefinitionOf(art).Kind;
   ForEachValidHit(art, [&](int unit, int n) {
     LogHitRecord(unit, n);
+    // Only a landed hit reaches the rules, as in the drawn displays: a miss or
+    // a nullified hit changes nobody.
+    if (HitRecords[unit][n].State != 1) return;
     // Through the same hooks the art animations apply by (the rules' own
     // functions unless a tool or test watches them).
     if (kind == 1) {

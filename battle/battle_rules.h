@@ -29,6 +29,9 @@ int PickAttackTarget(int actor, int art);
 int RateAttackReach(int unit);
 
 void ApplyDamageHit(int actor, int target, int hit);
+// The battle line a hit target may say at hp of maxHp: 12 hardly hurt, 13
+// hurt, 14 badly hurt, 0 (none) when down.
+int HitLineSituation(int hp, int maxHp);
 void ApplySupportHit(int actor, int target, int hit);
 // Phase 0 right after the damage, phase 1 only while the target stands.
 void ApplyAddedCondition(int actor, int target, int code, int value, int phase);

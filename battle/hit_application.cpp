@@ -3,9 +3,15 @@
 #include "battle/art_rules.h"
 #include "battle/battle_records.h"
 #include "battle/battle_rules.h"
+#include "battle/battle_scene.h"
 #include "battle/support_rules.h"
+#include "effects/arts/art_name_popup.h"
+#include "effects/effect_kit.h"
+#include "effects/number_popups.h"
+#include "effects/unit_body.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
+#include "story/battle_lines.h"
 
 namespace {
 
@@ -26,6 +32,21 @@ int IsHolyBlow(int actor, const ArtDefinition& a) {
   return ItemDefinitionOf(weapon.ItemId).DamageKind == 1 || weapon.ExKind == 16;
 }
 
+constexpr int kApGainEffectId = 160;
+constexpr int kRaisedGaugeEffectId = 230;
+
+int IsDrawn() { return BattleState.Auto == 0; }
+
+// A drawn battle's effect from the front (mode 0) or the back (1) of the pool,
+// owned by the unit.
+void SpawnUnitEffect(int id, int layer, int mode, int unit, int timer, int waitClass) {
+  int index = SpawnEffectRecord(id, layer, mode);
+  if (index == kNoEffect) return;
+  Effects[index].ActingUnit = unit;
+  Effects[index].Timer = timer;
+  Effects[index].WaitClass = waitClass;
+}
+
 void FillGauge(int target, const HitRecord& h, const ArtDefinition& a) {
   BattleUnit& u = BattleUnits[target];
   const CharacterState& s = CharacterStates[UnitCharacter(target)];
@@ -34,10 +55,19 @@ void FillGauge(int target, const HitRecord& h, const ArtDefinition& a) {
   int rise = a.HitCount <= 1 ? 10 : (a.HitCount <= 5 ? 10 / a.HitCount : 1);
   if (s.Hp <= s.MaxHp / 2) rise += 5;
   u.Gauge += rise;
-  if (u.Gauge >= 100) u.Gauge = 1300;
+  if (u.Gauge >= 100) {
+    u.Gauge = 1300;
+    if (IsDrawn()) SpawnUnitEffect(kRaisedGaugeEffectId, 4, 1, target, 0, 1);
+  }
 }
 
 }  // namespace
+
+int HitLineSituation(int hp, int maxHp) {
+  if (hp <= 0) return 0;
+  if (100 * hp <= 25 * maxHp) return 14;
+  return 100 * hp >= 75 * maxHp ? 12 : 13;
+}
 
 void StepModifier(int unit, int32_t BattleUnit::*field, int value) {
   if (!IsBattleUnit(unit)) return;
@@ -90,8 +120,6 @@ void ApplyAddedCondition(int actor, int target, int code, int value, int phase) 
   }
 }
 
-// TODO(stub): the number pop-ups, the battle lines and effects 160 and 230
-// of drawn battles come with the battle screen.
 void ApplyDamageHit(int actor, int target, int hit) {
   int ca = UnitCharacter(actor), ct = UnitCharacter(target);
   if (ca == 0 || ct == 0 || hit < 0 || hit >= kMaxHitsPerTarget) return;
@@ -111,6 +139,10 @@ void ApplyDamageHit(int actor, int target, int hit) {
     if (h.Condition2 > 0) ApplyAddedCondition(actor, target, h.Condition2, h.Condition2Value, 1);
     if (CountCharacterSkill(ct, 69) > 0 && h.Reaction > 0 && h.Amount >= 10 && a.AttackType == 1) {
       st.Ap = std::min(st.Ap + h.Amount / 10, st.MaxAp);
+      if (IsDrawn()) {
+        SpawnNumberPopup(target, h.Amount / 10, kBlueNumberTint, -3, 0);
+        SpawnUnitEffect(kApGainEffectId, 1, 0, target, 0, 0);
+      }
     }
   }
   if (st.Hp == 0) {
@@ -122,10 +154,14 @@ void ApplyDamageHit(int actor, int target, int hit) {
     if ((nature == 2 || nature == 3) && IsHolyBlow(actor, a)) st.Life = 0;
   }
   FillGauge(target, h, a);
+  if (!IsDrawn()) return;
+  SpawnNumberPopup(target, h.Amount, 0, 0, h.Critical == 1 ? 1 : 0);
+  const int situation = HitLineSituation(st.Hp, st.MaxHp);
+  if (situation != 0 && RollBattleLine(ct, situation) == 1) {
+    SpawnLinePopup(target, actor, h.Art, situation, 4);
+  }
 }
 
-// TODO(stub): the pop-ups, battle lines and the revived body's pose of drawn
-// battles come with the battle screen.
 void ApplySupportHit(int actor, int target, int hit) {
   int ca = UnitCharacter(actor), ct = UnitCharacter(target);
   if (ca == 0 || ct == 0 || hit < 0 || hit >= kMaxHitsPerTarget) return;
@@ -202,7 +238,14 @@ void ApplySupportHit(int actor, int target, int hit) {
     default:
       break;
   }
-  if (art == 16 || art == 29 || art == 104 || art == 109 || art == 161) u.Down = 0;
+  if (art == 16 || art == 29 || art == 104 || art == 109 || art == 161) {
+    u.Down = 0;
+    Effect* body = IsDrawn() ? BattleUnitBody(target) : nullptr;
+    if (body != nullptr) {
+      BodyPose(*body) = 1;
+      body->Alpha = 255;
+    }
+  }
   if (art == 17 || art == 28 || art == 103 || art == 108) {
     u.Paralysis = 0;
     u.Condition3 = 0;
@@ -213,4 +256,12 @@ void ApplySupportHit(int actor, int target, int hit) {
     for (int32_t* m : {&u.AtMod, &u.DfMod, &u.HitMod, &u.SpdMod, &u.HpMod}) *m = std::min(*m, 0);
   }
   ClampHpAp(st);
+  if (!IsDrawn()) return;
+  if (a.Kind == 3 && a.Power > 0) {
+    SpawnNumberPopup(target, h.Amount, IsApRecoveryArt(art) ? kBlueNumberTint : kGreenNumberTint, 0,
+                     0);
+  }
+  if (target != actor && a.Side == 1 && RollBattleLine(ct, 20) == 1 && !IsApRecoveryArt(art)) {
+    SpawnLinePopup(target, actor, art, a.Kind == 3 ? 7 : (a.Kind == 2 ? 10 : 0), 4);
+  }
 }

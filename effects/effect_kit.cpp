@@ -525,14 +525,5 @@ int SpawnConditionDisplay(int unit, int x, int y, int code, int value, int secon
       return kNoEffect;  // 3, 10 and unknown codes show nothing
   }
   // Codes 13 to 19 also show their value.
-  int number = AllocateEffect(1);
-  if (number == kNoEffect) return kNoEffect;
-  Effect& n = Effects[number];
-  n.Id = kNumberPopupEffectId;
-  n.Layer = 4;
-  n.Timer = -delay;
-  n.ActingUnit = unit;
-  n.Param1 = value;
-  n.WaitClass = 1;
-  return number;
+  return SpawnNumberPopup(unit, value, 0, -delay, 0);
 }

@@ -3,6 +3,7 @@
 #include "effects/arts/art_name_popup.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/direct_art_display.h"
+#include "effects/body_reactions.h"
 #include "effects/generic_sprite.h"
 #include "effects/number_popups.h"
 #include "effects/unit_body.h"
@@ -36,6 +37,9 @@ struct RoutineTable {
     EffectRoutines[kEntranceHopId] = UpdateEntranceHop;
     EffectRoutines[kEntranceFadeId] = UpdateEntranceFade;
     EffectRoutines[kEntranceLightId] = UpdateEntranceLight;
+    EffectRoutines[kDownFallEffectId] = UpdateDownFall;
+    EffectRoutines[kItemGrowthEffectId] = UpdateItemGrowth;
+    EffectRoutines[kWeaponGlowEffectId] = UpdateWeaponGlow;
     for (int id = kFirstReservedEffectId; id <= kLastReservedEffectId; id++) {
       EffectRoutines[id] = UpdateReservedEffect;
     }
@@ -53,9 +57,9 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 2, 4..8, 10..13, 15..99, 101..114, 116..166, 168..240 come with
-// the body, kit, reaction, art and map effects; until then they end at once so no wait hangs on
-// them.
+// TODO(stub): the routines of ids 2, 4..8, 11..13, 15..99, 101..114, 116..153, 158..166,
+// 168..200 and 202..230 come with the body, kit, reaction, art and map effects; until then they
+// end at once so no wait hangs on them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
 
 void RunEffect() {

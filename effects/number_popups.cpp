@@ -121,6 +121,21 @@ void UpdateNumberPopup(Effect& e) {
   EndPopupFrame(e);
 }
 
+int SpawnNumberPopup(int unit, int value, int tint, int timer, int style) {
+  int index = AllocateEffect(1);
+  if (index == kNoEffect) return kNoEffect;
+  Effect& n = Effects[index];
+  n.Id = kNumberPopupEffectId;
+  n.Layer = 4;
+  n.Timer = timer;
+  n.ActingUnit = unit;
+  n.Param1 = value;
+  n.Param2 = style;
+  n.Tint = tint;
+  n.WaitClass = 1;
+  return index;
+}
+
 void UpdateLabelPopup(Effect& e) {
   int image = e.Image >= 0 && e.Image < kEffectImageCount ? EffectImages[e.Image] : -1;
   int iw = 0, ih = 0;

@@ -7,10 +7,15 @@ constexpr int kNumberPopupEffectId = 9;
 constexpr int kLabelPopupEffectId = 14;
 constexpr int kPopupFrames = 30;
 constexpr int kLargeNumberSound = 56;
+constexpr int kGreenNumberTint = 8;  // a recovery of Hp
+constexpr int kBlueNumberTint = 13;  // Ap
 
 // Param1 the value 0..9999, Param2 the style (0 normal, 1 large), Tint the
 // colour of the digits; placed over ActingUnit's body on its first frame.
 void UpdateNumberPopup(Effect& e);
+// A number over a fighter, taken from the back of the pool: layer 4, wait
+// class 1, Timer the delay (0 or negative). kNoEffect when the pool is full.
+int SpawnNumberPopup(int unit, int value, int tint, int timer, int style);
 // Image the effect image holding the word, Tint its colour.
 void UpdateLabelPopup(Effect& e);
 

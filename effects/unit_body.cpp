@@ -400,6 +400,12 @@ void DrawUnitBody(Effect& e) {
 }
 
 void DrawUnitWeapon(Effect& e, int weaponItem, int group, int pose) {
+  DrawUnitWeaponScaled(e, weaponItem, group, pose, e.ScaleX);
+}
+
+int PoseWordOf(int group, int pose, PoseWord w) { return Word(PatternOf(group, pose), w); }
+
+void DrawUnitWeaponScaled(Effect& e, int weaponItem, int group, int pose, int scale) {
   const int type = ItemTypeOf(weaponItem);
   const int picture = PictureOf(weaponItem);
   if (type < 1 || type > 9 || picture == 0) return;
@@ -409,7 +415,7 @@ void DrawUnitWeapon(Effect& e, int weaponItem, int group, int pose) {
   const int y = CentredTop(e.Y, ContextBodyHeight(e)) + Word(p, kPoseItemY) * e.ScaleX / 100;
   DrawImagePartRotated(e.Blend, x, y + e.Lift, 0, 32 * Word(p, kPoseItemFrame), 32, 32, e.Alpha,
                        WeaponImages[picture], e.Mirror, PartAngle(e, Word(p, kPoseItemAngle)),
-                       e.ScaleX / 100.0);
+                       scale / 100.0);
 }
 
 void DrawUnitCarriedItem(Effect& e, int group, int pose) {

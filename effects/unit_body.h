@@ -69,6 +69,11 @@ void UpdateUnitBody(Effect& e);
 // One drawing pass of a body (also used for afterimages with their own record).
 void DrawUnitBody(Effect& e);
 void DrawUnitWeapon(Effect& e, int weaponItem, int group, int pose);
+// The same, drawn at `scale` percent while placed by the body's own scale.
+void DrawUnitWeaponScaled(Effect& e, int weaponItem, int group, int pose, int scale);
+// A word of the pose pattern of a weapon group and pose (bad ones read group
+// 0 and the standing pose).
+int PoseWordOf(int group, int pose, PoseWord w);
 void DrawUnitCarriedItem(Effect& e, int group, int pose);
 // The state particles, once a frame.
 void SpawnBodyConditionParticles(Effect& e);

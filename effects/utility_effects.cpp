@@ -1,13 +1,17 @@
 #include "effects/utility_effects.h"
 
 #include "battle/battle_records.h"
+#include "effects/generic_sprite.h"
 #include "effects/unit_body.h"
+#include "frame/draw.h"
+#include "frame/frame_loop.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
 #include "model/country_ops.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
 #include "model/world_tables.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -67,7 +71,127 @@ int RunEntranceFade(Effect& e) {
   return t;
 }
 
+// A generic sprite of the item growth in layer 2: scale, alphas and tint 12.
+Effect* SpawnGrowthSprite(int timer, int duration, int x, int y, int image, int scale, int alpha) {
+  const int index = AllocateEffect(0);
+  if (index == kNoEffect) return nullptr;
+  Effect& s = Effects[index];
+  s.Id = 1;
+  s.Layer = 2;
+  s.Timer = timer;
+  s.Duration = duration;
+  s.X = x;
+  s.Y = y;
+  s.Image = image;
+  s.Blend = 5;
+  s.ScaleX = scale;
+  s.Alpha = s.Param2 = alpha;
+  s.Tint = 12;
+  return &s;
+}
+
+// The item in equipment slot `slot` of the acting character, 0 for none.
+int GrowingItem(int slot) {
+  if (!IsCharacterId(ActingCharacter) || slot < 0 || slot >= kCharacterUsedItemSlots) return 0;
+  const int item = CharacterEquipmentSets[ActingCharacter].Slots[slot].ItemId;
+  return IsItemId(item) ? item : 0;
+}
+
+int IsWeaponItem(int item) {
+  const int type = IsItemId(item) ? ItemDefinitions[item].Type : 0;
+  return type >= 1 && type <= 9;
+}
+
 }  // namespace
+
+void UpdateItemGrowth(Effect& e) {
+  const int t = e.Timer;
+  const int held = e.HoldMark == 1;
+  if (t >= 0 && t < 20 && !held) {
+    BattleState.FocusedUnit = e.ActingUnit;
+    BattleState.BackdropShade = 1;
+  }
+  Effect* body = ActingBody();
+  if (t >= 0 && !held && body != nullptr) {
+    const int item = GrowingItem(e.Param1);
+    const int weapon = IsWeaponItem(item);
+    if (weapon && IsBattleUnit(e.ActingUnit)) BattleUnits[e.ActingUnit].WeaponSlot = e.Param1;
+    int px = body->X - 4, py = body->Y;
+    if (weapon) {
+      const int group = WeaponGroupOfItemType(ItemDefinitions[item].Type);
+      const int ix = PoseWordOf(group, BodyPose(*body), kPoseItemX) * body->ScaleX / 100;
+      const int iy = PoseWordOf(group, BodyPose(*body), kPoseItemY) * body->ScaleX / 100;
+      px = body->Mirror == 0 ? body->X + ix - 4 : body->X - ix - 6;
+      py = body->Y + body->Lift + iy - 2;
+    }
+    e.Mirror = body->Mirror;
+    if (t < 10) {
+      if (weapon) {
+        const int index = SpawnEffectRecord(kWeaponGlowEffectId, 0, 0);
+        if (index != kNoEffect) {
+          Effect& g = Effects[index];
+          g.Duration = 10;
+          g.ActingUnit = e.ActingUnit;
+          g.Blend = 5;
+          g.Alpha = 50;
+          g.ScaleRate = 5;
+          g.Tint = 12;
+          g.ScaleX = RollRandom(10) + 100;
+        }
+      }
+      const int delay = -(StdRand() % 3);
+      const int image = RollRandom(3) + 4;
+      const int angle = RollRandom(360);
+      const int scale = StdRand() % 21 + 40;
+      if (Effect* s = SpawnGrowthSprite(delay, 8, px, py, image, scale, 240)) {
+        s->Angle = angle;
+        s->StartFade = 2;
+        s->Param3 = 1;
+        s->EndFade = 11;
+        s->Param1 = StdRand() % 11 + 5;
+        if (RollRandom(100) > 49) s->Param1 = -s->Param1;
+        if (t == 0) s->StartSound = 78;
+      }
+    }
+    if (t == 0) {
+      if (Effect* s = SpawnGrowthSprite(0, 8, px, py, 0, 50, 140)) s->ScaleRate = 30;
+    }
+  }
+  if (t == 20 && !held) {
+    BattleState.BackdropShade = 0;
+    e.Timer = 250;
+  }
+  if (!held) {
+    e.Timer++;
+    if (e.Timer > 249) e.Id = 0;
+  }
+}
+
+void UpdateWeaponGlow(Effect& e) {
+  const int held = e.HoldMark == 1;
+  Effect* body = ActingBody();
+  const int unit = IsBattleUnit(e.ActingUnit) ? e.ActingUnit : 0;
+  const int weapon = unit != 0 ? UnitWeaponItem(unit) : 0;
+  if (e.Timer >= 0 && !held && body != nullptr && weapon != 0) {
+    Effect look = *body;
+    look.Blend = e.Blend;
+    look.Alpha = e.Alpha;
+    look.Lift = body->Lift + e.Lift;
+    look.Angle = 0;
+    SetEffectTint(e.Tint);
+    DrawUnitWeaponScaled(look, weapon, WeaponGroupOfItemType(ItemDefinitions[weapon].Type),
+                         BodyPose(*body), e.ScaleX);
+    SetDrawBrightness(255, 255, 255);
+  }
+  if (!held) {
+    if (e.Timer >= 0) {
+      e.Phase = IncrementWrapped(e.Phase, 15);
+      e.ScaleX += e.ScaleRate;
+    }
+    e.Timer++;
+  }
+  if (e.Timer >= e.Duration) e.Id = 0;
+}
 
 int IsGhostlyCharacter(int character) {
   return IsCharacterId(character) &&

@@ -53,12 +53,7 @@ void ResolveSlot(Effect& e) {
       const int values[2] = {h.Condition1Value, h.Condition2Value};
       for (int c = 0; c < 2; c++) {
         if (codes[c] < 13 || codes[c] > 19) continue;
-        int index = SpawnEffectRecord(kNumberPopupEffectId, 4, 1);
-        if (index == kNoEffect) continue;
-        Effects[index].Timer = -4;
-        Effects[index].ActingUnit = i;
-        Effects[index].Param1 = values[c];
-        Effects[index].WaitClass = 1;
+        SpawnNumberPopup(i, values[c], 0, -4, 0);
       }
       Sound(h.Reaction == 0 ? 53 : 98);
       SpawnTargetReaction(i, s, 0, 0, 0);
