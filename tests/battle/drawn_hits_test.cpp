@@ -430,4 +430,32 @@ TEST_F(DrawnHitsTest, GrownItemsOfThePlayersFightersShowInDrawnBattles) {
   EXPECT_WORLD_VALID();
 }
 
+TEST_F(DrawnHitsTest, GoldComesInTheBattleMessageBox) {
+  NormalFont = CreateFontToHandle(nullptr, 14, 0, 2);
+  ASSERT_NE(NormalFont, -1);
+  BackgroundMode = 2;
+  struct Case {
+    int automatic, gold, winner;
+    int frames;  // the message's 4 frames a byte, then one frame
+  } cases[] = {
+      {1, 100, 1, 4 * 17 + 1},  // "金" 2 bytes, "100" 3, "を入手した！" 12
+      {0, 5000, 1, 4 * 18 + 1},
+      {0, 0, 1, 0},    // no gold, no message
+      {0, 100, 2, 0},  // the rival won it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.automatic << " " << c.gold << " " << c.winner);
+    BattleState.Auto = c.automatic;
+    const int loser = 3 - c.winner;
+    Divisions[c.winner].Gold = 0;
+    Divisions[loser].Gold = c.gold;
+    for (int s = 0; s < kDivisionItemSlots; s++) DivisionItemSets[loser].Slots[s].ItemId = 0;
+    const int before = GetHeadlessFrameCount();
+    TakeLoserGoldAndItems(c.winner, loser);
+    EXPECT_EQ(GetHeadlessFrameCount() - before, c.frames);
+    EXPECT_EQ(Divisions[c.winner].Gold, c.gold);
+  }
+  EXPECT_WORLD_VALID();
+}
+
 }  // namespace
