@@ -1,6 +1,7 @@
 #include "frame/transitions.h"
 
 #include <string>
+#include <utility>
 
 #include "dungeon/dungeon_fall.h"
 #include "frame/draw.h"
@@ -151,10 +152,30 @@ TEST_F(TransitionTest, DissolvesCoverAtTheirQuota) {
     int kind, out, frame, black;
   };
   const Case cases[] = {
-      {5, 1, 0, 30},    {5, 1, 9, 300},  {5, 1, 19, 600},  {5, 0, 0, 570},    {5, 0, 9, 300},
-      {5, 0, 19, 0},    {6, 1, 0, 40},   {6, 1, 9, 400},   {6, 1, 19, 800},   {6, 0, 0, 760},
-      {6, 0, 19, 0},    {7, 1, 0, 1500}, {7, 1, 9, 15000}, {7, 1, 19, 30000}, {7, 0, 0, 28500},
-      {7, 0, 9, 15000}, {7, 0, 19, 0},
+      {5, 1, 0, 30},
+      {5, 1, 9, 300},
+      {5, 1, 19, 600},
+      {5, 0, 0, 570},
+      {5, 0, 9, 300},
+      {5, 0, 19, 0},
+      {6, 1, 0, 40},
+      {6, 1, 9, 400},
+      {6, 1, 19, 800},
+      {6, 0, 0, 760},
+      {6, 0, 19, 0},
+      {7, 1, 0, 1500},
+      {7, 1, 9, 15000},
+      {7, 1, 19, 30000},
+      {7, 0, 0, 28500},
+      {7, 0, 9, 15000},
+      {7, 0, 19, 0},
+      // Frame 10: eleven frames' quotas.
+      {5, 1, 10, 330},
+      {5, 0, 10, 270},
+      {6, 1, 10, 440},
+      {6, 0, 10, 360},
+      {7, 1, 10, 16500},
+      {7, 0, 10, 13500},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE("kind " + std::to_string(t.kind) + (t.out ? " out" : " in") + " frame " +
@@ -234,6 +255,89 @@ TEST_F(TransitionTest, ClosedWindowQuitsAndFreesTheCopy) {
     PlayTransitionHalf(kind, 1);
     EXPECT_EQ(QuitFlag, 1);
     EXPECT_EQ(GetHeadlessFrameCount(), 3);
+    EXPECT_EQ(CountLiveImages(), live);
+  }
+}
+
+// Every kind's two halves on frames 0, 10 and 19, by the darkening each
+// frame gives: the fade 13 a frame; a strip k of the wipes (10 f - k) x 6;
+// the iris by its scale (out) or the part of the fade image stretched (in).
+TEST_F(TransitionTest, EveryKindOnFramesZeroTenAndNineteen) {
+  const Rgb c = kFrozen, l = kLive, k = kBlack;
+  struct Case {
+    int kind, out, frame;
+    std::vector<Probe> probes;
+  };
+  std::vector<Case> cases = {
+      {0, 1, 0, {{10, 10, c}}},
+      {0, 1, 10, {{10, 10, Darkened(c, 130)}, {790, 590, Darkened(c, 130)}}},
+      {0, 1, 19, {{400, 300, Darkened(c, 247)}}},
+      {0, 0, 0, {{400, 300, k}}},
+      {0, 0, 10, {{10, 10, Darkened(l, 130)}, {790, 590, Darkened(l, 130)}}},
+      {0, 0, 19, {{400, 300, Darkened(l, 13)}}},
+      {8, 1, 0, {{2, 2, c}, {400, 300, c}}},
+      {8, 1, 10, {{2, 2, k}, {100, 300, k}, {400, 300, c}}},
+      {8, 1, 19, {{2, 2, k}, {400, 300, k}, {797, 597, k}}},
+      {8, 0, 0, {{2, 2, k}, {400, 300, k}}},
+      // The part 100 by 80 from (50, 35): three white rows above and below
+      // the black centre, stretched 7.5 times.
+      {8, 0, 10, {{400, 5, k}, {400, 595, k}, {400, 300, l}, {2, 300, l}}},
+      {8, 0, 19, {{2, 2, l}, {400, 300, l}, {797, 597, l}}},
+  };
+  // Wipes: a point in strip k of direction d (the strip's middle line).
+  auto at = [](int d, int strip, int across) {
+    const int along = 5 * strip + 2;
+    switch (d) {
+      case 0:
+        return std::pair<int, int>{along, across};
+      case 1:
+        return std::pair<int, int>{797 - 5 * strip, across};
+      case 2:
+        return std::pair<int, int>{across, along};
+      default:
+        return std::pair<int, int>{across, 597 - 5 * strip};
+    }
+  };
+  for (int kind = 1; kind <= 4; ++kind) {
+    const int d = kind - 1;
+    auto probe = [&](int strip, Rgb want) {
+      auto [x, y] = at(d, strip, 300);
+      return Probe{x, y, want};
+    };
+    const int last = d < 2 ? 159 : 119;  // the last strip on the screen
+    cases.push_back({kind, 1, 0, {probe(0, c), probe(last, c)}});
+    cases.push_back({kind, 1, 10, {probe(0, k), probe(95, Darkened(c, 30)), probe(110, c)}});
+    cases.push_back({kind, 1, 19, {probe(0, k), probe(100, k), probe(last, k)}});
+    cases.push_back({kind, 0, 0, {probe(0, k), probe(last, k)}});
+    cases.push_back({kind, 0, 10, {probe(0, l), probe(95, Darkened(l, 225)), probe(110, k)}});
+    if (d < 2) {
+      cases.push_back(
+          {kind, 0, 19, {probe(0, l), probe(150, Darkened(l, 15)), probe(159, Darkened(l, 69))}});
+    } else {
+      cases.push_back({kind, 0, 19, {probe(0, l), probe(119, l)}});
+    }
+  }
+  for (const Case& t : cases) {
+    SCOPED_TRACE("kind " + std::to_string(t.kind) + (t.out ? " out" : " in") + " frame " +
+                 std::to_string(t.frame));
+    Prepare(t.frame + 1);
+    PlayTransitionHalf(t.kind, t.out);
+    EXPECT_EQ(GetHeadlessFrameCount(), t.frame + 1);
+    for (const Probe& p : t.probes) {
+      SCOPED_TRACE("at " + std::to_string(p.x) + "," + std::to_string(p.y));
+      ExpectColour(PresentedAt(p.x, p.y), p.want);
+    }
+  }
+}
+
+TEST_F(TransitionTest, ClosedWindowEndsAnInHalfAtOnce) {
+  for (int kind = 0; kind < kTransitionKinds; ++kind) {
+    SCOPED_TRACE(kind);
+    Prepare(10);
+    const int live = CountLiveImages();
+    PlayTransitionHalf(kind, 0);
+    EXPECT_EQ(QuitFlag, 1);
+    EXPECT_EQ(GetHeadlessFrameCount(), 10);
     EXPECT_EQ(CountLiveImages(), live);
   }
 }
