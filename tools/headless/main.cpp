@@ -18,10 +18,12 @@
 #include "dungeon/dungeon_scene.h"
 #include "effects/effect_gallery.h"
 #include "effects/effect_kit.h"
+#include "effects/effect_record.h"
 #include "frame/globals.h"
 #include "frame/main_loop.h"
 #include "frame/scenario_state.h"
 #include "frame/settings.h"
+#include "frame/sound.h"
 #include "frame/ui/test_screen.h"
 #include "model/country_ops.h"
 #include "model/map_files.h"
@@ -29,6 +31,7 @@
 #include "model/world_tables.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "roster/face_slots.h"
 #include "roster/lists.h"
 #include "strategy/map/map_view.h"
 #include "strategy/movement.h"
@@ -40,6 +43,7 @@
 #include "tools/headless/observe.h"
 #include "tools/headless/registered.h"
 #include "tools/headless/test_scenes.h"
+#include "tools/worldcheck/world_invariants.h"
 
 namespace {
 
@@ -81,7 +85,11 @@ const char kUsage[] =
     "opens its field command, click 464 304 attacks); then play goes on.\n"
     "--battle-log FILE appends the lines of every battle fought to FILE; each hit\n"
     "handed to the rules (at once, or by a drawn battle's animation) adds a line\n"
-    "'apply UNIT slot=N'.\n"
+    "'apply UNIT slot=N'; after each battle's 'end' line a line 'after loose= faces=\n"
+    "images= sounds= resident= start= background= valid=' counts what the battle\n"
+    "left: effect records not held, battle face slots, effect images from 50 and\n"
+    "sounds 50-149 still loaded, resident sounds 0-39 loaded now and at its start,\n"
+    "the scene background and 1 when the world's invariants hold.\n"
     "--battle-animation N (0-5) sets the battle animation setting for the run.\n"
     "--test-screen dungeon starts a new game of scenario 1 for country 1, sends\n"
     "division 1 into dungeon 4 (cell 3558) and explores it.\n"
@@ -195,9 +203,36 @@ void RunItemTestScene() {
 
 FILE* gBattleLog = nullptr;
 
+int CountLoadedResidentSounds() {
+  int n = 0;
+  for (int s = 0; s <= 39; s++) n += SoundEffectLoaded[s] != 0;
+  return n;
+}
+int gResidentSoundsAtStart = 0;
+constexpr int kBattleFaceSlots = 20;  // the fighters' face slots 0-19
+
+// After a battle's end line, what the battle left behind: records not held,
+// loaded battle face slots, battle effect images 50.., battle sounds 50-149,
+// resident sounds 0-39 (now and at the battle's start), the scene background
+// and whether the world's invariants hold.
+void WriteBattleAfterLine() {
+  int loose = 0, faces = 0, images = 0, sounds = 0;
+  for (int i = 0; i < kEffectCount; i++) loose += Effects[i].Id > 0 && Effects[i].HoldMark != 1;
+  for (int slot = 0; slot < kBattleFaceSlots; slot++) faces += FaceSlotLoaded[slot] != 0;
+  for (int n = 50; n < kEffectImageCount; n++) images += EffectImageLoaded[n] != 0;
+  for (int n = 50; n <= 149; n++) sounds += SoundEffectLoaded[n] != 0;
+  std::fprintf(gBattleLog,
+               "after loose=%d faces=%d images=%d sounds=%d resident=%d start=%d background=%d "
+               "valid=%d\n",
+               loose, faces, images, sounds, CountLoadedResidentSounds(), gResidentSoundsAtStart,
+               static_cast<int>(BackgroundMode), CheckWorldInvariants().empty() ? 1 : 0);
+}
+
 void WriteBattleLogLine(const char* line) {
+  if (std::strncmp(line, "battle ", 7) == 0) gResidentSoundsAtStart = CountLoadedResidentSounds();
   std::fputs(line, gBattleLog);
   std::fputc('\n', gBattleLog);
+  if (std::strncmp(line, "end ", 4) == 0) WriteBattleAfterLine();
   std::fflush(gBattleLog);
 }
 
