@@ -272,6 +272,31 @@ TEST_F(DrawnHitsTest, FallByCharacter) {
   }
 }
 
+TEST_F(DrawnHitsTest, ReactionsOfAUnitAreFoundAndEnded) {
+  const int body = BodyOf(7, 300, 200, 0);
+  const int flinch = Spawn(kHitReactionEffectId, 7, 0);
+  const int parry = Spawn(kNullifyReactionEffectId, 7, 0);
+  const int other = Spawn(kDodgeEffectId, 8, 0);
+  const int sprite = Spawn(1, 7, 0);  // not a reaction
+  EXPECT_EQ(ControlUnitReactions(7, 1, -1), 1);
+  EXPECT_EQ(ControlUnitReactions(7, 1, flinch), 1) << "the parry is left";
+  EXPECT_EQ(ControlUnitReactions(9, 1, -1), 0);
+  Effects[body].Angle = 90;
+  Effects[body].Lift = -12;
+  BodyGlow(Effects[body]) = 115;
+  BattleState.BackdropShade = 2;
+  EXPECT_EQ(ControlUnitReactions(7, 0, flinch), 0);
+  EXPECT_EQ(Effects[flinch].Id, kHitReactionEffectId) << "the one excepted runs on";
+  EXPECT_EQ(Effects[parry].Id, 0);
+  EXPECT_EQ(Effects[other].Id, kDodgeEffectId);
+  EXPECT_EQ(Effects[sprite].Id, 1);
+  EXPECT_EQ(Effects[body].Angle, 0);
+  EXPECT_EQ(Effects[body].Lift, 0);
+  EXPECT_EQ(BodyGlow(Effects[body]), 0);
+  EXPECT_EQ(BodyShadowY(Effects[body]), Effects[body].Y + 19);
+  EXPECT_EQ(BattleState.BackdropShade, 0) << "the parry's dark backdrop ends with it";
+}
+
 TEST_F(DrawnHitsTest, RoundStartShowsLossAndGainsAndALateFall) {
   struct Case {
     const char* name;
