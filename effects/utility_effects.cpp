@@ -25,11 +25,12 @@ void FootSound(int n) {
   if (!IsGhostlyCharacter(ActingCharacter)) PlaySoundEffect(n, 0, Settings.SoundOff);
 }
 
-// A generic sprite of the column of light, at the cell centre (x, y).
-void SpawnLightSprite(int layer, int timer, int duration, int x, int y, int blend, int w, int h,
-                      int alpha, int tint, int sound) {
+// A generic sprite from the front of the pool with its place, image, blend,
+// both alphas and tint; nullptr when the pool is full.
+Effect* SpawnTintedSprite(int layer, int timer, int duration, int x, int y, int image, int blend,
+                          int alpha, int tint) {
   const int index = AllocateEffect(0);
-  if (index == kNoEffect) return;
+  if (index == kNoEffect) return nullptr;
   Effect& s = Effects[index];
   s.Id = 1;
   s.Layer = layer;
@@ -37,17 +38,25 @@ void SpawnLightSprite(int layer, int timer, int duration, int x, int y, int blen
   s.Duration = duration;
   s.X = x;
   s.Y = y;
-  s.Image = 169;
+  s.Image = image;
   s.Blend = blend;
-  s.DrawKind = 2;
-  s.ScaleX = w;
-  s.ScaleY = h;
-  s.StartFade = 1;
-  s.Param3 = 3;
   s.Alpha = s.Param2 = alpha;
   s.Tint = tint;
-  s.StartSound = sound;
-  s.UnitFree = 1;
+  return &s;
+}
+
+// A generic sprite of the column of light, at the cell centre (x, y).
+void SpawnLightSprite(int layer, int timer, int duration, int x, int y, int blend, int w, int h,
+                      int alpha, int tint, int sound) {
+  Effect* s = SpawnTintedSprite(layer, timer, duration, x, y, 169, blend, alpha, tint);
+  if (s == nullptr) return;
+  s->DrawKind = 2;
+  s->ScaleX = w;
+  s->ScaleY = h;
+  s->StartFade = 1;
+  s->Param3 = 3;
+  s->StartSound = sound;
+  s->UnitFree = 1;
 }
 
 // The fade-in of 157 and 201; answers the timer of this run (before the step).
@@ -73,21 +82,9 @@ int RunEntranceFade(Effect& e) {
 
 // A generic sprite of the item growth in layer 2: scale, alphas and tint 12.
 Effect* SpawnGrowthSprite(int timer, int duration, int x, int y, int image, int scale, int alpha) {
-  const int index = AllocateEffect(0);
-  if (index == kNoEffect) return nullptr;
-  Effect& s = Effects[index];
-  s.Id = 1;
-  s.Layer = 2;
-  s.Timer = timer;
-  s.Duration = duration;
-  s.X = x;
-  s.Y = y;
-  s.Image = image;
-  s.Blend = 5;
-  s.ScaleX = scale;
-  s.Alpha = s.Param2 = alpha;
-  s.Tint = 12;
-  return &s;
+  Effect* s = SpawnTintedSprite(2, timer, duration, x, y, image, 5, alpha, 12);
+  if (s != nullptr) s->ScaleX = scale;
+  return s;
 }
 
 // The item in equipment slot `slot` of the acting character, 0 for none.

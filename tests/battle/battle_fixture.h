@@ -200,6 +200,14 @@ class BattleTest : public HeadlessTest {
     BattleUnits[unit].Side = UnitSideOf(unit);
     BattleUnits[unit].WeaponSlot = 0;
   }
+  // Hit slot n of the unit's row: valid, landed, of the art.
+  static HitRecord& LandedSlot(int unit, int n, int art) {
+    HitRecord& h = HitRecords[unit][n];
+    h.Art = art;
+    h.Valid = 1;
+    h.State = 1;
+    return h;
+  }
   static void Skills(int c, std::initializer_list<int> skills) {
     int k = 0;
     for (int s : skills) CharacterProfiles[c].EquippedSkills[k++] = s;

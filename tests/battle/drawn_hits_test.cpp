@@ -65,13 +65,6 @@ class DrawnHitsTest : public BattleTest {
     }
     return found;
   }
-  static HitRecord& Slot(int unit, int n, int art) {
-    HitRecord& h = HitRecords[unit][n];
-    h.Art = art;
-    h.Valid = 1;
-    h.State = 1;
-    return h;
-  }
 };
 
 TEST_F(DrawnHitsTest, LineSituationByHpShare) {
@@ -122,7 +115,7 @@ TEST_F(DrawnHitsTest, DamageHitsShowTheirNumbersOnlyInDrawnBattles) {
     Skills(10, {c.skills});
     BattleUnits[7].Gauge = 95;
     ArtDefinitions[kHitArt].AttackType = 1;
-    HitRecord& h = Slot(7, 0, kHitArt);
+    HitRecord& h = LandedSlot(7, 0, kHitArt);
     h.State = c.state;
     h.Amount = c.amount;
     h.Critical = c.critical;
@@ -172,7 +165,7 @@ TEST_F(DrawnHitsTest, SupportHitsShowRecoveryAndStandTheRevivedUp) {
     Effects[body].Alpha = 40;
     BattleUnits[7].Down = c.art == 16;
     CharacterStates[10].Hp = c.art == 16 ? 0 : 50;
-    Slot(7, 0, c.art).Amount = 20;
+    LandedSlot(7, 0, c.art).Amount = 20;
     ApplySupportHit(1, 7, 0);
     std::vector<int> numbers = IndicesOf(kNumberPopupEffectId);
     ASSERT_EQ(numbers.size(), c.tint < 0 ? 0u : 1u);

@@ -15,13 +15,6 @@ class HitApplicationTest : public BattleTest {
     BattleState.Auto = 1;
     RecountCountryResources(0);
   }
-  static HitRecord& Slot(int unit, int n, int art) {
-    HitRecord& h = HitRecords[unit][n];
-    h.Art = art;
-    h.Valid = 1;
-    h.State = 1;
-    return h;
-  }
 };
 
 TEST_F(HitApplicationTest, StepModifier) {
@@ -69,7 +62,7 @@ TEST_F(HitApplicationTest, DamageHits) {
     SetUp();
     CharacterStates[9].Hp = c.hpBefore;
     CharacterStates[2].Hp = c.actorHp;
-    HitRecord& h = Slot(7, 0, kArt);
+    HitRecord& h = LandedSlot(7, 0, kArt);
     h.State = c.state;
     h.Amount = c.amount;
     h.Condition1 = c.cond;
@@ -88,7 +81,7 @@ TEST_F(HitApplicationTest, DamageHits) {
 TEST_F(HitApplicationTest, DownsAreCountedOnce) {
   CharacterStates[9].Hp = 50;
   for (int n = 0; n < 3; n++) {
-    HitRecord& h = Slot(7, n, kArt);
+    HitRecord& h = LandedSlot(7, n, kArt);
     h.Amount = 30;
     h.Condition1 = 13;  // later hits still burn, Hp stays 0
     h.Condition1Value = 5;
@@ -124,7 +117,7 @@ TEST_F(HitApplicationTest, RevivingFightersLoseLifeToLight) {
     Give(2, 0, kSword);
     CharacterEquipmentSets[2].Slots[0].ExKind = c.swordEx;
     CharacterStates[9].Life = 2;
-    Slot(7, 0, kArt).Amount = 9999;
+    LandedSlot(7, 0, kArt).Amount = 9999;
     ApplyDamageHit(1, 7, 0);
     EXPECT_EQ(CharacterStates[9].Hp, 0) << c.name;
     EXPECT_EQ(CharacterStates[9].Life, c.life) << c.name;
@@ -137,7 +130,7 @@ TEST_F(HitApplicationTest, GuardedSpellFeedsApAndTheGaugeFills) {
   ArtDefinitions[kArt].AttackType = 1;
   CharacterStates[9].Hp = 100;  // MaxHp 100
   CharacterStates[9].Ap = 0;
-  HitRecord& h = Slot(7, 0, kArt);
+  HitRecord& h = LandedSlot(7, 0, kArt);
   h.Amount = 40;
   h.Reaction = 1;
   ApplyDamageHit(1, 7, 0);
@@ -189,7 +182,7 @@ TEST_F(HitApplicationTest, SupportHits) {
     u.Poison = 2;
     u.Paralysis = 1;
     u.Down = c.down;
-    HitRecord& h = Slot(7, 0, c.art);
+    HitRecord& h = LandedSlot(7, 0, c.art);
     h.State = c.state;
     h.Amount = c.amount;
     ApplySupportHit(1, 7, 0);
