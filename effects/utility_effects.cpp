@@ -109,10 +109,12 @@ void UpdateItemGrowth(Effect& e) {
     BattleState.BackdropShade = 1;
   }
   Effect* body = ActingBody();
+  const int item = GrowingItem(e.Param1);
+  const int weapon = IsWeaponItem(item);
+  if (t >= 0 && !held && weapon && IsBattleUnit(e.ActingUnit)) {
+    BattleUnits[e.ActingUnit].WeaponSlot = e.Param1;
+  }
   if (t >= 0 && !held && body != nullptr) {
-    const int item = GrowingItem(e.Param1);
-    const int weapon = IsWeaponItem(item);
-    if (weapon && IsBattleUnit(e.ActingUnit)) BattleUnits[e.ActingUnit].WeaponSlot = e.Param1;
     int px = body->X - 4, py = body->Y;
     if (weapon) {
       const int group = WeaponGroupOfItemType(ItemDefinitions[item].Type);
