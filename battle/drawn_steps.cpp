@@ -90,7 +90,7 @@ int SpawnStartSkillGlow(int unit, int lastSkill) {
   g.ScaleX = g.ScaleY = BodyWidth(*body) * 120 / 100;
   g.ScaleRate = g.ScaleRateY = kGlowGrowth;
   g.ScaleCurve = kStretchGrowth;
-  g.Alpha = g.Param2 = 200;
+  g.Alpha = 200;  // the tinted pass only, so the colour shows
   g.Tint = StartSkillTint(lastSkill);
   return index;
 }
