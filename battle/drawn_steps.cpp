@@ -57,11 +57,9 @@ int AtHome(Effect& body) { return body.X == BodyHomeX(body) && body.Y == BodyHom
 
 // A record of the id at the unit, or nullptr when the pool is full.
 Effect* SpawnAtUnit(int id, int layer, int waitClass, int unit) {
-  const int index = AllocateEffect(0);
+  const int index = SpawnEffectRecord(id, layer, 0);
   if (index == kNoEffect) return nullptr;
   Effect& e = Effects[index];
-  e.Id = id;
-  e.Layer = layer;
   e.WaitClass = waitClass;
   e.ActingUnit = unit;
   return &e;
@@ -77,11 +75,9 @@ int StartSkillTint(int skill) {
 int SpawnStartSkillGlow(int unit, int lastSkill) {
   Effect* body = FighterBody(unit);
   if (body == nullptr || StartSkillTint(lastSkill) == 0) return kNoEffect;
-  const int index = AllocateEffect(0);
+  const int index = SpawnEffectRecord(1, 2, 0);
   if (index == kNoEffect) return kNoEffect;
   Effect& g = Effects[index];
-  g.Id = 1;
-  g.Layer = 2;
   g.Duration = kGlowFrames;
   g.X = body->X - 4;
   g.Y = body->Y - 2;

@@ -42,14 +42,23 @@ int UnitStillReacting(int unit, int steps, int except) {
   return 0;
 }
 
+// The body a step moves; nullptr when the record is held or has ended for
+// want of a fighter.
+Effect* StepBody(Effect& e) {
+  Effect* body = ActingBody();
+  if (body == nullptr || !IsBattleUnit(ActingUnit)) {
+    e.Id = 0;
+    return nullptr;
+  }
+  return e.HoldMark == 1 ? nullptr : body;
+}
+
 void FaceTheEnemy(Effect& body, int unit) { body.Mirror = unit >= kFirstDefenderUnit ? 1 : 0; }
 
 void SpawnStepAfterimage(const Effect& body) {
-  const int index = AllocateEffect(0);
+  const int index = SpawnEffectRecord(kAfterimageEffectId, kBodyLayer, 0);
   if (index == kNoEffect) return;
   Effect& a = Effects[index];
-  a.Id = kAfterimageEffectId;
-  a.Layer = kBodyLayer;
   a.Duration = 7;
   a.ActingUnit = ActingUnit;
   a.X = body.X;
@@ -69,11 +78,9 @@ void PutBodyAt(Effect& body, int x, int y) {
 
 // A generic sprite of the stance burst at (x, y) in layer 3, additive, tint 15.
 Effect* SpawnBurstSprite(int image, int x, int y) {
-  const int index = AllocateEffect(0);
+  const int index = SpawnEffectRecord(1, 3, 0);
   if (index == kNoEffect) return nullptr;
   Effect& s = Effects[index];
-  s.Id = 1;
-  s.Layer = 3;
   s.Blend = 5;
   s.Tint = 15;
   s.Image = image;
@@ -97,12 +104,8 @@ void CoverStepGoal(const Effect& e, int* x, int* y) {
 }
 
 void UpdateCoverStep(Effect& e) {
-  Effect* body = ActingBody();
-  if (body == nullptr || !IsBattleUnit(ActingUnit)) {
-    e.Id = 0;
-    return;
-  }
-  if (e.HoldMark == 1) return;
+  Effect* body = StepBody(e);
+  if (body == nullptr) return;
   if (e.Timer < 1 && UnitStillReacting(ActingUnit, 1, CurrentEffectIndex)) return;
   if (e.Timer >= 0 && e.Timer < kStepEnd) {
     BattleState.FocusedUnit = ActingUnit;
@@ -136,12 +139,8 @@ void UpdateCoverStep(Effect& e) {
 }
 
 void UpdateReturnStep(Effect& e) {
-  Effect* body = ActingBody();
-  if (body == nullptr || !IsBattleUnit(ActingUnit)) {
-    e.Id = 0;
-    return;
-  }
-  if (e.HoldMark == 1) return;
+  Effect* body = StepBody(e);
+  if (body == nullptr) return;
   BattleUnit& u = BattleUnits[ActingUnit];
   u.Reacting = 1;
   if (UnitStillReacting(ActingUnit, 0, -1)) return;
@@ -175,24 +174,20 @@ void UpdateStanceAura(Effect& e) {
   }
   if (e.Timer == 0 && body != nullptr) {
     const int x = body->X - 4, y = body->Y - 2;
-    for (int k = 0; k < 2; k++) {
-      if (Effect* g = SpawnBurstSprite(66, x, y)) {
-        g->ScaleX = 120;
+    // Two glyphs, the first with the sound, and an inner glyph.
+    struct Glyph {
+      int image, scale, plainAlpha, sound;
+    } const glyphs[3] = {{66, 120, 100, 78}, {66, 120, 100, 0}, {1, 60, 250, 0}};
+    for (const Glyph& k : glyphs) {
+      if (Effect* g = SpawnBurstSprite(k.image, x, y)) {
+        g->ScaleX = k.scale;
         g->ScaleCurve = 7;
         g->Param3 = 1;
         g->EndFade = 5;
         g->Alpha = 250;
-        g->Param2 = 100;
-        if (k == 0) g->StartSound = 78;
+        g->Param2 = k.plainAlpha;
+        g->StartSound = k.sound;
       }
-    }
-    if (Effect* g = SpawnBurstSprite(1, x, y)) {
-      g->ScaleX = 60;
-      g->ScaleCurve = 7;
-      g->Param3 = 1;
-      g->EndFade = 5;
-      g->Alpha = 250;
-      g->Param2 = 250;
     }
     for (int i = 0; i < 3; i++) {
       if (Effect* r = SpawnBurstSprite(0, x, y)) {
