@@ -6,6 +6,7 @@
 #include "battle/battle_drawn.h"
 #include "battle/battle_rules.h"
 #include "battle/battle_scene.h"
+#include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
 #include "effects/effect_record.h"
 #include "effects/position_steps.h"
@@ -598,6 +599,84 @@ TEST_F(PositionStepTest, StanceBurstShadesTheBackdropWhileItLasts) {
     EXPECT_EQ(CountRecords(1), 36);
     EXPECT_EQ(RunToEnd(i), 11);
     EXPECT_EQ(BattleState.BackdropShade, 0);
+    TearDown();
+  }
+  SetUp();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DrawnStepsTest, TheLeaderStandsUpAfterHandingOutTheDivisionItem) {
+  struct Case {
+    const char* name;
+    int autoBattle, paralysis, condition3;
+    int pose;
+  } cases[] = {
+      {"drawn", 0, 0, 0, 1},
+      {"paralysed", 0, 2, 0, 33},
+      {"under condition 3", 0, 0, 1, 33},
+      {"automatic", 1, 0, 0, 33},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    DrawnField();
+    BattleState.Auto = c.autoBattle;
+    BattleState.Round = 1;
+    DivisionItemSets[1].Slots[4] = ItemTemplates[kPotion];
+    DivisionItemNameSets[1].Names[4] = ItemNames[kPotion];
+    BattleState.DivisionItemSlot = 4;
+    BattleState.DivisionItemTarget = 2;
+    RecountCountryResources(0);
+    BattleUnits[1].Paralysis = c.paralysis;
+    BattleUnits[1].Condition3 = c.condition3;
+    BodyPose(Body(1)) = 33;
+    // A full pool: the item lands at once, so no display poses the leader.
+    for (int i = 0; i < kEffectCount; i++) {
+      if (Effects[i].Id != 0) continue;
+      Effects[i].Id = 1;
+      Effects[i].Layer = 1;
+      Effects[i].HoldMark = 1;
+      Effects[i].WaitClass = 1;
+    }
+    EXPECT_EQ(UseDivisionItemInBattle(0), 0);
+    EXPECT_EQ(HitRecords[1][0].ItemUsed, kPotion);
+    EXPECT_EQ(BodyPose(Body(1)), c.pose);
+    RecountCountryResources(0);  // as the battle's finish does after a used-up item
+    EXPECT_WORLD_VALID();
+    TearDown();
+  }
+  SetUp();
+}
+
+TEST_F(DrawnStepsTest, AClickWhileTheTurnWaitsAsksForTheMenu) {
+  struct Case {
+    const char* name;
+    const char* script;
+    int menu;
+  } cases[] = {{"untouched", "", 0},
+               {"a click", "frames 2\nclick 400 300\n", 1},
+               {"a key", "key Enter\n", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    DrawnField();
+    BattleState.Round = 2;
+    BattleUnits[2].Command = kCommandDefend;
+    // An animation still running: the turn waits for it.
+    const int i = SpawnEffectRecord(1, 1, 0);
+    Effects[i].Duration = 6;
+    Effects[i].WaitClass = 2;
+    SetHeadlessScript(Script(c.script));
+    ResetInputState();
+    const int before = GetHeadlessFrameCount();
+    TakeTurn(2);
+    SetHeadlessScript({});
+    EXPECT_GE(GetHeadlessFrameCount() - before, 5);
+    EXPECT_EQ(Effects[i].Id, 0);
+    EXPECT_EQ(BattleState.MenuRequest, c.menu);
     TearDown();
   }
   SetUp();
