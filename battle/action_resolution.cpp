@@ -4,6 +4,7 @@
 #include "battle/battle_records.h"
 #include "battle/battle_rules.h"
 #include "battle/battle_tables.h"
+#include "battle/drawn_steps.h"
 #include "battle/hit_rules.h"
 #include "battle/support_rules.h"
 #include "frame/frame_loop.h"
@@ -302,15 +303,16 @@ int ResolveAction(int unit) {
       int target = SingleTarget(unit, art);
       if (target == 0) return 0;
       if (a.Kind == 1 && u.CounterFlag == 0) {
-        // TODO(stub): the drawn cover step (the coverer stepping in) comes with the battle screen.
         int cover = ChooseCoverUnit(unit, target, art);
         if (IsFighter(cover)) {
+          StartCoverStep(cover, target);
           target = cover;
           BattleUnits[target].Covering = 1;
         }
       }
       ResolveHitsOnTarget(unit, target, art);
-      BattleUnits[target].Covering = 0;
+      // A drawn coverer keeps covering until its step back home ends it.
+      if (BattleState.Auto != 0) BattleUnits[target].Covering = 0;
       return target;
     }
     case 1:

@@ -5,10 +5,12 @@
 #include "battle/battle_records.h"
 #include "battle/battle_rules.h"
 #include "battle/battle_scene.h"
+#include "battle/drawn_steps.h"
 #include "battle/hit_rules.h"
 #include "effects/arts/art_name_popup.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
+#include "effects/effect_record.h"
 #include "effects/number_popups.h"
 #include "frame/frame_loop.h"
 #include "frame/scenario_state.h"
@@ -24,6 +26,10 @@ namespace {
 constexpr int kBow = 5;
 constexpr int kGun = 6;
 constexpr int kExtraActionDelay = -6;
+// Effect images of the labels of the special moves.
+constexpr int kFollowUpLabel = 89;
+constexpr int kCounterLabel = 82;
+constexpr int kJointAttackLabel = 164;
 
 CharacterState& StateOf(int unit) { return CharacterStates[UnitCharacter(unit)]; }
 int Has(int unit, int skill) { return CountCharacterSkill(UnitCharacter(unit), skill) > 0; }
@@ -86,14 +92,19 @@ int HasTargetsFor(int unit, int target, int art) {
 
 // Resolves the unit's (temporary) command; its hits are shown (drawn battle,
 // the animation delay frames late when negative) or applied at once.
-void RunExtraAction(int unit, int target, int art, int delay) {
+// A drawn special move shows its burst and its label (labelImage above 0).
+void RunExtraAction(int unit, int target, int art, int delay, int labelImage) {
   BattleUnit& u = BattleUnits[unit];
   int main = ResolveAction(unit);
   LogBattleLine("act %d cmd=%d art=%d target=%d extra=%d counter=%d", unit, u.Command, art, main,
                 u.ExtraAction, u.CounterFlag);
   if (main == 0) return;
-  // TODO(stub): the stance burst (28) and the move's label (14) come with the kit effects.
   if (BattleState.Auto == 0) {
+    if (labelImage > 0) MarkSpecialMove(unit, labelImage, 0);
+    // The countered fighter turns to face the counter.
+    Effect* self = u.CounterFlag == 1 ? BattleUnitBody(unit) : nullptr;
+    Effect* other = self != nullptr ? BattleUnitBody(target) : nullptr;
+    if (other != nullptr && other->Mirror == self->Mirror) other->Mirror = 1 - other->Mirror;
     if (StartActionEffect(unit, target, art, delay)) BattleState.MenuRequest = 1;
   } else {
     ApplyActionInstantly(unit, target, art);
@@ -196,7 +207,7 @@ int TryFollowUpArt(int unit, int target, int art) {
   if (RollRandom(99) >= chance) return 0;
   SavedCommand saved = SetArtCommand(unit, f, target);
   BattleUnits[unit].ExtraAction = 1;
-  RunExtraAction(unit, target, f, kExtraActionDelay);
+  RunExtraAction(unit, target, f, kExtraActionDelay, kFollowUpLabel);
   RestoreCommand(unit, saved);
   BattleUnits[unit].ExtraAction = 0;
   return 1;
@@ -227,7 +238,7 @@ void TryExtraWeaponStrike(int unit, int target, int art, int pass) {
   SavedCommand saved = SetArtCommand(unit, strike, target);
   u.ExtraAction = 1;
   u.WeaponSlot = second;
-  RunExtraAction(unit, target, strike, 0);
+  RunExtraAction(unit, target, strike, 0, 0);
   RestoreCommand(unit, saved);
   u.ExtraAction = 0;
 }
@@ -298,7 +309,7 @@ int TryCounterattack(int unit, int target, int art, int followUp) {
   d.CounterFlag = 1;
   TrainSkill(UnitCharacter(target),
              CharacterSkillSets[UnitCharacter(target)].Acquired[24] ? 99 : 24);
-  RunExtraAction(target, unit, counterArt, kExtraActionDelay);
+  RunExtraAction(target, unit, counterArt, kExtraActionDelay, kCounterLabel);
   RestoreCommand(target, saved);
   d.CounterFlag = 0;
   TryFollowUpArt(target, unit, counterArt);
@@ -360,7 +371,7 @@ int TryJointAttack(int unit, int target, int art) {
   if (j == 0) return 0;
   TrainSkill(UnitCharacter(j), 68);
   BattleUnit& u = BattleUnits[j];
-  RunExtraAction(j, target, u.ArtOrSlot, kExtraActionDelay);
+  RunExtraAction(j, target, u.ArtOrSlot, kExtraActionDelay, kJointAttackLabel);
   u.Command = BattleState.SavedCommand;
   u.Target = BattleState.SavedTarget;
   u.ArtOrSlot = BattleState.SavedArtOrSlot;

@@ -7,7 +7,9 @@
 #include "battle/battle_records.h"
 #include "battle/battle_rules.h"
 #include "battle/battle_scene.h"
+#include "battle/drawn_steps.h"
 #include "effects/effect_kit.h"
+#include "effects/unit_body.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -68,11 +70,14 @@ void StartUnitRound(int unit) {
   }
   if (s.Ap >= 5) {
     int32_t* mods[5] = {&u.AtMod, &u.DfMod, &u.HitMod, &u.SpdMod, &u.HpMod};
+    int lastSkill = 0;
     for (int k = 0; k < 5; k++) {
       if (!HasSkill(unit, 136 + k)) continue;
       *mods[k] = 1;
       s.Ap -= 5;
+      lastSkill = 136 + k;
     }
+    if (BattleState.Auto == 0 && lastSkill != 0) SpawnStartSkillGlow(unit, lastSkill);
   }
   ApplyRoundStartRecovery(unit);
   u.RoundInitiative = u.Initiative;
@@ -87,8 +92,14 @@ void StartUnitRound(int unit) {
     if (u.Sp > 10) u.Sp = 10;
   }
   if (u.Down == 0 && u.Paralysis <= 0 && u.Condition3 <= 0) {
-    if (HasSkill(unit, 33) && RollRandom(100) < StartRollChance(unit)) u.Initiative = kActsFirst;
-    if (HasSkill(unit, 36) && RollRandom(100) < StartRollChance(unit)) u.EvasionRound = 1;
+    if (HasSkill(unit, 33) && RollRandom(100) < StartRollChance(unit)) {
+      u.Initiative = kActsFirst;
+      MarkSpecialMove(unit, 88, 1);
+    }
+    if (HasSkill(unit, 36) && RollRandom(100) < StartRollChance(unit)) {
+      u.EvasionRound = 1;
+      MarkSpecialMove(unit, 90, 1);
+    }
   }
 }
 
@@ -158,8 +169,10 @@ int ChooseNextActor() {
       bestValue = value;
     }
   }
+  ShowReadyPoses(best);
   if (best == 0) return 0;
   BattleUnit& u = BattleUnits[best];
+  if (Effect* body = BattleState.Auto == 0 ? BattleUnitBody(best) : nullptr) body->Angle = 0;
   u.ActionsTaken++;
   RunBattleAi();
   int mode = CharacterProfiles[u.Character].OperationMode;
@@ -173,6 +186,7 @@ int ChooseNextActor() {
 void TakeTurn(int unit) {
   if (!IsOccupiedUnit(unit) || SitsOutRound(unit)) return;
   BattleUnit& u = BattleUnits[unit];
+  if (BattleState.Auto == 0 && RunBattleFrames(-1)) BattleState.MenuRequest = 1;
   if (u.Stun >= 1) {
     u.Stun = 0;
     return;
@@ -209,6 +223,10 @@ void CarryOutAction(int unit) {
     TryJointAttack(unit, target, art);
     MarkDownedUnits();
     LogUnitHp();
+    if (BattleState.Auto == 0) {
+      CheckVictoryLine(unit);
+      WalkFightersHome();
+    }
   }
   if (BattleActionHook) BattleActionHook(unit);
 }
@@ -263,6 +281,10 @@ int UseDivisionItemInBattle(int side) {
   }
   BattleState.DivisionItemSlot = 0;
   BattleState.DivisionItemTarget = 0;
+  Effect* body = BattleState.Auto == 0 ? BattleUnitBody(leader) : nullptr;
+  if (body != nullptr && u.Acting == 0 && u.Down == 0 && u.Paralysis <= 0 && u.Condition3 <= 0) {
+    BodyPose(*body) = 1;
+  }
   std::copy_n(reinterpret_cast<const char*>(&lent), kItemRecordCopiedBytes,
               reinterpret_cast<char*>(&held));
   heldName = lentName;

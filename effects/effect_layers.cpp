@@ -6,6 +6,7 @@
 #include "effects/body_reactions.h"
 #include "effects/generic_sprite.h"
 #include "effects/number_popups.h"
+#include "effects/position_steps.h"
 #include "effects/unit_body.h"
 #include "effects/utility_effects.h"
 #include "frame/frame_loop.h"
@@ -40,6 +41,9 @@ struct RoutineTable {
     EffectRoutines[kDownFallEffectId] = UpdateDownFall;
     EffectRoutines[kItemGrowthEffectId] = UpdateItemGrowth;
     EffectRoutines[kWeaponGlowEffectId] = UpdateWeaponGlow;
+    EffectRoutines[kCoverStepEffectId] = UpdateCoverStep;
+    EffectRoutines[kReturnStepEffectId] = UpdateReturnStep;
+    EffectRoutines[kStanceAuraEffectId] = UpdateStanceAura;
     for (int id = kFirstReservedEffectId; id <= kLastReservedEffectId; id++) {
       EffectRoutines[id] = UpdateReservedEffect;
     }
@@ -57,9 +61,9 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 2, 4..8, 11..13, 15..99, 101..114, 116..153, 158..166,
-// 168..200 and 202..230 come with the body, kit, reaction, art and map effects; until then they
-// end at once so no wait hangs on them.
+// TODO(stub): the routines of ids 2, 4..8, 11..13, 15..24, 27, 29..99, 101..114, 116..153,
+// 158..166, 168..200 and 202..230 come with the body, kit, reaction, art and map effects; until
+// then they end at once so no wait hangs on them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
 
 void RunEffect() {

@@ -447,13 +447,20 @@ TEST_F(DrawnBattleTest, GhostlyDownFightersAreHiddenAndTheLeadersFaceOff) {
     CharacterProfiles[11].Nature = c.nature;
     RecalculateCharacter(11, 1);
     gDownAlpha = gLeaderPose = -1;
-    BattleActionHook = [](int unit) {
+    BattleActionHook = [](int) {
       if (gDownAlpha >= 0) return;
       gDownAlpha = Effects[BattleUnits[9].SpriteEffect].Alpha;
-      int leader = unit == 1 ? 7 : 1;
-      gLeaderPose = BodyPose(Effects[BattleUnits[leader].SpriteEffect]);
     };
+    // Both leaders face off on a frame before the first action (the ready
+    // poses of the turns replace it).
+    SetHeadlessPresentHook([](const uint32_t*) {
+      if (gDownAlpha >= 0) return;
+      const Effect* a = BattleUnitBody(1);
+      const Effect* d = BattleUnitBody(7);
+      if (a != nullptr && d != nullptr && a->Param1 == 24 && d->Param1 == 24) gLeaderPose = 24;
+    });
     RunBattle(1, 2, 0, 0, 0, 1);
+    SetHeadlessPresentHook(nullptr);
     EXPECT_EQ(gDownAlpha, c.alpha);
     EXPECT_EQ(gLeaderPose, 24);
     EXPECT_WORLD_VALID();
