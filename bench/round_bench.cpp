@@ -5,8 +5,9 @@
 //                         so every frame loop returns at once); under 10 ms.
 //   BM_ComRoundArmies   - one round with every country played by the computer
 //                         and armies sent out each round (all but one division
-//                         of each crowded base), rules alone, after 10
-//                         warm-up rounds; counter "median_ms" over the rounds.
+//                         of each crowded base), frameless (battles fought),
+//                         after 10 warm-up rounds; counter "median_ms" over
+//                         the rounds.
 //   BM_ComRound         - the same without armies: the computer forms, fills
 //                         and balances its divisions and sends out its own.
 // The generated data set is made once in a temporary folder.
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "com/com_turn.h"
+#include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/main_loop.h"
 #include "frame/scenario_state.h"
@@ -236,9 +238,13 @@ void RunTimedComRounds() {
   benchmark::State& state = *Running;
   ScenarioState.PlayerCountry = kObserverCountry;
   Settings.HideComMoves = 1;
-  QuitFlag = 1;
+  FramelessMode = 1;
+  AskYesNoHook = [](const char*) { return 0; };
   for (int r = 0; r < kWarmUpRounds; r++) {
     if (!PlayComRound()) {
+      FramelessMode = 0;
+      AskYesNoHook = nullptr;
+      QuitFlag = 1;
       state.SkipWithError("a warm-up round did not end");
       return;
     }
@@ -258,6 +264,9 @@ void RunTimedComRounds() {
     state.counters["median_ms"] = ms[ms.size() / 2];
   }
   state.counters["turn"] = ScenarioState.TotalTurn;
+  FramelessMode = 0;
+  AskYesNoHook = nullptr;
+  QuitFlag = 1;
 }
 
 void BM_ComRoundArmies(benchmark::State& state) {
