@@ -15,30 +15,9 @@
 
 #include "model/world_tables.h"
 #include "tests/support/generated_game.h"
+#include "tests/support/observed_run.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// The title's new game of scenario 3 with the first base of country 5.
-std::string NewGameScript(const std::string& game) {
-  std::string bases = ReadAll(game + "/sdata/sdata3/smdata03.dat");
-  int cell = 0;
-  for (size_t b = 1; (b + 1) * sizeof(Base) <= bases.size() && cell == 0; b++) {
-    Base base;
-    std::memcpy(&base, bases.data() + b * sizeof(Base), sizeof base);
-    if (base.Owner == 5) cell = base.Cell;
-  }
-  if (cell == 0) return "";
-  const int x = (cell % kMapColumns) * 6 + 25, y = (cell / kMapColumns) * 6;
-  return "frames 95\nclick 400 315\nframes 3\nclick 340 148\nframes 45\nclick " +
-         std::to_string(x) + " " + std::to_string(y) + "\nframes 3\nkey Enter\nframes 5000\n";
-}
 
 long Field(const std::string& json, const std::string& name) {
   std::smatch m;
@@ -53,7 +32,7 @@ TEST(ComSoakTest, FortyRoundsOfScenarioThreeWithArmies) {
   ASSERT_NE(build, nullptr);
   const std::string tool = std::string(build) + "/tools/tarnveil-headless";
   ASSERT_TRUE(std::filesystem::exists(tool));
-  const std::string script = NewGameScript(game);
+  const std::string script = ScenarioThreeStartScript(game);
   ASSERT_FALSE(script.empty()) << "no base of country 5 in scenario 3";
   const std::string dir =
       game + "/../soak-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
@@ -68,8 +47,8 @@ TEST(ComSoakTest, FortyRoundsOfScenarioThreeWithArmies) {
                                 report + "' >/dev/null 2>'" + dir + "/stderr.txt'";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadAll(dir + "/stderr.txt");
-    reports[run] = ReadAll(report);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadWholeFile(dir + "/stderr.txt");
+    reports[run] = ReadWholeFile(report);
     ASSERT_FALSE(reports[run].empty());
   }
   const std::string& json = reports[0];
