@@ -228,11 +228,12 @@ void RecalculateCharacter(int id, int full) {
   int division = DivisionOf(id);
   if ((p.Nature == 2 || p.Nature == 3) && HasSkillInDivision(division, kSkillRevivalAura))
     AddToSixStats(s, 4);
-  if (CountCharacterSkill(id, kSkillLastStand) > 0 && s.Hp > 0 &&
-      static_cast<int64_t>(s.Hp) * 100 <= static_cast<int64_t>(s.MaxHp) * 25) {
+  // The cheap tests first: every character is recalculated before each battle.
+  if (s.Hp > 0 && static_cast<int64_t>(s.Hp) * 100 <= static_cast<int64_t>(s.MaxHp) * 25 &&
+      CountCharacterSkill(id, kSkillLastStand) > 0) {
     AddToSixStats(s, 10);
   }
-  if (division > 0 && CountCharacterSkill(id, kSkillAvenger) > 0 && s.Hp > 0) {
+  if (division > 0 && s.Hp > 0 && CountCharacterSkill(id, kSkillAvenger) > 0) {
     AddToSixStats(s, 2 * static_cast<int64_t>(CountFallenComrades(id)));
   }
 
