@@ -20,15 +20,13 @@ constexpr int kStatisticCommonDeaths = 6;
 namespace {
 
 // The eight derived values in their fixed order.
-int32_t* DerivedValue(CharacterState& s, int i) {
-  int32_t* values[8] = {&s.MaxHp, &s.MaxAp, &s.Str, &s.Vit, &s.Dex, &s.Agi, &s.Mag, &s.Com};
-  return values[i];
-}
+constexpr int32_t CharacterState::*kDerivedValues[8] = {
+    &CharacterState::MaxHp, &CharacterState::MaxAp, &CharacterState::Str, &CharacterState::Vit,
+    &CharacterState::Dex,   &CharacterState::Agi,   &CharacterState::Mag, &CharacterState::Com};
 
-int32_t DerivedValueOf(const CharacterState& s, int i) {
-  const int32_t values[8] = {s.MaxHp, s.MaxAp, s.Str, s.Vit, s.Dex, s.Agi, s.Mag, s.Com};
-  return values[i];
-}
+int32_t* DerivedValue(CharacterState& s, int i) { return &(s.*kDerivedValues[i]); }
+
+int32_t DerivedValueOf(const CharacterState& s, int i) { return s.*kDerivedValues[i]; }
 
 void AddToSixStats(CharacterState& s, int64_t amount) {
   for (int i = 2; i < 8; i++) *DerivedValue(s, i) = Clamp32(*DerivedValue(s, i) + amount);
