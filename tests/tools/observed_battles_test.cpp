@@ -11,16 +11,9 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/generated_game.h"
 #include "tests/support/observed_run.h"
 
 namespace {
-
-long Field(const std::string& json, const std::string& name) {
-  std::smatch m;
-  if (!std::regex_search(json, m, std::regex("\"" + name + "\": (-?[0-9]+)"))) return -1;
-  return std::stol(m[1]);
-}
 
 // The sum of every match's first group.
 long SumOf(const std::string& text, const std::string& pattern) {
@@ -48,24 +41,14 @@ class ObservedBattlesTest : public ::testing::TestWithParam<ObservedCase> {};
 
 TEST_P(ObservedBattlesTest, BattlesAreFoughtToAResultAndTheWorldStaysValid) {
   const ObservedCase c = GetParam();
-  const std::string game = GeneratedGameFolder();
-  ASSERT_FALSE(game.empty()) << "the data set could not be generated";
-  const char* build = std::getenv("TARNVEIL_BUILD_DIR");
-  ASSERT_NE(build, nullptr);
-  const std::string tool = std::string(build) + "/tools/tarnveil-headless";
-  ASSERT_TRUE(std::filesystem::exists(tool));
-  const std::string script = ScenarioThreeStartScript(game);
-  ASSERT_FALSE(script.empty()) << "no base of country 5 in scenario 3";
-  const std::string dir =
-      game + "/../observed-" + std::to_string(c.seed) + (c.armies ? "-armies" : "");
-  std::filesystem::create_directories(dir);
-  { std::ofstream(dir + "/start.txt") << script; }
-
-  const std::string command =
-      "'" + tool + "' --game '" + game + "' --script '" + dir + "/start.txt' --seed " +
-      std::to_string(c.seed) + " --observe" + (c.armies ? " --armies" : "") + " --rounds " +
-      std::to_string(c.rounds) + " --report '" + dir + "/report.json' --battle-log '" + dir +
-      "/battles.log' >/dev/null 2>'" + dir + "/stderr.txt'";
+  ObservedRun observed;
+  ASSERT_TRUE(PrepareObservedRun("observed-" + std::to_string(c.seed) + (c.armies ? "-armies" : ""),
+                                 &observed));
+  const std::string& dir = observed.Dir;
+  const std::string command = observed.Command(
+      "--seed " + std::to_string(c.seed) + " --observe" + (c.armies ? " --armies" : "") +
+      " --rounds " + std::to_string(c.rounds) + " --report '" + dir +
+      "/report.json' --battle-log '" + dir + "/battles.log'");
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << ReadWholeFile(dir + "/stderr.txt");
@@ -73,12 +56,12 @@ TEST_P(ObservedBattlesTest, BattlesAreFoughtToAResultAndTheWorldStaysValid) {
   ASSERT_FALSE(json.empty());
   EXPECT_NE(json.find("\"ok\": true"), std::string::npos)
       << json.substr(json.find("\"invariants\""), 2000);
-  EXPECT_EQ(Field(json, "rounds_checked"), c.rounds);
+  EXPECT_EQ(JsonNumber(json, "rounds_checked"), c.rounds);
 
-  const long count = Field(json, "count");
-  const long attackerWon = Field(json, "attacker_won");
-  const long defenderWon = Field(json, "defender_won");
-  const long undecided = Field(json, "undecided");
+  const long count = JsonNumber(json, "count");
+  const long attackerWon = JsonNumber(json, "attacker_won");
+  const long defenderWon = JsonNumber(json, "defender_won");
+  const long undecided = JsonNumber(json, "undecided");
   EXPECT_GT(count, 0) << "no battle fought";
   EXPECT_GT(attackerWon + defenderWon, 0) << "no battle won";
   // Every battle ends with one of the three results.
