@@ -1,5 +1,6 @@
 #include "model/character_ops.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "frame/frame_loop.h"
@@ -203,7 +204,11 @@ void RecalculateCharacter(int id, int full) {
   int64_t baseLevel = 1;
   if (p.Kind == 3) {
     baseLevel = CommonTemplateOf(p.PersonalId).BaseLevel;
-    std::memset(CharacterSkillPointSets[id].Points, 0, kSkillUsedWords * 4);
+    // Commons hold no skill points; cleared only when some are set, since
+    // reading the row costs less than writing it on every recalculation.
+    int32_t* points = CharacterSkillPointSets[id].Points;
+    if (std::any_of(points, points + kSkillUsedWords, [](int32_t v) { return v != 0; }))
+      std::memset(points, 0, kSkillUsedWords * 4);
   }
   const int32_t* growth = &p.GrowthHp;
   const int32_t* base = &p.BaseHp;
