@@ -1,5 +1,6 @@
 #include "battle/battle_flow.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "battle/art_rules.h"
@@ -107,6 +108,31 @@ void CountBattleRecord(int division, int won) {
   }
 }
 
+// The characters a battle can change: the members of both divisions as it
+// begins (a leader's fall disbands his division) and as it ends.
+struct BattleCharacters {
+  int Ids[4 * kDivisionMembers];
+  int Count = 0;
+  void Add(int division) {
+    for (int m : Divisions[division].Members) {
+      if (IsCharacterId(m)) Ids[Count++] = m;
+    }
+  }
+};
+
+// Everyone was recalculated as the battle began and the battle touches no one
+// but its divisions' members, so recalculating these, in id order, leaves
+// every character as recalculating all of them would.
+void RecalculateBattleCharacters(BattleCharacters& chars, int attacker, int defender) {
+  chars.Add(attacker);
+  chars.Add(defender);
+  std::sort(chars.Ids, chars.Ids + chars.Count);
+  int* end = std::unique(chars.Ids, chars.Ids + chars.Count);
+  for (int* id = chars.Ids; id != end; ++id) {
+    if (CharacterStates[*id].Status > 0) RecalculateCharacter(*id, 0);
+  }
+}
+
 }  // namespace
 
 int RunBattle(int attacker, int defender, int kind, int autoBattle, int surprise,
@@ -118,6 +144,9 @@ int RunBattle(int attacker, int defender, int kind, int autoBattle, int surprise
   }
   RunBattleStartDialogue(attacker, defender);
   RecalculateAllCharacters(0);
+  BattleCharacters fighters;
+  fighters.Add(attacker);
+  fighters.Add(defender);
 
   std::memset(&BattleState, 0, kBattleStateClearedWords * 4);
   for (int i = 0; i <= 20; i++) std::memset(&BattleUnits[i], 0, kBattleUnitClearedWords * 4);
@@ -166,7 +195,7 @@ int RunBattle(int attacker, int defender, int kind, int autoBattle, int surprise
 
   Divisions[attacker].BattleOpponent = 0;
   Divisions[defender].BattleOpponent = 0;
-  RecalculateAllCharacters(0);
+  RecalculateBattleCharacters(fighters, attacker, defender);
   RecountCountryResources(0);
   LogBattleEnd();
   return QuitFlag ? 0 : BattleState.Result;

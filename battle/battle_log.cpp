@@ -15,6 +15,7 @@
 #include "model/save_files.h"
 
 void (*BattleLogSink)(const char* line) = nullptr;
+void (*BattleEndHook)(int attacker, int defender, int result) = nullptr;
 
 void LogBattleLine(const char* format, ...) {
   if (!BattleLogSink) return;
@@ -120,6 +121,9 @@ uint64_t ComputeWorldDigest() {
 }
 
 void LogBattleEnd() {
+  if (BattleEndHook) {
+    BattleEndHook(BattleState.AttackerDivision, BattleState.DefenderDivision, BattleState.Result);
+  }
   if (!BattleLogSink) return;
   LogBattleLine("end result=%d round=%d digest=%016" PRIx64, BattleState.Result, BattleState.Round,
                 ComputeWorldDigest());

@@ -5,6 +5,9 @@
 #include <cstdint>
 
 extern void (*BattleLogSink)(const char* line);
+// Told of every battle's end (the divisions and BattleState.Result), set or
+// not the sink; the observer counts battles with it.
+extern void (*BattleEndHook)(int attacker, int defender, int result);
 
 void LogBattleLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void LogBattleStart();

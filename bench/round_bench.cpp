@@ -5,8 +5,9 @@
 //                         so every frame loop returns at once); under 10 ms.
 //   BM_ComRoundArmies   - one round with every country played by the computer
 //                         and armies sent out each round (all but one division
-//                         of each crowded base), rules alone, after 10
-//                         warm-up rounds; counter "median_ms" over the rounds.
+//                         of each crowded base), frameless (battles fought),
+//                         after 10 warm-up rounds; counters "median_ms" and
+//                         "max_ms" over the rounds, "battles" a round.
 //   BM_ComRound         - the same without armies: the computer forms, fills
 //                         and balances its divisions and sends out its own.
 // The generated data set is made once in a temporary folder.
@@ -20,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_log.h"
 #include "com/com_turn.h"
+#include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/main_loop.h"
 #include "frame/scenario_state.h"
@@ -236,14 +239,24 @@ void RunTimedComRounds() {
   benchmark::State& state = *Running;
   ScenarioState.PlayerCountry = kObserverCountry;
   Settings.HideComMoves = 1;
-  QuitFlag = 1;
+  FramelessMode = 1;
+  AskYesNoHook = [](const char*) { return 0; };
+  // The battles pump the window between actions: the script's end closes nothing.
+  SetHeadlessKeepOpen(1);
   for (int r = 0; r < kWarmUpRounds; r++) {
     if (!PlayComRound()) {
+      FramelessMode = 0;
+      AskYesNoHook = nullptr;
+      SetHeadlessKeepOpen(0);
+      QuitFlag = 1;
       state.SkipWithError("a warm-up round did not end");
       return;
     }
   }
   std::vector<double> ms;
+  static int64_t battles;
+  battles = 0;
+  BattleEndHook = [](int, int, int) { battles++; };
   for (auto _ : state) {
     const double start = WallMs();
     const int ok = PlayComRound();
@@ -256,8 +269,16 @@ void RunTimedComRounds() {
   if (!ms.empty()) {
     std::sort(ms.begin(), ms.end());
     state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["max_ms"] = ms.back();
   }
+  BattleEndHook = nullptr;
+  state.counters["battles"] =
+      benchmark::Counter(static_cast<double>(battles), benchmark::Counter::kAvgIterations);
   state.counters["turn"] = ScenarioState.TotalTurn;
+  FramelessMode = 0;
+  AskYesNoHook = nullptr;
+  SetHeadlessKeepOpen(0);
+  QuitFlag = 1;
 }
 
 void BM_ComRoundArmies(benchmark::State& state) {

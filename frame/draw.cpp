@@ -163,7 +163,7 @@ int DrawNumberItem(int x, int y, int n, int style) {
 }
 
 void DrawTextBox(int x, int y, const char* text, int unitsPerLine, int r, int g, int b, int font) {
-  if (QuitFlag != 0) return;
+  if (AreFramesOff()) return;
   const int kMaxBytes = 2048;
   int unit = MeasureUnitWidth(CurrentFont);
   if (unitsPerLine < 1) unitsPerLine = 1;
@@ -288,7 +288,7 @@ void SetWindowTitleNumber(int n) {
 
 void DrawImagePart(int type, int x, int y, int srcX, int srcY, int w, int h, int alpha, int image,
                    int mirror) {
-  if (QuitFlag != 0) return;
+  if (AreFramesOff()) return;
   if (x + w < 0 || y + h < 0 || x > 800 || y > 800 || alpha < 1) return;
   int transparent = ApplyBlendType(type, alpha);
   BlitImageRegion(x, y, srcX, srcY, w, h, image, transparent, mirror == 1 ? 1 : 0);
@@ -297,7 +297,7 @@ void DrawImagePart(int type, int x, int y, int srcX, int srcY, int w, int h, int
 
 void DrawImagePartRotated(int type, int x, int y, int srcX, int srcY, int w, int h, int alpha,
                           int image, int mirror, double angle, double scale) {
-  if (QuitFlag != 0) return;
+  if (AreFramesOff()) return;
   double sw = w * scale, sh = h * scale;
   if (x + sw < 0 || y + sh < 0 || x > 800 || y > 800 || alpha < 1) return;
   if (mirror == 1) angle = 360 - angle;
@@ -319,7 +319,7 @@ void DrawImagePartRotated(int type, int x, int y, int srcX, int srcY, int w, int
 
 void DrawImagePartStretched(int type, int x, int y, int srcX, int srcY, int srcW, int srcH,
                             int alpha, int image, int flip, int dstW, int dstH, int centre) {
-  if (QuitFlag != 0) return;
+  if (AreFramesOff()) return;
   if (centre == 1) {
     x -= (dstW - srcW) / 2;
     y -= (dstH - srcH) / 2;

@@ -14,6 +14,7 @@ int32_t MousePosition[2];
 struct PlayClock PlayClock;
 int (*EffectWaitOverHook)(int count) = nullptr;
 void (*SceneFrameDoneHook)() = nullptr;
+int32_t FramelessMode = 0;
 
 namespace {
 
@@ -195,7 +196,10 @@ int DrawSceneBackground() {
   return result;
 }
 
+int AreFramesOff() { return QuitFlag != 0 || FramelessMode != 0 ? 1 : 0; }
+
 int RunSceneFrames(int count) {
+  if (FramelessMode != 0) return 0;
   int frames = 0;
   int waitOver = 0;
   for (;;) {
@@ -224,6 +228,7 @@ int RunSceneFrames(int count) {
 }
 
 int BeginFrame(int flags, int sleepMs) {
+  if (FramelessMode != 0) return 0;
   for (;;) {
     if (QuitFlag == 1) return 0;
     int polled = PollFrame(flags);

@@ -127,6 +127,16 @@ void EndFrame();  // cursor, then present
 // Frames of the live scene until SceneId leaves scene or QuitFlag is set.
 void RunBlankSceneLoop(int scene);
 
+// Frameless play, for runs with nobody watching (the observer, the bench):
+// while FramelessMode is 1, BeginFrame answers 0 and RunSceneFrames returns 0
+// at once, without pumping, drawing, presenting or waiting for the clock, so
+// every frame loop ends with the answer it gives when nothing was chosen
+// (questions are declined). Unlike QuitFlag, the rules themselves are not cut
+// short: battles are fought to their result and files are written.
+extern int32_t FramelessMode;
+// 1 when no frame will be shown: QuitFlag or FramelessMode is set.
+int AreFramesOff();
+
 // A frozen copy of the current back buffer (-1 when it cannot be made).
 int CreateFrozenScreen();
 void DrawFrozenScreen(int image);

@@ -102,7 +102,7 @@ int QueryDungeonPlace(int* floor) {
 void PlayUiSound(int n) { PlaySoundEffect(n, 0, Settings.SoundOff); }
 
 void PlaySoundEffect(int n, int mode, int soundOff) {
-  if (QuitFlag == 1 || soundOff == 1) return;
+  if (AreFramesOff() || soundOff == 1) return;
   if (n < 0 || n >= kSoundEffectCount) return;
   int handle = SoundEffectHandles[n];
   if (IsSoundPlaying(handle) == 1) {

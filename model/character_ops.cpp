@@ -1,5 +1,6 @@
 #include "model/character_ops.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "frame/frame_loop.h"
@@ -20,15 +21,13 @@ constexpr int kStatisticCommonDeaths = 6;
 namespace {
 
 // The eight derived values in their fixed order.
-int32_t* DerivedValue(CharacterState& s, int i) {
-  int32_t* values[8] = {&s.MaxHp, &s.MaxAp, &s.Str, &s.Vit, &s.Dex, &s.Agi, &s.Mag, &s.Com};
-  return values[i];
-}
+constexpr int32_t CharacterState::*kDerivedValues[8] = {
+    &CharacterState::MaxHp, &CharacterState::MaxAp, &CharacterState::Str, &CharacterState::Vit,
+    &CharacterState::Dex,   &CharacterState::Agi,   &CharacterState::Mag, &CharacterState::Com};
 
-int32_t DerivedValueOf(const CharacterState& s, int i) {
-  const int32_t values[8] = {s.MaxHp, s.MaxAp, s.Str, s.Vit, s.Dex, s.Agi, s.Mag, s.Com};
-  return values[i];
-}
+int32_t* DerivedValue(CharacterState& s, int i) { return &(s.*kDerivedValues[i]); }
+
+int32_t DerivedValueOf(const CharacterState& s, int i) { return s.*kDerivedValues[i]; }
 
 void AddToSixStats(CharacterState& s, int64_t amount) {
   for (int i = 2; i < 8; i++) *DerivedValue(s, i) = Clamp32(*DerivedValue(s, i) + amount);
@@ -205,7 +204,11 @@ void RecalculateCharacter(int id, int full) {
   int64_t baseLevel = 1;
   if (p.Kind == 3) {
     baseLevel = CommonTemplateOf(p.PersonalId).BaseLevel;
-    std::memset(CharacterSkillPointSets[id].Points, 0, kSkillUsedWords * 4);
+    // Commons hold no skill points; cleared only when some are set, since
+    // reading the row costs less than writing it on every recalculation.
+    int32_t* points = CharacterSkillPointSets[id].Points;
+    if (std::any_of(points, points + kSkillUsedWords, [](int32_t v) { return v != 0; }))
+      std::memset(points, 0, kSkillUsedWords * 4);
   }
   const int32_t* growth = &p.GrowthHp;
   const int32_t* base = &p.BaseHp;
@@ -228,11 +231,12 @@ void RecalculateCharacter(int id, int full) {
   int division = DivisionOf(id);
   if ((p.Nature == 2 || p.Nature == 3) && HasSkillInDivision(division, kSkillRevivalAura))
     AddToSixStats(s, 4);
-  if (CountCharacterSkill(id, kSkillLastStand) > 0 && s.Hp > 0 &&
-      static_cast<int64_t>(s.Hp) * 100 <= static_cast<int64_t>(s.MaxHp) * 25) {
+  // The cheap tests first: every character is recalculated before each battle.
+  if (s.Hp > 0 && static_cast<int64_t>(s.Hp) * 100 <= static_cast<int64_t>(s.MaxHp) * 25 &&
+      CountCharacterSkill(id, kSkillLastStand) > 0) {
     AddToSixStats(s, 10);
   }
-  if (division > 0 && CountCharacterSkill(id, kSkillAvenger) > 0 && s.Hp > 0) {
+  if (division > 0 && s.Hp > 0 && CountCharacterSkill(id, kSkillAvenger) > 0) {
     AddToSixStats(s, 2 * static_cast<int64_t>(CountFallenComrades(id)));
   }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "model/character.h"
 #include "model/master_data.h"
@@ -116,7 +117,7 @@ bool FixedClassColour(int classId, int entry, int rgb[3]) {
 }
 
 void LoadCharacterFace(int character, int slot, int faceNumber) {
-  if (QuitFlag == 1) return;
+  if (AreFramesOff()) return;  // nothing will show it
   if (slot < 0 || slot >= kFaceSlotRows) return;
   if (FaceSlotLoaded[slot] == 1) FreeFaceSlot(slot);
   int index = ChooseFaceIndex(character, faceNumber);

@@ -323,7 +323,7 @@ void ShowProgress(const char* text, int force) {
     if (ProgressState.Countdown > 0 && ProgressState.Step < ProgressState.Total) return;
   }
   // A closed window (or a run that skips its frames) draws nothing more.
-  if (QuitFlag == 1) return;
+  if (AreFramesOff()) return;
   if (PumpWindowMessages() == -1) {
     QuitFlag = 1;
     return;

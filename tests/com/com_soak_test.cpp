@@ -13,72 +13,34 @@
 #include <sstream>
 #include <string>
 
-#include "model/world_tables.h"
-#include "tests/support/generated_game.h"
+#include "tests/support/observed_run.h"
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// The title's new game of scenario 3 with the first base of country 5.
-std::string NewGameScript(const std::string& game) {
-  std::string bases = ReadAll(game + "/sdata/sdata3/smdata03.dat");
-  int cell = 0;
-  for (size_t b = 1; (b + 1) * sizeof(Base) <= bases.size() && cell == 0; b++) {
-    Base base;
-    std::memcpy(&base, bases.data() + b * sizeof(Base), sizeof base);
-    if (base.Owner == 5) cell = base.Cell;
-  }
-  if (cell == 0) return "";
-  const int x = (cell % kMapColumns) * 6 + 25, y = (cell / kMapColumns) * 6;
-  return "frames 95\nclick 400 315\nframes 3\nclick 340 148\nframes 45\nclick " +
-         std::to_string(x) + " " + std::to_string(y) + "\nframes 3\nkey Enter\nframes 5000\n";
-}
-
-long Field(const std::string& json, const std::string& name) {
-  std::smatch m;
-  if (!std::regex_search(json, m, std::regex("\"" + name + "\": (-?[0-9]+)"))) return -1;
-  return std::stol(m[1]);
-}
-
 TEST(ComSoakTest, FortyRoundsOfScenarioThreeWithArmies) {
-  const std::string game = GeneratedGameFolder();
-  ASSERT_FALSE(game.empty()) << "the data set could not be generated";
-  const char* build = std::getenv("TARNVEIL_BUILD_DIR");
-  ASSERT_NE(build, nullptr);
-  const std::string tool = std::string(build) + "/tools/tarnveil-headless";
-  ASSERT_TRUE(std::filesystem::exists(tool));
-  const std::string script = NewGameScript(game);
-  ASSERT_FALSE(script.empty()) << "no base of country 5 in scenario 3";
-  const std::string dir =
-      game + "/../soak-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
-  std::filesystem::create_directories(dir);
-  { std::ofstream(dir + "/start.txt") << script; }
+  ObservedRun observed;
+  ASSERT_TRUE(PrepareObservedRun(
+      "soak-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()), &observed));
+  const std::string& dir = observed.Dir;
 
   std::string reports[2];
   for (int run = 0; run < 2; run++) {
     const std::string report = dir + "/report" + std::to_string(run) + ".json";
-    const std::string command = "'" + tool + "' --game '" + game + "' --script '" + dir +
-                                "/start.txt' --seed 7 --observe --armies --rounds 40 --report '" +
-                                report + "' >/dev/null 2>'" + dir + "/stderr.txt'";
+    const std::string command =
+        observed.Command("--seed 7 --observe --armies --rounds 40 --report '" + report + "'");
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadAll(dir + "/stderr.txt");
-    reports[run] = ReadAll(report);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadWholeFile(dir + "/stderr.txt");
+    reports[run] = ReadWholeFile(report);
     ASSERT_FALSE(reports[run].empty());
   }
   const std::string& json = reports[0];
   EXPECT_NE(json.find("\"ok\": true"), std::string::npos)
       << json.substr(json.find("\"invariants\""), 2000);
   EXPECT_NE(json.find("\"broken\": []"), std::string::npos);
-  EXPECT_EQ(Field(json, "rounds_checked"), 40);
-  EXPECT_EQ(Field(json, "round"), 41);
-  EXPECT_GT(Field(json, "bases_changed_owner"), 0);
+  EXPECT_EQ(JsonNumber(json, "rounds_checked"), 40);
+  EXPECT_EQ(JsonNumber(json, "round"), 41);
+  EXPECT_GT(JsonNumber(json, "bases_changed_owner"), 0);
   EXPECT_NE(json.find("{\"id\": 5, \"player\": true"), std::string::npos);
   // Armies went out: some round saw divisions on the map.
   std::smatch m;

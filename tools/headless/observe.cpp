@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_log.h"
 #include "com/com_turn.h"
 #include "com/garrisons.h"
 #include "frame/chronicle.h"
+#include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/main_loop.h"
 #include "frame/scenario_state.h"
@@ -33,6 +35,7 @@ struct RoundHistory {
   int DivisionsOnMap = 0;
   int DefendersOnMap = 0;
   int Divisions = 0;  // every country's, at the round's end
+  int Battles = 0;
 };
 
 struct Observer {
@@ -51,6 +54,11 @@ struct Observer {
   int PassPhase = -1, PassCount = -1, PassRound = -1;
   int Acts[kCountryRows] = {};
   int ArmiesRound = -1;
+  // Battles by result (1 attacker won, 2 defender won, 3 undecided, 0 none),
+  // and the attackers of the pass the last battle was fought in.
+  long long BattleResults[4] = {};
+  long long BattlePass = -1;
+  std::map<int, int> PassAttackers;
 };
 
 Observer Obs;
@@ -64,6 +72,8 @@ int HandlerIndex(int scene) {
 }
 
 void IgnoreNotice(const char*) {}
+// Nobody answers under observation: offers to the player are declined.
+int DeclineQuestion(const char*) { return 0; }
 
 int IsTownOrCastle(int cell) {
   return IsMapCell(cell) && (MapCells[cell].Terrain == 8 || MapCells[cell].Terrain == 10);
@@ -71,6 +81,26 @@ int IsTownOrCastle(int cell) {
 
 void Break(const std::string& what) {
   if (Obs.Broken.size() < 50) Obs.Broken.push_back(what);
+}
+
+// A division attacks at most once a pass: its attack ends its move.
+void CountBattle(int attacker, int defender, int result) {
+  (void)defender;
+  Obs.BattleResults[result >= 1 && result <= 3 ? result : 0]++;
+  Obs.Current.Battles++;
+  const long long pass =
+      (static_cast<long long>(ScenarioState.TotalTurn) * 4 + ScenarioState.TurnPhase) * 1000 +
+      ScenarioState.PhasePassCount;
+  if (pass != Obs.BattlePass) {
+    Obs.BattlePass = pass;
+    Obs.PassAttackers.clear();
+  }
+  if (++Obs.PassAttackers[attacker] == 2) {
+    Break("round " + std::to_string(ScenarioState.TotalTurn) + " phase " +
+          std::to_string(ScenarioState.TurnPhase) + " pass " +
+          std::to_string(ScenarioState.PhasePassCount) + ": division " + std::to_string(attacker) +
+          " attacked twice");
+  }
 }
 
 void StartObserving() {
@@ -82,6 +112,8 @@ void StartObserving() {
   Obs.StartRound = ScenarioState.TotalTurn;
   Obs.Current.Round = ScenarioState.TotalTurn;
   NoticeHook = IgnoreNotice;
+  AskYesNoHook = DeclineQuestion;
+  BattleEndHook = CountBattle;
   SetHeadlessKeepOpen(1);
 }
 
@@ -169,7 +201,7 @@ void ScheduleWithArmies() {
   if (ScenarioState.ScenarioNumber > 0) SendOutArmiesOnce();
 }
 
-// Scene 2: the scheduler, with every frame loop returning at once.
+// Scene 2: the scheduler, frameless.
 void ObservedSchedule() {
   if (!Obs.Started) {
     if (ScenarioState.ScenarioNumber <= 0) {
@@ -185,9 +217,9 @@ void ObservedSchedule() {
   int round = ScenarioState.TotalTurn;
   // Every country has had its turn: a tactics pass is over.
   if (ScenarioState.TurnPhase == 1 && PickNextCountry() == 0) CountField();
-  QuitFlag = 1;
+  FramelessMode = 1;
   RealHandlers[HandlerIndex(2)]();
-  QuitFlag = 0;
+  FramelessMode = 0;
   SendOutArmiesOnce();
   if (ScenarioState.TotalTurn != round) {
     ClosePass();
@@ -210,9 +242,9 @@ void ObservedTurn() {
   int country = CurrentCountry;
   int phase = ScenarioState.TurnPhase;
   if (IsCountryId(country)) Obs.Acts[country]++;
-  QuitFlag = 1;
+  FramelessMode = 1;
   RealHandlers[HandlerIndex(1)]();
-  QuitFlag = 0;
+  FramelessMode = 0;
   if (phase == 1 && SceneId == 2 && IsCountryId(country)) {
     for (int d = 1; d <= kMaxDivisionId; d++) {
       const Division& v = Divisions[d];
@@ -328,7 +360,10 @@ std::string ReportJson() {
   }
   o << "\n  ],\n  \"garrisons\": " << GarrisonJson();
   o << ",\n  \"bases_changed_owner\": " << changed << ",\n  \"countries_fallen\": " << fallen
-    << ",\n  \"battles\": {\"fought\": " << fought << ", \"won\": " << won
+    << ",\n  \"battles\": {\"fought\": " << fought << ", \"won\": " << won << ", \"count\": "
+    << Obs.BattleResults[0] + Obs.BattleResults[1] + Obs.BattleResults[2] + Obs.BattleResults[3]
+    << ", \"attacker_won\": " << Obs.BattleResults[1]
+    << ", \"defender_won\": " << Obs.BattleResults[2] << ", \"undecided\": " << Obs.BattleResults[3]
     << "},\n  \"invariants\": {\"ok\": " << (Obs.Broken.empty() ? "true" : "false")
     << ", \"rounds_checked\": " << Obs.RoundsChecked << ", \"failed_round\": ";
   if (Obs.FailedRound > 0) {
@@ -348,7 +383,7 @@ std::string ReportJson() {
       firstOwner = false;
     }
     o << "}, \"divisions\": " << h.Divisions << ", \"divisions_on_map\": " << h.DivisionsOnMap
-      << ", \"defenders_on_map\": " << h.DefendersOnMap << "}";
+      << ", \"defenders_on_map\": " << h.DefendersOnMap << ", \"battles\": " << h.Battles << "}";
   }
   o << "\n  ]\n}\n";
   return o.str();
