@@ -323,6 +323,27 @@ TEST_F(DungeonScreenPlacesTest, EveryBoxArrowAndHintStandsAtItsPlaceInBothViews)
   }
 }
 
+TEST_F(DungeonScreenPlacesTest, XSwitchesTheViewAtOnceAndTheScreenFollows) {
+  for (int from : {0, 1}) {
+    SCOPED_TRACE(from);
+    Divisions[kDivision].Rp = 2;
+    Explore(from);
+    RunWithPointerAt(795, 540, "key X\nframes 2\n");
+    frame_ = shown_.back();
+    EXPECT_EQ(Settings.MapDepthView, 1 - from);
+    const int camera[2] = {DungeonCamera[0], DungeonCamera[1]};
+    Explore(1 - from);  // the other view's camera and places
+    EXPECT_EQ(camera[0], DungeonCamera[0]);
+    EXPECT_EQ(camera[1], DungeonCamera[1]);
+    EXPECT_EQ(BoxDiffers("待機", ColumnX(1), Top(), 0), 0);
+    EXPECT_EQ(BoxDiffers("師団情報", ColumnX(1), Top() + 135, 0), 0);
+    int ax = 0, ay = 0;
+    ArrowBox(2, &ax, &ay);
+    EXPECT_EQ(At(ax + 16, ay + 28), kTip);
+  }
+  EXPECT_WORLD_VALID();
+}
+
 TEST_F(DungeonScreenPlacesTest, ClosedExitsHaveNoArrow) {
   DungeonCells[kFloor][kRoom - 14] = {};
   DungeonCells[kFloor][kRoom + 1] = {};
