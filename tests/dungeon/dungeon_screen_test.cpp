@@ -461,3 +461,64 @@ TEST_F(DungeonScreenPlacesTest, RecoveryIsGreyedAndDeadWithoutRp) {
 }
 
 }  // namespace
+
+namespace {
+
+// Leaving by the exit: the dungeon's map cell, or the nearest open cell when
+// another division stands on it. Cells by (x, y): 699 (9, 10) mountain,
+// 700 (10, 10) the dungeon, 701 (11, 10) plain, 702 (13, 10) plain.
+class DungeonExitCellTest : public DungeonTest {};
+
+TEST_F(DungeonExitCellTest, TheExitPutsThePartyOnTheDungeonsCellOrTheNearestOpenOne) {
+  struct Case {
+    const char* name;
+    int on700, on701;  // divisions standing there
+    int cell;          // where the party comes out
+  };
+  const Case cases[] = {
+      {"free", 0, 0, 700},
+      {"its own mark", kDivision, 0, 700},
+      {"another division", 9, 0, 701},
+      {"both taken", 9, 8, 702},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int cells[4] = {699, 700, 701, 702}, xs[4] = {9, 10, 11, 13};
+    for (int i = 0; i < 4; i++) {
+      MapCells[cells[i]].X = xs[i];
+      MapCells[cells[i]].Y = 10;
+      MapCells[cells[i]].Terrain = cells[i] == 699 ? 5 : 1;
+      MapCells[cells[i]].Division = 0;
+    }
+    MapCells[700].Division = c.on700;
+    MapCells[701].Division = c.on701;
+    Divisions[kDivision].Status = kDivisionInDungeon;
+    Divisions[kDivision].Cell = 700;
+    Divisions[kDivision].Floor = kFloor;
+    Divisions[kDivision].FloorCell = 40;
+    CharacterStates[Member(0)].Status = 3;
+    ExplorationState[kExplorationExploringDivision] = kDivision;
+    ExplorationState[kExplorationDungeonTurn] = 12;
+    SceneId = kSceneDungeon;
+    LeaveDungeon();
+    const Division& d = Divisions[kDivision];
+    EXPECT_EQ(d.Status, kDivisionOnMap);
+    EXPECT_EQ(d.Cell, c.cell);
+    EXPECT_EQ(d.Floor, 0);
+    EXPECT_EQ(d.FloorCell, 0);
+    EXPECT_EQ(d.Acted, 2);
+    EXPECT_EQ(MapCells[c.cell].Division, kDivision);
+    EXPECT_EQ(MapCells[700].Division, c.cell == 700 ? kDivision : c.on700);
+    EXPECT_EQ(CharacterStates[Member(0)].Status, 2);
+    EXPECT_EQ(CharacterStates[Member(0)].Cell, c.cell);
+    EXPECT_EQ(SceneId, kSceneTurn);
+    // The others' marks are the test's own: gone before the world check.
+    for (int cell : {699, 700, 701, 702}) {
+      if (MapCells[cell].Division != kDivision) MapCells[cell].Division = 0;
+    }
+    EXPECT_WORLD_VALID();
+    MapCells[c.cell].Division = 0;
+  }
+}
+
+}  // namespace
