@@ -172,9 +172,8 @@ class DungeonScreenPlacesTest : public DungeonScreenTest {
   void RunWithPointerAt(int x, int y, const std::string& then = "") {
     ResetHeadlessBackend();
     SetHeadlessKeepOpen(0);
-    SetHeadlessPresentHook([](const uint32_t* pixels) {
-      shown_.emplace_back(pixels, pixels + 800 * 600);
-    });
+    SetHeadlessPresentHook(
+        [](const uint32_t* pixels) { shown_.emplace_back(pixels, pixels + 800 * 600); });
     for (int n : {0, 1, 17, 32}) {
       SoundEffectLoaded[n] = 0;
       LoadSoundEffect(n);
@@ -264,16 +263,14 @@ TEST_F(DungeonScreenPlacesTest, EveryBoxArrowAndHintStandsAtItsPlaceInBothViews)
   struct Case {
     const char* name;
     int view, everything;
-    std::vector<const char*> place, general;
   };
-  const Case cases[] = {
-      {"flat, a plain room", 0, 0, {}, {"待機", "アーツ", "回復", "師団情報"}},
-      {"depth, a plain room", 1, 0, {}, {"待機", "アーツ", "回復", "師団情報"}},
-      {"flat, every command", 0, 1, {"階段", "出口", "中継地点", "帰還"},
-       {"待機", "アーツ", "回復", "師団情報", "受け渡し", "宝箱", "PT変更"}},
-      {"depth, every command", 1, 1, {"階段", "出口", "中継地点", "帰還"},
-       {"待機", "アーツ", "回復", "師団情報", "受け渡し", "宝箱", "PT変更"}},
-  };
+  const Case cases[] = {{"flat, a plain room", 0, 0},
+                        {"depth, a plain room", 1, 0},
+                        {"flat, every command", 0, 1},
+                        {"depth, every command", 1, 1}};
+  const std::vector<const char*> kPlace = {"階段", "出口", "中継地点", "帰還"};
+  const std::vector<const char*> kGeneral = {"待機",     "アーツ", "回復",  "師団情報",
+                                             "受け渡し", "宝箱",   "PT変更"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DungeonObjects[5] = DungeonObjects[6] = {};
@@ -286,7 +283,10 @@ TEST_F(DungeonScreenPlacesTest, EveryBoxArrowAndHintStandsAtItsPlaceInBothViews)
     Explore(c.view);
     // The pointer on the mini-map's corner, over no item of the screen.
     RunWithPointerAt(795, 540);
-    const std::vector<const char*>* columns[2] = {&c.place, &c.general};
+    const std::vector<const char*> place = c.everything ? kPlace : std::vector<const char*>{};
+    const std::vector<const char*> general(kGeneral.begin(),
+                                           kGeneral.begin() + (c.everything ? 7 : 4));
+    const std::vector<const char*>* columns[2] = {&place, &general};
     for (int column = 0; column < 2; column++) {
       const int x = ColumnX(column);
       int y = Top();
@@ -427,7 +427,7 @@ TEST_F(DungeonScreenPlacesTest, HoveredItemsShowTheirHelpBelowTheGeneralColumn) 
 TEST_F(DungeonScreenPlacesTest, RecoveryIsGreyedAndDeadWithoutRp) {
   struct Case {
     int rp;
-    int style;            // of the box
+    int style;           // of the box
     bool help, decided;  // help shown; the click plays the decide sound
   };
   const Case cases[] = {{0, 1, false, false}, {1, 0, true, true}, {7, 0, true, true}};
@@ -438,9 +438,9 @@ TEST_F(DungeonScreenPlacesTest, RecoveryIsGreyedAndDeadWithoutRp) {
       Explore(view);
       const int x = ColumnX(1), y = Top() + 90;
       // Hovered, then clicked.
-      RunWithPointerAt(x + 50, y + 22,
-                       "click " + std::to_string(x + 50) + " " + std::to_string(y + 22) +
-                           "\nframes 3\n");
+      RunWithPointerAt(
+          x + 50, y + 22,
+          "click " + std::to_string(x + 50) + " " + std::to_string(y + 22) + "\nframes 3\n");
       EXPECT_EQ(BoxDiffers("回復", x, y, c.style), 0);
       EXPECT_NE(BoxDiffers("回復", x, y, 1 - c.style), 0);
       const std::string help =

@@ -10,11 +10,11 @@
 #include "frame/frame_loop.h"
 #include "frame/main_loop.h"
 #include "platform/platform.h"
-#include "title/program.h"
 #include "tests/dungeon/dungeon_fixture.h"
 #include "tests/support/generated_game.h"
 #include "tests/support/new_game_world.h"
 #include "tests/support/world_invariants.h"
+#include "title/program.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "model/master_data.h"
 #include "model/save_files.h"
 #include "strategy/map/map_view.h"
-#include "strategy/movement.h"
 #include "strategy/map_screen.h"
+#include "strategy/movement.h"
 #include "strategy/turn_scheduler.h"
 #include "tests/model/save_world_support.h"
 #include "tests/support/phase_notice.h"
@@ -43,29 +43,30 @@ const std::string kPad = "frames 3000\n";
 // The player's turn ends at once: Enter, then yes to the question.
 const std::string kEndTurn = "frames 1\nkey Enter\nframes 1\nkey Enter\n";
 
-// On the map: the system menu, "セーブ" into slot 3, "タイトルへ", then the
+// A right click opens the menu (the map's system menu or the dungeon's camp
+// menu, its column at menuX): "セーブ" into slot 3, "タイトルへ", then the
 // title's second entry and slot 3 of its load list.
-const std::string kSaveThenLoadFromTitle =
-    "frames 2\n"
-    "rclick 400 300\n"
-    "frames 3\n"
-    "click 125 25\n"  // セーブ
-    "frames 3\n"
-    "click 300 266\n"  // slot 3's row
-    "frames 2\n"
-    "key Enter\n"  // yes
-    "frames 20\n"
-    "rclick 300 266\n"  // leave the slot screen
-    "frames 3\n"
-    "click 125 160\n"  // タイトルへ
-    "frames 2\n"
-    "key Enter\n"      // yes: scene 50
-    "frames 150\n"     // fade out, the title intro runs out
-    "click 400 360\n"  // the menu's second entry: the load list
-    "frames 3\n"
-    "click 300 266\n"  // slot 3
-    "frames 2\n"
-    "key Enter\n";  // yes
+std::string SaveThenLoadFromTitle(int menuX) {
+  const std::string save = "click " + std::to_string(menuX) + " 25\n";    // セーブ
+  const std::string title = "click " + std::to_string(menuX) + " 160\n";  // タイトルへ
+  return "rclick 400 300\nframes 3\n" + save +
+         "frames 3\n"
+         "click 300 266\n"  // slot 3's row
+         "frames 2\n"
+         "key Enter\n"  // yes
+         "frames 20\n"
+         "rclick 300 266\n"  // leave the slot screen
+         "frames 3\n" +
+         title +
+         "frames 2\n"
+         "key Enter\n"      // yes: scene 50
+         "frames 150\n"     // fade out, the title intro runs out
+         "click 400 360\n"  // the menu's second entry: the load list
+         "frames 3\n"
+         "click 300 266\n"  // slot 3
+         "frames 2\n"
+         "key Enter\n";  // yes
+}
 
 struct SceneWords {
   int Scene, Country, Background, View, ScrollX, ScrollY, Phase, Pass, Turn;
@@ -153,12 +154,8 @@ TableSnapshot WorldSnapshot() {
   return s;
 }
 
-void RecordNotice(const char* text) {
-  Trip.Notices.push_back(text);
-  if (std::string(text) != "セーブ完了") return;
-  // The end of the save: what it wrote, and that the files hold it.
-  Trip.Saved = WorldSnapshot();
-  Trip.SavedScene = CurrentScene();
+// Tables whose file in slot 3 differs from the world saved.
+std::string SlotFilesDiff(const TableSnapshot& saved) {
   TableSnapshot files;
   for (int f = 1; f < kCampaignSaveFileCount; f++) {
     char path[64];
@@ -167,7 +164,16 @@ void RecordNotice(const char* text) {
     if (!ReadTableFile(path, files.back().data(), CampaignSaveFiles[f].Bytes)) files.back().clear();
   }
   ClearFlagSteps(files);
-  Trip.SavedFileDiff = DiffSnapshots(files, Trip.Saved);
+  return DiffSnapshots(files, saved);
+}
+
+void RecordNotice(const char* text) {
+  Trip.Notices.push_back(text);
+  if (std::string(text) != "セーブ完了") return;
+  // The end of the save: what it wrote, and that the files hold it.
+  Trip.Saved = WorldSnapshot();
+  Trip.SavedScene = CurrentScene();
+  Trip.SavedFileDiff = SlotFilesDiff(Trip.Saved);
 }
 
 void PlayTurn() {
@@ -178,7 +184,7 @@ void PlayTurn() {
   if (ScenarioState.TotalTurn == 1 + kRoundsBeforeSave && !Trip.AtSavePoint) {
     Trip.AtSavePoint = 1;
     if (Trip.Saving) {
-      SetScript(kSaveThenLoadFromTitle);
+      SetScript("frames 2\n" + SaveThenLoadFromTitle(125));
       RunPlayerMapTurn();
       return;
     }
@@ -270,7 +276,8 @@ class SaveRoundTripTest : public TitleGameTest {
   }
 
   // A new game of scenario 1 from start-up, played as RoundTrip describes.
-  RoundTrip Play(int saving) {
+  // The saves as they stood and the program as at start-up.
+  void StartAfresh() {
     RestoreSaves();
     ShutdownPlatform();
     UseHeadlessBackend();
@@ -279,6 +286,10 @@ class SaveRoundTripTest : public TitleGameTest {
     SetHeadlessSceneProbe(ProbeSceneId);
     FixRandomSeeds(20240101u);
     RestoreSceneHandlers();
+  }
+
+  RoundTrip Play(int saving) {
+    StartAfresh();
     SceneHandlers[0] = PlayTurn;
     SceneHandlers[1] = ScheduleTurn;
     SceneHandlers[7] = RunTitle;
@@ -359,27 +370,8 @@ constexpr int kStepsAfterSave = 8;  // log lines of steps and waits
 // The entry's two transitions take 40 frames and read no input.
 const std::string kToFloorEight =
     "frames 45\nkey Right\nframes 12\nkey Right\nframes 12\nkey Z\nframes 50\n";
-const std::string kCampSaveThenLoadFromTitle =
-    "rclick 400 300\n"
-    "frames 2\n"
-    "click 50 25\n"  // セーブ
-    "frames 3\n"
-    "click 300 266\n"  // slot 3's row
-    "frames 2\n"
-    "key Enter\n"  // yes
-    "frames 20\n"
-    "rclick 300 266\n"  // leave the slot screen
-    "frames 3\n"
-    "click 50 160\n"  // タイトルへ
-    "frames 2\n"
-    "key Enter\n"      // yes: scene 50
-    "frames 150\n"     // fade out, the title intro runs out
-    "click 400 360\n"  // the menu's second entry: the load list
-    "frames 3\n"
-    "click 300 266\n"  // slot 3
-    "frames 2\n"
-    "key Enter\n"  // yes; the load's transitions read no input
-    "frames 50\n";
+// The load's transitions read no input.
+const std::string kCampSaveThenLoadFromTitle = SaveThenLoadFromTitle(50) + "frames 50\n";
 const std::string kStepsOn =
     "key Left\nframes 12\nkey Enter\nframes 3\nkey Right\nframes 12\nkey Up\nframes 12\n"
     "key Down\nframes 12\nkey Left\nframes 12\nkey Left\nframes 12\nkey Enter\nframes 3\n"
@@ -421,15 +413,7 @@ void RecordDiveNotice(const char* text) {
   Dive.Saved = WorldSnapshot();
   Dive.SavedCamera[0] = DungeonCamera[0];
   Dive.SavedCamera[1] = DungeonCamera[1];
-  TableSnapshot files;
-  for (int f = 1; f < kCampaignSaveFileCount; f++) {
-    char path[64];
-    BuildSlotFilePath(path, kSlotIndex, CampaignSaveFiles[f].Name);
-    files.emplace_back(CampaignSaveFiles[f].Bytes);
-    if (!ReadTableFile(path, files.back().data(), CampaignSaveFiles[f].Bytes)) files.back().clear();
-  }
-  ClearFlagSteps(files);
-  Dive.SavedFileDiff = DiffSnapshots(files, Dive.Saved);
+  Dive.SavedFileDiff = SlotFilesDiff(Dive.Saved);
 }
 
 void DivePlayTurn() {
@@ -472,14 +456,7 @@ void DiveTitle() {
 class DungeonSaveTripTest : public SaveRoundTripTest {
  protected:
   DungeonTrip Explore(int saving) {
-    RestoreSaves();
-    ShutdownPlatform();
-    UseHeadlessBackend();
-    ResetHeadlessBackend();
-    ResetFrameGlobals();
-    SetHeadlessSceneProbe(ProbeSceneId);
-    FixRandomSeeds(20240101u);
-    RestoreSceneHandlers();
+    StartAfresh();
     SceneHandlers[0] = DivePlayTurn;
     SceneHandlers[7] = DiveTitle;
     Dive = DungeonTrip();
