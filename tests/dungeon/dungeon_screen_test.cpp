@@ -522,3 +522,47 @@ TEST_F(DungeonExitCellTest, TheExitPutsThePartyOnTheDungeonsCellOrTheNearestOpen
 }
 
 }  // namespace
+
+namespace {
+
+using DungeonScreenKeysTest = DungeonScreenPlacesTest;
+
+TEST_F(DungeonScreenKeysTest, HeldKeysRepeatAndTheSetUpPointsAtTheParty) {
+  struct Case {
+    const char* name;
+    int view;
+    std::string script;
+    int room, turn;
+  };
+  const Case cases[] = {
+      {"nothing held, flat", 0, "frames 2\n", kRoom, 5},
+      {"nothing held, depth", 1, "frames 2\n", kRoom, 5},
+      // A wait runs one frame of its own: every second frame waits.
+      {"Enter held 10 frames", 0, "hold Enter 10\n", kRoom, 10},
+      {"Enter pressed once", 0, "key Enter\nframes 10\n", kRoom, 6},
+      // Again on the first frame after each step; rock stops it at 42.
+      {"Right held", 0, "hold Right 60\n", kRoom + 2, 7},
+      {"Right pressed once", 0, "key Right\nframes 60\n", kRoom + 1, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Explore(c.view);
+    ResetHeadlessBackend();
+    SetHeadlessKeepOpen(0);
+    FrameTick = GetTickCount();
+    QuitFlag = 0;
+    SetHeadlessScript(Script(c.script));
+    RunDungeonScreen();
+    QuitFlag = 0;
+    EXPECT_EQ(Divisions[kDivision].FloorCell, c.room);
+    EXPECT_EQ(ExplorationState[kExplorationDungeonTurn], c.turn);
+    if (c.room == kRoom) {
+      // Nothing moved the pointer since the set-up put it on the party.
+      EXPECT_EQ(MousePosition[0], x0_ + 96);
+      EXPECT_EQ(MousePosition[1], c.view == 1 ? y0_ - 84 : y0_ + 96);
+    }
+  }
+  EXPECT_WORLD_VALID();
+}
+
+}  // namespace
