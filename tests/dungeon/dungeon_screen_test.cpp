@@ -566,3 +566,34 @@ TEST_F(DungeonScreenKeysTest, HeldKeysRepeatAndTheSetUpPointsAtTheParty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DungeonScreenKeysTest, TheCampMenuAndAMemberDetailPutThePointerBack) {
+  struct Case {
+    const char* name;
+    std::string script;  // a right click closes what the first click opened
+    int x, y;            // where the first click was
+  };
+  const Case cases[] = {
+      {"camp menu", "rclick 400 300\nframes 3\nrclick 30 30\nframes 3\n", 400, 300},
+      {"member detail", "click 95 47\nframes 3\nrclick 700 500\nframes 3\n", 95, 47},
+  };
+  CharacterProfiles[Member(0)].PersonalId = 900;  // the detail screen shows persons only
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Explore(0);
+    ResetHeadlessBackend();
+    SetHeadlessKeepOpen(0);
+    FrameTick = GetTickCount();
+    QuitFlag = 0;
+    SetHeadlessScript(Script(c.script));
+    RunDungeonScreen();
+    QuitFlag = 0;
+    EXPECT_EQ(MousePosition[0], c.x);
+    EXPECT_EQ(MousePosition[1], c.y);
+  }
+  EXPECT_WORLD_VALID();
+}
+
+}  // namespace
