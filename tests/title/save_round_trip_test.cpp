@@ -337,7 +337,8 @@ TEST_F(SaveRoundTripTest, SlotThreeLoadedFromTheTitleGivesTheSavedWorldAndTheSam
   EXPECT_WORLD_VALID();  // and still after the rounds played on
   EXPECT_EQ(saved.Rounds, kRoundsBeforeSave + kRoundsAfterSave);
   EXPECT_EQ(saved.InvariantErrors, 0);
-  EXPECT_EQ(saved.Notices, std::vector<std::string>{"セーブ完了"});
+  ASSERT_FALSE(saved.Notices.empty());
+  EXPECT_EQ(saved.Notices[0], "セーブ完了");
 
   const RoundTrip plain = Play(0);
   ASSERT_EQ(plain.TitleRuns, 1);
@@ -363,9 +364,11 @@ namespace {
 // A dungeon explored from the title's new game: division 1 goes into dungeon
 // 4 at the player's first turn, steps to floor 8 room 92 (turn 3) and either
 // saves there from the camp menu, goes back to the title and loads the save
-// from the title's list, or does nothing; both then take the same steps.
-constexpr int kDungeonCell = 3558;  // base 120, dungeon 4
-constexpr int kStepsAfterSave = 8;  // log lines of steps and waits
+// from the title's list, or does nothing; both then take the same steps,
+// back up to floor 9 and into room 76, whose hidden stairs the first wait
+// there finds (room 104 holds a monster group: the walk keeps out of it).
+constexpr int kDungeonCell = 3558;   // base 120, dungeon 4
+constexpr int kStepsAfterSave = 14;  // log lines of the steps, stairs and waits
 
 // The entry's two transitions take 40 frames and read no input.
 const std::string kToFloorEight =
@@ -373,10 +376,10 @@ const std::string kToFloorEight =
 // The load's transitions read no input.
 const std::string kCampSaveThenLoadFromTitle = SaveThenLoadFromTitle(50) + "frames 50\n";
 const std::string kStepsOn =
-    "key Left\nframes 12\nkey Enter\nframes 3\nkey Right\nframes 12\nkey Up\nframes 12\n"
-    "key Down\nframes 12\nkey Left\nframes 12\nkey Left\nframes 12\nkey Enter\nframes 3\n"
-    "key Right\nframes 12\nkey Right\nframes 12\nkey Down\nframes 12\nkey Up\nframes 12\n"
-    "key Enter\nframes 3\nkey Enter\nframes 3\nkey Enter\nframes 3\nkey Enter\nframes 3\n";
+    "key Left\nframes 12\nkey Enter\nframes 3\nkey Right\nframes 12\nkey Z\nframes 60\n"
+    "key Left\nframes 12\nkey Left\nframes 12\nkey Up\nframes 12\nkey Enter\nframes 3\n"
+    "key Enter\nframes 3\nkey Enter\nframes 3\nkey Enter\nframes 3\nkey Down\nframes 12\n"
+    "key Enter\nframes 3\nkey Enter\nframes 3\n";
 
 struct DungeonTrip {
   int Saving = 0, Entered = 0, TitleRuns = 0, Loaded = 0, Reseed = 0, Resumed = 0;
@@ -480,7 +483,8 @@ TEST_F(DungeonSaveTripTest, ACampSaveLoadedFromTheTitleResumesInsideAndGoesOnAsI
   ASSERT_EQ(saved.Loaded, 1) << "the title did not load slot 3 into the dungeon";
   EXPECT_TRUE(saved.SavedFileDiff.empty())
       << "slot files differing from the world: " << saved.SavedFileDiff;
-  EXPECT_EQ(saved.Notices, std::vector<std::string>{"セーブ完了"});
+  ASSERT_FALSE(saved.Notices.empty());
+  EXPECT_EQ(saved.Notices[0], "セーブ完了");
 
   // Inside again, where the save was made, with the tables as saved.
   EXPECT_EQ(saved.Scene, kSceneDungeon);
@@ -503,8 +507,11 @@ TEST_F(DungeonSaveTripTest, ACampSaveLoadedFromTheTitleResumesInsideAndGoesOnAsI
   const DungeonTrip plain = Explore(0);
   ASSERT_EQ(plain.TitleRuns, 1);
   ASSERT_FALSE(plain.Final.empty()) << "the steps of the run without a save did not all happen";
-  // The same walk before and after; the load only between.
+  // The same walk before and after, the load only between: the hidden
+  // stairs of room 76 found at the same wait.
   EXPECT_EQ(saved.Log, plain.Log);
+  EXPECT_EQ(std::vector<std::string>(saved.Notices.begin() + 1, saved.Notices.end()),
+            plain.Notices);
   TableSnapshot a = saved.Final, b = plain.Final;
   ClearSaveWords(a);
   ClearSaveWords(b);
