@@ -2,14 +2,19 @@
 
 #include <cstring>
 #include <set>
+#include <string>
 
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/dungeon_tables.h"
 #include "dungeon/encounters.h"
 #include "frame/frame_loop.h"
+#include "frame/main_loop.h"
 #include "platform/platform.h"
 #include "tests/dungeon/dungeon_fixture.h"
+#include "tests/support/generated_game.h"
+#include "tests/support/new_game_world.h"
 #include "tests/support/world_invariants.h"
+#include "title/program.h"
 
 namespace {
 
@@ -232,6 +237,61 @@ TEST_F(EncounterGenerationTest, AwarenessSharesOfBlockingUnawareAndAmbush) {
   EXPECT_NEAR(counts[2], kRuns * ambush, kRuns * 0.025);
   EXPECT_NEAR(counts[1], kRuns * unaware, kRuns * 0.025);
   EXPECT_EQ(counts[0] + counts[1] + counts[2], kRuns);
+}
+
+}  // namespace
+
+namespace {
+
+// Restocking over each scenario's new game on the generated data set.
+struct RestockRun {
+  std::set<int> dungeons[4];  // by scenario: dungeons holding a wandering group
+  int floors[4][18] = {};     // floors of a dungeon holding one
+  std::string broken[4];
+};
+RestockRun Restocked;
+
+void RestockEachScenario() {
+  for (int s = 1; s <= 3; s++) {
+    SetUpScenarioAsNewGame(s, 1);
+    std::memset(DungeonEncounters, 0, sizeof DungeonEncounters);
+    FixRandomSeeds(1000u + s);
+    RefreshDungeonEncounters();
+    std::set<int> floorsSeen[18];
+    for (int r = 1; r <= kOverflowEncounter; r++) {
+      const int32_t* w = DungeonEncounters[r].Words;
+      const int d = w[kEncounterDungeon];
+      if (d == 0) continue;
+      Restocked.dungeons[s].insert(d);
+      if (d >= 1 && d <= 17) floorsSeen[d].insert(w[kEncounterFloor]);
+    }
+    for (int d = 1; d <= 17; d++) Restocked.floors[s][d] = static_cast<int>(floorsSeen[d].size());
+    Restocked.broken[s] = CheckWorldInvariants();
+  }
+  QuitFlag = 1;
+}
+
+class RestockOnDataTest : public HeadlessTest {};
+
+TEST_F(RestockOnDataTest, ScenariosOneTwoAndThreeRestockDungeonFourOneToFourAndOneToSeventeen) {
+  const std::string folder = GeneratedGameFolder();
+  ASSERT_FALSE(folder.empty()) << "the data generator did not run";
+  SetGameFolder(folder.c_str());
+  Restocked = RestockRun();
+  SceneHandlers[7] = RestockEachScenario;
+  SetHeadlessKeepOpen(1);
+  EXPECT_EQ(RunProgram(), 0);
+  std::set<int> all;
+  for (int d = 1; d <= 17; d++) all.insert(d);
+  const std::set<int> expected[4] = {{}, {4}, {1, 2, 3, 4}, all};
+  for (int s = 1; s <= 3; s++) {
+    SCOPED_TRACE("scenario " + std::to_string(s));
+    EXPECT_EQ(Restocked.dungeons[s], expected[s]);
+    // Groups on the floors of each one's own map, not all on one.
+    for (int d : expected[s]) EXPECT_GE(Restocked.floors[s][d], 2) << "dungeon " << d;
+    EXPECT_TRUE(Restocked.broken[s].empty()) << Restocked.broken[s];
+  }
+  EXPECT_WORLD_VALID();
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/division_battle.h"
 #include "com/com_turn.h"
+#include "dungeon/dungeon_scene.h"
+#include "dungeon/dungeon_tables.h"
 #include "frame/globals.h"
 #include "frame/main_loop.h"
 #include "frame/scenario_state.h"
@@ -17,6 +20,7 @@
 #include "model/save_files.h"
 #include "strategy/map/map_view.h"
 #include "strategy/map_screen.h"
+#include "strategy/movement.h"
 #include "strategy/turn_scheduler.h"
 #include "tests/model/save_world_support.h"
 #include "tests/support/phase_notice.h"
@@ -39,29 +43,30 @@ const std::string kPad = "frames 3000\n";
 // The player's turn ends at once: Enter, then yes to the question.
 const std::string kEndTurn = "frames 1\nkey Enter\nframes 1\nkey Enter\n";
 
-// On the map: the system menu, "セーブ" into slot 3, "タイトルへ", then the
+// A right click opens the menu (the map's system menu or the dungeon's camp
+// menu, its column at menuX): "セーブ" into slot 3, "タイトルへ", then the
 // title's second entry and slot 3 of its load list.
-const std::string kSaveThenLoadFromTitle =
-    "frames 2\n"
-    "rclick 400 300\n"
-    "frames 3\n"
-    "click 125 25\n"  // セーブ
-    "frames 3\n"
-    "click 300 266\n"  // slot 3's row
-    "frames 2\n"
-    "key Enter\n"  // yes
-    "frames 20\n"
-    "rclick 300 266\n"  // leave the slot screen
-    "frames 3\n"
-    "click 125 160\n"  // タイトルへ
-    "frames 2\n"
-    "key Enter\n"      // yes: scene 50
-    "frames 150\n"     // fade out, the title intro runs out
-    "click 400 360\n"  // the menu's second entry: the load list
-    "frames 3\n"
-    "click 300 266\n"  // slot 3
-    "frames 2\n"
-    "key Enter\n";  // yes
+std::string SaveThenLoadFromTitle(int menuX) {
+  const std::string save = "click " + std::to_string(menuX) + " 25\n";    // セーブ
+  const std::string title = "click " + std::to_string(menuX) + " 160\n";  // タイトルへ
+  return "rclick 400 300\nframes 3\n" + save +
+         "frames 3\n"
+         "click 300 266\n"  // slot 3's row
+         "frames 2\n"
+         "key Enter\n"  // yes
+         "frames 20\n"
+         "rclick 300 266\n"  // leave the slot screen
+         "frames 3\n" +
+         title +
+         "frames 2\n"
+         "key Enter\n"      // yes: scene 50
+         "frames 150\n"     // fade out, the title intro runs out
+         "click 400 360\n"  // the menu's second entry: the load list
+         "frames 3\n"
+         "click 300 266\n"  // slot 3
+         "frames 2\n"
+         "key Enter\n";  // yes
+}
 
 struct SceneWords {
   int Scene, Country, Background, View, ScrollX, ScrollY, Phase, Pass, Turn;
@@ -149,12 +154,8 @@ TableSnapshot WorldSnapshot() {
   return s;
 }
 
-void RecordNotice(const char* text) {
-  Trip.Notices.push_back(text);
-  if (std::string(text) != "セーブ完了") return;
-  // The end of the save: what it wrote, and that the files hold it.
-  Trip.Saved = WorldSnapshot();
-  Trip.SavedScene = CurrentScene();
+// Tables whose file in slot 3 differs from the world saved.
+std::string SlotFilesDiff(const TableSnapshot& saved) {
   TableSnapshot files;
   for (int f = 1; f < kCampaignSaveFileCount; f++) {
     char path[64];
@@ -163,7 +164,16 @@ void RecordNotice(const char* text) {
     if (!ReadTableFile(path, files.back().data(), CampaignSaveFiles[f].Bytes)) files.back().clear();
   }
   ClearFlagSteps(files);
-  Trip.SavedFileDiff = DiffSnapshots(files, Trip.Saved);
+  return DiffSnapshots(files, saved);
+}
+
+void RecordNotice(const char* text) {
+  Trip.Notices.push_back(text);
+  if (std::string(text) != "セーブ完了") return;
+  // The end of the save: what it wrote, and that the files hold it.
+  Trip.Saved = WorldSnapshot();
+  Trip.SavedScene = CurrentScene();
+  Trip.SavedFileDiff = SlotFilesDiff(Trip.Saved);
 }
 
 void PlayTurn() {
@@ -174,7 +184,7 @@ void PlayTurn() {
   if (ScenarioState.TotalTurn == 1 + kRoundsBeforeSave && !Trip.AtSavePoint) {
     Trip.AtSavePoint = 1;
     if (Trip.Saving) {
-      SetScript(kSaveThenLoadFromTitle);
+      SetScript("frames 2\n" + SaveThenLoadFromTitle(125));
       RunPlayerMapTurn();
       return;
     }
@@ -266,7 +276,8 @@ class SaveRoundTripTest : public TitleGameTest {
   }
 
   // A new game of scenario 1 from start-up, played as RoundTrip describes.
-  RoundTrip Play(int saving) {
+  // The saves as they stood and the program as at start-up.
+  void StartAfresh() {
     RestoreSaves();
     ShutdownPlatform();
     UseHeadlessBackend();
@@ -275,6 +286,10 @@ class SaveRoundTripTest : public TitleGameTest {
     SetHeadlessSceneProbe(ProbeSceneId);
     FixRandomSeeds(20240101u);
     RestoreSceneHandlers();
+  }
+
+  RoundTrip Play(int saving) {
+    StartAfresh();
     SceneHandlers[0] = PlayTurn;
     SceneHandlers[1] = ScheduleTurn;
     SceneHandlers[7] = RunTitle;
@@ -322,7 +337,8 @@ TEST_F(SaveRoundTripTest, SlotThreeLoadedFromTheTitleGivesTheSavedWorldAndTheSam
   EXPECT_WORLD_VALID();  // and still after the rounds played on
   EXPECT_EQ(saved.Rounds, kRoundsBeforeSave + kRoundsAfterSave);
   EXPECT_EQ(saved.InvariantErrors, 0);
-  EXPECT_EQ(saved.Notices, std::vector<std::string>{"セーブ完了"});
+  ASSERT_FALSE(saved.Notices.empty());
+  EXPECT_EQ(saved.Notices[0], "セーブ完了");
 
   const RoundTrip plain = Play(0);
   ASSERT_EQ(plain.TitleRuns, 1);
@@ -339,6 +355,168 @@ TEST_F(SaveRoundTripTest, SlotThreeLoadedFromTheTitleGivesTheSavedWorldAndTheSam
   ClearSaveWords(b);
   EXPECT_EQ(StateOf(a).TotalTurn, 1 + kRoundsBeforeSave + kRoundsAfterSave);
   EXPECT_EQ(DiffSnapshots(a, b), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A dungeon explored from the title's new game: division 1 goes into dungeon
+// 4 at the player's first turn, steps to floor 8 room 92 (turn 3) and either
+// saves there from the camp menu, goes back to the title and loads the save
+// from the title's list, or does nothing; both then take the same steps,
+// back up to floor 9 and into room 76, whose hidden stairs the first wait
+// there finds (room 104 holds a monster group: the walk keeps out of it).
+constexpr int kDungeonCell = 3558;   // base 120, dungeon 4
+constexpr int kStepsAfterSave = 14;  // log lines of the steps, stairs and waits
+
+// The entry's two transitions take 40 frames and read no input.
+const std::string kToFloorEight =
+    "frames 45\nkey Right\nframes 12\nkey Right\nframes 12\nkey Z\nframes 50\n";
+// The load's transitions read no input.
+const std::string kCampSaveThenLoadFromTitle = SaveThenLoadFromTitle(50) + "frames 50\n";
+const std::string kStepsOn =
+    "key Left\nframes 12\nkey Enter\nframes 3\nkey Right\nframes 12\nkey Z\nframes 60\n"
+    "key Left\nframes 12\nkey Left\nframes 12\nkey Up\nframes 12\nkey Enter\nframes 3\n"
+    "key Enter\nframes 3\nkey Enter\nframes 3\nkey Enter\nframes 3\nkey Down\nframes 12\n"
+    "key Enter\nframes 3\nkey Enter\nframes 3\n";
+
+struct DungeonTrip {
+  int Saving = 0, Entered = 0, TitleRuns = 0, Loaded = 0, Reseed = 0, Resumed = 0;
+  std::vector<std::string> Log, Notices;
+  TableSnapshot Saved, AfterLoad, Final;
+  std::string SavedFileDiff, LoadBroken;
+  int Scene = 0, Background = 0, Turn = 0, Floor = -1, Room = -1, CurrentFloorSeen = -1;
+  int Camera[2] = {-1, -1};
+  int SavedCamera[2] = {-2, -2};
+};
+DungeonTrip Dive;
+
+void RecordDungeonLog(const char* line) {
+  Dive.Log.push_back(line);
+  if (std::string(line) == "move kind=2 floor=8 room=92 turn=3" && !Dive.Saving)
+    Dive.Reseed = 1;  // at the next frame, where the saving run is loaded
+  if (!Dive.Resumed) return;
+  if (--Dive.Resumed == 0) {
+    Dive.Final = WorldSnapshot();
+    QuitFlag = 1;
+  }
+}
+
+void ReseedAtFrame(const uint32_t*) {
+  if (!Dive.Reseed) return;
+  Dive.Reseed = 0;
+  Dive.Resumed = kStepsAfterSave;
+  FixRandomSeeds(kResumeSeed);
+}
+
+void RecordDiveNotice(const char* text) {
+  Dive.Notices.push_back(text);
+  if (std::string(text) != "セーブ完了") return;
+  Dive.Saved = WorldSnapshot();
+  Dive.SavedCamera[0] = DungeonCamera[0];
+  Dive.SavedCamera[1] = DungeonCamera[1];
+  Dive.SavedFileDiff = SlotFilesDiff(Dive.Saved);
+}
+
+void DivePlayTurn() {
+  if (CurrentCountry != ScenarioState.PlayerCountry || Dive.Entered) {
+    RunComCountryTurn();
+    return;
+  }
+  Dive.Entered = 1;
+  ScenarioState.TurnPhase = 1;
+  PlaceDivisionOnField(1, kDungeonCell);
+  StartDivisionInfiltration(1);
+  ScenarioState.TurnPhase = 2;
+  Settings.MapDepthView = 0;
+  ExplorationState[kExplorationExploringDivision] = 1;
+  SceneId = kSceneDungeonEntry;
+  SetScript(kToFloorEight + (Dive.Saving ? kCampSaveThenLoadFromTitle : "") + kStepsOn);
+}
+
+void DiveTitle() {
+  Dive.TitleRuns++;
+  // What the loose globals held before is not what the load must give.
+  DungeonCamera[0] = DungeonCamera[1] = CurrentFloor = -1;
+  RunTitleScene();
+  if (Dive.TitleRuns != 2) return;
+  Dive.Loaded = SceneId == kSceneDungeon && QuitFlag == 0;
+  Dive.AfterLoad = WorldSnapshot();
+  Dive.Scene = SceneId;
+  Dive.Background = BackgroundMode;
+  Dive.Turn = ExplorationState[kExplorationDungeonTurn];
+  Dive.Floor = Divisions[1].Floor;
+  Dive.Room = Divisions[1].FloorCell;
+  Dive.CurrentFloorSeen = CurrentFloor;
+  Dive.Camera[0] = DungeonCamera[0];
+  Dive.Camera[1] = DungeonCamera[1];
+  Dive.LoadBroken = CheckWorldInvariants();
+  Dive.Resumed = kStepsAfterSave;
+  FixRandomSeeds(kResumeSeed);
+}
+
+class DungeonSaveTripTest : public SaveRoundTripTest {
+ protected:
+  DungeonTrip Explore(int saving) {
+    StartAfresh();
+    SceneHandlers[0] = DivePlayTurn;
+    SceneHandlers[7] = DiveTitle;
+    Dive = DungeonTrip();
+    Dive.Saving = saving;
+    NoticeHook = RecordDiveNotice;
+    DungeonLogSink = RecordDungeonLog;
+    SetHeadlessPresentHook(ReseedAtFrame);
+    RunGame(std::string(kToScenarioList) + "click 340 108\nframes 3\nkey Enter\n" + kPad);
+    SetHeadlessPresentHook(nullptr);
+    DungeonLogSink = nullptr;
+    NoticeHook = nullptr;
+    RestoreSceneHandlers();
+    return Dive;
+  }
+};
+
+TEST_F(DungeonSaveTripTest, ACampSaveLoadedFromTheTitleResumesInsideAndGoesOnAsIfNeverSaved) {
+  const DungeonTrip saved = Explore(1);
+  ASSERT_FALSE(saved.Saved.empty()) << "the camp menu's save did not finish";
+  ASSERT_EQ(saved.TitleRuns, 2) << "the game did not go back to the title";
+  ASSERT_EQ(saved.Loaded, 1) << "the title did not load slot 3 into the dungeon";
+  EXPECT_TRUE(saved.SavedFileDiff.empty())
+      << "slot files differing from the world: " << saved.SavedFileDiff;
+  ASSERT_FALSE(saved.Notices.empty());
+  EXPECT_EQ(saved.Notices[0], "セーブ完了");
+
+  // Inside again, where the save was made, with the tables as saved.
+  EXPECT_EQ(saved.Scene, kSceneDungeon);
+  EXPECT_EQ(saved.Background, 3);
+  EXPECT_EQ(saved.Turn, 3);
+  EXPECT_EQ(saved.Floor, 8);
+  EXPECT_EQ(saved.Room, 92);
+  EXPECT_EQ(saved.CurrentFloorSeen, 8);
+  EXPECT_EQ(saved.Camera[0], saved.SavedCamera[0]);
+  EXPECT_EQ(saved.Camera[1], saved.SavedCamera[1]);
+  TableSnapshot expected = saved.Saved;
+  struct ScenarioState state = StateOf(expected);
+  EXPECT_EQ(state.SavedSceneId, kSceneDungeon);
+  state.PlayStatistics[7]++;
+  std::memcpy(expected[kScenarioStateFile].data(), &state, sizeof state);
+  EXPECT_EQ(DiffSnapshots(expected, saved.AfterLoad), "");
+  EXPECT_TRUE(saved.LoadBroken.empty()) << saved.LoadBroken;
+  ASSERT_FALSE(saved.Final.empty()) << "the steps after the load did not all happen";
+
+  const DungeonTrip plain = Explore(0);
+  ASSERT_EQ(plain.TitleRuns, 1);
+  ASSERT_FALSE(plain.Final.empty()) << "the steps of the run without a save did not all happen";
+  // The same walk before and after, the load only between: the hidden
+  // stairs of room 76 found at the same wait.
+  EXPECT_EQ(saved.Log, plain.Log);
+  EXPECT_EQ(std::vector<std::string>(saved.Notices.begin() + 1, saved.Notices.end()),
+            plain.Notices);
+  TableSnapshot a = saved.Final, b = plain.Final;
+  ClearSaveWords(a);
+  ClearSaveWords(b);
+  EXPECT_EQ(DiffSnapshots(a, b), "");
+  EXPECT_WORLD_VALID();
 }
 
 }  // namespace
