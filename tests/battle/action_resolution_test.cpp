@@ -427,7 +427,9 @@ TEST_F(ActionResolutionTest, SingleTargetRetargets) {
     int target = ResolveAction(1);
     ASSERT_NE(target, 0) << c.name;
     EXPECT_EQ(UnitSideOf(target), c.side ? 0 : 1) << c.name;
-    if (c.expectStored == 8) EXPECT_EQ(target, 8) << c.name;
+    if (c.expectStored == 8) {
+      EXPECT_EQ(target, 8) << c.name;
+    }
     EXPECT_NE(BattleUnits[target].Down, 1) << c.name;
     EXPECT_EQ(BattleUnits[1].Target, c.expectStored < 0 ? target : c.expectStored) << c.name;
     EXPECT_EQ(HitRecords[target][0].Valid, 1) << c.name;

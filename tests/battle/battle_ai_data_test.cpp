@@ -105,7 +105,9 @@ TEST_F(BattleAiDataTest, ScenarioHealersHealAndDivisionsCarryConsumables) {
     }
     EXPECT_EQ(carried.count(10), 1u);
     EXPECT_EQ(carried.count(21), 1u);
-    if (scenario != 5) EXPECT_EQ(carried.count(19), 1u);
+    if (scenario != 5) {
+      EXPECT_EQ(carried.count(19), 1u);
+    }
   }
   EXPECT_GE(leanings.size(), 3u) << "tendencies differ";
   EXPECT_GT(healers, 2);

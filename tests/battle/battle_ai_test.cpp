@@ -163,7 +163,9 @@ TEST_F(BattleAiTest, EconomizeNeverTakesAnAttackArtOverSixAp) {
     list[0] = {kCostly, kArtUsable, c.cost};
     FixRandomSeeds(3);
     EXPECT_EQ(ChooseAttackArt(1, list, kAnyAttackArt), c.alone != 0) << c.mode << " " << c.cost;
-    if (c.alone) EXPECT_EQ(BattleUnits[1].ArtOrSlot, c.alone) << c.mode << " " << c.cost;
+    if (c.alone) {
+      EXPECT_EQ(BattleUnits[1].ArtOrSlot, c.alone) << c.mode << " " << c.cost;
+    }
     Teach(1, kAttackSkill, {kCostly});
     FixRandomSeeds(3);
     DecideUnitCommand(1);
@@ -197,7 +199,9 @@ TEST_F(BattleAiTest, LowHpTriesRecoveryFirst) {
       DecideUnitCommand(1);
       const int art = GetCommandArt(1);
       EXPECT_EQ(art == kRevive, c.revives == 1) << "hp " << c.hp << " seed " << seed;
-      if (!c.revives) EXPECT_EQ(ArtDefinitions[art].Kind, 1) << "hp " << c.hp;
+      if (!c.revives) {
+        EXPECT_EQ(ArtDefinitions[art].Kind, 1) << "hp " << c.hp;
+      }
     }
   }
 }
@@ -433,7 +437,9 @@ TEST_F(BattleAiTest, LoweringNeedsThirtyPercentAndRoom) {
     for (int unit : {7, 8, 9}) BattleUnits[unit].AtMod = c.mod;
     const int need = ComputeSupportNeed(1, kLower, kSupportLowerAt);
     EXPECT_EQ(need > 0, c.scores == 1) << "hit " << c.hit << " mod " << c.mod;
-    if (c.scores) EXPECT_EQ(need, ComputeAssistStrength(1, 7, kLower));
+    if (c.scores) {
+      EXPECT_EQ(need, ComputeAssistStrength(1, 7, kLower));
+    }
   }
 }
 
@@ -611,10 +617,14 @@ TEST_F(BattleAiTest, WaitingForAHealer) {
       BattleUnits[1].Command = kCommandArt;
       const int r = DeferToHealer(1);
       waited += r;
-      if (r) EXPECT_EQ(BattleUnits[1].Command, kCommandDefend) << c.name;
+      if (r) {
+        EXPECT_EQ(BattleUnits[1].Command, kCommandDefend) << c.name;
+      }
     }
     EXPECT_EQ(waited > 0, c.waits) << c.name;
-    if (c.waits) EXPECT_GT(waited, 10) << c.name << ": 85 of 100 draws allow waiting";
+    if (c.waits) {
+      EXPECT_GT(waited, 10) << c.name << ": 85 of 100 draws allow waiting";
+    }
   }
 }
 

@@ -221,10 +221,14 @@ TEST_F(BattleFlowTest, VictoryRecordsAndPrestige) {
     EXPECT_EQ(Countries[winCountry].Prestige, c.kind == 0 ? 503 : 500);
     EXPECT_EQ(Countries[loseCountry].Prestige, c.kind == 0 ? 497 : 500);
     for (int m : Divisions[c.winner].Members) {
-      if (m > 0) EXPECT_EQ(CharacterProfiles[m].Wins, 1) << m;
+      if (m > 0) {
+        EXPECT_EQ(CharacterProfiles[m].Wins, 1) << m;
+      }
     }
     for (int m : Divisions[loser].Members) {
-      if (m > 0) EXPECT_EQ(CharacterProfiles[m].Defeats, 1) << m;
+      if (m > 0) {
+        EXPECT_EQ(CharacterProfiles[m].Defeats, 1) << m;
+      }
     }
     int playerWon = c.winner == 1;
     EXPECT_EQ(ScenarioState.PlayStatistics[c.playerWinsStat], playerWon);
@@ -248,8 +252,9 @@ TEST_F(BattleFlowTest, FightersCountBattlesFought) {
   CharacterProfiles[2].PersonalId = 0;
   RunBattle(1, 2, 0, 1, 0, 1);
   for (int m : {1, 2, 3, 9, 10, 11}) {
-    if (CharacterProfiles[m].PersonalId != 0 || m == 2)
+    if (CharacterProfiles[m].PersonalId != 0 || m == 2) {
       EXPECT_EQ(CharacterProfiles[m].Battles, 1) << m;
+    }
   }
   EXPECT_EQ(ScenarioState.PlayStatistics[8], 2);  // unique battles of the player
   EXPECT_EQ(ScenarioState.PlayStatistics[9], 1);  // common battles

@@ -273,7 +273,9 @@ TEST_F(BattleRoundsTest, DefendingStunnedAndParalysedFightersDoNotAct) {
     EXPECT_EQ(u.Stun, c.stunAfter) << c.name;
     EXPECT_EQ(u.Command, c.defend ? kCommandDefend : kCommandArt) << c.name << ": command kept";
     EXPECT_EQ(u.Target, 7) << c.name;
-    if (c.acts) EXPECT_EQ(hp - CharacterStates[9].Hp, HitRecords[7][0].Amount) << c.name;
+    if (c.acts) {
+      EXPECT_EQ(hp - CharacterStates[9].Hp, HitRecords[7][0].Amount) << c.name;
+    }
     TearDown();
   }
 }

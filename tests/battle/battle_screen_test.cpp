@@ -178,7 +178,9 @@ TEST_F(BattleScreenTest, CaptionLastsByTheNameAndSlidesInAndOut) {
     ResetClipArea();
     Box b = BoundsNotEqual(0);
     lowest[t] = b.Empty() ? -1 : b.y2;
-    if (!b.Empty()) EXPECT_GE(b.y1, 157) << t;
+    if (!b.Empty()) {
+      EXPECT_GE(b.y1, 157) << t;
+    }
   }
   EXPECT_EQ(BattleState.CaptionArt, 0);
   EXPECT_EQ(BattleState.CaptionTimer, 0);
@@ -408,7 +410,9 @@ TEST_F(DrawnBattleTest, FadeOffSkipsIntroAndEntrancesAndTheFinishReleasesEveryth
     framesBefore[fadeOff] = gFramesAtFirstAction;
     EXPECT_EQ(BackgroundMode, 1);
     for (int i = 0; i < kEffectCount; i++) {
-      if (Effects[i].Id > 0) EXPECT_EQ(Effects[i].HoldMark, 1) << i;
+      if (Effects[i].Id > 0) {
+        EXPECT_EQ(Effects[i].HoldMark, 1) << i;
+      }
     }
     for (int slot = 0; slot < 20; slot++) EXPECT_EQ(FaceSlotLoaded[slot], 0) << slot;
     for (int n = 50; n < kEffectImageCount; n++) EXPECT_EQ(EffectImageLoaded[n], 0) << n;
@@ -519,7 +523,9 @@ TEST_F(UtilityEffectTest, HopLandsExactlyAtHome) {
         EXPECT_EQ(Effects[body].Y, 300);
         EXPECT_EQ(BodyShadowY(Effects[body]), 300 + BodyHeight(Effects[body]) * 55 / 100);
       }
-      if (runs == 8 && c.dy == -100) EXPECT_LT(Effects[body].Y, 240);  // above the path
+      if (runs == 8 && c.dy == -100) {
+        EXPECT_LT(Effects[body].Y, 240);  // above the path
+      }
     }
     EXPECT_EQ(runs, 18);
     EXPECT_EQ(BodyPose(Effects[body]), 1);
@@ -556,7 +562,9 @@ TEST_F(UtilityEffectTest, FadeAndReservedIdsLiveTheirFrames) {
       }
     }
     EXPECT_EQ(runs, c.runs);
-    if (c.id == kEntranceFadeId || c.id == kEntranceLightId) EXPECT_EQ(Effects[body].Alpha, 255);
+    if (c.id == kEntranceFadeId || c.id == kEntranceLightId) {
+      EXPECT_EQ(Effects[body].Alpha, 255);
+    }
   }
 }
 

@@ -418,7 +418,9 @@ TEST_F(DrawnStepsTest, DrawnBattleWithCoversEndsWithEveryoneHome) {
       EXPECT_EQ(gCoverFrames + gCoverBackFrames, 0);  // the simple displays never step in
     }
     for (int i = 0; i < kEffectCount; i++) {
-      if (Effects[i].Id > 0) EXPECT_EQ(Effects[i].HoldMark, 1) << i;
+      if (Effects[i].Id > 0) {
+        EXPECT_EQ(Effects[i].HoldMark, 1) << i;
+      }
     }
     EXPECT_WORLD_VALID();
     TearDown();

@@ -124,7 +124,9 @@ TEST_F(FieldArtsTest, ArtUsedAndItemUses) {
     UseArtOutsideBattle(kDivision, 0, 11, kDivision, 1, 4);
     EXPECT_EQ(Divisions[kDivision].ArtUsed, c.artUsed);
     EXPECT_EQ(item.ItemId, c.cleared ? 0 : kItem);
-    if (!c.cleared) EXPECT_EQ(item.Uses, c.usesAfter);
+    if (!c.cleared) {
+      EXPECT_EQ(item.Uses, c.usesAfter);
+    }
     EXPECT_EQ(DivisionItemNameSets[kDivision].Names[4].Text[0] == 'P', !c.cleared);
     EXPECT_GE(CharacterStates[31].Hp, 50);
   }

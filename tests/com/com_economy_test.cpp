@@ -265,7 +265,9 @@ TEST_F(ComEconomyTest, StorehouseCleanUp) {
     EXPECT_EQ(CountUsed(kCom), c.wantUsed);
     int i = 0;
     for (const Stored& s : c.stored) {
-      if (i < 3) EXPECT_EQ(FindStorehouseItem(kCom, s.item, 999), c.wantLeft[i]) << s.item;
+      if (i < 3) {
+        EXPECT_EQ(FindStorehouseItem(kCom, s.item, 999), c.wantLeft[i]) << s.item;
+      }
       i++;
     }
     // Keys fetch 40, the others 50.

@@ -235,7 +235,9 @@ TEST_F(ComPersonnelTest, DismissalTakesTheWeakestUntilTheIncomeRecovers) {
       bool gone = false;
       for (int g : c.gone) gone |= g == m.id;
       EXPECT_EQ(CharacterStates[m.id].Country != kCom, gone) << m.id;
-      if (gone && m.kind == 3) EXPECT_EQ(CharacterStates[m.id].Status, 0) << "a common is deleted";
+      if (gone && m.kind == 3) {
+        EXPECT_EQ(CharacterStates[m.id].Status, 0) << "a common is deleted";
+      }
     }
     EXPECT_EQ(CharacterStates[kCom].Country, kCom);
     EXPECT_WORLD_VALID();

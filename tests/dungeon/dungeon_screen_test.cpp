@@ -34,11 +34,11 @@ class DungeonScreenTest : public DungeonTest {
     return std::to_string(x) + " " + std::to_string(y);
   }
   static void Relay(int hidden) {
-    DungeonObjects[5] = {3, kDungeon, kFloor, kRoom};
+    DungeonObjects[5] = {3, kDungeon, kFloor, kRoom, 0, 0, 0, 0, {}, {}};
     DungeonObjects[5].Content = 2000;
     DungeonObjects[5].Hidden = hidden;
   }
-  static void Chest() { DungeonObjects[6] = {1, kDungeon, kFloor, kRoom}; }
+  static void Chest() { DungeonObjects[6] = {1, kDungeon, kFloor, kRoom, 0, 0, 0, 0, {}, {}}; }
 };
 
 TEST_F(DungeonScreenTest, RoomCommandsOfRelayPointsAndChests) {
@@ -248,9 +248,9 @@ void OfferEverything(int floor, int room) {
   c.StairsTile = 1;
   c.StairsFloor = floor + 1;
   c.Exit = 1;
-  DungeonObjects[5] = {3, 7, floor, room};
+  DungeonObjects[5] = {3, 7, floor, room, 0, 0, 0, 0, {}, {}};
   DungeonObjects[5].Content = 2000;
-  DungeonObjects[6] = {1, 7, floor, room};
+  DungeonObjects[6] = {1, 7, floor, room, 0, 0, 0, 0, {}, {}};
   Division& other = Divisions[6];
   other.Status = kDivisionInDungeon;
   other.Floor = floor;

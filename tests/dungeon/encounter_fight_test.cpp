@@ -64,7 +64,7 @@ int FakeTreasure(int dungeon, int floor, int cell) {
   EXPECT_EQ(floor, 3);
   EXPECT_EQ(cell, Divisions[5].FloorCell);
   if (chestToGive > 0) {
-    DungeonObjects[chestToGive] = {1, dungeon, floor, cell};
+    DungeonObjects[chestToGive] = {1, dungeon, floor, cell, 0, 0, 0, 0, {}, {}};
     DungeonObjects[chestToGive].Hidden = 1;
   }
   return chestToGive;
@@ -265,7 +265,9 @@ TEST_F(EncounterFightTest, EscapeChanceIsTheAverageDifferenceButAtLeastForty) {
       EXPECT_EQ(got, roll < c.chance ? 1 : 0) << c.chance << " seed " << seed;
       wins += got;
     }
-    if (c.chance == 40) EXPECT_NEAR(wins, 300 * 40 / 101.0, 300 * 0.09);
+    if (c.chance == 40) {
+      EXPECT_NEAR(wins, 300 * 40 / 101.0, 300 * 0.09);
+    }
   }
   DeleteCharacter(m1);
   DeleteCharacter(m0);
@@ -368,7 +370,9 @@ TEST_F(EncounterFightTest, LossesWinnersAndChests) {
       RunDungeonEncounter(kRecord, 0, 1);
       ASSERT_EQ(battles.size(), 1u);
       EXPECT_EQ(DungeonEncounters[kRecord].Words[kEncounterDungeon], 0);
-      if (c.effect == 1) EXPECT_EQ(chestsAsked, 0);
+      if (c.effect == 1) {
+        EXPECT_EQ(chestsAsked, 0);
+      }
       chests += chestsAsked;
       if (chestsAsked && c.chest) {
         EXPECT_EQ(DungeonObjects[9].Hidden, 0);
@@ -391,8 +395,12 @@ TEST_F(EncounterFightTest, LossesWinnersAndChests) {
       }
       EXPECT_EQ(MonstersLeft(), 0);
     }
-    if (c.effect != 1 && c.quest) EXPECT_NEAR(chests, runs * 500 / 1001.0, runs * 0.2);
-    if (c.effect != 1 && !c.quest) EXPECT_LE(chests, runs * 0.25);
+    if (c.effect != 1 && c.quest) {
+      EXPECT_NEAR(chests, runs * 500 / 1001.0, runs * 0.2);
+    }
+    if (c.effect != 1 && !c.quest) {
+      EXPECT_LE(chests, runs * 0.25);
+    }
   }
   ExpectCleanedUp();
   EXPECT_WORLD_VALID();

@@ -70,7 +70,7 @@ TEST_F(EncounterGenerationTest, EventRoomsGetNoneButChestRoomsMay) {
     DungeonObjects[room + 1].Floor = 2;
     DungeonObjects[room + 1].Cell = room;
   }
-  DungeonObjects[20] = {3, 5, 2, 8};  // another dungeon's event does not count
+  DungeonObjects[20] = {3, 5, 2, 8, 0, 0, 0, 0, {}, {}};  // another dungeon's event does not count
   std::set<int> rooms;
   for (uint32_t seed = 1; seed <= 300; seed++) {
     ClearAll();

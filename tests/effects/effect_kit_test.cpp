@@ -174,7 +174,9 @@ TEST_F(EffectKitTest, MoverStraightensThePathAndArrivesOnBothAxesTogether) {
     if (MoveSpriteTowardPoint(kRecord, tx, ty, 0, step)) arrivedAt = step;
     xs.push_back(body.X);
     ys.push_back(body.Y);
-    if (step == 4) EXPECT_EQ(Effects[kRecord].VelocityY, 2);
+    if (step == 4) {
+      EXPECT_EQ(Effects[kRecord].VelocityY, 2);
+    }
   }
   EXPECT_EQ(xs, (std::vector<int>{180, 160, 140, 120, 100}));
   EXPECT_EQ(ys, (std::vector<int>{302, 304, 306, 308, 310}));
@@ -294,7 +296,9 @@ TEST_F(EffectKitTest, MissAndNullifyShowTheirLabels) {
       EXPECT_EQ(Effects[index].Id, c.reactionId);
       EXPECT_EQ(Effects[index].ActingUnit, kTarget);
       EXPECT_EQ(Effects[index].WaitClass, c.state == 0 ? 2 : 1);
-      if (c.state == 0) EXPECT_EQ(Effects[index].Param1, c.dodgeKind);
+      if (c.state == 0) {
+        EXPECT_EQ(Effects[index].Param1, c.dodgeKind);
+      }
     }
   }
   // A hit that landed is neither.

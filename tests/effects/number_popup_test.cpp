@@ -115,7 +115,9 @@ TEST_F(NumberPopupTest, SizesByFrameAndTheLargeStylesSound) {
     }
     std::vector<int> played = PlayedEffects();
     EXPECT_EQ(static_cast<int>(played.size()), c.sounds) << c.style;
-    if (c.sounds == 1) EXPECT_EQ(played[0], kLargeNumberSound);
+    if (c.sounds == 1) {
+      EXPECT_EQ(played[0], kLargeNumberSound);
+    }
   }
 }
 

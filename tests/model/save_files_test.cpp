@@ -184,7 +184,9 @@ TEST_F(SaveFilesTest, DamagedDungeonSavesResumeOnTheMap) {
     EXPECT_EQ(ExplorationState[kExplorationDungeonTurn], c.scene == 21 ? 3 : 0);
     EXPECT_EQ(ExplorationState[kExplorationExploringDivision], c.scene == 21 ? c.division : 0);
     EXPECT_EQ(ScenarioState.InDungeon, c.scene == 21 ? 1 : 0);
-    if (c.scene == 21) EXPECT_EQ(CurrentFloor, c.floor);
+    if (c.scene == 21) {
+      EXPECT_EQ(CurrentFloor, c.floor);
+    }
   }
 }
 

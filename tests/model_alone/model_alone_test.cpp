@@ -79,7 +79,9 @@ TEST_F(ModelAloneTest, RegisteringASavedTableChecksItsNameAndSize) {
     EXPECT_EQ(RegisterSaveTable(c.name, c.table, c.bytes), c.expected) << c.name << " " << c.bytes;
   }
   for (const CampaignSaveFile& f : CampaignSaveFiles) {
-    if (std::strcmp(f.Name, "adata02") == 0) EXPECT_EQ(f.Table, recipes);
+    if (std::strcmp(f.Name, "adata02") == 0) {
+      EXPECT_EQ(f.Table, recipes);
+    }
   }
   EXPECT_EQ(RegisterSaveTable("adata02", nullptr, sizeof recipes), 1);  // leaves it again
 }

@@ -48,7 +48,9 @@ TEST_F(EconomyTest, InvestmentTurnsMoneyIntoPoints) {
     int32_t amounts[kTechFields] = {c.amount, 0, 0, 0, 0};
     int frames = GetHeadlessFrameCount();
     ApplyTechnologyInvestment(c.country, amounts);
-    if (c.wantPoints >= 0) EXPECT_EQ(k.TechPoints[0], c.wantPoints);
+    if (c.wantPoints >= 0) {
+      EXPECT_EQ(k.TechPoints[0], c.wantPoints);
+    }
     EXPECT_EQ(k.Fund, c.wantFund);
     EXPECT_EQ(k.TechLevels[0], k.TechPoints[0] / 1000);
     for (int a : amounts) EXPECT_EQ(a, 0);
@@ -148,7 +150,9 @@ TEST_F(EconomyTest, MarketRollsFromTheActingCountrysBases) {
     for (int m = 1; m <= 22; m++) {
       EXPECT_GE(MarketPrices[m], MaterialBasePrices[m] * 70 / 100) << m;
       EXPECT_LE(MarketPrices[m], MaterialBasePrices[m]) << m;
-      if (m >= 15 && m != 18) EXPECT_EQ(MarketSupply[m], 0) << m;
+      if (m >= 15 && m != 18) {
+        EXPECT_EQ(MarketSupply[m], 0) << m;
+      }
     }
     // A country without bases still gets iron and the fifteen random rolls.
     CurrentCountry = 50;
@@ -390,11 +394,17 @@ TEST_F(EconomyTest, RestockFollowsLevelsTechnologyAndOwners) {
     for (int b : {1, 30}) {
       for (int s = 0; s < kShopStockSlots; s++) {
         int item = ShopStocks[b].Slots[s].ItemId;
-        if (s >= 5) EXPECT_EQ(item, 0);
+        if (s >= 5) {
+          EXPECT_EQ(item, 0);
+        }
         EXPECT_NE(item, 2) << "level 10 without bonus";
         EXPECT_NE(item, 6);
-        if (b == 30) EXPECT_NE(item, 3) << "an unowned town lacks the technology";
-        if (item != 0) EXPECT_EQ(ShopStocks[b].Slots[s].At, item);
+        if (b == 30) {
+          EXPECT_NE(item, 3) << "an unowned town lacks the technology";
+        }
+        if (item != 0) {
+          EXPECT_EQ(ShopStocks[b].Slots[s].At, item);
+        }
       }
     }
     EXPECT_EQ(ShopStocks[2].Slots[0].ItemId == 0 || Bases[2].Cell > 0, true);

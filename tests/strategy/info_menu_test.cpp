@@ -82,7 +82,9 @@ TEST_F(InfoMenuTest, CharacterRowsByKind) {
       EXPECT_EQ(rows[expected++][0], id);
     }
     EXPECT_EQ(n, expected);
-    if (kind != 1) EXPECT_GT(n, 0);
+    if (kind != 1) {
+      EXPECT_GT(n, 0);
+    }
   }
   // Any country: more rows than country 1 alone.
   EXPECT_GT(BuildCharacterInfoRows(-1, 0, rows), BuildCharacterInfoRows(1, 0, rows));
@@ -111,8 +113,12 @@ TEST_F(InfoMenuTest, BaseRowsLeaveOutDungeonsAndFollowTheOwner) {
     EXPECT_EQ(n, expected);
     EXPECT_EQ(marked, n);
     EXPECT_EQ(rows[n][0], 0);
-    if (owner != 2) EXPECT_GT(n, 0);  // country 2 holds no base at the start
-    if (owner == 0) EXPECT_GT(dungeons, 0);
+    if (owner != 2) {
+      EXPECT_GT(n, 0);  // country 2 holds no base at the start
+    }
+    if (owner == 0) {
+      EXPECT_GT(dungeons, 0);
+    }
   }
 }
 
@@ -169,7 +175,9 @@ TEST_F(InfoMenuTest, SpecialItemsUsedOnACharacter) {
     EXPECT_EQ(Storehouses[1].Slots[slot].ItemId, c.used ? 0 : item.ItemId);
     const int gain = c.used && c.art == kGrowthItemArt ? 10 : 0;
     EXPECT_EQ(CharacterProfiles[who].GrowthPotential, potential + gain);
-    if (c.art == kSkillBookArt) EXPECT_EQ(CharacterSkillSets[who].Acquired[item.Skill], c.used);
+    if (c.art == kSkillBookArt) {
+      EXPECT_EQ(CharacterSkillSets[who].Acquired[item.Skill], c.used);
+    }
     EXPECT_WORLD_VALID();
   }
 }
@@ -224,7 +232,9 @@ TEST_F(InfoMenuTest, RelationListLeavesOutItselfAndDormant) {
   for (int i = 0; i < n; ++i) {
     EXPECT_NE(list[i], 2);
     EXPECT_NE(list[i], 7);
-    if (i > 0) EXPECT_LT(list[i - 1], list[i]);
+    if (i > 0) {
+      EXPECT_LT(list[i - 1], list[i]);
+    }
   }
   Countries[7].Dormant = 0;
   EXPECT_EQ(BuildRelationList(2, list, kCountryRows), 23);  // the 23rd on page 2

@@ -179,13 +179,17 @@ TEST_F(FreeCharacterTest, EveryCharacterKeepsTheRules) {
       EXPECT_EQ(s.Life, 2);
       EXPECT_EQ(s.Class, p.StartClass);
       EXPECT_EQ(p.Aptitudes[0], p.StartClass);
-      if (p.StartClass == 9) EXPECT_EQ(p.Gender, 1);
+      if (p.StartClass == 9) {
+        EXPECT_EQ(p.Gender, 1);
+      }
       // Speech type by gender, the old man's only from 45.
       if (p.Gender == 1) {
         EXPECT_TRUE(p.SpeechType % 2 == 1 && p.SpeechType <= 11) << p.SpeechType;
       } else {
         EXPECT_TRUE(p.SpeechType % 2 == 0 && p.SpeechType <= 10) << p.SpeechType;
-        if (p.SpeechType == 10) EXPECT_GE(p.Age, 45);
+        if (p.SpeechType == 10) {
+          EXPECT_GE(p.Age, 45);
+        }
       }
       EXPECT_EQ(p.AttackTendency + p.RecoveryTendency + p.AssistTendency, 100);
       EXPECT_GE(p.Karma, 0);
@@ -193,7 +197,9 @@ TEST_F(FreeCharacterTest, EveryCharacterKeepsTheRules) {
       EXPECT_GE(p.StartLevel, 1);
       EXPECT_LE(p.StartLevel, 20);
       EXPECT_EQ(s.Level, p.StartLevel);
-      if (p.Age <= 19) EXPECT_LE(p.StartLevel, 7);
+      if (p.Age <= 19) {
+        EXPECT_LE(p.StartLevel, 7);
+      }
       EXPECT_GE(p.Age, 13);
       EXPECT_GE(p.GrowthPotential, 50);
       EXPECT_EQ(p.OperationMode, 1);
@@ -320,7 +326,9 @@ TEST_F(FreeCharacterTest, DrawnSkillsNeedTheirWeapons) {
       // Acquired skills are equipped after the class skills.
       for (int i = 0; i < 6; i++) {
         const int s = CharacterProfiles[1].EquippedSkills[i];
-        if (s != 0) EXPECT_EQ(CharacterSkillSets[1].Acquired[s], 1) << "skill " << s;
+        if (s != 0) {
+          EXPECT_EQ(CharacterSkillSets[1].Acquired[s], 1) << "skill " << s;
+        }
       }
     }
     EXPECT_EQ(learnt, c.allowed) << "types " << c.types.size();

@@ -117,7 +117,9 @@ TEST_F(NewCountryTest, Choices) {
     EXPECT_EQ(Bases[base].Owner, c.answer ? 100 : 0);
     for (int w = 1900; w <= kMaxCharacterId; ++w) ASSERT_EQ(CharacterStates[w].Status, 0) << w;
     // A confirmed base is the new country's until the scenario start makes it.
-    if (c.answer == 0) EXPECT_WORLD_VALID();
+    if (c.answer == 0) {
+      EXPECT_WORLD_VALID();
+    }
   }
 }
 

@@ -119,7 +119,9 @@ TEST_F(NewGameWorldTest, ScenariosOneAndTwoPlaceFreeCharactersAndRollEveryChest)
       const int item = ChestItems[d.Content].ItemId;
       EXPECT_NE(item, kTreasureRequestItem) << "object " << o;
       EXPECT_GT(ItemDefinitions[item].Type, 0) << "object " << o << " item " << item;
-      if (item == kSkillBookItem) EXPECT_GT(ChestItems[d.Content].Skill, 0) << "object " << o;
+      if (item == kSkillBookItem) {
+        EXPECT_GT(ChestItems[d.Content].Skill, 0) << "object " << o;
+      }
     }
     EXPECT_GT(chests, 20);
     EXPECT_WORLD_VALID();

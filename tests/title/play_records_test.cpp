@@ -79,7 +79,7 @@ class PlayRecordsTest : public UiTest {
   }
 
   std::vector<char> FileBytes(int slot, int file) {
-    char path[32];
+    char path[48];
     std::snprintf(path, sizeof path, "chadata/cha%02d/cha%02d.dat", slot, file);
     std::ifstream in(folder_ / path, std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(in), {});
@@ -194,7 +194,9 @@ TEST_F(PlayRecordsTest, ObtainedItemsInTypeOrder) {
     const ItemDefinition& a = ItemDefinitions[ids[k - 1]];
     const ItemDefinition& b = ItemDefinitions[ids[k]];
     EXPECT_LE(a.Type, b.Type) << k;
-    if (a.Type == b.Type) EXPECT_GE(a.Level, b.Level) << k;
+    if (a.Type == b.Type) {
+      EXPECT_GE(a.Level, b.Level) << k;
+    }
   }
   std::vector<int> sorted(ids, ids + n);
   std::sort(sorted.begin(), sorted.end());

@@ -272,8 +272,12 @@ TEST_F(TreasureTest, ExtraEffectsNeverUnnamedKindsAndStunIsOne) {
       ASSERT_TRUE(r.ExKind != 3 && r.ExKind != 8 && r.ExKind != 10) << r.ExKind;
       ASSERT_GE(r.ExKind, 0);
       ASSERT_LE(r.ExKind, 17);
-      if (r.ExKind == 9) ASSERT_EQ(r.ExAmount, 1);
-      if (r.ExKind >= 11) ASSERT_EQ(r.ExHit, 999);
+      if (r.ExKind == 9) {
+        ASSERT_EQ(r.ExAmount, 1);
+      }
+      if (r.ExKind >= 11) {
+        ASSERT_EQ(r.ExHit, 999);
+      }
       if (item == 41) {
         // An effect of the template never drops below 80 % of it.
         ASSERT_GE(r.ExHit, 32);
@@ -488,7 +492,9 @@ TEST_F(TreasureTest, ANewChestIsARolledRequestOnThePlainFloor) {
     ASSERT_EQ(chest.Cell, 40);
     ASSERT_EQ(chest.Tile, 9);
     ASSERT_TRUE(chest.Kind == 1 || chest.Kind == 2);
-    if (chest.Kind == 1) ASSERT_NE(ChestItems[chest.Content].ItemId, kTreasureRequestItem);
+    if (chest.Kind == 1) {
+      ASSERT_NE(ChestItems[chest.Content].ItemId, kTreasureRequestItem);
+    }
     traps[chest.TrapLock % 100]++;
     ASSERT_LE(chest.TrapLock % 100, 5);  // cap 4: traps of levels up to 4..6
     std::memset(&DungeonObjects[o], 0, sizeof DungeonObjects[o]);

@@ -46,7 +46,9 @@ TEST(DungeonMapsTest, EveryMapPassesItsChecksWithFloorsOfConnectedRooms) {
     EXPECT_GE(floors, d == 90 ? 20 : rift ? 2 : 3) << d;
     EXPECT_LE(floors, d == 90 ? 20 : rift ? 3 : 6) << d;
     EXPECT_GT(loops, 0) << d;
-    if (floors >= 3) EXPECT_GT(hidden, 0) << d;
+    if (floors >= 3) {
+      EXPECT_GT(hidden, 0) << d;
+    }
     std::vector<DungeonDecoration> decorations = BuildDungeonDecorations(d, cells);
     std::set<int> kinds;
     for (int i = 0; i < 800; i++) {

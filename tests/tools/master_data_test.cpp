@@ -658,7 +658,9 @@ TEST(MasterBattleWords, WeaponEffectsAndParryableArts) {
   for (int id = 1; id < kArtRows - 2; id++) {
     const ArtDefinition& a = s.ArtDefinitions[id];
     if (a.Kind == 0) continue;
-    if (a.SpellFlag == 1 || a.Kind != 1) EXPECT_EQ(a.Parryable, 0) << "art " << id;
+    if (a.SpellFlag == 1 || a.Kind != 1) {
+      EXPECT_EQ(a.Parryable, 0) << "art " << id;
+    }
     EXPECT_EQ(a.Counterable, a.Kind == 1 ? 1 : 0) << "art " << id;
     spells += a.SpellFlag == 1;
   }
