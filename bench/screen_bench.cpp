@@ -25,10 +25,10 @@
 #include "model/world_tables.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "tests/frame/frame_fixture.h"
 #include "strategy/diplomacy.h"
 #include "strategy/map/map_view.h"
 #include "strategy/movement.h"
+#include "tests/frame/frame_fixture.h"
 #include "title/program.h"
 #include "title/scenario_start.h"
 #include "title/title_scene.h"
@@ -160,11 +160,14 @@ constexpr char kTechnology[] = STRATEGY "move 50 25\nframes 2\nclick 50 25\nfram
 constexpr char kMaterials[] = STRATEGY "move 50 115\nframes 2\nclick 50 115\nframes 3\n";
 constexpr char kOrganise[] = STRATEGY "move 140 25\nframes 2\nclick 140 25\nframes 3\n";
 constexpr char kReorganise[] = STRATEGY "move 140 70\nframes 2\nclick 140 70\nframes 3\n";
-constexpr char kCommonList[] = STRATEGY "move 140 253\nframes 2\nclick 140 253\nframes 3\nmove 100 57\n";
-constexpr char kUniqueList[] = STRATEGY "move 230 253\nframes 2\nclick 230 253\nframes 3\nmove 100 57\n";
+constexpr char kCommonList[] =
+    STRATEGY "move 140 253\nframes 2\nclick 140 253\nframes 3\nmove 100 57\n";
+constexpr char kUniqueList[] =
+    STRATEGY "move 230 253\nframes 2\nclick 230 253\nframes 3\nmove 100 57\n";
 constexpr char kTraining[] = STRATEGY "move 230 208\nframes 2\nclick 230 208\nframes 3\n";
 constexpr char kDivisionMove[] = STRATEGY "move 320 70\nframes 2\nclick 320 70\nframes 3\n";
-constexpr char kDivisionList[] = STRATEGY "move 320 115\nframes 2\nclick 320 115\nframes 3\nmove 100 57\n";
+constexpr char kDivisionList[] =
+    STRATEGY "move 320 115\nframes 2\nclick 320 115\nframes 3\nmove 100 57\n";
 constexpr char kDelegation[] = STRATEGY "move 320 160\nframes 2\nclick 320 160\nframes 3\n";
 // "アイテム" and its own menu: columns 95 apart from x 5.
 #define ITEMS STRATEGY "move 50 70\nframes 2\nclick 50 70\nframes 3\n"
@@ -178,7 +181,8 @@ constexpr char kReserveStorage[] = ITEMS "move 240 25\nframes 2\nclick 240 25\nf
 // The title's play records, their registered characters, their items; the
 // quest mode's town (scenario 6); the load list.
 constexpr char kPlayRecords[] = "frames 95\nclick 400 410\nframes 3\n";
-constexpr char kRegisteredCharacters[] = "frames 95\nclick 400 410\nframes 3\nclick 360 331\nframes 3\n";
+constexpr char kRegisteredCharacters[] =
+    "frames 95\nclick 400 410\nframes 3\nclick 360 331\nframes 3\n";
 constexpr char kFoundItems[] = "frames 95\nclick 400 410\nframes 3\nclick 360 371\nframes 3\n";
 constexpr char kQuestTown[] =
     "frames 95\nclick 400 315\nframes 3\nclick 340 208\nframes 3\nkey Enter\nframes 30\n";
@@ -317,12 +321,12 @@ void BM_SetUpScreen(benchmark::State& state, const char* name, const char* scrip
   RunScreen(state, name, script, setUp);
 }
 
-#define SET_UP_SCREEN_BENCH(name, script, setUp)                   \
-  BENCHMARK_CAPTURE(BM_SetUpScreen, name, #name, script, setUp)   \
-      ->UseManualTime()                                            \
-      ->Iterations(300)                                            \
-      ->Repetitions(5)                                             \
-      ->ReportAggregatesOnly(true)                                 \
+#define SET_UP_SCREEN_BENCH(name, script, setUp)                \
+  BENCHMARK_CAPTURE(BM_SetUpScreen, name, #name, script, setUp) \
+      ->UseManualTime()                                         \
+      ->Iterations(300)                                         \
+      ->Repetitions(5)                                          \
+      ->ReportAggregatesOnly(true)                              \
       ->Unit(benchmark::kMicrosecond)
 
 SET_UP_SCREEN_BENCH(Diplomacy, kDiplomacy, DiplomacySetUp);

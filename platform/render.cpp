@@ -152,6 +152,89 @@ int BlendRowSse2(uint32_t* d, const uint32_t* s, const uint32_t* k, int n, const
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TARNVEIL_AVX2 1
+// Eight pixels at a time, on processors that have AVX2: the same lane
+// arithmetic as the SSE2 rows (unpack and pack work within each 128-bit
+// half), so the same results.
+#define AVX2_FN __attribute__((target("avx2")))
+
+AVX2_FN inline __m256i Div255x16(__m256i x) {
+  const __m256i one = _mm256_set1_epi16(1);
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+}
+
+template <int M, bool Tint>
+AVX2_FN inline __m256i MixHalfAvx2(__m256i d, __m256i s, __m256i tint, __m256i p, __m256i ip) {
+  if (Tint) s = Div255x16(_mm256_mullo_epi16(s, tint));
+  if (M == kBlendNone) return s;
+  if (M == kBlendAlpha)
+    return Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(s, p), _mm256_mullo_epi16(d, ip)));
+  return Div255x16(_mm256_mullo_epi16(s, p));
+}
+
+template <int M, bool Key, bool Tint>
+AVX2_FN int BlendRowAvx2(uint32_t* d, const uint32_t* s, const uint32_t* k, int n,
+                         const Params& q) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+  const __m256i key = _mm256_set1_epi32(static_cast<int>(q.key));
+  const __m256i tint = _mm256_setr_epi16(q.tb, q.tg, q.tr, 0, q.tb, q.tg, q.tr, 0, q.tb, q.tg, q.tr,
+                                         0, q.tb, q.tg, q.tr, 0);
+  const __m256i p = _mm256_set1_epi16(static_cast<short>(q.p));
+  const __m256i ip = _mm256_set1_epi16(static_cast<short>(255 - q.p));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    const __m256i lo = MixHalfAvx2<M, Tint>(_mm256_unpacklo_epi8(dv, zero),
+                                            _mm256_unpacklo_epi8(sv, zero), tint, p, ip);
+    const __m256i hi = MixHalfAvx2<M, Tint>(_mm256_unpackhi_epi8(dv, zero),
+                                            _mm256_unpackhi_epi8(sv, zero), tint, p, ip);
+    __m256i out = _mm256_packus_epi16(lo, hi);
+    if (M == kBlendAdd) out = _mm256_adds_epu8(dv, out);
+    if (M == kBlendSub) out = _mm256_subs_epu8(dv, out);
+    out = _mm256_and_si256(out, rgb);
+    if (Key) {
+      const __m256i kv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k + i));
+      const __m256i hit = _mm256_cmpeq_epi32(kv, key);
+      out = _mm256_blendv_epi8(out, dv, hit);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+  }
+  return i;
+}
+
+const bool gHasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+#ifdef TARNVEIL_AVX2
+AVX2_FN void GatherRowAvx2(uint32_t* out, const uint32_t* row, const int32_t* cols, int n) {
+  int m = 0;
+  for (; m + 8 <= n; m += 8) {
+    const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cols + m));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + m),
+                        _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), at, 4));
+  }
+  for (; m < n; ++m) out[m] = row[cols[m]];
+}
+#endif
+
+// out[m] = row[cols[m]] for the n columns.
+void GatherRow(uint32_t* out, const uint32_t* row, const int32_t* cols, int n) {
+#ifdef TARNVEIL_AVX2
+  if (gHasAvx2) {
+    GatherRowAvx2(out, row, cols, n);
+    return;
+  }
+#endif
+  for (int m = 0; m < n; ++m) out[m] = row[cols[m]];
+}
+
 // Blends n source pixels s onto d. With Key, pixel i is skipped when k[i]
 // is the colour key (k is s itself, or a tinted copy's source pixels).
 template <int M, bool Key, bool Tint>
@@ -162,8 +245,11 @@ void BlendRow(uint32_t* __restrict d, const uint32_t* __restrict s, const uint32
     return;
   }
   int i = 0;
+#ifdef TARNVEIL_AVX2
+  if (gHasAvx2 && n >= 8) i = BlendRowAvx2<M, Key, Tint>(d, s, k, n, q);
+#endif
 #ifdef __SSE2__
-  i = BlendRowSse2<M, Key, Tint>(d, s, k, n, q);
+  i += BlendRowSse2<M, Key, Tint>(d + i, s + i, k + i, n - i, q);
 #endif
   for (; i < n; ++i) {
     uint32_t sv = s[i];
@@ -476,10 +562,10 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
       if (sy != lastRow) {
         const int64_t rowAt = (srcY + sy) * int64_t{img->w} + srcX;
         const uint32_t* srow = img->px.data() + rowAt;
-        for (int m = 0; m < n; ++m) buf[m] = srow[cols[m]];
+        GatherRow(buf, srow, cols, n);
         if (keyed) {
           const uint32_t* krow = img->keyPx.data() + rowAt;
-          for (int m = 0; m < n; ++m) kbuf[m] = krow[cols[m]];
+          GatherRow(kbuf, krow, cols, n);
         }
         lastRow = sy;
       }
@@ -565,6 +651,42 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
   const bool keyed = transparent && !img->keyPx.empty();
   const uint32_t* ksrc = keyed ? img->keyPx.data() + partAt : src;
   const int sw = img->w;
+  if (uys == 0 && vxs == 0 && xEnd - x0 <= kChunk && img->px.data() != t.px) {
+    // Not turned (or turned half round): every row samples the same columns
+    // of one source row, so rows that sample the same source row share one
+    // gathered copy.
+    const int64_t u0 = (uLim >> 1) + ((dxh * uxs) >> 1);
+    int64_t lo = 0, hi = xEnd - x0;
+    NarrowSpan(u0, uxs, uInv, uLim, &lo, &hi);
+    if (lo >= hi) return 0;
+    const int n = static_cast<int>(hi - lo);
+    int32_t cols[kChunk];
+    int64_t u = u0 + lo * uxs, ustep = uxs;
+    if (mirror) {
+      u = uLim - 1 - u;
+      ustep = -uxs;
+    }
+    for (int m = 0; m < n; ++m, u += ustep) cols[m] = static_cast<int32_t>(u >> 16);
+    uint32_t buf[kChunk], kbuf[kChunk];
+    int64_t lastRow = -1;
+    for (int y = yStart; y < yEnd; ++y) {
+      const int64_t dyh = 2 * (int64_t{y} - cy) + 1;
+      const int64_t v = (vLim >> 1) + ((dyh * vys) >> 1);
+      if (v < 0 || v >= vLim) continue;
+      const int64_t row = v >> 16;
+      if (row != lastRow) {
+        const uint32_t* srow = src + row * sw;
+        GatherRow(buf, srow, cols, n);
+        if (keyed) {
+          const uint32_t* krow = ksrc + row * sw;
+          GatherRow(kbuf, krow, cols, n);
+        }
+        lastRow = row;
+      }
+      fn(t.px + int64_t{y} * t.w + x0 + lo, buf, keyed ? kbuf : buf, n, q);
+    }
+    return 0;
+  }
   for (int y = yStart; y < yEnd; ++y) {
     const int64_t dyh = 2 * (int64_t{y} - cy) + 1;
     const int64_t u0 = (uLim >> 1) + ((dxh * uxs + dyh * uys) >> 1);
