@@ -336,6 +336,56 @@ TEST_F(RenderTest, RotationTurnsClockwiseAboutTheCentre) {
   }
 }
 
+// Scaled, upright or turned half round, every target pixel inside the clip
+// area shows the source pixel its centre falls on (u = w / 2 + dx / scale,
+// v = h / 2 + dy / scale, both negated when turned half round, u mirrored),
+// the colour key skipped; pixels outside the scaled image stay as they were.
+// Scales whose inverse is exact in binary, so the rule is exact.
+TEST_F(RenderTest, ScaledUprightImageShowsTheSourcePixelUnderEachCentre) {
+  struct ScaleCase {
+    const char* name;
+    double scale;
+    bool halfTurn;
+    int mirror, cx, cy;
+    int clipX1, clipY1, clipX2, clipY2;
+  };
+  const ScaleCase cases[] = {
+      {"halved", 0.5, false, 0, 20, 15, 0, 0, 48, 40},
+      {"doubled", 2.0, false, 0, 24, 20, 0, 0, 48, 40},
+      {"four times, off the left and top", 4.0, false, 0, 3, 2, 0, 0, 48, 40},
+      {"four times, mirrored, clipped", 4.0, false, 1, 26, 21, 5, 7, 40, 33},
+      {"doubled, half a turn", 2.0, true, 0, 23, 19, 0, 0, 48, 40},
+      {"halved, half a turn, mirrored", 0.5, true, 1, 30, 10, 2, 3, 47, 39},
+      {"eight times, over every edge", 8.0, false, 0, 24, 20, 0, 0, 48, 40},
+  };
+  const int w = 7, h = 5;
+  std::vector<uint32_t> px(w * h);
+  for (int i = 0; i < w * h; ++i) px[i] = i % 6 == 0 ? 0u : 0x010203u * (i + 1);
+  int src = MakeImage(w, h, px);
+  for (const ScaleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint32_t ground = 0xABCDEF;
+    int t = MakeTarget(48, 40, ground);
+    SetClipArea(c.clipX1, c.clipY1, c.clipX2, c.clipY2);
+    BlitImageRotated(c.cx, c.cy, c.scale, c.halfTurn ? kPi : 0.0, src, 1, c.mirror);
+    std::vector<uint32_t> want(48 * 40, ground);
+    for (int y = c.clipY1; y < c.clipY2; ++y) {
+      for (int x = c.clipX1; x < c.clipX2; ++x) {
+        const double sign = c.halfTurn ? -1.0 : 1.0;
+        const double u = w / 2.0 + sign * (x + 0.5 - c.cx) / c.scale;
+        const double v = h / 2.0 + sign * (y + 0.5 - c.cy) / c.scale;
+        if (u < 0 || u >= w || v < 0 || v >= h) continue;
+        int col = static_cast<int>(std::floor(u));
+        if (c.mirror) col = w - 1 - col;
+        const uint32_t s = px[static_cast<int>(std::floor(v)) * w + col];
+        if (s != 0) want[y * 48 + x] = s;
+      }
+    }
+    EXPECT_EQ(Pixels(t), want);
+    DeleteImage(t);
+  }
+}
+
 // A sprite turned at an odd angle keeps its area and stays in its circle.
 TEST_F(RenderTest, RotationAtAnOddAngleCoversTheTurnedRectangle) {
   int src = MakeImage(20, 10, std::vector<uint32_t>(200, 0xFFFFFF));
