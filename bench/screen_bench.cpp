@@ -9,10 +9,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "battle/division_battle.h"
 #include "dungeon/dungeon_scene.h"
@@ -147,37 +149,40 @@ constexpr char kDepthView[] = TO_TURN "key Z\nframes 2\nkey X\nframes 2\n";
 constexpr char kSystemMenu[] =
     TO_TURN "key Z\nframes 2\nkey X\nframes 2\nrclick 400 300\nframes 3\n";
 // The system menu over the world view (its phase notice closed), and its
-// "戦略" menu: columns 90 wide from x 5, rows 45 apart from y 5.
+// "戦略" menu: columns 90 apart from x 5, rows 45 apart from y 5; an entry
+// answers the pointer over its word, which starts 15 pixels in.
 #define SYSTEM TO_TURN "click 400 300\nframes 3\nrclick 400 300\nframes 3\n"
 #define STRATEGY SYSTEM "click 25 25\nframes 3\n"
 // "戦略", "情報" of the commons, the first row: his detail page.
 constexpr char kCharacterDetail[] = TO_TURN
     "click 400 300\nframes 3\nrclick 400 300\nframes 3\nclick 25 25\nframes 3\n"
     "click 120 253\nframes 3\nclick 100 37\nframes 3\nmove 560 300\n";
-constexpr char kStrategyMenu[] = STRATEGY "move 140 120\nframes 2\n";
-constexpr char kInfoMenu[] = SYSTEM "move 50 70\nframes 2\nclick 50 70\nframes 3\n";
-constexpr char kTechnology[] = STRATEGY "move 50 25\nframes 2\nclick 50 25\nframes 3\n";
-constexpr char kMaterials[] = STRATEGY "move 50 115\nframes 2\nclick 50 115\nframes 3\n";
-constexpr char kOrganise[] = STRATEGY "move 140 25\nframes 2\nclick 140 25\nframes 3\n";
-constexpr char kReorganise[] = STRATEGY "move 140 70\nframes 2\nclick 140 70\nframes 3\n";
+constexpr char kStrategyMenu[] = STRATEGY "move 120 117\nframes 2\n";
+#define INFO SYSTEM "move 30 72\nframes 2\nclick 30 72\nframes 3\n"
+constexpr char kInfoMenu[] = INFO;
+constexpr char kCountryInfo[] = INFO "move 200 27\nframes 2\nclick 200 27\nframes 3\n";
+constexpr char kBaseInfo[] = INFO "move 200 72\nframes 2\nclick 200 72\nframes 3\n";
+constexpr char kTechnology[] = STRATEGY "move 30 27\nframes 2\nclick 30 27\nframes 3\n";
+constexpr char kMaterials[] = STRATEGY "move 30 117\nframes 2\nclick 30 117\nframes 3\n";
+constexpr char kOrganise[] = STRATEGY "move 120 27\nframes 2\nclick 120 27\nframes 3\n";
+constexpr char kReorganise[] = STRATEGY "move 120 72\nframes 2\nclick 120 72\nframes 3\n";
 constexpr char kCommonList[] =
-    STRATEGY "move 140 253\nframes 2\nclick 140 253\nframes 3\nmove 100 57\n";
+    STRATEGY "move 120 252\nframes 2\nclick 120 252\nframes 3\nmove 100 57\n";
 constexpr char kUniqueList[] =
-    STRATEGY "move 230 253\nframes 2\nclick 230 253\nframes 3\nmove 100 57\n";
-constexpr char kTraining[] = STRATEGY "move 230 208\nframes 2\nclick 230 208\nframes 3\n";
-constexpr char kDivisionMove[] = STRATEGY "move 320 70\nframes 2\nclick 320 70\nframes 3\n";
+    STRATEGY "move 210 252\nframes 2\nclick 210 252\nframes 3\nmove 100 57\n";
+constexpr char kTraining[] = STRATEGY "move 210 207\nframes 2\nclick 210 207\nframes 3\n";
 constexpr char kDivisionList[] =
-    STRATEGY "move 320 115\nframes 2\nclick 320 115\nframes 3\nmove 100 57\n";
-constexpr char kDelegation[] = STRATEGY "move 320 160\nframes 2\nclick 320 160\nframes 3\n";
+    STRATEGY "move 300 117\nframes 2\nclick 300 117\nframes 3\nmove 100 57\n";
+constexpr char kDelegation[] = STRATEGY "move 300 162\nframes 2\nclick 300 162\nframes 3\n";
 // "アイテム" and its own menu: columns 95 apart from x 5.
-#define ITEMS STRATEGY "move 50 70\nframes 2\nclick 50 70\nframes 3\n"
-constexpr char kItemMenu[] = ITEMS "move 145 120\nframes 2\n";
-constexpr char kCrafting[] = ITEMS "move 50 25\nframes 2\nclick 50 25\nframes 3\n";
-constexpr char kModification[] = ITEMS "move 145 25\nframes 2\nclick 145 25\nframes 3\n";
-constexpr char kShopBuy[] = ITEMS "move 145 70\nframes 2\nclick 145 70\nframes 3\n";
-constexpr char kShopSell[] = ITEMS "move 145 115\nframes 2\nclick 145 115\nframes 3\n";
-constexpr char kStorehouse[] = ITEMS "move 145 160\nframes 2\nclick 145 160\nframes 3\n";
-constexpr char kReserveStorage[] = ITEMS "move 240 25\nframes 2\nclick 240 25\nframes 3\n";
+#define ITEMS STRATEGY "move 30 72\nframes 2\nclick 30 72\nframes 3\n"
+constexpr char kItemMenu[] = ITEMS "move 125 117\nframes 2\n";
+constexpr char kCrafting[] = ITEMS "move 30 27\nframes 2\nclick 30 27\nframes 3\n";
+constexpr char kModification[] = ITEMS "move 125 27\nframes 2\nclick 125 27\nframes 3\n";
+constexpr char kShopBuy[] = ITEMS "move 125 72\nframes 2\nclick 125 72\nframes 3\n";
+constexpr char kShopSell[] = ITEMS "move 125 117\nframes 2\nclick 125 117\nframes 3\n";
+constexpr char kStorehouse[] = ITEMS "move 125 162\nframes 2\nclick 125 162\nframes 3\n";
+constexpr char kReserveStorage[] = ITEMS "move 220 27\nframes 2\nclick 220 27\nframes 3\n";
 // The title's play records, their registered characters, their items; the
 // quest mode's town (scenario 6); the load list.
 constexpr char kPlayRecords[] = "frames 95\nclick 400 410\nframes 3\n";
@@ -199,6 +204,7 @@ constexpr char kDrawnBattle[] =
 // The dungeon set-up's exploration once the entry has faded in.
 constexpr char kDungeon[] = "frames 150\nmove 400 300\nframes 2\n";
 #undef ITEMS
+#undef INFO
 #undef STRATEGY
 #undef SYSTEM
 #undef TO_TURN
@@ -271,17 +277,26 @@ void DungeonSetUp() {
   SceneId = kSceneDungeonEntry;
 }
 
+// The fastest of the repetitions: on a busy machine the steadiest figure to
+// compare two builds by (the budget is for the median).
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+// Five runs of 300 frames; the median, the fastest and the spread are shown.
+void TimeFrames(benchmark::internal::Benchmark* b) {
+  b->UseManualTime()
+      ->Iterations(300)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true)
+      ->ComputeStatistics("min", Fastest)
+      ->Unit(benchmark::kMicrosecond);
+}
+
 void BM_Screen(benchmark::State& state, const char* name, const char* script) {
   RunScreen(state, name, script);
 }
 
-#define SCREEN_BENCH(name, script)                  \
-  BENCHMARK_CAPTURE(BM_Screen, name, #name, script) \
-      ->UseManualTime()                             \
-      ->Iterations(300)                             \
-      ->Repetitions(5)                              \
-      ->ReportAggregatesOnly(true)                  \
-      ->Unit(benchmark::kMicrosecond)
+#define SCREEN_BENCH(name, script) \
+  BENCHMARK_CAPTURE(BM_Screen, name, #name, script)->Apply(TimeFrames)
 
 SCREEN_BENCH(Title, kTitle);
 SCREEN_BENCH(ScenarioList, kScenarioList);
@@ -292,6 +307,8 @@ SCREEN_BENCH(SystemMenuOverDepthView, kSystemMenu);
 SCREEN_BENCH(CharacterDetail, kCharacterDetail);
 SCREEN_BENCH(StrategyMenu, kStrategyMenu);
 SCREEN_BENCH(InfoMenu, kInfoMenu);
+SCREEN_BENCH(CountryInfo, kCountryInfo);
+SCREEN_BENCH(BaseInfo, kBaseInfo);
 SCREEN_BENCH(Technology, kTechnology);
 SCREEN_BENCH(Materials, kMaterials);
 SCREEN_BENCH(Organise, kOrganise);
@@ -299,7 +316,6 @@ SCREEN_BENCH(Reorganise, kReorganise);
 SCREEN_BENCH(CommonList, kCommonList);
 SCREEN_BENCH(UniqueList, kUniqueList);
 SCREEN_BENCH(Training, kTraining);
-SCREEN_BENCH(DivisionMove, kDivisionMove);
 SCREEN_BENCH(DivisionList, kDivisionList);
 SCREEN_BENCH(Delegation, kDelegation);
 SCREEN_BENCH(ItemMenu, kItemMenu);
@@ -321,13 +337,8 @@ void BM_SetUpScreen(benchmark::State& state, const char* name, const char* scrip
   RunScreen(state, name, script, setUp);
 }
 
-#define SET_UP_SCREEN_BENCH(name, script, setUp)                \
-  BENCHMARK_CAPTURE(BM_SetUpScreen, name, #name, script, setUp) \
-      ->UseManualTime()                                         \
-      ->Iterations(300)                                         \
-      ->Repetitions(5)                                          \
-      ->ReportAggregatesOnly(true)                              \
-      ->Unit(benchmark::kMicrosecond)
+#define SET_UP_SCREEN_BENCH(name, script, setUp) \
+  BENCHMARK_CAPTURE(BM_SetUpScreen, name, #name, script, setUp)->Apply(TimeFrames)
 
 SET_UP_SCREEN_BENCH(Diplomacy, kDiplomacy, DiplomacySetUp);
 SET_UP_SCREEN_BENCH(DrawnBattle, kDrawnBattle, AttackSetUp);

@@ -212,26 +212,8 @@ const bool gHasAvx2 = [] {
 }();
 #endif
 
-#ifdef TARNVEIL_AVX2
-AVX2_FN void GatherRowAvx2(uint32_t* out, const uint32_t* row, const int32_t* cols, int n) {
-  int m = 0;
-  for (; m + 8 <= n; m += 8) {
-    const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(cols + m));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + m),
-                        _mm256_i32gather_epi32(reinterpret_cast<const int*>(row), at, 4));
-  }
-  for (; m < n; ++m) out[m] = row[cols[m]];
-}
-#endif
-
 // out[m] = row[cols[m]] for the n columns.
 void GatherRow(uint32_t* out, const uint32_t* row, const int32_t* cols, int n) {
-#ifdef TARNVEIL_AVX2
-  if (gHasAvx2) {
-    GatherRowAvx2(out, row, cols, n);
-    return;
-  }
-#endif
   for (int m = 0; m < n; ++m) out[m] = row[cols[m]];
 }
 
@@ -295,11 +277,25 @@ RowFn PickRow(int transparent, Params* q, bool tinted) {
 
 constexpr int kChunk = 1024;  // pixels gathered per step of the scaled paths
 
+// d[0..n) = c, sixteen bytes at a time.
+void FillPixels(uint32_t* d, int n, uint32_t c) {
+  if (c == 0) {
+    std::memset(d, 0, sizeof(uint32_t) * n);
+    return;
+  }
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i v = _mm_set1_epi32(static_cast<int>(c));
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+#endif
+  for (; i < n; ++i) d[i] = c;
+}
+
 // Fills one solid span of the target with colour c under the blend mode
 // (untinted, no colour key).
 void FillSpan(uint32_t* d, int n, uint32_t c, RowFn fn, const Params& q) {
   if (fn == BlendRow<kBlendNone, false, false>) {
-    std::fill_n(d, n, c);
+    FillPixels(d, n, c);
     return;
   }
   uint32_t buf[kChunk];
