@@ -782,6 +782,34 @@ int DrawLineSegment(int x1, int y1, int x2, int y2, uint32_t color) {
     k1 = std::min<int64_t>(n, start - lo + 1);
   }
   const int64_t minorStart = xMajor ? y1 : x1, minorD = xMajor ? dy : dx;
+  if (k0 >= k1) return 0;
+  if (minorD == 0) {
+    // Level or upright: one span (a row) or one pixel a row, each pixel once.
+    if (xMajor) {
+      if (y1 < t.y1 || y1 >= t.y2) return 0;
+      const int64_t from = dir > 0 ? start + k0 : start - (k1 - 1);
+      FillSpan(t.px + int64_t{y1} * t.w + from, static_cast<int>(k1 - k0), color, fn, q);
+    } else {
+      for (int64_t k = k0; k < k1; ++k) BlendPixel(t, x1, start + dir * k, color, fn, q);
+    }
+    return 0;
+  }
+  if (n < (int64_t{1} << 30) && minorD > -(int64_t{1} << 30) && minorD < (int64_t{1} << 30)) {
+    // The same rounding in 64-bit, which cannot overflow at these sizes.
+    const int64_t den = n * 2;
+    for (int64_t k = k0; k < k1; ++k) {
+      const int64_t major = start + dir * k;
+      const int64_t num = k * minorD * 2 + n;
+      int64_t qv = num / den;
+      if (num % den != 0 && num < 0) --qv;
+      const int64_t minor = minorStart + qv;
+      if (xMajor)
+        BlendPixel(t, major, minor, color, fn, q);
+      else
+        BlendPixel(t, minor, major, color, fn, q);
+    }
+    return 0;
+  }
   for (int64_t k = k0; k < k1; ++k) {
     const int64_t major = start + dir * k;
     // round(k * minorD / n) with halves up, in 128-bit to stay exact.

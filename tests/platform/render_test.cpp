@@ -480,6 +480,38 @@ TEST_F(RenderTest, OutlinesAndLinesDrawEachPixelOnce) {
   EXPECT_EQ(Pixels(d), (std::vector<uint32_t>{W, 0, 0, 0, 0, W, W, 0, 0, 0, 0, W, 0, 0, 0, 0}));
 }
 
+// Level and upright lines in each direction: every pixel from the start
+// towards the end, the end excluded, once, inside the clip area only.
+TEST_F(RenderTest, LevelAndUprightLinesCoverTheirPixelsOnce) {
+  struct LineCase {
+    const char* name;
+    int x1, y1, x2, y2;
+    std::vector<std::pair<int, int>> want;  // pixels (x, y) drawn, clip (1, 1)-(7, 5)
+  };
+  const LineCase cases[] = {
+      {"rightwards", 2, 2, 5, 2, {{2, 2}, {3, 2}, {4, 2}}},
+      {"leftwards", 5, 3, 2, 3, {{5, 3}, {4, 3}, {3, 3}}},
+      {"leftwards over the clip edge", 3, 1, -4, 1, {{3, 1}, {2, 1}, {1, 1}}},
+      {"rightwards over the clip edge", 4, 4, 20, 4, {{4, 4}, {5, 4}, {6, 4}}},
+      {"on a clipped row", 1, 0, 6, 0, {}},
+      {"downwards", 3, 1, 3, 4, {{3, 1}, {3, 2}, {3, 3}}},
+      {"upwards over the clip edge", 6, 9, 6, 2, {{6, 4}, {6, 3}}},
+      {"in a clipped column", 0, 1, 0, 5, {}},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    int t = MakeTarget(8, 6, 0);
+    SetClipArea(1, 1, 7, 5);
+    SetDrawBlendMode(kBlendAdd, 255);
+    DrawLineSegment(c.x1, c.y1, c.x2, c.y2, 0x404040);
+    SetDrawBlendMode(kBlendNone, 255);
+    std::vector<uint32_t> want(8 * 6, 0);
+    for (auto [x, y] : c.want) want[y * 8 + x] = 0x404040;
+    EXPECT_EQ(Pixels(t), want);
+    DeleteImage(t);
+  }
+}
+
 // ---------------------------------------------------------------- images
 
 class ImageFileTest : public RenderTest {
