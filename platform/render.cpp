@@ -228,10 +228,24 @@ void BlendRow(uint32_t* __restrict d, const uint32_t* __restrict s, const uint32
   }
   int i = 0;
 #ifdef TARNVEIL_AVX2
-  if (gHasAvx2 && n >= 8) i = BlendRowAvx2<M, Key, Tint>(d, s, k, n, q);
+  if (gHasAvx2) {
+    i = BlendRowAvx2<M, Key, Tint>(d, s, k, n, q);
+    if (i < n) {
+      // The last few pixels through eight-wide copies: each lane is worked
+      // alone, so the padding changes nothing that is kept.
+      uint32_t dt[8] = {}, st[8] = {}, kt[8] = {};
+      const int rest = n - i;
+      std::memcpy(dt, d + i, sizeof(uint32_t) * rest);
+      std::memcpy(st, s + i, sizeof(uint32_t) * rest);
+      if (Key) std::memcpy(kt, k + i, sizeof(uint32_t) * rest);
+      BlendRowAvx2<M, Key, Tint>(dt, st, kt, 8, q);
+      std::memcpy(d + i, dt, sizeof(uint32_t) * rest);
+    }
+    return;
+  }
 #endif
 #ifdef __SSE2__
-  i += BlendRowSse2<M, Key, Tint>(d + i, s + i, k + i, n - i, q);
+  i = BlendRowSse2<M, Key, Tint>(d, s, k, n, q);
 #endif
   for (; i < n; ++i) {
     uint32_t sv = s[i];
