@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/render_internal.h"
@@ -37,6 +39,8 @@ int gMode = kBlendNone;
 int gParam = 255;
 int gTintR = 255, gTintG = 255, gTintB = 255;
 uint32_t gKey = 0;
+
+void ClearScaledParts();  // the upright scaled blits' samples (below)
 
 // x / 255 rounded down, exact for 0 <= x <= 65535.
 inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
@@ -437,6 +441,7 @@ void plat_ResetRenderState() {
 }
 
 void plat_ResetRenderer() {
+  ClearScaledParts();
   plat_ResetText();
   plat_ResetImages();
   plat_ResetRenderState();
@@ -621,6 +626,120 @@ int BlitImageRotated(int cx, int cy, double scale, double angle, int image, int 
                               mirror);
 }
 
+namespace {
+
+// The pixels an upright scaled blit shows, sampled from its source once: a
+// rectangle placed at (x, y) from the centre; kpx holds the sampled key
+// pixels of a tinted copy (empty otherwise).
+struct ScaledPart {
+  int x = 0, y = 0, w = 0, h = 0;
+  std::vector<uint32_t> px, kpx;
+};
+
+struct ScaledPartKey {
+  uint64_t stamp;
+  int image, srcX, srcY, srcW, srcH;
+  int64_t uxs, vys;
+  bool mirror;
+  bool operator==(const ScaledPartKey& o) const {
+    return stamp == o.stamp && image == o.image && srcX == o.srcX && srcY == o.srcY &&
+           srcW == o.srcW && srcH == o.srcH && uxs == o.uxs && vys == o.vys && mirror == o.mirror;
+  }
+};
+
+struct ScaledPartHash {
+  size_t operator()(const ScaledPartKey& k) const {
+    uint64_t h = k.stamp * 0x9E3779B97F4A7C15ull;
+    for (int64_t v : {int64_t{k.image}, int64_t{k.srcX}, int64_t{k.srcY}, int64_t{k.srcW},
+                      int64_t{k.srcH}, k.uxs, k.vys, int64_t{k.mirror}}) {
+      h = (h ^ static_cast<uint64_t>(v)) * 0x100000001B3ull;
+    }
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
+
+// Sampled parts, by source and steps (a part of an image that changed is
+// never found again).
+// Only parts of at most kScaledPartArea pixels are kept, at most
+// kScaledParts of them; a full store takes no more until it has been looked
+// into kScaledParts * 8 times since it was last emptied, then starts afresh.
+constexpr int64_t kScaledPartArea = 64 * 64;
+constexpr size_t kScaledParts = 1024;
+size_t gScaledPartLookups = 0;
+std::unordered_map<ScaledPartKey, ScaledPart, ScaledPartHash> gScaledParts;
+
+void ClearScaledParts() {
+  gScaledParts.clear();
+  gScaledPartLookups = 0;
+}
+
+// The sampled part of an upright blit of img's part (srcX, srcY, srcW,
+// srcH) with steps uxs, vys (16.16) and half extents ex, ey; nullptr when it
+// shows nothing or is too large to keep.
+const ScaledPart* FindScaledPart(const PlatImage* img, int image, int srcX, int srcY, int srcW,
+                                 int srcH, int64_t uxs, int64_t vys, bool mirror, double ex,
+                                 double ey) {
+  // Larger ones are sampled row by row as they are drawn.
+  if (4 * ex * ey > static_cast<double>(kScaledPartArea) || uxs == 0 || vys == 0) return nullptr;
+  const ScaledPartKey key{img->stamp, image, srcX, srcY, srcW, srcH, uxs, vys, mirror};
+  ++gScaledPartLookups;
+  auto found = gScaledParts.find(key);
+  if (found != gScaledParts.end()) return found->second.w > 0 ? &found->second : nullptr;
+  if (gScaledParts.size() >= kScaledParts) {
+    if (gScaledPartLookups < kScaledParts * 8) return nullptr;
+    ClearScaledParts();
+  }
+  // The same sampling as the drawing loop, over the box around a centre at 0.
+  const int64_t uLim = int64_t{srcW} << 16, vLim = int64_t{srcH} << 16;
+  const int64_t bx1 = static_cast<int64_t>(std::floor(-ex)) - 1;
+  const int64_t bx2 = static_cast<int64_t>(std::ceil(ex)) + 1;
+  const int64_t by1 = static_cast<int64_t>(std::floor(-ey)) - 1;
+  const int64_t by2 = static_cast<int64_t>(std::ceil(ey)) + 1;
+  const int64_t u0 = (uLim >> 1) + (((2 * bx1 + 1) * uxs) >> 1);
+  int64_t lo = 0, hi = bx2 - bx1;
+  NarrowSpan(u0, uxs, 1.0 / static_cast<double>(uxs), uLim, &lo, &hi);
+  int64_t top = by2, bottom = by1;
+  for (int64_t y = by1; y < by2; ++y) {
+    const int64_t v = (vLim >> 1) + (((2 * y + 1) * vys) >> 1);
+    if (v < 0 || v >= vLim) continue;
+    top = std::min(top, y);
+    bottom = y + 1;
+  }
+  ScaledPart part;
+  const int64_t area = (hi - lo) * (bottom - top);
+  if (lo < hi && top < bottom) {
+    part.x = static_cast<int>(bx1 + lo);
+    part.y = static_cast<int>(top);
+    part.w = static_cast<int>(hi - lo);
+    part.h = static_cast<int>(bottom - top);
+    std::vector<int32_t> cols(part.w);
+    int64_t u = u0 + lo * uxs, ustep = uxs;
+    if (mirror) {
+      u = uLim - 1 - u;
+      ustep = -uxs;
+    }
+    for (int m = 0; m < part.w; ++m, u += ustep) cols[m] = static_cast<int32_t>(u >> 16);
+    const bool keyed = !img->keyPx.empty();
+    part.px.resize(static_cast<size_t>(area));
+    if (keyed) part.kpx.resize(static_cast<size_t>(area));
+    const int64_t partAt = int64_t{srcY} * img->w + srcX;
+    for (int j = 0; j < part.h; ++j) {
+      const int64_t y = top + j;
+      const int64_t row = ((vLim >> 1) + (((2 * y + 1) * vys) >> 1)) >> 16;
+      GatherRow(part.px.data() + j * part.w, img->px.data() + partAt + row * img->w, cols.data(),
+                part.w);
+      if (keyed) {
+        GatherRow(part.kpx.data() + j * part.w, img->keyPx.data() + partAt + row * img->w,
+                  cols.data(), part.w);
+      }
+    }
+  }
+  const ScaledPart& kept = gScaledParts.emplace(key, std::move(part)).first->second;
+  return kept.w > 0 ? &kept : nullptr;
+}
+
+}  // namespace
+
 int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, int srcY, int srcW,
                          int srcH, int image, int transparent, int mirror) {
   PlatImage* img = plat_FindImage(image);
@@ -661,6 +780,26 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
   const bool keyed = transparent && !img->keyPx.empty();
   const uint32_t* ksrc = keyed ? img->keyPx.data() + partAt : src;
   const int sw = img->w;
+  if (uys == 0 && vxs == 0 && img->px.data() != t.px) {
+    // Not turned (or turned half round): the pixels shown, relative to the
+    // centre, are the same wherever it is drawn; they are sampled once.
+    const ScaledPart* part =
+        FindScaledPart(img, image, srcX, srcY, srcW, srcH, uxs, vys, mirror != 0, ex, ey);
+    if (part) {
+      const int64_t left = std::max<int64_t>(int64_t{cx} + part->x, t.x1);
+      const int64_t right = std::min<int64_t>(int64_t{cx} + part->x + part->w, t.x2);
+      const int64_t top = std::max<int64_t>(int64_t{cy} + part->y, t.y1);
+      const int64_t bottom = std::min<int64_t>(int64_t{cy} + part->y + part->h, t.y2);
+      if (left >= right || top >= bottom) return 0;
+      const bool keyRows = !part->kpx.empty();
+      for (int64_t y = top; y < bottom; ++y) {
+        const int64_t at = (y - cy - part->y) * part->w + (left - cx - part->x);
+        fn(t.px + y * t.w + left, part->px.data() + at,
+           (keyRows ? part->kpx : part->px).data() + at, static_cast<int>(right - left), q);
+      }
+      return 0;
+    }
+  }
   if (uys == 0 && vxs == 0 && xEnd - x0 <= kChunk && img->px.data() != t.px) {
     // Not turned (or turned half round): every row samples the same columns
     // of one source row, so rows that sample the same source row share one

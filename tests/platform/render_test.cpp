@@ -354,6 +354,7 @@ TEST_F(RenderTest, ScaledUprightImageShowsTheSourcePixelUnderEachCentre) {
       {"doubled", 2.0, false, 0, 24, 20, 0, 0, 48, 40},
       {"four times, off the left and top", 4.0, false, 0, 3, 2, 0, 0, 48, 40},
       {"four times, mirrored, clipped", 4.0, false, 1, 26, 21, 5, 7, 40, 33},
+      {"four times again, elsewhere", 4.0, false, 0, 40, 30, 9, 2, 44, 37},
       {"doubled, half a turn", 2.0, true, 0, 23, 19, 0, 0, 48, 40},
       {"halved, half a turn, mirrored", 0.5, true, 1, 30, 10, 2, 3, 47, 39},
       {"eight times, over every edge", 8.0, false, 0, 24, 20, 0, 0, 48, 40},
