@@ -40,7 +40,8 @@ int gParam = 255;
 int gTintR = 255, gTintG = 255, gTintB = 255;
 uint32_t gKey = 0;
 
-void ClearScaledParts();  // the upright scaled blits' samples (below)
+void ClearScaledParts();    // the upright scaled blits' samples (below)
+void ClearStretchedRows();  // the stretched blits' rows (below)
 
 // x / 255 rounded down, exact for 0 <= x <= 65535.
 inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
@@ -442,6 +443,7 @@ void plat_ResetRenderState() {
 
 void plat_ResetRenderer() {
   ClearScaledParts();
+  ClearStretchedRows();
   plat_ResetText();
   plat_ResetImages();
   plat_ResetRenderState();
@@ -523,6 +525,83 @@ int DrawImage(int x, int y, int image, int transparent) {
   return BlitImageRegion(x, y, 0, 0, img->w, img->h, image, transparent, 0);
 }
 
+namespace {
+
+// The rows of a stretched part, stretched across once: row sy of the part
+// at its drawn width w (flipped across when mirrored); kpx holds a tinted
+// copy's key pixels the same way (empty otherwise).
+struct StretchedRows {
+  int w = 0;
+  std::vector<uint32_t> px, kpx;
+};
+
+struct StretchedRowsKey {
+  uint64_t stamp;
+  int image, srcX, srcY, srcW, srcH, w;
+  bool mirror;
+  bool operator==(const StretchedRowsKey& o) const {
+    return stamp == o.stamp && image == o.image && srcX == o.srcX && srcY == o.srcY &&
+           srcW == o.srcW && srcH == o.srcH && w == o.w && mirror == o.mirror;
+  }
+};
+
+struct StretchedRowsHash {
+  size_t operator()(const StretchedRowsKey& k) const {
+    uint64_t h = k.stamp * 0x9E3779B97F4A7C15ull;
+    for (int v : {k.image, k.srcX, k.srcY, k.srcW, k.srcH, k.w, k.mirror ? 1 : 0}) {
+      h = (h ^ static_cast<uint64_t>(static_cast<uint32_t>(v))) * 0x100000001B3ull;
+    }
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
+
+// Parts of at most kStretchedArea stretched pixels are kept, at most
+// kStretchedParts of them; a full store takes no more until it has been
+// looked into kStretchedParts * 8 times since it was last emptied.
+constexpr int64_t kStretchedArea = 1 << 16;
+constexpr size_t kStretchedParts = 256;
+std::unordered_map<StretchedRowsKey, StretchedRows, StretchedRowsHash> gStretchedRows;
+size_t gStretchedLookups = 0;
+
+void ClearStretchedRows() {
+  gStretchedRows.clear();
+  gStretchedLookups = 0;
+}
+
+// The rows of img's part (srcX, srcY, srcW, srcH) stretched to width w;
+// nullptr when too large to keep.
+const StretchedRows* FindStretchedRows(const PlatImage* img, int image, int srcX, int srcY,
+                                       int srcW, int srcH, int64_t w, bool mirror) {
+  if (w > kChunk || int64_t{srcH} * w > kStretchedArea) return nullptr;
+  const StretchedRowsKey key{img->stamp,          image, srcX, srcY, srcW, srcH,
+                             static_cast<int>(w), mirror};
+  ++gStretchedLookups;
+  auto found = gStretchedRows.find(key);
+  if (found != gStretchedRows.end()) return &found->second;
+  if (gStretchedRows.size() >= kStretchedParts) {
+    if (gStretchedLookups < kStretchedParts * 8) return nullptr;
+    ClearStretchedRows();
+  }
+  StretchedRows rows;
+  rows.w = static_cast<int>(w);
+  int32_t cols[kChunk];
+  for (int64_t i = 0; i < w; ++i) {
+    const int64_t sx = ((2 * i + 1) * srcW) / (2 * w);
+    cols[i] = static_cast<int32_t>(mirror ? srcW - 1 - sx : sx);
+  }
+  const bool keyed = !img->keyPx.empty();
+  rows.px.resize(static_cast<size_t>(srcH) * w);
+  if (keyed) rows.kpx.resize(rows.px.size());
+  for (int sy = 0; sy < srcH; ++sy) {
+    const int64_t rowAt = (int64_t{srcY} + sy) * img->w + srcX;
+    GatherRow(rows.px.data() + sy * w, img->px.data() + rowAt, cols, rows.w);
+    if (keyed) GatherRow(rows.kpx.data() + sy * w, img->keyPx.data() + rowAt, cols, rows.w);
+  }
+  return &gStretchedRows.emplace(key, std::move(rows)).first->second;
+}
+
+}  // namespace
+
 int BlitImageStretched(int x1, int y1, int x2, int y2, int image, int transparent, int flip) {
   PlatImage* img = plat_FindImage(image);
   if (!img) return -1;
@@ -554,6 +633,19 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
   const int64_t stepNum = 2 * sw, den = 2 * dw;
   const int64_t stepQ = stepNum / den, stepR = stepNum % den;
   int n = static_cast<int>(i1 - i0);
+  if (img->px.data() != t.px) {
+    if (const StretchedRows* rows =
+            FindStretchedRows(img, image, srcX, srcY, srcW, srcH, dw, (flip & 1) != 0)) {
+      const std::vector<uint32_t>& kpx = keyed ? rows->kpx : rows->px;
+      for (int64_t j = j0; j < j1; ++j) {
+        int64_t sy = ((2 * j + 1) * sh) / (2 * dh);
+        if (flip & 2) sy = sh - 1 - sy;
+        const int64_t at = sy * rows->w + i0;
+        fn(t.px + (y1 + j) * t.w + (x1 + i0), rows->px.data() + at, kpx.data() + at, n, q);
+      }
+      return 0;
+    }
+  }
   if (n <= kChunk && img->px.data() != t.px) {
     // One row's source columns, the same for every row; a row that samples
     // the same source row as the last one reuses its pixels.

@@ -292,6 +292,53 @@ TEST_F(RenderTest, StretchSamplesNearestWithEachFlip) {
   EXPECT_EQ(Pixels(t), (std::vector<uint32_t>{2, 4}));
 }
 
+// A part stretched at one size and drawn again and again, at other places,
+// under other clip areas and flips, shows the source pixel under each
+// centre (index floor((2i + 1) * s / (2d)) across and down) every time, and
+// its new pixels once the source has changed.
+TEST_F(RenderTest, StretchedPartDrawnAgainSamplesTheSameWayAndSeesChanges) {
+  struct Draw {
+    const char* name;
+    int x, y, flip;
+    int clipX1, clipY1, clipX2, clipY2;
+    bool change;  // the source's pixels are changed before this draw
+  };
+  const Draw draws[] = {
+      {"first", 2, 1, 0, 0, 0, 20, 12, false},
+      {"elsewhere, clipped", 6, 4, 0, 7, 5, 15, 9, false},
+      {"off the top left", -4, -3, 0, 0, 0, 20, 12, false},
+      {"mirrored across", 3, 2, 1, 0, 0, 20, 12, false},
+      {"upside down, clipped", 5, 3, 2, 4, 0, 12, 12, false},
+      {"source changed", 2, 1, 0, 0, 0, 20, 12, true},
+  };
+  const int iw = 7, ih = 4, sx = 1, sy = 1, sw = 5, sh = 3, dw = 13, dh = 7;
+  std::vector<uint32_t> px(iw * ih);
+  for (int i = 0; i < iw * ih; ++i) px[i] = 0x030507u * (i + 1);
+  int src = MakeImage(iw, ih, px);
+  for (const Draw& d : draws) {
+    SCOPED_TRACE(d.name);
+    if (d.change) {
+      uint32_t* p = GetImagePixels(src);
+      for (int i = 0; i < iw * ih; ++i) p[i] = px[i] = 0xFFFFFFu - px[i];
+    }
+    int t = MakeTarget(20, 12, 0x123456);
+    SetClipArea(d.clipX1, d.clipY1, d.clipX2, d.clipY2);
+    ASSERT_EQ(BlitImagePartStretched(d.x, d.y, d.x + dw, d.y + dh, sx, sy, sw, sh, src, 0, d.flip),
+              0);
+    std::vector<uint32_t> want(20 * 12, 0x123456);
+    for (int y = std::max(d.y, d.clipY1); y < std::min(d.y + dh, d.clipY2); ++y) {
+      for (int x = std::max(d.x, d.clipX1); x < std::min(d.x + dw, d.clipX2); ++x) {
+        int col = (2 * (x - d.x) + 1) * sw / (2 * dw), row = (2 * (y - d.y) + 1) * sh / (2 * dh);
+        if (d.flip & 1) col = sw - 1 - col;
+        if (d.flip & 2) row = sh - 1 - row;
+        want[y * 20 + x] = px[(sy + row) * iw + sx + col];
+      }
+    }
+    EXPECT_EQ(Pixels(t), want);
+    DeleteImage(t);
+  }
+}
+
 // ---------------------------------------------------------------- rotation
 
 struct RotCase {
