@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/division_battle.h"
-#include "dungeon/dungeon_scene.h"
 #include "frame/globals.h"
 #include "frame/main_loop.h"
 #include "frame/scenario_state.h"
@@ -35,6 +33,7 @@
 #include "title/scenario_start.h"
 #include "title/title_scene.h"
 #include "tools/datagen/datagen.h"
+#include "tools/headless/test_scenes.h"
 
 namespace {
 
@@ -267,14 +266,7 @@ void DungeonSetUp() {
   constexpr int kDungeonCell = 3558;
   StartNewGame(1, 1);
   if (QuitFlag || SceneId != kSceneScheduler || MapCells[kDungeonCell].Division != 0) return;
-  ScenarioState.TurnPhase = 1;
-  PlaceDivisionOnField(1, kDungeonCell);
-  StartDivisionInfiltration(1);
-  ScenarioState.TurnPhase = 2;
-  CurrentCountry = 1;
-  Settings.MapDepthView = 0;
-  ExplorationState[kExplorationExploringDivision] = 1;
-  SceneId = kSceneDungeonEntry;
+  SendDivisionExploring(1, kDungeonCell);
 }
 
 // The fastest of the repetitions: on a busy machine the steadiest figure to
