@@ -33,6 +33,7 @@
 #include "title/scenario_start.h"
 #include "title/title_scene.h"
 #include "tools/datagen/datagen.h"
+#include "tools/headless/registered.h"
 #include "tools/headless/test_scenes.h"
 
 namespace {
@@ -200,6 +201,11 @@ constexpr char kDiplomacy[] = "frames 5\n";
 // manual button, the first exchanges.
 constexpr char kDrawnBattle[] =
     "frames 45\nclick 432 304\nframes 3\nclick 464 304\nframes 6\nclick 400 248\nframes 60\n";
+// The play records' first registered character (three registered by the
+// set-up), the pointer off his panels.
+constexpr char kRegisteredCharacterView[] =
+    "frames 95\nclick 400 410\nframes 3\nclick 360 331\nframes 3\nclick 60 26\nframes 5\n"
+    "move 400 200\nframes 2\n";
 // The dungeon set-up's exploration once the entry has faded in.
 constexpr char kDungeon[] = "frames 150\nmove 400 300\nframes 2\n";
 #undef ITEMS
@@ -269,6 +275,12 @@ void DungeonSetUp() {
   SendDivisionExploring(1, kDungeonCell);
 }
 
+// Three shipped characters registered on this installation, then the title.
+void RegisteredSetUp() {
+  RegisterShippedCharacters(3);
+  RunTitleScene();
+}
+
 // The fastest of the repetitions: on a busy machine the steadiest figure to
 // compare two builds by (the budget is for the median).
 double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
@@ -335,6 +347,7 @@ void BM_SetUpScreen(benchmark::State& state, const char* name, const char* scrip
 SET_UP_SCREEN_BENCH(Diplomacy, kDiplomacy, DiplomacySetUp);
 SET_UP_SCREEN_BENCH(DrawnBattle, kDrawnBattle, AttackSetUp);
 SET_UP_SCREEN_BENCH(Dungeon, kDungeon, DungeonSetUp);
+SET_UP_SCREEN_BENCH(RegisteredCharacterView, kRegisteredCharacterView, RegisteredSetUp);
 
 void BM_FullScreenCopy(benchmark::State& state) {
   static uint32_t from[kScreenWidth * kScreenHeight], to[kScreenWidth * kScreenHeight];
