@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/render_internal.h"
@@ -37,6 +39,9 @@ int gMode = kBlendNone;
 int gParam = 255;
 int gTintR = 255, gTintG = 255, gTintB = 255;
 uint32_t gKey = 0;
+
+void ClearScaledParts();    // the upright scaled blits' samples (below)
+void ClearStretchedRows();  // the stretched blits' rows (below)
 
 // x / 255 rounded down, exact for 0 <= x <= 65535.
 inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
@@ -152,6 +157,71 @@ int BlendRowSse2(uint32_t* d, const uint32_t* s, const uint32_t* k, int n, const
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TARNVEIL_AVX2 1
+// Eight pixels at a time, on processors that have AVX2: the same lane
+// arithmetic as the SSE2 rows (unpack and pack work within each 128-bit
+// half), so the same results.
+#define AVX2_FN __attribute__((target("avx2")))
+
+AVX2_FN inline __m256i Div255x16(__m256i x) {
+  const __m256i one = _mm256_set1_epi16(1);
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+}
+
+template <int M, bool Tint>
+AVX2_FN inline __m256i MixHalfAvx2(__m256i d, __m256i s, __m256i tint, __m256i p, __m256i ip) {
+  if (Tint) s = Div255x16(_mm256_mullo_epi16(s, tint));
+  if (M == kBlendNone) return s;
+  if (M == kBlendAlpha)
+    return Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(s, p), _mm256_mullo_epi16(d, ip)));
+  return Div255x16(_mm256_mullo_epi16(s, p));
+}
+
+template <int M, bool Key, bool Tint>
+AVX2_FN int BlendRowAvx2(uint32_t* d, const uint32_t* s, const uint32_t* k, int n,
+                         const Params& q) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+  const __m256i key = _mm256_set1_epi32(static_cast<int>(q.key));
+  const __m256i tint = _mm256_setr_epi16(q.tb, q.tg, q.tr, 0, q.tb, q.tg, q.tr, 0, q.tb, q.tg, q.tr,
+                                         0, q.tb, q.tg, q.tr, 0);
+  const __m256i p = _mm256_set1_epi16(static_cast<short>(q.p));
+  const __m256i ip = _mm256_set1_epi16(static_cast<short>(255 - q.p));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    const __m256i lo = MixHalfAvx2<M, Tint>(_mm256_unpacklo_epi8(dv, zero),
+                                            _mm256_unpacklo_epi8(sv, zero), tint, p, ip);
+    const __m256i hi = MixHalfAvx2<M, Tint>(_mm256_unpackhi_epi8(dv, zero),
+                                            _mm256_unpackhi_epi8(sv, zero), tint, p, ip);
+    __m256i out = _mm256_packus_epi16(lo, hi);
+    if (M == kBlendAdd) out = _mm256_adds_epu8(dv, out);
+    if (M == kBlendSub) out = _mm256_subs_epu8(dv, out);
+    out = _mm256_and_si256(out, rgb);
+    if (Key) {
+      const __m256i kv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k + i));
+      const __m256i hit = _mm256_cmpeq_epi32(kv, key);
+      out = _mm256_blendv_epi8(out, dv, hit);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+  }
+  return i;
+}
+
+const bool gHasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+// out[m] = row[cols[m]] for the n columns.
+void GatherRow(uint32_t* out, const uint32_t* row, const int32_t* cols, int n) {
+  for (int m = 0; m < n; ++m) out[m] = row[cols[m]];
+}
+
 // Blends n source pixels s onto d. With Key, pixel i is skipped when k[i]
 // is the colour key (k is s itself, or a tinted copy's source pixels).
 template <int M, bool Key, bool Tint>
@@ -162,6 +232,23 @@ void BlendRow(uint32_t* __restrict d, const uint32_t* __restrict s, const uint32
     return;
   }
   int i = 0;
+#ifdef TARNVEIL_AVX2
+  if (gHasAvx2) {
+    i = BlendRowAvx2<M, Key, Tint>(d, s, k, n, q);
+    if (i < n) {
+      // The last few pixels through eight-wide copies: each lane is worked
+      // alone, so the padding changes nothing that is kept.
+      uint32_t dt[8] = {}, st[8] = {}, kt[8] = {};
+      const int rest = n - i;
+      std::memcpy(dt, d + i, sizeof(uint32_t) * rest);
+      std::memcpy(st, s + i, sizeof(uint32_t) * rest);
+      if (Key) std::memcpy(kt, k + i, sizeof(uint32_t) * rest);
+      BlendRowAvx2<M, Key, Tint>(dt, st, kt, 8, q);
+      std::memcpy(d + i, dt, sizeof(uint32_t) * rest);
+    }
+    return;
+  }
+#endif
 #ifdef __SSE2__
   i = BlendRowSse2<M, Key, Tint>(d, s, k, n, q);
 #endif
@@ -209,11 +296,25 @@ RowFn PickRow(int transparent, Params* q, bool tinted) {
 
 constexpr int kChunk = 1024;  // pixels gathered per step of the scaled paths
 
+// d[0..n) = c, sixteen bytes at a time.
+void FillPixels(uint32_t* d, int n, uint32_t c) {
+  if (c == 0) {
+    std::memset(d, 0, sizeof(uint32_t) * n);
+    return;
+  }
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i v = _mm_set1_epi32(static_cast<int>(c));
+  for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), v);
+#endif
+  for (; i < n; ++i) d[i] = c;
+}
+
 // Fills one solid span of the target with colour c under the blend mode
 // (untinted, no colour key).
 void FillSpan(uint32_t* d, int n, uint32_t c, RowFn fn, const Params& q) {
   if (fn == BlendRow<kBlendNone, false, false>) {
-    std::fill_n(d, n, c);
+    FillPixels(d, n, c);
     return;
   }
   uint32_t buf[kChunk];
@@ -341,6 +442,8 @@ void plat_ResetRenderState() {
 }
 
 void plat_ResetRenderer() {
+  ClearScaledParts();
+  ClearStretchedRows();
   plat_ResetText();
   plat_ResetImages();
   plat_ResetRenderState();
@@ -422,6 +525,83 @@ int DrawImage(int x, int y, int image, int transparent) {
   return BlitImageRegion(x, y, 0, 0, img->w, img->h, image, transparent, 0);
 }
 
+namespace {
+
+// The rows of a stretched part, stretched across once: row sy of the part
+// at its drawn width w (flipped across when mirrored); kpx holds a tinted
+// copy's key pixels the same way (empty otherwise).
+struct StretchedRows {
+  int w = 0;
+  std::vector<uint32_t> px, kpx;
+};
+
+struct StretchedRowsKey {
+  uint64_t stamp;
+  int image, srcX, srcY, srcW, srcH, w;
+  bool mirror;
+  bool operator==(const StretchedRowsKey& o) const {
+    return stamp == o.stamp && image == o.image && srcX == o.srcX && srcY == o.srcY &&
+           srcW == o.srcW && srcH == o.srcH && w == o.w && mirror == o.mirror;
+  }
+};
+
+struct StretchedRowsHash {
+  size_t operator()(const StretchedRowsKey& k) const {
+    uint64_t h = k.stamp * 0x9E3779B97F4A7C15ull;
+    for (int v : {k.image, k.srcX, k.srcY, k.srcW, k.srcH, k.w, k.mirror ? 1 : 0}) {
+      h = (h ^ static_cast<uint64_t>(static_cast<uint32_t>(v))) * 0x100000001B3ull;
+    }
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
+
+// Parts of at most kStretchedArea stretched pixels are kept, at most
+// kStretchedParts of them; a full store takes no more until it has been
+// looked into kStretchedParts * 8 times since it was last emptied.
+constexpr int64_t kStretchedArea = 1 << 16;
+constexpr size_t kStretchedParts = 256;
+std::unordered_map<StretchedRowsKey, StretchedRows, StretchedRowsHash> gStretchedRows;
+size_t gStretchedLookups = 0;
+
+void ClearStretchedRows() {
+  gStretchedRows.clear();
+  gStretchedLookups = 0;
+}
+
+// The rows of img's part (srcX, srcY, srcW, srcH) stretched to width w;
+// nullptr when too large to keep.
+const StretchedRows* FindStretchedRows(const PlatImage* img, int image, int srcX, int srcY,
+                                       int srcW, int srcH, int64_t w, bool mirror) {
+  if (w > kChunk || int64_t{srcH} * w > kStretchedArea) return nullptr;
+  const StretchedRowsKey key{img->stamp,          image, srcX, srcY, srcW, srcH,
+                             static_cast<int>(w), mirror};
+  ++gStretchedLookups;
+  auto found = gStretchedRows.find(key);
+  if (found != gStretchedRows.end()) return &found->second;
+  if (gStretchedRows.size() >= kStretchedParts) {
+    if (gStretchedLookups < kStretchedParts * 8) return nullptr;
+    ClearStretchedRows();
+  }
+  StretchedRows rows;
+  rows.w = static_cast<int>(w);
+  int32_t cols[kChunk];
+  for (int64_t i = 0; i < w; ++i) {
+    const int64_t sx = ((2 * i + 1) * srcW) / (2 * w);
+    cols[i] = static_cast<int32_t>(mirror ? srcW - 1 - sx : sx);
+  }
+  const bool keyed = !img->keyPx.empty();
+  rows.px.resize(static_cast<size_t>(srcH) * w);
+  if (keyed) rows.kpx.resize(rows.px.size());
+  for (int sy = 0; sy < srcH; ++sy) {
+    const int64_t rowAt = (int64_t{srcY} + sy) * img->w + srcX;
+    GatherRow(rows.px.data() + sy * w, img->px.data() + rowAt, cols, rows.w);
+    if (keyed) GatherRow(rows.kpx.data() + sy * w, img->keyPx.data() + rowAt, cols, rows.w);
+  }
+  return &gStretchedRows.emplace(key, std::move(rows)).first->second;
+}
+
+}  // namespace
+
 int BlitImageStretched(int x1, int y1, int x2, int y2, int image, int transparent, int flip) {
   PlatImage* img = plat_FindImage(image);
   if (!img) return -1;
@@ -453,6 +633,19 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
   const int64_t stepNum = 2 * sw, den = 2 * dw;
   const int64_t stepQ = stepNum / den, stepR = stepNum % den;
   int n = static_cast<int>(i1 - i0);
+  if (img->px.data() != t.px) {
+    if (const StretchedRows* rows =
+            FindStretchedRows(img, image, srcX, srcY, srcW, srcH, dw, (flip & 1) != 0)) {
+      const std::vector<uint32_t>& kpx = keyed ? rows->kpx : rows->px;
+      for (int64_t j = j0; j < j1; ++j) {
+        int64_t sy = ((2 * j + 1) * sh) / (2 * dh);
+        if (flip & 2) sy = sh - 1 - sy;
+        const int64_t at = sy * rows->w + i0;
+        fn(t.px + (y1 + j) * t.w + (x1 + i0), rows->px.data() + at, kpx.data() + at, n, q);
+      }
+      return 0;
+    }
+  }
   if (n <= kChunk && img->px.data() != t.px) {
     // One row's source columns, the same for every row; a row that samples
     // the same source row as the last one reuses its pixels.
@@ -476,10 +669,10 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
       if (sy != lastRow) {
         const int64_t rowAt = (srcY + sy) * int64_t{img->w} + srcX;
         const uint32_t* srow = img->px.data() + rowAt;
-        for (int m = 0; m < n; ++m) buf[m] = srow[cols[m]];
+        GatherRow(buf, srow, cols, n);
         if (keyed) {
           const uint32_t* krow = img->keyPx.data() + rowAt;
-          for (int m = 0; m < n; ++m) kbuf[m] = krow[cols[m]];
+          GatherRow(kbuf, krow, cols, n);
         }
         lastRow = sy;
       }
@@ -525,6 +718,120 @@ int BlitImageRotated(int cx, int cy, double scale, double angle, int image, int 
                               mirror);
 }
 
+namespace {
+
+// The pixels an upright scaled blit shows, sampled from its source once: a
+// rectangle placed at (x, y) from the centre; kpx holds the sampled key
+// pixels of a tinted copy (empty otherwise).
+struct ScaledPart {
+  int x = 0, y = 0, w = 0, h = 0;
+  std::vector<uint32_t> px, kpx;
+};
+
+struct ScaledPartKey {
+  uint64_t stamp;
+  int image, srcX, srcY, srcW, srcH;
+  int64_t uxs, vys;
+  bool mirror;
+  bool operator==(const ScaledPartKey& o) const {
+    return stamp == o.stamp && image == o.image && srcX == o.srcX && srcY == o.srcY &&
+           srcW == o.srcW && srcH == o.srcH && uxs == o.uxs && vys == o.vys && mirror == o.mirror;
+  }
+};
+
+struct ScaledPartHash {
+  size_t operator()(const ScaledPartKey& k) const {
+    uint64_t h = k.stamp * 0x9E3779B97F4A7C15ull;
+    for (int64_t v : {int64_t{k.image}, int64_t{k.srcX}, int64_t{k.srcY}, int64_t{k.srcW},
+                      int64_t{k.srcH}, k.uxs, k.vys, int64_t{k.mirror}}) {
+      h = (h ^ static_cast<uint64_t>(v)) * 0x100000001B3ull;
+    }
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
+
+// Sampled parts, by source and steps (a part of an image that changed is
+// never found again).
+// Only parts of at most kScaledPartArea pixels are kept, at most
+// kScaledParts of them; a full store takes no more until it has been looked
+// into kScaledParts * 8 times since it was last emptied, then starts afresh.
+constexpr int64_t kScaledPartArea = 64 * 64;
+constexpr size_t kScaledParts = 1024;
+size_t gScaledPartLookups = 0;
+std::unordered_map<ScaledPartKey, ScaledPart, ScaledPartHash> gScaledParts;
+
+void ClearScaledParts() {
+  gScaledParts.clear();
+  gScaledPartLookups = 0;
+}
+
+// The sampled part of an upright blit of img's part (srcX, srcY, srcW,
+// srcH) with steps uxs, vys (16.16) and half extents ex, ey; nullptr when it
+// shows nothing or is too large to keep.
+const ScaledPart* FindScaledPart(const PlatImage* img, int image, int srcX, int srcY, int srcW,
+                                 int srcH, int64_t uxs, int64_t vys, bool mirror, double ex,
+                                 double ey) {
+  // Larger ones are sampled row by row as they are drawn.
+  if (4 * ex * ey > static_cast<double>(kScaledPartArea) || uxs == 0 || vys == 0) return nullptr;
+  const ScaledPartKey key{img->stamp, image, srcX, srcY, srcW, srcH, uxs, vys, mirror};
+  ++gScaledPartLookups;
+  auto found = gScaledParts.find(key);
+  if (found != gScaledParts.end()) return found->second.w > 0 ? &found->second : nullptr;
+  if (gScaledParts.size() >= kScaledParts) {
+    if (gScaledPartLookups < kScaledParts * 8) return nullptr;
+    ClearScaledParts();
+  }
+  // The same sampling as the drawing loop, over the box around a centre at 0.
+  const int64_t uLim = int64_t{srcW} << 16, vLim = int64_t{srcH} << 16;
+  const int64_t bx1 = static_cast<int64_t>(std::floor(-ex)) - 1;
+  const int64_t bx2 = static_cast<int64_t>(std::ceil(ex)) + 1;
+  const int64_t by1 = static_cast<int64_t>(std::floor(-ey)) - 1;
+  const int64_t by2 = static_cast<int64_t>(std::ceil(ey)) + 1;
+  const int64_t u0 = (uLim >> 1) + (((2 * bx1 + 1) * uxs) >> 1);
+  int64_t lo = 0, hi = bx2 - bx1;
+  NarrowSpan(u0, uxs, 1.0 / static_cast<double>(uxs), uLim, &lo, &hi);
+  int64_t top = by2, bottom = by1;
+  for (int64_t y = by1; y < by2; ++y) {
+    const int64_t v = (vLim >> 1) + (((2 * y + 1) * vys) >> 1);
+    if (v < 0 || v >= vLim) continue;
+    top = std::min(top, y);
+    bottom = y + 1;
+  }
+  ScaledPart part;
+  const int64_t area = (hi - lo) * (bottom - top);
+  if (lo < hi && top < bottom) {
+    part.x = static_cast<int>(bx1 + lo);
+    part.y = static_cast<int>(top);
+    part.w = static_cast<int>(hi - lo);
+    part.h = static_cast<int>(bottom - top);
+    std::vector<int32_t> cols(part.w);
+    int64_t u = u0 + lo * uxs, ustep = uxs;
+    if (mirror) {
+      u = uLim - 1 - u;
+      ustep = -uxs;
+    }
+    for (int m = 0; m < part.w; ++m, u += ustep) cols[m] = static_cast<int32_t>(u >> 16);
+    const bool keyed = !img->keyPx.empty();
+    part.px.resize(static_cast<size_t>(area));
+    if (keyed) part.kpx.resize(static_cast<size_t>(area));
+    const int64_t partAt = int64_t{srcY} * img->w + srcX;
+    for (int j = 0; j < part.h; ++j) {
+      const int64_t y = top + j;
+      const int64_t row = ((vLim >> 1) + (((2 * y + 1) * vys) >> 1)) >> 16;
+      GatherRow(part.px.data() + j * part.w, img->px.data() + partAt + row * img->w, cols.data(),
+                part.w);
+      if (keyed) {
+        GatherRow(part.kpx.data() + j * part.w, img->keyPx.data() + partAt + row * img->w,
+                  cols.data(), part.w);
+      }
+    }
+  }
+  const ScaledPart& kept = gScaledParts.emplace(key, std::move(part)).first->second;
+  return kept.w > 0 ? &kept : nullptr;
+}
+
+}  // namespace
+
 int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, int srcY, int srcW,
                          int srcH, int image, int transparent, int mirror) {
   PlatImage* img = plat_FindImage(image);
@@ -565,6 +872,62 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
   const bool keyed = transparent && !img->keyPx.empty();
   const uint32_t* ksrc = keyed ? img->keyPx.data() + partAt : src;
   const int sw = img->w;
+  if (uys == 0 && vxs == 0 && img->px.data() != t.px) {
+    // Not turned (or turned half round): the pixels shown, relative to the
+    // centre, are the same wherever it is drawn; they are sampled once.
+    const ScaledPart* part =
+        FindScaledPart(img, image, srcX, srcY, srcW, srcH, uxs, vys, mirror != 0, ex, ey);
+    if (part) {
+      const int64_t left = std::max<int64_t>(int64_t{cx} + part->x, t.x1);
+      const int64_t right = std::min<int64_t>(int64_t{cx} + part->x + part->w, t.x2);
+      const int64_t top = std::max<int64_t>(int64_t{cy} + part->y, t.y1);
+      const int64_t bottom = std::min<int64_t>(int64_t{cy} + part->y + part->h, t.y2);
+      if (left >= right || top >= bottom) return 0;
+      const bool keyRows = !part->kpx.empty();
+      for (int64_t y = top; y < bottom; ++y) {
+        const int64_t at = (y - cy - part->y) * part->w + (left - cx - part->x);
+        fn(t.px + y * t.w + left, part->px.data() + at,
+           (keyRows ? part->kpx : part->px).data() + at, static_cast<int>(right - left), q);
+      }
+      return 0;
+    }
+  }
+  if (uys == 0 && vxs == 0 && xEnd - x0 <= kChunk && img->px.data() != t.px) {
+    // Not turned (or turned half round): every row samples the same columns
+    // of one source row, so rows that sample the same source row share one
+    // gathered copy.
+    const int64_t u0 = (uLim >> 1) + ((dxh * uxs) >> 1);
+    int64_t lo = 0, hi = xEnd - x0;
+    NarrowSpan(u0, uxs, uInv, uLim, &lo, &hi);
+    if (lo >= hi) return 0;
+    const int n = static_cast<int>(hi - lo);
+    int32_t cols[kChunk];
+    int64_t u = u0 + lo * uxs, ustep = uxs;
+    if (mirror) {
+      u = uLim - 1 - u;
+      ustep = -uxs;
+    }
+    for (int m = 0; m < n; ++m, u += ustep) cols[m] = static_cast<int32_t>(u >> 16);
+    uint32_t buf[kChunk], kbuf[kChunk];
+    int64_t lastRow = -1;
+    for (int y = yStart; y < yEnd; ++y) {
+      const int64_t dyh = 2 * (int64_t{y} - cy) + 1;
+      const int64_t v = (vLim >> 1) + ((dyh * vys) >> 1);
+      if (v < 0 || v >= vLim) continue;
+      const int64_t row = v >> 16;
+      if (row != lastRow) {
+        const uint32_t* srow = src + row * sw;
+        GatherRow(buf, srow, cols, n);
+        if (keyed) {
+          const uint32_t* krow = ksrc + row * sw;
+          GatherRow(kbuf, krow, cols, n);
+        }
+        lastRow = row;
+      }
+      fn(t.px + int64_t{y} * t.w + x0 + lo, buf, keyed ? kbuf : buf, n, q);
+    }
+    return 0;
+  }
   for (int y = yStart; y < yEnd; ++y) {
     const int64_t dyh = 2 * (int64_t{y} - cy) + 1;
     const int64_t u0 = (uLim >> 1) + ((dxh * uxs + dyh * uys) >> 1);
@@ -664,6 +1027,34 @@ int DrawLineSegment(int x1, int y1, int x2, int y2, uint32_t color) {
     k1 = std::min<int64_t>(n, start - lo + 1);
   }
   const int64_t minorStart = xMajor ? y1 : x1, minorD = xMajor ? dy : dx;
+  if (k0 >= k1) return 0;
+  if (minorD == 0) {
+    // Level or upright: one span (a row) or one pixel a row, each pixel once.
+    if (xMajor) {
+      if (y1 < t.y1 || y1 >= t.y2) return 0;
+      const int64_t from = dir > 0 ? start + k0 : start - (k1 - 1);
+      FillSpan(t.px + int64_t{y1} * t.w + from, static_cast<int>(k1 - k0), color, fn, q);
+    } else {
+      for (int64_t k = k0; k < k1; ++k) BlendPixel(t, x1, start + dir * k, color, fn, q);
+    }
+    return 0;
+  }
+  if (n < (int64_t{1} << 30) && minorD > -(int64_t{1} << 30) && minorD < (int64_t{1} << 30)) {
+    // The same rounding in 64-bit, which cannot overflow at these sizes.
+    const int64_t den = n * 2;
+    for (int64_t k = k0; k < k1; ++k) {
+      const int64_t major = start + dir * k;
+      const int64_t num = k * minorD * 2 + n;
+      int64_t qv = num / den;
+      if (num % den != 0 && num < 0) --qv;
+      const int64_t minor = minorStart + qv;
+      if (xMajor)
+        BlendPixel(t, major, minor, color, fn, q);
+      else
+        BlendPixel(t, minor, major, color, fn, q);
+    }
+    return 0;
+  }
   for (int64_t k = k0; k < k1; ++k) {
     const int64_t major = start + dir * k;
     // round(k * minorD / n) with halves up, in 128-bit to stay exact.

@@ -15,6 +15,7 @@
 #include "model/record_ids.h"
 #include "model/system_files.h"
 #include "platform/platform.h"
+#include "roster/character_detail.h"
 #include "roster/face_slots.h"
 #include "roster/lists.h"
 #include "roster/panels.h"
@@ -220,39 +221,45 @@ void RunRegistryBrowser(TitleChoice* choice, int mode) {
   }
 }
 
-// TODO(stub): the detail screen's profile, stats, aptitude, tendency, skill
-// and equipment panels join this view when the detail screen lands; until
-// then it shows the face, name, class, level, stats and the battle record.
+// The detail screen's panels over the title, every equipped-skill and
+// equipment place locked so the view changes nothing, and the battle record.
 void ShowRegisteredCharacter(TitleChoice* choice, int c) {
   if (!IsCharacterId(c)) return;
   RecalculateCharacter(c, 0);
   MoveMouse(400, 200);
   LoadCharacterFace(c, kFaceSlot, 0);
+  static DetailScreenState st;
+  st = DetailScreenState{};
+  BuildSkillLists(c, st.SkillLocks, st.Acquired, &st.Pager);
+  for (int32_t& lock : st.SkillLocks) lock = kSlotLocked;
+  for (int32_t& lock : st.EquipmentLocks) lock = kSlotLocked;
   CharacterProfile& p = CharacterProfiles[c];
   Cap(&p.Wins, kRecordCap);
   Cap(&p.Defeats, kRecordCap);
   Cap(&p.Kills, kRecordCap);
   Cap(&p.TimesDowned, kRecordCap);
   Cap(&p.Battles, kRecordCap);
-  const CharacterState& s = CharacterStates[c];
   static const char* const kRecordLabels[5] = {"戦闘回数", "勝利回数", "敗北回数", "倒した数",
                                                "戦闘不能"};
-  static const char* const kStatLabels[8] = {"HP", "AP", "STR", "VIT", "DEX", "AGI", "MAG", "COM"};
+  int popIn = 0;
   while (BeginFrame(0, 5)) {
     DrawTitleScreen(choice, 1);
-    DrawWindowFrame(5, 5, 225, 145, -1);
-    if (FaceSlotLoaded[kFaceSlot] == 1) {
-      DrawImagePart(2, 20, 20, 0, 0, 96, 96, 255, FaceSlots[kFaceSlot][0], 0);
-    }
-    DrawTextItem(120, 20, CharacterNames[c].Text, -1);
-    DrawTextItem(120, 40, ClassNameOf(s.Class), -1);
-    DrawTextItem(120, 60, "Lv", -1);
-    DrawNumberItem(150, 60, s.Level, -1);
-    DrawWindowFrame(235, 5, 180, 200, -1);
-    const int stats[8] = {s.MaxHp, s.MaxAp, s.Str, s.Vit, s.Dex, s.Agi, s.Mag, s.Com};
-    for (int k = 0; k < 8; ++k) {
-      DrawTextItem(250, 20 + 20 * k, kStatLabels[k], -1);
-      DrawNumberItem(330, 20 + 20 * k, stats[k], -1);
+    DrawCharacterProfilePanel(c, 5, 5);
+    DrawCharacterStatsPanel(c, 235, 25);
+    DrawWeaponAptitudePanel(c, 500, 45);
+    DrawTendencyPanel(c, 315, 295);
+    const int skillRow = DrawEquippedSkillsPanel(c, 5, 155, 0, 0, st.SkillLocks);
+    const int equipRow = DrawEquipmentPanel(c, 190, 155, st.EquipmentLocks);
+    DrawCharacterTextPanel(c, 5, 295, popIn);
+    if (popIn < 3) popIn++;
+    const int acquiredRow = DrawAcquiredSkillsPanel(c, 465, 155, st.Acquired, &st.Pager);
+    if (skillRow > 0 && IsSkillId(p.EquippedSkills[skillRow - 1])) {
+      DrawSkillPanel(c, p.EquippedSkills[skillRow - 1], 5, 385);
+    } else if (equipRow > 0 && CharacterEquipmentSets[c].Slots[equipRow - 1].ItemId > 0) {
+      DrawItemPanel(CharacterEquipmentNameSets[c].Names[equipRow - 1].Text,
+                    &CharacterEquipmentSets[c].Slots[equipRow - 1], 5, 385);
+    } else if (acquiredRow >= 1 && acquiredRow <= kAcquiredPerPage) {
+      DrawSkillPanel(c, st.Acquired[st.Pager.Page * kAcquiredPerPage + acquiredRow - 1][0], 5, 385);
     }
     DrawWindowFrame(650, 45, 145, 110, -1);
     const int records[5] = {p.Battles, p.Wins, p.Defeats, p.Kills, p.TimesDowned};
@@ -265,6 +272,13 @@ void ShowRegisteredCharacter(TitleChoice* choice, int c) {
       Sound(1);
       break;
     }
+    const int hovered = skillRow > 0 || equipRow > 0 || acquiredRow > 0;
+    if (!WasMouseClicked(0, 1) || !hovered) continue;
+    const int x = MousePosition[0], y = MousePosition[1];
+    Sound(32);
+    if (acquiredRow == 60) st.Pager.Page = DecrementWrapped(st.Pager.Page, st.Pager.LastPage);
+    if (acquiredRow == 61) st.Pager.Page = IncrementWrapped(st.Pager.Page, st.Pager.LastPage);
+    MouseBack(x, y);
   }
   FreeFaceSlot(kFaceSlot);
 }

@@ -292,6 +292,53 @@ TEST_F(RenderTest, StretchSamplesNearestWithEachFlip) {
   EXPECT_EQ(Pixels(t), (std::vector<uint32_t>{2, 4}));
 }
 
+// A part stretched at one size and drawn again and again, at other places,
+// under other clip areas and flips, shows the source pixel under each
+// centre (index floor((2i + 1) * s / (2d)) across and down) every time, and
+// its new pixels once the source has changed.
+TEST_F(RenderTest, StretchedPartDrawnAgainSamplesTheSameWayAndSeesChanges) {
+  struct Draw {
+    const char* name;
+    int x, y, flip;
+    int clipX1, clipY1, clipX2, clipY2;
+    bool change;  // the source's pixels are changed before this draw
+  };
+  const Draw draws[] = {
+      {"first", 2, 1, 0, 0, 0, 20, 12, false},
+      {"elsewhere, clipped", 6, 4, 0, 7, 5, 15, 9, false},
+      {"off the top left", -4, -3, 0, 0, 0, 20, 12, false},
+      {"mirrored across", 3, 2, 1, 0, 0, 20, 12, false},
+      {"upside down, clipped", 5, 3, 2, 4, 0, 12, 12, false},
+      {"source changed", 2, 1, 0, 0, 0, 20, 12, true},
+  };
+  const int iw = 7, ih = 4, sx = 1, sy = 1, sw = 5, sh = 3, dw = 13, dh = 7;
+  std::vector<uint32_t> px(iw * ih);
+  for (int i = 0; i < iw * ih; ++i) px[i] = 0x030507u * (i + 1);
+  int src = MakeImage(iw, ih, px);
+  for (const Draw& d : draws) {
+    SCOPED_TRACE(d.name);
+    if (d.change) {
+      uint32_t* p = GetImagePixels(src);
+      for (int i = 0; i < iw * ih; ++i) p[i] = px[i] = 0xFFFFFFu - px[i];
+    }
+    int t = MakeTarget(20, 12, 0x123456);
+    SetClipArea(d.clipX1, d.clipY1, d.clipX2, d.clipY2);
+    ASSERT_EQ(BlitImagePartStretched(d.x, d.y, d.x + dw, d.y + dh, sx, sy, sw, sh, src, 0, d.flip),
+              0);
+    std::vector<uint32_t> want(20 * 12, 0x123456);
+    for (int y = std::max(d.y, d.clipY1); y < std::min(d.y + dh, d.clipY2); ++y) {
+      for (int x = std::max(d.x, d.clipX1); x < std::min(d.x + dw, d.clipX2); ++x) {
+        int col = (2 * (x - d.x) + 1) * sw / (2 * dw), row = (2 * (y - d.y) + 1) * sh / (2 * dh);
+        if (d.flip & 1) col = sw - 1 - col;
+        if (d.flip & 2) row = sh - 1 - row;
+        want[y * 20 + x] = px[(sy + row) * iw + sx + col];
+      }
+    }
+    EXPECT_EQ(Pixels(t), want);
+    DeleteImage(t);
+  }
+}
+
 // ---------------------------------------------------------------- rotation
 
 struct RotCase {
@@ -332,6 +379,57 @@ TEST_F(RenderTest, RotationTurnsClockwiseAboutTheCentre) {
     int t = MakeTarget(8, 8, 0);
     BlitImageRotated(4, 4, c.scale, c.angle, src, 0, c.mirror);
     EXPECT_EQ(Pixels(t), c.want);
+    DeleteImage(t);
+  }
+}
+
+// Scaled, upright or turned half round, every target pixel inside the clip
+// area shows the source pixel its centre falls on (u = w / 2 + dx / scale,
+// v = h / 2 + dy / scale, both negated when turned half round, u mirrored),
+// the colour key skipped; pixels outside the scaled image stay as they were.
+// Scales whose inverse is exact in binary, so the rule is exact.
+TEST_F(RenderTest, ScaledUprightImageShowsTheSourcePixelUnderEachCentre) {
+  struct ScaleCase {
+    const char* name;
+    double scale;
+    bool halfTurn;
+    int mirror, cx, cy;
+    int clipX1, clipY1, clipX2, clipY2;
+  };
+  const ScaleCase cases[] = {
+      {"halved", 0.5, false, 0, 20, 15, 0, 0, 48, 40},
+      {"doubled", 2.0, false, 0, 24, 20, 0, 0, 48, 40},
+      {"four times, off the left and top", 4.0, false, 0, 3, 2, 0, 0, 48, 40},
+      {"four times, mirrored, clipped", 4.0, false, 1, 26, 21, 5, 7, 40, 33},
+      {"four times again, elsewhere", 4.0, false, 0, 40, 30, 9, 2, 44, 37},
+      {"doubled, half a turn", 2.0, true, 0, 23, 19, 0, 0, 48, 40},
+      {"halved, half a turn, mirrored", 0.5, true, 1, 30, 10, 2, 3, 47, 39},
+      {"eight times, over every edge", 8.0, false, 0, 24, 20, 0, 0, 48, 40},
+  };
+  const int w = 7, h = 5;
+  std::vector<uint32_t> px(w * h);
+  for (int i = 0; i < w * h; ++i) px[i] = i % 6 == 0 ? 0u : 0x010203u * (i + 1);
+  int src = MakeImage(w, h, px);
+  for (const ScaleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint32_t ground = 0xABCDEF;
+    int t = MakeTarget(48, 40, ground);
+    SetClipArea(c.clipX1, c.clipY1, c.clipX2, c.clipY2);
+    BlitImageRotated(c.cx, c.cy, c.scale, c.halfTurn ? kPi : 0.0, src, 1, c.mirror);
+    std::vector<uint32_t> want(48 * 40, ground);
+    for (int y = c.clipY1; y < c.clipY2; ++y) {
+      for (int x = c.clipX1; x < c.clipX2; ++x) {
+        const double sign = c.halfTurn ? -1.0 : 1.0;
+        const double u = w / 2.0 + sign * (x + 0.5 - c.cx) / c.scale;
+        const double v = h / 2.0 + sign * (y + 0.5 - c.cy) / c.scale;
+        if (u < 0 || u >= w || v < 0 || v >= h) continue;
+        int col = static_cast<int>(std::floor(u));
+        if (c.mirror) col = w - 1 - col;
+        const uint32_t s = px[static_cast<int>(std::floor(v)) * w + col];
+        if (s != 0) want[y * 48 + x] = s;
+      }
+    }
+    EXPECT_EQ(Pixels(t), want);
     DeleteImage(t);
   }
 }
@@ -428,6 +526,38 @@ TEST_F(RenderTest, OutlinesAndLinesDrawEachPixelOnce) {
   DrawLineSegment(0, 0, 4, 2, 0xFFFFFF);
   const uint32_t W = 0xFFFFFF;
   EXPECT_EQ(Pixels(d), (std::vector<uint32_t>{W, 0, 0, 0, 0, W, W, 0, 0, 0, 0, W, 0, 0, 0, 0}));
+}
+
+// Level and upright lines in each direction: every pixel from the start
+// towards the end, the end excluded, once, inside the clip area only.
+TEST_F(RenderTest, LevelAndUprightLinesCoverTheirPixelsOnce) {
+  struct LineCase {
+    const char* name;
+    int x1, y1, x2, y2;
+    std::vector<std::pair<int, int>> want;  // pixels (x, y) drawn, clip (1, 1)-(7, 5)
+  };
+  const LineCase cases[] = {
+      {"rightwards", 2, 2, 5, 2, {{2, 2}, {3, 2}, {4, 2}}},
+      {"leftwards", 5, 3, 2, 3, {{5, 3}, {4, 3}, {3, 3}}},
+      {"leftwards over the clip edge", 3, 1, -4, 1, {{3, 1}, {2, 1}, {1, 1}}},
+      {"rightwards over the clip edge", 4, 4, 20, 4, {{4, 4}, {5, 4}, {6, 4}}},
+      {"on a clipped row", 1, 0, 6, 0, {}},
+      {"downwards", 3, 1, 3, 4, {{3, 1}, {3, 2}, {3, 3}}},
+      {"upwards over the clip edge", 6, 9, 6, 2, {{6, 4}, {6, 3}}},
+      {"in a clipped column", 0, 1, 0, 5, {}},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    int t = MakeTarget(8, 6, 0);
+    SetClipArea(1, 1, 7, 5);
+    SetDrawBlendMode(kBlendAdd, 255);
+    DrawLineSegment(c.x1, c.y1, c.x2, c.y2, 0x404040);
+    SetDrawBlendMode(kBlendNone, 255);
+    std::vector<uint32_t> want(8 * 6, 0);
+    for (auto [x, y] : c.want) want[y * 8 + x] = 0x404040;
+    EXPECT_EQ(Pixels(t), want);
+    DeleteImage(t);
+  }
 }
 
 // ---------------------------------------------------------------- images

@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "frame/globals.h"
 #include "frame/settings.h"
 #include "frame/ui/notice.h"
 #include "model/character.h"
 #include "model/master_data.h"
 #include "model/system_files.h"
+#include "platform/headless.h"
 #include "tests/frame/ui_fixture.h"
 #include "tests/support/generated_game.h"
 #include "tests/support/world_fixture.h"
@@ -128,6 +130,48 @@ TEST_F(PlayRecordsTest, BrowserPagesAndDeletion) {
     EXPECT_EQ(Notices.size(), c.deleted ? 1u : 0u);
     EXPECT_EQ(CharacterStates[kRegistryWorkSlot].Status, 0);
   }
+}
+
+// The hash of the panel place below the text panel, with the pointer, for
+// every frame shown.
+struct PanelFrame {
+  uint64_t hash;
+  int x, y;
+};
+std::vector<PanelFrame> PanelFrames;
+void KeepPanelFrame(const uint32_t* pixels) {
+  uint64_t h = 1469598103934665603ull;
+  for (int y = 390; y < 500; ++y) {
+    for (int x = 10; x < 370; ++x) h = (h ^ pixels[y * 800 + x]) * 1099511628211ull;
+  }
+  PanelFrames.push_back({h, MousePosition[0], MousePosition[1]});
+}
+
+// A registered character is shown with the detail screen's panels: under the
+// pointer his first equipped skill's panel appears below them, and clicks on
+// his skill and equipment places change nothing of the entry.
+TEST_F(PlayRecordsTest, RegisteredCharacterViewShowsTheDetailPanelsAndChangesNothing) {
+  const std::string skill = "move 20 197\nframes 3\nclick 20 197\nframes 3\n";
+  const std::string equipment = "move 235 190\nframes 3\nclick 235 190\nframes 3\n";
+  Prepare(kEntry1 + "frames 3\n" + skill + equipment + kBack + kBack);
+  ASSERT_GT(RegistryProfiles[200].EquippedSkills[0], 0) << "entry 200 has no equipped skill";
+  const CharacterProfile before = RegistryProfiles[200];
+  const std::vector<char> fileBefore = FileBytes(1, 3);
+  PanelFrames.clear();
+  SetHeadlessPresentHook(KeepPanelFrame);
+  RunRegistryBrowser(&choice_, 0);
+  SetHeadlessPresentHook(nullptr);
+  std::vector<uint64_t> away, onSkill;
+  for (const PanelFrame& f : PanelFrames) {
+    if (f.x == 400 && f.y == 200) away.push_back(f.hash);
+    if (f.x == 20 && f.y == 197) onSkill.push_back(f.hash);
+  }
+  ASSERT_FALSE(away.empty());
+  ASSERT_FALSE(onSkill.empty());
+  EXPECT_NE(away.back(), onSkill.back()) << "no skill panel under the pointer";
+  EXPECT_EQ(std::memcmp(&before, &RegistryProfiles[200], sizeof before), 0);
+  EXPECT_EQ(FileBytes(1, 3), fileBefore);
+  EXPECT_EQ(CharacterStates[kRegistryWorkSlot].Status, 0);
 }
 
 TEST_F(PlayRecordsTest, DeletionEmptiesTenFiles) {

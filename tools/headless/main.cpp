@@ -323,14 +323,7 @@ void RunDungeonTestScene() {
     QuitFlag = 1;
     return;
   }
-  ScenarioState.TurnPhase = 1;
-  PlaceDivisionOnField(1, kDungeonTestCell);
-  StartDivisionInfiltration(1);
-  ScenarioState.TurnPhase = 2;
-  CurrentCountry = 1;
-  Settings.MapDepthView = 0;
-  ExplorationState[kExplorationExploringDivision] = 1;
-  SceneId = kSceneDungeonEntry;
+  SendDivisionExploring(1, kDungeonTestCell);
 }
 
 // --test-screen effects: the effect gallery, then the program ends.

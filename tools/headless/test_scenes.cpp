@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "battle/division_battle.h"
 #include "dungeon/dungeon_fall.h"
 #include "dungeon/dungeon_scene.h"
 #include "effects/arts/art_gallery.h"
@@ -9,6 +10,7 @@
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
+#include "frame/settings.h"
 #include "frame/transitions.h"
 #include "frame/ui/speech_bubbles.h"
 #include "model/country_ops.h"
@@ -19,6 +21,7 @@
 #include "story/speech.h"
 #include "strategy/map/map_images.h"
 #include "strategy/map/map_view.h"
+#include "strategy/movement.h"
 #include "strategy/turn_scheduler.h"
 #include "title/scenario_start.h"
 
@@ -128,4 +131,15 @@ void RunArtTestScene() {
   int pages = RunArtGallery();
   std::printf("art pages=%d\n", pages);
   QuitFlag = 1;
+}
+
+void SendDivisionExploring(int division, int cell) {
+  ScenarioState.TurnPhase = 1;
+  PlaceDivisionOnField(division, cell);
+  StartDivisionInfiltration(division);
+  ScenarioState.TurnPhase = 2;
+  CurrentCountry = 1;
+  Settings.MapDepthView = 0;
+  ExplorationState[kExplorationExploringDivision] = division;
+  SceneId = kSceneDungeonEntry;
 }

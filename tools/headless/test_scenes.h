@@ -18,3 +18,6 @@ void RunSpeechTestScene();
 // Arts shown directly over twelve of scenario 1's fighters: the art
 // gallery's pages, each closed by the script; then the program ends.
 void RunArtTestScene();
+// Country 1's division on a dungeon's cell in the tactics turn, sent in to
+// explore: the exploration phase, with the dungeon's entry the next scene.
+void SendDivisionExploring(int division, int cell);
