@@ -51,6 +51,20 @@ int32_t UpkeepOf(int id) {
   return MulDivClamp32(c, f, 100);
 }
 
+// 1 when any of the words is non-zero. The whole row is or-ed without an early
+// exit, so the loop runs in wide steps: almost every row tested is all zero.
+int AnyWordSet(const int32_t* words, int count) {
+  uint64_t any = 0;
+  int i = 0;
+  for (; i + 2 <= count; i += 2) {
+    uint64_t pair;
+    std::memcpy(&pair, words + i, sizeof pair);
+    any |= pair;
+  }
+  for (; i < count; i++) any |= static_cast<uint32_t>(words[i]);
+  return any != 0;
+}
+
 // Members of the division, other than the character's own slot, lying at 0 Hp.
 int CountFallenComrades(int id) {
   const CharacterState& s = CharacterStates[id];
@@ -207,8 +221,7 @@ void RecalculateCharacter(int id, int full) {
     // Commons hold no skill points; cleared only when some are set, since
     // reading the row costs less than writing it on every recalculation.
     int32_t* points = CharacterSkillPointSets[id].Points;
-    if (std::any_of(points, points + kSkillUsedWords, [](int32_t v) { return v != 0; }))
-      std::memset(points, 0, kSkillUsedWords * 4);
+    if (AnyWordSet(points, kSkillUsedWords)) std::memset(points, 0, kSkillUsedWords * 4);
   }
   const int32_t* growth = &p.GrowthHp;
   const int32_t* base = &p.BaseHp;
