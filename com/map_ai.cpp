@@ -336,7 +336,9 @@ int ComputeRouteStep(int division, int target) {
   if (SceneId != 1 || !IsDivisionId(division)) return 0;
   static int32_t saved[kMoveMapRows];
   std::memcpy(saved, ReachMap, sizeof saved);
-  std::memset(ReachMap, 0, sizeof ReachMap);
+  // The progress window draws the map under it; with frames off nothing reads
+  // the marks before the search below clears them anyway.
+  if (!AreFramesOff()) std::memset(ReachMap, 0, sizeof ReachMap);
   ShowProgress(kThinking, 1);
   int start = CellOf(division);
   int country = Divisions[division].Country;
