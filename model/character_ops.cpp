@@ -281,8 +281,28 @@ void RecalculateCharacter(int id, int full) {
   if (ModelHooks.ClampCharacterStats != nullptr) ModelHooks.ClampCharacterStats(id);
 }
 
+namespace {
+
+// Asks the memory for the rows a recalculation of id reads, ahead of it: the
+// hardware's own fetching stops at every page.
+void PrefetchCharacterRows(int id) {
+  auto fetch = [](const void* row, size_t bytes) {
+    const char* p = static_cast<const char*>(row);
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
+  };
+  fetch(&CharacterStates[id], sizeof(CharacterState));
+  fetch(&CharacterProfiles[id], sizeof(CharacterProfile));
+  fetch(CharacterSkillPointSets[id].Points, kSkillUsedWords * 4);
+  for (int slot = 0; slot < kCharacterUsedItemSlots; slot++)
+    __builtin_prefetch(&CharacterEquipmentSets[id].Slots[slot]);
+}
+
+}  // namespace
+
 void RecalculateAllCharacters(int full) {
+  constexpr int kAhead = 2;
   for (int id = 1; id <= kMaxCharacterId; id++) {
+    if (id + kAhead <= kMaxCharacterId) PrefetchCharacterRows(id + kAhead);
     if (CharacterStates[id].Status > 0) RecalculateCharacter(id, full);
   }
 }
