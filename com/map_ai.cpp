@@ -1,6 +1,7 @@
 #include "com/map_ai.h"
 
 #include <cstring>
+#include <vector>
 
 #include "battle/division_battle.h"
 #include "com/map_arts.h"
@@ -64,6 +65,46 @@ void ComputeOwnReach(int division) {
   ComputeReachableCells(CellOf(division), d.Country, GetDivisionMovePoints(division), 0, 0);
 }
 
+// The town and castle cells in cell order, gathered at their first use in a
+// pass of MoveComDivisions (no move changes a cell's terrain).
+class TownCellsForPass {
+ public:
+  TownCellsForPass() : previous_(current_) { current_ = this; }
+  ~TownCellsForPass() { current_ = previous_; }
+  TownCellsForPass(const TownCellsForPass&) = delete;
+  TownCellsForPass& operator=(const TownCellsForPass&) = delete;
+
+  // The pass's cells, or nullptr outside a pass.
+  static const std::vector<int>* Cells() {
+    if (current_ == nullptr) return nullptr;
+    if (!current_->gathered_) {
+      for (int cell = 0; cell < kMapCellRows; cell++) {
+        if (IsTownOrCastle(cell)) current_->cells_.push_back(cell);
+      }
+      current_->gathered_ = 1;
+    }
+    return &current_->cells_;
+  }
+
+ private:
+  static inline TownCellsForPass* current_ = nullptr;
+  TownCellsForPass* previous_;
+  std::vector<int> cells_;
+  int gathered_ = 0;
+};
+
+// Calls visit with every town or castle cell in cell order.
+template <typename Visit>
+void ForEachTownCell(Visit visit) {
+  if (const std::vector<int>* cells = TownCellsForPass::Cells()) {
+    for (int cell : *cells) visit(cell);
+    return;
+  }
+  for (int cell = 0; cell < kMapCellRows; cell++) {
+    if (IsTownOrCastle(cell)) visit(cell);
+  }
+}
+
 // The town or castle to head for among the candidate cells: reachable ones
 // (ReachMap 1) first, then the strictly nearest to from; ties keep the lower
 // cell. A cell held by a friend (3) competes by distance only.
@@ -71,17 +112,17 @@ template <typename Accept>
 int ChooseBaseCell(int from, Accept accept) {
   int choice = -1;
   int choiceDistance = 0;
-  for (int cell = 0; cell < kMapCellRows; cell++) {
-    if (!IsTownOrCastle(cell) || !accept(cell)) continue;
+  ForEachTownCell([&](int cell) {
+    if (!accept(cell)) return;
     int distance = GetCellDistance(from, cell);
     if (choice >= 0) {
       int value = ReachMap[cell], current = ReachMap[choice];
-      if (value == 0 && current == 1) continue;
-      if (!(value == 1 && current == 0) && distance >= choiceDistance) continue;
+      if (value == 0 && current == 1) return;
+      if (!(value == 1 && current == 0) && distance >= choiceDistance) return;
     }
     choice = cell;
     choiceDistance = distance;
-  }
+  });
   return choice < 0 ? 0 : choice;
 }
 
@@ -415,6 +456,7 @@ void MoveComDivisions() {
   int acting = CurrentCountry;
   int delegatedOnly = IsCountryId(acting) && acting == ScenarioState.PlayerCountry;
   int comActing = IsCountryId(acting) && Countries[acting].ComActing == 1;
+  TownCellsForPass towns;
   for (int division = 1; division <= kMaxDivisionId; division++) {
     Division& d = Divisions[division];
     if (d.Members[0] <= 0 || d.Status <= 0 || d.Country != acting || d.Acted != 0) continue;
