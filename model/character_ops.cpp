@@ -52,15 +52,20 @@ int32_t UpkeepOf(int id) {
 }
 
 // 1 when any of the words is non-zero. The whole row is or-ed without an early
-// exit, so the loop runs in wide steps: almost every row tested is all zero.
+// exit, four words a step in two lanes: almost every row tested is all zero.
 int AnyWordSet(const int32_t* words, int count) {
-  uint64_t any = 0;
+  typedef uint32_t Words4 __attribute__((vector_size(16)));
+  Words4 even = {0, 0, 0, 0}, odd = {0, 0, 0, 0};
   int i = 0;
-  for (; i + 2 <= count; i += 2) {
-    uint64_t pair;
-    std::memcpy(&pair, words + i, sizeof pair);
-    any |= pair;
+  for (; i + 8 <= count; i += 8) {
+    Words4 a, b;
+    std::memcpy(&a, words + i, sizeof a);
+    std::memcpy(&b, words + i + 4, sizeof b);
+    even |= a;
+    odd |= b;
   }
+  even |= odd;
+  uint32_t any = even[0] | even[1] | even[2] | even[3];
   for (; i < count; i++) any |= static_cast<uint32_t>(words[i]);
   return any != 0;
 }
