@@ -65,8 +65,8 @@ void ComputeOwnReach(int division) {
   ComputeReachableCells(CellOf(division), d.Country, GetDivisionMovePoints(division), 0, 0);
 }
 
-// The town and castle cells in cell order, gathered at their first use in a
-// pass of MoveComDivisions (no move changes a cell's terrain).
+// The town and castle cells in cell order, gathered by the first map scan of
+// a pass of MoveComDivisions (no move changes a cell's terrain).
 class TownCellsForPass {
  public:
   TownCellsForPass() : previous_(current_) { current_ = this; }
@@ -74,35 +74,32 @@ class TownCellsForPass {
   TownCellsForPass(const TownCellsForPass&) = delete;
   TownCellsForPass& operator=(const TownCellsForPass&) = delete;
 
-  // The pass's cells, or nullptr outside a pass.
-  static const std::vector<int>* Cells() {
-    if (current_ == nullptr) return nullptr;
-    if (!current_->gathered_) {
-      for (int cell = 0; cell < kMapCellRows; cell++) {
-        if (IsTownOrCastle(cell)) current_->cells_.push_back(cell);
-      }
-      current_->gathered_ = 1;
-    }
-    return &current_->cells_;
-  }
+  // The pass under way, or nullptr.
+  static TownCellsForPass* Current() { return current_; }
+
+  std::vector<int> Cells;
+  int Gathered = 0;
 
  private:
   static inline TownCellsForPass* current_ = nullptr;
   TownCellsForPass* previous_;
-  std::vector<int> cells_;
-  int gathered_ = 0;
 };
 
 // Calls visit with every town or castle cell in cell order.
 template <typename Visit>
 void ForEachTownCell(Visit visit) {
-  if (const std::vector<int>* cells = TownCellsForPass::Cells()) {
-    for (int cell : *cells) visit(cell);
+  TownCellsForPass* pass = TownCellsForPass::Current();
+  if (pass != nullptr && pass->Gathered) {
+    for (int cell : pass->Cells) visit(cell);
     return;
   }
+  if (pass != nullptr) pass->Cells.clear();
   for (int cell = 0; cell < kMapCellRows; cell++) {
-    if (IsTownOrCastle(cell)) visit(cell);
+    if (!IsTownOrCastle(cell)) continue;
+    if (pass != nullptr) pass->Cells.push_back(cell);
+    visit(cell);
   }
+  if (pass != nullptr) pass->Gathered = 1;
 }
 
 // The town or castle to head for among the candidate cells: reachable ones
