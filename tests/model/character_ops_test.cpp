@@ -351,6 +351,36 @@ TEST_F(CharacterOpsTest, RecalculateSideEffects) {
   EXPECT_WORLD_VALID();
 }
 
+// A common's skill points are cleared wherever in the row one is set (the
+// row's first and last words, and words on either side of the wide steps);
+// a unique keeps his, and an all-zero row stays all zero.
+TEST_F(CharacterOpsTest, ACommonsSkillPointsAreClearedWhereverSet) {
+  struct Case {
+    int word, common;
+  } cases[] = {{-1, 1}, {0, 1}, {3, 1}, {4, 1}, {7, 1}, {8, 1}, {131, 1}, {247, 1},
+               {248, 1}, {kSkillUsedWords - 1, 1}, {0, 0}, {kSkillUsedWords - 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("word " + std::to_string(c.word) + (c.common ? " of a common" : " of a unique"));
+    ResetWorldForTest();
+    SetUpMasterRows();
+    const int id = 44;
+    if (c.common) {
+      MakeCommon(id, 5);
+      CharacterSkillPointSets[id].Points[40] = 0;
+    } else {
+      MakeUnique(id);
+    }
+    if (c.word >= 0) CharacterSkillPointSets[id].Points[c.word] = c.word == 0 ? -3 : 700 + c.word;
+    const int kept = c.word >= 0 ? CharacterSkillPointSets[id].Points[c.word] : 0;
+    RecalculateAllCharacters(0);
+    for (int w = 0; w < kSkillUsedWords; w++) {
+      const int expected = !c.common && w == c.word ? kept : 0;
+      ASSERT_EQ(CharacterSkillPointSets[id].Points[w], expected) << "word " << w;
+    }
+    EXPECT_WORLD_VALID();
+  }
+}
+
 TEST_F(CharacterOpsTest, CreateFromTemplateFillsACommon) {
   CommonTemplate& t = CommonTemplates[kTemplate];
   t.Equipment[0] = 5;
