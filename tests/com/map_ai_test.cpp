@@ -196,8 +196,8 @@ TEST_F(MapAiTest, EachDivisionOfAPassReturnsToItsOwnNearestTown) {
        FieldCell(50, 66)},
       {"the east town on a lower cell", FieldCell(55, 34), FieldCell(45, 72), FieldCell(55, 40),
        FieldCell(45, 66)},
-      {"the divisions in the other order", FieldCell(50, 34), FieldCell(50, 72),
-       FieldCell(50, 66), FieldCell(50, 40)},
+      {"the divisions in the other order", FieldCell(50, 34), FieldCell(50, 72), FieldCell(50, 66),
+       FieldCell(50, 40)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -212,8 +212,8 @@ TEST_F(MapAiTest, EachDivisionOfAPassReturnsToItsOwnNearestTown) {
     MoveFor(1);
     for (int d : {3, 4}) {
       const int start = d == 3 ? c.west : c.east;
-      const int near = Distance(start, c.westTown) < Distance(start, c.eastTown) ? c.westTown
-                                                                                  : c.eastTown;
+      const int near =
+          Distance(start, c.westTown) < Distance(start, c.eastTown) ? c.westTown : c.eastTown;
       EXPECT_LT(Distance(Divisions[d].Cell, near), Distance(start, near)) << "division " << d;
     }
     RecountCountryResources(0);

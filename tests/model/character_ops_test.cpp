@@ -357,8 +357,12 @@ TEST_F(CharacterOpsTest, RecalculateSideEffects) {
 TEST_F(CharacterOpsTest, ACommonsSkillPointsAreClearedWhereverSet) {
   struct Case {
     int word, common;
-  } cases[] = {{-1, 1}, {0, 1}, {3, 1}, {4, 1}, {7, 1}, {8, 1}, {131, 1}, {247, 1},
-               {248, 1}, {kSkillUsedWords - 1, 1}, {0, 0}, {kSkillUsedWords - 1, 0}};
+  } cases[] = {{-1, 1},  {0, 1},
+               {3, 1},   {4, 1},
+               {7, 1},   {8, 1},
+               {131, 1}, {247, 1},
+               {248, 1}, {kSkillUsedWords - 1, 1},
+               {0, 0},   {kSkillUsedWords - 1, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE("word " + std::to_string(c.word) + (c.common ? " of a common" : " of a unique"));
     ResetWorldForTest();
