@@ -18,6 +18,21 @@ constexpr int kSkillLastStand = 80;
 constexpr int kSkillAvenger = 82;
 constexpr int kStatisticCommonDeaths = 6;
 
+// 1 for a character whose skill-point row is known to be all zero.
+static uint8_t SkillPointsChecked[kCharacterRows];
+
+void ForgetCheckedSkillPoints(int id) {
+  if (id == 0) {
+    std::memset(SkillPointsChecked, 0, sizeof SkillPointsChecked);
+  } else if (id > 0 && id < kCharacterRows) {
+    SkillPointsChecked[id] = 0;
+  }
+}
+
+int AreSkillPointsChecked(int id) {
+  return id > 0 && id < kCharacterRows ? SkillPointsChecked[id] : 0;
+}
+
 namespace {
 
 // The eight derived values in their fixed order.
@@ -151,6 +166,9 @@ void CopyParts(const RecordParts& to, const RecordParts& from) {
   }
   std::memcpy(to.Growth, from.Growth, kGrowthPointClearedWords * 4);
   std::memcpy(to.SkillPoints->Points, from.SkillPoints->Points, kSkillUsedWords * 4);
+  const CharacterSkillPointSet* rows = CharacterSkillPointSets;
+  if (to.SkillPoints >= rows && to.SkillPoints < rows + kCharacterRows)
+    ForgetCheckedSkillPoints(static_cast<int>(to.SkillPoints - rows));
 }
 
 // Empties the parts: name and lines from character row 0, the rest zero.
@@ -224,9 +242,13 @@ void RecalculateCharacter(int id, int full) {
   if (p.Kind == 3) {
     baseLevel = CommonTemplateOf(p.PersonalId).BaseLevel;
     // Commons hold no skill points; cleared only when some are set, since
-    // reading the row costs less than writing it on every recalculation.
-    int32_t* points = CharacterSkillPointSets[id].Points;
-    if (AnyWordSet(points, kSkillUsedWords)) std::memset(points, 0, kSkillUsedWords * 4);
+    // reading the row costs less than writing it on every recalculation, and
+    // read only when written since the last look.
+    if (!SkillPointsChecked[id]) {
+      int32_t* points = CharacterSkillPointSets[id].Points;
+      if (AnyWordSet(points, kSkillUsedWords)) std::memset(points, 0, kSkillUsedWords * 4);
+      SkillPointsChecked[id] = 1;
+    }
   }
   const int32_t* growth = &p.GrowthHp;
   const int32_t* base = &p.BaseHp;
