@@ -77,6 +77,28 @@ static int RateWeapon(int unit, int target, int art, const ItemRecord& item) {
   return art > 0 ? ComputeDamage(unit, target, art, 0, kDamageInHand) : item.At;
 }
 
+namespace {
+
+// The last answer of SelectWeaponForArt under a WeaponChoiceMemo.
+struct WeaponChoice {
+  int Unit, Art, Kind, Target, Former;
+  int Best;
+  int64_t Estimates;  // the damage estimates the answer took
+};
+int WeaponChoiceMemoDepth = 0;
+int WeaponChoiceKept = 0;
+WeaponChoice LastWeaponChoice;
+
+}  // namespace
+
+WeaponChoiceMemo::WeaponChoiceMemo() {
+  if (WeaponChoiceMemoDepth++ == 0) WeaponChoiceKept = 0;
+}
+
+WeaponChoiceMemo::~WeaponChoiceMemo() {
+  if (--WeaponChoiceMemoDepth == 0) WeaponChoiceKept = 0;
+}
+
 int SelectWeaponForArt(int unit, int art, int kind, int keep) {
   if (kind == 0) return 0;
   if (!IsOccupiedUnit(unit)) return -1;
@@ -84,6 +106,17 @@ int SelectWeaponForArt(int unit, int art, int kind, int keep) {
   int target = u.Target;
   if (!IsBattleUnit(target) || UnitSideOf(target) == UnitSideOf(unit)) target = 0;
   int former = u.WeaponSlot;
+  const int memo = keep == 1 && WeaponChoiceMemoDepth > 0;
+  const WeaponChoice key{unit, art, kind, target, former, 0, 0};
+  if (memo && WeaponChoiceKept) {
+    const WeaponChoice& w = LastWeaponChoice;
+    if (w.Unit == key.Unit && w.Art == key.Art && w.Kind == key.Kind && w.Target == key.Target &&
+        w.Former == key.Former) {
+      BattleEstimateCount += w.Estimates;
+      return w.Best;
+    }
+  }
+  const int64_t estimatesBefore = BattleEstimateCount;
   int best = -1, bestRating = 0, bestEx = 0;
   for (int s = 0; s < kCharacterUsedItemSlots; s++) {
     const ItemRecord* item = UnitItem(unit, s);
@@ -99,6 +132,12 @@ int SelectWeaponForArt(int unit, int art, int kind, int keep) {
   }
   u.WeaponSlot = former;
   if (keep == 0 && best >= 0) u.WeaponSlot = best;
+  if (memo) {
+    LastWeaponChoice = key;
+    LastWeaponChoice.Best = best;
+    LastWeaponChoice.Estimates = BattleEstimateCount - estimatesBefore;
+    WeaponChoiceKept = 1;
+  }
   return best;
 }
 

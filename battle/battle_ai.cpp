@@ -207,6 +207,8 @@ int WouldConditionTakeEffect(int unit, int target, int art) {
 }
 
 void CompareAttackArt(AttackComparison& x) {
+  // The condition test and the damage estimate both ask for A's best weapon.
+  WeaponChoiceMemo weapons;
   const int u = x.Unit, t = x.Target, A = x.Candidate, B = x.Best;
   const int c = UnitCharacter(u);
   const int ht = StateOf(t).Hp;

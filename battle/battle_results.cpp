@@ -48,6 +48,7 @@ int IsTrainable(int skill) {
 void AddSkillPoints(int character, int skill, int points) {
   if (IsCharacterId(character) && IsTrainable(skill) && !Acquired(character, skill)) {
     CharacterSkillPointSets[character].Points[skill] += points;
+    ForgetCheckedSkillPoints(character);
   }
 }
 int32_t* GrowthPoints(int character) { return CharacterGrowthPointSets[character].Points; }

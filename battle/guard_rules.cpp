@@ -9,6 +9,7 @@
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/scenario_state.h"
+#include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 #include "platform/platform.h"
@@ -70,6 +71,7 @@ void TrainSkill(int character, int skill) {
   if (!IsCharacterId(character) || !IsSkillId(skill)) return;
   if (CharacterSkillSets[character].Acquired[skill] == 0) {
     CharacterSkillPointSets[character].Points[skill] += RollRandom(3) + 5;
+    ForgetCheckedSkillPoints(character);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "frame/settings.h"
 #include "frame/sound.h"
 #include "model/character.h"
+#include "model/character_ops.h"
 #include "model/item_record.h"
 #include "model/record_ids.h"
 
@@ -27,6 +28,7 @@ void ApplySpecialItemEffect(int c, const ItemRecord& item) {
       Sound(5);
       if (item.Skill >= 1 && item.Skill < kSkillUsedWords) {
         CharacterSkillPointSets[c].Points[item.Skill] = kSkillBookPoints;
+        ForgetCheckedSkillPoints(c);
         ProcessCharacterGrowth(0, c, 1);
       }
       break;

@@ -1,6 +1,7 @@
 #include "com/map_ai.h"
 
 #include <cstring>
+#include <vector>
 
 #include "battle/division_battle.h"
 #include "com/map_arts.h"
@@ -64,6 +65,43 @@ void ComputeOwnReach(int division) {
   ComputeReachableCells(CellOf(division), d.Country, GetDivisionMovePoints(division), 0, 0);
 }
 
+// The town and castle cells in cell order, gathered by the first map scan of
+// a pass of MoveComDivisions (no move changes a cell's terrain).
+class TownCellsForPass {
+ public:
+  TownCellsForPass() : previous_(current_) { current_ = this; }
+  ~TownCellsForPass() { current_ = previous_; }
+  TownCellsForPass(const TownCellsForPass&) = delete;
+  TownCellsForPass& operator=(const TownCellsForPass&) = delete;
+
+  // The pass under way, or nullptr.
+  static TownCellsForPass* Current() { return current_; }
+
+  std::vector<int> Cells;
+  int Gathered = 0;
+
+ private:
+  static inline TownCellsForPass* current_ = nullptr;
+  TownCellsForPass* previous_;
+};
+
+// Calls visit with every town or castle cell in cell order.
+template <typename Visit>
+void ForEachTownCell(Visit visit) {
+  TownCellsForPass* pass = TownCellsForPass::Current();
+  if (pass != nullptr && pass->Gathered) {
+    for (int cell : pass->Cells) visit(cell);
+    return;
+  }
+  if (pass != nullptr) pass->Cells.clear();
+  for (int cell = 0; cell < kMapCellRows; cell++) {
+    if (!IsTownOrCastle(cell)) continue;
+    if (pass != nullptr) pass->Cells.push_back(cell);
+    visit(cell);
+  }
+  if (pass != nullptr) pass->Gathered = 1;
+}
+
 // The town or castle to head for among the candidate cells: reachable ones
 // (ReachMap 1) first, then the strictly nearest to from; ties keep the lower
 // cell. A cell held by a friend (3) competes by distance only.
@@ -71,17 +109,17 @@ template <typename Accept>
 int ChooseBaseCell(int from, Accept accept) {
   int choice = -1;
   int choiceDistance = 0;
-  for (int cell = 0; cell < kMapCellRows; cell++) {
-    if (!IsTownOrCastle(cell) || !accept(cell)) continue;
+  ForEachTownCell([&](int cell) {
+    if (!accept(cell)) return;
     int distance = GetCellDistance(from, cell);
     if (choice >= 0) {
       int value = ReachMap[cell], current = ReachMap[choice];
-      if (value == 0 && current == 1) continue;
-      if (!(value == 1 && current == 0) && distance >= choiceDistance) continue;
+      if (value == 0 && current == 1) return;
+      if (!(value == 1 && current == 0) && distance >= choiceDistance) return;
     }
     choice = cell;
     choiceDistance = distance;
-  }
+  });
   return choice < 0 ? 0 : choice;
 }
 
@@ -336,7 +374,9 @@ int ComputeRouteStep(int division, int target) {
   if (SceneId != 1 || !IsDivisionId(division)) return 0;
   static int32_t saved[kMoveMapRows];
   std::memcpy(saved, ReachMap, sizeof saved);
-  std::memset(ReachMap, 0, sizeof ReachMap);
+  // The progress window draws the map under it; with frames off nothing reads
+  // the marks before the search below clears them anyway.
+  if (!AreFramesOff()) std::memset(ReachMap, 0, sizeof ReachMap);
   ShowProgress(kThinking, 1);
   int start = CellOf(division);
   int country = Divisions[division].Country;
@@ -413,6 +453,7 @@ void MoveComDivisions() {
   int acting = CurrentCountry;
   int delegatedOnly = IsCountryId(acting) && acting == ScenarioState.PlayerCountry;
   int comActing = IsCountryId(acting) && Countries[acting].ComActing == 1;
+  TownCellsForPass towns;
   for (int division = 1; division <= kMaxDivisionId; division++) {
     Division& d = Divisions[division];
     if (d.Members[0] <= 0 || d.Status <= 0 || d.Country != acting || d.Acted != 0) continue;

@@ -18,6 +18,7 @@
 #include "frame/transitions.h"
 #include "frame/ui/notice.h"
 #include "model/character.h"
+#include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 #include "model/world_tables.h"
@@ -208,8 +209,10 @@ void NoticeHiddenObject(int object, int mode) {
       const int threshold = mode == 1 ? (keen ? 90 : 20) : 70;
       if (RollRandom(100) > threshold) continue;
     }
-    if (CharacterSkillSets[m].Acquired[kSkillKeenEye] == 0)
+    if (CharacterSkillSets[m].Acquired[kSkillKeenEye] == 0) {
       CharacterSkillPointSets[m].Points[kSkillKeenEye] += RollRandom(3) + 5;
+      ForgetCheckedSkillPoints(m);
+    }
     PlaySoundEffect(24, 0, 0);
     ShowPartySpeech(m, o.Kind == 3 ? kSituationSomethingFound : kSituationChestFound);
     o.Hidden = 0;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "model/character_ops.h"
+
 CharacterName CharacterNames[kCharacterRows];
 CharacterProfile CharacterProfiles[kCharacterRows];
 CharacterState CharacterStates[kCharacterRows];
@@ -58,6 +60,7 @@ void ResetCharacterRow(int id) {
                    &CharacterEquipmentSets[id], &CharacterEquipmentNameSets[id],
                    &CharacterFacePalettes[id], &CharacterLineSets[id], &CharacterLineFlagSets[id]);
   std::memset(&CharacterStates[id], 0, kCharacterStateClearedWords * 4);
+  if (id > 0) ForgetCheckedSkillPoints(id);  // a reset row is looked at afresh
 }
 
 void ResetRegistryRow(int entry) {

@@ -18,6 +18,21 @@ constexpr int kSkillLastStand = 80;
 constexpr int kSkillAvenger = 82;
 constexpr int kStatisticCommonDeaths = 6;
 
+// 1 for a character whose skill-point row is known to be all zero.
+static uint8_t SkillPointsChecked[kCharacterRows];
+
+void ForgetCheckedSkillPoints(int id) {
+  if (id == 0) {
+    std::memset(SkillPointsChecked, 0, sizeof SkillPointsChecked);
+  } else if (id > 0 && id < kCharacterRows) {
+    SkillPointsChecked[id] = 0;
+  }
+}
+
+int AreSkillPointsChecked(int id) {
+  return id > 0 && id < kCharacterRows ? SkillPointsChecked[id] : 0;
+}
+
 namespace {
 
 // The eight derived values in their fixed order.
@@ -49,6 +64,25 @@ int32_t UpkeepOf(int id) {
   if (p.Kind == 2) f += 25;
   if (f < 10) f = 10;
   return MulDivClamp32(c, f, 100);
+}
+
+// 1 when any of the words is non-zero. The whole row is or-ed without an early
+// exit, four words a step in two lanes: almost every row tested is all zero.
+int AnyWordSet(const int32_t* words, int count) {
+  typedef uint32_t Words4 __attribute__((vector_size(16)));
+  Words4 even = {0, 0, 0, 0}, odd = {0, 0, 0, 0};
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    Words4 a, b;
+    std::memcpy(&a, words + i, sizeof a);
+    std::memcpy(&b, words + i + 4, sizeof b);
+    even |= a;
+    odd |= b;
+  }
+  even |= odd;
+  uint32_t any = even[0] | even[1] | even[2] | even[3];
+  for (; i < count; i++) any |= static_cast<uint32_t>(words[i]);
+  return any != 0;
 }
 
 // Members of the division, other than the character's own slot, lying at 0 Hp.
@@ -132,6 +166,9 @@ void CopyParts(const RecordParts& to, const RecordParts& from) {
   }
   std::memcpy(to.Growth, from.Growth, kGrowthPointClearedWords * 4);
   std::memcpy(to.SkillPoints->Points, from.SkillPoints->Points, kSkillUsedWords * 4);
+  const CharacterSkillPointSet* rows = CharacterSkillPointSets;
+  if (to.SkillPoints >= rows && to.SkillPoints < rows + kCharacterRows)
+    ForgetCheckedSkillPoints(static_cast<int>(to.SkillPoints - rows));
 }
 
 // Empties the parts: name and lines from character row 0, the rest zero.
@@ -205,10 +242,13 @@ void RecalculateCharacter(int id, int full) {
   if (p.Kind == 3) {
     baseLevel = CommonTemplateOf(p.PersonalId).BaseLevel;
     // Commons hold no skill points; cleared only when some are set, since
-    // reading the row costs less than writing it on every recalculation.
-    int32_t* points = CharacterSkillPointSets[id].Points;
-    if (std::any_of(points, points + kSkillUsedWords, [](int32_t v) { return v != 0; }))
-      std::memset(points, 0, kSkillUsedWords * 4);
+    // reading the row costs less than writing it on every recalculation, and
+    // read only when written since the last look.
+    if (!SkillPointsChecked[id]) {
+      int32_t* points = CharacterSkillPointSets[id].Points;
+      if (AnyWordSet(points, kSkillUsedWords)) std::memset(points, 0, kSkillUsedWords * 4);
+      SkillPointsChecked[id] = 1;
+    }
   }
   const int32_t* growth = &p.GrowthHp;
   const int32_t* base = &p.BaseHp;
@@ -268,8 +308,28 @@ void RecalculateCharacter(int id, int full) {
   if (ModelHooks.ClampCharacterStats != nullptr) ModelHooks.ClampCharacterStats(id);
 }
 
+namespace {
+
+// Asks the memory for the rows a recalculation of id reads, ahead of it: the
+// hardware's own fetching stops at every page.
+void PrefetchCharacterRows(int id) {
+  auto fetch = [](const void* row, size_t bytes) {
+    const char* p = static_cast<const char*>(row);
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
+  };
+  fetch(&CharacterStates[id], sizeof(CharacterState));
+  fetch(&CharacterProfiles[id], sizeof(CharacterProfile));
+  fetch(CharacterSkillPointSets[id].Points, kSkillUsedWords * 4);
+  for (int slot = 0; slot < kCharacterUsedItemSlots; slot++)
+    __builtin_prefetch(&CharacterEquipmentSets[id].Slots[slot]);
+}
+
+}  // namespace
+
 void RecalculateAllCharacters(int full) {
+  constexpr int kAhead = 2;
   for (int id = 1; id <= kMaxCharacterId; id++) {
+    if (id + kAhead <= kMaxCharacterId) PrefetchCharacterRows(id + kAhead);
     if (CharacterStates[id].Status > 0) RecalculateCharacter(id, full);
   }
 }

@@ -6,6 +6,12 @@
 // refills Hp and Ap.
 void RecalculateCharacter(int id, int full);
 void RecalculateAllCharacters(int full);
+// A common's skill-point row, once found all zero by a recalculation, is not
+// read again until ForgetCheckedSkillPoints: every write to a character's
+// skill points calls it (id 0 forgets every row, after a table load).
+void ForgetCheckedSkillPoints(int id);
+// 1 when the row is taken as all zero without being read.
+int AreSkillPointsChecked(int id);
 void ApplySkillBonus(int id, int skill);
 // Takes a character that left a battle or dungeon out of its division.
 void ReleaseCharacter(int id);

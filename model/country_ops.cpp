@@ -112,8 +112,12 @@ void ClampCountryValues(int country) {
     if (k.TechLevels[f] > k.TechLevelCap) k.TechLevels[f] = k.TechLevelCap;
     k.TechPoints[f] = ClampRange(k.TechPoints[f], 0, 99000);
   }
-  for (int m = 0; m <= kMaterialCount; m++)
-    MaterialStocks[country].Amounts[m] = ClampRange(MaterialStocks[country].Amounts[m], 0, 999);
+  // Stocks are nearly always in range: one unsigned test finds those that are
+  // not, and only they are written.
+  int32_t* amounts = MaterialStocks[country].Amounts;
+  for (int m = 0; m <= kMaterialCount; m++) {
+    if (static_cast<uint32_t>(amounts[m]) > 999u) amounts[m] = amounts[m] < 0 ? 0 : 999;
+  }
 }
 
 int SyncCountryRelation(int a, int b) {

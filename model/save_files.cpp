@@ -204,6 +204,7 @@ void ReadSlotTables(int index) {
     BuildSlotFilePath(path, index, f.Name);
     if (!ReadTableFile(path, f.Table, f.Bytes)) ShowFileNotice(f.Name, "");
   }
+  ForgetCheckedSkillPoints(0);  // the skill points come from the file
   // A damaged or edited slot never brings a filled row 0 or an id out of range.
   CheckWorldTableIds();
   std::memset(&DungeonObjects[0], 0, kDungeonObjectClearedWords * 4);

@@ -42,12 +42,6 @@ int RelationStatus(int a, int b) {
 
 int IsWater(int cell) { return MapCells[cell].Water == 1; }
 
-// Water and land meet only at a port.
-int CanCrossShore(int from, int to) {
-  if (IsWater(from) == IsWater(to)) return 1;
-  return MapCells[from].Terrain == 19 || MapCells[to].Terrain == 19;
-}
-
 }  // namespace
 
 int GetTerrainMoveCost(int terrain) {
@@ -138,6 +132,11 @@ const int kDirectionSteps[kDirections] = {1, -1, kMapColumns, -kMapColumns};
 
 struct CellEntries {
   uint32_t Stamp;
+  // What the search needs of the cell, read from the map once a search.
+  int8_t Closed;  // no terrain, or a hostile division on it (mode 0)
+  int8_t Water;
+  int8_t Port;
+  int16_t Cost;  // GetCellMoveCost in the search's mode
   int16_t Best[kDirections][kMaxStraightRuns + 1];
 };
 CellEntries Entries[kMoveMapRows];
@@ -154,16 +153,30 @@ struct SearchEntry {
 std::vector<SearchEntry> Queue;
 std::vector<int32_t> Touched;
 
+// The cell's entries of this search, set up on its first use.
+CellEntries& EntriesOf(int cell) {
+  CellEntries& e = Entries[cell];
+  if (e.Stamp == SearchStamp) return e;
+  e.Stamp = SearchStamp;
+  for (auto& row : e.Best) {
+    for (int16_t& v : row) v = -1;
+  }
+  const MapCell& c = MapCells[cell];
+  int closed = c.Terrain == 0;
+  if (!closed && ReachSearch.Mode == 0) {
+    int d = DivisionOnCell(cell);
+    closed = d > 0 && IsHostileDivision(d, ReachSearch.Country);
+  }
+  e.Closed = static_cast<int8_t>(closed);
+  e.Water = static_cast<int8_t>(IsWater(cell));
+  e.Port = static_cast<int8_t>(c.Terrain == 19);
+  e.Cost = static_cast<int16_t>(GetCellMoveCost(cell, ReachSearch.Mode));
+  return e;
+}
+
 // 1 when an entry with run and points left adds nothing to what the cell
 // already saw; else records it.
-int IsDominated(int cell, int direction, int run, int points) {
-  CellEntries& e = Entries[cell];
-  if (e.Stamp != SearchStamp) {
-    e.Stamp = SearchStamp;
-    for (auto& row : e.Best) {
-      for (int16_t& v : row) v = -1;
-    }
-  }
+int IsDominated(CellEntries& e, int direction, int run, int points) {
   for (int r = 1; r <= run; r++) {
     if (e.Best[direction][r] >= points) return 1;
   }
@@ -174,17 +187,15 @@ int IsDominated(int cell, int direction, int run, int points) {
 // Tries to enter the neighbour of from in direction; the new entry's index
 // or -1.
 int EnterCell(int from, int direction, int run, int points, int parent) {
-  const int mode = ReachSearch.Mode;
-  const int country = ReachSearch.Country;
   int cell = MapCellOrZero(from + kDirectionSteps[direction]);
-  if (cell == 0 || MapCells[cell].Terrain == 0) return -1;
-  if (!CanCrossShore(MapCellOrZero(from), cell)) return -1;
-  if (mode == 0) {
-    int d = DivisionOnCell(cell);
-    if (d > 0 && IsHostileDivision(d, country)) return -1;
-  }
-  points -= GetCellMoveCost(cell, mode);
-  if (points < 0 || IsDominated(cell, direction, run, points)) return -1;
+  if (cell == 0) return -1;
+  CellEntries& e = EntriesOf(cell);
+  if (e.Closed) return -1;
+  // Water and land meet only at a port.
+  const CellEntries& f = EntriesOf(MapCellOrZero(from));
+  if (f.Water != e.Water && !f.Port && !e.Port) return -1;
+  points -= e.Cost;
+  if (points < 0 || IsDominated(e, direction, run, points)) return -1;
   if (ReachMap[cell] == 0) Touched.push_back(cell);
   ReachMap[cell] = run;
   Queue.push_back(SearchEntry{cell, static_cast<int16_t>(direction), static_cast<int16_t>(run),

@@ -183,6 +183,44 @@ TEST_F(MapAiTest, WaterIsCrossedOnlyThroughAPort) {
   }
 }
 
+// Several divisions moving home in one pass each head for the own town nearest
+// to them, whichever of them chose a base first; the towns' cell order and
+// the divisions' order vary.
+TEST_F(MapAiTest, EachDivisionOfAPassReturnsToItsOwnNearestTown) {
+  struct Case {
+    const char* name;
+    int westTown, eastTown;  // cells of country 1's towns
+    int west, east;          // the returning divisions' cells
+  } cases[] = {
+      {"towns in one row", FieldCell(50, 34), FieldCell(50, 72), FieldCell(50, 40),
+       FieldCell(50, 66)},
+      {"the east town on a lower cell", FieldCell(55, 34), FieldCell(45, 72), FieldCell(55, 40),
+       FieldCell(45, 66)},
+      {"the divisions in the other order", FieldCell(50, 34), FieldCell(50, 72), FieldCell(50, 66),
+       FieldCell(50, 40)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetWorldForTest();
+    SetUp();
+    Base(6, 1, c.westTown, 8);
+    Base(7, 1, c.eastTown, 8);
+    Field(3, 1, 1, c.west);
+    Field(4, 1, 1, c.east);
+    Divisions[3].FieldRounds = Divisions[4].FieldRounds = 3;  // no enemy near: home they go
+    RecountCountryResources(0);
+    MoveFor(1);
+    for (int d : {3, 4}) {
+      const int start = d == 3 ? c.west : c.east;
+      const int near =
+          Distance(start, c.westTown) < Distance(start, c.eastTown) ? c.westTown : c.eastTown;
+      EXPECT_LT(Distance(Divisions[d].Cell, near), Distance(start, near)) << "division " << d;
+    }
+    RecountCountryResources(0);
+    EXPECT_WORLD_VALID();
+  }
+}
+
 // The walk onto a hostile town sets Acted 1; the town is taken on a later pass.
 TEST_F(MapAiTest, OccupationComesAPassAfterTheMove) {
   const int town = FieldCell(40, 52);

@@ -351,6 +351,81 @@ TEST_F(CharacterOpsTest, RecalculateSideEffects) {
   EXPECT_WORLD_VALID();
 }
 
+// A common's skill points are cleared wherever in the row one is set (the
+// row's first and last words, and words on either side of the wide steps);
+// a unique keeps his, and an all-zero row stays all zero.
+TEST_F(CharacterOpsTest, ACommonsSkillPointsAreClearedWhereverSet) {
+  struct Case {
+    int word, common;
+  } cases[] = {{-1, 1},  {0, 1},
+               {3, 1},   {4, 1},
+               {7, 1},   {8, 1},
+               {131, 1}, {247, 1},
+               {248, 1}, {kSkillUsedWords - 1, 1},
+               {0, 0},   {kSkillUsedWords - 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("word " + std::to_string(c.word) + (c.common ? " of a common" : " of a unique"));
+    ResetWorldForTest();
+    SetUpMasterRows();
+    const int id = 44;
+    if (c.common) {
+      MakeCommon(id, 5);
+      CharacterSkillPointSets[id].Points[40] = 0;
+    } else {
+      MakeUnique(id);
+    }
+    if (c.word >= 0) CharacterSkillPointSets[id].Points[c.word] = c.word == 0 ? -3 : 700 + c.word;
+    const int kept = c.word >= 0 ? CharacterSkillPointSets[id].Points[c.word] : 0;
+    RecalculateAllCharacters(0);
+    for (int w = 0; w < kSkillUsedWords; w++) {
+      const int expected = !c.common && w == c.word ? kept : 0;
+      ASSERT_EQ(CharacterSkillPointSets[id].Points[w], expected) << "word " << w;
+    }
+    EXPECT_WORLD_VALID();
+  }
+}
+
+// Once a recalculation found a common's row empty it is not read again until
+// a write says so: points added then are cleared by the next recalculation; a
+// write that says nothing is reported by the world check, and a table load or
+// a reset row is looked at afresh.
+TEST_F(CharacterOpsTest, SkillPointsWrittenAfterARecalculationAreSeenByTheNext) {
+  struct Case {
+    const char* name;
+    void (*after)(int id);  // run after the point is written
+    int cleared;            // the next recalculation clears it
+  } cases[] = {
+      {"the writer tells", [](int id) { ForgetCheckedSkillPoints(id); }, 1},
+      {"a table load forgets every row", [](int) { ForgetCheckedSkillPoints(0); }, 1},
+      {"the row is reset and written again",
+       [](int id) {
+         ResetCharacterRow(id);
+         MakeCommon(id, 5);
+       },
+       1},
+      {"nobody tells", [](int) {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetWorldForTest();
+    SetUpMasterRows();
+    const int id = 45;
+    MakeCommon(id, 5);
+    RecalculateCharacter(id, 0);
+    ASSERT_EQ(CharacterSkillPointSets[id].Points[40], 0);
+    EXPECT_EQ(AreSkillPointsChecked(id), 1);
+    CharacterSkillPointSets[id].Points[40] = 900;
+    c.after(id);
+    EXPECT_EQ(AreSkillPointsChecked(id), c.cleared ? 0 : 1);
+    RecalculateAllCharacters(0);
+    EXPECT_EQ(CharacterSkillPointSets[id].Points[40], c.cleared ? 0 : 900);
+    const std::string broken = CheckWorldInvariants();
+    EXPECT_EQ(broken.find("skill points of character 45 written unnoticed") != std::string::npos,
+              !c.cleared)
+        << broken;
+  }
+}
+
 TEST_F(CharacterOpsTest, CreateFromTemplateFillsACommon) {
   CommonTemplate& t = CommonTemplates[kTemplate];
   t.Equipment[0] = 5;

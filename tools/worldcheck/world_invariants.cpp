@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/character.h"
+#include "model/character_ops.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
 #include "model/world_tables.h"
@@ -61,6 +62,13 @@ void CheckRowZero(std::string& out) {
     Fail(out, "CharacterSkillSets[0] not empty");
   if (!AllZero(CharacterSkillPointSets[0].Points, kSkillUsedWords * 4))
     Fail(out, "CharacterSkillPointSets[0] not empty");
+  // A row the recalculation takes as all zero must be: a write that did not
+  // call ForgetCheckedSkillPoints would keep a common's points.
+  for (int id = 1; id <= kMaxCharacterId; id++) {
+    if (AreSkillPointsChecked(id) &&
+        !AllZero(CharacterSkillPointSets[id].Points, kSkillUsedWords * 4))
+      Fail(out, "skill points of character " + std::to_string(id) + " written unnoticed");
+  }
   if (!AllZero(&CharacterGrowthPointSets[0], kGrowthPointClearedWords * 4))
     Fail(out, "CharacterGrowthPointSets[0] not empty");
   for (int s = 0; s < kDivisionUsedItemSlots; s++) {
