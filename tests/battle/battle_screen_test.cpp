@@ -12,22 +12,13 @@
 #include "model/master_data.h"
 #include "roster/face_slots.h"
 #include "tests/battle/battle_fixture.h"
+#include "tests/battle/drawn_fixture.h"
 #include "tests/frame/ui_fixture.h"
 
 namespace {
 
-class BattleScreenTest : public BattleTest {
+class BattleScreenTest : public DrawnFieldTest {
  protected:
-  void SetUp() override {
-    BattleTest::SetUp();
-    ClearAllEffects();
-    BattleCameraX = BattleCameraY = 0;
-    BattleState.ZoomPercent = 100;
-  }
-  void TearDown() override {
-    ClearAllEffects();
-    BattleTest::TearDown();
-  }
   // A battle of the player's division against the rival's, not yet begun.
   void OwnBattle() {
     MakeTwoDivisions();

@@ -14,24 +14,15 @@
 #include "frame/main_loop.h"
 #include "platform/headless.h"
 #include "tests/battle/battle_fixture.h"
+#include "tests/battle/drawn_fixture.h"
 
 namespace {
 
 constexpr int kUnits[] = {1, 2, 3, 7, 8, 9};
 constexpr int kCharacters[] = {1, 2, 3, 9, 10, 11};
 
-class DrawnStepsTest : public BattleTest {
+class DrawnStepsTest : public DrawnFieldTest {
  protected:
-  void SetUp() override {
-    BattleTest::SetUp();
-    ClearAllEffects();
-    BattleCameraX = BattleCameraY = 0;
-    BattleState.ZoomPercent = 100;
-  }
-  void TearDown() override {
-    ClearAllEffects();
-    BattleTest::TearDown();
-  }
   // The usual two divisions on a drawn field: every fighter's body at home.
   void DrawnField() {
     MakeTwoDivisions();

@@ -525,7 +525,20 @@ TEST_F(DungeonExitCellTest, TheExitPutsThePartyOnTheDungeonsCellOrTheNearestOpen
 
 namespace {
 
-using DungeonScreenKeysTest = DungeonScreenPlacesTest;
+class DungeonScreenKeysTest : public DungeonScreenPlacesTest {
+ protected:
+  // The screen from a fresh explore in `view`, driven by `script` alone.
+  void RunScreenExploring(int view, const std::string& script) {
+    Explore(view);
+    ResetHeadlessBackend();
+    SetHeadlessKeepOpen(0);
+    FrameTick = GetTickCount();
+    QuitFlag = 0;
+    SetHeadlessScript(Script(script));
+    RunDungeonScreen();
+    QuitFlag = 0;
+  }
+};
 
 TEST_F(DungeonScreenKeysTest, HeldKeysRepeatAndTheSetUpPointsAtTheParty) {
   struct Case {
@@ -546,14 +559,7 @@ TEST_F(DungeonScreenKeysTest, HeldKeysRepeatAndTheSetUpPointsAtTheParty) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Explore(c.view);
-    ResetHeadlessBackend();
-    SetHeadlessKeepOpen(0);
-    FrameTick = GetTickCount();
-    QuitFlag = 0;
-    SetHeadlessScript(Script(c.script));
-    RunDungeonScreen();
-    QuitFlag = 0;
+    RunScreenExploring(c.view, c.script);
     EXPECT_EQ(Divisions[kDivision].FloorCell, c.room);
     EXPECT_EQ(ExplorationState[kExplorationDungeonTurn], c.turn);
     if (c.room == kRoom) {
@@ -582,14 +588,7 @@ TEST_F(DungeonScreenKeysTest, TheCampMenuAndAMemberDetailPutThePointerBack) {
   CharacterProfiles[Member(0)].PersonalId = 900;  // the detail screen shows persons only
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Explore(0);
-    ResetHeadlessBackend();
-    SetHeadlessKeepOpen(0);
-    FrameTick = GetTickCount();
-    QuitFlag = 0;
-    SetHeadlessScript(Script(c.script));
-    RunDungeonScreen();
-    QuitFlag = 0;
+    RunScreenExploring(0, c.script);
     EXPECT_EQ(MousePosition[0], c.x);
     EXPECT_EQ(MousePosition[1], c.y);
   }
