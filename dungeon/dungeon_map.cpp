@@ -1,5 +1,6 @@
 #include "dungeon/dungeon_map.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -100,6 +101,7 @@ const char* DungeonTilesetFile(int dungeon, int floor) {
 }
 
 void DungeonFloorName(int floor, int questCave, char out[8]) {
+  floor = std::clamp(floor, 0, kDungeonFloors - 1);
   if (questCave) {
     std::snprintf(out, 8, "B%dF", 20 - floor);
   } else if (floor <= 9) {

@@ -83,7 +83,7 @@ TEST_F(StrategyMenuTest, GreyedCommandsFollowCastlesScenarioAndFreeCharacters) {
     }
     MarkDisabledItemCommands(flags);
     for (int code = 0; code < kCommandFlagCount; code++) {
-      bool want = c.castles == 0 && (code <= 4 && code >= 1 || code == 11 || code == 21);
+      bool want = c.castles == 0 && ((code >= 1 && code <= 4) || code == 11 || code == 21);
       EXPECT_EQ(flags[code], want ? 1 : 0) << code;
     }
   }
