@@ -137,8 +137,6 @@ struct CellEntries {
   uint8_t Closed : 1;  // no terrain, or a hostile division on it (mode 0)
   uint8_t Water : 1;
   uint8_t Port : 1;
-  uint8_t HostileKnown : 1;  // HostileNear worked out (mode 0)
-  uint8_t HostileNear : 1;   // FindHostileNeighbour found a cell
 };
 // The best points of a cell's entries, apart from the cell's facts so that
 // the facts of neighbouring cells share cache lines; set up on first use.
@@ -175,7 +173,6 @@ CellEntries& EntriesOf(int cell) {
   e.Closed = static_cast<int8_t>(closed);
   e.Water = static_cast<int8_t>(IsWater(cell));
   e.Port = static_cast<int8_t>(c.Terrain == 19);
-  e.HostileKnown = 0;
   e.Cost = static_cast<int16_t>(GetCellMoveCost(cell, ReachSearch.Mode));
   return e;
 }
@@ -216,17 +213,6 @@ int EnterCell(int from, int direction, int run, int points, int parent) {
   return static_cast<int>(Queue.size()) - 1;
 }
 
-// FindHostileNeighbour for the search's country, asked once a cell: nothing
-// it reads changes during a search.
-int IsNextToHostile(int cell) {
-  CellEntries& e = EntriesOf(cell);
-  if (!e.HostileKnown) {
-    e.HostileNear = FindHostileNeighbour(ReachSearch.Country, cell) > 0;
-    e.HostileKnown = 1;
-  }
-  return e.HostileNear;
-}
-
 // Breadth first over straight runs: an entry goes on straight or turns
 // aside into a new run, unless it has no points left or stands in a hostile
 // zone (mode 0). Entries come in order of cells walked, so the first to reach
@@ -242,7 +228,7 @@ int SearchReach(int start, int points) {
   for (size_t head = 0; head < Queue.size(); head++) {
     const SearchEntry e = Queue[head];
     if (e.Points == 0) continue;
-    if (ReachSearch.Mode == 0 && IsNextToHostile(e.Cell)) continue;
+    if (ReachSearch.Mode == 0 && FindHostileNeighbour(ReachSearch.Country, e.Cell) > 0) continue;
     const int across = e.Direction < 2 ? 2 : 0;
     const int next[3][2] = {{e.Direction, e.Run}, {across, e.Run + 1}, {across + 1, e.Run + 1}};
     for (const auto& [dir, run] : next) {
