@@ -133,19 +133,13 @@ const int kDirectionSteps[kDirections] = {1, -1, kMapColumns, -kMapColumns};
 struct CellEntries {
   uint32_t Stamp;
   // What the search needs of the cell, read from the map once a search.
-  int16_t Cost;        // GetCellMoveCost in the search's mode
-  uint8_t Closed : 1;  // no terrain, or a hostile division on it (mode 0)
-  uint8_t Water : 1;
-  uint8_t Port : 1;
-};
-// The best points of a cell's entries, apart from the cell's facts so that
-// the facts of neighbouring cells share cache lines; set up on first use.
-struct CellBest {
-  uint32_t Stamp;
+  int8_t Closed;  // no terrain, or a hostile division on it (mode 0)
+  int8_t Water;
+  int8_t Port;
+  int16_t Cost;  // GetCellMoveCost in the search's mode
   int16_t Best[kDirections][kMaxStraightRuns + 1];
 };
 CellEntries Entries[kMoveMapRows];
-CellBest Bests[kMoveMapRows];
 uint32_t SearchStamp = 0;
 
 // One entry of the search: the cell entered, how, and from which entry.
@@ -164,6 +158,9 @@ CellEntries& EntriesOf(int cell) {
   CellEntries& e = Entries[cell];
   if (e.Stamp == SearchStamp) return e;
   e.Stamp = SearchStamp;
+  for (auto& row : e.Best) {
+    for (int16_t& v : row) v = -1;
+  }
   const MapCell& c = MapCells[cell];
   int closed = c.Terrain == 0;
   if (!closed && ReachSearch.Mode == 0) {
@@ -179,14 +176,7 @@ CellEntries& EntriesOf(int cell) {
 
 // 1 when an entry with run and points left adds nothing to what the cell
 // already saw; else records it.
-int IsDominated(int cell, int direction, int run, int points) {
-  CellBest& e = Bests[cell];
-  if (e.Stamp != SearchStamp) {
-    e.Stamp = SearchStamp;
-    for (auto& row : e.Best) {
-      for (int16_t& v : row) v = -1;
-    }
-  }
+int IsDominated(CellEntries& e, int direction, int run, int points) {
   for (int r = 1; r <= run; r++) {
     if (e.Best[direction][r] >= points) return 1;
   }
@@ -205,7 +195,7 @@ int EnterCell(int from, int direction, int run, int points, int parent) {
   const CellEntries& f = EntriesOf(MapCellOrZero(from));
   if (f.Water != e.Water && !f.Port && !e.Port) return -1;
   points -= e.Cost;
-  if (points < 0 || IsDominated(cell, direction, run, points)) return -1;
+  if (points < 0 || IsDominated(e, direction, run, points)) return -1;
   if (ReachMap[cell] == 0) Touched.push_back(cell);
   ReachMap[cell] = run;
   Queue.push_back(SearchEntry{cell, static_cast<int16_t>(direction), static_cast<int16_t>(run),
@@ -257,7 +247,6 @@ void ComputeReachableCells(int start, int country, int points, int mode, int tar
   Touched.clear();
   if (++SearchStamp == 0) {
     for (CellEntries& e : Entries) e.Stamp = 0;
-    for (CellBest& e : Bests) e.Stamp = 0;
     SearchStamp = 1;
   }
   int reached = start > 0 ? SearchReach(start, points) : -1;
