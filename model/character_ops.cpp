@@ -280,22 +280,14 @@ void RecalculateCharacter(int id, int full) {
     AddToSixStats(s, 2 * static_cast<int64_t>(CountFallenComrades(id)));
   }
 
-  // The items' bonuses are summed in locals, written back around each skill
-  // bonus, which reads and writes the row itself.
-  int32_t values[8];
-  for (int i = 0; i < 8; i++) values[i] = DerivedValueOf(s, i);
   for (int slot = 0; slot < kCharacterUsedItemSlots; slot++) {
     const ItemRecord& item = CharacterEquipmentSets[id].Slots[slot];
     if (item.ItemId <= 0) continue;
     const int32_t* bonus = &item.Hp;
-    for (int i = 0; i < 8; i++) values[i] = Clamp32(static_cast<int64_t>(values[i]) + bonus[i]);
-    if (SkillDefinitionOf(item.Skill).BonusKind > 0) {
-      for (int i = 0; i < 8; i++) *DerivedValue(s, i) = values[i];
-      ApplySkillBonus(id, item.Skill);
-      for (int i = 0; i < 8; i++) values[i] = DerivedValueOf(s, i);
-    }
+    for (int i = 0; i < 8; i++)
+      *DerivedValue(s, i) = Clamp32(static_cast<int64_t>(*DerivedValue(s, i)) + bonus[i]);
+    if (SkillDefinitionOf(item.Skill).BonusKind > 0) ApplySkillBonus(id, item.Skill);
   }
-  for (int i = 0; i < 8; i++) *DerivedValue(s, i) = values[i];
 
   for (int k = 0; k < 6; k++) {
     if (cls.Skills[k] > 0) p.EquippedSkills[k] = cls.Skills[k];
