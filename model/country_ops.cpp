@@ -91,17 +91,7 @@ void RecountCountryResources(int quiet) {
   }
   for (int b = 1; b <= kMaxBaseId; b++) CountBase(b);
   ScenarioState.ActiveCharacterCount = 0;
-  // The rows lie far apart: the state's lines and the profile's kind of a
-  // character a few ids ahead are asked for before they are read.
-  constexpr int kAhead = 4;
   for (int id = 1; id <= kMaxCharacterId; id++) {
-    if (id + kAhead <= kMaxCharacterId) {
-      const CharacterState& ahead = CharacterStates[id + kAhead];
-      __builtin_prefetch(&ahead.Status);
-      __builtin_prefetch(&ahead.Division);
-      __builtin_prefetch(&ahead.Cost);
-      __builtin_prefetch(&CharacterProfiles[id + kAhead].Kind);
-    }
     if (CharacterStates[id].Status <= 0) continue;
     ScenarioState.ActiveCharacterCount++;
     CountCharacter(id);
