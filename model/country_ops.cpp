@@ -105,12 +105,16 @@ void RecountCountryResources(int quiet) {
 void ClampCountryValues(int country) {
   if (country < 0 || country > kMaxCountryId) return;
   Country& k = Countries[country];
-  k.Prestige = ClampRange(k.Prestige, 0, 10000);
-  k.Fund = ClampRange(k.Fund, 0, 9999999);
+  // Values are nearly always in range: each is written only when it is not.
+  auto clamp = [](int32_t& v, int32_t hi) {
+    if (static_cast<uint32_t>(v) > static_cast<uint32_t>(hi)) v = v < 0 ? 0 : hi;
+  };
+  clamp(k.Prestige, 10000);
+  clamp(k.Fund, 9999999);
   for (int f = 0; f < 5; f++) {
-    k.TechLevels[f] = ClampRange(k.TechLevels[f], 0, 99);
+    clamp(k.TechLevels[f], 99);
     if (k.TechLevels[f] > k.TechLevelCap) k.TechLevels[f] = k.TechLevelCap;
-    k.TechPoints[f] = ClampRange(k.TechPoints[f], 0, 99000);
+    clamp(k.TechPoints[f], 99000);
   }
   // Stocks are nearly always in range: one unsigned test finds those that are
   // not, and only they are written.

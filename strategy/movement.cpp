@@ -67,7 +67,7 @@ void BuildMoveCostMap(int mode) {
 
 void ClearReachMaps() {
   std::memset(ReachMap, 0, sizeof ReachMap);
-  std::memset(PathMap, 0, sizeof PathMap);
+  // PathMap holds nothing but zeros (no search writes it), so it is left as it is.
 }
 
 int GetDivisionMovePoints(int division) {

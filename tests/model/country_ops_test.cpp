@@ -150,6 +150,38 @@ TEST_F(CountryOpsTest, ClampsAndRelations) {
   EXPECT_WORLD_VALID();
 }
 
+// Each clamped value at and around both ends of its range, the int32 ends
+// included: values in range stay as they are, the others go to the nearer end.
+TEST_F(CountryOpsTest, ClampKeepsRangeEndsAndPinsValuesJustOutside) {
+  struct Field {
+    const char* name;
+    int32_t* value;
+    int32_t hi;
+  };
+  Countries[7].TechLevelCap = 99;
+  const Field fields[] = {{"Prestige", &Countries[7].Prestige, 10000},
+                          {"Fund", &Countries[7].Fund, 9999999},
+                          {"TechLevels[0]", &Countries[7].TechLevels[0], 99},
+                          {"TechLevels[4]", &Countries[7].TechLevels[4], 99},
+                          {"TechPoints[0]", &Countries[7].TechPoints[0], 99000},
+                          {"TechPoints[4]", &Countries[7].TechPoints[4], 99000},
+                          {"stock 0", &MaterialStocks[7].Amounts[0], 999},
+                          {"stock 22", &MaterialStocks[7].Amounts[22], 999}};
+  for (const Field& f : fields) {
+    const struct {
+      int32_t in, out;
+    } cases[] = {{INT32_MIN, 0},       {-1, 0},      {0, 0},           {1, 1},
+                 {f.hi - 1, f.hi - 1}, {f.hi, f.hi}, {f.hi + 1, f.hi}, {INT32_MAX, f.hi}};
+    for (const auto& c : cases) {
+      *f.value = c.in;
+      ClampCountryValues(7);
+      EXPECT_EQ(*f.value, c.out) << f.name << " from " << c.in;
+    }
+    *f.value = 0;
+  }
+  EXPECT_WORLD_VALID();
+}
+
 TEST_F(CountryOpsTest, DeleteCountryKeepsRelationsSymmetric) {
   MakeCountry(9, 90);
   MakeCountry(2, 20);
