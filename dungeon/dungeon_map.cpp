@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "dungeon/dungeon_scene.h"
@@ -102,13 +103,16 @@ const char* DungeonTilesetFile(int dungeon, int floor) {
 
 void DungeonFloorName(int floor, int questCave, char out[8]) {
   floor = std::clamp(floor, 0, kDungeonFloors - 1);
+  char name[16] = {};
   if (questCave) {
-    std::snprintf(out, 8, "B%dF", 20 - floor);
+    std::snprintf(name, sizeof name, "B%dF", 20 - floor);
   } else if (floor <= 9) {
-    std::snprintf(out, 8, "B%dF", 10 - floor);
+    std::snprintf(name, sizeof name, "B%dF", 10 - floor);
   } else {
-    std::snprintf(out, 8, "%dF", floor - 9);
+    std::snprintf(name, sizeof name, "%dF", floor - 9);
   }
+  std::memcpy(out, name, 7);
+  out[7] = '\0';
 }
 
 int LoadDungeonMap(int mapOnly) {
