@@ -11,6 +11,7 @@
 #include "frame/scenario_state.h"
 #include "frame/sound.h"
 #include "frame/ui/notice.h"
+#include "frame/ui/speech_bubbles.h"
 #include "frame/ui/window.h"
 #include "model/character.h"
 #include "model/record_ids.h"
@@ -189,13 +190,6 @@ int ChooseDungeonMember(const char* prompt, int greyDowned) {
   return -1;
 }
 
-// TODO(stub): the line stands in a window frame at the bubble's place until
-// the bubbles can be drawn; opening is the bubble's opening step 0..3.
-static void DrawPartySpeechLine(const char* line, int x, int y, int opening) {
-  (void)opening;
-  DrawTextBox(x, y, line, 16, 255, 255, 255, NormalFont);
-}
-
 void ShowPartySpeech(int character, int situation) {
   if (PartySpeechHook != nullptr) {
     PartySpeechHook(character, situation);
@@ -213,7 +207,8 @@ void ShowPartySpeech(int character, int situation) {
   for (int frame = 0; frame < 200 && BeginFrame(0, 5); frame++) {
     DrawDungeonUnderlay();
     DrawDivisionPanel(division, 0, 0, -1, 0);
-    if (slot >= 0) DrawPartySpeechLine(line, 55, slot * 90 + 23, opening);
+    // The bubble beside the member's box, opening over its first frames.
+    if (slot >= 0) DrawBubbleText(character, 0, line, 55, slot * 90 + 23, 0, 0, 18, opening, "");
     if (opening < 3) opening++;
     EndFrame();
     if (WasMouseClicked(0, kClickOnce) || WasMouseClicked(1, kClickOnce) ||
