@@ -153,6 +153,20 @@ struct SearchEntry {
 std::vector<SearchEntry> Queue;
 std::vector<int32_t> Touched;
 
+// What a route-planning search (modes 1 and 2) reads of a cell, in one word:
+// the cost, then closed, water and port above it. Nothing but the map's
+// terrain goes into it.
+uint32_t PlanningFacts(const MapCell& c, int cell, int mode) {
+  uint32_t cost = static_cast<uint16_t>(GetCellMoveCost(cell, mode));
+  return cost | (c.Terrain == 0 ? 1u << 16 : 0) | (c.Water == 1 ? 1u << 17 : 0) |
+         (c.Terrain == 19 ? 1u << 18 : 0);
+}
+
+// The cells whose facts the search under way read, with those facts, while
+// a planning search is recorded for reuse.
+std::vector<int32_t>* LookedCells = nullptr;
+std::vector<uint32_t>* LookedFacts = nullptr;
+
 // The cell's entries of this search, set up on its first use.
 CellEntries& EntriesOf(int cell) {
   CellEntries& e = Entries[cell];
@@ -162,8 +176,20 @@ CellEntries& EntriesOf(int cell) {
     for (int16_t& v : row) v = -1;
   }
   const MapCell& c = MapCells[cell];
+  if (ReachSearch.Mode != 0) {
+    uint32_t facts = PlanningFacts(c, cell, ReachSearch.Mode);
+    if (LookedCells != nullptr) {
+      LookedCells->push_back(cell);
+      LookedFacts->push_back(facts);
+    }
+    e.Cost = static_cast<int16_t>(facts & 0xFFFF);
+    e.Closed = static_cast<int8_t>(facts >> 16 & 1);
+    e.Water = static_cast<int8_t>(facts >> 17 & 1);
+    e.Port = static_cast<int8_t>(facts >> 18 & 1);
+    return e;
+  }
   int closed = c.Terrain == 0;
-  if (!closed && ReachSearch.Mode == 0) {
+  if (!closed) {
     int d = DivisionOnCell(cell);
     closed = d > 0 && IsHostileDivision(d, ReachSearch.Country);
   }
@@ -230,19 +256,47 @@ int SearchReach(int start, int points) {
   return -1;
 }
 
-}  // namespace
+// A route-planning search reads nothing but the terrain of the cells it
+// looks at, so the same search asked again gives the same marks while each
+// of those cells still has the facts it had. The computer plans from the
+// same cells round after round: the searches are kept, a slot for each
+// start, points, mode and target.
+struct PlannedSearch {
+  int32_t Start = 0;  // 0: an empty slot
+  int32_t Points = 0;
+  int32_t Mode = 0;
+  int32_t Target = 0;
+  int32_t BestLength = 0;
+  std::vector<int32_t> Looked;
+  std::vector<uint32_t> Facts;
+  std::vector<int32_t> Marked;  // the cells marked, in order, and their marks
+  std::vector<int32_t> Marks;
+};
+constexpr int kPlannedSearchSlots = 4096;
+PlannedSearch PlannedSearches[kPlannedSearchSlots];
 
-void ComputeReachableCells(int start, int country, int points, int mode, int target) {
-  ReachSearch = ReachSearchState{};
-  ClearReachMaps();
-  start = MapCellOrZero(start);
-  target = MapCellOrZero(target);
-  ReachSearch.TargetCell = target;
-  ReachSearch.Country = country;
-  ReachSearch.Mode = mode;
-  if (target > 0) ReachSearch.TargetDistance = GetCellDistance(start, target) / 32;
-  ReachSearch.BestLength = 9999;
-  ReachSearch.MaxRuns = points;
+PlannedSearch& PlannedSearchSlot(int start, int points, int mode, int target) {
+  uint32_t key = static_cast<uint32_t>(start) * 2654435761u ^
+                 static_cast<uint32_t>(target) * 40503u ^ static_cast<uint32_t>(points * 4 + mode);
+  return PlannedSearches[(key ^ key >> 15) % kPlannedSearchSlots];
+}
+
+int IsSameSearch(const PlannedSearch& p, int start, int points, int mode, int target) {
+  return p.Start == start && p.Points == points && p.Mode == mode && p.Target == target;
+}
+
+// 1 when every cell the kept search looked at still has its facts.
+int IsStillValid(const PlannedSearch& p) {
+  for (size_t i = 0; i < p.Looked.size(); i++) {
+    int cell = p.Looked[i];
+    if (PlanningFacts(MapCells[cell], cell, p.Mode) != p.Facts[i]) return 0;
+  }
+  return 1;
+}
+
+// Runs the search and leaves in Touched the cells marked, and in ReachMap
+// their marks, before hostility is weighed.
+void MarkReach(int start, int points, int target) {
   Queue.clear();
   Touched.clear();
   if (++SearchStamp == 0) {
@@ -261,6 +315,58 @@ void ComputeReachableCells(int start, int country, int points, int mode, int tar
       cells++;
     }
     if (reached >= 0) ReachSearch.BestLength = cells;
+  }
+}
+
+// MarkReach for a route-planning search, from the kept one when it still
+// holds.
+void MarkPlannedReach(int start, int points, int mode, int target) {
+  PlannedSearch& p = PlannedSearchSlot(start, points, mode, target);
+  if (IsSameSearch(p, start, points, mode, target) && IsStillValid(p)) {
+    Touched.assign(p.Marked.begin(), p.Marked.end());
+    for (size_t i = 0; i < p.Marked.size(); i++) ReachMap[p.Marked[i]] = p.Marks[i];
+    ReachSearch.BestLength = p.BestLength;
+    return;
+  }
+  p.Start = 0;
+  p.Looked.clear();
+  p.Facts.clear();
+  LookedCells = &p.Looked;
+  LookedFacts = &p.Facts;
+  MarkReach(start, points, target);
+  LookedCells = nullptr;
+  LookedFacts = nullptr;
+  p.Marked.assign(Touched.begin(), Touched.end());
+  p.Marks.clear();
+  for (int cell : Touched) p.Marks.push_back(ReachMap[cell]);
+  p.BestLength = ReachSearch.BestLength;
+  p.Start = start;
+  p.Points = points;
+  p.Mode = mode;
+  p.Target = target;
+}
+
+}  // namespace
+
+void ForgetPlannedSearches() {
+  for (PlannedSearch& p : PlannedSearches) p = PlannedSearch{};
+}
+
+void ComputeReachableCells(int start, int country, int points, int mode, int target) {
+  ReachSearch = ReachSearchState{};
+  ClearReachMaps();
+  start = MapCellOrZero(start);
+  target = MapCellOrZero(target);
+  ReachSearch.TargetCell = target;
+  ReachSearch.Country = country;
+  ReachSearch.Mode = mode;
+  if (target > 0) ReachSearch.TargetDistance = GetCellDistance(start, target) / 32;
+  ReachSearch.BestLength = 9999;
+  ReachSearch.MaxRuns = points;
+  if (mode != 0 && start > 0) {
+    MarkPlannedReach(start, points, mode, target);
+  } else {
+    MarkReach(start, points, target);
   }
   for (int cell : Touched) {
     if (ReachMap[cell] <= 0) continue;
@@ -346,4 +452,5 @@ void SettleDivisionOnCell(int division, int cell) {
 
 void ClearMoveMaps() {
   for (int i = 0; i < kMoveMapCells; i++) ReachMap[i] = PathMap[i] = MoveCostMap[i] = 0;
+  ForgetPlannedSearches();
 }

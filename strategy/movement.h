@@ -39,6 +39,9 @@ int GetDivisionMovePoints(int division);  // 8, or 10 under a speeding map art
 // min(points, 11) straight runs; mode 0 stops in hostile zones and at
 // hostile divisions, mode 1 costs 1 a cell, mode 2 plans without hostility.
 void ComputeReachableCells(int start, int country, int points, int mode, int target);
+// Drops the route-planning searches kept for reuse (each is checked against
+// the map before it is reused; this frees their memory).
+void ForgetPlannedSearches();
 
 int IsHostileDivision(int division, int country);
 int HasAdjacentEnemy(int division);

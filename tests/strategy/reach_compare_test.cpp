@@ -199,3 +199,94 @@ TEST_F(ReachCompareTest, SameReachAndPathLengthsAsTheExhaustiveSearch) {
 }
 
 }  // namespace
+
+// Route-planning searches are kept and reused; a change to any cell a kept
+// search looked at, or a division moved onto its marks, must show in the next
+// search exactly as in a search made afresh.
+TEST_F(ReachCompareTest, KeptPlanningSearchesFollowTheMapAndTheDivisions) {
+  enum Change { kCloseMarked, kOpenClosed, kFloodMarked, kRoadOff, kHostileOnMarked };
+  std::mt19937 rng(77);
+  std::uniform_int_distribution<int> at(21, 34);
+  int compared = 0, changed = 0;
+  for (int round = 0; round < 60; round++) {
+    BuildPatch(rng);
+    int start = Cell(at(rng), at(rng));
+    if (MapCells[start].Terrain == 0 || MapCells[start].Division != 0) continue;
+    AddCharacter(199, 1, 0, 2);
+    AddDivision(1, 1, {199}, 2, start);
+    const int target = Cell(at(rng), at(rng));
+    struct Search {
+      int points, mode, target;
+    } searches[] = {{10, 1, 0}, {15, 1, 0}, {25, 2, target}};
+    for (const Search& s : searches) {
+      for (Change change : {kCloseMarked, kOpenClosed, kFloodMarked, kRoadOff, kHostileOnMarked}) {
+        SCOPED_TRACE("round " + std::to_string(round) + " points " + std::to_string(s.points) +
+                     " change " + std::to_string(change));
+        ComputeReachableCells(start, 1, s.points, s.mode, s.target);
+        static int32_t before[kMoveMapRows];
+        std::memcpy(before, ReachMap, sizeof before);
+        // The cell changed: the first one in the patch the change applies to.
+        int cell = 0;
+        for (int c = Cell(20, 20); c < Cell(36, 0) && cell == 0; c++) {
+          const MapCell& m = MapCells[c];
+          if (c == start || c % kMapColumns < 20 || c % kMapColumns >= 36) continue;
+          switch (change) {
+            case kCloseMarked:
+            case kFloodMarked:
+            case kHostileOnMarked:
+              if (before[c] == 1 && m.Division == 0) cell = c;
+              break;
+            case kOpenClosed:
+              if (m.Terrain == 0 && (rng() & 3) == 0) cell = c;
+              break;
+            case kRoadOff:
+              if (before[c] > 0 && m.Tiles[5] > 0) cell = c;
+              break;
+          }
+        }
+        if (cell == 0) continue;
+        const MapCell saved = MapCells[cell];
+        switch (change) {
+          case kCloseMarked:
+            MapCells[cell].Terrain = 0;
+            break;
+          case kOpenClosed:
+            MapCells[cell].Terrain = 1;
+            break;
+          case kFloodMarked:
+            MapCells[cell].Water = 1;
+            break;
+          case kRoadOff:
+            MapCells[cell].Tiles[5] = 0;
+            break;
+          case kHostileOnMarked:
+            AddCharacter(198, 2, 0, 2);
+            AddDivision(8, 2, {198}, 2, cell);
+            break;
+        }
+        ComputeReachableCells(start, 1, s.points, s.mode, s.target);
+        static int32_t kept[kMoveMapRows];
+        std::memcpy(kept, ReachMap, sizeof kept);
+        const int keptLength = ReachSearch.BestLength;
+        ForgetPlannedSearches();
+        ComputeReachableCells(start, 1, s.points, s.mode, s.target);
+        ASSERT_EQ(keptLength, ReachSearch.BestLength);
+        ASSERT_EQ(std::memcmp(kept, ReachMap, sizeof kept), 0);
+        changed += std::memcmp(kept, before, sizeof kept) != 0;
+        compared++;
+        if (change == kHostileOnMarked) {
+          MapCells[cell].Division = 0;
+          Divisions[8] = Division{};
+          CharacterStates[198] = CharacterState{};
+        } else {
+          MapCells[cell] = saved;
+        }
+        // Back as it was: the kept search answers as before.
+        ComputeReachableCells(start, 1, s.points, s.mode, s.target);
+        ASSERT_EQ(std::memcmp(before, ReachMap, sizeof before), 0);
+      }
+    }
+  }
+  EXPECT_GT(compared, 200);
+  EXPECT_GT(changed, 100);
+}
