@@ -386,7 +386,7 @@ int ComputeRouteStep(int division, int target) {
     Sleep(10);
     ComputeReachableCells(start, country, 15, 1, 0);
   }
-  int goal = NearestMarkedCell(ReachMap, target);
+  int goal = NearestReachedCell(target);
   if (goal == 0) {
     std::memcpy(ReachMap, saved, sizeof saved);
     return 0;

@@ -450,6 +450,21 @@ void SettleDivisionOnCell(int division, int cell) {
   ClearReachMaps();
 }
 
+int NearestReachedCell(int target) {
+  // The search marked no cell outside Touched; the strictly nearest with the
+  // lower cell on a tie is the least (distance, cell) in any order.
+  int best = 0, bestDistance = 0;
+  for (int cell : Touched) {
+    if (ReachMap[cell] != 1) continue;
+    int distance = GetCellDistance(cell, target);
+    if (best == 0 || distance < bestDistance || (distance == bestDistance && cell < best)) {
+      best = cell;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
 void ClearMoveMaps() {
   for (int i = 0; i < kMoveMapCells; i++) ReachMap[i] = PathMap[i] = MoveCostMap[i] = 0;
   ForgetPlannedSearches();

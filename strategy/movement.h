@@ -39,6 +39,10 @@ int GetDivisionMovePoints(int division);  // 8, or 10 under a speeding map art
 // min(points, 11) straight runs; mode 0 stops in hostile zones and at
 // hostile divisions, mode 1 costs 1 a cell, mode 2 plans without hostility.
 void ComputeReachableCells(int start, int country, int points, int mode, int target);
+// The cell the last search marked 1 that lies strictly nearest to target,
+// the lower cell on a tie, or 0; as scanning ReachMap in cell order would
+// give while nothing has marked the map since the search.
+int NearestReachedCell(int target);
 // Drops the route-planning searches kept for reuse (each is checked against
 // the map before it is reused; this frees their memory).
 void ForgetPlannedSearches();

@@ -290,3 +290,37 @@ TEST_F(ReachCompareTest, KeptPlanningSearchesFollowTheMapAndTheDivisions) {
   EXPECT_GT(compared, 200);
   EXPECT_GT(changed, 100);
 }
+
+// The nearest reached cell, read from the search's own cells, is the one a
+// scan of the whole map in cell order finds (the lower cell on a tie).
+TEST_F(ReachCompareTest, NearestReachedCellAsTheScanOfTheWholeMap) {
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> at(21, 34), far(0, kMoveMapCells - 1);
+  int compared = 0, ties = 0;
+  for (int round = 0; round < 40; round++) {
+    BuildPatch(rng);
+    int start = Cell(at(rng), at(rng));
+    if (MapCells[start].Terrain == 0 || MapCells[start].Division != 0) continue;
+    for (int points : {8, 10, 15}) {
+      ComputeReachableCells(start, 1, points, points == 8 ? 0 : 1, 0);
+      for (int target : {Cell(at(rng), at(rng)), far(rng), start, 0}) {
+        int best = 0, bestDistance = 0, tied = 0;
+        for (int cell = 0; cell < kMoveMapCells; cell++) {
+          if (ReachMap[cell] != 1) continue;
+          int distance = GetCellDistance(cell, target);
+          tied += best != 0 && distance == bestDistance;
+          if (best == 0 || distance < bestDistance) {
+            best = cell;
+            bestDistance = distance;
+            tied = 0;
+          }
+        }
+        ASSERT_EQ(NearestReachedCell(target), best) << "round " << round << " target " << target;
+        ties += tied > 0;
+        compared++;
+      }
+    }
+  }
+  EXPECT_GT(compared, 300);
+  EXPECT_GT(ties, 20);
+}
