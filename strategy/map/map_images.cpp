@@ -1,6 +1,7 @@
 #include "strategy/map/map_images.h"
 
 #include "frame/draw.h"
+#include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "model/master_data.h"
 #include "model/world_tables.h"
@@ -11,6 +12,8 @@ int WorldOverviewImage = -1;
 int WorldOverviewImageExists = 0;
 int MiniMapImage = -1;
 int MiniMapImageExists = 0;
+// The images were not rebuilt for a change while frames were off.
+static int MapImagesOutdated = 0;
 
 // The lake tile of the atlas: open water of the river colour.
 constexpr int kOverviewLakeTile = 82;
@@ -76,6 +79,13 @@ static void MarkCastle(const MapCell& cell) {
 }
 
 void BuildMapImages() {
+  // Nothing is drawn while frames are off: the images are rebuilt when the map
+  // is next drawn.
+  if (FramelessMode != 0) {
+    MapImagesOutdated = 1;
+    return;
+  }
+  MapImagesOutdated = 0;
   if (WorldOverviewImageExists) DeleteImage(WorldOverviewImage);
   if (MiniMapImageExists) DeleteImage(MiniMapImage);
   WorldOverviewImageExists = 1;
@@ -93,4 +103,11 @@ void BuildMapImages() {
   for (int i = 0; i < kMapCellCount; i++) {
     if (MapCells[i].Terrain == 10) MarkCastle(MapCells[i]);
   }
+}
+
+void RefreshMapImages() {
+  if (MapImagesOutdated == 0 || FramelessMode != 0) return;
+  // Called in the middle of a frame: the frame's target and clip stay.
+  DrawTargetKeeper keep;
+  BuildMapImages();
 }

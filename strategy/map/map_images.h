@@ -16,8 +16,12 @@ extern int WorldOverviewImageExists;
 extern int MiniMapImage;
 extern int MiniMapImageExists;
 
-// (Re)builds both images from the map cells and the base owners.
+// (Re)builds both images from the map cells and the base owners; while
+// frames are off it only marks them outdated.
 void BuildMapImages();
+// Builds the images when a change came while frames were off; every view that
+// draws them calls it first.
+void RefreshMapImages();
 
 // An image a view keeps between frames. It is the view's only while its stamp
 // is the one taken after the view last drew into it: a renderer reset or

@@ -118,6 +118,7 @@ void DrawMiniMap(int x, int y) {
     x = kMiniMapX;
     y = kMiniMapY;
   }
+  RefreshMapImages();
   ResetBrightness();
   DrawImagePart(0, x, y, 0, 0, kMiniMapWidth, kMiniMapHeight, 255, MiniMapImage, 0);
   DrawRectangle(x, y, x + kMiniMapWidth, y + kMiniMapHeight, MakeColor(67, 68, 99), 0);
@@ -151,6 +152,7 @@ void DrawWorldBackdropParts(int x, int y) {
 // Every pixel of the backdrop is set whatever was there before, so one
 // opaque copy of the cached picture gives the same screen.
 void DrawWorldBackdrop(int x, int y) {
+  RefreshMapImages();
   WorldBackdrop& c = gBackdrop;
   if (QuitFlag != 0) {  // nothing but the stripes is drawn then
     DrawWorldBackdropParts(x, y);

@@ -265,3 +265,38 @@ TEST_F(MapFramesTest, EveryChangeShowsOnTheNextFrameAsTheRecordedFrame) {
 }
 
 }  // namespace
+
+// A base taken while frames are off (the computer's turns in the observer)
+// leaves the map pictures as they were until the map is next drawn; that
+// frame is the one drawn after building them at once, in both views.
+TEST_F(MapFramesTest, MapPicturesOutdatedWhileFramesAreOffAreBuiltForTheNextFrame) {
+  for (int view : {0, 1}) {
+    SCOPED_TRACE(view == 0 ? "flat map" : "world map");
+    MapViewMode = view;
+    const int base = 5, before = Bases[base].Owner;
+    const int overview = WorldOverviewImage;
+    const uint64_t stamp = GetImageStamp(WorldOverviewImage);
+    Bases[base].Owner = before % 3 + 1;
+    FramelessMode = 1;
+    BuildMapImages();
+    FramelessMode = 0;
+    EXPECT_EQ(WorldOverviewImage, overview);
+    EXPECT_EQ(GetImageStamp(WorldOverviewImage), stamp);
+    const AnimationState animation = AnimationState::Take();
+    DrawView();
+    const uint64_t late = ScreenHash();
+    EXPECT_NE(GetImageStamp(WorldOverviewImage), stamp);
+    animation.Restore();
+    BuildMapImages();
+    SelectDrawTarget(kBackBuffer);
+    DrawView();
+    EXPECT_EQ(ScreenHash(), late);
+    // The owner's colour is what changed: the old owner's pictures differ.
+    Bases[base].Owner = before;
+    BuildMapImages();
+    SelectDrawTarget(kBackBuffer);
+    animation.Restore();
+    DrawView();
+    EXPECT_NE(ScreenHash(), late);
+  }
+}
