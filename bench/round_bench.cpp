@@ -29,6 +29,8 @@
 #include "frame/scenario_state.h"
 #include "frame/settings.h"
 #include "frame/ui/notice.h"
+#include "model/character_ops.h"
+#include "model/country_ops.h"
 #include "model/master_data.h"
 #include "model/world_tables.h"
 #include "platform/headless.h"
@@ -280,6 +282,75 @@ void RunTimedComRounds() {
   SetHeadlessKeepOpen(0);
   QuitFlag = 1;
 }
+
+// The whole-world passes a computer round repeats hundreds of times, timed
+// on the world after the warm-up rounds with armies. Before each pass a
+// buffer larger than the core's caches is walked (untimed), as the battles
+// and searches between two passes do: "cold" is the pass as the round meets it.
+std::vector<char> Evictor(16 << 20, 1);
+int EvictSum = 0;
+void EvictCaches() {
+  for (size_t i = 0; i < Evictor.size(); i += 64) EvictSum += Evictor[i]++;
+}
+void (*WorldPass)() = nullptr;
+int ColdPass = 1;
+
+void RunTimedWorldPasses() {
+  if (Started) {
+    ScheduleNextTurn();
+    return;
+  }
+  Started = 1;
+  benchmark::State& state = *Running;
+  ScenarioState.PlayerCountry = kObserverCountry;
+  Settings.HideComMoves = 1;
+  FramelessMode = 1;
+  AskYesNoHook = [](const char*) { return 0; };
+  SetHeadlessKeepOpen(1);
+  SendArmies = 1;
+  int ok = 1;
+  for (int r = 0; r < kWarmUpRounds && ok; r++) ok = PlayComRound();
+  if (!ok) {
+    state.SkipWithError("a warm-up round did not end");
+  } else {
+    for (auto _ : state) {
+      if (ColdPass) {
+        state.PauseTiming();
+        EvictCaches();
+        state.ResumeTiming();
+      }
+      WorldPass();
+    }
+  }
+  FramelessMode = 0;
+  AskYesNoHook = nullptr;
+  SetHeadlessKeepOpen(0);
+  QuitFlag = 1;
+}
+
+void RunWorldPass(benchmark::State& state, void (*pass)()) {
+  WorldPass = pass;
+  ColdPass = static_cast<int>(state.range(0));
+  RunNewGame(state, RunTimedWorldPasses);
+}
+
+void BM_RecalculateAllCharacters(benchmark::State& state) {
+  RunWorldPass(state, [] { RecalculateAllCharacters(0); });
+}
+BENCHMARK(BM_RecalculateAllCharacters)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("cold")
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_RecountCountryResources(benchmark::State& state) {
+  RunWorldPass(state, [] { RecountCountryResources(1); });
+}
+BENCHMARK(BM_RecountCountryResources)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("cold")
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_ComRoundArmies(benchmark::State& state) {
   SendArmies = 1;

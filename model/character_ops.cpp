@@ -40,30 +40,69 @@ constexpr int32_t CharacterState::*kDerivedValues[8] = {
     &CharacterState::MaxHp, &CharacterState::MaxAp, &CharacterState::Str, &CharacterState::Vit,
     &CharacterState::Dex,   &CharacterState::Agi,   &CharacterState::Mag, &CharacterState::Com};
 
-int32_t* DerivedValue(CharacterState& s, int i) { return &(s.*kDerivedValues[i]); }
+// The eight derived values, worked on in a local copy: MaxHp, MaxAp, Str,
+// Vit, Dex, Agi, Mag, Com.
+struct DerivedValues {
+  int32_t v[8];
+  void Load(const CharacterState& s) {
+    for (int i = 0; i < 8; i++) v[i] = s.*kDerivedValues[i];
+  }
+  void Store(CharacterState& s) const {
+    for (int i = 0; i < 8; i++) s.*kDerivedValues[i] = v[i];
+  }
+};
 
-int32_t DerivedValueOf(const CharacterState& s, int i) { return s.*kDerivedValues[i]; }
-
-void AddToSixStats(CharacterState& s, int64_t amount) {
-  for (int i = 2; i < 8; i++) *DerivedValue(s, i) = Clamp32(*DerivedValue(s, i) + amount);
+void AddToSixStats(DerivedValues& d, int64_t amount) {
+  for (int i = 2; i < 8; i++) d.v[i] = Clamp32(d.v[i] + amount);
 }
 
 void ScaleValue(int32_t* v, int32_t percent) {
   *v = Clamp32(static_cast<int64_t>(*v) * percent / 100);
 }
 
-int32_t UpkeepOf(int id) {
+// The upkeep of a character whose derived values are d.
+int32_t UpkeepOf(int id, const DerivedValues& d) {
   const CharacterProfile& p = CharacterProfiles[id];
   const CharacterState& s = CharacterStates[id];
   if (IsCountryId(s.Country) && Countries[s.Country].Sovereign == id) return 0;
   if (p.Kind == 3) return CommonTemplateOf(p.PersonalId).Cost / 60 + 50;
-  int64_t c = s.MaxHp / 2 + static_cast<int64_t>(s.MaxAp);
-  for (int i = 2; i < 8; i++) c += 3 * static_cast<int64_t>(DerivedValueOf(s, i));
+  int64_t c = d.v[0] / 2 + static_cast<int64_t>(d.v[1]);
+  for (int i = 2; i < 8; i++) c += 3 * static_cast<int64_t>(d.v[i]);
   c /= 2;
   int64_t f = static_cast<int64_t>(ClassDefinitionOf(s.Class).CostFactor) + p.Karma - 50;
   if (p.Kind == 2) f += 25;
   if (f < 10) f = 10;
   return MulDivClamp32(c, f, 100);
+}
+
+// The bonus a skill gives, on values d of a character whose profile has
+// baseHp.
+void ApplySkillBonusTo(DerivedValues& d, int64_t baseHp, int skill) {
+  const SkillDefinition& def = SkillDefinitionOf(skill);
+  int64_t amount = def.BonusAmount;
+  switch (def.BonusKind) {
+    case 1:
+      d.v[0] = Clamp32(d.v[0] + baseHp * amount / 100);
+      break;
+    case 2:
+      d.v[1] = Clamp32(d.v[1] + amount);
+      break;
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+      d.v[def.BonusKind - 1] = Clamp32(d.v[def.BonusKind - 1] + amount);
+      break;
+    case 11:
+      d.v[0] = Clamp32(d.v[0] + static_cast<int64_t>(MulDivClamp32(amount * 10, baseHp, 100)));
+      d.v[1] = Clamp32(d.v[1] + amount * 10);
+      AddToSixStats(d, amount);
+      break;
+    default:
+      break;
+  }
 }
 
 // 1 when any of the words is non-zero. The whole row is or-ed without an early
@@ -204,33 +243,11 @@ int DivisionOf(int id) {
 
 void ApplySkillBonus(int id, int skill) {
   if (!IsCharacterId(id)) return;
-  const SkillDefinition& def = SkillDefinitionOf(skill);
   CharacterState& s = CharacterStates[id];
-  int64_t baseHp = CharacterProfiles[id].BaseHp;
-  int64_t amount = def.BonusAmount;
-  switch (def.BonusKind) {
-    case 1:
-      s.MaxHp = Clamp32(s.MaxHp + baseHp * amount / 100);
-      break;
-    case 2:
-      s.MaxAp = Clamp32(s.MaxAp + amount);
-      break;
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-      *DerivedValue(s, def.BonusKind - 1) = Clamp32(*DerivedValue(s, def.BonusKind - 1) + amount);
-      break;
-    case 11:
-      s.MaxHp = Clamp32(s.MaxHp + static_cast<int64_t>(MulDivClamp32(amount * 10, baseHp, 100)));
-      s.MaxAp = Clamp32(s.MaxAp + amount * 10);
-      AddToSixStats(s, amount);
-      break;
-    default:
-      break;
-  }
+  DerivedValues d;
+  d.Load(s);
+  ApplySkillBonusTo(d, CharacterProfiles[id].BaseHp, skill);
+  d.Store(s);
 }
 
 void RecalculateCharacter(int id, int full) {
@@ -250,43 +267,45 @@ void RecalculateCharacter(int id, int full) {
       SkillPointsChecked[id] = 1;
     }
   }
+  // The values are worked out in d and stored once, before the clamp: nothing
+  // read on the way reads them from the record.
+  DerivedValues d;
   const int32_t* growth = &p.GrowthHp;
   const int32_t* base = &p.BaseHp;
   for (int i = 0; i < 8; i++) {
-    *DerivedValue(s, i) =
-        Clamp32((static_cast<int64_t>(s.Level) - baseLevel) * growth[i] / 100 + base[i]);
+    d.v[i] = Clamp32((static_cast<int64_t>(s.Level) - baseLevel) * growth[i] / 100 + base[i]);
   }
 
   if (ScenarioState.HardMode == 1 && s.Country != ScenarioState.PlayerCountry &&
       ScenarioState.InDungeon == 1) {
-    for (int i = 0; i < 8; i++) ScaleValue(DerivedValue(s, i), 125);
-    if (CountCharacterSkill(id, kSkillGiantHp) > 0) ScaleValue(&s.MaxHp, 125);
+    for (int i = 0; i < 8; i++) ScaleValue(&d.v[i], 125);
+    if (CountCharacterSkill(id, kSkillGiantHp) > 0) ScaleValue(&d.v[0], 125);
   }
 
-  s.Cost = UpkeepOf(id);
+  s.Cost = UpkeepOf(id, d);
 
   const ClassDefinition& cls = ClassDefinitionOf(s.Class);
-  for (int i = 0; i < 8; i++) ScaleValue(DerivedValue(s, i), cls.StatMultipliers[i]);
+  for (int i = 0; i < 8; i++) ScaleValue(&d.v[i], cls.StatMultipliers[i]);
 
   int division = DivisionOf(id);
   if ((p.Nature == 2 || p.Nature == 3) && HasSkillInDivision(division, kSkillRevivalAura))
-    AddToSixStats(s, 4);
+    AddToSixStats(d, 4);
   // The cheap tests first: every character is recalculated before each battle.
-  if (s.Hp > 0 && static_cast<int64_t>(s.Hp) * 100 <= static_cast<int64_t>(s.MaxHp) * 25 &&
+  if (s.Hp > 0 && static_cast<int64_t>(s.Hp) * 100 <= static_cast<int64_t>(d.v[0]) * 25 &&
       CountCharacterSkill(id, kSkillLastStand) > 0) {
-    AddToSixStats(s, 10);
+    AddToSixStats(d, 10);
   }
   if (division > 0 && s.Hp > 0 && CountCharacterSkill(id, kSkillAvenger) > 0) {
-    AddToSixStats(s, 2 * static_cast<int64_t>(CountFallenComrades(id)));
+    AddToSixStats(d, 2 * static_cast<int64_t>(CountFallenComrades(id)));
   }
 
+  const int64_t baseHp = p.BaseHp;
   for (int slot = 0; slot < kCharacterUsedItemSlots; slot++) {
     const ItemRecord& item = CharacterEquipmentSets[id].Slots[slot];
     if (item.ItemId <= 0) continue;
     const int32_t* bonus = &item.Hp;
-    for (int i = 0; i < 8; i++)
-      *DerivedValue(s, i) = Clamp32(static_cast<int64_t>(*DerivedValue(s, i)) + bonus[i]);
-    if (SkillDefinitionOf(item.Skill).BonusKind > 0) ApplySkillBonus(id, item.Skill);
+    for (int i = 0; i < 8; i++) d.v[i] = Clamp32(static_cast<int64_t>(d.v[i]) + bonus[i]);
+    if (SkillDefinitionOf(item.Skill).BonusKind > 0) ApplySkillBonusTo(d, baseHp, item.Skill);
   }
 
   for (int k = 0; k < 6; k++) {
@@ -294,8 +313,9 @@ void RecalculateCharacter(int id, int full) {
   }
   for (int k = 0; k < 6; k++) {
     if (SkillDefinitionOf(p.EquippedSkills[k]).BonusKind > 0)
-      ApplySkillBonus(id, p.EquippedSkills[k]);
+      ApplySkillBonusTo(d, baseHp, p.EquippedSkills[k]);
   }
+  d.Store(s);
 
   if (full == 1) {
     s.Hp = s.MaxHp;
