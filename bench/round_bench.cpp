@@ -10,6 +10,9 @@
 //                         "max_ms" over the rounds, "battles" a round.
 //   BM_ComRound         - the same without armies: the computer forms, fills
 //                         and balances its divisions and sends out its own.
+//   BM_RecalculateAllCharacters, BM_RecountCountryResources
+//                       - one whole-world pass on the world of the armies'
+//                         warm-up rounds; cold:1 evicts the caches first.
 // The generated data set is made once in a temporary folder.
 #include <benchmark/benchmark.h>
 #include <time.h>
