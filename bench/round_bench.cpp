@@ -235,13 +235,16 @@ int PlayComRound() {
   return ScenarioState.TotalTurn != turn;
 }
 
-void RunTimedComRounds() {
-  if (Started) {
-    ScheduleNextTurn();
-    return;
-  }
-  Started = 1;
-  benchmark::State& state = *Running;
+void EndFramelessPlay() {
+  FramelessMode = 0;
+  AskYesNoHook = nullptr;
+  SetHeadlessKeepOpen(0);
+  QuitFlag = 1;
+}
+
+// Every country played by the computer, frameless, through the warm-up
+// rounds; 0 (the run ended with an error) when one of them did not end.
+int StartFramelessPlay(benchmark::State& state) {
   ScenarioState.PlayerCountry = kObserverCountry;
   Settings.HideComMoves = 1;
   FramelessMode = 1;
@@ -250,14 +253,22 @@ void RunTimedComRounds() {
   SetHeadlessKeepOpen(1);
   for (int r = 0; r < kWarmUpRounds; r++) {
     if (!PlayComRound()) {
-      FramelessMode = 0;
-      AskYesNoHook = nullptr;
-      SetHeadlessKeepOpen(0);
-      QuitFlag = 1;
+      EndFramelessPlay();
       state.SkipWithError("a warm-up round did not end");
-      return;
+      return 0;
     }
   }
+  return 1;
+}
+
+void RunTimedComRounds() {
+  if (Started) {
+    ScheduleNextTurn();
+    return;
+  }
+  Started = 1;
+  benchmark::State& state = *Running;
+  if (!StartFramelessPlay(state)) return;
   std::vector<double> ms;
   static int64_t battles;
   battles = 0;
@@ -280,10 +291,7 @@ void RunTimedComRounds() {
   state.counters["battles"] =
       benchmark::Counter(static_cast<double>(battles), benchmark::Counter::kAvgIterations);
   state.counters["turn"] = ScenarioState.TotalTurn;
-  FramelessMode = 0;
-  AskYesNoHook = nullptr;
-  SetHeadlessKeepOpen(0);
-  QuitFlag = 1;
+  EndFramelessPlay();
 }
 
 // The whole-world passes a computer round repeats hundreds of times, timed
@@ -305,30 +313,17 @@ void RunTimedWorldPasses() {
   }
   Started = 1;
   benchmark::State& state = *Running;
-  ScenarioState.PlayerCountry = kObserverCountry;
-  Settings.HideComMoves = 1;
-  FramelessMode = 1;
-  AskYesNoHook = [](const char*) { return 0; };
-  SetHeadlessKeepOpen(1);
   SendArmies = 1;
-  int ok = 1;
-  for (int r = 0; r < kWarmUpRounds && ok; r++) ok = PlayComRound();
-  if (!ok) {
-    state.SkipWithError("a warm-up round did not end");
-  } else {
-    for (auto _ : state) {
-      if (ColdPass) {
-        state.PauseTiming();
-        EvictCaches();
-        state.ResumeTiming();
-      }
-      WorldPass();
+  if (!StartFramelessPlay(state)) return;
+  for (auto _ : state) {
+    if (ColdPass) {
+      state.PauseTiming();
+      EvictCaches();
+      state.ResumeTiming();
     }
+    WorldPass();
   }
-  FramelessMode = 0;
-  AskYesNoHook = nullptr;
-  SetHeadlessKeepOpen(0);
-  QuitFlag = 1;
+  EndFramelessPlay();
 }
 
 void RunWorldPass(benchmark::State& state, void (*pass)()) {
