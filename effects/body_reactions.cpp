@@ -98,9 +98,7 @@ void UpdateDownFall(Effect& e) {
       return;
     }
   }
-  Effect* body = IsEffectIndex(ActingUnitSprite) && Effects[ActingUnitSprite].Id == kBodyEffectId
-                     ? &Effects[ActingUnitSprite]
-                     : nullptr;
+  Effect* body = ActingUnitBody();
   if (e.Timer >= 0 && !held && body != nullptr) {
     if (IsGhostlyCharacter(ActingCharacter)) {
       body->Alpha = body->Alpha > kGhostFade ? body->Alpha - kGhostFade : 0;

@@ -21,12 +21,6 @@ constexpr int kStepEnd = 100;
 constexpr int kDefendPose = 18;
 constexpr int kShieldPose = 20;
 
-Effect* ActingBody() {
-  if (!IsEffectIndex(ActingUnitSprite)) return nullptr;
-  Effect& body = Effects[ActingUnitSprite];
-  return body.Id == kBodyEffectId ? &body : nullptr;
-}
-
 // 1 while a hit reaction of the unit (and, with steps 1, a return step) other
 // than record `except` still runs.
 int UnitStillReacting(int unit, int steps, int except) {
@@ -42,7 +36,7 @@ int UnitStillReacting(int unit, int steps, int except) {
 // The body a step moves; nullptr when the record is held or has ended for
 // want of a fighter.
 Effect* StepBody(Effect& e) {
-  Effect* body = ActingBody();
+  Effect* body = ActingUnitBody();
   if (body == nullptr || !IsBattleUnit(ActingUnit)) {
     e.Id = 0;
     return nullptr;
@@ -90,7 +84,7 @@ Effect* SpawnBurstSprite(int image, int x, int y) {
 }  // namespace
 
 void CoverStepGoal(const Effect& e, int* x, int* y) {
-  Effect* body = ActingBody();
+  Effect* body = ActingUnitBody();
   *x = body != nullptr ? BodyHomeX(*body) : 0;
   *y = body != nullptr ? BodyHomeY(*body) : 0;
   if (e.Param1 != 0) return;
@@ -164,7 +158,7 @@ void UpdateReturnStep(Effect& e) {
 void UpdateStanceAura(Effect& e) {
   if (e.HoldMark == 1) return;
   if (UnitStillReacting(ActingUnit, 0, -1)) return;
-  Effect* body = ActingBody();
+  Effect* body = ActingUnitBody();
   if (e.Timer >= 0) {
     BattleState.BackdropShade = 1;
     BattleState.FocusedUnit = e.Param1 == 0 ? ActingUnit : 99;

@@ -235,6 +235,12 @@ int WeaponGroupOfItemType(int type) {
   }
 }
 
+Effect* ActingUnitBody() {
+  if (!IsEffectIndex(ActingUnitSprite)) return nullptr;
+  Effect& body = Effects[ActingUnitSprite];
+  return body.Id == kBodyEffectId ? &body : nullptr;
+}
+
 int UnitWeaponItem(int unit) {
   if (!IsBattleUnit(unit)) return 0;
   const int c = BattleUnits[unit].Character;

@@ -46,6 +46,8 @@ enum PoseWord {
 // Weapon group 0..4 of an item type: swords, greatswords and staves 1,
 // bows 2, spears and axes 3, guns 4, anything else 0.
 int WeaponGroupOfItemType(int type);
+// The body record of the acting unit (ActingUnitSprite), or nullptr.
+Effect* ActingUnitBody();
 // Item id in the unit's weapon slot, 0 for none or a bad slot or id.
 int UnitWeaponItem(int unit);
 // 1 ghostly (Nature 3 or skill 66), 2 skill 149 (wins over 1), else 0.

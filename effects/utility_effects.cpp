@@ -1,6 +1,7 @@
 #include "effects/utility_effects.h"
 
 #include "battle/battle_records.h"
+#include "effects/effect_kit.h"
 #include "effects/generic_sprite.h"
 #include "effects/unit_body.h"
 #include "frame/draw.h"
@@ -15,12 +16,6 @@
 
 namespace {
 
-Effect* ActingBody() {
-  if (!IsEffectIndex(ActingUnitSprite)) return nullptr;
-  Effect& body = Effects[ActingUnitSprite];
-  return body.Id == kBodyEffectId ? &body : nullptr;
-}
-
 void FootSound(int n) {
   if (!IsGhostlyCharacter(ActingCharacter)) PlaySoundEffect(n, 0, Settings.SoundOff);
 }
@@ -29,11 +24,9 @@ void FootSound(int n) {
 // both alphas and tint; nullptr when the pool is full.
 Effect* SpawnTintedSprite(int layer, int timer, int duration, int x, int y, int image, int blend,
                           int alpha, int tint) {
-  const int index = AllocateEffect(0);
+  const int index = SpawnEffectRecord(1, layer, 0);
   if (index == kNoEffect) return nullptr;
   Effect& s = Effects[index];
-  s.Id = 1;
-  s.Layer = layer;
   s.Timer = timer;
   s.Duration = duration;
   s.X = x;
@@ -62,7 +55,7 @@ void SpawnLightSprite(int layer, int timer, int duration, int x, int y, int blen
 // The fade-in of 157 and 201; answers the timer of this run (before the step).
 int RunEntranceFade(Effect& e) {
   const int t = e.Timer;
-  Effect* body = ActingBody();
+  Effect* body = ActingUnitBody();
   if (t >= 0 && e.HoldMark != 1 && body != nullptr) {
     if (t == 0) {
       body->X = BodyHomeX(*body);
@@ -108,7 +101,7 @@ void UpdateItemGrowth(Effect& e) {
     BattleState.FocusedUnit = e.ActingUnit;
     BattleState.BackdropShade = 1;
   }
-  Effect* body = ActingBody();
+  Effect* body = ActingUnitBody();
   const int item = GrowingItem(e.Param1);
   const int weapon = IsWeaponItem(item);
   if (t >= 0 && !held && weapon && IsBattleUnit(e.ActingUnit)) {
@@ -168,7 +161,7 @@ void UpdateItemGrowth(Effect& e) {
 
 void UpdateWeaponGlow(Effect& e) {
   const int held = e.HoldMark == 1;
-  Effect* body = ActingBody();
+  Effect* body = ActingUnitBody();
   const int unit = IsBattleUnit(e.ActingUnit) ? e.ActingUnit : 0;
   const int weapon = unit != 0 ? UnitWeaponItem(unit) : 0;
   if (e.Timer >= 0 && !held && body != nullptr && weapon != 0) {
@@ -198,7 +191,7 @@ int IsGhostlyCharacter(int character) {
 }
 
 int HopUnitBodyToward(Effect& e, int x, int y, int step) {
-  Effect* body = ActingBody();
+  Effect* body = ActingUnitBody();
   if (body == nullptr) return 1;
   if (step == 0) {
     e.VelocityX = (x - body->X) / 10;
@@ -234,7 +227,7 @@ int HopUnitBodyToward(Effect& e, int x, int y, int step) {
 
 void UpdateEntranceHop(Effect& e) {
   BattleState.FocusedUnit = 99;
-  Effect* body = ActingBody();
+  Effect* body = ActingUnitBody();
   const bool held = e.HoldMark == 1;
   if (body == nullptr) {
     e.Id = 0;
@@ -254,7 +247,7 @@ void UpdateEntranceFade(Effect& e) { RunEntranceFade(e); }
 
 void UpdateEntranceLight(Effect& e) {
   const int t = RunEntranceFade(e);
-  Effect* body = ActingBody();
+  Effect* body = ActingUnitBody();
   if (body == nullptr || e.HoldMark == 1) return;
   const int cx = body->X + (40 - BodyWidth(*body)) / 2 - 6;
   const int cy = body->Y + (40 - BodyHeight(*body)) / 2 + 16;
