@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <unordered_map>
 #include <vector>
 
@@ -42,6 +43,59 @@ uint32_t gKey = 0;
 
 void ClearScaledParts();    // the upright scaled blits' samples (below)
 void ClearStretchedRows();  // the stretched blits' rows (below)
+
+// Sampled parts of images kept between blits, by key, at most Limit of them;
+// a full store takes no more until it has been looked into Limit * 8 times
+// since it was last emptied, then starts afresh. A part of an image that
+// changed is never found again (the image's stamp is in the key).
+template <typename Key, typename Part, typename Hash, size_t Limit>
+class KeptParts {
+ public:
+  // The part kept for key, or nullptr; *room is whether one may be kept now.
+  const Part* Find(const Key& key, bool* room) {
+    ++lookups_;
+    auto found = parts_.find(key);
+    if (found != parts_.end()) return &found->second;
+    *room = true;
+    if (parts_.size() >= Limit) {
+      if (lookups_ < Limit * 8) {
+        *room = false;
+      } else {
+        Clear();
+      }
+    }
+    return nullptr;
+  }
+  const Part& Keep(const Key& key, Part&& part) {
+    return parts_.emplace(key, std::move(part)).first->second;
+  }
+  void Clear() {
+    parts_.clear();
+    lookups_ = 0;
+  }
+
+ private:
+  std::unordered_map<Key, Part, Hash> parts_;
+  size_t lookups_ = 0;
+};
+
+// A key's hash: the image's stamp, then each value.
+size_t HashPartKey(uint64_t stamp, std::initializer_list<int64_t> values) {
+  uint64_t h = stamp * 0x9E3779B97F4A7C15ull;
+  for (int64_t v : values) h = (h ^ static_cast<uint64_t>(v)) * 0x100000001B3ull;
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+// The source columns of n pixels sampled from u (16.16) in steps of uxs,
+// read from the right (of a part uLim wide) when mirrored.
+void SampleColumns(int32_t* cols, int n, int64_t u, int64_t uxs, int64_t uLim, bool mirror) {
+  int64_t ustep = uxs;
+  if (mirror) {
+    u = uLim - 1 - u;
+    ustep = -uxs;
+  }
+  for (int m = 0; m < n; ++m, u += ustep) cols[m] = static_cast<int32_t>(u >> 16);
+}
 
 // x / 255 rounded down, exact for 0 <= x <= 65535.
 inline uint32_t Div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
@@ -547,26 +601,15 @@ struct StretchedRowsKey {
 
 struct StretchedRowsHash {
   size_t operator()(const StretchedRowsKey& k) const {
-    uint64_t h = k.stamp * 0x9E3779B97F4A7C15ull;
-    for (int v : {k.image, k.srcX, k.srcY, k.srcW, k.srcH, k.w, k.mirror ? 1 : 0}) {
-      h = (h ^ static_cast<uint64_t>(static_cast<uint32_t>(v))) * 0x100000001B3ull;
-    }
-    return static_cast<size_t>(h ^ (h >> 29));
+    return HashPartKey(k.stamp, {k.image, k.srcX, k.srcY, k.srcW, k.srcH, k.w, k.mirror});
   }
 };
 
-// Parts of at most kStretchedArea stretched pixels are kept, at most
-// kStretchedParts of them; a full store takes no more until it has been
-// looked into kStretchedParts * 8 times since it was last emptied.
+// Parts of at most kStretchedArea stretched pixels are kept, at most 256.
 constexpr int64_t kStretchedArea = 1 << 16;
-constexpr size_t kStretchedParts = 256;
-std::unordered_map<StretchedRowsKey, StretchedRows, StretchedRowsHash> gStretchedRows;
-size_t gStretchedLookups = 0;
+KeptParts<StretchedRowsKey, StretchedRows, StretchedRowsHash, 256> gStretchedRows;
 
-void ClearStretchedRows() {
-  gStretchedRows.clear();
-  gStretchedLookups = 0;
-}
+void ClearStretchedRows() { gStretchedRows.Clear(); }
 
 // The rows of img's part (srcX, srcY, srcW, srcH) stretched to width w;
 // nullptr when too large to keep.
@@ -575,13 +618,9 @@ const StretchedRows* FindStretchedRows(const PlatImage* img, int image, int srcX
   if (w > kChunk || int64_t{srcH} * w > kStretchedArea) return nullptr;
   const StretchedRowsKey key{img->stamp,          image, srcX, srcY, srcW, srcH,
                              static_cast<int>(w), mirror};
-  ++gStretchedLookups;
-  auto found = gStretchedRows.find(key);
-  if (found != gStretchedRows.end()) return &found->second;
-  if (gStretchedRows.size() >= kStretchedParts) {
-    if (gStretchedLookups < kStretchedParts * 8) return nullptr;
-    ClearStretchedRows();
-  }
+  bool room = false;
+  if (const StretchedRows* kept = gStretchedRows.Find(key, &room)) return kept;
+  if (!room) return nullptr;
   StretchedRows rows;
   rows.w = static_cast<int>(w);
   int32_t cols[kChunk];
@@ -597,7 +636,7 @@ const StretchedRows* FindStretchedRows(const PlatImage* img, int image, int srcX
     GatherRow(rows.px.data() + sy * w, img->px.data() + rowAt, cols, rows.w);
     if (keyed) GatherRow(rows.kpx.data() + sy * w, img->keyPx.data() + rowAt, cols, rows.w);
   }
-  return &gStretchedRows.emplace(key, std::move(rows)).first->second;
+  return &gStretchedRows.Keep(key, std::move(rows));
 }
 
 }  // namespace
@@ -741,29 +780,16 @@ struct ScaledPartKey {
 
 struct ScaledPartHash {
   size_t operator()(const ScaledPartKey& k) const {
-    uint64_t h = k.stamp * 0x9E3779B97F4A7C15ull;
-    for (int64_t v : {int64_t{k.image}, int64_t{k.srcX}, int64_t{k.srcY}, int64_t{k.srcW},
-                      int64_t{k.srcH}, k.uxs, k.vys, int64_t{k.mirror}}) {
-      h = (h ^ static_cast<uint64_t>(v)) * 0x100000001B3ull;
-    }
-    return static_cast<size_t>(h ^ (h >> 29));
+    return HashPartKey(k.stamp, {k.image, k.srcX, k.srcY, k.srcW, k.srcH, k.uxs, k.vys, k.mirror});
   }
 };
 
-// Sampled parts, by source and steps (a part of an image that changed is
-// never found again).
-// Only parts of at most kScaledPartArea pixels are kept, at most
-// kScaledParts of them; a full store takes no more until it has been looked
-// into kScaledParts * 8 times since it was last emptied, then starts afresh.
+// Sampled parts, by source and steps. Only parts of at most kScaledPartArea
+// pixels are kept, at most 1024.
 constexpr int64_t kScaledPartArea = 64 * 64;
-constexpr size_t kScaledParts = 1024;
-size_t gScaledPartLookups = 0;
-std::unordered_map<ScaledPartKey, ScaledPart, ScaledPartHash> gScaledParts;
+KeptParts<ScaledPartKey, ScaledPart, ScaledPartHash, 1024> gScaledParts;
 
-void ClearScaledParts() {
-  gScaledParts.clear();
-  gScaledPartLookups = 0;
-}
+void ClearScaledParts() { gScaledParts.Clear(); }
 
 // The sampled part of an upright blit of img's part (srcX, srcY, srcW,
 // srcH) with steps uxs, vys (16.16) and half extents ex, ey; nullptr when it
@@ -774,13 +800,9 @@ const ScaledPart* FindScaledPart(const PlatImage* img, int image, int srcX, int 
   // Larger ones are sampled row by row as they are drawn.
   if (4 * ex * ey > static_cast<double>(kScaledPartArea) || uxs == 0 || vys == 0) return nullptr;
   const ScaledPartKey key{img->stamp, image, srcX, srcY, srcW, srcH, uxs, vys, mirror};
-  ++gScaledPartLookups;
-  auto found = gScaledParts.find(key);
-  if (found != gScaledParts.end()) return found->second.w > 0 ? &found->second : nullptr;
-  if (gScaledParts.size() >= kScaledParts) {
-    if (gScaledPartLookups < kScaledParts * 8) return nullptr;
-    ClearScaledParts();
-  }
+  bool room = false;
+  if (const ScaledPart* kept = gScaledParts.Find(key, &room)) return kept->w > 0 ? kept : nullptr;
+  if (!room) return nullptr;
   // The same sampling as the drawing loop, over the box around a centre at 0.
   const int64_t uLim = int64_t{srcW} << 16, vLim = int64_t{srcH} << 16;
   const int64_t bx1 = static_cast<int64_t>(std::floor(-ex)) - 1;
@@ -805,12 +827,7 @@ const ScaledPart* FindScaledPart(const PlatImage* img, int image, int srcX, int 
     part.w = static_cast<int>(hi - lo);
     part.h = static_cast<int>(bottom - top);
     std::vector<int32_t> cols(part.w);
-    int64_t u = u0 + lo * uxs, ustep = uxs;
-    if (mirror) {
-      u = uLim - 1 - u;
-      ustep = -uxs;
-    }
-    for (int m = 0; m < part.w; ++m, u += ustep) cols[m] = static_cast<int32_t>(u >> 16);
+    SampleColumns(cols.data(), part.w, u0 + lo * uxs, uxs, uLim, mirror);
     const bool keyed = !img->keyPx.empty();
     part.px.resize(static_cast<size_t>(area));
     if (keyed) part.kpx.resize(static_cast<size_t>(area));
@@ -826,7 +843,7 @@ const ScaledPart* FindScaledPart(const PlatImage* img, int image, int srcX, int 
       }
     }
   }
-  const ScaledPart& kept = gScaledParts.emplace(key, std::move(part)).first->second;
+  const ScaledPart& kept = gScaledParts.Keep(key, std::move(part));
   return kept.w > 0 ? &kept : nullptr;
 }
 
@@ -902,12 +919,7 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
     if (lo >= hi) return 0;
     const int n = static_cast<int>(hi - lo);
     int32_t cols[kChunk];
-    int64_t u = u0 + lo * uxs, ustep = uxs;
-    if (mirror) {
-      u = uLim - 1 - u;
-      ustep = -uxs;
-    }
-    for (int m = 0; m < n; ++m, u += ustep) cols[m] = static_cast<int32_t>(u >> 16);
+    SampleColumns(cols, n, u0 + lo * uxs, uxs, uLim, mirror != 0);
     uint32_t buf[kChunk], kbuf[kChunk];
     int64_t lastRow = -1;
     for (int y = yStart; y < yEnd; ++y) {
