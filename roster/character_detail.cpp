@@ -452,17 +452,14 @@ int DrawAcquiredSkillsPanel(int character, int x, int y, const ListEntry* acquir
 
 // ---------------------------------------------------------------- screen
 
-namespace {
-
-// Draws one frame's panels; the hover code.
-int DrawDetailFrame(int character, DetailScreenState* st, int restricted, int popIn) {
-  const int own = CharacterStates[character].Country == ScenarioState.PlayerCountry;
+int DrawDetailPanels(int character, DetailScreenState* st, int restricted, int popIn,
+                     int tendencyX) {
   const int skillMode = st->Pager.SkillMode;
   int hover = kDetailHoverNone;
   DrawCharacterProfilePanel(character, 5, 5);
   DrawCharacterStatsPanel(character, 235, 25);
   DrawWeaponAptitudePanel(character, 500, 45);
-  DrawTendencyPanel(character, own ? 315 : 70, 295);
+  DrawTendencyPanel(character, tendencyX, 295);
   int row = DrawEquippedSkillsPanel(character, 5, 155, st->Editable, skillMode, st->SkillLocks);
   if (row > 0) hover = kDetailSkillSlot + row - 1;
   row = DrawEquipmentPanel(character, 190, 155, st->EquipmentLocks);
@@ -509,6 +506,8 @@ int DrawDetailFrame(int character, DetailScreenState* st, int restricted, int po
   return hover;
 }
 
+namespace {
+
 void LeaveSkillMode(DetailScreenState* st, int x, int y) {
   for (ListEntry& e : st->Acquired) e[1] = 0;
   st->Pager.SkillMode = 0;
@@ -528,7 +527,8 @@ void RunCharacterDetailScreen(int character, int restricted) {
   int popIn = 0, skillX = 0, skillY = 0;
   while (BeginFrame(0, 5)) {
     DrawSceneBackground();
-    const int hover = DrawDetailFrame(character, &st, restricted, popIn);
+    const int own = CharacterStates[character].Country == ScenarioState.PlayerCountry;
+    const int hover = DrawDetailPanels(character, &st, restricted, popIn, own ? 315 : 70);
     if (popIn < 3) popIn++;
     EndFrame();
     if (WasMouseClicked(1, kClickOnce)) {

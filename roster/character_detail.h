@@ -52,6 +52,11 @@ enum DetailHover {
   kDetailNextPage = 260,
 };
 
+// One frame's panels of the screen (its commands when st is editable), the
+// tendency panel at x tendencyX; the hover code.
+int DrawDetailPanels(int character, DetailScreenState* st, int restricted, int popIn,
+                     int tendencyX);
+
 // The character detail screen; restricted 1 disables "解雇" and "消去".
 void RunCharacterDetailScreen(int character, int restricted);
 

@@ -244,23 +244,9 @@ void ShowRegisteredCharacter(TitleChoice* choice, int c) {
   int popIn = 0;
   while (BeginFrame(0, 5)) {
     DrawTitleScreen(choice, 1);
-    DrawCharacterProfilePanel(c, 5, 5);
-    DrawCharacterStatsPanel(c, 235, 25);
-    DrawWeaponAptitudePanel(c, 500, 45);
-    DrawTendencyPanel(c, 315, 295);
-    const int skillRow = DrawEquippedSkillsPanel(c, 5, 155, 0, 0, st.SkillLocks);
-    const int equipRow = DrawEquipmentPanel(c, 190, 155, st.EquipmentLocks);
-    DrawCharacterTextPanel(c, 5, 295, popIn);
+    // Not editable: the panels alone, the tendency at its own country's place.
+    const int hover = DrawDetailPanels(c, &st, 0, popIn, 315);
     if (popIn < 3) popIn++;
-    const int acquiredRow = DrawAcquiredSkillsPanel(c, 465, 155, st.Acquired, &st.Pager);
-    if (skillRow > 0 && IsSkillId(p.EquippedSkills[skillRow - 1])) {
-      DrawSkillPanel(c, p.EquippedSkills[skillRow - 1], 5, 385);
-    } else if (equipRow > 0 && CharacterEquipmentSets[c].Slots[equipRow - 1].ItemId > 0) {
-      DrawItemPanel(CharacterEquipmentNameSets[c].Names[equipRow - 1].Text,
-                    &CharacterEquipmentSets[c].Slots[equipRow - 1], 5, 385);
-    } else if (acquiredRow >= 1 && acquiredRow <= kAcquiredPerPage) {
-      DrawSkillPanel(c, st.Acquired[st.Pager.Page * kAcquiredPerPage + acquiredRow - 1][0], 5, 385);
-    }
     DrawWindowFrame(650, 45, 145, 110, -1);
     const int records[5] = {p.Battles, p.Wins, p.Defeats, p.Kills, p.TimesDowned};
     for (int k = 0; k < 5; ++k) {
@@ -272,12 +258,14 @@ void ShowRegisteredCharacter(TitleChoice* choice, int c) {
       Sound(1);
       break;
     }
-    const int hovered = skillRow > 0 || equipRow > 0 || acquiredRow > 0;
-    if (!WasMouseClicked(0, 1) || !hovered) continue;
+    if (!WasMouseClicked(0, 1) || hover == kDetailHoverNone) continue;
     const int x = MousePosition[0], y = MousePosition[1];
     Sound(32);
-    if (acquiredRow == 60) st.Pager.Page = DecrementWrapped(st.Pager.Page, st.Pager.LastPage);
-    if (acquiredRow == 61) st.Pager.Page = IncrementWrapped(st.Pager.Page, st.Pager.LastPage);
+    if (hover == kDetailPreviousPage) {
+      st.Pager.Page = DecrementWrapped(st.Pager.Page, st.Pager.LastPage);
+    }
+    if (hover == kDetailNextPage)
+      st.Pager.Page = IncrementWrapped(st.Pager.Page, st.Pager.LastPage);
     MouseBack(x, y);
   }
   FreeFaceSlot(kFaceSlot);
