@@ -18,21 +18,14 @@
 
 #include "frame/globals.h"
 #include "frame/main_loop.h"
-#include "frame/scenario_state.h"
-#include "frame/settings.h"
-#include "model/map_files.h"
-#include "model/record_ids.h"
-#include "model/world_tables.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "strategy/diplomacy.h"
-#include "strategy/map/map_view.h"
-#include "strategy/movement.h"
 #include "tests/frame/frame_fixture.h"
 #include "title/program.h"
-#include "title/scenario_start.h"
 #include "title/title_scene.h"
 #include "tools/datagen/datagen.h"
+#include "tools/headless/diplomacy_scene.h"
 #include "tools/headless/registered.h"
 #include "tools/headless/test_scenes.h"
 
@@ -214,65 +207,20 @@ constexpr char kDungeon[] = "frames 150\nmove 400 300\nframes 2\n";
 #undef SYSTEM
 #undef TO_TURN
 
-// A new game of scenario `scenario` for `country`, as the title starts it.
-void StartNewGame(int scenario, int country) {
-  TitleChoice choice{};
-  choice.Scenario = scenario;
-  choice.PlayerCountry = country;
-  RunNewGame(&choice);
-}
-
 // Scenario 3 for country 1 in its strategy phase: the gift screen of the
 // diplomacy commands, then the program ends.
 void DiplomacySetUp() {
-  LoadMapFiles(1);
-  NewCountryRequest request{};
-  StartScenario(3, &request, 1);
-  if (QuitFlag) return;
-  ScenarioState.TurnPhase = 0;
-  CurrentCountry = 1;
-  BackgroundMode = kBackgroundStrategyMap;
-  RunDiplomacyScreen(0);
+  if (SetUpDiplomacyTestWorld(1)) RunDiplomacyScreen(0);
   QuitFlag = 1;
 }
 
-int IsFreePlain(int cell) {
-  const MapCell& c = MapCells[cell];
-  return c.Terrain == 1 && c.Base == 0 && c.Division == 0 && c.Water == 0;
-}
-
-// Scenario 1 in the tactics phase: division 1 on the first free plain cell
-// (in map order, off the edges) with a free one to its right, where
-// country 9's division 2 stands; the field view centred there.
+// The headless tool's attack and dungeon set-ups; the program ends when one
+// cannot be made.
 void AttackSetUp() {
-  StartNewGame(1, 1);
-  if (QuitFlag || SceneId != kSceneScheduler) return;
-  int cell = 0;
-  for (int c = 20 * kMapColumns + 20; c < kMapCellCount - 20 * kMapColumns && cell == 0; c++) {
-    if (c % kMapColumns >= 20 && c % kMapColumns < kMapColumns - 21 && IsFreePlain(c) &&
-        IsFreePlain(c + 1))
-      cell = c;
-  }
-  if (cell == 0) return;
-  ScenarioState.TurnPhase = 1;
-  PlaceDivisionOnField(1, cell);
-  PlaceDivisionOnField(2, cell + 1);
-  Divisions[1].Acted = Divisions[2].Acted = 0;
-  Settings.MapDepthView = 0;
-  MapViewMode = 0;
-  CenterMapOnCell(cell);
-  ScenarioState.LastCommandedDivision = 1;
-  CurrentCountry = 1;
-  SceneId = kSceneTurn;
+  if (SetUpAttackTestScene() <= 0) QuitFlag = 1;
 }
-
-// Scenario 1 in the exploration phase with division 1 entering the dungeon
-// of base 120 (cell 3558).
 void DungeonSetUp() {
-  constexpr int kDungeonCell = 3558;
-  StartNewGame(1, 1);
-  if (QuitFlag || SceneId != kSceneScheduler || MapCells[kDungeonCell].Division != 0) return;
-  SendDivisionExploring(1, kDungeonCell);
+  if (SetUpDungeonTestScene() <= 0) QuitFlag = 1;
 }
 
 // Three shipped characters registered on this installation, then the title.

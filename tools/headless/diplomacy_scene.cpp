@@ -27,19 +27,24 @@ void PrintChanges(const char* label, int player, Relation* before) {
 
 }  // namespace
 
-void RunDiplomacyTestScene() {
-  const int player = 1;
+int SetUpDiplomacyTestWorld(int player) {
   LoadMapFiles(1);
   NewCountryRequest request{};
   StartScenario(3, &request, player);
-  if (QuitFlag == 1) return;
+  if (QuitFlag == 1) return 0;
   ScenarioState.TurnPhase = 0;
   CurrentCountry = player;
-  BackgroundMode = 1;
+  BackgroundMode = kBackgroundStrategyMap;
   int sovereign = Countries[player].Sovereign;
   if (IsCharacterId(sovereign) && IsBaseId(CharacterStates[sovereign].Base)) {
     CenterMapOnCell(Bases[CharacterStates[sovereign].Base].Cell);
   }
+  return 1;
+}
+
+void RunDiplomacyTestScene() {
+  const int player = 1;
+  if (!SetUpDiplomacyTestWorld(player)) return;
   // The first other country becomes an ally, so that breaking has a partner.
   int ally = 0;
   for (int c = 1; c <= kMaxCountryId && ally == 0; c++) {

@@ -248,59 +248,16 @@ void LogAppliedSupportHit(int actor, int target, int slot) {
 
 int gBattleAnimation = -1;  // --battle-animation; -1 keeps the settings file's
 
-int IsOpenPlain(int cell) {
-  const MapCell& c = MapCells[cell];
-  return c.Terrain == 1 && c.Base == 0 && c.Division == 0 && c.Water == 0;
-}
-
-// Two neighbouring plain cells in a row, far from the map's edges, nearest
-// to division 1's home; 0 when the map has none.
-int FindAttackTestCell() {
-  int home = Divisions[1].Cell;
-  int best = 0, bestDistance = 0;
-  for (int row = 20; row < kMapRows - 20; row++) {
-    for (int col = 20; col < kMapColumns - 21; col++) {
-      int cell = row * kMapColumns + col;
-      if (!IsOpenPlain(cell) || !IsOpenPlain(cell + 1)) continue;
-      int distance = std::abs(row - home / kMapColumns) + std::abs(col - home % kMapColumns);
-      if (best == 0 || distance < bestDistance) {
-        best = cell;
-        bestDistance = distance;
-      }
-    }
-  }
-  return best;
-}
-
 void RunAttackTestScene() {
-  TitleChoice choice{};
-  choice.Scenario = 1;
-  choice.PlayerCountry = 1;
-  RunNewGame(&choice);
-  if (QuitFlag || SceneId != 2) return;
-  int cell = FindAttackTestCell();
-  if (cell == 0 || Divisions[1].Status != 1 || Divisions[2].Status != 1) {
+  const int placed = SetUpAttackTestScene();
+  if (placed < 0) {
     std::fprintf(stderr, "attack test screen: divisions 1 and 2 cannot be placed\n");
     QuitFlag = 1;
-    return;
   }
-  ScenarioState.TurnPhase = 1;
-  if (gBattleAnimation >= 0) Settings.BattleAnimation = gBattleAnimation;
-  PlaceDivisionOnField(1, cell);
-  PlaceDivisionOnField(2, cell + 1);
-  Divisions[1].Acted = 0;
-  Divisions[2].Acted = 0;
-  Settings.MapDepthView = 0;
-  MapViewMode = 0;
-  CenterMapOnCell(cell);
-  ScenarioState.LastCommandedDivision = 1;
-  CurrentCountry = 1;
-  SceneId = 1;
+  if (placed > 0 && gBattleAnimation >= 0) Settings.BattleAnimation = gBattleAnimation;
 }
 
 // ---- dungeon test tools: --test-screen dungeon and --dungeon-log
-
-constexpr int kDungeonTestCell = 3558;  // base 120, dungeon 4
 
 FILE* gDungeonLog = nullptr;
 
@@ -310,20 +267,11 @@ void WriteDungeonLogLine(const char* line) {
   std::fflush(gDungeonLog);
 }
 
-// A new game of scenario 1; division 1 goes into dungeon 4 in the tactics
-// turn and starts exploring at once.
 void RunDungeonTestScene() {
-  TitleChoice choice{};
-  choice.Scenario = 1;
-  choice.PlayerCountry = 1;
-  RunNewGame(&choice);
-  if (QuitFlag || SceneId != 2) return;
-  if (Divisions[1].Status != 1 || MapCells[kDungeonTestCell].Division != 0) {
+  if (SetUpDungeonTestScene() < 0) {
     std::fprintf(stderr, "dungeon test screen: division 1 cannot be placed\n");
     QuitFlag = 1;
-    return;
   }
-  SendDivisionExploring(1, kDungeonTestCell);
 }
 
 // --test-screen effects: the effect gallery, then the program ends.

@@ -1,6 +1,7 @@
 #include "tools/headless/test_scenes.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "battle/division_battle.h"
 #include "dungeon/dungeon_fall.h"
@@ -24,11 +25,47 @@
 #include "strategy/movement.h"
 #include "strategy/turn_scheduler.h"
 #include "title/scenario_start.h"
+#include "title/title_scene.h"
 
 namespace {
 
 constexpr int kTestScenario = 1;
 constexpr int kTestCountry = 1;
+constexpr int kDungeonTestCell = 3558;  // base 120, dungeon 4
+
+// A new game of the test scenario as the title starts it; 1 when it reached
+// the scheduler.
+int StartTestGame() {
+  TitleChoice choice{};
+  choice.Scenario = kTestScenario;
+  choice.PlayerCountry = kTestCountry;
+  RunNewGame(&choice);
+  return !QuitFlag && SceneId == kSceneScheduler;
+}
+
+int IsOpenPlain(int cell) {
+  const MapCell& c = MapCells[cell];
+  return c.Terrain == 1 && c.Base == 0 && c.Division == 0 && c.Water == 0;
+}
+
+// Two neighbouring plain cells in a row, far from the map's edges, nearest
+// to division 1's home; 0 when the map has none.
+int FindAttackTestCell() {
+  int home = Divisions[1].Cell;
+  int best = 0, bestDistance = 0;
+  for (int row = 20; row < kMapRows - 20; row++) {
+    for (int col = 20; col < kMapColumns - 21; col++) {
+      int cell = row * kMapColumns + col;
+      if (!IsOpenPlain(cell) || !IsOpenPlain(cell + 1)) continue;
+      int distance = std::abs(row - home / kMapColumns) + std::abs(col - home % kMapColumns);
+      if (best == 0 || distance < bestDistance) {
+        best = cell;
+        bestDistance = distance;
+      }
+    }
+  }
+  return best;
+}
 
 void SetUpTestWorld() {
   LoadMapFiles(1);
@@ -131,6 +168,31 @@ void RunArtTestScene() {
   int pages = RunArtGallery();
   std::printf("art pages=%d\n", pages);
   QuitFlag = 1;
+}
+
+int SetUpAttackTestScene() {
+  if (!StartTestGame()) return 0;
+  int cell = FindAttackTestCell();
+  if (cell == 0 || Divisions[1].Status != 1 || Divisions[2].Status != 1) return -1;
+  ScenarioState.TurnPhase = 1;
+  PlaceDivisionOnField(1, cell);
+  PlaceDivisionOnField(2, cell + 1);
+  Divisions[1].Acted = 0;
+  Divisions[2].Acted = 0;
+  Settings.MapDepthView = 0;
+  MapViewMode = 0;
+  CenterMapOnCell(cell);
+  ScenarioState.LastCommandedDivision = 1;
+  CurrentCountry = kTestCountry;
+  SceneId = kSceneTurn;
+  return 1;
+}
+
+int SetUpDungeonTestScene() {
+  if (!StartTestGame()) return 0;
+  if (Divisions[1].Status != 1 || MapCells[kDungeonTestCell].Division != 0) return -1;
+  SendDivisionExploring(1, kDungeonTestCell);
+  return 1;
 }
 
 void SendDivisionExploring(int division, int cell) {

@@ -18,6 +18,16 @@ void RunSpeechTestScene();
 // Arts shown directly over twelve of scenario 1's fighters: the art
 // gallery's pages, each closed by the script; then the program ends.
 void RunArtTestScene();
+// A new game of scenario 1 for country 1, as the title starts it, in the
+// tactics turn: division 1 on the first of two neighbouring plain cells
+// nearest its home (away from the map's edges), country 9's division 2 on the
+// other, the field view centred there. 1 when set up, 0 when the game did not
+// start, -1 when the divisions cannot be placed (nothing was changed).
+int SetUpAttackTestScene();
+// A new game of scenario 1 for country 1 with division 1 going into dungeon 4
+// (base 120's cell) in the tactics turn, exploring at once; 1, 0 or -1 as for
+// the attack.
+int SetUpDungeonTestScene();
 // Country 1's division on a dungeon's cell in the tactics turn, sent in to
 // explore: the exploration phase, with the dungeon's entry the next scene.
 void SendDivisionExploring(int division, int cell);
