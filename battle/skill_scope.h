@@ -51,26 +51,14 @@ class SkillScope {
 
   // CountCharacterSkill of the unit's character.
   static int UnitSkillCount(int unit, int skill) {
-    // The battle's tables hold the row of every fighter: a lookup inline, the
-    // rest out of line.
-    if (BattleTablesActive() && IsBattleUnit(unit) && skill >= 0 && skill < kBattleSkillIds) {
-      const int c = BattleUnits[unit].Character;
-      if (c >= 0 && c < kCharacterRows) {
-        const uint8_t* row = BattleSkillRows[c];
-        if (row) return row[skill];
-      }
-    }
-    return UnitSkillCountSlow(unit, skill);
-  }
-
- private:
-  [[gnu::noinline]] static int UnitSkillCountSlow(int unit, int skill) {
     if (BattleTablesActive()) {
       return BattleSkillCount(IsBattleUnit(unit) ? BattleUnits[unit].Character : 0, skill);
     }
     return ScopedSkillCount(unit, skill);
   }
-  static int ScopedSkillCount(int unit, int skill) {
+
+ private:
+  [[gnu::noinline]] static int ScopedSkillCount(int unit, int skill) {
     for (const SkillScope* s = current_; s; s = s->previous_) {
       if (unit == s->actor_ && IsOccupiedUnit(unit)) return s->a_.CountOf(skill);
       if (unit == s->target_ && IsOccupiedUnit(unit)) return s->t_.CountOf(skill);

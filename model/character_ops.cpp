@@ -339,7 +339,8 @@ void PrefetchCharacterRows(int id) {
   };
   fetch(&CharacterStates[id], sizeof(CharacterState));
   fetch(&CharacterProfiles[id], sizeof(CharacterProfile));
-  fetch(CharacterSkillPointSets[id].Points, kSkillUsedWords * 4);
+  // A common's skill-point row is read only while it is not known to be zero.
+  if (!SkillPointsChecked[id]) fetch(CharacterSkillPointSets[id].Points, kSkillUsedWords * 4);
   for (int slot = 0; slot < kCharacterUsedItemSlots; slot++)
     __builtin_prefetch(&CharacterEquipmentSets[id].Slots[slot]);
 }

@@ -40,8 +40,6 @@ int RelationStatus(int a, int b) {
   return Relations[a][b].Status;
 }
 
-int IsWater(int cell) { return MapCells[cell].Water == 1; }
-
 }  // namespace
 
 int GetTerrainMoveCost(int terrain) {
@@ -153,10 +151,10 @@ struct SearchEntry {
 std::vector<SearchEntry> Queue;
 std::vector<int32_t> Touched;
 
-// What a route-planning search (modes 1 and 2) reads of a cell, in one word:
-// the cost, then closed, water and port above it. Nothing but the map's
-// terrain goes into it.
-uint32_t PlanningFacts(const MapCell& c, int cell, int mode) {
+// What a search reads of a cell's terrain, in one word: the cost in the
+// search's mode, then closed, water and port above it. A route-planning
+// search (modes 1 and 2) reads nothing else of the cell.
+uint32_t TerrainFacts(const MapCell& c, int cell, int mode) {
   uint32_t cost = static_cast<uint16_t>(GetCellMoveCost(cell, mode));
   return cost | (c.Terrain == 0 ? 1u << 16 : 0) | (c.Water == 1 ? 1u << 17 : 0) |
          (c.Terrain == 19 ? 1u << 18 : 0);
@@ -176,27 +174,21 @@ CellEntries& EntriesOf(int cell) {
     for (int16_t& v : row) v = -1;
   }
   const MapCell& c = MapCells[cell];
+  uint32_t facts = TerrainFacts(c, cell, ReachSearch.Mode);
   if (ReachSearch.Mode != 0) {
-    uint32_t facts = PlanningFacts(c, cell, ReachSearch.Mode);
     if (LookedCells != nullptr) {
       LookedCells->push_back(cell);
       LookedFacts->push_back(facts);
     }
-    e.Cost = static_cast<int16_t>(facts & 0xFFFF);
-    e.Closed = static_cast<int8_t>(facts >> 16 & 1);
-    e.Water = static_cast<int8_t>(facts >> 17 & 1);
-    e.Port = static_cast<int8_t>(facts >> 18 & 1);
-    return e;
-  }
-  int closed = c.Terrain == 0;
-  if (!closed) {
+  } else if (c.Terrain != 0) {
+    // Mode 0 also stops at a hostile division.
     int d = DivisionOnCell(cell);
-    closed = d > 0 && IsHostileDivision(d, ReachSearch.Country);
+    if (d > 0 && IsHostileDivision(d, ReachSearch.Country)) facts |= 1u << 16;
   }
-  e.Closed = static_cast<int8_t>(closed);
-  e.Water = static_cast<int8_t>(IsWater(cell));
-  e.Port = static_cast<int8_t>(c.Terrain == 19);
-  e.Cost = static_cast<int16_t>(GetCellMoveCost(cell, ReachSearch.Mode));
+  e.Cost = static_cast<int16_t>(facts & 0xFFFF);
+  e.Closed = static_cast<int8_t>(facts >> 16 & 1);
+  e.Water = static_cast<int8_t>(facts >> 17 & 1);
+  e.Port = static_cast<int8_t>(facts >> 18 & 1);
   return e;
 }
 
@@ -289,7 +281,7 @@ int IsSameSearch(const PlannedSearch& p, int start, int points, int mode, int ta
 int IsStillValid(const PlannedSearch& p) {
   for (size_t i = 0; i < p.Looked.size(); i++) {
     int cell = p.Looked[i];
-    if (PlanningFacts(MapCells[cell], cell, p.Mode) != p.Facts[i]) return 0;
+    if (TerrainFacts(MapCells[cell], cell, p.Mode) != p.Facts[i]) return 0;
   }
   return 1;
 }
