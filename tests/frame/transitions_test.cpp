@@ -1,12 +1,17 @@
 #include "frame/transitions.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "dungeon/dungeon_fall.h"
 #include "frame/draw.h"
 #include "frame_fixture.h"
 #include "model/world_tables.h"
+#include "platform/backend.h"
 #include "quest/quest_town.h"
 #include "ui_fixture.h"
 
@@ -339,6 +344,220 @@ TEST_F(TransitionTest, ClosedWindowEndsAnInHalfAtOnce) {
     EXPECT_EQ(QuitFlag, 1);
     EXPECT_EQ(GetHeadlessFrameCount(), 10);
     EXPECT_EQ(CountLiveImages(), live);
+  }
+}
+
+// ---------------------------------------------------------------- every frame
+
+// Every frame of every half, over pictures in which a misplaced strip,
+// line, block or scale shows: the frozen screen and the live scene are
+// patterns of their own, the fade images gradients unlike each other. The
+// digests were taken from the first transition code, which darkened one box
+// per strip, line and block. When a transition changes on purpose, run with
+// TARNVEIL_PRINT_FRAME_DIGESTS=1 and paste the new table (per kind, the
+// out-half's frames, then the in-half's).
+constexpr uint32_t kHalfDigests[kTransitionKinds][2][kTransitionFrames] = {
+    {
+        {
+            0xf8010dbau, 0x6b810175u, 0x18ffc88du, 0x29def435u, 0xfdc13948u,
+            0x66dbbaa2u, 0x1bda3c5du, 0xb0114efeu, 0x20412dd8u, 0x84232fb4u,
+            0xd3ce1584u, 0x02725bcdu, 0x0b5b7dadu, 0x6dce50acu, 0x9de37825u,
+            0x06621ddau, 0x7cada6bdu, 0x6a238f82u, 0x975b934fu, 0x2d111147u,
+        },
+        {
+            0x664a5be0u, 0xf15ee4f7u, 0x9967f5dcu, 0x007c580du, 0xd829832fu,
+            0x006bdc43u, 0x2fc3ac6bu, 0x2af58d82u, 0x559360e9u, 0xd08372f4u,
+            0x4b7fb443u, 0xf055c556u, 0x0820fed5u, 0x6b995a86u, 0x1ae3f162u,
+            0x282344dbu, 0x2ec12b7bu, 0xeabeddefu, 0x27552d8au, 0x0262777bu,
+        },
+    },
+    {
+        {
+            0xf8010dbau, 0xd141fd8fu, 0x7250997du, 0x25e42f44u, 0x5bdd0cdau,
+            0xbb061641u, 0x9fb74470u, 0x384b7e2eu, 0x55b011a6u, 0x9d8b7bdau,
+            0x51219d4du, 0xa6119a8fu, 0x54bd4b8cu, 0xde33208bu, 0x4b474923u,
+            0xff1bed3au, 0x88b45101u, 0x878e210bu, 0x69a7ccbeu, 0x664a5be0u,
+        },
+        {
+            0x664a5be0u, 0x55a54f3bu, 0x0e54313fu, 0xd2ca2a6bu, 0x4c9bf94au,
+            0x0aa31b18u, 0x4a8b3b85u, 0x282c27f8u, 0xbe8516fbu, 0x128f3332u,
+            0x1a54f427u, 0x31b11d49u, 0x5b2b2beau, 0x0ac6476cu, 0x55496d5fu,
+            0x7c024ad2u, 0x5834fcebu, 0x590cb679u, 0x3728461eu, 0xb7f037dfu,
+        },
+    },
+    {
+        {
+            0xf8010dbau, 0x3cb1f67eu, 0xef247a89u, 0xbfba65eeu, 0x18c2a57cu,
+            0xcd70bf74u, 0xb2076314u, 0xc7f71d8cu, 0x5e21248du, 0xc0cb38dcu,
+            0x105c64e4u, 0x55f97561u, 0xe708c616u, 0x495eed50u, 0xd4abd120u,
+            0xd0196f49u, 0x2a3c3472u, 0x6b2f4238u, 0xa51778ecu, 0x664a5be0u,
+        },
+        {
+            0x664a5be0u, 0x85ce4fd3u, 0x81e3b432u, 0x98e7071bu, 0x5694cf77u,
+            0x8dc390ccu, 0xa65d7309u, 0xa42aa483u, 0x450341e8u, 0x9bbd5abfu,
+            0x436bea60u, 0x91087cbfu, 0x19a8c991u, 0x1f80ef39u, 0x0b58e1ffu,
+            0x976fd0f2u, 0xcaec5895u, 0x3e14f906u, 0x6a987ae5u, 0x72493d52u,
+        },
+    },
+    {
+        {
+            0xf8010dbau, 0x21fba8f9u, 0xa418ca33u, 0x6fa616c1u, 0x18bfae34u,
+            0xb9775502u, 0x056e3b0eu, 0x24f240a9u, 0xab432eafu, 0x0057de14u,
+            0xc1f03afeu, 0x263a189bu, 0x78fcf0a0u, 0x61689621u, 0xc763fb0eu,
+            0x9e731b8fu, 0xba687a54u, 0x664a5be0u, 0x664a5be0u, 0x664a5be0u,
+        },
+        {
+            0x664a5be0u, 0xcd2d3444u, 0xab48af60u, 0xf68fc73du, 0x597293efu,
+            0x3481843au, 0xfe0ed8d4u, 0xa41af8e6u, 0xbde9aa5bu, 0x1e18bf98u,
+            0x4f0a4d95u, 0x0bbee7e1u, 0x0ff633fcu, 0x66c527eeu, 0x40f82b0eu,
+            0xdfe4dfc7u, 0x31c8bc29u, 0x61928230u, 0x61928230u, 0x61928230u,
+        },
+    },
+    {
+        {
+            0xf8010dbau, 0x4f16828au, 0x12fdb065u, 0x4cdc7859u, 0x55a5836bu,
+            0x3e1bd3bfu, 0x05f0b67au, 0x76e0f896u, 0xf6ca6f96u, 0x27efd62bu,
+            0xa9673c52u, 0x07deb3c3u, 0xa18fa422u, 0xd5f96d07u, 0xffc133b6u,
+            0x57cea642u, 0xe7400ae4u, 0x664a5be0u, 0x664a5be0u, 0x664a5be0u,
+        },
+        {
+            0x664a5be0u, 0x2bc35372u, 0xb1bdbfc7u, 0x3b9b34ceu, 0x9c91d689u,
+            0xdd77d5cbu, 0x060bcb51u, 0xf5bdce4bu, 0x115c7effu, 0x0d2ccd38u,
+            0x39bd6deau, 0xa8d1e560u, 0x39a1c0f9u, 0xb88f87edu, 0x2e0602d3u,
+            0x829018beu, 0x53cd57e0u, 0x61928230u, 0x61928230u, 0x61928230u,
+        },
+    },
+    {
+        {
+            0xdaa839edu, 0x49bf91bfu, 0xd6eea079u, 0xcd49700bu, 0x7f541240u,
+            0xce0003feu, 0xfe507970u, 0xdf32d505u, 0x70e92124u, 0xe3c5574du,
+            0xe5f42804u, 0x05ea4e66u, 0xedb05f6du, 0xa9496a65u, 0x76b8f841u,
+            0x890fe595u, 0x1d1e3ab4u, 0x8fee3e1eu, 0x0c7b3b57u, 0x664a5be0u,
+        },
+        {
+            0xc379648fu, 0x1e4f6b4au, 0x6cee7448u, 0xe3d095e4u, 0xa0f6333cu,
+            0x4aa8501bu, 0xfa5d9e20u, 0x9d38aea7u, 0xa9e3acd4u, 0x20d5a8d8u,
+            0x2de25bf5u, 0x63e231a1u, 0x78f13f2eu, 0x477e1a42u, 0x12a9d526u,
+            0x90568459u, 0xe71b3ce4u, 0x6668e487u, 0x7a9f84e5u, 0x61928230u,
+        },
+    },
+    {
+        {
+            0x105d0d01u, 0xf121363bu, 0x2a6ff2c1u, 0xcb9abdf2u, 0xf0af85c1u,
+            0x8e09222fu, 0xffd773ebu, 0x68fdd3b4u, 0x484c81dau, 0x23d7c176u,
+            0x4634738eu, 0x40f69c71u, 0x00cb50f4u, 0x60e50d99u, 0x6e0cba52u,
+            0xe0bae754u, 0x8396fc52u, 0xa45905c2u, 0xf5cb4528u, 0x664a5be0u,
+        },
+        {
+            0x043732cau, 0x261be89du, 0xabc208ccu, 0x9f651dbeu, 0x3b90a1e4u,
+            0xed573cffu, 0x422b0b05u, 0x05bad61fu, 0xb96427f3u, 0x8e40572du,
+            0xc3532d3bu, 0xab082cf4u, 0xed49189bu, 0xb490d9e7u, 0x26774130u,
+            0x1acb5843u, 0x0808be1bu, 0x65478ca8u, 0xf1a10779u, 0x61928230u,
+        },
+    },
+    {
+        {
+            0x8c662454u, 0xf8e220dcu, 0x1ea4ab46u, 0x145e34b1u, 0x8b3ee303u,
+            0x77df60ceu, 0x5e75aa37u, 0xcd2f6afdu, 0x98dac40du, 0x8b9d4497u,
+            0xca7d3401u, 0x5f77ea11u, 0x4825f61du, 0x8baad07eu, 0x42cb2bc5u,
+            0x35dca357u, 0x0ab088fbu, 0x5a8efc31u, 0xd70b1ba2u, 0x664a5be0u,
+        },
+        {
+            0xb3821addu, 0x6bb12dffu, 0x105d31a6u, 0x8e80ecf7u, 0xe7f88169u,
+            0xd77f81e5u, 0x6cb1054cu, 0xdcdfd6f2u, 0xafa07dd9u, 0xa9c9c528u,
+            0xe763da4du, 0x751ddb21u, 0xe9e5a691u, 0x5d977d05u, 0x02740251u,
+            0x747aa095u, 0xe6d73f70u, 0x27aeee6bu, 0x14e301e1u, 0x61928230u,
+        },
+    },
+    {
+        {
+            0x4b54db9eu, 0x713bd231u, 0x218731acu, 0xb8e9c0eeu, 0x51bf01f4u,
+            0xf770d0a2u, 0x35226f63u, 0x5d89369fu, 0x786b3ee4u, 0xa062da64u,
+            0xb7b8f61fu, 0xb6488547u, 0x80029d2eu, 0xdd0def2eu, 0x219e944eu,
+            0x700b78c2u, 0x2099433fu, 0xd06cf887u, 0xa49188dfu, 0x664a5be0u,
+        },
+        {
+            0x406ae5e4u, 0x6f6fafe1u, 0xb0f6f2e3u, 0x7ed0fb94u, 0x793bfb36u,
+            0x60072eb8u, 0xd4c47214u, 0xb6150f8eu, 0x2ea75d26u, 0xdc3c71b2u,
+            0x43f856c7u, 0x1714f8ddu, 0xea0a4920u, 0x4a6f4686u, 0x0e5ab69du,
+            0x29061502u, 0x653a2670u, 0x48b41ca4u, 0xdaf7403cu, 0x6b507c78u,
+        },
+    },
+};
+
+uint32_t PatternPixel(int x, int y, int salt) {
+  const int r = 96 + ((x * 3 + y + salt) & 127);
+  const int g = 64 + ((y * 5 + salt * 3) % 191);
+  const int b = 32 + ((x ^ y ^ salt) & 223);
+  return MakeColor(r, g, b);
+}
+
+int PatternImage(int w, int h, int salt) {
+  int image = CreateBlankImage(w, h, 0);
+  uint32_t* px = GetImagePixels(image);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) px[y * w + x] = PatternPixel(x, y, salt);
+  }
+  return image;
+}
+
+// Fade image 0 darkens more away from its centre, image 1 more to the right.
+int GradientImage(int which) {
+  int image = CreateBlankImage(200, 150, 0);
+  uint32_t* px = GetImagePixels(image);
+  for (int y = 0; y < 150; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      const int dx = x - 100, dy = (y - 75) * 4 / 3;
+      const int v = which == 0 ? std::min(255, (dx * dx + dy * dy) / 39) : x * 255 / 199;
+      px[y * 200 + x] = MakeColor(v, (v * 3) / 4, v / 2);
+    }
+  }
+  return image;
+}
+
+uint32_t FrameDigest(const uint32_t* px) {
+  uint64_t h = 1469598103934665603ull;
+  for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
+    h ^= px[i];
+    h *= 1099511628211ull;
+  }
+  return static_cast<uint32_t>(h ^ (h >> 32));
+}
+
+std::vector<uint32_t> gHalfFrames;
+void RecordHalfFrame(const uint32_t* px) { gHalfFrames.push_back(FrameDigest(px)); }
+
+TEST_F(TransitionTest, EveryFrameOfEveryHalfIsTheRecordedPicture) {
+  const bool print = std::getenv("TARNVEIL_PRINT_FRAME_DIGESTS") != nullptr;
+  for (int kind = 0; kind < kTransitionKinds; ++kind) {
+    if (print) std::printf("    {\n");
+    for (int out = 1; out >= 0; --out) {
+      Prepare(0);
+      QuestTownBackdrops[0] = PatternImage(kScreenWidth, kScreenHeight, 41);
+      FadeImages[0] = GradientImage(0);
+      FadeImages[1] = GradientImage(1);
+      const int frozen = PatternImage(kScreenWidth, kScreenHeight, 7);
+      SelectDrawTarget(kBackBuffer);
+      DrawImage(0, 0, frozen, 0);
+      FixRandomSeeds(1000 + kind);
+      ReleaseRandomSeeds();
+      gHalfFrames.clear();
+      SetHeadlessPresentHook(RecordHalfFrame);
+      PlayTransitionHalf(kind, out);
+      SetHeadlessPresentHook(nullptr);
+      ASSERT_EQ(gHalfFrames.size(), static_cast<size_t>(kTransitionFrames));
+      if (print) {
+        std::printf("        {");
+        for (int f = 0; f < kTransitionFrames; ++f) std::printf("0x%08xu, ", gHalfFrames[f]);
+        std::printf("},\n");
+        continue;
+      }
+      for (int f = 0; f < kTransitionFrames; ++f) {
+        EXPECT_EQ(gHalfFrames[f], kHalfDigests[kind][1 - out][f])
+            << "kind " << kind << (out ? " out" : " in") << " frame " << f;
+      }
+    }
+    if (print) std::printf("    },\n");
   }
 }
 
