@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/settings.h"
 #include "frame/ui/notice.h"
@@ -50,13 +51,17 @@ void BM_WriteCampaignSave(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteCampaignSave)->Unit(benchmark::kMillisecond);
 
+// The load alone, frameless: its transition's frames are timed by
+// BM_Transition (screen_bench.cpp).
 void BM_ReadCampaignSave(benchmark::State& state) {
   SaveBenchFolder f;
   WriteCampaignSave(0);
+  FramelessMode = 1;
   for (auto _ : state) {
     SceneId = 1;
     benchmark::DoNotOptimize(ReadCampaignSave(0));
   }
+  FramelessMode = 0;
 }
 BENCHMARK(BM_ReadCampaignSave)->Unit(benchmark::kMillisecond);
 

@@ -16,17 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/screen_scripts.h"
+#include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/main_loop.h"
+#include "frame/transitions.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "strategy/diplomacy.h"
 #include "tests/frame/frame_fixture.h"
 #include "title/program.h"
-#include "title/title_scene.h"
 #include "tools/datagen/datagen.h"
-#include "tools/headless/diplomacy_scene.h"
-#include "tools/headless/registered.h"
 #include "tools/headless/test_scenes.h"
 
 namespace {
@@ -67,8 +66,10 @@ constexpr int kWarmUpFrames = 10;
 benchmark::State* gState = nullptr;
 int gWarmUp = 0;
 double gLast = 0;
+double gPeak = 0;  // the slowest timed frame of the run
 
 void Stop() {
+  gState->counters["peak_us"] = gPeak * 1e6;
   gState = nullptr;
   ScriptCommand quit;
   quit.kind = kScriptQuit;
@@ -93,6 +94,7 @@ void OnPresent(const uint32_t* pixels) {
     if (++gWarmUp == kWarmUpFrames && !gState->KeepRunning()) Stop();
   } else {
     gState->SetIterationTime(now - gLast);
+    gPeak = std::max(gPeak, now - gLast);
     if (!gState->KeepRunning()) Stop();
   }
   gLast = Now();
@@ -120,6 +122,7 @@ void RunScreen(benchmark::State& state, const char* name, const char* script,
   if (setUp) SetSceneHandler(kSceneTitle, setUp);
   gState = &state;
   gWarmUp = 0;
+  gPeak = 0;
   SetHeadlessPresentHook(OnPresent);
   RunProgram();
   if (gState) state.SkipWithError("the program ended before the screen was timed");
@@ -127,106 +130,6 @@ void RunScreen(benchmark::State& state, const char* name, const char* script,
   RestoreSceneHandlers();
   ShutdownPlatform();
   ResetHeadlessBackend();
-}
-
-// The title menu once the intro has run; the scenario list; the first turn
-// of scenario 1, which opens on the world view.
-constexpr char kTitle[] = "frames 95\n";
-constexpr char kScenarioList[] = "frames 95\nclick 400 315\nframes 3\nmove 400 300\n";
-#define TO_TURN                                                              \
-  "frames 95\nclick 400 315\nframes 3\nclick 340 108\nframes 3\nkey Enter\n" \
-  "until-scene 2 200\nuntil-scene 1 200\nframes 2\nmove 400 300\n"
-constexpr char kWorldView[] = TO_TURN;
-constexpr char kFieldView[] = TO_TURN "key Z\nframes 2\n";
-constexpr char kDepthView[] = TO_TURN "key Z\nframes 2\nkey X\nframes 2\n";
-constexpr char kSystemMenu[] =
-    TO_TURN "key Z\nframes 2\nkey X\nframes 2\nrclick 400 300\nframes 3\n";
-// The system menu over the world view (its phase notice closed), and its
-// "戦略" menu: columns 90 apart from x 5, rows 45 apart from y 5; an entry
-// answers the pointer over its word, which starts 15 pixels in.
-#define SYSTEM TO_TURN "click 400 300\nframes 3\nrclick 400 300\nframes 3\n"
-#define STRATEGY SYSTEM "click 25 25\nframes 3\n"
-// "戦略", "情報" of the commons, the first row: his detail page.
-constexpr char kCharacterDetail[] = TO_TURN
-    "click 400 300\nframes 3\nrclick 400 300\nframes 3\nclick 25 25\nframes 3\n"
-    "click 120 253\nframes 3\nclick 100 37\nframes 3\nmove 560 300\n";
-constexpr char kStrategyMenu[] = STRATEGY "move 120 117\nframes 2\n";
-#define INFO SYSTEM "move 30 72\nframes 2\nclick 30 72\nframes 3\n"
-constexpr char kInfoMenu[] = INFO;
-constexpr char kCountryInfo[] = INFO "move 200 27\nframes 2\nclick 200 27\nframes 3\n";
-constexpr char kBaseInfo[] = INFO "move 200 72\nframes 2\nclick 200 72\nframes 3\n";
-constexpr char kTechnology[] = STRATEGY "move 30 27\nframes 2\nclick 30 27\nframes 3\n";
-constexpr char kMaterials[] = STRATEGY "move 30 117\nframes 2\nclick 30 117\nframes 3\n";
-constexpr char kOrganise[] = STRATEGY "move 120 27\nframes 2\nclick 120 27\nframes 3\n";
-constexpr char kReorganise[] = STRATEGY "move 120 72\nframes 2\nclick 120 72\nframes 3\n";
-constexpr char kCommonList[] =
-    STRATEGY "move 120 252\nframes 2\nclick 120 252\nframes 3\nmove 100 57\n";
-constexpr char kUniqueList[] =
-    STRATEGY "move 210 252\nframes 2\nclick 210 252\nframes 3\nmove 100 57\n";
-constexpr char kTraining[] = STRATEGY "move 210 207\nframes 2\nclick 210 207\nframes 3\n";
-constexpr char kDivisionList[] =
-    STRATEGY "move 300 117\nframes 2\nclick 300 117\nframes 3\nmove 100 57\n";
-constexpr char kDelegation[] = STRATEGY "move 300 162\nframes 2\nclick 300 162\nframes 3\n";
-// "アイテム" and its own menu: columns 95 apart from x 5.
-#define ITEMS STRATEGY "move 30 72\nframes 2\nclick 30 72\nframes 3\n"
-constexpr char kItemMenu[] = ITEMS "move 125 117\nframes 2\n";
-constexpr char kCrafting[] = ITEMS "move 30 27\nframes 2\nclick 30 27\nframes 3\n";
-constexpr char kModification[] = ITEMS "move 125 27\nframes 2\nclick 125 27\nframes 3\n";
-constexpr char kShopBuy[] = ITEMS "move 125 72\nframes 2\nclick 125 72\nframes 3\n";
-constexpr char kShopSell[] = ITEMS "move 125 117\nframes 2\nclick 125 117\nframes 3\n";
-constexpr char kStorehouse[] = ITEMS "move 125 162\nframes 2\nclick 125 162\nframes 3\n";
-constexpr char kReserveStorage[] = ITEMS "move 220 27\nframes 2\nclick 220 27\nframes 3\n";
-// The title's play records, their registered characters, their items; the
-// quest mode's town (scenario 6); the load list.
-constexpr char kPlayRecords[] = "frames 95\nclick 400 410\nframes 3\n";
-constexpr char kRegisteredCharacters[] =
-    "frames 95\nclick 400 410\nframes 3\nclick 360 331\nframes 3\n";
-constexpr char kFoundItems[] = "frames 95\nclick 400 410\nframes 3\nclick 360 371\nframes 3\n";
-constexpr char kQuestTown[] =
-    "frames 95\nclick 400 315\nframes 3\nclick 340 208\nframes 3\nkey Enter\nframes 30\n";
-constexpr char kLoadList[] = "frames 95\nclick 400 365\nframes 3\n";
-// Scenario 3's choice of a sovereign on the world map.
-constexpr char kSovereignChoice[] =
-    "frames 95\nclick 400 315\nframes 3\nclick 340 148\nframes 45\nmove 400 300\n";
-// The gift screen of the diplomacy set-up.
-constexpr char kDiplomacy[] = "frames 5\n";
-// The drawn battle of the attack set-up: the field command, the attack, the
-// manual button, the first exchanges.
-constexpr char kDrawnBattle[] =
-    "frames 45\nclick 432 304\nframes 3\nclick 464 304\nframes 6\nclick 400 248\nframes 60\n";
-// The play records' first registered character (three registered by the
-// set-up), the pointer off his panels.
-constexpr char kRegisteredCharacterView[] =
-    "frames 95\nclick 400 410\nframes 3\nclick 360 331\nframes 3\nclick 60 26\nframes 5\n"
-    "move 400 200\nframes 2\n";
-// The dungeon set-up's exploration once the entry has faded in.
-constexpr char kDungeon[] = "frames 150\nmove 400 300\nframes 2\n";
-#undef ITEMS
-#undef INFO
-#undef STRATEGY
-#undef SYSTEM
-#undef TO_TURN
-
-// Scenario 3 for country 1 in its strategy phase: the gift screen of the
-// diplomacy commands, then the program ends.
-void DiplomacySetUp() {
-  if (SetUpDiplomacyTestWorld(1)) RunDiplomacyScreen(0);
-  QuitFlag = 1;
-}
-
-// The headless tool's attack and dungeon set-ups; the program ends when one
-// cannot be made.
-void AttackSetUp() {
-  if (SetUpAttackTestScene() <= 0) QuitFlag = 1;
-}
-void DungeonSetUp() {
-  if (SetUpDungeonTestScene() <= 0) QuitFlag = 1;
-}
-
-// Three shipped characters registered on this installation, then the title.
-void RegisteredSetUp() {
-  RegisterShippedCharacters(3);
-  RunTitleScene();
 }
 
 // The fastest of the repetitions: on a busy machine the steadiest figure to
@@ -243,59 +146,55 @@ void TimeFrames(benchmark::internal::Benchmark* b) {
       ->Unit(benchmark::kMicrosecond);
 }
 
-void BM_Screen(benchmark::State& state, const char* name, const char* script) {
-  RunScreen(state, name, script);
+void BM_Screen(benchmark::State& state, const BenchScreen* screen) {
+  RunScreen(state, screen->name, screen->script, screen->setUp);
 }
 
-#define SCREEN_BENCH(name, script) \
-  BENCHMARK_CAPTURE(BM_Screen, name, #name, script)->Apply(TimeFrames)
+// One row a screen, BM_Screen/NAME for the screens the title reaches and
+// BM_SetUpScreen/NAME for those of a set-up.
+const int kScreenRows = [] {
+  for (int i = 0; i < kBenchScreenCount; ++i) {
+    const BenchScreen* screen = &kBenchScreens[i];
+    const std::string row =
+        std::string(screen->setUp ? "BM_SetUpScreen/" : "BM_Screen/") + screen->name;
+    benchmark::RegisterBenchmark(row.c_str(), BM_Screen, screen)->Apply(TimeFrames);
+  }
+  return kBenchScreenCount;
+}();
 
-SCREEN_BENCH(Title, kTitle);
-SCREEN_BENCH(ScenarioList, kScenarioList);
-SCREEN_BENCH(WorldView, kWorldView);
-SCREEN_BENCH(FieldView, kFieldView);
-SCREEN_BENCH(DepthView, kDepthView);
-SCREEN_BENCH(SystemMenuOverDepthView, kSystemMenu);
-SCREEN_BENCH(CharacterDetail, kCharacterDetail);
-SCREEN_BENCH(StrategyMenu, kStrategyMenu);
-SCREEN_BENCH(InfoMenu, kInfoMenu);
-SCREEN_BENCH(CountryInfo, kCountryInfo);
-SCREEN_BENCH(BaseInfo, kBaseInfo);
-SCREEN_BENCH(Technology, kTechnology);
-SCREEN_BENCH(Materials, kMaterials);
-SCREEN_BENCH(Organise, kOrganise);
-SCREEN_BENCH(Reorganise, kReorganise);
-SCREEN_BENCH(CommonList, kCommonList);
-SCREEN_BENCH(UniqueList, kUniqueList);
-SCREEN_BENCH(Training, kTraining);
-SCREEN_BENCH(DivisionList, kDivisionList);
-SCREEN_BENCH(Delegation, kDelegation);
-SCREEN_BENCH(ItemMenu, kItemMenu);
-SCREEN_BENCH(Crafting, kCrafting);
-SCREEN_BENCH(Modification, kModification);
-SCREEN_BENCH(ShopBuy, kShopBuy);
-SCREEN_BENCH(ShopSell, kShopSell);
-SCREEN_BENCH(Storehouse, kStorehouse);
-SCREEN_BENCH(ReserveStorage, kReserveStorage);
-SCREEN_BENCH(PlayRecords, kPlayRecords);
-SCREEN_BENCH(RegisteredCharacters, kRegisteredCharacters);
-SCREEN_BENCH(FoundItems, kFoundItems);
-SCREEN_BENCH(QuestTown, kQuestTown);
-SCREEN_BENCH(LoadList, kLoadList);
-SCREEN_BENCH(SovereignChoice, kSovereignChoice);
+// The transitions over the field view of the transition test screen: the
+// kind's out-half and in-half again and again, every frame of both timed.
+int gTransitionKind = 0;
 
-void BM_SetUpScreen(benchmark::State& state, const char* name, const char* script,
-                    SceneHandler setUp) {
-  RunScreen(state, name, script, setUp);
+// The view is drawn once before, as it has been on screen before any
+// transition in a game.
+void TransitionLoop() {
+  SetUpTestWorld();
+  RunSceneFrames(1);
+  while (QuitFlag == 0) {
+    TransitionKind = gTransitionKind;
+    PlayTransitionHalf(gTransitionKind, 1);
+    if (QuitFlag == 0) PlayTransitionHalf(gTransitionKind, 0);
+  }
 }
 
-#define SET_UP_SCREEN_BENCH(name, script, setUp) \
-  BENCHMARK_CAPTURE(BM_SetUpScreen, name, #name, script, setUp)->Apply(TimeFrames)
+void BM_Transition(benchmark::State& state, const char* name, int kind) {
+  gTransitionKind = kind;
+  RunScreen(state, name, "frames 1\n", TransitionLoop);
+}
 
-SET_UP_SCREEN_BENCH(Diplomacy, kDiplomacy, DiplomacySetUp);
-SET_UP_SCREEN_BENCH(DrawnBattle, kDrawnBattle, AttackSetUp);
-SET_UP_SCREEN_BENCH(Dungeon, kDungeon, DungeonSetUp);
-SET_UP_SCREEN_BENCH(RegisteredCharacterView, kRegisteredCharacterView, RegisteredSetUp);
+#define TRANSITION_BENCH(name, kind) \
+  BENCHMARK_CAPTURE(BM_Transition, name, "Transition" #name, kind)->Apply(TimeFrames)
+
+TRANSITION_BENCH(0, 0);
+TRANSITION_BENCH(1, 1);
+TRANSITION_BENCH(2, 2);
+TRANSITION_BENCH(3, 3);
+TRANSITION_BENCH(4, 4);
+TRANSITION_BENCH(5, 5);
+TRANSITION_BENCH(6, 6);
+TRANSITION_BENCH(7, 7);
+TRANSITION_BENCH(8, 8);
 
 void BM_FullScreenCopy(benchmark::State& state) {
   static uint32_t from[kScreenWidth * kScreenHeight], to[kScreenWidth * kScreenHeight];

@@ -1,5 +1,6 @@
 #include "frame/transitions.h"
 
+#include <cstring>
 #include <vector>
 
 #include "frame/draw.h"
@@ -96,20 +97,31 @@ void StripRect(int direction, int k, int* x, int* y, int* w, int* h) {
   }
 }
 
+// A strip's darkening on frame f: the front moves ten strips a frame.
+int StripAmount(int k, int f, int in) {
+  const int s = (10 * f - k) * 6;
+  const int a = in ? 255 - s : s;
+  return a < 0 ? 0 : a > 255 ? 255 : a;
+}
+
+// Strips across the screen (directions 2 and 3) are whole rows, one box
+// each; upright strips (0 and 1) darken every row once by a per-column mask.
 void DrawStrips(int direction, int f, int in) {
+  if (direction >= 2) {
+    for (int k = 0; k < kStripCount; ++k) {
+      int x, y, w, h;
+      StripRect(direction, k, &x, &y, &w, &h);
+      Darken(x, y, w, h, StripAmount(k, f, in));
+    }
+    return;
+  }
+  uint8_t amounts[kScreenWidth];
   for (int k = 0; k < kStripCount; ++k) {
     int x, y, w, h;
     StripRect(direction, k, &x, &y, &w, &h);
-    int s = (10 * f - k) * 6;
-    Darken(x, y, w, h, in ? 255 - s : s);
+    std::memset(amounts + x, StripAmount(k, f, in), w);
   }
-}
-
-void LineRect(int columns, int i, int* x, int* y, int* w, int* h) {
-  *x = columns ? i : 0;
-  *y = columns ? 0 : i;
-  *w = columns ? 1 : kScreenWidth;
-  *h = columns ? kScreenHeight : 1;
+  DarkenRowsByColumn(0, kScreenHeight, amounts);
 }
 
 // A dissolve half over count pieces: each frame marks quota more (random
@@ -124,24 +136,39 @@ void Dissolve(int in, int count, int quota, int draws, Cover cover) {
     else
       DrawFrozenScreen(copy);
     marks.MarkFrame(quota, draws);
-    for (int i = 0; i < count; ++i) {
-      if (marks[i] != static_cast<bool>(in)) cover(i);
-    }
+    cover([&](int i) { return marks[i] != static_cast<bool>(in); });
   });
 }
 
+// Rows are darkened one box each; columns by one per-column mask.
 void DissolveLines(int columns, int in) {
   const int count = columns ? kScreenWidth : kScreenHeight;
-  Dissolve(in, count, count / kTransitionFrames, kLineDraws, [columns](int i) {
-    int x, y, w, h;
-    LineRect(columns, i, &x, &y, &w, &h);
-    Darken(x, y, w, h, 255);
+  Dissolve(in, count, count / kTransitionFrames, kLineDraws, [columns](auto covered) {
+    if (!columns) {
+      for (int y = 0; y < kScreenHeight; ++y) {
+        if (covered(y)) Darken(0, y, kScreenWidth, 1, 255);
+      }
+      return;
+    }
+    uint8_t amounts[kScreenWidth];
+    for (int x = 0; x < kScreenWidth; ++x) amounts[x] = covered(x) ? 255 : 0;
+    DarkenRowsByColumn(0, kScreenHeight, amounts);
   });
 }
 
+// Blocks row by row of blocks: the covered ones turn black (darkened by
+// 255) through a per-column mask of their four rows.
 void DissolveBlocks(int in) {
-  Dissolve(in, kBlockCount, kBlocksPerFrame, kBlockDraws,
-           [](int b) { BlackBox((b % kBlockColumns) * 4, (b / kBlockColumns) * 4, 4, 4); });
+  Dissolve(in, kBlockCount, kBlocksPerFrame, kBlockDraws, [](auto covered) {
+    constexpr int kBlockRows = kBlockCount / kBlockColumns;
+    uint8_t amounts[kScreenWidth];
+    for (int row = 0; row < kBlockRows; ++row) {
+      for (int c = 0; c < kBlockColumns; ++c) {
+        std::memset(amounts + c * 4, covered(row * kBlockColumns + c) ? 255 : 0, 4);
+      }
+      DarkenRowsByColumn(row * 4, row * 4 + 4, amounts);
+    }
+  });
 }
 
 double IrisScale(int f) {

@@ -99,6 +99,11 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
 // (x1,y1)-(x2,y2), right and bottom exclusive; filled or a one-pixel outline.
 int DrawRectangle(int x1, int y1, int x2, int y2, uint32_t color, int fill);
 int DrawLineSegment(int x1, int y1, int x2, int y2, uint32_t color);
+// Darkens rows y1 to y2 (exclusive) of the current target within the clip
+// area, in one pass a row: every channel of a pixel in column x loses
+// amounts[x] (kept at 0), as a white box drawn subtractively at that
+// strength would; amounts covers the target's width. Ignores the blend mode.
+int DarkenRowsByColumn(int y1, int y2, const uint8_t* amounts);
 int DrawPixel(int x, int y, uint32_t color);
 
 enum BlendMode { kBlendNone = 0, kBlendAlpha = 1, kBlendAdd = 2, kBlendSub = 3 };

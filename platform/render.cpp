@@ -1013,6 +1013,47 @@ int DrawRectangle(int x1, int y1, int x2, int y2, uint32_t color, int fill) {
   return 0;
 }
 
+int DarkenRowsByColumn(int y1, int y2, const uint8_t* amounts) {
+  Target t;
+  if (!amounts || y2 <= y1 || !GetTarget(&t)) return 0;
+  const int64_t cy1 = std::max<int64_t>(y1, t.y1), cy2 = std::min<int64_t>(y2, t.y2);
+  if (cy1 >= cy2) return 0;
+  // Per column: what each channel loses, and which bits stay (a column
+  // darkened by more than 0 loses its top byte, as a blended pixel does).
+  static std::vector<uint32_t> take, keep;
+  take.resize(t.w);
+  keep.resize(t.w);
+  bool any = false;
+  for (int x = t.x1; x < t.x2; ++x) {
+    take[x] = amounts[x] * 0x010101u;
+    keep[x] = amounts[x] ? 0x00FFFFFFu : 0xFFFFFFFFu;
+    any = any || amounts[x] != 0;
+  }
+  if (!any) return 0;
+  for (int64_t y = cy1; y < cy2; ++y) {
+    uint32_t* d = t.px + y * t.w;
+    int x = t.x1;
+#ifdef __SSE2__
+    for (; x + 4 <= t.x2; x += 4) {
+      const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+      const __m128i tv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(take.data() + x));
+      const __m128i kv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep.data() + x));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_and_si128(_mm_subs_epu8(dv, tv), kv));
+    }
+#endif
+    for (; x < t.x2; ++x) {
+      const uint32_t v = d[x], a = amounts[x];
+      uint32_t out = v & 0xFF000000u;
+      for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t c = (v >> shift) & 255;
+        out |= (c > a ? c - a : 0) << shift;
+      }
+      d[x] = out & keep[x];
+    }
+  }
+  return 0;
+}
+
 // From (x1, y1) towards (x2, y2), the end point excluded: max(|dx|, |dy|)
 // pixels, the minor coordinate rounded to nearest (halves up).
 int DrawLineSegment(int x1, int y1, int x2, int y2, uint32_t color) {

@@ -159,6 +159,35 @@ TEST_F(RenderTest, WideRowsMatchPixelByPixelDrawing) {
   }
 }
 
+// Darkening rows by a per-column mask gives what one subtractive white box a
+// column gives, top bytes, clip area and an odd width included.
+TEST_F(RenderTest, RowsDarkenedByColumnMatchOneBoxAColumn) {
+  constexpr int w = 37, h = 9;
+  std::vector<uint32_t> start(w * h);
+  std::vector<uint8_t> amounts(w);
+  uint32_t seed = 777;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (auto& p : start) p = next();  // top bytes set too
+  for (int x = 0; x < w; ++x) amounts[x] = x % 6 == 0 ? 0 : x % 7 == 0 ? 255 : next() >> 24;
+  int masked = MakeTarget(w, h, 0);
+  std::memcpy(GetImagePixels(masked), start.data(), start.size() * 4);
+  int boxes = MakeTarget(w, h, 0);
+  std::memcpy(GetImagePixels(boxes), start.data(), start.size() * 4);
+  SelectDrawTarget(masked);
+  SetClipArea(3, 0, 33, h);
+  SetDrawBlendMode(kBlendAlpha, 40);  // ignored
+  DarkenRowsByColumn(2, 7, amounts.data());
+  SelectDrawTarget(boxes);
+  SetClipArea(3, 0, 33, h);
+  for (int x = 0; x < w; ++x) {
+    SetDrawBlendMode(kBlendSub, amounts[x]);
+    DrawRectangle(x, 2, x + 1, 7, 0xFFFFFF, 1);
+  }
+  SetDrawBlendMode(kBlendNone, 255);
+  EXPECT_EQ(Pixels(masked), Pixels(boxes));
+  EXPECT_NE(Pixels(masked), start);
+}
+
 TEST_F(RenderTest, BrightnessTintsImagesBeforeBlendingButNotShapes) {
   int src = MakeImage(1, 1, {0xFF80FF});
   int t = MakeTarget(3, 1, 0x101010);

@@ -67,6 +67,8 @@ int FindAttackTestCell() {
   return best;
 }
 
+}  // namespace
+
 void SetUpTestWorld() {
   LoadMapFiles(1);
   StartScenario(kTestScenario, nullptr, kTestCountry);
@@ -82,8 +84,6 @@ void SetUpTestWorld() {
     CenterMapOnCell(Bases[CharacterStates[sovereign].Base].Cell);
   }
 }
-
-}  // namespace
 
 void RunTransitionTestScene() {
   SetUpTestWorld();

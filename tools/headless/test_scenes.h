@@ -5,6 +5,9 @@
 // Field view on country 1's capital; for kinds 0 to 8: 5 frames of map, the
 // out-half, PlayTransitionIn.
 void RunTransitionTestScene();
+// The world of these test screens: scenario 1 set up for country 1 without
+// the title, the field view on its capital.
+void SetUpTestWorld();
 // The same world with division 1 exploring dungeon 4 in room 1: 5 frames,
 // the fall, PlayTransitionIn.
 void RunFallTestScene();
