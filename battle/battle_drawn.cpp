@@ -131,9 +131,21 @@ int BattleHomePosition(int side, int position, int* x, int* y) {
   return 1;
 }
 
+// The battle's effect images, 50 to 179, a share after each of the intro's
+// frames (all that are left when called with frame 19), in the order they
+// always load, so that no frame pays for them all.
+namespace {
+constexpr int kFirstBattleImage = 50, kLastBattleImage = 179, kIntroFrames = 20;
+void LoadBattleImagesAfterFrame(int frame) {
+  const int count = kLastBattleImage - kFirstBattleImage + 1;
+  const int upTo = kFirstBattleImage + count * (frame + 1) / kIntroFrames;
+  for (int n = kFirstBattleImage; n < upTo; n++) LoadEffectImage(n);
+}
+}  // namespace
+
 void PlayBattleIntro() {
   if (Settings.FadeOff == 1) return;
-  for (int i = 0; i < 20; i++) {
+  for (int i = 0; i < kIntroFrames; i++) {
     if (!BeginFrame(0, 5)) return;
     if (i == 0) {
       DrawImagePart(0, 0, 0, 0, 0, kScreenWidth, kScreenHeight, 255, BattleScreenCopy, 0);
@@ -148,6 +160,7 @@ void PlayBattleIntro() {
       SetDrawBlendMode(kBlendNone, 255);
     }
     EndFrame();
+    LoadBattleImagesAfterFrame(i);
   }
 }
 
@@ -222,7 +235,7 @@ void StartDrawnBattle(int musicContext) {
   PlayBattleIntro();
   PlayContextMusic(musicContext, 0);
   for (int n = 50; n <= 130; n++) LoadSoundEffect(n);
-  for (int n = 50; n <= 179; n++) LoadEffectImage(n);
+  LoadBattleImagesAfterFrame(kIntroFrames - 1);
   LoadBattleBackdrop();
   ClearAllEffects();
 }

@@ -66,10 +66,16 @@ constexpr int kWarmUpFrames = 10;
 benchmark::State* gState = nullptr;
 int gWarmUp = 0;
 double gLast = 0;
-double gPeak = 0;  // the slowest timed frame of the run
+std::vector<double> gTimes;  // every timed frame of the run
 
+// Besides the mean a frame: the slowest frame and the 99th percentile.
 void Stop() {
-  gState->counters["peak_us"] = gPeak * 1e6;
+  std::vector<double> sorted = gTimes;
+  std::sort(sorted.begin(), sorted.end());
+  if (!sorted.empty()) {
+    gState->counters["peak_us"] = sorted.back() * 1e6;
+    gState->counters["p99_us"] = sorted[(sorted.size() - 1) * 99 / 100] * 1e6;
+  }
   gState = nullptr;
   ScriptCommand quit;
   quit.kind = kScriptQuit;
@@ -94,7 +100,7 @@ void OnPresent(const uint32_t* pixels) {
     if (++gWarmUp == kWarmUpFrames && !gState->KeepRunning()) Stop();
   } else {
     gState->SetIterationTime(now - gLast);
-    gPeak = std::max(gPeak, now - gLast);
+    gTimes.push_back(now - gLast);
     if (!gState->KeepRunning()) Stop();
   }
   gLast = Now();
@@ -122,7 +128,7 @@ void RunScreen(benchmark::State& state, const char* name, const char* script,
   if (setUp) SetSceneHandler(kSceneTitle, setUp);
   gState = &state;
   gWarmUp = 0;
-  gPeak = 0;
+  gTimes.clear();
   SetHeadlessPresentHook(OnPresent);
   RunProgram();
   if (gState) state.SkipWithError("the program ended before the screen was timed");

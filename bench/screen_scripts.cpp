@@ -77,6 +77,10 @@ constexpr char kDiplomacy[] = "frames 5\n";
 // manual button, the first exchanges.
 constexpr char kDrawnBattle[] =
     "frames 45\nclick 432 304\nframes 3\nclick 464 304\nframes 6\nclick 400 248\nframes 60\n";
+// The same battle from its start: the intro (its first ten frames are the
+// warm-up), the loading behind it, the entrances and the first exchanges.
+constexpr char kDrawnBattleStart[] =
+    "frames 45\nclick 432 304\nframes 3\nclick 464 304\nframes 6\nclick 400 248\n";
 // The play records' first registered character (three registered by the
 // set-up), the pointer off his panels.
 constexpr char kRegisteredCharacterView[] =
@@ -150,6 +154,7 @@ const BenchScreen kBenchScreens[] = {
     {"SovereignChoice", kSovereignChoice, nullptr},
     {"Diplomacy", kDiplomacy, DiplomacySetUp},
     {"DrawnBattle", kDrawnBattle, AttackSetUp},
+    {"DrawnBattleStart", kDrawnBattleStart, AttackSetUp},
     {"Dungeon", kDungeon, DungeonSetUp},
     {"RegisteredCharacterView", kRegisteredCharacterView, RegisteredSetUp},
 };

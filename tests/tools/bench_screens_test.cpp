@@ -4,7 +4,9 @@
 // the wrong thing. The digests were recorded after looking at every screen
 // (TARNVEIL_BENCH_SHOTS=DIR writes them to DIR/NAME.png); when a screen's
 // look changes on purpose, run with TARNVEIL_PRINT_FRAME_DIGESTS=1, look at
-// the pictures, and paste the new table.
+// the pictures, and paste the new table. The screens run one after the
+// other in one process and one game folder, in the bench's order, as the
+// bench runs them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -60,6 +62,7 @@ constexpr Recorded kRecorded[] = {
     {"SovereignChoice", 0xbce36fb76b905b4bull},
     {"Diplomacy", 0x4f4c2c4689058817ull},
     {"DrawnBattle", 0x4bd889d81f0a1d5full},
+    {"DrawnBattleStart", 0x401882f06c8d93efull},
     {"Dungeon", 0x1edbce2a8fc41a65ull},
     {"RegisteredCharacterView", 0x0ecb9be9554b0564ull},
 };
