@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -67,6 +68,8 @@ benchmark::State* gState = nullptr;
 int gWarmUp = 0;
 double gLast = 0;
 std::vector<double> gTimes;  // every timed frame of the run
+// TARNVEIL_BENCH_FRAMES=1 prints each timed frame's µs to standard error.
+const bool gPrintFrames = std::getenv("TARNVEIL_BENCH_FRAMES") != nullptr;
 
 // Besides the mean a frame: the slowest frame and the 99th percentile.
 void Stop() {
@@ -101,6 +104,7 @@ void OnPresent(const uint32_t* pixels) {
   } else {
     gState->SetIterationTime(now - gLast);
     gTimes.push_back(now - gLast);
+    if (gPrintFrames) std::fprintf(stderr, "%s %.0f\n", gName, (now - gLast) * 1e6);
     if (!gState->KeepRunning()) Stop();
   }
   gLast = Now();
