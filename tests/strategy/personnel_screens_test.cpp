@@ -65,15 +65,15 @@ TEST_F(PersonnelScreenTest, OrganiseRowsOpenOnlyWhenPayableAndTheDialogCreates) 
     std::string script;
     int made, fund;
   };
-  // Sorted by level: Knight (red, cannot open) at y 40, Spear at y 60.
+  // Sorted by level: Knight (red, cannot open) at y 40, Spear at y 60. The
+  // new common's bubble closes with a click.
+  const std::string decide = "click 82 427\nframes 3\nclick 700 590\nframes 2\n";
   const Case cases[] = {
       {"the red row does not open", "click 30 45\nframes 3\nrclick 30 45\nframes 2\n", 0, 1000},
-      {"Spear, decide", "click 30 65\nframes 3\nclick 82 427\nframes 3\nrclick 30 45\nframes 2\n",
-       1, 600},
+      {"Spear, decide", "click 30 65\nframes 3\n" + decide + "rclick 30 45\nframes 2\n", 1, 600},
       {"Spear twice, the last base kept",
-       "click 30 65\nframes 3\nclick 82 427\nframes 3\nclick 30 65\nframes 3\nclick 82 427\nframes "
-       "3\n"
-       "rclick 30 45\nframes 2\n",
+       "click 30 65\nframes 3\n" + decide + "click 30 65\nframes 3\n" + decide +
+           "rclick 30 45\nframes 2\n",
        2, 200},
       {"Spear, right click leaves the dialog",
        "click 30 65\nframes 3\nrclick 85 357\nframes 2\nrclick 30 45\n", 0, 1000},
