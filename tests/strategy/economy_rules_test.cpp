@@ -537,6 +537,36 @@ class EconomyScreenTest : public EconomyTest {
   }
 };
 
+// The sell list shows half the price: the price column of a sold item of
+// price 1000 looks as the buy list's column of an item of price 500, and not
+// as that of one of 1000.
+TEST_F(EconomyScreenTest, SellListShowsHalfThePrice) {
+  auto priceColumn = [&](int mode, int price) {
+    DefineItem(1, 1, 0, price);
+    for (int s = 0; s < kStorehouseUsedSlots; s++)
+      ClearItem(&StorehouseItemNames[1].Names[s], &Storehouses[1].Slots[s]);
+    ShopStocks[1] = ShopStocks[0];
+    if (mode == 0) {
+      ShopStocks[1].Slots[0] = ItemTemplates[1];
+    } else {
+      Store(1, 1, 1);
+    }
+    Countries[1].Fund = 5000;
+    // The pointer away from the rows; the first row's price at (190, 27).
+    Play("move 700 560\nframes 2\nrclick 700 560\n");
+    RunShopScreen(mode);
+    std::vector<uint32_t> column;
+    const uint32_t* shown = GetPresentedPixels();
+    for (int y = 24; y < 44; y++) {
+      for (int x = 185; x < 240; x++) column.push_back(shown[y * 800 + x] & 0xFFFFFF);
+    }
+    return column;
+  };
+  const std::vector<uint32_t> sold = priceColumn(1, 1000);
+  EXPECT_EQ(sold, priceColumn(0, 500));
+  EXPECT_NE(sold, priceColumn(0, 1000));
+}
+
 TEST_F(EconomyScreenTest, BuyingIntoTheLastFreeSlotClosesTheShop) {
   DefineItem(1, 1, 0, 100);
   DefineItem(2, 13, 0, 1);

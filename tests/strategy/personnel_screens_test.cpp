@@ -98,6 +98,45 @@ TEST_F(PersonnelScreenTest, OrganiseRowsOpenOnlyWhenPayableAndTheDialogCreates) 
   }
 }
 
+// Paging at the page's edges: 13 types fill one page, 26 two. The page
+// buttons turn and wrap over the pages that hold rows only; the type of the
+// first row after the turns, organised, tells which page was shown.
+TEST_F(PersonnelScreenTest, OrganisePagesEndOnTheLastFullPage) {
+  struct Case {
+    int types;
+    std::string turns;
+    int madeType;  // 0: the first row was empty
+  };
+  const std::string next = "click 590 45\nframes 2\n", back = "click 590 25\nframes 2\n";
+  const Case cases[] = {
+      {13, next, 1},  {13, back, 1},
+      {14, next, 14}, {14, back, 14},
+      {26, next, 14}, {26, next + next, 1},
+      {26, back, 14}, {27, next + next, 27},
+      {27, back, 27}, {27, next + next + next, 1},
+  };
+  const std::string decide = "click 82 427\nframes 3\nclick 700 590\nframes 2\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.types) + " types, " + std::to_string(c.turns.size()));
+    for (int id = 1; id < kCommonTemplateRows; id++) CommonTemplates[id].BaseLevel = 0;
+    // Levels fall with the id, so the list (by level) runs in id order.
+    for (int id = 1; id <= c.types; id++) DefineType(id, "T", 100 - id, 1);
+    Countries[1].Fund = 1000;
+    RecountCountryResources(1);
+    Play(c.turns + "click 30 45\nframes 3\n" + decide + "rclick 30 45\nframes 2\n");
+    RunOrganiseScreen();
+    int made = 0;
+    for (int id = 3; id <= kMaxCharacterId; id++) {
+      if (CharacterProfiles[id].Kind != 3) continue;
+      made = CharacterProfiles[id].PersonalId;
+      DeleteCharacter(id);
+    }
+    EXPECT_EQ(made, c.madeType);
+  }
+  RecountCountryResources(1);
+  EXPECT_WORLD_VALID();
+}
+
 TEST_F(PersonnelScreenTest, OrganiseScreenDrawsRedAndWhiteUnderlines) {
   Play("frames 2\nrclick 30 45\n");
   RunOrganiseScreen();
