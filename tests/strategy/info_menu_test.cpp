@@ -298,6 +298,85 @@ TEST_F(InfoMenuTest, CountryListSortsByEachKeysOwnColumn) {
   }
 }
 
+// The country list in the list frame: 26 rows a page from y 35, "前項(←)" and
+// "次項(→)" at y 570 turning (and wrapping) only when a second page exists;
+// the first row clicked after the turns tells the page shown.
+TEST_F(InfoMenuTest, CountryListPagesAtAFullPageAndOneMore) {
+  struct Case {
+    int rows;
+    std::string turns;
+    bool second;  // the first row of the second page was chosen
+  };
+  const std::string next = "click 110 576\nframes 2\n", back = "click 30 576\nframes 2\n";
+  const Case cases[] = {
+      {26, next, false},
+      {26, back, false},
+      {27, next, true},
+      {27, back, true},
+      {27, next + next, false},
+      {27, "key Right\nframes 2\n", true},
+      {27, "key Left\nframes 2\nkey Left\nframes 2\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " rows, " + c.turns);
+    Prepare(c.turns + "click 40 40\nframes 2\n");
+    static int32_t rows[kCountryListRows][kListRowWords];
+    std::memset(rows, 0, sizeof rows);
+    for (int r = 0; r < c.rows; ++r) rows[r][0] = 1;
+    rows[26][0] = c.rows > 26 ? 2 : 0;
+    ListState state{};
+    EXPECT_EQ(RunCountryListScreen(rows, &state), c.second ? 2 : 1);
+  }
+}
+
+// A choosable row is underlined across the list (y + 13) and lit under the
+// pointer; a greyed one is neither and cannot be chosen.
+TEST_F(InfoMenuTest, CountryListUnderlinesAndLightsChoosableRows) {
+  Prepare("move 400 60\nframes 2\nclick 400 60\nframes 2\nmove 400 40\nframes 2\n",
+          "rclick 400 40\nframes 2\n");
+  static int32_t rows[kCountryListRows][kListRowWords];
+  std::memset(rows, 0, sizeof rows);
+  rows[0][0] = 1;
+  rows[1][0] = 2;
+  rows[1][1] = 1;  // greyed
+  ListState state{};
+  EXPECT_EQ(RunCountryListScreen(rows, &state), 0);
+  EXPECT_EQ(PixelAt(400, 48), 0xFFFFFFu);
+  EXPECT_EQ(PixelAt(779, 48), 0xFFFFFFu);
+  EXPECT_NE(PixelAt(400, 68), 0xFFFFFFu);
+  // The lit row is brighter than the same row unlit.
+  const uint32_t lit = PixelAt(600, 40);
+  Prepare("move 400 300\nframes 2\n", "rclick 400 300\nframes 2\n");
+  RunCountryListScreen(rows, &state);
+  const uint32_t unlit = PixelAt(600, 40);
+  EXPECT_GT(lit & 0xFF, unlit & 0xFF);
+}
+
+// The country screen's relations panel at (495, 5) turns its page by its own
+// "次項(→)" when there are 23 others, and not with 22.
+TEST_F(InfoMenuTest, CountryScreenRelationsPanelTurnsItsPage) {
+  for (int others : {22, 23}) {
+    SCOPED_TRACE(others);
+    std::vector<uint64_t> firstRow;
+    for (const std::string& turn : {std::string(""), std::string("click 600 486\nframes 2\n")}) {
+      Prepare(turn, "rclick 400 300\nframes 2\n");
+      for (int c = 1; c <= kMaxCountryId; ++c) {
+        Countries[c].Sovereign =
+            c <= others + 1 ? (Countries[c].Sovereign > 0 ? Countries[c].Sovereign : 1) : 0;
+        Countries[c].Dormant = 0;
+        std::snprintf(CountryNames[c].Text, sizeof CountryNames[c].Text, "K%d", c);
+      }
+      RunCountryInfoScreen(1);
+      uint64_t h = 1469598103934665603ull;
+      for (int y = 40; y < 55; ++y) {
+        for (int x = 515; x < 640; ++x) h = (h ^ PixelAt(x, y)) * 1099511628211ull;
+      }
+      firstRow.push_back(h);
+    }
+    EXPECT_EQ(firstRow[0] != firstRow[1], others == 23);
+  }
+}
+
 TEST_F(InfoMenuTest, RelationListLeavesOutItselfAndDormant) {
   Prepare("");
   int32_t list[kCountryRows];
