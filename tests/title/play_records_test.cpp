@@ -222,8 +222,13 @@ TEST_F(PlayRecordsTest, UnwritableFolderKeepsTheEntry) {
 // there or, after an art panel, 85 lower: each place changes with what it
 // shows and with nothing else.
 TEST_F(PlayRecordsTest, ObtainedItemShowsItsArtAndSkillPanels) {
+  Prepare("");
   int item = 1;
   while (item < 500 && (ItemNames[item].Text[0] == 0 || ItemDefinitions[item].Type == 0)) ++item;
+  const int art1 = 1, art2 = 2, skill1 = 1, skill2 = 2;
+  ASSERT_NE(std::strcmp(ArtNames[art1].Text, ArtNames[art2].Text), 0);
+  ASSERT_NE(std::strcmp(SkillNames[skill1].Text, SkillNames[skill2].Text), 0);
+  // Each run from a fresh start, so that nothing moving differs between them.
   auto shown = [&](int art, int skill) {
     Prepare("move 60 30\nframes 2\nrclick 60 30\n");
     std::memset(ObtainedItemFlags, 0, sizeof ObtainedItemFlags);
@@ -241,9 +246,6 @@ TEST_F(PlayRecordsTest, ObtainedItemShowsItsArtAndSkillPanels) {
     }
     return out;
   };
-  const int art1 = 1, art2 = 2, skill1 = 1, skill2 = 2;
-  ASSERT_NE(std::strcmp(ArtNames[art1].Text, ArtNames[art2].Text), 0);
-  ASSERT_NE(std::strcmp(SkillNames[skill1].Text, SkillNames[skill2].Text), 0);
   const std::vector<uint32_t> none = shown(0, 0), a1 = shown(art1, 0), a2 = shown(art2, 0),
                               s1 = shown(0, skill1), s2 = shown(0, skill2),
                               a1s1 = shown(art1, skill1), a1s2 = shown(art1, skill2);
