@@ -358,7 +358,9 @@ TEST_F(InfoMenuTest, CountryScreenRelationsPanelTurnsItsPage) {
   for (int others : {22, 23}) {
     SCOPED_TRACE(others);
     std::vector<uint64_t> firstRow;
-    for (const std::string& turn : {std::string(""), std::string("click 600 486\nframes 2\n")}) {
+    // The same frames and pointer in both runs: only the click differs.
+    for (const std::string& turn :
+         {std::string("move 600 486\nframes 2\n"), std::string("click 600 486\nframes 2\n")}) {
       Prepare(turn, "rclick 400 300\nframes 2\n");
       for (int c = 1; c <= kMaxCountryId; ++c) {
         Countries[c].Sovereign =
