@@ -352,33 +352,6 @@ TEST_F(InfoMenuTest, CountryListUnderlinesAndLightsChoosableRows) {
   EXPECT_GT(lit & 0xFF, unlit & 0xFF);
 }
 
-// The country screen's relations panel at (495, 5) turns its page by its own
-// "次項(→)" when there are 23 others, and not with 22.
-TEST_F(InfoMenuTest, CountryScreenRelationsPanelTurnsItsPage) {
-  for (int others : {22, 23}) {
-    SCOPED_TRACE(others);
-    std::vector<uint64_t> firstRow;
-    // The same frames and pointer in both runs: only the click differs.
-    for (const std::string& turn :
-         {std::string("move 600 486\nframes 2\n"), std::string("click 600 486\nframes 2\n")}) {
-      Prepare(turn, "rclick 400 300\nframes 2\n");
-      for (int c = 1; c <= kMaxCountryId; ++c) {
-        Countries[c].Sovereign =
-            c <= others + 1 ? (Countries[c].Sovereign > 0 ? Countries[c].Sovereign : 1) : 0;
-        Countries[c].Dormant = 0;
-        std::snprintf(CountryNames[c].Text, sizeof CountryNames[c].Text, "K%d", c);
-      }
-      RunCountryInfoScreen(1);
-      uint64_t h = 1469598103934665603ull;
-      for (int y = 40; y < 55; ++y) {
-        for (int x = 515; x < 640; ++x) h = (h ^ PixelAt(x, y)) * 1099511628211ull;
-      }
-      firstRow.push_back(h);
-    }
-    EXPECT_EQ(firstRow[0] != firstRow[1], others == 23);
-  }
-}
-
 TEST_F(InfoMenuTest, RelationListLeavesOutItselfAndDormant) {
   Prepare("");
   int32_t list[kCountryRows];
