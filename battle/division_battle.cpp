@@ -66,15 +66,16 @@ int StartDivisionBattle(int attacker, int defender) {
   return RunBattleStartDialog(attacker, defender);
 }
 
-// TODO(stub): the dungeon entry of the battle code; the division only leaves
-// the map and waits for the exploration phase.
+// The division leaves the map for the dungeon on its cell, which keeps the
+// entrance; the exploration phase that follows sets every division's Acted
+// back to 0, so nothing here marks it done.
 void StartDivisionInfiltration(int division) {
   if (!IsDivisionId(division)) return;
+  PlaySoundEffect(11, 0, Settings.SoundOff);
   Division& d = Divisions[division];
   int cell = MapCellOrZero(d.Cell);
   if (cell > 0 && MapCells[cell].Division == division) MapCells[cell].Division = 0;
   d.Status = kDivisionInDungeon;
-  d.Acted = 2;
   for (int m : d.Members) {
     if (IsCharacterId(m)) CharacterStates[m].Status = 3;
   }

@@ -10,6 +10,7 @@
 #include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/ui/notice.h"
+#include "frame/ui/speech_bubbles.h"
 #include "frame/ui/window.h"
 #include "model/character.h"
 #include "model/character_ops.h"
@@ -344,34 +345,6 @@ void DrawTendencyPanel(int character, int x, int y) {
   }
 }
 
-void DrawDetailLineText(const char* text, int flag, int x, int y, int popIn) {
-  if (popIn <= 0) return;
-  // The box grows in over the first steps; the text shows once it stands.
-  DrawBlendedBox(x, y, 230 * (popIn < 3 ? popIn : 3) / 3, 60, 0x000000, 0, 1, 90);
-  SetDrawBlendMode(kBlendNone, 255);
-  if (popIn < 3) return;
-  const int b = flag != 0 ? 120 : 255;  // an emphasised line in yellow
-  char line[40];
-  int at = 0, row = 0;
-  const int length = static_cast<int>(std::strlen(text));
-  while (at < length && row < 4) {
-    int used = 0;
-    while (at + used < length) {
-      if (text[at + used] == '@' && text[at + used + 1] == 'n') break;
-      const int step = SjisCharLength(text + at + used);
-      if (step <= 0 || used + step > 36) break;
-      used += step;
-    }
-    std::memcpy(line, text + at, used);
-    line[used] = '\0';
-    DrawColoredText(x + 5, y + 5 + 15 * row, line, 255, 255, b, NormalFont);
-    at += used;
-    if (at < length && text[at] == '@' && text[at + 1] == 'n') at += 2;
-    if (used == 0 && at < length && text[at] != '@') break;
-    row++;
-  }
-}
-
 void DrawCharacterTextPanel(int character, int x, int y, int popIn) {
   const int own =
       IsCharacterId(character) && CharacterStates[character].Country == ScenarioState.PlayerCountry;
@@ -384,7 +357,9 @@ void DrawCharacterTextPanel(int character, int x, int y, int popIn) {
   char line[sizeof(LineText) + 1];
   std::memcpy(line, CharacterLineSets[character].Lines[0].Text, sizeof(LineText));
   line[sizeof(LineText)] = '\0';
-  DrawDetailLineText(line, CharacterLineFlagSets[character].Flags[0], x + 60, y + 15, popIn);
+  // A bubble beside the portrait, its tail towards it, popping in by the step.
+  DrawBubbleText(character, 0, line, x + 58, y + 35, 0, CharacterLineFlagSets[character].Flags[0],
+                 18, popIn, "");
 }
 
 int DrawEquippedSkillsPanel(int character, int x, int y, int editable, int skillMode,

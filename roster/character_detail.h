@@ -91,6 +91,3 @@ int DrawAcquiredSkillsPanel(int character, int x, int y, const ListEntry* acquir
                             const SkillPager* pager);
 void DrawWeaponAptitudePanel(int character, int x, int y);
 void DrawTendencyPanel(int character, int x, int y);
-// The text panel's line inside a w x h box, 18 characters a line, popping in
-// by the step (0..3).
-void DrawDetailLineText(const char* text, int flag, int x, int y, int popIn);

@@ -63,12 +63,9 @@ void WriteShades(int soft, int entry, const int rgb[3]) {
   }
 }
 
-// Recolours the sheet from the character's part colours; a character of no
-// id keeps the sheet as drawn and stores nothing.
-void RecolourSheet(int soft, int character) {
-  if (!IsCharacterId(character)) return;
-  FacePaletteEntry* entries = CharacterFacePalettes[character].Entries;
-  int classId = CharacterStates[character].Class;
+// Recolours the sheet from the part colours of entries and the class's fixed
+// colours; an entry that is off takes the sheet's own colour.
+void RecolourSheet(int soft, FacePaletteEntry* entries, int classId) {
   for (int e = 0; e < kFaceColourEntries; e++) {
     int rgb[3] = {entries[e].Red, entries[e].Green, entries[e].Blue};
     bool fixed = FixedClassColour(classId, e, rgb);
@@ -116,22 +113,52 @@ bool FixedClassColour(int classId, int entry, int rgb[3]) {
   return false;
 }
 
-void LoadCharacterFace(int character, int slot, int faceNumber) {
+namespace {
+
+// Builds the sheet of face index into the slot, recoloured from entries (a
+// null entries keeps the sheet as drawn).
+void LoadFaceSheet(int slot, int index, FacePaletteEntry* entries, int classId) {
   if (AreFramesOff()) return;  // nothing will show it
   if (slot < 0 || slot >= kFaceSlotRows) return;
   if (FaceSlotLoaded[slot] == 1) FreeFaceSlot(slot);
-  int index = ChooseFaceIndex(character, faceNumber);
   int soft = LoadSoftImage(FaceSheetPath(index).c_str());
   if (soft == -1) {
     // A missing sheet leaves a loaded slot that draws nothing.
     std::fill(std::begin(FaceSlots[slot]), std::end(FaceSlots[slot]), -1);
   } else {
-    RecolourSheet(soft, character);
+    if (entries != nullptr) RecolourSheet(soft, entries, classId);
     CreateImageGridFromSoftImage(soft, kFaceSlotImages, 1, kFaceSlotImages, kFaceImageWidth,
                                  kFaceImageHeight, FaceSlots[slot]);
     DeleteSoftImage(soft);
   }
   FaceSlotLoaded[slot] = 1;
+}
+
+}  // namespace
+
+void LoadCharacterFace(int character, int slot, int faceNumber) {
+  // A character of no id keeps the sheet as drawn and stores nothing.
+  int known = IsCharacterId(character);
+  LoadFaceSheet(slot, ChooseFaceIndex(character, faceNumber),
+                known ? CharacterFacePalettes[character].Entries : nullptr,
+                known ? CharacterStates[character].Class : 0);
+}
+
+void LoadCommonTypeFace(int type, int slot) {
+  if (!IsTemplateId(type)) return;
+  const CommonTemplate& t = CommonTemplates[type];
+  FacePaletteEntry entries[kFacePaletteEntries] = {};
+  for (int e = 0; e < kFacePaletteUsedEntries; e++) {
+    const FacePaletteEntry& from = CommonTemplateFacePalettes[type].Entries[e];
+    entries[e].Red = from.Red;
+    entries[e].Green = from.Green;
+    entries[e].Blue = from.Blue;
+    entries[e].On = from.On;
+  }
+  int index = t.FaceNumber > 0 ? t.FaceNumber - 1 : 0;
+  if (t.FaceNumber <= 0 && IsClassId(t.Class))
+    index = std::max(ClassDefinitions[t.Class].DefaultFaces[t.Gender == 0 ? 0 : 1] - 1, 0);
+  LoadFaceSheet(slot, index, entries, t.Class);
 }
 
 void FreeFaceSlot(int slot) {

@@ -31,6 +31,8 @@ bool FixedClassColour(int classId, int entry, int rgb[3]);
 
 // Builds a character's sprite sheet into a face slot (face number 0: his own).
 void LoadCharacterFace(int character, int slot, int faceNumber);
+// Builds a common type's sheet in its own colours into a face slot.
+void LoadCommonTypeFace(int type, int slot);
 // Deletes the slot's ten images and clears its loaded mark.
 void FreeFaceSlot(int slot);
 

@@ -411,6 +411,16 @@ int ComposeSituationLine(char* text, int character, int situation) {
   return (line->emphasis >> type) & 1;
 }
 
+void SaySituationLine(int character, int situation) {
+  if (!IsCharacterId(character) || QuitFlag != 0) return;
+  char line[kSpeechTextSize];
+  int flag = ComposeSituationLine(line, character, situation);
+  int slot = AddSpeechBubble(line, character, -1, -1, 0, 0);
+  SetSpeechBubble(line, flag, slot);
+  ShowSpeechBubbles();
+  ClearSpeechBubbles(-1);
+}
+
 void ShowAideMessage(const char* text, int flag) {
   SetFieldText(CharacterNames[kAideCharacter].Text, sizeof CharacterNames[kAideCharacter].Text,
                "側近");

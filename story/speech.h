@@ -24,6 +24,9 @@ enum Situation {
 // lines gets the empty line (the trap lines keep their opening words,
 // situations 46 and 47 the name already in text).
 int ComposeSituationLine(char* text, int character, int situation);
+// The character says his line of the situation in a speech bubble until the
+// player closes it; every bubble is cleared after.
+void SaySituationLine(int character, int situation);
 // The text in a bubble spoken by the aide, until the player closes it.
 void ShowAideMessage(const char* text, int flag);
 

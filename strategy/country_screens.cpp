@@ -13,14 +13,12 @@
 #include "model/record_ids.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
+#include "roster/list_frame.h"
 #include "roster/panels.h"
 #include "strategy/map/map_view.h"
 #include "strategy/map_screen.h"
 
 namespace {
-
-constexpr int kPrevLink = -2;
-constexpr int kNextLink = -3;
 
 void Sound(int n) { PlaySoundEffect(n, 0, Settings.SoundOff); }
 
@@ -129,29 +127,6 @@ int DrawHeaders(int view) {
   return key;
 }
 
-int DrawRelations(int country, const int32_t* list, int count, int page, int last) {
-  DrawWindowFrame(495, 5, 300, 500, -1);
-  DrawTextItem(510, 20, "国名", -1);
-  DrawTextItem(650, 20, "関係", -1);
-  DrawTextItem(730, 20, "友好度", -1);
-  for (int i = 0; i < kRelationsPerPage; ++i) {
-    const int n = page * kRelationsPerPage + i;
-    if (n >= count) break;
-    const int c = list[n];
-    const int y = 40 + 20 * i;
-    const Relation& rel = Relations[country][c];
-    const int status = rel.Status >= 0 && rel.Status < kRelationStatusNameCount ? rel.Status : 0;
-    DrawTextItem(510, y, CountryNames[c].Text, -1);
-    DrawTextItem(650, y, RelationStatusNames[status].Text, -1);
-    DrawNumberItem(730, y, rel.Friendship, -1);
-  }
-  int hovered = 0;
-  const int style = last > 0 ? 0 : 1;
-  if (DrawTextItem(510, 480, "前項(←)", style) && last > 0) hovered = kPrevLink;
-  if (DrawTextItem(590, 480, "次項(→)", style) && last > 0) hovered = kNextLink;
-  return hovered;
-}
-
 }  // namespace
 
 int BuildCountryInfoRows(int32_t (*rows)[kListRowWords]) {
@@ -188,13 +163,14 @@ void SortCountryList(int32_t (*rows)[kListRowWords], ListState* state) {
 int RunCountryListScreen(int32_t (*rows)[kListRowWords], ListState* state) {
   const int n = CountRows(rows);
   const int last = n > 0 ? (n - 1) / kCountryListPerPage : 0;
+  const int openX = MousePosition[0], openY = MousePosition[1];
   while (BeginFrame(0, 5)) {
     int page = state->Words[0] < 0 ? 0 : state->Words[0] > last ? last : state->Words[0];
     state->Words[0] = page;
     state->Words[1] = last;
-    const int view = state->Words[3];
+    const int view = state->Words[3] < 0 || state->Words[3] > 5 ? 0 : state->Words[3];
     DrawSceneBackground();
-    DrawWindowFrame(5, 5, 790, 580, -1);
+    DrawWindowFrame(0, 0, 800, 600, -1);
     int sortKey = DrawHeaders(view);
     int hovered = -1;
     for (int i = 0; i < kCountryListPerPage; ++i) {
@@ -203,34 +179,36 @@ int RunCountryListScreen(int32_t (*rows)[kListRowWords], ListState* state) {
       const int c = rows[r][0];
       if (!IsCountryId(c)) continue;
       const int y = 35 + 20 * i;
+      if (DrawListRowBox(y, rows[r][1], 0)) hovered = r;
       DrawCountryRow(c, y, rows[r][1], rows[r][2]);
-      const int mx = MousePosition[0], my = MousePosition[1];
-      if (rows[r][1] == 0 && mx >= 20 && mx < 240 && my >= y && my < y + 16) hovered = r;
     }
-    if (last > 0 && DrawTextItem(25, 550, "前項(←)", 0)) sortKey = kPrevLink;
-    if (last > 0 && DrawTextItem(105, 550, "次項(→)", 0)) sortKey = kNextLink;
+    int button = kListButtonNone;
+    DrawListPageButtons(20, 100, 570, last, &button);
+    DrawListPageNumber(750, 570, page);
     EndFrame();
     if (WasMouseClicked(1, 1)) {
       Sound(1);
+      if (Settings.MouseMoveOff != 1) MoveMouse(openX, openY);
       return 0;
     }
-    if (WasKeyPressed(kSlotLeft, 1)) state->Words[0] = page == 0 ? last : page - 1;
-    if (WasKeyPressed(kSlotRight, 1)) state->Words[0] = page == last ? 0 : page + 1;
+    if (WasMouseClicked(0, 1)) {
+      if (hovered >= 0) {
+        Sound(32);
+        return rows[hovered][0];
+      }
+      if (sortKey > 0) {
+        Sound(32);
+        state->Words[2] = sortKey;
+        SortCountryList(rows, state);
+      } else if (button != kListButtonNone) {
+        Sound(32);
+        state->Words[0] = PageStep(page, last, button == kListButtonPrev ? -1 : 1);
+      }
+    }
+    if (WasKeyPressed(kSlotLeft, 1)) state->Words[0] = PageStep(state->Words[0], last, -1);
+    if (WasKeyPressed(kSlotRight, 1)) state->Words[0] = PageStep(state->Words[0], last, 1);
     if (WasKeyPressed(kSlotZ, 1)) state->Words[3] = view == 0 ? 5 : view - 1;
     if (WasKeyPressed(kSlotX, 1)) state->Words[3] = view == 5 ? 0 : view + 1;
-    if (!WasMouseClicked(0, 1)) continue;
-    if (sortKey == kPrevLink || sortKey == kNextLink) {
-      Sound(32);
-      state->Words[0] =
-          sortKey == kPrevLink ? (page == 0 ? last : page - 1) : (page == last ? 0 : page + 1);
-    } else if (sortKey > 0) {
-      Sound(32);
-      state->Words[2] = sortKey;
-      SortCountryList(rows, state);
-    } else if (hovered >= 0) {
-      Sound(32);
-      return rows[hovered][0];
-    }
   }
   return 0;
 }
@@ -249,24 +227,23 @@ void RunCountryInfoScreen(int country) {
   if (!IsCountryId(country)) return;
   static int32_t list[kCountryRows];
   const int count = BuildRelationList(country, list, kCountryRows);
-  const int last = count > 0 ? (count - 1) / kRelationsPerPage : 0;
-  int page = 0;
-  MoveMouse(25, 25);
+  // The relations panel's words: page, last page, names as links (0: labels).
+  int32_t panel[3] = {0, count > 0 ? (count - 1) / kRelationsPerPage : 0, 0};
+  if (Settings.MouseMoveOff != 1) MoveMouse(25, 25);
   while (BeginFrame(0, 5)) {
     DrawSceneBackground();
     DrawTurnStatusPanel(1);
     DrawMiniMap(-1, -1);
     DrawCountryPanel(country, 5, 5);
     DrawMaterialStockPanel(country, 320, 5);
-    const int link = DrawRelations(country, list, count, page, last);
+    const int link = DrawRelationsPanel(country, 495, 5, list, panel);
     EndFrame();
     if (WasMouseClicked(1, 1)) {
       Sound(1);
       return;
     }
-    if (WasMouseClicked(0, 1) && link != 0) {
-      page = link == kPrevLink ? (page == 0 ? last : page - 1) : (page == last ? 0 : page + 1);
-    }
+    if (WasMouseClicked(0, 1) && link != 0)
+      panel[0] = PageStep(panel[0], panel[1], link == 1 ? -1 : 1);
     HandleMapViewKeys();
   }
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "effects/effect_layers.h"
+#include "effects/effect_record.h"
+#include "effects/generic_sprite.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -265,13 +267,61 @@ void RunCraftCountDialog(int item) {
   }
 }
 
-// TODO(stub): the sparks, flashes and rays wait for the effect engine; the
-// darkened copy and the growing icon are drawn.
+namespace {
+
+constexpr int kBurstX = 386 - 20;  // a sprite's 40 x 40 cell centred on the item
+constexpr int kBurstY = 286 - 20;
+
+// A generic sprite at the burst's centre, starting after delay frames.
+int StartBurstSprite(int scale, int delay, int duration, int sound) {
+  int index = AllocateEffect(0);
+  if (index == kNoEffect) return kNoEffect;
+  Effect& e = Effects[index];
+  e.Id = 1;
+  e.X = kBurstX;
+  e.Y = kBurstY;
+  e.Timer = -delay;
+  e.Duration = duration;
+  e.ScaleX = e.ScaleY = scale;
+  e.StartSound = sound;
+  return index;
+}
+
+// Layer 4, additive, the image and both alphas.
+void DressBurstSprite(int index, int image, int alpha) {
+  if (index == kNoEffect) return;
+  Effect& e = Effects[index];
+  e.Layer = 4;
+  e.Image = image;
+  e.Blend = 5;
+  e.Alpha = e.Param2 = alpha;
+}
+
+// The flashes, the sparks running into the item and the rays around it.
+void StartCraftedItemBurst() {
+  DressBurstSprite(StartBurstSprite(20, 14, 10, 4), 0, 220);
+  DressBurstSprite(StartBurstSprite(100, 10, 12, 0), 1, 220);
+  for (int n = 0; n < 30; n++) {
+    int delay = n == 0 ? 0 : StdRand() % 6;
+    int spark = SpawnDirectedSprite(1, 20, kBurstX, kBurstY, -delay, 10, 10 + StdRand() % 11, -1);
+    DressBurstSprite(spark, 2, 220);
+    if (spark != kNoEffect && n == 0) Effects[spark].StartSound = 5;
+  }
+  for (int n = 0; n < 12; n++) {
+    int ray = StartBurstSprite(100 + StdRand() % 31, 10 + StdRand() % 4, 8, 0);
+    DressBurstSprite(ray, 3 + StdRand() % 5, 220);
+    if (ray != kNoEffect) Effects[ray].Angle = (30 * n + StdRand() % 21 - 10 + 360) % 360;
+  }
+}
+
+}  // namespace
+
 void PlayCraftedItemScene(int item) {
   if (QuitFlag != 0) return;
   PlaySoundEffect(4, 0, Settings.SoundOff);
   int image = CreateFrozenScreen();
   int icon = ItemDefinitionOf(item).Icon;
+  StartCraftedItemBurst();
   for (int frame = 0; frame < 30 && BeginFrame(0, 5); frame++) {
     if (image >= 0) DrawFrozenScreen(image);
     DrawBlendedBox(0, 0, 800, 600, 0xFFFFFF, 0, 3, 50);
@@ -279,8 +329,7 @@ void PlayCraftedItemScene(int item) {
       int alpha = std::min(30 * (frame - 10) + 30, 255);
       int w = 32, h = 32;
       GetImageSize(WeaponImages[icon], &w, &h);
-      DrawImageRotated(4, 386 - w / 2 + 1, 286 - h / 2 + 1, alpha / 2, WeaponImages[icon], 0, 0.0,
-                       2.0);
+      DrawImageRotated(6, 386 - w / 2 + 1, 286 - h / 2 + 1, alpha, WeaponImages[icon], 0, 0.0, 2.0);
       DrawImageRotated(4, 386 - w / 2, 286 - h / 2, alpha, WeaponImages[icon], 0, 0.0, 2.0);
     }
     RunEffectLayer(4);
@@ -288,6 +337,9 @@ void PlayCraftedItemScene(int item) {
     if (WasMouseClicked(0, 1) || WasMouseClicked(1, 1) || WasKeyPressed(kSlotEnter, 0)) break;
   }
   if (image >= 0) DeleteImage(image);
+  for (Effect& e : Effects) {
+    if (e.Id == 1) e = Effect{};
+  }
 }
 
 void RunRecipeList(int category) {

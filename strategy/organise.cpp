@@ -17,6 +17,9 @@
 #include "model/record_ids.h"
 #include "model/text_fields.h"
 #include "model/world_tables.h"
+#include "roster/face_slots.h"
+#include "roster/panels.h"
+#include "story/speech.h"
 #include "strategy/screen_kit.h"
 
 int32_t OrganisableClasses[kOrganisableClassRows];
@@ -124,24 +127,9 @@ int CreateCommons(int country, int type, int base, int count) {
   if (made > 0) RecountCountryResources(1);
   if (made > 0 && country == ScenarioState.PlayerCountry && k.ComActing == 0) {
     PlaySoundEffect(10, 0, Settings.SoundOff);
-    // TODO(stub): the new common's situation line 4 comes with speech bubbles.
+    SaySituationLine(last, kSituationNewMember);
   }
   return last;
-}
-
-void DrawTypeSummary(int type, int x, int y) {
-  char name[sizeof(NameText) + 1] = {};
-  std::memcpy(name, CommonTemplateNames[IsTemplateId(type) ? type : 0].Text, sizeof(NameText));
-  static const char* const kStats[8] = {"Hp", "Ap", "Str", "Vit", "Dex", "Agi", "Mag", "Com"};
-  DrawWindowFrame(x, y, 370, 185, -1);
-  DrawTextItem(x + 15, y + 15, name, -1);
-  DrawTextItem(x + 250, y + 15, "Lv", -1);
-  DrawNumberItem(x + 280, y + 15, CommonTemplateOf(type).BaseLevel, -1);
-  for (int s = 0; s < 8; s++) {
-    int row = s % 4, column = s / 4;
-    DrawTextItem(x + 15 + 180 * column, y + 45 + 30 * row, kStats[s], -1);
-    DrawNumberItem(x + 75 + 180 * column, y + 45 + 30 * row, GetShownTypeStat(type, s), -1);
-  }
 }
 
 int ShowOrganisableNotice(int type) {
@@ -150,7 +138,12 @@ int ShowOrganisableNotice(int type) {
   std::memcpy(name, CommonTemplateNames[type].Text, sizeof(NameText));
   char text[kJoinWorkSmall];
   JoinTextSmall(text, name, "が編成可能になりました。");
-  return RunSlideInNotice(-500, 150, 180, 370, text, DrawTypeSummary, type);
+  LoadCommonTypeFace(type, kTypeFaceSlot);
+  int result = RunSlideInNotice(
+      -500, 150, 180, 370, text, [](int id, int x, int y) { DrawCommonTypePanel(id, x, y, 0); },
+      type);
+  FreeFaceSlot(kTypeFaceSlot);
+  return result;
 }
 
 void UpdateOrganisableClasses(int quiet) {

@@ -10,6 +10,7 @@ extern int32_t OrganisableClasses[kOrganisableClassRows];
 
 constexpr int kOrganiseListEntries = 600;
 constexpr int kOrganiseRowsPerPage = 13;
+constexpr int kTypeFaceSlot = 60;  // the previewed type's face
 
 struct OrganiseListEntry {
   int32_t TemplateId;  // 0 = empty entry
@@ -51,8 +52,6 @@ int CreateCommons(int country, int type, int base, int count);
 
 // Refreshes the common types the player may organise; quiet 0 tells of new ones.
 void UpdateOrganisableClasses(int quiet);
-// The type's name, level and shown stats in a window at (x, y), 370 by 185.
-void DrawTypeSummary(int type, int x, int y);
 // The notice of a newly organisable type; 1 when the player skips the rest.
 int ShowOrganisableNotice(int type);
 

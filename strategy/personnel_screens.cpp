@@ -18,6 +18,7 @@
 #include "model/world_tables.h"
 #include "platform/platform.h"
 #include "roster/base_pickers.h"
+#include "roster/face_slots.h"
 #include "roster/lists.h"
 #include "roster/panels.h"
 #include "roster/personnel.h"
@@ -84,17 +85,20 @@ int RunOrganiseDialog(int type, int base) {
   const Country& k = Countries[CurrentCountry];
   int count = 1;
   MoveMouse(77, 432);
+  LoadCommonTypeFace(type, kTypeFaceSlot);
   while (BeginFrame(0, 5)) {
     int maximum = k.CharacterCap - k.CharacterCount;
     if (count > maximum) count = maximum;
     if (count < 1) count = 1;
-    int shown =
-        base > 0 ? base : (IsCharacterId(k.Sovereign) ? CharacterStates[k.Sovereign].Base : 0);
+    // 0 is the sovereign's base; below 0 a cancelled choice, no base.
+    int shown = base > 0 ? base : 0;
+    if (base == 0 && IsCharacterId(k.Sovereign)) shown = CharacterStates[k.Sovereign].Base;
     int64_t price = static_cast<int64_t>(CommonTemplateOf(type).Cost) * count;
     int payable = k.Fund >= price && HasMaterialsFor(CurrentCountry, type, count);
     int enabled = payable && IsBaseId(shown);
     DrawMapUnderScreen();
-    DrawTypeSummary(type, 62, 147);
+    DrawCommonTypePanel(type, 62, 147, 0);
+    DrawFormationCostPanel(type, 567, 147, count);
     DrawWindowFrame(62, 337, 195, 115, -1);
     int overCount = DrawTextItem(77, 352, "編成数", 0);
     DrawNumberItem(127, 352, count, -1);
@@ -116,7 +120,7 @@ int RunOrganiseDialog(int type, int base) {
     if (overDecide) DrawHelpBox("コモンを編成します。", 62, 452);
     EndFrame();
     int click = ReadMenuClick(overCount || overPlace || overDecide);
-    if (click < 0) return base;
+    if (click < 0) break;
     if (click == 0) continue;
     if (overCount) {
       count = InputNumber(count, maximum);
@@ -124,10 +128,12 @@ int RunOrganiseDialog(int type, int base) {
       base = ChooseOwnBase();
       if (base == 0) base = -1;  // cancelled: no base until one is chosen
     } else {
+      FreeFaceSlot(kTypeFaceSlot);
       CreateCommons(CurrentCountry, type, shown, count);
       return base;
     }
   }
+  FreeFaceSlot(kTypeFaceSlot);
   return base;
 }
 
@@ -188,7 +194,10 @@ void RunOrganiseScreen() {
         DrawBlendedBox(20, y, 525, 15, MakeColor(255, 255, 255), 0, 2, 50);
       }
     }
-    if (hovered >= 0) DrawTypeSummary(list[hovered].TemplateId, 5, 315);
+    if (hovered >= 0) {
+      DrawCommonTypePanel(list[hovered].TemplateId, 5, 315, 1);
+      DrawFormationCostPanel(list[hovered].TemplateId, 510, 315, 1);
+    }
     DrawWindowFrame(560, 5, 90, 90, -1);
     int32_t pageWords[2] = {state.Page, state.LastPage};
     int control = DrawPageControls(575, 20, 575, 40, state.LastPage);
@@ -256,10 +265,8 @@ void ChooseReorganisationClass(int character) {
   MoveMouse(535, 25);
   while (BeginFrame(0, 5)) {
     DrawMapUnderScreen();
+    DrawCommonTypePanel(CharacterProfiles[character].PersonalId, 5, 5, 1);
     char name[sizeof(NameText) + 1];
-    TypeName(CharacterProfiles[character].PersonalId, name);
-    DrawWindowFrame(5, 5, 300, 45, -1);
-    DrawTextItem(20, 20, name, -1);
     int hovered = -1, y = 5;
     for (int k = 0; k < 3; k++) {
       int u = current.Upgrades[k];
@@ -271,6 +278,8 @@ void ChooseReorganisationClass(int character) {
     if (hovered >= 0) {
       int u = current.Upgrades[hovered];
       int price = CommonTemplates[u].Cost / 4;
+      DrawCommonTypePanel(u, 5, 200, 2);
+      DrawFormationCostPanel(u, 515, 200, 1);
       DrawWindowFrame(515, 145, 170, 50, -1);
       DrawItemKindIcon(6, 530, 160);
       DrawNumberItem(560, 163, price, -1);

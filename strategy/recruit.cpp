@@ -16,6 +16,7 @@
 #include "model/text_fields.h"
 #include "model/world_tables.h"
 #include "roster/roster_rules.h"
+#include "story/speech.h"
 #include "strategy/organise.h"
 
 namespace {
@@ -61,7 +62,7 @@ int RecruitUnique(int country, int character, int ignorePrestige) {
   }
   if (country == ScenarioState.PlayerCountry) {
     PlaySoundEffect(10, 0, Settings.SoundOff);
-    // TODO(stub): his situation line 4 comes with speech bubbles.
+    SaySituationLine(character, kSituationNewMember);
   }
   Countries[country].Fund = Clamp32(Countries[country].Fund - static_cast<int64_t>(s.Cost) * 10);
   int division = s.Division;

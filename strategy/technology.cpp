@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "effects/effect_layers.h"
+#include "effects/effect_record.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -72,6 +73,31 @@ int32_t StepAmount(int32_t amount, int control) {
   }
 }
 
+// The two sprites of a field whose level rose: a flash with sound effect 2
+// and a wider tinted glow over the field's icon.
+void StartLevelRiseSprites(int field) {
+  struct Look {
+    int Image, Scale, Alpha, Tint, Duration, Sound;
+  };
+  static const Look kLooks[2] = {{0, 20, 200, 0, 8, 2}, {1, 40, 120, 13, 10, 0}};
+  for (const Look& look : kLooks) {
+    int index = AllocateEffect(0);
+    if (index == kNoEffect) return;
+    Effect& e = Effects[index];
+    e.Id = 1;
+    e.X = 10;
+    e.Y = 10 + 48 * field;
+    e.Layer = 4;
+    e.Image = look.Image;
+    e.Blend = 5;
+    e.ScaleX = e.ScaleY = look.Scale;
+    e.Alpha = e.Param2 = look.Alpha;
+    e.Tint = look.Tint;
+    e.Duration = look.Duration;
+    e.StartSound = look.Sound;
+  }
+}
+
 void DrawTechnologyFrameBase() {
   DrawSceneBackground();
   DrawTurnStatusPanel(1);
@@ -118,9 +144,10 @@ void ApplyTechnologyInvestment(int country, int32_t (&amounts)[kTechFields]) {
       k.TechPoints[i] = InvestStep(k.TechPoints[i], amounts[i], k.TechLevelCap);
     }
     if (shown) {
-      // TODO(stub): the two sprites of a risen level wait for the effect engine.
       for (int i = 0; i < kTechFields; i++) {
-        if (k.TechPoints[i] / 1000 != before[i]) frameCounter = 0;
+        if (k.TechPoints[i] / 1000 == before[i]) continue;
+        StartLevelRiseSprites(i);
+        frameCounter = 0;
       }
       if (frameCounter == 0 && ShowInvestmentFrame(amounts)) shown = 0;
       if (shown && soundCounter == 0) PlaySoundEffect(0, 0, Settings.SoundOff);

@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "roster/character_detail.h"
 #include "roster/face_slots.h"
+#include "roster/list_frame.h"
 #include "roster/lists.h"
 #include "roster/panels.h"
 #include "title/title_scene.h"
@@ -304,11 +305,16 @@ void RunObtainedItemsList(TitleChoice* choice) {
       }
     }
     int link = DrawPageLinks(490, last == 0);
-    DrawTextItem(320, 490, "-", -1);
-    DrawNumberItem(328, 490, page + 1, -1);
-    DrawTextItem(345, 490, "-", -1);
+    DrawListPageNumber(320, 490, page);
     if (hovered > 0) {
-      DrawItemPanel(ItemNames[hovered].Text, &ItemTemplates[hovered], 370, 5);
+      const ItemRecord& t = ItemTemplates[hovered];
+      DrawItemPanel(ItemNames[hovered].Text, &t, 370, 5);
+      int panelY = 135;
+      if (t.Art > 0) {
+        DrawArtPanel(t.Art, 370, panelY);
+        panelY += 85;
+      }
+      if (t.Skill > 0) DrawSkillPanel(0, t.Skill, 370, panelY);
     }
     EndFrame();
     if (WasMouseClicked(1, 1)) return;

@@ -9,7 +9,9 @@
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/dungeon_tables.h"
 #include "frame/main_loop.h"
+#include "frame/sound.h"
 #include "frame/ui/notice.h"
+#include "platform/headless.h"
 #include "strategy/movement.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/support/generated_game.h"
@@ -27,6 +29,7 @@ struct EntryRun {
   int camera[2] = {-1, -1};
   int leftScene = 0, status = 0, cell = 0, mapDivision = 0, acted = 0, explorer = -1,
       memberStatus = 0;
+  int entrySounds = 0;  // sound effect 11 played by the entry
   int staysStatus = 0, staysFloor = 0, staysRoom = 0, reFloor = 0, reRoom = 0, reTurn = 0;
   std::vector<std::string> log;
   std::string broken;
@@ -37,7 +40,11 @@ void SendDivisionOneIn() {
   SetUpScenarioAsNewGame(1, 1);
   CurrentCountry = 1;
   PlaceDivisionOnField(1, kDungeonCell);
+  ClearHeadlessSoundLog();
   StartDivisionInfiltration(1);
+  const std::string play = "play " + std::to_string(SoundEffectHandles[11]) + " once";
+  for (const std::string& line : GetHeadlessSoundLog())
+    Seen.entrySounds += SoundEffectHandles[11] != -1 && line == play;
   ExplorationState[kExplorationExploringDivision] = 1;
   SceneId = kSceneDungeonEntry;
 }
@@ -101,6 +108,7 @@ TEST_F(DungeonEntryTest, EnterByTheEntranceLeaveByTheExitAndStayAfterHundredTurn
   SceneHandlers[7] = ExploreDungeonFour;
   SetHeadlessKeepOpen(1);
   EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(Seen.entrySounds, 1);
   EXPECT_EQ(Seen.enteredScene, kSceneDungeon);
   EXPECT_EQ(Seen.floor, 9);
   EXPECT_EQ(Seen.room, 90);

@@ -273,6 +273,41 @@ class CharacterDetailScreenTest : public UiTest {
   static std::string Acquired(int i) { return Click(485 + 155 * (i / 22), 196 + 15 * (i % 22)); }
 };
 
+// The own character's line 0 is laid out as a bubble beside the portrait,
+// 18 characters a line, once it has popped in; a stranger's panel has none.
+TEST_F(CharacterDetailScreenTest, TextPanelLineIsABubbleOfEighteenCharacters) {
+  // The span of rows where the panel differs from the panel without a line.
+  auto draw = [](int character, const char* line, int popIn) {
+    SetFieldText(CharacterLineSets[character].Lines[0].Text, sizeof(LineText), line);
+    ClearBackBuffer(kBackColour);
+    DrawCharacterTextPanel(character, 5, 295, popIn);
+    return std::vector<uint32_t>(GetBackBufferPixels(), GetBackBufferPixels() + 800 * 600);
+  };
+  auto textRows = [&](int character, const char* line, int popIn) {
+    const std::vector<uint32_t> plain = draw(character, "", popIn);
+    const std::vector<uint32_t> shown = draw(character, line, popIn);
+    int first = -1, last = -1;
+    for (int y = 250; y < 440; y++) {
+      for (int x = 60; x < 330; x++) {
+        if (plain[y * 800 + x] == shown[y * 800 + x]) continue;
+        if (first < 0) first = y;
+        last = y;
+      }
+    }
+    return first < 0 ? 0 : last - first + 1;
+  };
+  const char* eighteen = "あいうえおかきくけこさしすせそたちつ";
+  const char* nineteen = "あいうえおかきくけこさしすせそたちつて";
+  const int one = textRows(kHero, eighteen, 3);
+  EXPECT_GT(one, 5);
+  EXPECT_LT(one, 20);
+  EXPECT_GT(textRows(kHero, nineteen, 3), one + 8);  // a second line
+  EXPECT_EQ(textRows(kHero, eighteen, 2), 0);        // still popping in
+  CharacterStates[kHero].Country = kCountry + 1;
+  EXPECT_EQ(textRows(kHero, eighteen, 3), 0);
+  CharacterStates[kHero].Country = kCountry;
+}
+
 TEST_F(CharacterDetailScreenTest, EquipmentSlotSwapsWithTheStorehouse) {
   CharacterEquipmentSets[kHero].Slots[0] = ItemTemplates[2];
   SetFieldText(CharacterEquipmentNameSets[kHero].Names[0].Text, 32, "Axe");

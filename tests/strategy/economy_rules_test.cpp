@@ -2,8 +2,14 @@
 // technology investment, the material market, crafting and the shops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <set>
+#include <tuple>
 
+#include "effects/effect_record.h"
+#include "frame/sound.h"
+#include "platform/headless.h"
 #include "strategy/technology.h"
 #include "tests/strategy/economy_fixture.h"
 
@@ -536,6 +542,131 @@ class EconomyScreenTest : public EconomyTest {
     SetHeadlessKeepOpen(0);
   }
 };
+
+// The sell list shows half the price: the price column of a sold item of
+// price 1000 looks as the buy list's column of an item of price 500, and not
+// as that of one of 1000.
+TEST_F(EconomyScreenTest, SellListShowsHalfThePrice) {
+  auto priceColumn = [&](int mode, int price) {
+    DefineItem(1, 1, 0, price);
+    for (int s = 0; s < kStorehouseUsedSlots; s++)
+      ClearItem(&StorehouseItemNames[1].Names[s], &Storehouses[1].Slots[s]);
+    ShopStocks[1] = ShopStocks[0];
+    if (mode == 0) {
+      ShopStocks[1].Slots[0] = ItemTemplates[1];
+    } else {
+      Store(1, 1, 1);
+    }
+    Countries[1].Fund = 5000;
+    // The pointer away from the rows; the first row's price at (190, 27).
+    Play("move 700 560\nframes 2\nrclick 700 560\n");
+    RunShopScreen(mode);
+    std::vector<uint32_t> column;
+    const uint32_t* shown = GetPresentedPixels();
+    for (int y = 24; y < 44; y++) {
+      for (int x = 185; x < 240; x++) column.push_back(shown[y * 800 + x] & 0xFFFFFF);
+    }
+    return column;
+  };
+  const std::vector<uint32_t> sold = priceColumn(1, 1000);
+  EXPECT_EQ(sold, priceColumn(0, 500));
+  EXPECT_NE(sold, priceColumn(0, 1000));
+}
+
+// The generic sprites of layer 4 seen in any presented frame, by their look.
+struct SpriteLook4 {
+  int x, y, image, blend, scale, alpha, plainAlpha, tint, duration, sound;
+  bool operator<(const SpriteLook4& o) const {
+    return std::tie(x, y, image, blend, scale, alpha, plainAlpha, tint, duration, sound) <
+           std::tie(o.x, o.y, o.image, o.blend, o.scale, o.alpha, o.plainAlpha, o.tint, o.duration,
+                    o.sound);
+  }
+};
+std::set<SpriteLook4> gSeenSprites;
+void KeepLayerFourSprites(const uint32_t*) {
+  for (int i = 0; i < kEffectCount; i++) {
+    const Effect& e = Effects[i];
+    if (e.Id != 1 || e.Layer != 4) continue;
+    gSeenSprites.insert({e.X, e.Y, e.Image, e.Blend, e.ScaleX, e.Alpha, e.Param2, e.Tint,
+                         e.Duration, e.StartSound});
+  }
+}
+
+int PlaysOf(int sound) {
+  const std::string play = "play " + std::to_string(SoundEffectHandles[sound]) + " once";
+  int n = 0;
+  for (const std::string& line : GetHeadlessSoundLog()) n += line == play;
+  return n;
+}
+
+// A field whose level rises gets a flash (with sound effect 2) and a tinted
+// glow over its icon; a field that only gains points gets none.
+TEST_F(EconomyScreenTest, RisenLevelStartsItsTwoSprites) {
+  WriteGameFile("se/se002.wav", ShortWav());
+  LoadSoundEffect(2);
+  Countries[1].Fund = 5000;
+  Countries[1].TechPoints[0] = 900;  // 20 steps of 33 (cap 12): level 1
+  Countries[1].TechPoints[1] = 10;   // 670: still level 0
+  ClearAllEffects();
+  ClearHeadlessSoundLog();
+  gSeenSprites.clear();
+  SetHeadlessPresentHook(KeepLayerFourSprites);
+  Play("frames 60\n");
+  int32_t amounts[kTechFields] = {1000, 1000, 0, 0, 0};
+  ApplyTechnologyInvestment(1, amounts);
+  SetHeadlessPresentHook(nullptr);
+  EXPECT_EQ(Countries[1].TechLevels[0], 1);
+  EXPECT_EQ(Countries[1].TechLevels[1], 0);
+  const std::set<SpriteLook4> want = {{10, 10, 0, 5, 20, 200, 200, 0, 8, 2},
+                                      {10, 10, 1, 5, 40, 120, 120, 13, 10, 0}};
+  EXPECT_EQ(gSeenSprites.size(), want.size());
+  EXPECT_TRUE(std::includes(gSeenSprites.begin(), gSeenSprites.end(), want.begin(), want.end()));
+  EXPECT_EQ(PlaysOf(2), 1);
+}
+
+// The crafted item's burst: two flashes, 30 sparks of image 2 and 12 rays of
+// images 3 to 7 on layer 4, sounds 4 (twice) and 5; at its end no generic
+// sprite is left, not even one another screen started.
+TEST_F(EconomyScreenTest, CraftedItemBurstsAndClearsEveryGenericSprite) {
+  WriteGameFile("se/se005.wav", ShortWav());
+  LoadSoundEffect(5);
+  DefineItem(1, 1, 0, 100);
+  ClearAllEffects();
+  const int stray = AllocateEffect(0);
+  ASSERT_NE(stray, kNoEffect);
+  Effects[stray].Id = 1;
+  Effects[stray].Layer = 2;
+  Effects[stray].Duration = 1000;
+  ClearHeadlessSoundLog();
+  gSeenSprites.clear();
+  static int most = 0;
+  most = 0;
+  SetHeadlessPresentHook([](const uint32_t* pixels) {
+    KeepLayerFourSprites(pixels);
+    int n = 0;
+    for (int i = 0; i < kEffectCount; i++) n += Effects[i].Id == 1 && Effects[i].Layer == 4;
+    most = std::max(most, n);
+  });
+  Play("frames 40\n");
+  PlayCraftedItemScene(1);
+  SetHeadlessPresentHook(nullptr);
+  EXPECT_EQ(most, 2 + 30 + 12);
+  int flashes = 0, sparks = 0, rays = 0;
+  for (const SpriteLook4& s : gSeenSprites) {
+    EXPECT_EQ(s.blend, 5);
+    EXPECT_EQ(s.alpha, 220);
+    if (s.image == 0) flashes += s.scale == 20 && s.duration == 10 && s.sound == 4;
+    if (s.image == 1) flashes += s.scale == 100 && s.duration == 12;
+    if (s.image == 2) sparks += s.scale >= 10 && s.scale <= 20 && s.duration == 10;
+    if (s.image >= 3 && s.image <= 7) rays += s.scale >= 100 && s.scale <= 130 && s.duration == 8;
+  }
+  EXPECT_EQ(flashes, 2);
+  EXPECT_GE(sparks, 1);
+  EXPECT_GE(rays, 1);
+  for (int i = 0; i < kEffectCount; i++) EXPECT_NE(Effects[i].Id, 1) << i;
+  EXPECT_EQ(PlaysOf(4), 2);
+  EXPECT_EQ(PlaysOf(5), 1);
+}
 
 TEST_F(EconomyScreenTest, BuyingIntoTheLastFreeSlotClosesTheShop) {
   DefineItem(1, 1, 0, 100);

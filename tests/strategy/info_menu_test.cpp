@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -214,6 +216,140 @@ TEST_F(InfoMenuTest, CountryRowsAndOrder) {
   const int first = rows[0][0];
   SortCountryList(rows, &state);
   EXPECT_EQ(rows[0][0], first);
+}
+
+// Each key orders by its own column: three countries are given that column
+// in rising order and every other column falling, so a key that reads the
+// wrong column puts them the other way round.
+TEST_F(InfoMenuTest, CountryListSortsByEachKeysOwnColumn) {
+  Prepare("");
+  static int32_t rows[kCountryListRows][kListRowWords];
+  ASSERT_GE(BuildCountryInfoRows(rows), 4);
+  const int c[3] = {rows[1][0], rows[2][0], rows[3][0]};
+  CurrentCountry = rows[0][0];
+  std::memset(rows[3], 0, sizeof(int32_t) * kListRowWords * (kCountryListRows - 3));
+  struct Key {
+    int key;
+    const char* what;
+  };
+  const Key keys[] = {{1, "name"},   {2, "sovereign"}, {3, "fund"},       {4, "prestige"},
+                      {5, "income"}, {6, "melee"},     {7, "ranged"},     {8, "magic"},
+                      {9, "armour"}, {10, "tools"},    {11, "members"},   {12, "castles"},
+                      {13, "towns"}, {15, "relation"}, {16, "friendship"}};
+  int32_t sovereigns[3];
+  for (int i = 0; i < 3; ++i) sovereigns[i] = Countries[c[i]].Sovereign;
+  std::sort(sovereigns, sovereigns + 3);
+  // value(rank): the column's value for a country of rank 0, 1 or 2.
+  auto fill = [&](int key, int i, int rank) {
+    Country& k = Countries[c[i]];
+    Relation& r = Relations[CurrentCountry][c[i]];
+    const int v = 10 + rank;
+    switch (key) {
+      case 1:
+        std::snprintf(CountryNames[c[i]].Text, sizeof CountryNames[c[i]].Text, "N%d", rank);
+        break;
+      case 2:
+        k.Sovereign = sovereigns[rank];
+        break;
+      case 3:
+        k.Fund = v;
+        break;
+      case 4:
+        k.Prestige = v;
+        break;
+      case 5:
+        k.Income = v;
+        break;
+      case 11:
+        k.CharacterCount = v;
+        break;
+      case 12:
+        k.CastleCount = v;
+        break;
+      case 13:
+        k.TownCount = v;
+        break;
+      case 15:
+        r.Status = rank;
+        break;
+      case 16:
+        r.Friendship = v;
+        break;
+      default:
+        k.TechLevels[key - 6] = v;
+        break;
+    }
+  };
+  for (const Key& k : keys) {
+    SCOPED_TRACE(k.what);
+    for (const Key& other : keys) {
+      for (int i = 0; i < 3; ++i) fill(other.key, i, 2 - i);
+    }
+    for (int i = 0; i < 3; ++i) fill(k.key, i, i);
+    rows[0][0] = c[0];
+    rows[1][0] = c[1];
+    rows[2][0] = c[2];
+    ListState state{};
+    state.Words[2] = k.key;
+    SortCountryList(rows, &state);
+    EXPECT_EQ(rows[0][0], c[2]);
+    EXPECT_EQ(rows[1][0], c[1]);
+    EXPECT_EQ(rows[2][0], c[0]);
+  }
+}
+
+// The country list in the list frame: 26 rows a page from y 35, "前項(←)" and
+// "次項(→)" at y 570 turning (and wrapping) only when a second page exists;
+// the first row clicked after the turns tells the page shown.
+TEST_F(InfoMenuTest, CountryListPagesAtAFullPageAndOneMore) {
+  struct Case {
+    int rows;
+    std::string turns;
+    bool second;  // the first row of the second page was chosen
+  };
+  const std::string next = "click 110 576\nframes 2\n", back = "click 30 576\nframes 2\n";
+  const Case cases[] = {
+      {26, next, false},
+      {26, back, false},
+      {27, next, true},
+      {27, back, true},
+      {27, next + next, false},
+      {27, "key Right\nframes 2\n", true},
+      {27, "key Left\nframes 2\nkey Left\nframes 2\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " rows, " + c.turns);
+    Prepare(c.turns + "click 40 40\nframes 2\n");
+    static int32_t rows[kCountryListRows][kListRowWords];
+    std::memset(rows, 0, sizeof rows);
+    for (int r = 0; r < c.rows; ++r) rows[r][0] = 1;
+    rows[26][0] = c.rows > 26 ? 2 : 0;
+    ListState state{};
+    EXPECT_EQ(RunCountryListScreen(rows, &state), c.second ? 2 : 1);
+  }
+}
+
+// A choosable row is underlined across the list (y + 13) and lit under the
+// pointer; a greyed one is neither and cannot be chosen.
+TEST_F(InfoMenuTest, CountryListUnderlinesAndLightsChoosableRows) {
+  Prepare("move 400 60\nframes 2\nclick 400 60\nframes 2\nmove 400 40\nframes 2\n",
+          "rclick 400 40\nframes 2\n");
+  static int32_t rows[kCountryListRows][kListRowWords];
+  std::memset(rows, 0, sizeof rows);
+  rows[0][0] = 1;
+  rows[1][0] = 2;
+  rows[1][1] = 1;  // greyed
+  ListState state{};
+  EXPECT_EQ(RunCountryListScreen(rows, &state), 0);
+  EXPECT_EQ(PixelAt(400, 48), 0xFFFFFFu);
+  EXPECT_EQ(PixelAt(779, 48), 0xFFFFFFu);
+  EXPECT_NE(PixelAt(400, 68), 0xFFFFFFu);
+  // The lit row is brighter than the same row unlit.
+  const uint32_t lit = PixelAt(600, 40);
+  Prepare("move 400 300\nframes 2\n", "rclick 400 300\nframes 2\n");
+  RunCountryListScreen(rows, &state);
+  const uint32_t unlit = PixelAt(600, 40);
+  EXPECT_GT(lit & 0xFF, unlit & 0xFF);
 }
 
 TEST_F(InfoMenuTest, RelationListLeavesOutItselfAndDormant) {

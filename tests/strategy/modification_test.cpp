@@ -113,10 +113,29 @@ TEST_F(ModificationTest, PricesAndMaterials) {
   };
   // Price 2000: P / 20 = 100.
   const Case cases[] = {
-      {1, 0, 0, 0, 8, 0, 0, 0},     {2, 0, 0, 0, 8, 0, 600, 1},   {2, 2, 0, 0, 8, 0, 1800, 1},
-      {2, 3, 0, 0, 8, 0, 2400, 18}, {4, 0, 2, 0, 8, 0, 2100, 22}, {5, 0, 0, 0, 8, 14, 5500, 11},
-      {6, 0, 1, 0, 8, 0, 2200, 10}, {10, 0, 0, 0, 8, 0, 6000, 0}, {11, 5, 5, 0, 8, 0, 0, 0},
-      {2, 3, 0, 1, 8, 0, 3000, 0},  {5, 0, 0, 1, 8, 14, 6875, 0},
+      {1, 0, 0, 0, 8, 0, 0, 0},
+      {2, 0, 0, 0, 8, 0, 600, 1},
+      {2, 2, 0, 0, 8, 0, 1800, 1},
+      {2, 3, 0, 0, 8, 0, 2400, 18},
+      {4, 0, 2, 0, 8, 0, 2100, 22},
+      {5, 0, 0, 0, 8, 14, 5500, 11},
+      {6, 0, 1, 0, 8, 0, 2200, 10},
+      {10, 0, 0, 0, 8, 0, 6000, 0},
+      {11, 5, 5, 0, 8, 0, 0, 0},
+      {2, 3, 0, 1, 8, 0, 3000, 0},
+      {5, 0, 0, 1, 8, 14, 6875, 0},
+      // The Df boost prices and takes materials as the At boost; the SD boost
+      // as the Ex-amount boost, with the sealing stone.
+      {3, 0, 0, 0, 8, 0, 600, 1},
+      {3, 2, 0, 0, 8, 0, 1800, 1},
+      {3, 3, 0, 0, 8, 0, 2400, 18},
+      {3, 1, 4, 1, 8, 0, 1500, 0},
+      {7, 0, 0, 0, 8, 0, 1100, 22},
+      {7, 0, 2, 0, 8, 0, 3300, 22},
+      {7, 3, 1, 1, 8, 0, 2750, 0},
+      {6, 0, 0, 0, 8, 0, 1100, 10},
+      {4, 0, 0, 1, 8, 0, 875, 0},
+      {10, 0, 0, 1, 8, 0, 7500, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option * 100 + c.upgrades * 10 + c.quest);
@@ -130,6 +149,24 @@ TEST_F(ModificationTest, PricesAndMaterials) {
     EXPECT_EQ(GetModificationMaterial(&item, c.option, c.kind), c.material);
   }
   ScenarioState.QuestMode = 0;
+  // The boost material of each kind, below and above n = 10, for both boosts.
+  struct Boost {
+    int kind, basic, advanced;
+  };
+  const Boost boosts[] = {{0, 1, 18}, {1, 4, 19}, {2, 3, 20}, {3, 2, 21}, {4, 0, 0}};
+  for (const Boost& b : boosts) {
+    SCOPED_TRACE(b.kind);
+    ItemDefinitions[30].Level = 8;
+    ItemDefinitions[30].ModMaterialKind = b.kind;
+    ItemRecord item = ItemTemplates[30];
+    for (int option : {2, 3}) {
+      item.AtDfUpgrades = 2;
+      EXPECT_EQ(GetModificationMaterial(&item, option, 0), b.basic) << option;
+      item.AtDfUpgrades = 3;
+      EXPECT_EQ(GetModificationMaterial(&item, option, 0), b.advanced) << option;
+    }
+  }
+  ItemDefinitions[30].ModMaterialKind = 0;
 }
 
 TEST_F(ModificationTest, ApplyWritesBackPaysAndChangesNothingWhenUncovered) {

@@ -12,7 +12,9 @@
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/text_fields.h"
+#include "platform/headless.h"
 #include "platform/platform.h"
+#include "roster/face_slots.h"
 #include "strategy/organise.h"
 #include "strategy/recruit.h"
 #include "strategy/reserve_storage.h"
@@ -55,9 +57,33 @@ class PersonnelScreenTest : public EconomyTest {
     SetHeadlessKeepOpen(0);
   }
   static uint32_t PixelAt(int x, int y) { return GetBackBufferPixels()[y * 800 + x] & 0xFFFFFF; }
+  // Plain windows: a frame of one colour that marks where each one stands.
+  static void UsePlainWindows() {
+    for (int& image : WindowFrameImages) image = -1;
+    WindowFrameImages[0] = MakeSolidImage(75, 75, kFillColour);
+    WindowFrameImages[1] = MakeSolidImage(75, 75, kFrameColour);
+    WindowFrameImages[5] = MakeSolidImage(75, 75, kFrameColour);
+    Settings.WindowColor[0] = Settings.WindowColor[1] = Settings.WindowColor[2] = 255;
+    Settings.WindowAlpha = 255;
+  }
+  // A window's four corners in the last drawn frame.
+  static bool IsWindowAt(int x, int y, int w, int h) {
+    for (int cx : {x, x + w - 1}) {
+      for (int cy : {y, y + h - 1}) {
+        if (PixelAt(cx, cy) != kFrameColour) return false;
+      }
+    }
+    return true;
+  }
+  // The presented frames while the type's face (slot 60) is loaded.
+  static std::vector<uint32_t> faceFrame_;
+  static void KeepFaceFrame(const uint32_t* pixels) {
+    if (FaceSlotLoaded[kTypeFaceSlot] == 1) faceFrame_.assign(pixels, pixels + 800 * 600);
+  }
   static std::vector<std::string> notices_;
 };
 std::vector<std::string> PersonnelScreenTest::notices_;
+std::vector<uint32_t> PersonnelScreenTest::faceFrame_;
 
 TEST_F(PersonnelScreenTest, OrganiseRowsOpenOnlyWhenPayableAndTheDialogCreates) {
   struct Case {
@@ -65,15 +91,15 @@ TEST_F(PersonnelScreenTest, OrganiseRowsOpenOnlyWhenPayableAndTheDialogCreates) 
     std::string script;
     int made, fund;
   };
-  // Sorted by level: Knight (red, cannot open) at y 40, Spear at y 60.
+  // Sorted by level: Knight (red, cannot open) at y 40, Spear at y 60. The
+  // new common's bubble closes with a click.
+  const std::string decide = "click 82 427\nframes 3\nclick 700 590\nframes 2\n";
   const Case cases[] = {
       {"the red row does not open", "click 30 45\nframes 3\nrclick 30 45\nframes 2\n", 0, 1000},
-      {"Spear, decide", "click 30 65\nframes 3\nclick 82 427\nframes 3\nrclick 30 45\nframes 2\n",
-       1, 600},
+      {"Spear, decide", "click 30 65\nframes 3\n" + decide + "rclick 30 45\nframes 2\n", 1, 600},
       {"Spear twice, the last base kept",
-       "click 30 65\nframes 3\nclick 82 427\nframes 3\nclick 30 65\nframes 3\nclick 82 427\nframes "
-       "3\n"
-       "rclick 30 45\nframes 2\n",
+       "click 30 65\nframes 3\n" + decide + "click 30 65\nframes 3\n" + decide +
+           "rclick 30 45\nframes 2\n",
        2, 200},
       {"Spear, right click leaves the dialog",
        "click 30 65\nframes 3\nrclick 85 357\nframes 2\nrclick 30 45\n", 0, 1000},
@@ -96,6 +122,76 @@ TEST_F(PersonnelScreenTest, OrganiseRowsOpenOnlyWhenPayableAndTheDialogCreates) 
       }
     }
   }
+}
+
+// Paging at the page's edges: 13 types fill one page, 26 two. The page
+// buttons turn and wrap over the pages that hold rows only; the type of the
+// first row after the turns, organised, tells which page was shown.
+TEST_F(PersonnelScreenTest, OrganisePagesEndOnTheLastFullPage) {
+  struct Case {
+    int types;
+    std::string turns;
+    int madeType;  // 0: the first row was empty
+  };
+  const std::string next = "click 590 45\nframes 2\n", back = "click 590 25\nframes 2\n";
+  const Case cases[] = {
+      {13, next, 1},  {13, back, 1},
+      {14, next, 14}, {14, back, 14},
+      {26, next, 14}, {26, next + next, 1},
+      {26, back, 14}, {27, next + next, 27},
+      {27, back, 27}, {27, next + next + next, 1},
+  };
+  const std::string decide = "click 82 427\nframes 3\nclick 700 590\nframes 2\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.types) + " types, " + std::to_string(c.turns.size()));
+    for (int id = 1; id < kCommonTemplateRows; id++) CommonTemplates[id].BaseLevel = 0;
+    // Levels fall with the id, so the list (by level) runs in id order.
+    for (int id = 1; id <= c.types; id++) DefineType(id, "T", 100 - id, 1);
+    Countries[1].Fund = 1000;
+    RecountCountryResources(1);
+    Play(c.turns + "click 30 45\nframes 3\n" + decide + "rclick 30 45\nframes 2\n");
+    RunOrganiseScreen();
+    int made = 0;
+    for (int id = 3; id <= kMaxCharacterId; id++) {
+      if (CharacterProfiles[id].Kind != 3) continue;
+      made = CharacterProfiles[id].PersonalId;
+      DeleteCharacter(id);
+    }
+    EXPECT_EQ(made, c.madeType);
+  }
+  RecountCountryResources(1);
+  EXPECT_WORLD_VALID();
+}
+
+TEST_F(PersonnelScreenTest, OrganiseListAndDialogShowTheTypeAndItsCost) {
+  UsePlainWindows();
+  // The hovered row (Spear at y 60): the type's panel and its cost below.
+  Play("move 30 65\nframes 2\nrclick 30 65\n");
+  RunOrganiseScreen();
+  EXPECT_TRUE(IsWindowAt(5, 5, 550, 305));
+  EXPECT_TRUE(IsWindowAt(5, 315, 500, 190));
+  EXPECT_TRUE(IsWindowAt(510, 315, 175, 190));
+  // The dialog: the panel with the type's face and the cost of the count.
+  faceFrame_.clear();
+  SetHeadlessPresentHook(KeepFaceFrame);
+  Play("click 30 65\nframes 3\nrclick 85 357\nframes 2\nrclick 30 45\n");
+  RunOrganiseScreen();
+  SetHeadlessPresentHook(nullptr);
+  ASSERT_EQ(faceFrame_.size(), 800u * 600u);
+  auto at = [](int x, int y) { return faceFrame_[y * 800 + x] & 0xFFFFFF; };
+  EXPECT_EQ(at(62, 147), kFrameColour);
+  EXPECT_EQ(at(561, 336), kFrameColour);
+  EXPECT_EQ(at(567, 147), kFrameColour);
+  EXPECT_EQ(at(741, 336), kFrameColour);
+  EXPECT_EQ(FaceSlotLoaded[kTypeFaceSlot], 0);  // freed with the dialog
+  // A cancelled place choice leaves no base: "決定" does nothing.
+  const int before = Countries[1].CharacterCount;
+  Play(
+      "click 30 65\nframes 3\nclick 82 377\nframes 3\nrclick 400 300\nframes 3\n"
+      "click 82 427\nframes 3\nrclick 85 357\nframes 2\nrclick 30 45\n");
+  RunOrganiseScreen();
+  EXPECT_EQ(Countries[1].CharacterCount, before);
+  EXPECT_EQ(Countries[1].Fund, 1000);
 }
 
 TEST_F(PersonnelScreenTest, OrganiseScreenDrawsRedAndWhiteUnderlines) {
@@ -273,7 +369,21 @@ TEST_F(PersonnelScreenTest, ReorganisationOffersOpenGreyedAndHiddenUpgrades) {
   ASSERT_GT(id, 0);
   Countries[1].Fund = 400;
   RecountCountryResources(1);
-  // Boxes from y 5, 45 apart: Knight (greyed) at 5, Lancer at 50.
+  UsePlainWindows();
+  // Boxes from y 5, 45 apart: Knight (greyed) at 5, Lancer at 50. Hovered:
+  // the current type's panel, the hovered type's, its cost and its price.
+  Play("move 540 72\nframes 2\nrclick 540 72\n");
+  ChooseReorganisationClass(id);
+  EXPECT_EQ(CharacterProfiles[id].PersonalId, 1);
+  EXPECT_TRUE(IsWindowAt(5, 5, 500, 190));
+  EXPECT_TRUE(IsWindowAt(5, 200, 500, 190));
+  EXPECT_TRUE(IsWindowAt(515, 200, 175, 190));
+  EXPECT_TRUE(IsWindowAt(515, 145, 170, 50));
+  Play("move 540 300\nframes 2\nrclick 540 300\n");
+  ChooseReorganisationClass(id);
+  EXPECT_TRUE(IsWindowAt(5, 5, 500, 190));
+  EXPECT_FALSE(IsWindowAt(5, 200, 500, 190));
+  EXPECT_FALSE(IsWindowAt(515, 145, 170, 50));
   Play("click 540 27\nframes 3\nclick 540 72\nframes 3\n");
   ChooseReorganisationClass(id);
   EXPECT_EQ(CharacterProfiles[id].PersonalId, 3);

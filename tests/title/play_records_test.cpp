@@ -218,6 +218,45 @@ TEST_F(PlayRecordsTest, UnwritableFolderKeepsTheEntry) {
   EXPECT_FALSE(before.empty());
 }
 
+// The hovered item's art panel stands at (370, 135) and its skill panel
+// there or, after an art panel, 85 lower: each place changes with what it
+// shows and with nothing else.
+TEST_F(PlayRecordsTest, ObtainedItemShowsItsArtAndSkillPanels) {
+  Prepare("");
+  int item = 1;
+  while (item < 500 && (ItemNames[item].Text[0] == 0 || ItemDefinitions[item].Type == 0)) ++item;
+  const int art1 = 1, art2 = 2, skill1 = 1, skill2 = 2;
+  ASSERT_NE(std::strcmp(ArtNames[art1].Text, ArtNames[art2].Text), 0);
+  ASSERT_NE(std::strcmp(SkillNames[skill1].Text, SkillNames[skill2].Text), 0);
+  // Each run from a fresh start, so that nothing moving differs between them.
+  auto shown = [&](int art, int skill) {
+    Prepare("move 60 30\nframes 2\nrclick 60 30\n");
+    std::memset(ObtainedItemFlags, 0, sizeof ObtainedItemFlags);
+    ObtainedItemFlags[item] = 1;
+    ItemTemplates[item].Art = art;
+    ItemTemplates[item].Skill = skill;
+    RunObtainedItemsList(&choice_);
+    const uint32_t* p = GetPresentedPixels();
+    return std::vector<uint32_t>(p, p + 800 * 600);
+  };
+  auto region = [](const std::vector<uint32_t>& frame, int top) {
+    std::vector<uint32_t> out;
+    for (int y = top + 15; y < top + 45; ++y) {
+      for (int x = 380; x < 600; ++x) out.push_back(frame[y * 800 + x] & 0xFFFFFF);
+    }
+    return out;
+  };
+  const std::vector<uint32_t> none = shown(0, 0), a1 = shown(art1, 0), a2 = shown(art2, 0),
+                              s1 = shown(0, skill1), s2 = shown(0, skill2),
+                              a1s1 = shown(art1, skill1), a1s2 = shown(art1, skill2);
+  EXPECT_NE(region(a1, 135), region(none, 135));  // the art panel
+  EXPECT_NE(region(a1, 135), region(a2, 135));
+  EXPECT_EQ(region(a1, 220), region(none, 220));  // nothing below it
+  EXPECT_NE(region(s1, 135), region(s2, 135));    // the skill panel in its place
+  EXPECT_EQ(region(a1s1, 135), region(a1s2, 135));
+  EXPECT_NE(region(a1s1, 220), region(a1s2, 220));  // ... or 85 lower
+}
+
 TEST_F(PlayRecordsTest, ObtainedItemsInTypeOrder) {
   Prepare("");
   std::memset(ObtainedItemFlags, 0, sizeof ObtainedItemFlags);

@@ -73,8 +73,8 @@ constexpr int kBlock = 16;  // frames per recorded digest
 
 // The recorded digests, one per block of 16 frames (the last may be short).
 constexpr uint64_t kDigests[] = {
-    0x2ecc1005f01c2762ull, 0x115a4c245fb592cdull, 0xf5369b462489816full, 0x07493474c55d5b64ull,
-    0x1be7d6b5d7dca2fdull, 0x437038aeff3ee003ull, 0x76bd6aa2e7654317ull, 0x5520ccab5f97cce0ull,
+    0x2ecc1005f01c2762ull, 0x115a4c245fb592cdull, 0xf5369b462489816full, 0x7e7a7cc6f8baf493ull,
+    0xe7d48531be5535b7ull, 0x3a74fe57f7643293ull, 0x27c0b8b8ed1e8afeull, 0x0b1cc3381c3f32c1ull,
     0xcb476e56f7731ae7ull, 0x433ddaacdbf63430ull, 0x78db73ffd01dfd5dull, 0xec741c865d9fe74bull,
     0x0dbe5004496eba73ull, 0x251148b2b3368cddull,
 };

@@ -206,6 +206,7 @@ const std::string kPersonnelScript =
     "click 25 25\nframes 3\n"                          // 戦略
     "click 120 28\nframes 3\n"                         // 編成
     "click 30 45\nframes 3\nclick 82 427\nframes 3\n"  // the first row, 決定
+    "click 700 590\nframes 3\n"                        // the new common's bubble
     "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\n" +
     SaveInto(241) +
     "click 25 25\nframes 3\nclick 30 70\nframes 3\n"    // 戦略, アイテム
@@ -230,6 +231,7 @@ const std::string kPersonnelScript =
     "click 210 28\nframes 3\n"                             // 登用
     "click 100 37\nframes 3\n"                             // the first row: his page
     "rclick 400 300\nframes 3\nclick 205 317\nframes 3\n"  // closed, はい
+    "click 700 590\nframes 3\n"                            // his bubble
     "rclick 400 300\nframes 3\n" +
     SaveInto(341) +
     "click 25 25\nframes 3\n"

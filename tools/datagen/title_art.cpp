@@ -310,6 +310,28 @@ Canvas DrawJapaneseWords(const std::string& utf8, int size, int scale) {
   return StyleWords(words);
 }
 
+// A small diamond between two bars (image 5, y 500): narrow, so that the
+// windows the play records open at the left leave it free.
+Canvas DrawFootOrnament() {
+  Canvas mark(60, 14);
+  mark.FillRect(4, 6, 18, 2, Ivory);
+  mark.FillRect(38, 6, 18, 2, Ivory);
+  mark.FillPolygon({22, 7, 30, 1, 38, 7, 30, 13}, Ivory);
+  return StyleWords(mark);
+}
+
+// The subtitle above the credit line (image 6, y 530): both lines lie below
+// every window of the title's screens.
+Canvas DrawFootLines() {
+  const Canvas title = DrawJapaneseWords("王冠と迷宮の物語", 12, 2);
+  const Canvas credit = DrawWords("TARNVEIL PROJECT 2026", 2);
+  const int w = std::max(title.Width(), credit.Width());
+  Canvas out(w, title.Height() + credit.Height() - 4);
+  out.Blit(title, (w - title.Width()) / 2, 0);
+  out.Blit(credit, (w - credit.Width()) / 2, title.Height() - 4);
+  return out;
+}
+
 }  // namespace
 
 // The title images by number, as the title draws them.
@@ -326,9 +348,9 @@ Canvas DrawTitleImage(int n) {
     case 4:
       return DrawJapaneseWords("プレイ記録", 14, 2);
     case 5:
-      return DrawJapaneseWords("王冠と迷宮の物語", 12, 2);
+      return DrawFootOrnament();
     case 6:
-      return DrawWords("TARNVEIL PROJECT 2026", 2);
+      return DrawFootLines();
     default:
       return Canvas(1, 1);
   }
