@@ -67,6 +67,7 @@ int StartActionEffect(int actor, int target, int art, int delay) {
   ForEachValidHit(art, LogHitRecord);
   int line = ChooseActionLine(actor, art);
   if (line != 0 && RollBattleLine(BattleUnits[actor].Character, line) == 1) {
+    LogBattleLine("say %d line=%d", actor, line);
     SpawnLinePopup(actor, target, art, line, kLinePopupStyle);
   }
   return RunBattleFrames(Settings.BattleAnimation % 2 == 1 ? -1 : -2);

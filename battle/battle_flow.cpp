@@ -101,9 +101,9 @@ void CountBattleRecord(int division, int won) {
   for (int m : d.Members) {
     if (!IsCharacterId(m)) continue;
     if (won) {
-      CharacterProfiles[m].Wins++;
+      CharacterProfiles[m].BattlesWon++;
     } else {
-      CharacterProfiles[m].Defeats++;
+      CharacterProfiles[m].BattlesLost++;
     }
   }
 }

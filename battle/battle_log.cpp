@@ -112,6 +112,7 @@ uint64_t ComputeWorldDigest() {
   uint64_t h = 14695981039346656037ull;
   for (int f = 1; f < kCampaignSaveFileCount; f++) {
     const unsigned char* p = static_cast<const unsigned char*>(CampaignSaveFiles[f].Table);
+    if (p == nullptr) continue;  // not registered in this program
     for (int i = 0; i < CampaignSaveFiles[f].Bytes; i++) {
       h ^= p[i];
       h *= 1099511628211ull;

@@ -147,7 +147,7 @@ void ApplyDamageHit(int actor, int target, int hit) {
   }
   if (st.Hp == 0) {
     if (before > 0) {
-      CharacterProfiles[ca].Defeats++;
+      CharacterProfiles[ca].EnemiesDowned++;
       CharacterProfiles[ct].TimesDowned++;
     }
     int nature = CharacterProfiles[ct].Nature;

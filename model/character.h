@@ -71,11 +71,11 @@ struct CharacterProfile {
   int32_t ItemUse;
   int32_t RequiredPrestige;
   int32_t Resolve;
-  int32_t Wins;
-  int32_t Defeats;
-  int32_t Kills;
-  int32_t TimesDowned;
-  int32_t CreatedAt[6];  // year, month, day, hour, minute, play seconds
+  int32_t BattlesWon;     // 勝利回数
+  int32_t BattlesLost;    // 敗北回数
+  int32_t EnemiesDowned;  // 倒した数: foes this character knocked out
+  int32_t TimesDowned;    // 戦闘不能: times knocked out
+  int32_t CreatedAt[6];   // year, month, day, hour, minute, play seconds
   int32_t Battles;
   int32_t CreatorInstallIdB;
   int32_t RegisteredClass;

@@ -57,6 +57,16 @@ void SovereignSays(int country, int situation) {
   ClearSpeechBubbles(-1);
 }
 
+// A question after a sovereign's line: one frame of the scene alone first, so
+// the question's frozen backdrop holds no closed bubble.
+int AskAfterSpeech(const char* question) {
+  if (BeginFrame(0, 5)) {
+    DrawSceneBackground();
+    EndFrame();
+  }
+  return AskYesNo(question);
+}
+
 void Gauge(int start, int delta) {
   if (delta >= 0)
     AnimateValueChange(start, kMaxFriendship, delta, 155, 255, 155);
@@ -252,7 +262,7 @@ void OfferGift(NegotiationRequest* r) {
     CopyTextBounded(question, sizeof question, NameOf(from));
     JoinTextBounded(question, sizeof question, kJoinWorkLong, question,
                     "から進物を受け取りますか？");
-    accepted = AskYesNo(question);
+    accepted = AskAfterSpeech(question);
   }
   int f = Friendship(from, to);
   int involved = IsPlayer(from) || IsPlayer(to);
@@ -310,7 +320,7 @@ void ProposeAlliance(NegotiationRequest* r) {
     char question[kSpeechTextSize];
     CopyTextBounded(question, sizeof question, NameOf(from));
     JoinTextBounded(question, sizeof question, kJoinWorkLong, question, "と同盟を結びますか？");
-    accepted = AskYesNo(question);
+    accepted = AskAfterSpeech(question);
   }
   int f = Friendship(from, to);
   int involved = IsPlayer(from) || IsPlayer(to);

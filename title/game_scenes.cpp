@@ -1,5 +1,7 @@
 #include "title/game_scenes.h"
 
+#include <cstdio>
+
 #include "battle/battle_rules.h"
 #include "battle/battle_scene.h"
 #include "com/com_turn.h"
@@ -19,6 +21,7 @@
 #include "model/model_hooks.h"
 #include "model/record_ids.h"
 #include "model/world_tables.h"
+#include "platform/platform.h"
 #include "quest/quest_shop.h"
 #include "quest/quest_town.h"
 #include "roster/face_slots.h"
@@ -57,6 +60,13 @@ void RunActingCountryTurn() {
   } else {
     RunComCountryTurn();
   }
+}
+
+// A file the game could not read or write: told on the terminal too, since the
+// screen behind the notice may be black.
+void ShowFileNotice(const char* text) {
+  std::fprintf(stderr, "%s\n", SjisToUtf8(text).c_str());
+  ShowNotice(text);
 }
 
 }  // namespace
@@ -100,7 +110,7 @@ void InstallGame() {
   ModelHooks.RefreshPlayerTables = RefreshPlayerTables;
   ModelHooks.MapLoaded = BuildMapImages;
   ModelHooks.IsUniqueItemOwned = IsUniqueItemOwned;
-  ModelHooks.Notice = ShowNotice;
+  ModelHooks.Notice = ShowFileNotice;
   ModelHooks.Progress = ShowProgress;
   MasterResets.Add(ClearDungeonMasterTables);
   MasterResets.Add(ClearQuestShop);

@@ -101,6 +101,11 @@ PlayTimeLayout LayOutPlayTime(int hours, int minutes) {
   return l;
 }
 
+int RegistryNumberX(int x) {
+  const int after = x + 15 + MeasureTextWidth("No.", 3, CurrentFont);
+  return after > x + 30 ? after : x + 30;
+}
+
 int BuildObtainedItemRows(int* ids, int capacity) {
   static ListEntry list[kItemListCapacity + 1];
   std::memset(list, 0, sizeof list);
@@ -183,8 +188,9 @@ void RunRegistryBrowser(TitleChoice* choice, int mode) {
       const int e = kFirstRegisteredEntry + kRegistryPageEntries * page + i;
       const int x = i < 20 ? 5 : 325;
       const int y = 5 + 20 * (i % 20);
+      // The number follows "No." where the label is wider than its 15 pixels.
       DrawTextItem(x + 15, y + 15, "No.", -1);
-      DrawNumberItem(x + 30, y + 15, e - 199, -1);
+      DrawNumberItem(RegistryNumberX(x), y + 15, e - 199, -1);
       const CharacterProfile& p = RegistryProfiles[e];
       if (p.PersonalId > 0) {
         if (DrawTextItem(x + 50, y + 15, RegistryNames[e].Text, 0)) hovered = e;
@@ -235,9 +241,9 @@ void ShowRegisteredCharacter(TitleChoice* choice, int c) {
   for (int32_t& lock : st.SkillLocks) lock = kSlotLocked;
   for (int32_t& lock : st.EquipmentLocks) lock = kSlotLocked;
   CharacterProfile& p = CharacterProfiles[c];
-  Cap(&p.Wins, kRecordCap);
-  Cap(&p.Defeats, kRecordCap);
-  Cap(&p.Kills, kRecordCap);
+  Cap(&p.BattlesWon, kRecordCap);
+  Cap(&p.BattlesLost, kRecordCap);
+  Cap(&p.EnemiesDowned, kRecordCap);
   Cap(&p.TimesDowned, kRecordCap);
   Cap(&p.Battles, kRecordCap);
   static const char* const kRecordLabels[5] = {"戦闘回数", "勝利回数", "敗北回数", "倒した数",
@@ -249,7 +255,7 @@ void ShowRegisteredCharacter(TitleChoice* choice, int c) {
     const int hover = DrawDetailPanels(c, &st, 0, popIn, 315);
     if (popIn < 3) popIn++;
     DrawWindowFrame(650, 45, 145, 110, -1);
-    const int records[5] = {p.Battles, p.Wins, p.Defeats, p.Kills, p.TimesDowned};
+    const int records[5] = {p.Battles, p.BattlesWon, p.BattlesLost, p.EnemiesDowned, p.TimesDowned};
     for (int k = 0; k < 5; ++k) {
       DrawTextItem(665, 60 + 15 * k, kRecordLabels[k], -1);
       DrawNumberItem(735, 60 + 15 * k, records[k], -1);

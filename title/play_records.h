@@ -28,6 +28,9 @@ struct PlayTimeLayout {
   int ZeroX;
 };
 PlayTimeLayout LayOutPlayTime(int hours, int minutes);
+// The registry browser's entry number in a column at x: 15 pixels after
+// "No.", or just after the label where it is wider.
+int RegistryNumberX(int x);
 // Item ids 1..499 marked obtained, ordered by type, then level, then name;
 // ends with 0. The number of rows.
 int BuildObtainedItemRows(int* ids, int capacity);

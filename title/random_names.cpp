@@ -6,6 +6,7 @@
 #include "model/character.h"
 #include "model/record_ids.h"
 #include "model/text_fields.h"
+#include "model/world_tables.h"
 
 namespace {
 
@@ -201,9 +202,9 @@ void CleanUpRawName(const char* raw, char* out, int size) {
   }
 }
 
-void GenerateCharacterName(int id) {
-  if (!IsCharacterId(id)) return;
-  const CharacterProfile& p = CharacterProfiles[id];
+namespace {
+
+void ComposeCharacterName(const CharacterProfile& p, char* name, int size) {
   const int japanese = p.StartClass == 12 || p.StartClass == 13;
   char raw[64] = {};
   if (!japanese) {
@@ -219,12 +220,40 @@ void GenerateCharacterName(int id) {
     AppendJapaneseMaleNameTail(raw, sizeof raw);
   }
   const int rawLength = NameLength(raw);
-
-  char name[sizeof CharacterNames[id].Text] = {};
-  CleanUpRawName(raw, name, sizeof name);
+  std::memset(name, 0, size);
+  CleanUpRawName(raw, name, size);
   if (!japanese) {
-    for (int i = 0; i < 10 && NameLength(name) < 2; i++) AppendNameSyllable(name, sizeof name, 1);
+    for (int i = 0; i < 10 && NameLength(name) < 2; i++) AppendNameSyllable(name, size, 1);
   }
-  if ((japanese ? rawLength : NameLength(name)) < 2) AppendEnding(name, sizeof name, p.Gender);
+  if ((japanese ? rawLength : NameLength(name)) < 2) AppendEnding(name, size, p.Gender);
+}
+
+// A name another character in play or a country already bears (a free
+// character may found a country of his name).
+int IsNameTaken(int id, const char* name) {
+  for (int c = 1; c <= kMaxCharacterId; c++) {
+    if (c != id && CharacterProfiles[c].PersonalId != 0 &&
+        std::strncmp(CharacterNames[c].Text, name, sizeof CharacterNames[c].Text) == 0) {
+      return 1;
+    }
+  }
+  for (int c = 1; c <= kMaxCountryId; c++) {
+    if (Countries[c].Sovereign > 0 &&
+        std::strncmp(CountryNames[c].Text, name, sizeof CountryNames[c].Text) == 0) {
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+void GenerateCharacterName(int id) {
+  if (!IsCharacterId(id)) return;
+  char name[sizeof CharacterNames[id].Text] = {};
+  for (int tries = 0; tries < 20; tries++) {
+    ComposeCharacterName(CharacterProfiles[id], name, sizeof name);
+    if (!IsNameTaken(id, name)) break;
+  }
   std::memcpy(CharacterNames[id].Text, name, sizeof name);
 }

@@ -1,4 +1,5 @@
 #include "battle/battle_rules.h"
+#include "battle/hit_rules.h"
 #include "platform/platform.h"
 #include "tests/battle/battle_fixture.h"
 
@@ -82,6 +83,36 @@ TEST_F(ActionResolutionTest, ChooseTargetAttacks) {
       RecalculateCharacter(9, 1);
       CharacterStates[9].Vit = 40;  // sturdy: never the best estimate
     }
+    EXPECT_EQ(ChooseTarget(1, kStrike), c.expect) << c.name;
+    TearDown();
+  }
+}
+
+// A foe the estimate downs exactly (damage equal to its Hp) is taken first,
+// whether it is met before or after a foe of a greater estimate.
+TEST_F(ActionResolutionTest, ChooseTargetTakesAFoeDownedExactly) {
+  struct Case {
+    const char* name;
+    int vit7, vit8, vit9;
+    int expect;
+  } cases[] = {
+      {"over an earlier foe that takes more", 5, 40, 40, 8},
+      {"over a later foe that takes more", 40, 40, 5, 8},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    for (int m : {9, 10, 11}) {
+      CharacterProfiles[m].BaseHp = 500;
+      RecalculateCharacter(m, 1);
+      CharacterStates[m].Hp = 500;
+    }
+    CharacterStates[9].Vit = c.vit7;
+    CharacterStates[10].Vit = c.vit8;
+    CharacterStates[11].Vit = c.vit9;
+    const int exact = ComputeDamage(1, 8, kStrike, 0, kDamageBestWeapon);
+    ASSERT_GT(exact, 0) << c.name;
+    ASSERT_LT(exact, 500) << c.name;
+    CharacterStates[10].Hp = exact;
     EXPECT_EQ(ChooseTarget(1, kStrike), c.expect) << c.name;
     TearDown();
   }

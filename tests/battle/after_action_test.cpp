@@ -150,6 +150,30 @@ TEST_F(AfterActionTest, SureCounterOnlyAfterAMissWithSkill25) {
   }
 }
 
+// Against a much faster attacker the counter chance falls to its floor: 10
+// with skill 24, 3 without; a miss adds 20 (over 3000 seeds).
+TEST_F(AfterActionTest, CounterChanceFloor) {
+  struct Case {
+    int skill24, missed, low, high;
+  } cases[] = {{0, 0, 60, 120}, {1, 0, 240, 360}, {0, 1, 600, 780}};
+  CharacterStates[2].Dex = 200;
+  CharacterStates[2].Agi = 200;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.skill24 << c.missed);
+    Skills(9, {c.skill24 ? 24 : 0});
+    HitRecords[7][0].Valid = 1;
+    HitRecords[7][0].State = c.missed ? 0 : 1;
+    HitRecords[7][0].Reaction = 0;
+    int counters = 0;
+    for (uint32_t seed = 1; seed <= 3000; seed++) {
+      FixRandomSeeds(seed);
+      counters += RollCounter(1, 7, 1);
+    }
+    EXPECT_GE(counters, c.low);
+    EXPECT_LE(counters, c.high);
+  }
+}
+
 TEST_F(AfterActionTest, FailedWeaponCounterLetsSkillArtsTry) {
   struct Case {
     int skill24, weaponAffordable, skillArtCounters, expected;

@@ -220,8 +220,10 @@ inline void ResetBattleRecords() {
 
 inline void MakeCountries() {
   // Nothing left by an earlier world reaches the digest of this one.
+  // A table is registered by the game's start-up; a program that never ran it has none.
   for (int f = 1; f < kCampaignSaveFileCount; f++) {
-    std::memset(CampaignSaveFiles[f].Table, 0, CampaignSaveFiles[f].Bytes);
+    if (CampaignSaveFiles[f].Table != nullptr)
+      std::memset(CampaignSaveFiles[f].Table, 0, CampaignSaveFiles[f].Bytes);
   }
   ResetWorldForTest();
   ResetBattleRecords();

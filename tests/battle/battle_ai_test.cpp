@@ -423,6 +423,33 @@ TEST_F(BattleAiTest, ReviveOfSeveralNeedsTwoDowned) {
   }
 }
 
+// Healing is needed at Hp up to the threshold: recovery tendency x 1.4, - 10 in
+// modes 2 and 3, + 30 in mode 4, + 10 otherwise, kept within 15..90 percent.
+TEST_F(BattleAiTest, HealingNeedThresholdAndItsLimits) {
+  struct Case {
+    int recovery, mode, hp, needed;  // of Hp 2000
+  } cases[] = {
+      {100, 1, 1800, 1}, {100, 1, 1820, 0},  // 150 kept to 90
+      {0, 1, 300, 1},    {0, 1, 320, 0},     // 10 raised to 15
+      {25, 1, 900, 1},   {25, 1, 920, 0},    // 35 + 10
+      {25, 2, 500, 1},   {25, 3, 520, 0},    // 35 - 10
+      {25, 4, 1300, 1},  {25, 4, 1320, 0},   // 35 + 30
+      {0, 2, 300, 1},    {0, 2, 320, 0},     // -10 raised to 15
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Field();
+    CharacterProfiles[1].RecoveryTendency = c.recovery;
+    CharacterProfiles[1].OperationMode = c.mode;
+    CharacterProfiles[2].BaseHp = 2000;
+    RecalculateCharacter(2, 1);
+    ASSERT_EQ(CharacterStates[2].MaxHp, 2000);
+    SetHp(2, c.hp);
+    EXPECT_EQ(ComputeSupportNeed(1, kHeal, kSupportHp) > 0, c.needed == 1)
+        << "recovery " << c.recovery << " mode " << c.mode << " hp " << c.hp;
+  }
+}
+
 TEST_F(BattleAiTest, LoweringNeedsThirtyPercentAndRoom) {
   struct Case {
     int hit, mod, scores;

@@ -3,6 +3,7 @@
 
 #include "battle/battle_log.h"
 #include "battle/battle_rules.h"
+#include "platform/backend.h"
 #include "tests/battle/battle_fixture.h"
 
 namespace {
@@ -222,12 +223,14 @@ TEST_F(BattleFlowTest, VictoryRecordsAndPrestige) {
     EXPECT_EQ(Countries[loseCountry].Prestige, c.kind == 0 ? 497 : 500);
     for (int m : Divisions[c.winner].Members) {
       if (m > 0) {
-        EXPECT_EQ(CharacterProfiles[m].Wins, 1) << m;
+        EXPECT_EQ(CharacterProfiles[m].BattlesWon, 1) << m;
+        EXPECT_EQ(CharacterProfiles[m].BattlesLost, 0) << m;
       }
     }
     for (int m : Divisions[loser].Members) {
       if (m > 0) {
-        EXPECT_EQ(CharacterProfiles[m].Defeats, 1) << m;
+        EXPECT_EQ(CharacterProfiles[m].BattlesLost, 1) << m;
+        EXPECT_EQ(CharacterProfiles[m].BattlesWon, 0) << m;
       }
     }
     int playerWon = c.winner == 1;
@@ -258,6 +261,39 @@ TEST_F(BattleFlowTest, FightersCountBattlesFought) {
   }
   EXPECT_EQ(ScenarioState.PlayStatistics[8], 2);  // unique battles of the player
   EXPECT_EQ(ScenarioState.PlayStatistics[9], 1);  // common battles
+}
+
+// A won battle in which the winners down their foes: each winner counts one
+// battle won and none lost, each foe downed counts once for the one who downed
+// him and once for himself.
+TEST_F(BattleFlowTest, WinnersDowningFoesKeepTheFourRecords) {
+  MakeTwoDivisions();
+  for (int m : {1, 2, 3}) {
+    CharacterProfile& p = CharacterProfiles[m];
+    p.BaseStr = p.BaseDex = p.BaseAgi = 200;
+    RecalculateCharacter(m, 1);
+  }
+  for (int m : {9, 10, 11}) CharacterStates[m].Hp = 30;
+  FixRandomSeeds(3);
+  ASSERT_EQ(RunBattle(1, 2, 0, 1, 0, 1), 1) << "division 1 wins";
+  ReleaseRandomSeeds();
+  int downed = 0, timesDowned = 0;
+  for (int m : {1, 2, 3}) {
+    const CharacterProfile& p = CharacterProfiles[m];
+    EXPECT_EQ(p.BattlesWon, 1) << m;
+    EXPECT_EQ(p.BattlesLost, 0) << m;
+    EXPECT_EQ(p.TimesDowned, 0) << m;
+    downed += p.EnemiesDowned;
+  }
+  for (int m : {9, 10, 11}) {
+    const CharacterProfile& p = CharacterProfiles[m];
+    EXPECT_EQ(p.BattlesWon, 0) << m;
+    EXPECT_EQ(p.BattlesLost, 1) << m;
+    EXPECT_EQ(p.EnemiesDowned, 0) << m;
+    timesDowned += p.TimesDowned;
+  }
+  EXPECT_GE(downed, 1);
+  EXPECT_EQ(downed, timesDowned);
 }
 
 TEST_F(BattleFlowTest, WipedOutDivisionIsDissolvedWithoutLifeLoss) {
@@ -330,7 +366,7 @@ TEST_F(BattleFlowTest, AutomaticBattleRunsToItsEnd) {
   EXPECT_EQ(BattleState.Result, kAttackerWon);
   EXPECT_EQ(Countries[kPlayer].Prestige, 503);
   EXPECT_EQ(Divisions[2].Members[0], 0) << "the beaten division is dissolved";
-  for (int m : {1, 2, 3}) EXPECT_EQ(CharacterProfiles[m].Wins, 1);
+  for (int m : {1, 2, 3}) EXPECT_EQ(CharacterProfiles[m].BattlesWon, 1);
   EXPECT_EQ(SystemRecord.TotalWins, 1);
   EXPECT_EQ(ScenarioState.PlayStatistics[0], 1);
   EXPECT_WORLD_VALID();
@@ -346,7 +382,7 @@ TEST_F(BattleFlowTest, UndecidedFieldBattleAwardsNothing) {
   EXPECT_EQ(BattleState.Round, 5);
   EXPECT_EQ(Countries[kPlayer].Prestige, 500);
   EXPECT_EQ(Countries[kRival].Prestige, 500);
-  EXPECT_EQ(CharacterProfiles[1].Wins + CharacterProfiles[1].Defeats, 0);
+  EXPECT_EQ(CharacterProfiles[1].BattlesWon + CharacterProfiles[1].BattlesLost, 0);
   EXPECT_WORLD_VALID();
 }
 
@@ -454,7 +490,7 @@ TEST_F(VictoryExperienceTest, MembersInSlotsZeroToFourGainDownOrNot) {
   for (const Case& c : cases) {
     int m = Divisions[1].Members[c.slot];
     EXPECT_EQ(CharacterStates[m].Exp, c.exp) << "slot " << c.slot;
-    EXPECT_EQ(CharacterProfiles[m].Wins, 1) << "every slot counts the win, slot " << c.slot;
+    EXPECT_EQ(CharacterProfiles[m].BattlesWon, 1) << "every slot counts the win, slot " << c.slot;
   }
   EXPECT_EQ(CharacterStates[9].Exp, 0) << "the loser gains nothing";
 }

@@ -30,6 +30,9 @@ TEST_F(BattleResultsTest, Experience) {
       {5, 5, 3, 1, 0, 1, 1, 0, 77},    // victory over a common enemy of the same level in a dungeon
       {5, 5, 3, 1, 1, 1, 1, 0, 154},   // doubled in the quest mode
       {5, 5, 0, 0, 0, 0, 1, 0, 34},    // 22 x 155 / 100 against a unique one in the field
+      {5, 5, 1, 0, 0, 0, 1, 0, 34},    // a unique one made in this game counts as one
+      {5, 5, 2, 0, 0, 0, 1, 0, 34},    // so does a registered one
+      {5, 5, 3, 0, 0, 0, 1, 0, 27},    // a common one: 22 x 125 / 100
       {5, 5, 0, 0, 0, 0, 3, 0, 11},    // shared by three targets
       {5, 5, 0, 0, 1, 0, 3, 0, 5},     // halved in the quest mode
       {5, 5, 3, 1, 0, 0, 1, 1, 27},    // skill 52: 27 x 100 / 100

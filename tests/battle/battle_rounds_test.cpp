@@ -90,7 +90,13 @@ TEST_F(BattleRoundsTest, TurnOrderValue) {
   } cases[] = {
       {"delay 5 costs 15", 40, 0, 0, 0, 0, 0},
       {"bow art with skill 37 makes up the delay", 40, 37, 0, 0, 0, 0},
+      {"bow art without delay, skill 37", 43, 37, 0, 0, 0, 1},
+      {"bow art without delay or skill 37", 43, 0, 0, 0, 0, 0},
+      {"gun art with skill 37", 44, 37, 0, 0, 0, 1},
+      {"sword art with skill 37", 1, 37, 0, 0, 0, 0},
       {"recovery art with skill 43", 41, 43, 0, 0, 0, 1},
+      {"assist art with skill 43", 45, 43, 0, 0, 0, 1},
+      {"attack art with skill 43", 42, 43, 0, 0, 0, 0},
       {"spell with skill 53", 42, 53, 0, 0, 0, 1},
       {"spell without skill 53", 42, 0, 0, 0, 0, 0},
       {"raised speed", 1, 0, 2, 0, 0, 1},
@@ -105,6 +111,9 @@ TEST_F(BattleRoundsTest, TurnOrderValue) {
     AddArt(41, 3, 0, 0);
     AddArt(42, 1, 0, 0);
     ArtDefinitions[42].SpellFlag = 1;
+    AddArt(43, 1, 5, 0);
+    AddArt(44, 1, 6, 0);
+    AddArt(45, 2, 0, 0);
     PlaceFighters();
     BattleState.Round = 1;
     for (int unit : {2, 3, 8, 9}) BattleUnits[unit].Initiative = kNoFurtherAction;

@@ -88,8 +88,15 @@ TEST_F(HitApplicationTest, DownsAreCountedOnce) {
   }
   for (int n = 0; n < 3; n++) ApplyDamageHit(1, 7, n);
   EXPECT_EQ(CharacterStates[9].Hp, 0);
-  EXPECT_EQ(CharacterProfiles[2].Defeats, 1);
+  EXPECT_EQ(CharacterProfiles[2].EnemiesDowned, 1);
   EXPECT_EQ(CharacterProfiles[9].TimesDowned, 1);
+  // A knock-out is neither a battle won nor lost; the finish counts those.
+  for (int c : {2, 9}) {
+    EXPECT_EQ(CharacterProfiles[c].BattlesWon, 0) << c;
+    EXPECT_EQ(CharacterProfiles[c].BattlesLost, 0) << c;
+  }
+  EXPECT_EQ(CharacterProfiles[9].EnemiesDowned, 0);
+  EXPECT_EQ(CharacterProfiles[2].TimesDowned, 0);
   EXPECT_WORLD_VALID();
 }
 

@@ -44,6 +44,9 @@ TEST_F(HitRulesTest, HitChanceLimitsInTheirOrder) {
       {"lowered hit: at most 70", 20, 0, 0, -1, 0, 70},
       {"raised speed: at most 80", 50, 0, 0, 0, 1, 80},
       {"lowered speed: at least 30", 20, 50, 0, 0, -1, 30},
+      // h = 65 with Dex 5; the speed terms of the evasion without their limits.
+      {"lowered speed: evasion - 50", 5, 10, 0, 0, -1, 85},
+      {"raised speed: evasion + 30", 5, 0, 0, 0, 1, 35},
   };
   for (const Case& c : cases) {
     CharacterStates[2].Dex = c.dex;
@@ -90,6 +93,22 @@ TEST_F(HitRulesTest, HitChanceTerms) {
          BattleUnits[7].Down = 1;
        },
        80},
+      // h = 110, v = 30 unless set.
+      {"skill 55: the target's level + 15",
+       [] {
+         Skills(2, {55});
+         CharacterStates[9].Agi = 20;
+       },
+       70},
+      {"skill 67 of the attacker", [] { Skills(2, {67}); }, 90},
+      {"skill 67 of the target", [] { Skills(9, {67}); }, 70},
+      {"skill 101: half the target's level + 15", [] { Skills(9, {101}); }, 63},
+      {"skill 35 of the attacker's leader", [] { Skills(2, {35}); }, 90},
+      {"skill 35 of the target's leader", [] { Skills(9, {35}); }, 70},
+      {"map art effect 4 on the attacker", [] { Divisions[1].MapArtEffect = 4; }, 90},
+      {"map art effect 4 on the target is nothing", [] { Divisions[2].MapArtEffect = 4; }, 80},
+      {"map art effect 6 on the target", [] { Divisions[2].MapArtEffect = 6; }, 70},
+      {"map art effect 6 on the attacker is nothing", [] { Divisions[1].MapArtEffect = 6; }, 80},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -277,12 +296,195 @@ TEST_F(HitRulesTest, DamageEstimates) {
          ArtDefinitions[kArt].Power = 100;
        },
        0, 60},
+      // The terms of the attack: B = 130 unless set.
+      {"skill 35 of the attacker's leader: + 10 before the rate", [] { Skills(2, {35}); }, 0, 100},
+      {"level power: + 4 levels", [] { ArtDefinitions[kArt].LevelPower = 1; }, 0, 110},
+      {"load term 2 without a load: + 20", [] { ArtDefinitions[kArt].LoadTerm = 2; }, 0, 110},
+      {"load term 1 without a load", [] { ArtDefinitions[kArt].LoadTerm = 1; }, 0, 90},
+      {"load term 1 with a load",
+       [] {
+         ArtDefinitions[kArt].LoadTerm = 1;
+         Give(2, 1, kShield);
+         CharacterEquipmentSets[2].Slots[1].Wt = 18;  // load 18 - (Str + Vit) / 3 = 5
+       },
+       0, 95},
+      {"load term 2 with a load",
+       [] {
+         ArtDefinitions[kArt].LoadTerm = 2;
+         Give(2, 1, kShield);
+         CharacterEquipmentSets[2].Slots[1].Wt = 18;  // load 18 - (Str + Vit) / 3 = 5
+       },
+       0, 105},
+      {"map art effect 2: physical + 5 percent", [] { Divisions[1].MapArtEffect = 2; }, 0, 96},
+      {"map art effect 9 is for magic", [] { Divisions[1].MapArtEffect = 9; }, 0, 90},
+      {"map art effect 9: magical + 5 percent",
+       [] {
+         Divisions[1].MapArtEffect = 9;
+         ArtDefinitions[kArt].AttackType = 1;
+       },
+       0, 76},
+      {"map art effect 2: mixed + 3 percent",
+       [] {
+         Divisions[1].MapArtEffect = 2;
+         ArtDefinitions[kArt].AttackType = 2;
+       },
+       0, 93},
+      {"element art with skill element + 108: + 6 percent",
+       [] {
+         ArtDefinitions[kArt].Element = 1;
+         Skills(2, {109});
+       },
+       0, 97},
+      {"element art with skill 114: + 6 percent",
+       [] {
+         ArtDefinitions[kArt].Element = 3;
+         Skills(2, {114});
+       },
+       0, 97},
+      {"element art with both",
+       [] {
+         ArtDefinitions[kArt].Element = 1;
+         Skills(2, {109, 114});
+       },
+       0, 105},
+      {"no element, no element bonus",
+       [] {
+         Skills(2, {109, 114});
+       },
+       0, 90},
+      {"another element's skill",
+       [] {
+         ArtDefinitions[kArt].Element = 2;
+         Skills(2, {109});
+       },
+       0, 90},
+      // The terms of the defence: D = 40 unless set.
+      {"skill 35 of the target's leader: + 10", [] { Skills(9, {35}); }, 0, 80},
+      {"skill 54: the target's level + 20", [] { Skills(9, {54}); }, 0, 65},
+      {"skill 56 of the attacker: defence 90 percent", [] { Skills(2, {56}); }, 0, 94},
+      {"defence ignored by half", [] { ArtDefinitions[kArt].DefenceIgnore = 50; }, 0, 110},
+      {"defence ignored whole", [] { ArtDefinitions[kArt].DefenceIgnore = 100; }, 0, 130},
+      // The final percentage: 90 unless set.
+      {"map art effect 3 on the target: physical - 10", [] { Divisions[2].MapArtEffect = 3; }, 0,
+       81},
+      {"map art effect 10 on the target: magical - 10",
+       [] {
+         Divisions[2].MapArtEffect = 10;
+         ArtDefinitions[kArt].AttackType = 1;
+       },
+       0, 63},
+      {"map art effect 10 is for magic", [] { Divisions[2].MapArtEffect = 10; }, 0, 90},
+      {"map art effect 3: mixed - 6",
+       [] {
+         Divisions[2].MapArtEffect = 3;
+         ArtDefinitions[kArt].AttackType = 2;
+       },
+       0, 84},
+      {"skill 99 in a counter: + 15",
+       [] {
+         Skills(2, {99});
+         BattleUnits[1].CounterFlag = 1;
+       },
+       0, 103},
+      {"skill 99 outside a counter", [] { Skills(2, {99}); }, 0, 90},
+      {"a counter without skill 99", [] { BattleUnits[1].CounterFlag = 1; }, 0, 90},
+      {"skill 74 against nature 0: + 5", [] { Skills(2, {74}); }, 0, 94},
+      {"skill 74 against nature 1",
+       [] {
+         Skills(2, {74});
+         CharacterProfiles[9].Nature = 1;
+       },
+       0, 90},
+      {"skill 75 against nature 1: + 15",
+       [] {
+         Skills(2, {75});
+         CharacterProfiles[9].Nature = 1;
+       },
+       0, 103},
+      {"skill 76 against nature 2: + 15",
+       [] {
+         Skills(2, {76});
+         CharacterProfiles[9].Nature = 2;
+       },
+       0, 103},
+      {"skill 76 against nature 1",
+       [] {
+         Skills(2, {76});
+         CharacterProfiles[9].Nature = 1;
+       },
+       0, 90},
+      {"skill 77 against a spirit: + 15",
+       [] {
+         Skills(2, {77});
+         CharacterProfiles[9].Nature = 3;
+       },
+       0, 28},
+      {"skill 77 against nature 0", [] { Skills(2, {77}); }, 0, 90},
+      // Resistance.
+      {"element resisted by skill element + 115: - 50 percent",
+       [] {
+         ArtDefinitions[kArt].Element = 1;
+         Skills(9, {116});
+       },
+       0, 45},
+      {"element resisted by skill 32: - 30 percent",
+       [] {
+         ArtDefinitions[kArt].Element = 1;
+         Skills(9, {32});
+       },
+       0, 63},
+      {"skill 32 against no element", [] { Skills(9, {32}); }, 0, 90},
   };
   for (const Case& c : cases) {
     SetUp();
     c.set();
     EXPECT_EQ(ComputeDamage(1, 7, kArt, c.critical, kDamageInHand), c.expected) << c.name;
     TearDown();
+  }
+}
+
+// The staff formula: (Mag - staff Mag) x 5 + staff Mag, raised for the staff's
+// Mag from 6, and the defence lowered from 8 (Mag 20, defence 40).
+TEST_F(HitRulesTest, StaffFormula) {
+  struct Case {
+    int staffMag;  // -1 no weapon
+    int expected;
+  } cases[] = {{-1, 60}, {5, 40}, {6, 76}, {7, 112}, {8, 200}, {9, 288}, {10, 376}, {11, 464}};
+  for (const Case& c : cases) {
+    SetUp();
+    ArtDefinitions[kArt].Formula = 8;
+    for (ItemRecord& slot : CharacterEquipmentSets[2].Slots) slot = ItemRecord{};
+    if (c.staffMag >= 0) {
+      Give(2, 0, kStaff);
+      CharacterEquipmentSets[2].Slots[0].Mag = c.staffMag;
+    }
+    CharacterStates[2].Mag = 20;
+    EXPECT_EQ(ComputeDamage(1, 7, kArt, 0, kDamageInHand), c.expected) << c.staffMag;
+    TearDown();
+  }
+}
+
+// The stat term of every formula (Str 30, Dex 20, Agi 7, Mag 11, Vit 13,
+// level 5); formula 1 by the weapon type.
+TEST(StatTermTest, EveryFormula) {
+  CharacterState s{};
+  s.Str = 30;
+  s.Dex = 20;
+  s.Agi = 7;
+  s.Mag = 11;
+  s.Vit = 13;
+  s.Level = 5;
+  struct Case {
+    int formula, weaponType, expected;
+  } cases[] = {
+      {0, 0, 0},  {1, 0, 125}, {1, 1, 80},  {1, 2, 80}, {1, 3, 75},  {1, 4, 90},
+      {1, 5, 70}, {1, 6, 60},  {1, 7, 75},  {1, 8, 80}, {1, 9, 80},  {2, 4, 80},
+      {3, 0, 70}, {4, 0, 33},  {5, 0, 60},  {6, 0, 57}, {7, 0, 61},  {8, 0, 33},
+      {9, 0, 90}, {10, 0, 47}, {11, 0, 39}, {12, 0, 5}, {13, 0, 51}, {14, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ComputeStatTerm(c.formula, s, c.weaponType), c.expected)
+        << "formula " << c.formula << " weapon " << c.weaponType;
   }
 }
 

@@ -16,6 +16,8 @@
 #include "model/country_ops.h"
 #include "model/map_files.h"
 #include "model/record_ids.h"
+#include "platform/backend.h"
+#include "platform/platform.h"
 #include "roster/roster_rules.h"
 #include "strategy/movement.h"
 #include "tests/frame/frame_fixture.h"
@@ -134,6 +136,9 @@ struct LootRun {
   std::string invariants;
 } Loot;
 
+// A seed fixed for the battle: the clock's seed lost it now and then.
+constexpr uint32_t kLootSeed = 1;
+
 int CountDivisionItems(int d) {
   int n = 0;
   for (const ItemRecord& item : DivisionItemSets[d].Slots) n += item.ItemId > 0;
@@ -147,6 +152,7 @@ void LootScene() {
       Loot.items[d - 1] = CountDivisionItems(d);
     }
     CurrentCountry = 9;
+    FixRandomSeeds(kLootSeed);
     BattleLogSink = [](const char* line) {
       Loot.lines.push_back(line);
       if (std::string(line).rfind("gold 2 from=1 ", 0) == 0) {
@@ -155,6 +161,7 @@ void LootScene() {
       }
     };
     Loot.result = RunBattle(2, 1, 0, 1, 0, 1);
+    ReleaseRandomSeeds();
     BattleLogSink = nullptr;
     for (int d : {1, 2}) {
       Loot.goldAfter[d - 1] = Divisions[d].Gold;

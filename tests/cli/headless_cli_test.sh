@@ -24,6 +24,7 @@ check "screenshot is 800x600" '[ "$(png_size "$work/a.png")" = "800 600" ]'
 mkdir -p "$work/empty"
 out=$("$build/tools/tarnveil-headless" --game "$work/empty" --script "$work/s.txt" 2>&1); code=$?
 check "missing data set still runs" '[ $code -eq 0 ] && [[ "$out" == *"exit=0"* ]]'
+check "a missing file is told on the terminal" '[[ "$out" == *"map.datがありません"* ]]'
 
 printf 'frames 1\nbogus 3\n' > "$work/bad.txt"
 out=$("$build/tools/tarnveil-headless" --game "$work/game" --script "$work/bad.txt" 2>&1); code=$?
@@ -72,16 +73,21 @@ check "--registered 3 writes slots 1 to 3 only" \
 check "--rounds needs a positive number" '[ $code -eq 2 ]'
 "$build/tools/tarnveil-headless" --game "$work/game" --report > /dev/null 2>&1; code=$?
 check "--report needs a file" '[ $code -eq 2 ]'
-out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script s.txt --observe --rounds 3 --report r.json); code=$?
-check "observed run at the title exits 0 with a report" \
-  '[ $code -eq 0 ] && grep -q "\"rounds_checked\": 0" "$work/r.json" && grep -q "\"ok\": true" "$work/r.json"'
+out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script s.txt --observe --rounds 3 --report r.json 2>&1); code=$?
+check "observed run that never reaches a game fails with a message, report written" \
+  '[ $code -eq 4 ] && [[ "$out" == *"never reached a game"* ]] && grep -q "\"rounds_checked\": 0" "$work/r.json"'
+out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --observe --rounds 3 2>&1); code=$?
+check "observed run without a script fails" '[ $code -eq 4 ]'
 # The attack test screen: the field command, the attack, the automatic button;
-# the battle log holds the whole battle and runs the same twice.
+# the battle log holds the whole battle and runs the same twice. Seed 8 fights
+# a battle with counters, follow-ups, second weapons and joint attacks.
 printf '%s\n' 'frames 45' 'click 432 304' 'frames 3' 'click 464 304' 'frames 3' 'shot k1.png' \
   'click 400 294' 'frames 400' > "$work/k.txt"
 out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script k.txt --test-screen attack \
-  --battle-log k1.log); code=$?
+  --seed 8 --battle-log k1.log --report k1.json); code=$?
 check "attack test screen fights a battle" '[ $code -eq 0 ] && [ "$(png_size "$work/k1.png")" = "800 600" ]'
+check "a report without --observe marks the player and counts changes from the start" \
+  'grep -q "{\"id\": 1, \"player\": true" "$work/k1.json" && grep -q "\"bases_changed_owner\": 0," "$work/k1.json"'
 check "battle log starts with the battle" \
   '[ "$(head -1 "$work/k1.log")" = "battle attacker=1 defender=2 kind=0 auto=1 side=0 surprise=0 quest=0" ]'
 check "battle log has units, rounds, actions and the end" \
@@ -107,7 +113,7 @@ check "the attack run reaches counters, follow-ups, second weapons and joint att
 check "hit lines follow the act lines" \
   'grep -Eq "^hit [0-9]+ slot=[0-9]+ state=-?[01] amount=[0-9]+ crit=[01] guard=[01] c1=[0-9]+:[0-9]+ c2=[0-9]+:[0-9]+$" "$work/k1.log"'
 (cd "$work" && "$build/tools/tarnveil-headless" --game game --script k.txt --test-screen attack \
-  --battle-log k2.log > /dev/null)
+  --seed 8 --battle-log k2.log > /dev/null)
 check "the same seed fights the same battle" 'cmp -s "$work/k1.log" "$work/k2.log"'
 # The manual button fights a drawn battle to a result.
 printf '%s\n' 'frames 45' 'click 432 304' 'frames 3' 'click 464 304' 'frames 6' 'click 400 248' \

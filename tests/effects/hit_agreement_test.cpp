@@ -58,7 +58,7 @@ class HitAgreementTest : public ArtHarnessTest {
     p.Nature = c.nature;
     p.EquippedSkills[0] = c.gaugeSkill ? 159 : 0;
     p.TimesDowned = 0;
-    CharacterProfiles[Char(kActor)].Defeats = 0;
+    CharacterProfiles[Char(kActor)].EnemiesDowned = 0;
     BattleUnit& u = BattleUnits[kTarget];
     u.Gauge = u.Poison = u.AtMod = 0;
     u.Down = c.hp == 0;
@@ -71,7 +71,7 @@ class HitAgreementTest : public ArtHarnessTest {
             u.Gauge,
             u.Poison,
             u.AtMod,
-            CharacterProfiles[Char(kActor)].Defeats,
+            CharacterProfiles[Char(kActor)].EnemiesDowned,
             CharacterProfiles[Char(kTarget)].TimesDowned};
   }
 };

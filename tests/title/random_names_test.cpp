@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/character.h"
+#include "model/world_tables.h"
 #include "platform/platform.h"
 #include "tests/support/world_fixture.h"
 
@@ -109,6 +110,27 @@ TEST_F(GeneratedNames, ManyNamesKeepTheRules) {
       EXPECT_GT(longVowels, 30);
     }
     EXPECT_GT(distinct.size(), 500u);
+  }
+}
+
+// A name some character in play or a country already bears is drawn again:
+// two free characters never found two countries of one name.
+TEST_F(GeneratedNames, ANameInUseIsDrawnAgain) {
+  const std::string first = Make(1, 0);
+  for (int taken = 0; taken < 2; taken++) {
+    SCOPED_TRACE(taken == 0 ? "by a character" : "by a country");
+    ResetWorldForTest();
+    if (taken == 0) {
+      CharacterProfiles[5].PersonalId = 5;
+      std::strcpy(CharacterNames[5].Text, first.c_str());
+    } else {
+      Countries[3].Sovereign = 7;
+      std::strcpy(CountryNames[3].Text, first.c_str());
+    }
+    FixRandomSeeds(1234);
+    const std::string again = Make(1, 0);
+    EXPECT_NE(again, first);
+    EXPECT_GE(NameLength(again.c_str()), 2);
   }
 }
 

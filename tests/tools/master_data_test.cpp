@@ -396,7 +396,7 @@ TEST_F(MasterDataFiles, RoundTripThroughTheLoader) {
   ClearMasterTables();
   LoadMasterData();
   EXPECT_EQ(std::string(ItemNames[10].Text), Sjis("傷薬"));
-  EXPECT_EQ(std::string(ItemNames[250].Text), Sjis("銅の剣"));
+  EXPECT_EQ(std::string(ItemNames[250].Text), Sjis("青銅の剣"));
   EXPECT_EQ(ItemTemplates[10].Art, set.ItemTemplates[10].Art);
   EXPECT_EQ(ItemDefinitions[47].Price, set.ItemDefinitions[47].Price);
   EXPECT_EQ(std::string(ArtNames[1].Text), Sjis("斬撃"));
@@ -509,6 +509,10 @@ TEST(MasterContent, BrokenRulesAreCaughtByTheChecks) {
        "arts 10"},
       {"cure as an assist", [](MasterSet& s) { s.ArtDefinitions[17].Kind = 2; }, "arts 17"},
       {"dispel on allies", [](MasterSet& s) { s.ArtDefinitions[99].Side = 1; }, "arts 99"},
+      {"plain sword with its basic art", [](MasterSet& s) { s.ItemTemplates[1].Art = 1; },
+       "items 1: art 1 is the basic art"},
+      {"family gun with its basic art", [](MasterSet& s) { s.ItemTemplates[333].Art = 6; },
+       "items 333: art 6 is the basic art"},
       {"Ap potion that heals Hp", [](MasterSet& s) { s.ItemTemplates[21].Art = 11; }, "items 21"},
       {"revival potion that cures", [](MasterSet& s) { s.ItemTemplates[39].Art = 17; }, "items 39"},
       {"required skill undefined", [](MasterSet& s) { s.CommonTemplates[2].RequiredSkill = 249; },

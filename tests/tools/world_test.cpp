@@ -390,6 +390,16 @@ TEST(ScenarioCharacters, ScenarioOneOffersFreeUniquesAStockToModifyAndMoreUpgrad
   }
   EXPECT_TRUE(weapon);
   EXPECT_TRUE(armour);
+  // The skill book is named after the skill it teaches.
+  int book = -1;
+  for (int k = 0; k < kStorehouseUsedSlots; k++) {
+    if (set.Storehouses[1].Slots[k].ItemId == 83) book = k;
+  }
+  ASSERT_GE(book, 0);
+  const int taught = set.Storehouses[1].Slots[book].Skill;
+  ASSERT_GT(taught, 0);
+  EXPECT_EQ(std::string(set.StorehouseNames[1].Names[book].Text),
+            std::string(master.SkillNames[taught].Text) + "の書");
 
   // Some types upgrade into another band; a stat one of country 1's people
   // reaches and a skill are asked for.

@@ -346,6 +346,12 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
       c.Fail("items", id, "skill " + std::to_string(t.Skill) + " is not defined");
     if (d.Type >= 1 && d.Type <= 7 && (t.At <= 0 || t.Wt < 1))
       c.Fail("items", id, "a weapon needs At and Wt");
+    // A weapon's item art replaces its type's basic attack; a plain weapon carries none.
+    const int basic = d.Type == 8 || d.Type == 9 ? 1 : d.Type;
+    if (d.Type >= 1 && d.Type <= 9 && t.Art != 0 && t.Art == basic) {
+      c.Fail("items", id,
+             "art " + std::to_string(t.Art) + " is the basic art of its type; leave it empty");
+    }
     if ((d.Type == 10 || d.Type == 11) && (t.Df <= 0 || t.Wt < 1))
       c.Fail("items", id, "armour needs Df and Wt");
     if (d.Type == 13 && d.UseKind > 0 && !c.Art(t.Art))

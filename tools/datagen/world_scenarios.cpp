@@ -594,7 +594,17 @@ void StockStarterStorehouse(ScenarioSet* set, const MasterSet& master) {
   names[slot] = master.ItemNames[kGrowthBook];
   slots[slot + 1] = master.ItemTemplates[kSkillBook];
   slots[slot + 1].Skill = skill;
-  names[slot + 1] = master.ItemNames[kSkillBook];
+  // Named as a found book is: "<skill>の書".
+  std::string suffix;
+  ConvertUtf8ToSjis("の書", &suffix);
+  const std::string book =
+      std::string(master.SkillNames[skill].Text,
+                  strnlen(master.SkillNames[skill].Text, sizeof master.SkillNames[skill].Text)) +
+      suffix;
+  if (book.size() >= sizeof names[slot + 1].Text)
+    throw ContentError("skills.tsv: skill " + std::to_string(skill) + " is too long a book name");
+  names[slot + 1] = ItemName{};
+  std::memcpy(names[slot + 1].Text, book.data(), book.size());
   // A plain low-level weapon and armour to modify.
   slot += 2;
   auto first = [&](int lowType, int highType, const char* what) {

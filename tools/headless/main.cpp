@@ -51,8 +51,9 @@ constexpr uint32_t kDefaultSeed = 20240101u;
 
 const char kUsage[] =
     "usage: tarnveil-headless --game DIR [--script FILE] [--seed N] [--sound-log FILE]\n"
-    "                         [--test-screen draw|dialogs|items|effects|attack|transitions|fall|\n"
-    "                         dungeon|bodies|diplomacy|speech|arts] [--registered N]\n"
+    "                         [--test-screen draw|dialogs|items|effects|attack|attack-win|\n"
+    "                         transitions|fall|dungeon|bodies|diplomacy|speech|arts]\n"
+    "                         [--registered N]\n"
     "                         [--battle-log FILE] [--dungeon-log FILE]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
@@ -83,6 +84,8 @@ const char kUsage[] =
     "tactics phase, with division 1 on a plain cell and division 2 of country 9\n"
     "on the cell to its right, the field map centred on division 1 (click 432 304\n"
     "opens its field command, click 464 304 attacks); then play goes on.\n"
+    "--test-screen attack-win is the same with division 1 made far stronger, so\n"
+    "that the player's division wins (loot, the loser's gold, the messages).\n"
     "--battle-log FILE appends the lines of every battle fought to FILE; each hit\n"
     "handed to the rules (at once, or by a drawn battle's animation) adds a line\n"
     "'apply UNIT slot=N'; after each battle's 'end' line a line 'after loose= faces=\n"
@@ -130,12 +133,15 @@ const char kUsage[] =
     "  --observe        after the new game's set-up every country plays as a\n"
     "                   computer, frame loops return at once, the script's end\n"
     "                   closes nothing; the world is checked every round and a\n"
-    "                   broken invariant ends the run with exit code 3\n"
+    "                   broken invariant ends the run with exit code 3; a run\n"
+    "                   that never reaches a game exits with code 4\n"
     "  --armies         at each round's first tactics pass, bases with two or\n"
     "                   more divisions send all but one out as attackers\n"
     "                   (also without --observe, in the game as it stands)\n"
     "  --rounds N       quit after N rounds\n"
-    "  --report FILE    write a JSON report of the world at exit\n"
+    "  --report FILE    write a JSON report of the world at exit (also without\n"
+    "                   --observe: the player's country and the bases changed\n"
+    "                   since the game began are counted from its first round)\n"
     "\n"
     "--registered N (1-80): after start-up's loading, registry entries 200 to\n"
     "199 + N become registered copies of the shipped characters from 100 up\n"
@@ -257,6 +263,12 @@ void RunAttackTestScene() {
   if (placed > 0 && gBattleAnimation >= 0) Settings.BattleAnimation = gBattleAnimation;
 }
 
+// The attack set-up with the player's division 1 strengthened, so that it wins.
+void RunAttackWinTestScene() {
+  RunAttackTestScene();
+  if (QuitFlag == 0) StrengthenDivision(1);
+}
+
 // ---- dungeon test tools: --test-screen dungeon and --dungeon-log
 
 FILE* gDungeonLog = nullptr;
@@ -335,9 +347,10 @@ int main(int argc, char** argv) {
     } else if (arg == "--test-screen") {
       testScreen = value;
       if (testScreen != "draw" && testScreen != "dialogs" && testScreen != "items" &&
-          testScreen != "attack" && testScreen != "effects" && testScreen != "transitions" &&
-          testScreen != "fall" && testScreen != "dungeon" && testScreen != "bodies" &&
-          testScreen != "diplomacy" && testScreen != "speech" && testScreen != "arts") {
+          testScreen != "attack" && testScreen != "attack-win" && testScreen != "effects" &&
+          testScreen != "transitions" && testScreen != "fall" && testScreen != "dungeon" &&
+          testScreen != "bodies" && testScreen != "diplomacy" && testScreen != "speech" &&
+          testScreen != "arts") {
         std::fprintf(stderr, "unknown test screen '%s'\n", value);
         return 2;
       }
@@ -443,6 +456,8 @@ int main(int argc, char** argv) {
           SceneHandlers[i] = RunItemTestScene;
         else if (testScreen == "attack")
           SceneHandlers[i] = RunAttackTestScene;
+        else if (testScreen == "attack-win")
+          SceneHandlers[i] = RunAttackWinTestScene;
         else if (testScreen == "effects")
           SceneHandlers[i] = RunEffectGalleryScene;
         else if (testScreen == "transitions")

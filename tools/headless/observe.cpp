@@ -103,14 +103,19 @@ void CountBattle(int attacker, int defender, int result) {
   }
 }
 
-void StartObserving() {
+// The world as the game began: the player's country and the bases' owners.
+void RecordStart() {
   Obs.Started = true;
   Obs.Player = ScenarioState.PlayerCountry;
-  ScenarioState.PlayerCountry = kObserverCountry;
-  Settings.HideComMoves = 1;
   for (int b = 1; b <= kMaxBaseId; b++) Obs.StartOwner[b] = Bases[b].Owner;
   Obs.StartRound = ScenarioState.TotalTurn;
   Obs.Current.Round = ScenarioState.TotalTurn;
+}
+
+void StartObserving() {
+  RecordStart();
+  ScenarioState.PlayerCountry = kObserverCountry;
+  Settings.HideComMoves = 1;
   NoticeHook = IgnoreNotice;
   AskYesNoHook = DeclineQuestion;
   BattleEndHook = CountBattle;
@@ -195,10 +200,12 @@ void SendOutArmiesOnce() {
   }
 }
 
-// Scene 2 under --armies alone: the game as it stands, with armies.
-void ScheduleWithArmies() {
+// Scene 2 without --observe (--armies or --report): the game as it stands,
+// with armies under --armies.
+void ScheduleAsItStands() {
+  if (!Obs.Started && ScenarioState.ScenarioNumber > 0) RecordStart();
   RealHandlers[HandlerIndex(2)]();
-  if (ScenarioState.ScenarioNumber > 0) SendOutArmiesOnce();
+  if (Obs.Options.Armies && ScenarioState.ScenarioNumber > 0) SendOutArmiesOnce();
 }
 
 // Scene 2: the scheduler, frameless.
@@ -320,6 +327,7 @@ std::string ReportJson() {
   o << "{\n  \"round\": " << ScenarioState.TotalTurn << ",\n  \"scene\": " << SceneId
     << ",\n  \"countries\": [";
   bool first = true;
+  const int player = Obs.Started ? Obs.Player : ScenarioState.PlayerCountry;
   for (int c = 1; c <= kMaxCountryId; c++) {
     const Country& k = Countries[c];
     if (k.Sovereign <= 0) continue;
@@ -329,7 +337,7 @@ std::string ReportJson() {
         onMap++;
     }
     o << (first ? "\n" : ",\n") << "    {\"id\": " << c
-      << ", \"player\": " << (c == Obs.Player ? "true" : "false") << ", \"funds\": " << k.Fund
+      << ", \"player\": " << (c == player ? "true" : "false") << ", \"funds\": " << k.Fund
       << ", \"prestige\": " << k.Prestige << ", \"castles\": " << k.CastleCount
       << ", \"towns\": " << k.TownCount << ", \"bases\": [";
     bool firstBase = true;
@@ -347,7 +355,8 @@ std::string ReportJson() {
   }
   int changed = 0;
   for (int b = 1; b <= kMaxBaseId; b++) {
-    if (IsTownOrCastle(Bases[b].Cell) && Bases[b].Owner != Obs.StartOwner[b]) changed++;
+    if (Obs.Started && IsTownOrCastle(Bases[b].Cell) && Bases[b].Owner != Obs.StartOwner[b])
+      changed++;
   }
   int fallen = 0;
   for (int i = 0; i < kChronicleRows; i++) {
@@ -356,7 +365,7 @@ std::string ReportJson() {
   long long fought = 0, won = 0;
   for (int id = 1; id <= kMaxCharacterId; id++) {
     fought += CharacterProfiles[id].Battles;
-    won += CharacterProfiles[id].Wins;
+    won += CharacterProfiles[id].BattlesWon;
   }
   o << "\n  ],\n  \"garrisons\": " << GarrisonJson();
   o << ",\n  \"bases_changed_owner\": " << changed << ",\n  \"countries_fallen\": " << fallen
@@ -393,10 +402,10 @@ std::string ReportJson() {
 
 void InstallObserver(const ObserveOptions& options) {
   Obs.Options = options;
-  if (!options.Observe && !options.Armies) return;
+  if (!options.Observe && !options.Armies && options.Report.empty()) return;
   for (int i = 0; i < kSceneHandlerCount; i++) RealHandlers[i] = SceneHandlers[i];
   if (!options.Observe) {
-    SceneHandlers[HandlerIndex(2)] = ScheduleWithArmies;
+    SceneHandlers[HandlerIndex(2)] = ScheduleAsItStands;
     return;
   }
   SceneHandlers[HandlerIndex(1)] = ObservedTurn;
@@ -408,6 +417,10 @@ int FinishObserver(int code) {
     std::ofstream out(Obs.Options.Report, std::ios::binary);
     out << ReportJson();
     if (!out) std::fprintf(stderr, "cannot write report %s\n", Obs.Options.Report.c_str());
+  }
+  if (Obs.Options.Observe && !Obs.Started) {
+    std::fprintf(stderr, "observe: the run never reached a game (give a script that starts one)\n");
+    return 4;
   }
   if (Obs.Options.Observe && !Obs.Broken.empty()) {
     for (const std::string& line : Obs.Broken)

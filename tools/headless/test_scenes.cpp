@@ -14,6 +14,8 @@
 #include "frame/settings.h"
 #include "frame/transitions.h"
 #include "frame/ui/speech_bubbles.h"
+#include "model/character.h"
+#include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/map_files.h"
 #include "model/record_ids.h"
@@ -186,6 +188,18 @@ int SetUpAttackTestScene() {
   CurrentCountry = kTestCountry;
   SceneId = kSceneTurn;
   return 1;
+}
+
+void StrengthenDivision(int division) {
+  for (int m : Divisions[division].Members) {
+    if (!IsCharacterId(m)) continue;
+    CharacterProfile& p = CharacterProfiles[m];
+    p.BaseHp *= 4;
+    for (int32_t* v : {&p.BaseStr, &p.BaseVit, &p.BaseDex, &p.BaseAgi, &p.BaseMag}) *v += 60;
+    RecalculateCharacter(m, 1);
+    CharacterStates[m].Hp = CharacterStates[m].MaxHp;
+    CharacterStates[m].Ap = CharacterStates[m].MaxAp;
+  }
 }
 
 int SetUpDungeonTestScene() {

@@ -27,6 +27,9 @@ void RunArtTestScene();
 // other, the field view centred there. 1 when set up, 0 when the game did not
 // start, -1 when the divisions cannot be placed (nothing was changed).
 int SetUpAttackTestScene();
+// The members of a division made far stronger (base Hp x4, the other base
+// stats +60, recalculated and healed): the attack set-up's winning side.
+void StrengthenDivision(int division);
 // A new game of scenario 1 for country 1 with division 1 going into dungeon 4
 // (base 120's cell) in the tactics turn, exploring at once; 1, 0 or -1 as for
 // the attack.
