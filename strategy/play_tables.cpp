@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "model/save_files.h"
+#include "model/text_fields.h"
 #include "strategy/crafting.h"
 #include "strategy/market.h"
 #include "strategy/organise.h"
@@ -12,7 +13,7 @@ void ClearStrategyPlayTables() {
   for (int i = 0; i < kKnownRecipeRows - 2; i++) KnownRecipes[i] = 0;
   for (int b = 0; b < kShopStockRows - 2; b++) {
     for (int s = 0; s < kShopListedSlots; s++)
-      std::memset(&ShopStocks[b].Slots[s], 0, kItemRecordCopiedBytes);
+      ClearBytes(&ShopStocks[b].Slots[s], kItemRecordCopiedBytes);
   }
   for (int i = 0; i < 30; i++) MarketSupply[i] = MarketPrices[i] = 0;
   for (int i = 0; i < kOrganisableClassRows - 2; i++) OrganisableClasses[i] = 0;
