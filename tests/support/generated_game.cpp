@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -59,10 +60,11 @@ std::string FindGeneratedFolder() {
   return "";
 }
 
-// The folders the game writes into: copied, never linked.
-bool IsSavedFolder(const fs::path& rel) {
+// Files copied, not linked: the folders the game writes into, and the small
+// files (sounds, most images) that tests replace with their own.
+bool CopiedNotLinked(const fs::path& rel, std::uintmax_t size) {
   const std::string top = rel.begin()->string();
-  return top == "savedata" || top == "chadata";
+  return top == "savedata" || top == "chadata" || size < 64 * 1024;
 }
 
 }  // namespace
@@ -102,7 +104,7 @@ int CopyGeneratedGameInto(const std::string& dir) {
     }
     fs::remove(to, ec);
     ec.clear();
-    if (IsSavedFolder(rel)) {
+    if (CopiedNotLinked(rel, it->file_size())) {
       fs::copy_file(it->path(), to, ec);
       if (!ec) fs::permissions(to, fs::perms::owner_write, fs::perm_options::add, ec);
     } else {

@@ -16,10 +16,11 @@ int GenerateGameFolderInto(const std::string& dir);
 
 // Puts the generated folder into dir for a test that writes (files already
 // there are replaced): the folders the game saves into (savedata, chadata)
-// are copied, every other file is a hard link to the read-only data set
-// (a plain copy where links cannot be made). The game replaces a file by
-// writing a new one and renaming it, which leaves the link's target alone;
-// a test that changes a linked file does the same or removes it first.
+// and every file under 64 KiB are copied, the larger files are hard links to
+// the read-only data set (plain copies where links cannot be made). The
+// game replaces a file by writing a new one and renaming it, which leaves
+// the link's target alone; a test that changes a large file does the same
+// or removes it first (HeadlessTest::WriteGameFile does).
 // 1 when it succeeded, 0 when there is no data set or it could not be copied.
 int CopyGeneratedGameInto(const std::string& dir);
 
