@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "model/text_fields.h"
-
 struct BattleState BattleState;
 BattleUnit BattleUnits[kBattleUnitRows];
 HitRecord HitRecords[kHitRecordUnits][kHitRecordSlots];
@@ -19,10 +17,10 @@ int32_t BattleScreenCopy = -1;
 int32_t BattleBackgroundImage = -1;
 
 void ClearBattleRecords() {
-  ClearBytes(&BattleState, kBattleStateClearedWords * 4);
+  std::memset(&BattleState, 0, kBattleStateClearedWords * 4);
   for (int i = 0; i < kBattleUnitRows; i++)
-    ClearBytes(&BattleUnits[i], kBattleUnitClearedWords * 4);
+    std::memset(&BattleUnits[i], 0, kBattleUnitClearedWords * 4);
   for (int u = 0; u < 20; u++) {
-    for (int s = 0; s < 31; s++) ClearBytes(&HitRecords[u][s], 20 * 4);
+    for (int s = 0; s < 31; s++) std::memset(&HitRecords[u][s], 0, 20 * 4);
   }
 }

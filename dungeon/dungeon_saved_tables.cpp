@@ -5,7 +5,6 @@
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/dungeon_tables.h"
 #include "model/save_files.h"
-#include "model/text_fields.h"
 
 void ClearExplorationTables() {
   for (int i = 0; i < 20; i++) ExplorationState[i] = 0;
@@ -19,10 +18,10 @@ void RegisterDungeonSaveTables() {
 
 void ClearDungeonMasterTables() {
   for (int f = 0; f < 20; f++) {
-    for (int c = 0; c < 196; c++) ClearBytes(&DungeonCells[f][c], 10 * 4);
+    for (int c = 0; c < 196; c++) std::memset(&DungeonCells[f][c], 0, 10 * 4);
   }
-  ClearBytes(DungeonVisitFlags, sizeof DungeonVisitFlags);  // every dungeon's row
-  for (int i = 0; i < kDungeonEncounterRows - 2; i++) ClearBytes(&DungeonEncounters[i], 20 * 4);
-  ClearBytes(DungeonWorkPairs, sizeof DungeonWorkPairs);
-  ClearBytes(DungeonDecorations, (kDungeonDecorationRows - 2) * sizeof DungeonDecorations[0]);
+  std::memset(DungeonVisitFlags, 0, sizeof DungeonVisitFlags);  // every dungeon's row
+  for (int i = 0; i < kDungeonEncounterRows - 2; i++) std::memset(&DungeonEncounters[i], 0, 20 * 4);
+  std::memset(DungeonWorkPairs, 0, sizeof DungeonWorkPairs);
+  for (int i = 0; i < kDungeonDecorationRows - 2; i++) DungeonDecorations[i] = DungeonDecoration{};
 }

@@ -5,7 +5,6 @@
 #include "battle/battle_records.h"
 #include "frame/draw.h"
 #include "frame/globals.h"
-#include "model/text_fields.h"
 
 Effect Effects[kEffectRows];
 
@@ -72,5 +71,5 @@ void LoadEffectContext(const Effect& e) {
 }
 
 void ClearEffectRecords() {
-  for (int i = 0; i < kEffectCount; i++) ClearBytes(&Effects[i], 50 * 4);
+  for (int i = 0; i < kEffectCount; i++) std::memset(&Effects[i], 0, 50 * 4);
 }

@@ -37,20 +37,20 @@ static void ResetRecordParts(CharacterName* name, CharacterProfile* profile,
   SetFieldText(name->Text, sizeof name->Text, kDashes8);
   for (int i = 0; i < kCharacterUsedLines; i++) {
     SetFieldText(lines->Lines[i].Text, sizeof lines->Lines[i].Text, kDashes30);
-    if (lineFlags->Flags[i] != 0) lineFlags->Flags[i] = 0;
+    lineFlags->Flags[i] = 0;
   }
-  ClearBytes(profile, kCharacterProfileClearedWords * 4);
-  ClearBytes(skills->Acquired, kSkillUsedWords * 4);
+  std::memset(profile, 0, kCharacterProfileClearedWords * 4);
+  std::memset(skills->Acquired, 0, kSkillUsedWords * 4);
   for (int i = 0; i < kCharacterUsedItemSlots; i++) {
     SetFieldText(equipmentNames->Names[i].Text, sizeof equipmentNames->Names[i].Text, kDashes10);
-    ClearBytes(&equipment->Slots[i], kItemRecordCopiedBytes);
+    std::memset(&equipment->Slots[i], 0, kItemRecordCopiedBytes);
   }
   for (int i = 0; i < kFacePaletteUsedEntries; i++) {
     FacePaletteEntry& e = palette->Entries[i];
-    if ((e.Red | e.Green | e.Blue | e.On) != 0) e.Red = e.Green = e.Blue = e.On = 0;
+    e.Red = e.Green = e.Blue = e.On = 0;
   }
-  ClearBytes(growth, kGrowthPointClearedWords * 4);
-  ClearBytes(points->Points, kSkillUsedWords * 4);
+  std::memset(growth, 0, kGrowthPointClearedWords * 4);
+  std::memset(points->Points, 0, kSkillUsedWords * 4);
 }
 
 void ResetCharacterRow(int id) {
@@ -59,7 +59,7 @@ void ResetCharacterRow(int id) {
                    &CharacterSkillPointSets[id], &CharacterGrowthPointSets[id],
                    &CharacterEquipmentSets[id], &CharacterEquipmentNameSets[id],
                    &CharacterFacePalettes[id], &CharacterLineSets[id], &CharacterLineFlagSets[id]);
-  ClearBytes(&CharacterStates[id], kCharacterStateClearedWords * 4);
+  std::memset(&CharacterStates[id], 0, kCharacterStateClearedWords * 4);
   if (id > 0) ForgetCheckedSkillPoints(id);  // a reset row is looked at afresh
 }
 

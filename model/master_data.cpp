@@ -177,33 +177,30 @@ static void FillLabelTables() {
 
 static void ClearItemRow(ItemName& name, ItemRecord& item) {
   SetFieldText(name.Text, sizeof name.Text, kDashes10);
-  ClearBytes(&item, kItemRecordCopiedBytes);
+  std::memset(&item, 0, kItemRecordCopiedBytes);
 }
 
 static void ClearDungeonObjectTables() {
   // The whole pattern is emptied so that a short room file leaves no earlier
-  // data behind; then every room tile gets its pixel position. A pattern
-  // that is so already is left unwritten.
-  static RoomPattern empty;
-  if (empty.Tiles[1].Words[1] == 0) {
+  // data behind; then every room tile gets its pixel position.
+  for (int p = 0; p < kRoomPatternCount - 2; p++) {
+    std::memset(&RoomPatterns[p], 0, sizeof RoomPatterns[p]);
     for (int t = 0; t < 50; t++) {
-      empty.Tiles[t].Words[1] = 32 * (t % 7);
-      empty.Tiles[t].Words[2] = 32 * (t / 7);
+      RoomPatterns[p].Tiles[t].Words[1] = 32 * (t % 7);
+      RoomPatterns[p].Tiles[t].Words[2] = 32 * (t / 7);
     }
   }
-  for (int p = 0; p < kRoomPatternCount - 2; p++) {
-    if (std::memcmp(&RoomPatterns[p], &empty, sizeof empty) != 0) RoomPatterns[p] = empty;
-  }
-  ClearBytes(PosePatterns, sizeof PosePatterns);
+  std::memset(PosePatterns, 0, sizeof PosePatterns);
   for (int i = 0; i < kDungeonObjectRows - 2; i++)
-    ClearBytes(&DungeonObjects[i], kDungeonObjectClearedWords * 4);
-  for (int i = 0; i < kChestItemRows - 2; i++) ClearBytes(&ChestItems[i], kItemRecordCopiedBytes);
+    std::memset(&DungeonObjects[i], 0, kDungeonObjectClearedWords * 4);
+  for (int i = 0; i < kChestItemRows - 2; i++)
+    std::memset(&ChestItems[i], 0, kItemRecordCopiedBytes);
 }
 
 void ClearMasterTables() {
-  ClearBytes(&ScenarioState, kScenarioStateClearedWords * 4);
-  ClearBytes(&SystemRecord, sizeof SystemRecord);
-  for (int i = 0; i < kChronicleShownRows; i++) ClearBytes(&Chronicle[i], 10 * 4);
+  std::memset(&ScenarioState, 0, kScenarioStateClearedWords * 4);
+  std::memset(&SystemRecord, 0, sizeof SystemRecord);
+  for (int i = 0; i < kChronicleShownRows; i++) std::memset(&Chronicle[i], 0, 10 * 4);
   ResetSoundTables();
 
   for (int e = 0; e < kRegistryClearedRows; e++) ResetRegistryRow(e);
@@ -212,32 +209,32 @@ void ClearMasterTables() {
     SetName(CommonTemplateNames[t], kDashes8);
     SetLine(CommonTemplateHelpTexts[t], kDashes30);
     SetLine(CommonTemplateLines[t], kDashes30);
-    ClearBytes(&CommonTemplates[t], kCommonTemplateClearedWords * 4);
+    std::memset(&CommonTemplates[t], 0, kCommonTemplateClearedWords * 4);
     for (int i = 0; i < kFacePaletteUsedEntries; i++) {
       FacePaletteEntry& e = CommonTemplateFacePalettes[t].Entries[i];
-      if ((e.Red | e.Green | e.Blue | e.On) != 0) e.Red = e.Green = e.Blue = e.On = 0;
+      e.Red = e.Green = e.Blue = e.On = 0;
     }
   }
   for (int s = 0; s < kSkillRows - 2; s++) {
     SetName(SkillNames[s], kDashes10);
     SetLine(SkillHelpTexts[s], kDashes30);
-    ClearBytes(&SkillDefinitions[s], kSkillDefinitionClearedWords * 4);
+    std::memset(&SkillDefinitions[s], 0, kSkillDefinitionClearedWords * 4);
   }
   for (int a = 0; a < kArtRows - 2; a++) {
     SetName(ArtNames[a], kDashes10);
     SetLine(ArtHelpTexts[a], kDashes30);
-    ClearBytes(&ArtDefinitions[a], kArtDefinitionClearedWords * 4);
+    std::memset(&ArtDefinitions[a], 0, kArtDefinitionClearedWords * 4);
   }
   for (int i = 0; i < kItemRows - 2; i++) {
     ClearItemRow(ItemNames[i], ItemTemplates[i]);
     SetLine(ItemHelpTexts[i], kDashes30);
-    ClearBytes(&ItemDefinitions[i], kItemDefinitionClearedWords * 4);
-    if (ObtainedItemFlags[i] != 0) ObtainedItemFlags[i] = 0;
+    std::memset(&ItemDefinitions[i], 0, kItemDefinitionClearedWords * 4);
+    ObtainedItemFlags[i] = 0;
   }
   for (int c = 0; c < kClassRows - 2; c++) {
     SetName(ClassNames[c], kDashes10);
     SetLine(ClassHelpTexts[c], kDashes30);
-    ClearBytes(&ClassDefinitions[c], kClassDefinitionClearedWords * 4);
+    std::memset(&ClassDefinitions[c], 0, kClassDefinitionClearedWords * 4);
   }
 
   ClearDungeonObjectTables();

@@ -21,19 +21,8 @@ void SetFieldText(char* field, int size, const char* text) {
     if (n + step > size - 1) break;
     n += step;
   }
-  if (std::memcmp(field, text, n) == 0 && BytesAreZero(field + n, size - n)) return;
   std::memset(field, 0, size);
   std::memcpy(field, text, n);
-}
-
-int BytesAreZero(const void* bytes, unsigned long size) {
-  const unsigned char* b = static_cast<const unsigned char*>(bytes);
-  // Each byte equals the one before it and the first is zero.
-  return size == 0 || (b[0] == 0 && std::memcmp(b, b + 1, size - 1) == 0);
-}
-
-void ClearBytes(void* bytes, unsigned long size) {
-  if (!BytesAreZero(bytes, size)) std::memset(bytes, 0, size);
 }
 
 void TerminateField(char* field, int size) {

@@ -22,15 +22,7 @@ extern const char kDashes10[];  // empty item, skill, art and class name
 extern const char kDashes30[];  // empty help text and character line
 
 // Copies text into a field of size bytes, cut on a whole 2-byte character
-// where needed, always zero-terminated and zero-padded. A field that holds
-// exactly that already is left unwritten.
+// where needed, always zero-terminated and zero-padded.
 void SetFieldText(char* field, int size, const char* text);
-
-// 1 when every one of the bytes is zero.
-int BytesAreZero(const void* bytes, unsigned long size);
-// Zeroes the bytes unless they are all zero already. The table resets use it:
-// a table untouched since the last reset (or since the program started, when
-// every table is zero) is only read, so its pages are never written.
-void ClearBytes(void* bytes, unsigned long size);
 // Puts a terminator into the last byte of a field read from a file.
 void TerminateField(char* field, int size);

@@ -33,14 +33,14 @@ static_assert(sizeof DivisionPresetMembers == 576);
 
 void ResetItemSlot(ItemRecord* item, ItemName* name) {
   SetFieldText(name->Text, sizeof name->Text, kDashes10);
-  ClearBytes(item, kItemRecordCopiedBytes);
+  std::memset(item, 0, kItemRecordCopiedBytes);
 }
 
 static void ClearSharedPlayTables() {
   // TODO(stub): the speech-bubble texts and records join here when they land.
   WorldResets.Run();
   ResetEffectImageTables();
-  ClearBytes(EventFlags, (kEventFlagRows - 2) * sizeof EventFlags[0]);
+  for (int i = 0; i < kEventFlagRows - 2; i++) EventFlags[i] = 0;
 }
 
 void ClearWorldTables() {
@@ -48,25 +48,22 @@ void ClearWorldTables() {
 
   for (int c = 0; c <= kMaxCountryId; c++) {
     SetFieldText(CountryNames[c].Text, sizeof CountryNames[c].Text, kDashes8);
-    ClearBytes(&Countries[c], kCountryClearedWords * 4);
+    std::memset(&Countries[c], 0, kCountryClearedWords * 4);
     for (int o = 0; o <= kMaxCountryId; o++)
-      ClearBytes(&Relations[c][o], kRelationClearedWords * 4);
+      std::memset(&Relations[c][o], 0, kRelationClearedWords * 4);
     for (int s = 0; s < kStorehouseUsedSlots; s++)
       ResetItemSlot(&Storehouses[c].Slots[s], &StorehouseItemNames[c].Names[s]);
-    ClearBytes(&MaterialStocks[c], kMaterialClearedWords * 4);
+    std::memset(&MaterialStocks[c], 0, kMaterialClearedWords * 4);
   }
 
   for (int d = 0; d <= kMaxDivisionId; d++) {
-    ClearBytes(&Divisions[d], kDivisionClearedWords * 4);
+    std::memset(&Divisions[d], 0, kDivisionClearedWords * 4);
     for (int s = 0; s < kDivisionUsedItemSlots; s++)
       ResetItemSlot(&DivisionItemSets[d].Slots[s], &DivisionItemNameSets[d].Names[s]);
   }
 
   for (int p = 0; p < kDivisionPresetRows - 2; p++) {
-    for (int w = 0; w < 10; w++) {
-      if (DivisionPresetMembers[p][w] != 0) DivisionPresetMembers[p][w] = 0;
-      if (DivisionPresetItems[p][w] != 0) DivisionPresetItems[p][w] = 0;
-    }
+    for (int w = 0; w < 10; w++) DivisionPresetMembers[p][w] = DivisionPresetItems[p][w] = 0;
   }
 
   ClearSharedPlayTables();

@@ -11,7 +11,6 @@
 #include "frame/sound.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
-#include "model/text_fields.h"
 #include "platform/platform.h"
 #include "roster/roster_rules.h"
 #include "strategy/map/map_view.h"
@@ -342,13 +341,7 @@ void MarkPlannedReach(int start, int points, int mode, int target) {
 }  // namespace
 
 void ForgetPlannedSearches() {
-  for (PlannedSearch& p : PlannedSearches) {
-    // A slot never used is left unwritten.
-    if ((p.Start | p.Points | p.Mode | p.Target | p.BestLength) == 0 && p.Looked.capacity() == 0 &&
-        p.Facts.capacity() == 0 && p.Marked.capacity() == 0 && p.Marks.capacity() == 0)
-      continue;
-    p = PlannedSearch{};
-  }
+  for (PlannedSearch& p : PlannedSearches) p = PlannedSearch{};
 }
 
 void ComputeReachableCells(int start, int country, int points, int mode, int target) {
@@ -465,6 +458,6 @@ int NearestReachedCell(int target) {
 }
 
 void ClearMoveMaps() {
-  for (int32_t* map : {ReachMap, PathMap, MoveCostMap}) ClearBytes(map, kMoveMapCells * 4);
+  for (int i = 0; i < kMoveMapCells; i++) ReachMap[i] = PathMap[i] = MoveCostMap[i] = 0;
   ForgetPlannedSearches();
 }

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "model/save_files.h"
-#include "model/text_fields.h"
 #include "strategy/crafting.h"
 #include "strategy/market.h"
 #include "strategy/organise.h"
@@ -13,7 +12,7 @@ void ClearStrategyPlayTables() {
   for (int i = 0; i < kKnownRecipeRows - 2; i++) KnownRecipes[i] = 0;
   for (int b = 0; b < kShopStockRows - 2; b++) {
     for (int s = 0; s < kShopListedSlots; s++)
-      ClearBytes(&ShopStocks[b].Slots[s], kItemRecordCopiedBytes);
+      std::memset(&ShopStocks[b].Slots[s], 0, kItemRecordCopiedBytes);
   }
   for (int i = 0; i < 30; i++) MarketSupply[i] = MarketPrices[i] = 0;
   for (int i = 0; i < kOrganisableClassRows - 2; i++) OrganisableClasses[i] = 0;
