@@ -30,8 +30,11 @@ function(tarnveil_test name)
   # Every test program installs the game's scenes, hooks and saved tables first.
   target_sources(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/install/game_install.cpp)
   target_link_libraries(${name}_tests PRIVATE ${TT_DEPS} GTest::gtest GTest::gtest_main testsupport)
+  # The generated data set is made once for the build tree before any of
+  # them runs (tests/CMakeLists.txt, GeneratedGameFolder).
   gtest_discover_tests(${name}_tests
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES TIMEOUT 300 ENVIRONMENT "TARNVEIL_BUILD_DIR=${PROJECT_BINARY_DIR}"
+               FIXTURES_REQUIRED gamedata
     DISCOVERY_TIMEOUT 60)
 endfunction()

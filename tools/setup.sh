@@ -8,7 +8,7 @@ cd "$root"
 
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libfreetype-dev
           zlib1g-dev fonts-ipafont-gothic libgtest-dev libgmock-dev libbenchmark-dev lame clang-format
-          xvfb xauth)
+          xvfb xauth ninja-build)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -20,7 +20,10 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Ninja when present (it keeps every core busy to the last file).
+generator=()
+if command -v ninja > /dev/null && [ ! -f build/Makefile ]; then generator=(-G Ninja); fi
+cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 ./build/tools/tarnveil-datagen gamedata
 
@@ -30,7 +33,10 @@ case "$mode" in
     ;;
   test)
     ctest --test-dir build -j "$jobs" --output-on-failure
-    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTARNVEIL_SANITIZE=ON -DTARNVEIL_BENCH=OFF >/dev/null
+    generator=()
+    if command -v ninja > /dev/null && [ ! -f build-asan/Makefile ]; then generator=(-G Ninja); fi
+    cmake -S . -B build-asan "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DTARNVEIL_SANITIZE=ON \
+      -DTARNVEIL_BENCH=OFF >/dev/null
     cmake --build build-asan -j "$jobs"
     ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -j "$jobs" --output-on-failure
     ;;

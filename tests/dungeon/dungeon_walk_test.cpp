@@ -71,9 +71,9 @@ void WalkDungeonFour() {
 class DungeonWalkTest : public HeadlessTest {};
 
 TEST_F(DungeonWalkTest, StepsStairsAndAWaitAreLoggedAndTheCampMenuSavesThem) {
-  std::string folder = GeneratedGameFolder();
-  ASSERT_FALSE(folder.empty()) << "the data generator did not run";
-  SetGameFolder(folder.c_str());
+  // A copy of its own: the camp menu saves into it.
+  ASSERT_EQ(CopyGeneratedGameInto(folder_.string()), 1) << "no generated data set";
+  SetGameFolder(folder_.c_str());
   Seen = WalkRun();
   SceneHandlers[7] = WalkDungeonFour;
   SetHeadlessKeepOpen(1);

@@ -91,6 +91,8 @@ class HeadlessTest : public ::testing::Test {
   void WriteGameFile(const std::string& rel, const std::vector<char>& bytes) {
     std::filesystem::path p = folder_ / rel;
     std::filesystem::create_directories(p.parent_path());
+    // A new file: one linked to the shared data set stays as it is there.
+    std::filesystem::remove(p);
     std::ofstream out(p, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }

@@ -114,8 +114,8 @@ TEST_F(StartupNoticesTest, MissingDataFolderShowsEachNoticeFor200FramesThenTheTi
 }
 
 TEST_F(StartupNoticesTest, GeneratedDataFolderShowsNoNotice) {
-  std::filesystem::path game = folder_ / "game";
-  ASSERT_TRUE(GenerateGameFolderInto(game.string())) << "tarnveil-datagen missing or failed";
+  const std::string game = GeneratedGameFolder();
+  ASSERT_FALSE(game.empty()) << "no generated data set";
   SetGameFolder(game.c_str());
 
   EXPECT_EQ(RunStartup(), 0);

@@ -55,12 +55,9 @@ bool PrepareObservedRun(const std::string& name, ObservedRun* run) {
     ADD_FAILURE() << "no base of country 5 in scenario 3";
     return false;
   }
-  // Beside this process's own data set: test programs of other build trees
-  // may observe the same seeds at the same time, and the logs append.
-  run->Dir = run->Game + "-" + name;
-  std::error_code ec;
-  std::filesystem::remove_all(run->Dir, ec);
-  std::filesystem::create_directories(run->Dir);
+  // A folder of this process: test programs of other build trees may observe
+  // the same seeds at the same time, and the logs append.
+  run->Dir = ScratchFolder(name);
   std::ofstream(run->Dir + "/start.txt") << script;
   return true;
 }

@@ -11,7 +11,7 @@ std::string ScenarioThreeStartScript(const std::string& game);
 std::string ReadWholeFile(const std::string& path);
 
 // An observed run of scenario 3: the generated game, the headless tool and a
-// folder next to the game holding the start script (Dir/start.txt).
+// scratch folder of the process holding the start script (Dir/start.txt).
 struct ObservedRun {
   std::string Game;
   std::string Tool;

@@ -25,7 +25,7 @@ class TitleGameTest : public ::testing::Test {
     folder_ =
         (std::filesystem::temp_directory_path() / ("tarnveil-title-" + std::to_string(getpid())))
             .string();
-    if (!GenerateGameFolderInto(folder_)) {
+    if (!CopyGeneratedGameInto(folder_)) {
       std::filesystem::remove_all(folder_);
       folder_.clear();
     }

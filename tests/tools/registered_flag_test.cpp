@@ -25,7 +25,7 @@ class RegisteredFlagTest : public ::testing::Test {
     folder_ = std::filesystem::temp_directory_path() /
               ("tarnveil-registered-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder_);
-    std::filesystem::copy(source, folder_, std::filesystem::copy_options::recursive);
+    ASSERT_EQ(CopyGeneratedGameInto(folder_.string()), 1);
     SetGameFolder(folder_.c_str());
     ClearMasterTables();
     LoadMasterData();
