@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "dungeon/dungeon_events.h"
+#include "dungeon/dungeon_fall.h"
 #include "dungeon/dungeon_map.h"
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/dungeon_tables.h"
@@ -155,6 +156,27 @@ void TakeStairs() {
   if (ScenarioState.QuestMode == 1) UpdateDungeonFloorMusic();
   PlayTransitionIn();
   MoveParty(0, kMoveSettle);
+}
+
+int DropPartyThroughFloor(int floors) {
+  const int division = ExploringDivision();
+  if (division == 0 || !OnShownFloor() || floors < 0) return 0;
+  Division& d = Divisions[division];
+  const int floor = CurrentFloor - floors;
+  if (!OnFloor(d.FloorCell) || floor < 0 || DungeonCells[floor][d.FloorCell].WallCode == 0)
+    return 0;
+  ExplorationState[kExplorationLastStepDirection] = 0;
+  PlayDungeonFallTransition();
+  PlaySoundEffect(37, 0, 0);
+  CurrentFloor = floor;
+  d.Floor = floor;
+  MarkRoomVisited(floor, d.FloorCell);
+  char line[64];
+  std::snprintf(line, sizeof line, "fall floor=%d room=%d", floor, d.FloorCell);
+  LogDungeon(line);
+  if (ScenarioState.QuestMode == 1) UpdateDungeonFloorMusic();
+  PlayTransitionIn();
+  return 1;
 }
 
 void RunStepUpkeep(int mode) {

@@ -2,10 +2,12 @@
 
 #include "battle/battle_rules.h"
 #include "battle/battle_scene.h"
+#include "battle/field_arts.h"
 #include "com/com_turn.h"
 #include "dungeon/dungeon_saved_tables.h"
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/encounters.h"
+#include "dungeon/screen_parts.h"
 #include "effects/effect_record.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -42,6 +44,11 @@ const char* SpeakerName(int speaker) {
   return IsCharacterId(speaker) ? CharacterNames[speaker].Text : nullptr;
 }
 
+// A summon in a dungeon: the party panel's faces again.
+void ReloadDungeonFaces(int division) {
+  if (SceneId == kSceneDungeon && ExploringDivision() == division) LoadDivisionFaces(division);
+}
+
 int SpeakerPortrait(int faceSlot) {
   return faceSlot >= 0 && faceSlot < kFaceSlotRows ? FaceSlots[faceSlot][1] : -1;
 }
@@ -76,6 +83,8 @@ void RegisterGameScenes() {
   RegisterSceneBackground(kBackgroundQuestTown, DrawQuestTownBackground);
   RegisterDungeonPlace(CurrentDungeonPlace);
   EncounterTreasureHook = CreateTreasure;
+  LeaveDungeonByArtHook = LeaveDungeon;
+  DungeonFacesChangedHook = ReloadDungeonFaces;
   AddRandomItemSkillHook = AddRandomItemSkill;
   GetAreaTreasureLevelHook = GetAreaTreasureLevel;
   AddRandomItemBonusHook = AddRandomItemBonus;
