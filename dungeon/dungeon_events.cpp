@@ -9,7 +9,6 @@
 #include "dungeon/encounters.h"
 #include "dungeon/movement.h"
 #include "dungeon/screen_parts.h"
-#include "effects/effect_record.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
@@ -65,18 +64,6 @@ void Pause() { RunDungeonFrames(1); }
 void ShowNarration(const char* key) {
   ShowTextNotice(EventText(key));
   Pause();
-}
-
-void StartDungeonEffect(int id) {
-  const int e = AllocateEffect(0);
-  if (e == kNoEffect) return;
-  Effect& x = Effects[e];
-  x.Id = id;
-  x.Layer = 1;
-  x.ActingUnit = 0;
-  x.WaitClass = 2;
-  x.Param1 = 1;
-  x.UnitFree = 1;
 }
 
 bool AllFlags(int first) {

@@ -303,15 +303,18 @@ void TeleportParty(int room) {
     CharacterStates[m].Hp = 0;
     CharacterStates[m].Life = 0;
   }
-  const int e = AllocateEffect(0);
-  if (e != kNoEffect) {
-    Effect& x = Effects[e];
-    x.Id = kEffectRockDeath;
-    x.Layer = 1;
-    x.ActingUnit = 0;
-    x.WaitClass = 2;
-    x.Param1 = 1;
-    x.UnitFree = 1;
-  }
+  StartDungeonEffect(kEffectRockDeath);
   RunDungeonFrames(-1, 0);
+}
+
+void StartDungeonEffect(int id) {
+  const int e = AllocateEffect(0);
+  if (e == kNoEffect) return;
+  Effect& x = Effects[e];
+  x.Id = id;
+  x.Layer = 1;
+  x.ActingUnit = 0;
+  x.WaitClass = 2;
+  x.Param1 = 1;
+  x.UnitFree = 1;
 }

@@ -22,6 +22,10 @@ int DropPartyThroughFloor(int floors);
 // A room of the current floor, or -1 for a random one; rock kills the party.
 void TeleportParty(int room);
 
+// An effect of the dungeon view from the front of the pool: layer 1, freed
+// with no unit, always waited for.
+void StartDungeonEffect(int id);
+
 // Skills the upkeep reads.
 constexpr int kSkillFastRevival = 53;
 constexpr int kSkillStairsSense = 67;

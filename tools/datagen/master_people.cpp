@@ -135,10 +135,11 @@ void CheckEventTexts() {
   std::set<std::string> keys;
   for (const ContentRow& r : table.Rows()) {
     const std::string key = r.Str("key");
-    bool plain = !key.empty();
+    bool plain = key.find('.') != std::string::npos && key.front() != '.';
     for (char c : key)
       plain = plain && ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_');
-    if (!plain) r.Fail("column key: \"" + key + "\" needs a-z, 0-9, '.' or '_'");
+    if (!plain)
+      r.Fail("column key: \"" + key + "\" needs a-z, 0-9, '_' and a '.' after its family");
     if (!keys.insert(key).second) r.Fail("key " + key + " is already defined");
     if (SpeechText(r, "text", 255).empty()) r.Fail("column text: cannot be empty");
   }
