@@ -59,6 +59,21 @@ void ClampCamera() {
   if (DungeonCamera[1] > maxY) DungeonCamera[1] = maxY;
 }
 
+// The party in its room of another floor: no way back by a step, the visit,
+// the log line ("stairs" or "fall"), the quest's floor music, the in-half.
+void ArriveOnFloor(int floor, const char* how) {
+  Division& d = Divisions[ExploringDivision()];
+  CurrentFloor = floor;
+  d.Floor = floor;
+  ExplorationState[kExplorationLastStepDirection] = 0;
+  MarkRoomVisited(floor, d.FloorCell);
+  char line[64];
+  std::snprintf(line, sizeof line, "%s floor=%d room=%d", how, floor, d.FloorCell);
+  LogDungeon(line);
+  if (ScenarioState.QuestMode == 1) UpdateDungeonFloorMusic();
+  PlayTransitionIn();
+}
+
 void LogMove(int kind, int room) {
   char line[96];
   std::snprintf(line, sizeof line, "move kind=%d floor=%d room=%d turn=%d", kind, CurrentFloor,
@@ -146,15 +161,7 @@ void TakeStairs() {
   if (floor < 0 || floor >= kDungeonFloors) return;  // stairs of a damaged map lead nowhere
   PlaySoundEffect(11, 0, 0);
   PlayTransitionOut();
-  CurrentFloor = floor;
-  d.Floor = floor;
-  ExplorationState[kExplorationLastStepDirection] = 0;
-  MarkRoomVisited(floor, d.FloorCell);
-  char line[64];
-  std::snprintf(line, sizeof line, "stairs floor=%d room=%d", floor, d.FloorCell);
-  LogDungeon(line);
-  if (ScenarioState.QuestMode == 1) UpdateDungeonFloorMusic();
-  PlayTransitionIn();
+  ArriveOnFloor(floor, "stairs");
   MoveParty(0, kMoveSettle);
 }
 
@@ -168,14 +175,7 @@ int DropPartyThroughFloor(int floors) {
   ExplorationState[kExplorationLastStepDirection] = 0;
   PlayDungeonFallTransition();
   PlaySoundEffect(37, 0, 0);
-  CurrentFloor = floor;
-  d.Floor = floor;
-  MarkRoomVisited(floor, d.FloorCell);
-  char line[64];
-  std::snprintf(line, sizeof line, "fall floor=%d room=%d", floor, d.FloorCell);
-  LogDungeon(line);
-  if (ScenarioState.QuestMode == 1) UpdateDungeonFloorMusic();
-  PlayTransitionIn();
+  ArriveOnFloor(floor, "fall");
   return 1;
 }
 
