@@ -33,6 +33,9 @@ int MemberAt(int division, int slot) {
 
 }  // namespace
 
+void (*LeaveDungeonByArtHook)() = nullptr;
+void (*DungeonFacesChangedHook)(int division) = nullptr;
+
 int MapArtEffectOf(int art) {
   if (art >= 120 && art <= 124) return art - 119;
   if (art >= 156 && art <= 160) return art - 150;
@@ -70,7 +73,7 @@ void UseArtOutsideBattle(int division, int memberSlot, int art, int targetDivisi
   }
   if (art == 193) {
     PlayUiSound(5);
-    // TODO(stub): leaving the dungeon by art comes with the dungeon's exit.
+    if (d.Status == kDivisionInDungeon && LeaveDungeonByArtHook != nullptr) LeaveDungeonByArtHook();
   } else if (art == 212) {
     PlayUiSound(5);
     EnterAdjacentBase(division, 1);
@@ -158,6 +161,8 @@ void SummonFromArt(int division, int art) {
   s.Temporary = 1;  // summoned
   // The new member counts at once, with his upkeep and home base.
   RecountCountryResources(1);
-  // TODO(stub): the faces shown in a dungeon or the quest town are reloaded
-  // once their screens read the division's faces again.
+  // The dungeon's party panel shows the new member's face at once.
+  // TODO(stub): the quest town's member cards reload theirs with the quest town.
+  if (d.Status == kDivisionInDungeon && DungeonFacesChangedHook != nullptr)
+    DungeonFacesChangedHook(division);
 }

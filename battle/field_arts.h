@@ -20,5 +20,9 @@ int SummonRoomOf(int division);
 void SummonFromArt(int division, int art);
 // The common template a summoning art calls, 0 for other arts.
 int SummonTemplateOf(int art);
+// Registered by the dungeon: the exploration ends (art 193 in a dungeon), and
+// the exploring division's faces are loaded again after a summon.
+extern void (*LeaveDungeonByArtHook)();
+extern void (*DungeonFacesChangedHook)(int division);
 // The map-art value art sets on a division, 0 for other arts.
 int MapArtEffectOf(int art);

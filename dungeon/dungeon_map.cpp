@@ -185,8 +185,20 @@ void ListRoomCommands(int room, RoomCommandFlags* out) {
   out->Flags[kRoomCommandPartyChange] = ScenarioState.QuestMode == 1;
 }
 
-// TODO(stub): opened switch stairs come with the dungeon's event objects.
-void OpenSwitchStairs() {}
+void OpenSwitchStairs() {
+  struct SwitchStairs {
+    int dungeon, firstFlag, floor, room, tile, toFloor;
+  };
+  static const SwitchStairs kStairs[2] = {{9, 2, 9, 74, 25, 8}, {90, 11, 11, 59, 24, 10}};
+  for (const SwitchStairs& s : kStairs) {
+    if (CurrentDungeon() != s.dungeon) continue;
+    if (EventFlags[s.firstFlag] != 1 || EventFlags[s.firstFlag + 1] != 1 ||
+        EventFlags[s.firstFlag + 2] != 1)
+      continue;
+    DungeonCells[s.floor][s.room].StairsTile = s.tile;
+    DungeonCells[s.floor][s.room].StairsFloor = s.toFloor;
+  }
+}
 
 void SetDungeonAmbientEffect() {
   // TODO(stub): effect 173 (the falling ash of dungeons 3 and 6) is not drawn yet.

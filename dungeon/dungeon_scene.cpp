@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dungeon/dungeon_events.h"
 #include "dungeon/dungeon_map.h"
 #include "dungeon/dungeon_tables.h"
 #include "dungeon/dungeon_view.h"
@@ -319,8 +320,11 @@ int RunDungeonCommand(int division, int code) {
       break;
     case 24:
       if (AskYesNo("この場所を中継地点にしますか？")) {
-        EventFlags[9] = Divisions[division].Floor;
-        EventFlags[10] = Divisions[division].FloorCell;
+        int before[kDungeonEventFlags];
+        std::memcpy(before, EventFlags, sizeof before);
+        EventFlags[kFlagRelayFloor] = Divisions[division].Floor;
+        EventFlags[kFlagRelayRoom] = Divisions[division].FloorCell;
+        LogEventFlagChanges(before);
       }
       break;
     case 25:

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "battle/battle_flow.h"
+#include "dungeon/dungeon_events.h"
 #include "dungeon/dungeon_map.h"
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/dungeon_tables.h"
@@ -153,12 +154,6 @@ int LeaderPlace(int t) {
   return c.BaseStr > c.BaseMag ? 1 : 6;
 }
 
-int FightEncounter(int attacker, int defender, int autoBattle, int surprise, int music) {
-  if (EncounterBattleHook != nullptr)
-    return EncounterBattleHook(attacker, defender, 1, autoBattle, surprise, music);
-  return RunBattle(attacker, defender, 1, autoBattle, surprise, music);
-}
-
 int64_t MemberStrength(int division) {
   int64_t sum = 0;
   int count = 0;
@@ -180,6 +175,12 @@ void LogEncounter(int record, int group, int awareness, int members, int outcome
 }
 
 }  // namespace
+
+int FightDungeonBattle(int attacker, int defender, int autoBattle, int surprise, int music) {
+  if (EncounterBattleHook != nullptr)
+    return EncounterBattleHook(attacker, defender, 1, autoBattle, surprise, music);
+  return RunBattle(attacker, defender, 1, autoBattle, surprise, music);
+}
 
 void ClearEncounter(int record) {
   if (!IsEncounterRecord(record)) return;
@@ -378,7 +379,7 @@ void RunDungeonEncounter(int encounter, int direct, int music) {
     if (m != 0) LoadCharacterFace(m, kMonsterFaceSlot + slot, 0);
   }
   if (direct == 1) {
-    FightEncounter(party, monsters, 0, 0, music);
+    FightDungeonBattle(party, monsters, 0, 0, music);
     outcome = 1;
   } else {
     outcome = RunEncounterPrompt(monsters, awareness);
@@ -428,12 +429,7 @@ int RollEncounterEscape(int awareness, int monsters) {
 void StepBackFromEncounter() {
   const int party = ExploringDivision();
   if (party == 0) return;
-  const int last = ExplorationState[kExplorationLastStepDirection];
-  static const int kOpposite[5] = {0, 2, 1, 4, 3};
-  if (last >= 1 && last <= 4) {
-    MoveParty(kOpposite[last], kMoveUncounted);
-    return;
-  }
+  if (PushPartyBack()) return;
   const int room = Divisions[party].FloorCell;
   if (room < 0 || room >= kDungeonRooms) return;
   ListRoomCommands(room, &RoomCommands);
@@ -475,18 +471,18 @@ int RunEncounterPrompt(int division, int awareness) {
     PlaySoundEffect(kSoundDecide, 0, 0);
     if (hover == 0) {
       FadeOutMusic(0, 2);
-      FightEncounter(party, division, 0, surprise, 1);
+      FightDungeonBattle(party, division, 0, surprise, 1);
       return 1;
     }
     if (hover == 1) {
-      FightEncounter(party, division, 1, surprise, 1);
+      FightDungeonBattle(party, division, 1, surprise, 1);
       FadeInMusic(0);
       return 1;
     }
     if (!RollEncounterEscape(awareness, division)) {
       ShowNotice("しかし逃げ切れなかった！");
       FadeOutMusic(0, 2);
-      FightEncounter(party, division, 0, 2, 1);
+      FightDungeonBattle(party, division, 0, 2, 1);
       return 1;
     }
     FadeInMusic(0);

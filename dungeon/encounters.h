@@ -59,6 +59,9 @@ void RunTrapEncounter();
 // The chest a won wandering fight may leave (CreateTreasure, registered by
 // the game); unset, no chest is made.
 extern int (*EncounterTreasureHook)(int dungeon, int floor, int cell);
+// A dungeon battle (kind 1) of the party against a monster division, through
+// EncounterBattleHook when set.
+int FightDungeonBattle(int attacker, int defender, int autoBattle, int surprise, int music);
 // Test hook: when set, the encounter's battles call it instead of RunBattle.
 extern int (*EncounterBattleHook)(int attacker, int defender, int kind, int autoBattle,
                                   int surprise, int musicContext);

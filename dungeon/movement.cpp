@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "dungeon/dungeon_events.h"
+#include "dungeon/dungeon_fall.h"
 #include "dungeon/dungeon_map.h"
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/dungeon_tables.h"
@@ -56,6 +57,21 @@ void ClampCamera() {
   if (DungeonCamera[0] > 2336) DungeonCamera[0] = 2336;
   if (DungeonCamera[1] < 0) DungeonCamera[1] = 0;
   if (DungeonCamera[1] > maxY) DungeonCamera[1] = maxY;
+}
+
+// The party in its room of another floor: no way back by a step, the visit,
+// the log line ("stairs" or "fall"), the quest's floor music, the in-half.
+void ArriveOnFloor(int floor, const char* how) {
+  Division& d = Divisions[ExploringDivision()];
+  CurrentFloor = floor;
+  d.Floor = floor;
+  ExplorationState[kExplorationLastStepDirection] = 0;
+  MarkRoomVisited(floor, d.FloorCell);
+  char line[64];
+  std::snprintf(line, sizeof line, "%s floor=%d room=%d", how, floor, d.FloorCell);
+  LogDungeon(line);
+  if (ScenarioState.QuestMode == 1) UpdateDungeonFloorMusic();
+  PlayTransitionIn();
 }
 
 void LogMove(int kind, int room) {
@@ -145,16 +161,22 @@ void TakeStairs() {
   if (floor < 0 || floor >= kDungeonFloors) return;  // stairs of a damaged map lead nowhere
   PlaySoundEffect(11, 0, 0);
   PlayTransitionOut();
-  CurrentFloor = floor;
-  d.Floor = floor;
-  ExplorationState[kExplorationLastStepDirection] = 0;
-  MarkRoomVisited(floor, d.FloorCell);
-  char line[64];
-  std::snprintf(line, sizeof line, "stairs floor=%d room=%d", floor, d.FloorCell);
-  LogDungeon(line);
-  if (ScenarioState.QuestMode == 1) UpdateDungeonFloorMusic();
-  PlayTransitionIn();
+  ArriveOnFloor(floor, "stairs");
   MoveParty(0, kMoveSettle);
+}
+
+int DropPartyThroughFloor(int floors) {
+  const int division = ExploringDivision();
+  if (division == 0 || !OnShownFloor() || floors < 0) return 0;
+  Division& d = Divisions[division];
+  const int floor = CurrentFloor - floors;
+  if (!OnFloor(d.FloorCell) || floor < 0 || DungeonCells[floor][d.FloorCell].WallCode == 0)
+    return 0;
+  ExplorationState[kExplorationLastStepDirection] = 0;
+  PlayDungeonFallTransition();
+  PlaySoundEffect(37, 0, 0);
+  ArriveOnFloor(floor, "fall");
+  return 1;
 }
 
 void RunStepUpkeep(int mode) {
@@ -281,15 +303,18 @@ void TeleportParty(int room) {
     CharacterStates[m].Hp = 0;
     CharacterStates[m].Life = 0;
   }
-  const int e = AllocateEffect(0);
-  if (e != kNoEffect) {
-    Effect& x = Effects[e];
-    x.Id = kEffectRockDeath;
-    x.Layer = 1;
-    x.ActingUnit = 0;
-    x.WaitClass = 2;
-    x.Param1 = 1;
-    x.UnitFree = 1;
-  }
+  StartDungeonEffect(kEffectRockDeath);
   RunDungeonFrames(-1, 0);
+}
+
+void StartDungeonEffect(int id) {
+  const int e = AllocateEffect(0);
+  if (e == kNoEffect) return;
+  Effect& x = Effects[e];
+  x.Id = id;
+  x.Layer = 1;
+  x.ActingUnit = 0;
+  x.WaitClass = 2;
+  x.Param1 = 1;
+  x.UnitFree = 1;
 }

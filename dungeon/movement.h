@@ -16,8 +16,15 @@ void TakeStairs();                      // the stairs of the party's room
 void RunStepUpkeep(int mode);
 void NoticeHiddenObject(int object, int mode);
 void SearchHiddenStairs(int mode);
+// The fall through a hole: floors down (0 falls on the spot), the room kept;
+// a drop below floor 0 or into rock moves nothing. 1 when the party fell.
+int DropPartyThroughFloor(int floors);
 // A room of the current floor, or -1 for a random one; rock kills the party.
 void TeleportParty(int room);
+
+// An effect of the dungeon view from the front of the pool: layer 1, freed
+// with no unit, always waited for.
+void StartDungeonEffect(int id);
 
 // Skills the upkeep reads.
 constexpr int kSkillFastRevival = 53;

@@ -4,10 +4,12 @@
 
 #include "battle/battle_rules.h"
 #include "battle/battle_scene.h"
+#include "battle/field_arts.h"
 #include "com/com_turn.h"
 #include "dungeon/dungeon_saved_tables.h"
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/encounters.h"
+#include "dungeon/screen_parts.h"
 #include "effects/effect_record.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -43,6 +45,11 @@ namespace {
 
 const char* SpeakerName(int speaker) {
   return IsCharacterId(speaker) ? CharacterNames[speaker].Text : nullptr;
+}
+
+// A summon in a dungeon: the party panel's faces again.
+void ReloadDungeonFaces(int division) {
+  if (SceneId == kSceneDungeon && ExploringDivision() == division) LoadDivisionFaces(division);
 }
 
 int SpeakerPortrait(int faceSlot) {
@@ -86,6 +93,8 @@ void RegisterGameScenes() {
   RegisterSceneBackground(kBackgroundQuestTown, DrawQuestTownBackground);
   RegisterDungeonPlace(CurrentDungeonPlace);
   EncounterTreasureHook = CreateTreasure;
+  LeaveDungeonByArtHook = LeaveDungeon;
+  DungeonFacesChangedHook = ReloadDungeonFaces;
   AddRandomItemSkillHook = AddRandomItemSkill;
   GetAreaTreasureLevelHook = GetAreaTreasureLevel;
   AddRandomItemBonusHook = AddRandomItemBonus;

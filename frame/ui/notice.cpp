@@ -67,7 +67,15 @@ void ShowNotice(const char* text) {
   if (copy != -1) DeleteImage(copy);
 }
 
-void ShowTextNotice(const char* text) { RunTextNotice(text, 1); }
+void (*TextNoticeHook)(const char* text) = nullptr;
+
+void ShowTextNotice(const char* text) {
+  if (TextNoticeHook != nullptr) {
+    TextNoticeHook(text);
+    return;
+  }
+  RunTextNotice(text, 1);
+}
 
 void ShowSceneNotice(const char* text) { RunTextNotice(text, 0); }
 
@@ -111,7 +119,10 @@ int AskYesNo(const char* text) {
   return QuitFlag != 0 ? 0 : answer;
 }
 
+int (*AskChoiceHook)(const char* option1, const char* option2) = nullptr;
+
 int AskChoice(const char* title, const char* option1, const char* option2, const char* option3) {
+  if (AskChoiceHook != nullptr) return AskChoiceHook(option1, option2);
   const char* options[3] = {option1, option2, option3};
   int copy = CreateFrozenScreen();
   int hasTitle = !IsAbsent(title);

@@ -8,6 +8,8 @@ void ShowNotice(const char* text);
 extern void (*NoticeHook)(const char* text);
 // A wrapped text box ("@n" new line) over a frozen copy; same closing rules.
 void ShowTextNotice(const char* text);
+// Test hook: when set, ShowTextNotice hands the text to it instead.
+extern void (*TextNoticeHook)(const char* text);
 // The same box over the live scene, so effects keep running under it.
 void ShowSceneNotice(const char* text);
 // 1 yes ("はい", Enter), 0 no ("いいえ", Space, a right click).
@@ -17,5 +19,7 @@ extern int (*AskYesNoHook)(const char* text);
 // 1 to 3 for the option clicked, 0 when cancelled. "0" marks an absent
 // title or option.
 int AskChoice(const char* title, const char* option1, const char* option2, const char* option3);
+// Test hook: when set, AskChoice answers what it returns for the first two options.
+extern int (*AskChoiceHook)(const char* option1, const char* option2);
 // A gauge moving from start to start + delta over 20 frames; display only.
 void AnimateValueChange(int start, int max, int delta, int r, int g, int b);

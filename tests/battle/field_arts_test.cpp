@@ -209,3 +209,42 @@ TEST_F(FieldArtsTest, Summoning) {
 }
 
 }  // namespace
+
+namespace {
+
+int leftDungeon = 0;
+std::vector<int> facesReloaded;
+
+// In a dungeon, art 193 ends the exploration and a summon shows the new face;
+// on the map neither reaches the dungeon.
+TEST_F(FieldArtsTest, InADungeonTheExitArtLeavesAndASummonReloadsTheFaces) {
+  for (int inDungeon = 0; inDungeon <= 1; inDungeon++) {
+    SCOPED_TRACE(inDungeon);
+    ResetWorldForTest();
+    SetUp();
+    LeaveDungeonByArtHook = [] { leftDungeon++; };
+    DungeonFacesChangedHook = [](int division) { facesReloaded.push_back(division); };
+    leftDungeon = 0;
+    facesReloaded.clear();
+    Art(193, 2);
+    Art(145, 4);
+    CommonTemplates[500].BaseHp = 60;
+    CommonTemplates[500].BaseLevel = 3;
+    Countries[1].CharacterCap = Countries[1].CharacterCount + 5;
+    if (inDungeon) {
+      Divisions[kDivision].Status = kDivisionInDungeon;
+      MapCells[Divisions[kDivision].Cell].Division = 0;  // inside, off its cell
+      for (int k = 0; k < 4; k++) CharacterStates[30 + k].Status = 3;
+    }
+    UseArtOutsideBattle(kDivision, 0, 193, kDivision, 0, -1);
+    EXPECT_EQ(leftDungeon, inDungeon);
+    UseArtOutsideBattle(kDivision, 0, 145, kDivision, 0, -1);
+    EXPECT_NE(Divisions[kDivision].Members[4], 0);
+    EXPECT_EQ(facesReloaded, inDungeon ? std::vector<int>{kDivision} : std::vector<int>{});
+  }
+  LeaveDungeonByArtHook = nullptr;
+  DungeonFacesChangedHook = nullptr;
+  EXPECT_WORLD_VALID();
+}
+
+}  // namespace

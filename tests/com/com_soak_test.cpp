@@ -2,7 +2,9 @@
 // rounds with armies sent out, through tarnveil-headless --observe. The
 // runner checks the world every round, that each country acts once a pass
 // (the monster side only in tactics passes) and that every field division of
-// a country has acted after its tactics turn.
+// a country has acted after its tactics turn. Seed 8 keeps the player's
+// country 5 alive through the 40 rounds (the draws of the start's rogues
+// moved seed 7's war to its fall).
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -85,6 +85,7 @@ TEST_F(DungeonScreenTest, RoomCommandsOfRelayPointsAndChests) {
     CenterDungeonCamera(kRoom);
     c.setUp();
     EventFlags[9] = EventFlags[10] = 0;
+    EventFlags[8] = 1;  // explained before: the closing wait in the relay room is silent
     SetHeadlessScript(Script(c.script + "frames 3\nkey Enter\nframes 3\n"));
     RunDungeonScreen();
     EXPECT_EQ(EventFlags[9], c.relayFloor) << c.name;

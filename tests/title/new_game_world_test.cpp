@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -81,11 +82,33 @@ TEST_F(NewGameWorldTest, ScenariosOneAndTwoPlaceFreeCharactersAndRollEveryChest)
       if (CharacterProfiles[id].Kind == 1 && CharacterStates[id].Status > 0) free.push_back(id);
     }
     ASSERT_EQ(static_cast<int>(free.size()), c.count);
+    // The rogues the start placed wait in their dungeons: scenario 1 always
+    // one in dungeon 4.
+    std::map<int, int> rogueDungeon;  // character -> dungeon
+    for (int o = 0; o < 550; o++) {
+      const DungeonObject& d = DungeonObjects[o];
+      if (d.Kind == 3 && (d.Content == 100 || d.Content == 101))
+        rogueDungeon[d.TrapLock] = d.Dungeon;
+    }
+    if (c.scenario == 1) {
+      ASSERT_EQ(rogueDungeon.size(), 1u);
+      EXPECT_EQ(rogueDungeon.begin()->second, 4);
+    }
     std::set<int> personal;
     for (size_t i = 0; i < free.size(); i++) {
       const int id = free[i];
       const CharacterState& s = CharacterStates[id];
       const CharacterProfile& p = CharacterProfiles[id];
+      if (rogueDungeon.count(id)) {
+        int cell = 0;
+        for (int b = 1; b <= kMaxBaseId && cell == 0; b++)
+          if (Bases[b].DungeonId == rogueDungeon[id]) cell = Bases[b].Cell;
+        EXPECT_EQ(s.Status, 3) << "rogue " << id;
+        EXPECT_EQ(s.Country, 0) << "rogue " << id;
+        EXPECT_EQ(s.Cell, cell) << "rogue " << id;
+        EXPECT_TRUE(personal.insert(p.PersonalId).second);
+        continue;
+      }
       EXPECT_EQ(s.Status, 1) << "character " << id;
       EXPECT_EQ(s.Country, 0) << "character " << id;
       EXPECT_EQ(s.RecruitOffer, 0) << "character " << id;

@@ -12,6 +12,7 @@
 #include "com/com_turn.h"
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/dungeon_tables.h"
+#include "dungeon/encounters.h"
 #include "frame/globals.h"
 #include "frame/main_loop.h"
 #include "frame/scenario_state.h"
@@ -366,7 +367,7 @@ namespace {
 // saves there from the camp menu, goes back to the title and loads the save
 // from the title's list, or does nothing; both then take the same steps,
 // back up to floor 9 and into room 76, whose hidden stairs the first wait
-// there finds (room 104 holds a monster group: the walk keeps out of it).
+// there finds (dungeon 4's monster groups are cleared before the walk).
 constexpr int kDungeonCell = 3558;   // base 120, dungeon 4
 constexpr int kStepsAfterSave = 14;  // log lines of the steps, stairs and waits
 
@@ -425,6 +426,11 @@ void DivePlayTurn() {
     return;
   }
   Dive.Entered = 1;
+  // The trip is about the save, not the fights: no monster group of dungeon
+  // 4 stands on the way, whatever the new game's draws placed.
+  for (int e = 0; e < kDungeonEncounterRows; e++) {
+    if (DungeonEncounters[e].Words[kEncounterDungeon] == 4) ClearEncounter(e);
+  }
   ScenarioState.TurnPhase = 1;
   PlaceDivisionOnField(1, kDungeonCell);
   StartDivisionInfiltration(1);
@@ -478,7 +484,9 @@ class DungeonSaveTripTest : public SaveRoundTripTest {
 
 TEST_F(DungeonSaveTripTest, ACampSaveLoadedFromTheTitleResumesInsideAndGoesOnAsIfNeverSaved) {
   const DungeonTrip saved = Explore(1);
-  ASSERT_FALSE(saved.Saved.empty()) << "the camp menu's save did not finish";
+  std::string walked;
+  for (const std::string& line : saved.Log) walked += line + "\n";
+  ASSERT_FALSE(saved.Saved.empty()) << "the camp menu's save did not finish; the walk:\n" << walked;
   ASSERT_EQ(saved.TitleRuns, 2) << "the game did not go back to the title";
   ASSERT_EQ(saved.Loaded, 1) << "the title did not load slot 3 into the dungeon";
   EXPECT_TRUE(saved.SavedFileDiff.empty())

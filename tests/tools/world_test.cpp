@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -211,6 +212,78 @@ TEST(WorldContent, ABaseOffItsLetterNamesTheRow) {
   EXPECT_NE(error.find("margin"), std::string::npos) << error;
 }
 
+// Every event kind stands somewhere a scenario can reach, and each placement
+// rule names the row that breaks it.
+TEST(DungeonEventContent, EveryObjectKindIsPlacedAndTheRulesCatchBadRows) {
+  const MasterSet master = BuildMasterSet();
+  const DungeonChests good = BuildDungeonChests(master);
+  ASSERT_EQ(CheckDungeonChests(good, master), std::vector<std::string>{});
+  std::map<int, std::set<int>> codes;  // dungeon -> codes
+  std::map<int, int> slot;             // code -> object slot
+  for (int o = 1; o < kDungeonObjectRows - 2; o++) {
+    const DungeonObject& d = good.Objects[o];
+    if (d.Kind != 3) continue;
+    codes[d.Dungeon].insert(d.Content >= 1000 && d.Content < 1500 ? 1000 : d.Content);
+    slot[d.Content >= 1000 && d.Content < 1500 ? 1000 : d.Content] = o;
+  }
+  EXPECT_EQ(codes[4], (std::set<int>{33, 34, 49, 1000, 1501, 2000}));
+  EXPECT_EQ(codes[9], (std::set<int>{15, 16, 17, 18}));
+  EXPECT_EQ(codes[90], (std::set<int>{29, 30, 31, 32, 2000}));
+  struct Case {
+    const char* what;
+    void (*breakIt)(DungeonObject* o, DungeonChests& c, const std::map<int, int>& slot);
+    int code;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {"a warp into rock",
+       [](DungeonObject* o, DungeonChests&, const std::map<int, int>&) { o->Content = 1000 + 195; },
+       1000, "warps to no room"},
+      {"a hole below floor 0",
+       [](DungeonObject* o, DungeonChests&, const std::map<int, int>&) { o->Content = 1519; }, 1501,
+       "lands in no room"},
+      {"the entrance room",
+       [](DungeonObject* o, DungeonChests&, const std::map<int, int>&) { o->Cell = 90; }, 49,
+       "entrance room"},
+      {"dungeon 4's way",
+       [](DungeonObject* o, DungeonChests&, const std::map<int, int>&) { o->Cell = 91; }, 49,
+       "way to its stairs"},
+      {"the storeroom behind the rubble",
+       [](DungeonObject* o, DungeonChests& c, const std::map<int, int>& s) {
+         c.Objects[s.at(34)].Cell = 116;
+         (void)o;
+       },
+       33, "without passing it"},
+      {"no storeroom",
+       [](DungeonObject* o, DungeonChests& c, const std::map<int, int>& s) {
+         c.Objects[s.at(34)] = {};
+         (void)o;
+       },
+       33, "is missing"},
+      {"a wanderer in the file",
+       [](DungeonObject* o, DungeonChests&, const std::map<int, int>&) { o->Content = 100; }, 49,
+       "is no event"},
+      {"a red switch outside dungeon 9",
+       [](DungeonObject* o, DungeonChests&, const std::map<int, int>&) { o->Content = 15; }, 49,
+       "dungeon 9"},
+      {"in rock", [](DungeonObject* o, DungeonChests&, const std::map<int, int>&) { o->Cell = 0; },
+       49, "stands in no room"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DungeonChests broken = good;
+    const int at = slot.at(c.code);
+    c.breakIt(&broken.Objects[at], broken, slot);
+    bool found = false;
+    for (const std::string& e : CheckDungeonChests(broken, master)) {
+      if (e.find(c.expect) == std::string::npos) continue;
+      found = true;
+      EXPECT_NE(e.find("dungeon_events.tsv:"), std::string::npos) << e;
+    }
+    EXPECT_TRUE(found);
+  }
+}
+
 TEST(DungeonChestContent, ChestsCoverEveryRequestAndPassTheChecks) {
   const MasterSet master = BuildMasterSet();
   const DungeonChests chests = BuildDungeonChests(master);
@@ -220,7 +293,7 @@ TEST(DungeonChestContent, ChestsCoverEveryRequestAndPassTheChecks) {
   int books = 0, money = 0;
   for (int o = 1; o < kDungeonObjectRows - 2; o++) {
     const DungeonObject& d = chests.Objects[o];
-    if (d.Kind == 0) continue;
+    if (d.Kind == 0 || d.Kind == 3) continue;
     dungeons.insert(d.Dungeon);
     if (d.Kind == 2) {
       money++;

@@ -1,6 +1,7 @@
 // The chests that lie in them at a new game.
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,77 @@ int IsPlainFloor(const MasterSet& master, int wallCode, int tile) {
   if (wallCode <= 0 || wallCode >= kRoomPatternCount || tile < 0 || tile > 48) return 0;
   const int graphic = master.RoomPatterns[wallCode].Tiles[tile].Words[3];
   return graphic == 1 || graphic == 41;
+}
+
+// The rooms (floor * 1000 + room) of the dungeon's event objects of the codes.
+std::set<int> EventRooms(const DungeonChests& chests, int dungeon, int first, int last) {
+  std::set<int> rooms;
+  for (const DungeonObject& o : chests.Objects) {
+    if (o.Kind == 3 && o.Dungeon == dungeon && o.Content >= first && o.Content <= last)
+      rooms.insert(o.Floor * 1000 + o.Cell);
+  }
+  return rooms;
+}
+
+bool IsPlacedEventCode(int code) {
+  return (code >= 1 && code <= 49) || (code >= 1000 && code <= 1519) || code == 2000;
+}
+
+// The rules of one event object standing in a room; the broken ones.
+std::vector<std::string> CheckEventObject(const DungeonChests& chests, int n,
+                                          const std::vector<DungeonCell>& cells) {
+  std::vector<std::string> errors;
+  const DungeonObject& o = chests.Objects[n];
+  const int code = o.Content, d = o.Dungeon;
+  auto at = [&](int f, int r) -> const DungeonCell& { return cells[f * kDungeonCellRows + r]; };
+  if (!IsPlacedEventCode(code)) errors.push_back("code " + std::to_string(code) + " is no event");
+  if (at(o.Floor, o.Cell).Exit == 1) errors.push_back("stands in the entrance room");
+  const bool route = d == 4 && ((o.Floor == 9 && (o.Cell == 76 || o.Cell == 90 || o.Cell == 91 ||
+                                                  o.Cell == 92 || o.Cell == 104)) ||
+                                (o.Floor == 8 && o.Cell == 92));
+  if (route) errors.push_back("stands on dungeon 4's way to its stairs");
+  if (code >= 15 && code <= 18 && d != 9) errors.push_back("red switches belong in dungeon 9");
+  if (code >= 29 && code <= 32 && d != 90) errors.push_back("blue switches belong in dungeon 90");
+  if (code >= 29 && code <= 32 && o.Floor < 11)
+    errors.push_back("blue switches stand on floor 11 or above");
+  if (code == 35 && d != 90) errors.push_back("the guarded hall belongs in dungeon 90");
+  if (code == 7 && d != 6 && (d < 80 || d > 83)) errors.push_back("the demon king waits in a rift");
+  if (code >= 15 && code <= 17 && !ReachableDungeonRooms(cells, {})[9 * 196 + 74])
+    errors.push_back("floor 9 room 74 cannot be reached");
+  if (code >= 1000 && code <= 1499) {
+    const int r = code - 1000;
+    if (r < 1 || r > 195 || at(o.Floor, r).WallCode <= 0)
+      errors.push_back("warps to no room of floor " + std::to_string(o.Floor));
+  }
+  if (code >= 1500 && code <= 1519) {
+    const int k = code - 1500;
+    if (o.Floor < k || at(o.Floor - k, o.Cell).WallCode <= 0)
+      errors.push_back("the hole lands in no room");
+  }
+  // Pairs: what opens a passage lies on this side of it.
+  struct Pair {
+    int passage, first, last;
+    const char* what;
+  };
+  static const Pair kPairs[] = {{33, 34, 34, "the storeroom"},
+                                {3, 4, 4, "the ghost king with the key"},
+                                {22, 20, 21, "both key bearers"}};
+  for (const Pair& p : kPairs) {
+    if (code != p.passage) continue;
+    const std::set<int> needed = EventRooms(chests, d, p.first, p.last);
+    const int wanted = p.passage == 22 ? 2 : 1;
+    if (static_cast<int>(needed.size()) < wanted) {
+      errors.push_back(std::string(p.what) + " is missing in dungeon " + std::to_string(d));
+      continue;
+    }
+    const std::vector<char> seen =
+        ReachableDungeonRooms(cells, EventRooms(chests, d, p.passage, p.passage));
+    for (int room : needed) {
+      if (!seen[room / 1000 * 196 + room % 1000])
+        errors.push_back(std::string(p.what) + " cannot be reached without passing it");
+    }
+  }
+  return errors;
 }
 
 }  // namespace
@@ -86,6 +158,18 @@ DungeonChests BuildDungeonChests(const MasterSet& master) {
     o.Kind = 1;
     o.Content = slot++;
   }
+  const ContentTable events = LoadContent("dungeon_events.tsv");
+  for (const ContentRow& r : events.Rows()) {
+    if (object >= kDungeonObjectRows - 2) r.Fail("no object slot left");
+    DungeonObject& o = chests.Objects[object];
+    chests.Origin[object++] = r.Where();
+    o.Kind = 3;
+    o.Dungeon = r.IntIn("dungeon", 1, 90);
+    o.Floor = r.IntIn("floor", 0, 19);
+    o.Cell = r.IntIn("room", 0, 195);
+    o.Content = r.IntIn("code", 1, 2000);
+    o.Hidden = r.IntIn("hidden", 0, 1);
+  }
   return chests;
 }
 
@@ -107,13 +191,19 @@ std::vector<std::string> CheckDungeonChests(const DungeonChests& chests, const M
       freeObjects++;
       continue;
     }
-    if (o.Kind < 1 || o.Kind > 2) fail(n, "only item and money chests are placed");
+    if (o.Kind < 1 || o.Kind > 3) fail(n, "only chests and event objects are placed");
     if (!maps.count(o.Dungeon)) maps[o.Dungeon] = BuildDungeonMap(o.Dungeon, master);
     const std::vector<DungeonCell>& cells = maps[o.Dungeon];
     const int wall = (o.Floor >= 0 && o.Floor < 20 && o.Cell >= 0 && o.Cell < 196)
                          ? cells[o.Floor * kDungeonCellRows + o.Cell].WallCode
                          : 0;
     if (wall <= 0) fail(n, "stands in no room of dungeon " + std::to_string(o.Dungeon));
+    if (o.Kind == 3) {
+      if (wall > 0) {
+        for (const std::string& e : CheckEventObject(chests, n, cells)) fail(n, e);
+      }
+      continue;
+    }
     if (!IsPlainFloor(master, wall, o.Tile))
       fail(n, "tile " + std::to_string(o.Tile) + " is not plain floor");
     if (o.TrapLock % 100 > 8 || o.TrapLock / 100 > 1 || o.TrapLock < 0)

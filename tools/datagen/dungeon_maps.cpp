@@ -288,6 +288,37 @@ std::vector<DungeonDecoration> BuildDungeonDecorations(int dungeon,
   return out;
 }
 
+std::vector<char> ReachableDungeonRooms(const std::vector<DungeonCell>& cells,
+                                        const std::set<int>& blocked) {
+  auto at = [&](int f, int r) -> const DungeonCell& { return cells[f * kDungeonCellRows + r]; };
+  std::vector<char> seen(20 * 196, 0);
+  std::queue<std::pair<int, int>> q;
+  for (int f = 0; f < 20 && q.empty(); f++) {
+    for (int r = 0; r < 196 && q.empty(); r++) {
+      if (at(f, r).WallCode > 0 && at(f, r).Exit == 1) q.push({f, r});
+    }
+  }
+  if (q.empty()) return seen;
+  seen[q.front().first * 196 + q.front().second] = 1;
+  auto visit = [&](int f, int r) {
+    if (f < 0 || f >= 20 || r < 0 || r >= 196 || at(f, r).WallCode == 0 || seen[f * 196 + r] ||
+        blocked.count(f * 1000 + r))
+      return;
+    seen[f * 196 + r] = 1;
+    q.push({f, r});
+  };
+  while (!q.empty()) {
+    auto [f, r] = q.front();
+    q.pop();
+    const int bits = ExitBits(at(f, r).WallCode);
+    for (int dir = 0; dir < 4; dir++) {
+      if ((bits >> dir & 1) && OnGrid(r, dir)) visit(f, r + kStep[dir]);
+    }
+    if (at(f, r).StairsTile > 0) visit(at(f, r).StairsFloor, r);
+  }
+  return seen;
+}
+
 std::vector<std::string> CheckDungeonMap(int dungeon, const std::vector<DungeonCell>& cells,
                                          const MasterSet& master) {
   std::vector<std::string> errors;
@@ -351,29 +382,10 @@ std::vector<std::string> CheckDungeonMap(int dungeon, const std::vector<DungeonC
     errors.push_back(name + "the entrance is floor 0 room 0");
   if (entrances >= 1) {
     // Every room is reached from the entrance through exits and stairs.
-    std::vector<char> seen(cells.size(), 0);
-    std::queue<std::pair<int, int>> q;
-    q.push({entranceFloor, entranceRoom});
-    seen[entranceFloor * kDungeonCellRows + entranceRoom] = 1;
-    auto visit = [&](int f, int r) {
-      if (f < 0 || f >= 20 || r < 0 || r >= 196 || at(f, r).WallCode == 0 ||
-          seen[f * kDungeonCellRows + r])
-        return;
-      seen[f * kDungeonCellRows + r] = 1;
-      q.push({f, r});
-    };
-    while (!q.empty()) {
-      auto [f, r] = q.front();
-      q.pop();
-      const int bits = ExitBits(at(f, r).WallCode);
-      for (int dir = 0; dir < 4; dir++) {
-        if ((bits >> dir & 1) && OnGrid(r, dir)) visit(f, r + kStep[dir]);
-      }
-      if (at(f, r).StairsTile > 0) visit(at(f, r).StairsFloor, r);
-    }
+    const std::vector<char> seen = ReachableDungeonRooms(cells, {});
     for (int f = 0; f < 20; f++) {
       for (int r = 0; r < 196; r++) {
-        if (at(f, r).WallCode > 0 && !seen[f * kDungeonCellRows + r]) {
+        if (at(f, r).WallCode > 0 && !seen[f * 196 + r]) {
           errors.push_back(name + where(f, r) + "cannot be reached from the entrance");
         }
       }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -127,6 +128,21 @@ std::string SpeechText(const ContentRow& row, const char* column, int maxBytes) 
              std::to_string(maxBytes));
   }
   return sjis;
+}
+
+void CheckEventTexts() {
+  ContentTable table = LoadContent("event_texts.tsv");
+  std::set<std::string> keys;
+  for (const ContentRow& r : table.Rows()) {
+    const std::string key = r.Str("key");
+    bool plain = key.find('.') != std::string::npos && key.front() != '.';
+    for (char c : key)
+      plain = plain && ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_');
+    if (!plain)
+      r.Fail("column key: \"" + key + "\" needs a-z, 0-9, '_' and a '.' after its family");
+    if (!keys.insert(key).second) r.Fail("key " + key + " is already defined");
+    if (SpeechText(r, "text", 255).empty()) r.Fail("column text: cannot be empty");
+  }
 }
 
 LineBook LoadLineBook() {

@@ -57,6 +57,9 @@ struct LineBook {
   bool Has[kTypes] = {};
 };
 LineBook LoadLineBook();
+// The event scripts' texts (event_texts.tsv): plain keys, each once, texts
+// full-width Shift-JIS of at most 255 bytes; throws ContentError naming the row.
+void CheckEventTexts();
 
 // Writes lines 1..22 and flags 1..22 of a speech type; false when the type has
 // no battle lines.

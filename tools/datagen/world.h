@@ -4,6 +4,7 @@
 // the content row that breaks a rule.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,10 @@ struct MasterSet;
 std::vector<DungeonCell> BuildDungeonMap(int dungeon, const MasterSet& master);
 std::vector<DungeonDecoration> BuildDungeonDecorations(int dungeon,
                                                        const std::vector<DungeonCell>& cells);
+// The rooms reached from the entrance through exits and stairs without
+// entering a blocked room (floor * 1000 + room); by floor * 196 + room.
+std::vector<char> ReachableDungeonRooms(const std::vector<DungeonCell>& cells,
+                                        const std::set<int>& blocked);
 // Problems of a map, each naming the dungeon, floor and room.
 std::vector<std::string> CheckDungeonMap(int dungeon, const std::vector<DungeonCell>& cells,
                                          const MasterSet& master);

@@ -7,6 +7,7 @@
 #include "tools/datagen/content_table.h"
 #include "tools/datagen/datagen.h"
 #include "tools/datagen/master_content.h"
+#include "tools/datagen/master_people.h"
 #include "tools/datagen/world.h"
 
 namespace {
@@ -89,6 +90,7 @@ int WriteWorld(const std::string& out) {
   }
   try {
     const MasterSet master = BuildMasterSet();
+    CheckEventTexts();
     const DungeonChests chests = BuildDungeonChests(master);
     const std::vector<std::string> errors = CheckDungeonChests(chests, master);
     for (const std::string& e : errors) std::fprintf(stderr, "datagen: %s\n", e.c_str());

@@ -54,7 +54,7 @@ const char kUsage[] =
     "                         [--test-screen draw|dialogs|items|effects|attack|attack-win|\n"
     "                         transitions|fall|dungeon|bodies|diplomacy|speech|arts]\n"
     "                         [--registered N]\n"
-    "                         [--battle-log FILE] [--dungeon-log FILE]\n"
+    "                         [--battle-log FILE] [--dungeon-log FILE] [--dungeon-start D[,F,R]]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
     "virtual clock. Both random sources are seeded from N (default %u).\n"
@@ -96,10 +96,16 @@ const char kUsage[] =
     "--battle-animation N (0-5) sets the battle animation setting for the run.\n"
     "--test-screen dungeon starts a new game of scenario 1 for country 1, sends\n"
     "division 1 into dungeon 4 (cell 3558) and explores it.\n"
+    "--dungeon-start D[,F,R] does the same for dungeon D (scenario 1 for D = 4,\n"
+    "else 3) through its first base, the division standing in floor F room R\n"
+    "(the entrance when F,R is left out); it prints 'rogue obj= code= floor= room=\n"
+    "char=' for each rogue waiting in that dungeon.\n"
     "--dungeon-log FILE appends an 'enter' and a 'leave' line per exploration,\n"
     "and between them 'move kind= floor= room= turn=' per move, 'wait turn=',\n"
     "'stairs floor= room=', 'teleport room= rock=' and, after a fight,\n"
-    "'encounter rec= group= aware= members= outcome= chest='.\n"
+    "'encounter rec= group= aware= members= outcome= chest='; 'event obj= code=\n"
+    "floor= room= cleared=0|1' after each event script, 'fall floor= room=' and\n"
+    "'flag N=V' for each change of the dungeon's flags 0-15.\n"
     "--test-screen diplomacy sets up scenario 3 for country 1 (its first other\n"
     "country made an ally) and opens the diplomacy screen for the gift, the\n"
     "alliance, the surrender demand and the breaking in turn, each closed by the\n"
@@ -286,6 +292,42 @@ void RunDungeonTestScene() {
   }
 }
 
+// --dungeon-start D[,F,R]
+int gStartDungeon = 0, gStartFloor = -1, gStartRoom = -1;
+
+bool ParseDungeonStart(const char* text) {
+  int d = 0, f = -1, r = -1;
+  char tail = 0;
+  const int n = std::sscanf(text, "%d,%d,%d%c", &d, &f, &r, &tail);
+  if (n == 1 && std::strchr(text, ',') == nullptr) {
+    f = r = -1;
+  } else if (n != 3 || f < 0 || f > 19 || r < 0 || r > 195) {
+    return false;
+  }
+  if (d < 1 || d > 90) return false;
+  gStartDungeon = d;
+  gStartFloor = f;
+  gStartRoom = r;
+  return true;
+}
+
+void RunDungeonStartScene() {
+  if (SetUpDungeonStart(gStartDungeon, gStartFloor, gStartRoom) < 0) {
+    std::fprintf(stderr, "dungeon start: division 1 cannot be sent into dungeon %d\n",
+                 gStartDungeon);
+    QuitFlag = 1;
+    return;
+  }
+  // Where the world events left rogues in this dungeon.
+  for (int o = 0; o < kDungeonObjectRows - 2; o++) {
+    const DungeonObject& x = DungeonObjects[o];
+    if (x.Kind != 3 || x.Dungeon != gStartDungeon || (x.Content != 100 && x.Content != 101))
+      continue;
+    std::printf("rogue obj=%d code=%d floor=%d room=%d char=%d\n", o, x.Content, x.Floor, x.Cell,
+                x.TrapLock);
+  }
+}
+
 // --test-screen effects: the effect gallery, then the program ends.
 void RunEffectGalleryScene() {
   RunEffectGallery();
@@ -364,6 +406,11 @@ int main(int argc, char** argv) {
         return 2;
       }
       gBattleAnimation = static_cast<int>(n);
+    } else if (arg == "--dungeon-start") {
+      if (!ParseDungeonStart(value)) {
+        std::fprintf(stderr, "bad dungeon start '%s' (D or D,F,R)\n", value);
+        return 2;
+      }
     } else if (arg == "--dungeon-log") {
       dungeonLogPath = value;
     } else if (arg == "--registered") {
@@ -445,6 +492,11 @@ int main(int argc, char** argv) {
   SetHeadlessScript(script);
   SetHeadlessSceneProbe(SceneProbe);
   FixRandomSeeds(seed);
+  if (gStartDungeon > 0) {
+    for (int i = 0; i < kSceneHandlerCount; ++i) {
+      if (SceneDispatchOrder[i] == 51) SceneHandlers[i] = RunDungeonStartScene;
+    }
+  }
   if (!testScreen.empty()) {
     for (int i = 0; i < kSceneHandlerCount; ++i) {
       if (SceneDispatchOrder[i] == 51) {

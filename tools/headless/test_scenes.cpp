@@ -37,9 +37,9 @@ constexpr int kDungeonTestCell = 3558;  // base 120, dungeon 4
 
 // A new game of the test scenario as the title starts it; 1 when it reached
 // the scheduler.
-int StartTestGame() {
+int StartTestGame(int scenario = kTestScenario) {
   TitleChoice choice{};
-  choice.Scenario = kTestScenario;
+  choice.Scenario = scenario;
   choice.PlayerCountry = kTestCountry;
   RunNewGame(&choice);
   return !QuitFlag && SceneId == kSceneScheduler;
@@ -202,10 +202,21 @@ void StrengthenDivision(int division) {
   }
 }
 
-int SetUpDungeonTestScene() {
-  if (!StartTestGame()) return 0;
-  if (Divisions[1].Status != 1 || MapCells[kDungeonTestCell].Division != 0) return -1;
-  SendDivisionExploring(1, kDungeonTestCell);
+int SetUpDungeonTestScene() { return SetUpDungeonStart(4, -1, -1); }
+
+int SetUpDungeonStart(int dungeon, int floor, int room) {
+  if (!StartTestGame(dungeon == 4 ? 1 : 3)) return 0;
+  int cell = 0;
+  for (int b = 1; b <= kMaxBaseId && cell == 0; b++) {
+    if (Bases[b].DungeonId == dungeon && IsMapCell(Bases[b].Cell)) cell = Bases[b].Cell;
+  }
+  if (dungeon == 4 && cell != kDungeonTestCell) return -1;
+  if (cell <= 0 || Divisions[1].Status != 1 || MapCells[cell].Division != 0) return -1;
+  SendDivisionExploring(1, cell);
+  if (floor >= 0) {
+    Divisions[1].Floor = floor;
+    Divisions[1].FloorCell = room;
+  }
   return 1;
 }
 

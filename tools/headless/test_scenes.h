@@ -34,6 +34,9 @@ void StrengthenDivision(int division);
 // (base 120's cell) in the tactics turn, exploring at once; 1, 0 or -1 as for
 // the attack.
 int SetUpDungeonTestScene();
+// The same for dungeon D (scenario 1 for dungeon 4, else 3) through its first
+// base, the division's stored place floor and room (floor -1: the entrance).
+int SetUpDungeonStart(int dungeon, int floor, int room);
 // Country 1's division on a dungeon's cell in the tactics turn, sent in to
 // explore: the exploration phase, with the dungeon's entry the next scene.
 void SendDivisionExploring(int division, int cell);
