@@ -193,7 +193,12 @@ constexpr char kDiplomacy[] = "frames 5\n";
 // The drawn battle of the attack set-up: the field command, the attack, the
 // manual button, the first exchanges.
 constexpr char kDrawnBattle[] =
-    "frames 45\nclick 432 304\nframes 3\nclick 464 304\nframes 6\nclick 400 248\nframes 60\n";
+    "frames 45\nclick 432 304\nframes 3\nclick 464 304\nframes 6\nclick 400 248\nframes 160\n"
+    "rclick 400 300\nframes 5\n";
+// The same battle's first command menu, the pointer on "行動設定".
+constexpr char kBattleCommandMenu[] =
+    "frames 45\nclick 432 304\nframes 3\nclick 464 304\nframes 6\nclick 400 248\nframes 160\n"
+    "move 670 215\nframes 2\n";
 // The play records' first registered character (three registered by the
 // set-up), the pointer off his panels.
 constexpr char kRegisteredCharacterView[] =
@@ -294,6 +299,7 @@ void BM_SetUpScreen(benchmark::State& state, const char* name, const char* scrip
 
 SET_UP_SCREEN_BENCH(Diplomacy, kDiplomacy, DiplomacySetUp);
 SET_UP_SCREEN_BENCH(DrawnBattle, kDrawnBattle, AttackSetUp);
+SET_UP_SCREEN_BENCH(BattleCommandMenu, kBattleCommandMenu, AttackSetUp);
 SET_UP_SCREEN_BENCH(Dungeon, kDungeon, DungeonSetUp);
 SET_UP_SCREEN_BENCH(RegisteredCharacterView, kRegisteredCharacterView, RegisteredSetUp);
 

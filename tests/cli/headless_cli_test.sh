@@ -111,7 +111,7 @@ check "hit lines follow the act lines" \
 check "the same seed fights the same battle" 'cmp -s "$work/k1.log" "$work/k2.log"'
 # The manual button fights a drawn battle to a result.
 printf '%s\n' 'frames 45' 'click 432 304' 'frames 3' 'click 464 304' 'frames 6' 'click 400 248' \
-  'frames 60' 'shot km.png' 'frames 2000' > "$work/km.txt"
+  'frames 60' 'shot km.png' 'frames 100' 'rclick 400 300' 'frames 2000' > "$work/km.txt"
 out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script km.txt --test-screen attack \
   --battle-log km.log); code=$?
 check "manual button fights a drawn battle" \

@@ -53,7 +53,7 @@ const char kUsage[] =
     "usage: tarnveil-headless --game DIR [--script FILE] [--seed N] [--sound-log FILE]\n"
     "                         [--test-screen draw|dialogs|items|effects|attack|transitions|fall|\n"
     "                         dungeon|bodies|diplomacy|speech|arts] [--registered N]\n"
-    "                         [--battle-log FILE] [--dungeon-log FILE]\n"
+    "                         [--battle-log FILE] [--dungeon-log FILE] [--all-manual]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
     "virtual clock. Both random sources are seeded from N (default %u).\n"
@@ -91,6 +91,10 @@ const char kUsage[] =
     "sounds 50-149 still loaded, resident sounds 0-39 loaded now and at its start,\n"
     "the scene background and 1 when the world's invariants hold.\n"
     "--battle-animation N (0-5) sets the battle animation setting for the run.\n"
+    "--all-manual makes every member of the player's divisions manual in drawn\n"
+    "battles (after the attack or dungeon set-up). The battle log then adds\n"
+    "'menu side= round=' when the command menu opens and, when it closes,\n"
+    "'order UNIT mode= cmd= art= target=' for each fighter of the player's side.\n"
     "--test-screen dungeon starts a new game of scenario 1 for country 1, sends\n"
     "division 1 into dungeon 4 (cell 3558) and explores it.\n"
     "--dungeon-log FILE appends an 'enter' and a 'leave' line per exploration,\n"
@@ -247,6 +251,7 @@ void LogAppliedSupportHit(int actor, int target, int slot) {
 }
 
 int gBattleAnimation = -1;  // --battle-animation; -1 keeps the settings file's
+bool gAllManual = false;    // --all-manual
 
 void RunAttackTestScene() {
   const int placed = SetUpAttackTestScene();
@@ -255,6 +260,7 @@ void RunAttackTestScene() {
     QuitFlag = 1;
   }
   if (placed > 0 && gBattleAnimation >= 0) Settings.BattleAnimation = gBattleAnimation;
+  if (placed > 0 && gAllManual) ScenarioState.AllMembersManual = 1;
 }
 
 // ---- dungeon test tools: --test-screen dungeon and --dungeon-log
@@ -268,10 +274,12 @@ void WriteDungeonLogLine(const char* line) {
 }
 
 void RunDungeonTestScene() {
-  if (SetUpDungeonTestScene() < 0) {
+  const int placed = SetUpDungeonTestScene();
+  if (placed < 0) {
     std::fprintf(stderr, "dungeon test screen: division 1 cannot be placed\n");
     QuitFlag = 1;
   }
+  if (placed > 0 && gAllManual) ScenarioState.AllMembersManual = 1;
 }
 
 // --test-screen effects: the effect gallery, then the program ends.
@@ -322,6 +330,10 @@ int main(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       std::printf(kUsage, kDefaultSeed);
       return 0;
+    }
+    if (arg == "--all-manual") {
+      gAllManual = true;
+      continue;
     }
     if (i + 1 >= argc) {
       std::fprintf(stderr, kUsage, kDefaultSeed);
