@@ -4,6 +4,7 @@
 #include "battle/art_rules.h"
 #include "battle/battle_flow.h"
 #include "battle/battle_log.h"
+#include "battle/battle_menus.h"
 #include "battle/battle_records.h"
 #include "battle/battle_rules.h"
 #include "battle/battle_scene.h"
@@ -139,6 +140,21 @@ int TurnOrderValue(int unit) {
   if (u.SpdMod < 0) value -= 15;
   if (IsDivisionId(u.Division) && Divisions[u.Division].MapArtEffect == 5) value += 10;
   return value;
+}
+
+// The command menu opens only in a drawn battle the player fights in and
+// while frames are shown.
+int IsCommandMenuShown() { return BattleState.PlayerSide != 2 && !AreFramesOff(); }
+
+void LogPlayerOrders(int side) {
+  const int first = side == 0 ? 1 : kFirstDefenderUnit;
+  for (int unit = first; unit < first + 6; unit++) {
+    const int c = UnitCharacter(unit);
+    if (c == 0) continue;
+    const BattleUnit& u = BattleUnits[unit];
+    LogBattleLine("order %d mode=%d cmd=%d art=%d target=%d", unit,
+                  CharacterProfiles[c].OperationMode, u.Command, u.ArtOrSlot, u.Target);
+  }
 }
 
 }  // namespace
@@ -319,6 +335,20 @@ void RunBattleRounds() {
     if (PumpWindowMessages() != 0) {
       QuitFlag = 1;
       return;
+    }
+    if (BattleState.Auto == 0 && BattleState.MenuRequest == 1) {
+      if (IsCommandMenuShown()) {
+        const int side = BattleState.PlayerSide != 0 ? 1 : 0;
+        LogBattleLine("menu side=%d round=%d", side, BattleState.Round);
+        if (CommandMenuHook != nullptr) {
+          CommandMenuHook(side);
+        } else {
+          RunBattleCommandMenu(side);
+        }
+        LogPlayerOrders(side);
+        if (QuitFlag) return;
+      }
+      BattleState.MenuRequest = 0;
     }
     if (BattleState.Result > 0) return;
     int unit = ChooseNextActor();

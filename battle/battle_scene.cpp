@@ -4,7 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "battle/battle_menus.h"
 #include "battle/battle_records.h"
+#include "battle/menu_kit.h"
 #include "effects/effect_layers.h"
 #include "effects/unit_body.h"
 #include "frame/draw.h"
@@ -237,13 +239,8 @@ int RunBattleFrames(int count) {
     if (!BeginFrame(0, 5)) return 0;
     CurrentFont = NormalFont;
     DrawSceneBackground();
-    // TODO(stub): the status tables of both sides come with the battle screens.
-    if (BattleState.Kind == 0) {
-      int x = BattleState.PlayerSide == 0 ? 5 : 645;
-      DrawWindowFrame(x, 150, 90, 45, -1);
-      DrawTextItem(x + 15, 165, "Turn", 0);
-      DrawNumberItem(x + 55, 165, BattleState.Round, 0);
-    }
+    DrawBattleStatusTables(BattleState.PlayerSide == 1 ? 1 : 0);
+    if (BattleState.Kind == 0) DrawRoundBox(BattleState.PlayerSide == 0 ? 5 : 645);
     EndFrame();
     if (WasMouseClicked(0, kClickOnce) || WasMouseClicked(1, kClickOnce) ||
         WasKeyPressed(kSlotSpace, kClickHeld) || WasKeyPressed(kSlotEnter, kClickHeld)) {
@@ -294,7 +291,7 @@ void ShowBattleMessage(const char* text, int frames, int sound, int soundHolds) 
     if (!BeginFrame(0, 5)) break;
     CurrentFont = NormalFont;
     DrawSceneBackground();
-    // TODO(stub): the status tables of both sides come with the battle screens.
+    DrawBattleStatusTables(BattleState.PlayerSide == 1 ? 1 : 0);
     const int textWidth = MeasureTextWidth(text, bytes, NormalFont);
     if (BattleState.Auto == 0) {
       SetClipArea(kFieldLeft, kFieldTop, kFieldLeft + kFieldWidth, kFieldTop + kFieldHeight);

@@ -76,7 +76,12 @@ constexpr char kDiplomacy[] = "frames 5\n";
 // The drawn battle of the attack set-up: the field command, the attack, the
 // manual button, the first exchanges.
 constexpr char kDrawnBattle[] =
-    "frames 45\nclick 432 304\nframes 3\nclick 464 304\nframes 6\nclick 400 248\nframes 60\n";
+    "frames 45\nclick 432 304\nframes 3\nclick 464 304\nframes 6\nclick 400 248\nframes 160\n"
+    "rclick 400 300\nframes 5\n";
+// The same battle's first command menu, the pointer on "行動設定".
+constexpr char kBattleCommandMenu[] =
+    "frames 45\nclick 432 304\nframes 3\nclick 464 304\nframes 6\nclick 400 248\nframes 160\n"
+    "move 670 215\nframes 2\n";
 // The same battle from its start: the intro (its first ten frames are the
 // warm-up), the loading behind it, the entrances and the first exchanges.
 constexpr char kDrawnBattleStart[] =
@@ -155,6 +160,7 @@ const BenchScreen kBenchScreens[] = {
     {"Diplomacy", kDiplomacy, DiplomacySetUp},
     {"DrawnBattle", kDrawnBattle, AttackSetUp},
     {"DrawnBattleStart", kDrawnBattleStart, AttackSetUp},
+    {"BattleCommandMenu", kBattleCommandMenu, AttackSetUp},
     {"Dungeon", kDungeon, DungeonSetUp},
     {"RegisteredCharacterView", kRegisteredCharacterView, RegisteredSetUp},
 };

@@ -10,6 +10,7 @@
 
 #include "battle/art_rules.h"
 #include "battle/battle_flow.h"
+#include "battle/battle_menus.h"
 #include "battle/battle_records.h"
 #include "frame/scenario_state.h"
 #include "frame/settings.h"
@@ -88,12 +89,15 @@ class BattleTest : public HeadlessTest {
     ArtDefinitions[kPotionArt].Side = 1;
     AddCountry(kPlayer, 100);
     AddCountry(kRival, 102);
+    // Drawn battles start their fighting at once; the menu tests open it themselves.
+    CommandMenuHook = [](int) {};
     Relations[kPlayer][kRival].Friendship = 50;
     Relations[kRival][kPlayer].Friendship = 50;
   }
 
   void TearDown() override {
     BattleActionHook = nullptr;
+    CommandMenuHook = nullptr;
     CurrentCountry = 0;
     HeadlessTest::TearDown();
   }

@@ -39,11 +39,12 @@ class BattleScreenTest : public DrawnFieldTest {
   }
 };
 
-// Top row drawn on each presented frame, -1 for a black frame.
+// Top row drawn between the two status tables (rows 150-449) on each
+// presented frame, -1 when nothing is drawn there.
 std::vector<int> gShownTops;
 void RecordShownTop(const uint32_t* pixels) {
   int top = -1;
-  for (int i = 0; i < 800 * 600 && top < 0; i++) {
+  for (int i = 150 * 800; i < 450 * 800 && top < 0; i++) {
     if ((pixels[i] & 0xFFFFFF) != 0) top = i / 800;
   }
   gShownTops.push_back(top);

@@ -117,7 +117,7 @@ check "hit lines follow the act lines" \
 check "the same seed fights the same battle" 'cmp -s "$work/k1.log" "$work/k2.log"'
 # The manual button fights a drawn battle to a result.
 printf '%s\n' 'frames 45' 'click 432 304' 'frames 3' 'click 464 304' 'frames 6' 'click 400 248' \
-  'frames 60' 'shot km.png' 'frames 2000' > "$work/km.txt"
+  'frames 60' 'shot km.png' 'frames 100' 'rclick 400 300' 'frames 2000' > "$work/km.txt"
 out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script km.txt --test-screen attack \
   --battle-log km.log); code=$?
 check "manual button fights a drawn battle" \
@@ -127,6 +127,34 @@ check "manual button fights a drawn battle" \
 # resident sounds stay, the map is the background again and the world holds.
 check "a drawn battle of the player's sortie releases what it loaded" \
   '[ "$(grep -c "^after " "$work/km.log")" = 1 ] && grep -Eq "^after loose=0 faces=0 images=0 sounds=0 resident=([1-9][0-9]*) start=\1 background=1 valid=1$" "$work/km.log"'
+# A battle fought by hand (--all-manual): in the first menu every fighter is
+# made manual through the dialog and given an order (an art on a chosen enemy,
+# defend, an item, an art), the interruption switched on; in round 2 the
+# division's first item is used on the leader and the batch settings make the
+# others all-out, the interruption switched off. The orders logged are carried
+# out by the following actions.
+printf '%s\n' 'frames 45' 'click 432 304' 'frames 3' 'click 464 304' 'frames 6' 'click 400 248' 'frames 160' 'click 670 215' \
+  'frames 5' 'click 670 172' 'frames 15' 'click 665 170' 'frames 5' 'click 670 172' 'frames 5' 'click 590 188' \
+  'frames 5' 'frames 3' 'click 650 172' 'frames 15' 'click 670 192' 'frames 15' 'click 665 170' 'frames 5' \
+  'click 670 262' 'frames 15' 'click 670 212' 'frames 15' 'click 665 170' 'frames 5' 'click 670 307' 'frames 5' \
+  'click 650 185' 'frames 5' 'click 650 192' 'frames 15' 'click 670 232' 'frames 15' 'click 665 170' 'frames 5' \
+  'click 670 172' 'frames 5' 'frames 3' 'click 590 203' 'frames 5' 'click 650 212' 'frames 15' 'rclick 400 300' \
+  'frames 5' 'click 670 397' 'frames 5' 'click 660 217' 'frames 3' 'frames 2' 'rclick 400 300' 'frames 5' \
+  'click 670 172' 'frames 1500' 'click 670 307' 'frames 5' 'frames 2' 'click 620 168' 'frames 5' 'frames 2' \
+  'click 650 172' 'frames 200' 'click 670 262' 'frames 5' 'frames 2' 'click 670 315' 'frames 5' 'click 670 397' \
+  'frames 5' 'click 660 217' 'frames 3' 'rclick 400 300' 'frames 5' 'click 670 172' 'frames 4000' > "$work/mm.txt"
+out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script mm.txt --test-screen attack \
+  --all-manual --seed 7 --battle-log mm.log); code=$?
+check "the command menu opens before the first action and at round 2" \
+  '[ $code -eq 0 ] && [ "$(grep -c "^menu side=0 round=" "$work/mm.log")" = 2 ] && grep -q "^menu side=0 round=2$" "$work/mm.log"'
+check "the first menu's orders are manual and carried out" \
+  'awk '"'"'/^order / && n < 4 { n++; split($0, f, "[ =]"); if (f[4] != 0) bad = 1; if ($2 == 1 || $2 == 4) want[$2] = "act " $2 " cmd=" f[6] " art=" f[8] " target=" f[10] " "; if ($2 == 2 && f[6] != 1) bad = 1; if ($2 == 3 && f[6] != 2) bad = 1 }
+     /^act / { for (u in want) if (index($0, want[u]) == 1) done[u] = 1 }
+     END { exit bad || !done[1] || !done[4] || want[1] !~ / target=([7-9]|1[0-2]) $/ }'"'"' "$work/mm.log"'
+check "round 2 uses a division item on the leader and sets the others all-out" \
+  'awk '"'"'/^menu side=0 round=2/ { m = 1 } m && /^act 1 cmd=2 art=[0-9]+ target=1 / { item = 1 } m && /^order [234] mode=2 / { allout++ } m && /^order 1 mode=0 / { lead = 1 } END { exit !(item && allout == 3 && lead) }'"'"' "$work/mm.log"'
+check "the battle fought by hand ends with a result and the world valid" \
+  'grep -Eq "^end result=[123] round=[0-9]+ digest=[0-9a-f]{16}$" "$work/mm.log" && grep -Eq "^after loose=0 .* valid=1$" "$work/mm.log"'
 # With animations full (0) and simple (4) the drawn battle's art display hands
 # every landed hit of each action to the rules exactly once, and no other.
 cat > "$work/applied.awk" <<'AWK'

@@ -53,7 +53,7 @@ const char kUsage[] =
     "usage: tarnveil-headless --game DIR [--script FILE] [--seed N] [--sound-log FILE]\n"
     "                         [--test-screen draw|dialogs|items|effects|attack|attack-win|\n"
     "                         transitions|fall|dungeon|bodies|diplomacy|speech|arts]\n"
-    "                         [--registered N]\n"
+    "                         [--registered N] [--all-manual]\n"
     "                         [--battle-log FILE] [--dungeon-log FILE] [--dungeon-start D[,F,R]]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
@@ -94,6 +94,10 @@ const char kUsage[] =
     "sounds 50-149 still loaded, resident sounds 0-39 loaded now and at its start,\n"
     "the scene background and 1 when the world's invariants hold.\n"
     "--battle-animation N (0-5) sets the battle animation setting for the run.\n"
+    "--all-manual makes every member of the player's divisions manual in drawn\n"
+    "battles (after the attack or dungeon set-up). The battle log then adds\n"
+    "'menu side= round=' when the command menu opens and, when it closes,\n"
+    "'order UNIT mode= cmd= art= target=' for each fighter of the player's side.\n"
     "--test-screen dungeon starts a new game of scenario 1 for country 1, sends\n"
     "division 1 into dungeon 4 (cell 3558) and explores it.\n"
     "--dungeon-start D[,F,R] does the same for dungeon D (scenario 1 for D = 4,\n"
@@ -259,6 +263,7 @@ void LogAppliedSupportHit(int actor, int target, int slot) {
 }
 
 int gBattleAnimation = -1;  // --battle-animation; -1 keeps the settings file's
+bool gAllManual = false;    // --all-manual
 
 void RunAttackTestScene() {
   const int placed = SetUpAttackTestScene();
@@ -267,6 +272,7 @@ void RunAttackTestScene() {
     QuitFlag = 1;
   }
   if (placed > 0 && gBattleAnimation >= 0) Settings.BattleAnimation = gBattleAnimation;
+  if (placed > 0 && gAllManual) ScenarioState.AllMembersManual = 1;
 }
 
 // The attack set-up with the player's division 1 strengthened, so that it wins.
@@ -286,10 +292,12 @@ void WriteDungeonLogLine(const char* line) {
 }
 
 void RunDungeonTestScene() {
-  if (SetUpDungeonTestScene() < 0) {
+  const int placed = SetUpDungeonTestScene();
+  if (placed < 0) {
     std::fprintf(stderr, "dungeon test screen: division 1 cannot be placed\n");
     QuitFlag = 1;
   }
+  if (placed > 0 && gAllManual) ScenarioState.AllMembersManual = 1;
 }
 
 // --dungeon-start D[,F,R]
@@ -376,6 +384,10 @@ int main(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       std::printf(kUsage, kDefaultSeed);
       return 0;
+    }
+    if (arg == "--all-manual") {
+      gAllManual = true;
+      continue;
     }
     if (i + 1 >= argc) {
       std::fprintf(stderr, kUsage, kDefaultSeed);
