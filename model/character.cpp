@@ -1,6 +1,7 @@
 #include "model/character.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "model/character_ops.h"
 
@@ -51,6 +52,14 @@ static void ResetRecordParts(CharacterName* name, CharacterProfile* profile,
   }
   std::memset(growth, 0, kGrowthPointClearedWords * 4);
   std::memset(points->Points, 0, kSkillUsedWords * 4);
+}
+
+void ClampFaceColours(CharacterFacePalette* palette) {
+  for (FacePaletteEntry& e : palette->Entries) {
+    for (int32_t* c : {&e.Red, &e.Green, &e.Blue}) {
+      if (static_cast<uint32_t>(*c) > 255u) *c = *c < 0 ? 0 : 255;
+    }
+  }
 }
 
 void ResetCharacterRow(int id) {
