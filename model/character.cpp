@@ -1,7 +1,6 @@
 #include "model/character.h"
 
 #include <cstring>
-#include <initializer_list>
 
 #include "model/character_ops.h"
 
@@ -55,10 +54,14 @@ static void ResetRecordParts(CharacterName* name, CharacterProfile* profile,
 }
 
 void ClampFaceColours(CharacterFacePalette* palette) {
+  // Nearly always in range: one unsigned test a word finds those that are not.
+  auto clamp = [](int32_t& c) {
+    if (static_cast<uint32_t>(c) > 255u) c = c < 0 ? 0 : 255;
+  };
   for (FacePaletteEntry& e : palette->Entries) {
-    for (int32_t* c : {&e.Red, &e.Green, &e.Blue}) {
-      if (static_cast<uint32_t>(*c) > 255u) *c = *c < 0 ? 0 : 255;
-    }
+    clamp(e.Red);
+    clamp(e.Green);
+    clamp(e.Blue);
   }
 }
 

@@ -254,12 +254,18 @@ void ClearMasterTables() {
   MasterResets.Run();
 }
 
-void ClampMasterWords() {
-  for (ItemDefinition& d : ItemDefinitions) {
-    if (static_cast<uint32_t>(d.Hands) > 3u) d.Hands = d.Hands < 0 ? 0 : 3;
+void ClampMasterWords(const void* table) {
+  if (table == ItemDefinitions) {
+    for (ItemDefinition& d : ItemDefinitions) {
+      if (static_cast<uint32_t>(d.Hands) > 3u) d.Hands = d.Hands < 0 ? 0 : 3;
+    }
   }
-  for (CharacterFacePalette& p : CommonTemplateFacePalettes) ClampFaceColours(&p);
-  for (CharacterFacePalette& p : RegistryFacePalettes) ClampFaceColours(&p);
+  if (table == CommonTemplateFacePalettes) {
+    for (CharacterFacePalette& p : CommonTemplateFacePalettes) ClampFaceColours(&p);
+  }
+  if (table == RegistryFacePalettes) {
+    for (CharacterFacePalette& p : RegistryFacePalettes) ClampFaceColours(&p);
+  }
 }
 
 void FixUpCommonTemplates() {
@@ -281,13 +287,13 @@ void LoadMasterData() {
       continue;
     }
     if (f.RowBytes > 0) std::memcpy(f.Table, emptyRow, f.RowBytes);
+    ClampMasterWords(f.Table);
     if (f.FieldSize > 0) {
       char* bytes = static_cast<char*>(f.Table);
       for (int at = 0; at + f.FieldSize <= f.Bytes; at += f.FieldSize)
         TerminateField(bytes + at, f.FieldSize);
     }
   }
-  ClampMasterWords();
   FixUpCommonTemplates();
   LoadSystemRecords();
 }

@@ -260,8 +260,8 @@ int WriteWholeFile(const char* path, const void* data, int bytes);
 void ShowWriteFailure(const char* path);
 // WriteWholeFile, with ShowWriteFailure when it fails; 1 when written.
 int WriteFileOrNotify(const char* path, const void* data, int bytes);
-// Brings the master words that rules compute with into their ranges: an
-// item's hands 0..3, face colours 0..255.
-void ClampMasterWords();
+// Brings the words of a master table just read that rules compute with into
+// their ranges: an item's hands 0..3, face colours 0..255.
+void ClampMasterWords(const void* table);
 // Adds 2 to the six base stats of every common template 1..299 in use.
 void FixUpCommonTemplates();

@@ -212,7 +212,11 @@ TEST_F(MapFiles, LoadedWordsComeIntoTheirRanges) {
     ItemDefinitions[12].Hands = c.value;
     CommonTemplateFacePalettes[40].Entries[0].Red = c.value;
     RegistryFacePalettes[230].Entries[15].Blue = c.value;
-    ClampMasterWords();
+    for (const void* table : {static_cast<const void*>(ItemDefinitions),
+                              static_cast<const void*>(CommonTemplateFacePalettes),
+                              static_cast<const void*>(RegistryFacePalettes)}) {
+      ClampMasterWords(table);
+    }
     EXPECT_EQ(ItemDefinitions[12].Hands, c.hands);
     EXPECT_EQ(CommonTemplateFacePalettes[40].Entries[0].Red, c.colour);
     EXPECT_EQ(RegistryFacePalettes[230].Entries[15].Blue, c.colour);
