@@ -42,6 +42,14 @@ struct SystemRecord {
 };
 static_assert(sizeof(SystemRecord) == 128);
 
+// The settings without a whole settings file: full screen, music, sound,
+// fades and speech on, the first battle animation, the flat map, and
+// white window frames at opacity 220.
+struct Settings DefaultSettings();
+// Gives each word outside its range its default value; the window colour
+// and opacity are one setting and fall back together.
+void KeepSettingsInRange(struct Settings* settings);
+
 constexpr int kObtainedItemFlagCount = 502;
 
 // The records are globals of the same name as their type, so fields read as

@@ -53,6 +53,18 @@ static void ResetRecordParts(CharacterName* name, CharacterProfile* profile,
   std::memset(points->Points, 0, kSkillUsedWords * 4);
 }
 
+void ClampFaceColours(CharacterFacePalette* palette) {
+  // Nearly always in range: one unsigned test a word finds those that are not.
+  auto clamp = [](int32_t& c) {
+    if (static_cast<uint32_t>(c) > 255u) c = c < 0 ? 0 : 255;
+  };
+  for (FacePaletteEntry& e : palette->Entries) {
+    clamp(e.Red);
+    clamp(e.Green);
+    clamp(e.Blue);
+  }
+}
+
 void ResetCharacterRow(int id) {
   if (id < 0 || id >= kCharacterRows) return;
   ResetRecordParts(&CharacterNames[id], &CharacterProfiles[id], &CharacterSkillSets[id],

@@ -206,4 +206,6 @@ extern CharacterLineFlagSet RegistryLineFlagSets[kRegistryRows];
 // Clears one row of the eleven character tables (state included) or of the
 // ten registry tables to the empty values: dashed name and lines, zero words.
 void ResetCharacterRow(int id);
+// Each part colour of a palette read from a file kept to 0..255.
+void ClampFaceColours(CharacterFacePalette* palette);
 void ResetRegistryRow(int entry);

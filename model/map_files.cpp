@@ -34,6 +34,7 @@ void TerminateFields(void* table, int bytes, int fieldSize) {
 }
 
 int InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+int ClampWord(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 // Any id outside its table counts as none.
 void DropBadId(int32_t* id, int hi) {
@@ -43,6 +44,9 @@ void DropBadId(int32_t* id, int hi) {
 void CheckMapIds() {
   for (int i = 0; i < kMapCellCount; i++) {
     MapCell& c = MapCells[i];
+    // A cell's place on the map is given by its index.
+    c.X = 32 * (i % kMapColumns);
+    c.Y = 32 * (i / kMapColumns);
     for (int32_t& t : c.Tiles) DropBadId(&t, kTileAtlasPositionCount - 1);
     DropBadId(&c.Terrain, 20);
     DropBadId(&c.Division, kMaxDivisionId);
@@ -56,8 +60,13 @@ void CheckMapIds() {
   std::memset(&Bases[0], 0, sizeof Bases[0]);
 }
 
-void CheckScenarioIds() {
-  for (int c = 1; c <= kMaxCountryId; c++) DropBadId(&Countries[c].Sovereign, kMaxCharacterId);
+// techPointsMax: 99 where the file holds levels (a scenario set), 99000
+// where it holds points (a save).
+void CheckScenarioIds(int techPointsMax) {
+  for (int c = 1; c <= kMaxCountryId; c++) {
+    DropBadId(&Countries[c].Sovereign, kMaxCharacterId);
+    for (int32_t& points : Countries[c].TechPoints) points = ClampWord(points, 0, techPointsMax);
+  }
   std::memset(&Countries[0], 0, kCountryClearedWords * 4);
   SetFieldText(CountryNames[0].Text, sizeof CountryNames[0].Text, kDashes8);
 
@@ -78,6 +87,7 @@ void CheckScenarioIds() {
     DropBadId(&s.Class, kClassRows - 3);
     DropBadId(&s.Division, kMaxDivisionId);
     if (!InRange(s.DivisionSlot, 0, kDivisionMembers - 1)) s.DivisionSlot = 0;
+    ClampFaceColours(&CharacterFacePalettes[id]);
   }
   ResetCharacterRow(0);
 }
@@ -86,7 +96,7 @@ void CheckScenarioIds() {
 
 void CheckWorldTableIds() {
   CheckMapIds();
-  CheckScenarioIds();
+  CheckScenarioIds(kMaxTechPoints);
   for (int s = 0; s < kDivisionUsedItemSlots; s++) {
     ResetItemSlot(&DivisionItemSets[0].Slots[s], &DivisionItemNameSets[0].Names[s]);
   }
@@ -155,7 +165,7 @@ void LoadMapFiles(int map) {
   char path[64];
   for (const MapFile& f : kMapFiles) {
     std::snprintf(path, sizeof path, "%s%d.dat", f.Prefix, map);
-    if (!ReadTableFile(path, f.Table, f.Bytes)) {
+    if (!ReadWholeTableFile(path, f.Table, f.Bytes)) {
       ModelNotice(f.Notice);
       continue;
     }
@@ -177,7 +187,7 @@ int LoadScenarioFiles(int scenario) {
     } else {
       std::snprintf(path, sizeof path, "sdata\\sdata%d\\%s", scenario, f.Name);
     }
-    if (!ReadTableFile(path, f.Table, f.Bytes)) {
+    if (!ReadWholeTableFile(path, f.Table, f.Bytes)) {
       const char* name = std::strrchr(f.Name, '\\');
       std::snprintf(notice, sizeof notice, "%sがありません", name != nullptr ? name + 1 : f.Name);
       ModelNotice(notice);
@@ -187,7 +197,7 @@ int LoadScenarioFiles(int scenario) {
     TerminateFields(f.Table, f.Bytes, f.FieldSize);
   }
   CheckMapIds();
-  CheckScenarioIds();
+  CheckScenarioIds(kMaxScenarioTechLevel);
   RebuildCellBases();
 
   // Without its own state file the set cannot be trusted, whatever the old
@@ -208,6 +218,6 @@ int LoadScenarioFiles(int scenario) {
 void CheckScenarioTables() {
   for (const ScenarioFile& f : ScenarioFiles) TerminateFields(f.Table, f.Bytes, f.FieldSize);
   CheckMapIds();
-  CheckScenarioIds();
+  CheckScenarioIds(kMaxScenarioTechLevel);
   RebuildCellBases();
 }

@@ -129,6 +129,18 @@ int ReadTableFile(const char* path, void* table, int bytes) {
   return 1;
 }
 
+int ReadWholeTableFile(const char* path, void* table, int bytes) {
+  FILE* file = OpenGameFile(path, "rb");
+  if (file == nullptr) return 0;
+  // A file shorter than its table is refused before a byte of it is read.
+  long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+  int whole = size >= bytes && std::fseek(file, 0, SEEK_SET) == 0;
+  if (whole && bytes > 0)
+    whole = std::fread(table, 1, static_cast<size_t>(bytes), file) == static_cast<size_t>(bytes);
+  std::fclose(file);
+  return whole;
+}
+
 static void SetName(NameText& name, const char* text) {
   SetFieldText(name.Text, sizeof name.Text, text);
 }
@@ -242,6 +254,20 @@ void ClearMasterTables() {
   MasterResets.Run();
 }
 
+void ClampMasterWords(const void* table) {
+  if (table == ItemDefinitions) {
+    for (ItemDefinition& d : ItemDefinitions) {
+      if (static_cast<uint32_t>(d.Hands) > 3u) d.Hands = d.Hands < 0 ? 0 : 3;
+    }
+  }
+  if (table == CommonTemplateFacePalettes) {
+    for (CharacterFacePalette& p : CommonTemplateFacePalettes) ClampFaceColours(&p);
+  }
+  if (table == RegistryFacePalettes) {
+    for (CharacterFacePalette& p : RegistryFacePalettes) ClampFaceColours(&p);
+  }
+}
+
 void FixUpCommonTemplates() {
   for (int t = 1; t < kFirstMonsterTemplate; t++) {
     CommonTemplate& c = CommonTemplates[t];
@@ -256,11 +282,12 @@ void LoadMasterData() {
     // Row 0 of an id table is the empty entry whatever the file holds there.
     static unsigned char emptyRow[kMaxMasterRowBytes];
     if (f.RowBytes > 0) std::memcpy(emptyRow, f.Table, f.RowBytes);
-    if (!ReadTableFile(f.Path, f.Table, f.Bytes)) {
+    if (!ReadWholeTableFile(f.Path, f.Table, f.Bytes)) {
       ModelNotice(f.Notice);
       continue;
     }
     if (f.RowBytes > 0) std::memcpy(f.Table, emptyRow, f.RowBytes);
+    ClampMasterWords(f.Table);
     if (f.FieldSize > 0) {
       char* bytes = static_cast<char*>(f.Table);
       for (int at = 0; at + f.FieldSize <= f.Bytes; at += f.FieldSize)

@@ -250,6 +250,9 @@ void LoadMasterData();
 // Reads one raw table file: fills table from the front as far as the file
 // reaches (at most bytes). 1 when the file opened, 0 when it did not.
 int ReadTableFile(const char* path, void* table, int bytes);
+// Reads the first bytes of a file whole into table; a missing file or one
+// shorter than the table leaves the table unchanged and answers 0.
+int ReadWholeTableFile(const char* path, void* table, int bytes);
 // Writes bytes whole in place of the file; on failure the old file stays as
 // it was. 1 only when the new file took its place.
 int WriteWholeFile(const char* path, const void* data, int bytes);
@@ -257,5 +260,8 @@ int WriteWholeFile(const char* path, const void* data, int bytes);
 void ShowWriteFailure(const char* path);
 // WriteWholeFile, with ShowWriteFailure when it fails; 1 when written.
 int WriteFileOrNotify(const char* path, const void* data, int bytes);
+// Brings the words of a master table just read that rules compute with into
+// their ranges: an item's hands 0..3, face colours 0..255.
+void ClampMasterWords(const void* table);
 // Adds 2 to the six base stats of every common template 1..299 in use.
 void FixUpCommonTemplates();

@@ -99,6 +99,7 @@ int ReadRegisteredCharacter(int n, const RegistryRecords& records) {
   TerminateField(records.Name->Text, sizeof records.Name->Text);
   for (LineText& line : records.Lines->Lines) TerminateField(line.Text, sizeof line.Text);
   for (ItemName& name : records.EquipmentNames->Names) TerminateField(name.Text, sizeof name.Text);
+  ClampFaceColours(records.FacePalette);
   return done;
 }
 

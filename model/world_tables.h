@@ -10,6 +10,9 @@
 constexpr int kCountryRows = 202;  // ids 1..199; 199 the monster side
 constexpr int kMaxCountryId = 199;
 constexpr int kMonsterCountry = 199;
+// Country.TechPoints: points in play and in saves; levels in a scenario set.
+constexpr int kMaxTechPoints = 99000;
+constexpr int kMaxScenarioTechLevel = 99;
 constexpr int kBaseRows = 202;  // ids 1..199
 constexpr int kMaxBaseId = 199;
 constexpr int kMapColumns = 125;

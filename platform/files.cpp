@@ -16,21 +16,29 @@ std::string gGameFolder;  // empty: the working directory
 const GameFileStore* gStore = nullptr;
 
 // The path with '/' separators, or "" when it is empty, absolute or climbs out.
-std::string MapRelativePath(const char* path) {
-  if (!path || !path[0]) return "";
-  std::string p(path);
-  for (char& c : p) {
-    if (c == '\\') c = '/';
-  }
-  if (p[0] == '/') return "";
-  if (p.size() >= 2 && p[1] == ':') return "";  // drive letter
+// Into p, which is left empty when the path is refused; the file calls reuse
+// one buffer, so a look-up allocates nothing.
+void MapRelativePathInto(const char* path, std::string& p) {
+  p.clear();
+  if (!path || !path[0] || path[0] == '/' || path[0] == '\\') return;
+  if (path[1] == ':') return;  // drive letter
+  p.assign(path);
+  // One pass: separators turned, and no part may be "..".
   size_t start = 0;
-  while (start <= p.size()) {
-    size_t end = p.find('/', start);
-    if (end == std::string::npos) end = p.size();
-    if (p.compare(start, end - start, "..") == 0 && end - start == 2) return "";
-    start = end + 1;
+  for (size_t i = 0; i <= p.size(); ++i) {
+    if (i < p.size() && p[i] != '/' && p[i] != '\\') continue;
+    if (i < p.size()) p[i] = '/';
+    if (i - start == 2 && p[start] == '.' && p[start + 1] == '.') {
+      p.clear();
+      return;
+    }
+    start = i + 1;
   }
+}
+
+std::string MapRelativePath(const char* path) {
+  std::string p;
+  MapRelativePathInto(path, p);
   return p;
 }
 
@@ -79,7 +87,8 @@ static long RelativeFileSize(const std::string& rel) {
 
 FILE* OpenGameFile(const char* path, const char* mode) {
   if (!mode) return nullptr;
-  std::string rel = MapRelativePath(path);
+  thread_local std::string rel;
+  MapRelativePathInto(path, rel);
   if (rel.empty()) return nullptr;
   if (gStore) return gStore->Open(rel, mode);
   if (IsWriteMode(mode)) {
@@ -93,7 +102,8 @@ FILE* OpenGameFile(const char* path, const char* mode) {
 int GameFileExists(const char* path) { return GameFileSize(path) >= 0 ? 1 : 0; }
 
 long GameFileSize(const char* path) {
-  std::string rel = MapRelativePath(path);
+  thread_local std::string rel;
+  MapRelativePathInto(path, rel);
   if (rel.empty()) return -1;
   return RelativeFileSize(rel);
 }

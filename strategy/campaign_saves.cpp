@@ -1,5 +1,7 @@
 #include "strategy/campaign_saves.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "dungeon/dungeon_map.h"
@@ -28,6 +30,11 @@
 #include "strategy/map/map_view.h"
 #include "strategy/turn_scheduler.h"
 
+// A counter read from a save stops at the top of its word.
+static void CountUp(int32_t& counter) {
+  if (counter < INT32_MAX) counter++;
+}
+
 int WriteCampaignSave(int index) {
   if (index < 0 || index >= kSaveSlotCount) return 0;
   struct ScenarioState before = ScenarioState;
@@ -40,7 +47,7 @@ int WriteCampaignSave(int index) {
   ScenarioState.SavedMapScrollX = MapScrollX;
   ScenarioState.SavedMapScrollY = MapScrollY;
   ScenarioState.SavedProgress = ProgressState.Step;
-  ScenarioState.PlayStatistics[4]++;
+  CountUp(ScenarioState.PlayStatistics[4]);
 
   RecordObtainedItems(CurrentCountry);
 
@@ -117,7 +124,7 @@ int ReadCampaignSave(int index) {
 
   RestoreSavedScene();
 
-  ScenarioState.PlayStatistics[7]++;
+  CountUp(ScenarioState.PlayStatistics[7]);
   char path[64];
   BuildSlotFilePath(path, index, "adata01");
   WriteFileOrNotify(path, &ScenarioState, sizeof ScenarioState);

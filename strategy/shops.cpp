@@ -1,6 +1,8 @@
 #include "strategy/shops.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "frame/draw.h"
@@ -48,7 +50,9 @@ int StockChance(int item, int base) {
         static_cast<int64_t>(owner > 0 ? Countries[owner].TechLevels[i] : 0) + b.TechBonus[i];
     if (d.RequiredTechLevels[i] > have) return 0;
   }
-  return 5000 - d.Level * 500 + bonus * 500;
+  // The level and the bonus are file words of no fixed range.
+  int64_t chance = 5000 - int64_t{d.Level} * 500 + int64_t{bonus} * 500;
+  return static_cast<int>(std::clamp<int64_t>(chance, INT32_MIN, INT32_MAX));
 }
 
 void RestockBase(int base, const int* eligible, int count) {

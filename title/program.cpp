@@ -39,11 +39,14 @@ void LoadCommonImages() {
 }  // namespace
 
 int ReadSettingsFile() {
-  FILE* file = OpenGameFile("savedata\\save7\\kan.dat", "rb");
-  if (file == nullptr) return 0;
-  size_t words = std::fread(&Settings, 4, sizeof(Settings) / 4, file);
-  std::fclose(file);
-  return words > 0 ? 1 : 0;
+  struct Settings read = DefaultSettings();
+  if (!ReadWholeTableFile("savedata\\save7\\kan.dat", &read, sizeof read)) {
+    Settings = DefaultSettings();
+    return 0;
+  }
+  KeepSettingsInRange(&read);
+  Settings = read;
+  return 1;
 }
 
 void RunMainLoop() {

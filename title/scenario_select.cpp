@@ -308,7 +308,7 @@ void LoadScenarioPreview(int scenario) {
     }
     if (file == nullptr) continue;
     std::snprintf(path, sizeof path, "sdata\\sdata%d\\%s", scenario, name);
-    if (!ReadTableFile(path, file->Table, file->Bytes)) {
+    if (!ReadWholeTableFile(path, file->Table, file->Bytes)) {
       std::snprintf(notice, sizeof notice, "%sがありません", name);
       ShowNotice(notice);
     }

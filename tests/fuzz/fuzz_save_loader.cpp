@@ -82,7 +82,7 @@ void Start() {
 }
 
 void RestoreBaseFile(int file) {
-  memfiles::Put(SlotPath(file), gBase[file].data(), gBase[file].size());
+  memfiles::PutShared(SlotPath(file), gBase[file].data(), gBase[file].size());
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "frame/frame_loop.h"
 #include "frame/globals.h"
+#include "frame/settings.h"
 #include "frame/ui/notice.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -23,7 +25,8 @@ namespace fuzz {
 inline void IgnoreNotice(const char*) {}
 
 // Once per process: the headless platform started over a game folder held in
-// memory; notices are swallowed so a missing file costs no frames.
+// memory, frameless (nothing is drawn, no frame loop waits) and without the
+// scene transitions; notices are swallowed so a missing file costs nothing.
 inline void StartInMemory() {
   memfiles::Use();
   UseHeadlessBackend();
@@ -33,6 +36,8 @@ inline void StartInMemory() {
   FrameTick = GetTickCount();
   NormalFont = CreateFontToHandle(nullptr, 14, 0, 2);
   NoticeHook = IgnoreNotice;
+  FramelessMode = 1;
+  Settings.FadeOff = 1;
 }
 
 struct Piece {

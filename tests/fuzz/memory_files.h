@@ -1,14 +1,16 @@
 // A game folder held in memory, served to the file layer through
-// SetGameFileStore: reads come from fmemopen, writes go to open_memstream.
+// SetGameFileStore: reads come from a stream over the stored bytes (and a
+// zero tail that is not stored), writes go to open_memstream.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
+#include <unordered_map>
 
 #include "platform/platform.h"
 
@@ -16,18 +18,22 @@ namespace memfiles {
 
 struct File {
   char* bytes = nullptr;  // malloc'd; open_memstream sets it at fclose
-  size_t size = 0;
+  size_t size = 0;        // bytes held
+  size_t zeros = 0;       // zero bytes that follow them, served without being stored
+  bool owned = true;      // false: bytes kept by the caller (PutShared)
 };
 
 // The files; their buffers are freed with the store at exit.
 struct Store {
-  std::map<std::string, File> files;
+  std::unordered_map<std::string, File> files;
   ~Store() {
-    for (auto& [rel, f] : files) std::free(f.bytes);
+    for (auto& [rel, f] : files) {
+      if (f.owned) std::free(f.bytes);
+    }
   }
 };
 
-inline std::map<std::string, File>& Files() {
+inline std::unordered_map<std::string, File>& Files() {
   static Store store;
   return store.files;
 }
@@ -35,33 +41,79 @@ inline std::map<std::string, File>& Files() {
 inline void Drop(const std::string& rel) {
   auto it = Files().find(rel);
   if (it == Files().end()) return;
-  std::free(it->second.bytes);
+  if (it->second.owned) std::free(it->second.bytes);
   Files().erase(it);
 }
 
 inline void Clear() {
-  for (auto& [rel, f] : Files()) std::free(f.bytes);
+  for (auto& [rel, f] : Files()) {
+    if (f.owned) std::free(f.bytes);
+  }
   Files().clear();
 }
 
 // rel with '/' separators; the file holds size bytes, then zeros up to
-// total bytes when total is larger.
+// total bytes when total is larger (the zeros are not stored).
 inline void Put(const std::string& rel, const void* bytes, size_t size, size_t total = 0) {
-  Drop(rel);
-  if (total < size) total = size;
-  File f;
-  f.bytes = static_cast<char*>(std::malloc(total > 0 ? total : 1));
+  File& f = Files()[rel];
+  if (f.owned) std::free(f.bytes);
+  f.bytes = static_cast<char*>(std::malloc(size > 0 ? size : 1));
   if (size > 0) std::memcpy(f.bytes, bytes, size);
-  if (total > size) std::memset(f.bytes + size, 0, total - size);
-  f.size = total;
-  Files()[rel] = f;
+  f.size = size;
+  f.zeros = total > size ? total - size : 0;
+  f.owned = true;
 }
 
-// The bytes of a file, or nullptr (size 0) when it is missing.
+// The file served from bytes the caller keeps unchanged while it is there:
+// nothing is copied.
+inline void PutShared(const std::string& rel, const void* bytes, size_t size) {
+  File& f = Files()[rel];
+  if (f.owned) std::free(f.bytes);
+  f.bytes = static_cast<char*>(const_cast<void*>(bytes));
+  f.size = size;
+  f.zeros = 0;
+  f.owned = false;
+}
+
+// The stored bytes of a file, or nullptr (size 0) when it is missing.
 inline const uint8_t* Get(const std::string& rel, size_t* size) {
   auto it = Files().find(rel);
   *size = it == Files().end() ? 0 : it->second.size;
   return it == Files().end() ? nullptr : reinterpret_cast<const uint8_t*>(it->second.bytes);
+}
+
+// A file read with its zero tail: the stream reads the stored bytes, then zeros.
+struct Reader {
+  const char* bytes;
+  size_t size, total, at;
+};
+
+inline ssize_t ReadPart(void* cookie, char* out, size_t n) {
+  Reader& r = *static_cast<Reader*>(cookie);
+  size_t left = r.total - r.at;
+  if (n > left) n = left;
+  size_t stored = r.at < r.size ? std::min(n, r.size - r.at) : 0;
+  if (stored > 0) std::memcpy(out, r.bytes + r.at, stored);
+  if (n > stored) std::memset(out + stored, 0, n - stored);
+  r.at += n;
+  return static_cast<ssize_t>(n);
+}
+
+inline int SeekPart(void* cookie, off64_t* offset, int whence) {
+  Reader& r = *static_cast<Reader*>(cookie);
+  off64_t base = whence == SEEK_SET   ? 0
+                 : whence == SEEK_CUR ? static_cast<off64_t>(r.at)
+                                      : static_cast<off64_t>(r.total);
+  off64_t to = base + *offset;
+  if (to < 0) return -1;
+  r.at = static_cast<size_t>(to) < r.total ? static_cast<size_t>(to) : r.total;
+  *offset = static_cast<off64_t>(r.at);
+  return 0;
+}
+
+inline int ClosePart(void* cookie) {
+  delete static_cast<Reader*>(cookie);
+  return 0;
 }
 
 inline FILE* Open(const std::string& rel, const char* mode) {
@@ -73,13 +125,16 @@ inline FILE* Open(const std::string& rel, const char* mode) {
   if (std::strchr(mode, 'a') || std::strchr(mode, '+')) return nullptr;
   auto it = Files().find(rel);
   if (it == Files().end()) return nullptr;
-  if (it->second.size == 0) return std::fopen("/dev/null", "rb");
-  return fmemopen(it->second.bytes, it->second.size, "rb");
+  const File& f = it->second;
+  Reader* r = new Reader{f.bytes, f.size, f.size + f.zeros, 0};
+  FILE* file = fopencookie(r, "rb", {ReadPart, nullptr, SeekPart, ClosePart});
+  if (file == nullptr) delete r;
+  return file;
 }
 
 inline long Size(const std::string& rel) {
   auto it = Files().find(rel);
-  return it == Files().end() ? -1 : static_cast<long>(it->second.size);
+  return it == Files().end() ? -1 : static_cast<long>(it->second.size + it->second.zeros);
 }
 
 inline int Rename(const std::string& from, const std::string& to) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "frame/scenario_state.h"
 #include "model/character.h"
 #include "model/master_data.h"
+#include "model/system_files.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
 #include "tests/model/model_test_support.h"
@@ -95,16 +98,16 @@ TEST_F(MapFiles, OutOfRangeIdsInAMapCountAsNone) {
   EXPECT_EQ(MapCells[11].Base, 2);
 }
 
-TEST_F(MapFiles, TruncatedFilesFillOnlyTheirFrontAndNamesStayTerminated) {
-  std::vector<unsigned char> names(40, 'A');  // one whole name and part of the next, no terminator
+TEST_F(MapFiles, NamesWithoutTerminatorsStayInsideTheirFields) {
+  std::vector<unsigned char> names(sizeof BaseNames, 'A');
   WriteFile("mdata\\maptn1.dat", names);
-  std::vector<Base> bases(3);
+  std::vector<Base> bases(kBaseRows);
   bases[1].Cell = 130;
-  WriteFile("mdata\\maptd1.dat", Bytes(bases.data(), 2 * sizeof(Base) + 20));
+  WriteFile("mdata\\maptd1.dat", Bytes(bases.data(), bases.size() * sizeof(Base)));
   LoadMapFiles(1);
   EXPECT_EQ(std::strlen(BaseNames[0].Text), 31u);
+  EXPECT_EQ(std::strlen(BaseNames[kMaxBaseId].Text), 31u);
   EXPECT_EQ(MapCells[130].Base, 1);
-  EXPECT_EQ(Bases[2].Cell, 0);
 }
 
 TEST_F(MapFiles, ScenarioSetLoadsAndBadIdsCountAsNone) {
@@ -158,6 +161,124 @@ TEST_F(MapFiles, EmptyScenarioFolderNamesEveryFileAndDoesNotCrash) {
   EXPECT_EQ(n[22], "szdata00.datがありません");
   EXPECT_EQ(n.back(), "dan01.datがありません");
   EXPECT_WORLD_VALID();
+}
+
+// After every load the words the rules compute with are in their ranges: a
+// value below, at and above each end of the range.
+TEST_F(MapFiles, LoadedWordsComeIntoTheirRanges) {
+  struct Case {
+    int32_t value, colour, hands, levels, points;  // the value as each range reads it
+  };
+  const Case cases[] = {
+      {INT32_MIN, 0, 0, 0, 0},
+      {-1, 0, 0, 0, 0},
+      {0, 0, 0, 0, 0},
+      {1, 1, 1, 1, 1},
+      {3, 3, 3, 3, 3},
+      {4, 4, 3, 4, 4},
+      {98, 98, 3, 98, 98},
+      {99, 99, 3, 99, 99},
+      {100, 100, 3, 99, 100},
+      {254, 254, 3, 99, 254},
+      {255, 255, 3, 99, 255},
+      {256, 255, 3, 99, 256},
+      {98999, 255, 3, 99, 98999},
+      {99000, 255, 3, 99, 99000},
+      {99001, 255, 3, 99, 99000},
+      {INT32_MAX, 255, 3, 99, 99000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    auto damage = [&c] {
+      MapCells[kMapCellCount - 1].X = c.value;
+      MapCells[130].Y = c.value;
+      CharacterFacePalettes[7].Entries[3].Green = c.value;
+      Countries[4].TechPoints[2] = c.value;
+    };
+    auto checkWorld = [&c](int32_t techPoints) {
+      EXPECT_EQ(MapCells[kMapCellCount - 1].X, 32 * (kMapColumns - 1));
+      EXPECT_EQ(MapCells[130].Y, 32);
+      EXPECT_EQ(MapCells[130].X, 32 * 5);
+      EXPECT_EQ(CharacterFacePalettes[7].Entries[3].Green, c.colour);
+      EXPECT_EQ(Countries[4].TechPoints[2], techPoints);
+    };
+    damage();
+    CheckScenarioTables();  // a scenario set holds levels
+    checkWorld(c.levels);
+    damage();
+    CheckWorldTableIds();  // a save holds points
+    checkWorld(c.points);
+
+    ItemDefinitions[12].Hands = c.value;
+    CommonTemplateFacePalettes[40].Entries[0].Red = c.value;
+    RegistryFacePalettes[230].Entries[15].Blue = c.value;
+    for (const void* table : {static_cast<const void*>(ItemDefinitions),
+                              static_cast<const void*>(CommonTemplateFacePalettes),
+                              static_cast<const void*>(RegistryFacePalettes)}) {
+      ClampMasterWords(table);
+    }
+    EXPECT_EQ(ItemDefinitions[12].Hands, c.hands);
+    EXPECT_EQ(CommonTemplateFacePalettes[40].Entries[0].Red, c.colour);
+    EXPECT_EQ(RegistryFacePalettes[230].Entries[15].Blue, c.colour);
+
+    // A registry file's palette.
+    CharacterFacePalette palette{};
+    palette.Entries[9].Red = c.value;
+    WriteFile("chadata\\cha05\\cha07.dat", Bytes(&palette, sizeof palette));
+    ReadRegisteredCharacter(5, RegistryRecordsOf(204));
+    EXPECT_EQ(RegistryFacePalettes[204].Entries[9].Red, c.colour);
+  }
+  // A whole map file of damaged places.
+  std::vector<MapCell> cells(kMapCellRows);
+  for (MapCell& cell : cells) cell.X = cell.Y = INT32_MIN;
+  WriteFile("mdata\\map1.dat", Bytes(cells.data(), cells.size() * sizeof(MapCell)));
+  LoadMapFiles(1);
+  for (int i : {0, 1, 124, 125, 5000, kMapCellCount - 1}) {
+    EXPECT_EQ(MapCells[i].X, 32 * (i % kMapColumns)) << i;
+    EXPECT_EQ(MapCells[i].Y, 32 * (i / kMapColumns)) << i;
+  }
+}
+
+// A table file shorter than its table is refused as a missing one is: its
+// notice names it and the table stays as it was.
+TEST_F(MapFiles, ShortFilesOfEveryKindAreRefusedLikeMissingOnes) {
+  struct Case {
+    const char* path;
+    void* table;
+    int bytes;
+    const char* notice;
+    int kind;  // 0 map, 1 scenario, 2 master
+  };
+  const Case cases[] = {
+      {"mdata\\map1.dat", MapCells, sizeof MapCells, "map.datがありません", 0},
+      {"mdata\\maptd1.dat", Bases, sizeof Bases, "maptd.datがありません", 0},
+      {"sdata\\sdata2\\ssdata01.dat", Countries, sizeof Countries, "ssdata01.datがありません", 1},
+      {"sdata\\sdata2\\skdata02.dat", CharacterStates, sizeof CharacterStates,
+       "skdata02.datがありません", 1},
+      {"mdata\\dan\\dan01.dat", DungeonObjects, sizeof DungeonObjects, "dan01.datがありません", 1},
+      {"data\\da01\\ddata03.dat", ItemDefinitions, sizeof ItemDefinitions, "ddata03がありません",
+       2},
+      {"data\\da01\\edata02.dat", ClassDefinitions, sizeof ClassDefinitions, "edata02がありません",
+       2},
+  };
+  for (const Case& c : cases) {
+    for (int cut : {1, c.bytes / 2, c.bytes - 1}) {
+      SCOPED_TRACE(::testing::Message() << c.path << " cut to " << cut);
+      ClearMasterTables();
+      ClearWorldTables();
+      WriteScenario(2, 2);
+      std::vector<unsigned char> before = Bytes(c.table, c.bytes);
+      WriteFile(c.path, std::vector<unsigned char>(static_cast<size_t>(cut), 0x5A));
+      CapturedNotices.clear();
+      if (c.kind == 0) LoadMapFiles(1);
+      if (c.kind == 1) LoadScenarioFiles(2);
+      if (c.kind == 2) LoadMasterData();
+      EXPECT_NE(std::find(CapturedNotices.begin(), CapturedNotices.end(), c.notice),
+                CapturedNotices.end());
+      EXPECT_EQ(Bytes(c.table, c.bytes), before) << "the table is unchanged";
+      QuitFlag = 0;
+    }
+  }
 }
 
 }  // namespace

@@ -71,10 +71,17 @@ TEST_F(MasterDataLoad, ExactFilesFillEveryTableAndTerminateNames) {
     const bool registry = std::strncmp(f.Path, "data\\da00\\", 10) == 0;
     for (int at = f.RowBytes; at < f.Bytes; at++) {  // row 0 stays the empty entry
       if (registry && at >= 200 * f.RowBytes && at < 280 * f.RowBytes) continue;
+      // Words the load brings into their ranges, checked below.
+      if (f.Table == ItemDefinitions && at % 128 / 4 == 22) continue;
+      const bool palette = f.Table == CommonTemplateFacePalettes || f.Table == RegistryFacePalettes;
+      if (palette && at % sizeof(FacePaletteEntry) < 12) continue;
       int terminator = f.FieldSize > 0 && at % f.FieldSize == f.FieldSize - 1;
       ASSERT_EQ(b[at], terminator ? 0 : FileByte(i)) << f.Path << " byte " << at;
     }
   }
+  EXPECT_EQ(ItemDefinitions[7].Hands, 3);
+  EXPECT_EQ(CommonTemplateFacePalettes[3].Entries[2].Blue, 255);
+  EXPECT_EQ(RegistryFacePalettes[9].Entries[17].Red, 255);
   // Every name field ends inside its 32 bytes.
   EXPECT_EQ(std::strlen(ItemNames[1].Text), 31u);
   EXPECT_EQ(std::strlen(RegistryEquipmentNameSets[301].Names[11].Text), 31u);
@@ -82,9 +89,8 @@ TEST_F(MasterDataLoad, ExactFilesFillEveryTableAndTerminateNames) {
   EXPECT_WORLD_VALID();
 }
 
-TEST_F(MasterDataLoad, ShortFilesFillTheFrontAndLeaveTheRestEmpty) {
+TEST_F(MasterDataLoad, ShortFilesAreRefusedAndTheirTablesStayReset) {
   WriteAllMasterFiles();
-  // Two whole item names and half of the third.
   std::vector<unsigned char> names(80, 'A');  // rows 0 and 1 and half of row 2
   WriteFile("data\\da01\\ddata00.dat", names);
   std::vector<unsigned char> defs(128 * 2 + 2, 0x01);  // rows 0 and 1 and two bytes of row 2
@@ -92,23 +98,18 @@ TEST_F(MasterDataLoad, ShortFilesFillTheFrontAndLeaveTheRestEmpty) {
   WriteFile("mdata\\dan\\dpt.dat", {});
   LoadMasterData();
 
-  EXPECT_STREQ(ItemNames[0].Text, kDashes10) << "row 0 stays the empty entry";
-  EXPECT_EQ(std::string(ItemNames[1].Text), std::string(31, 'A'));
-  EXPECT_EQ(std::string(ItemNames[2].Text), std::string(16, 'A') + (kDashes10 + 16))
-      << "the cut name keeps the reset bytes after the file's end";
-  EXPECT_STREQ(ItemNames[3].Text, kDashes10);
-  EXPECT_STREQ(ItemNames[499].Text, kDashes10);
-  EXPECT_EQ(ItemDefinitions[0].Type, 0) << "row 0 stays the empty entry";
-  EXPECT_EQ(ItemDefinitions[1].Type, 0x01010101);
-  EXPECT_EQ(ItemDefinitions[1].Spare30[1], 0x01010101);
-  EXPECT_EQ(ItemDefinitions[2].RequiredTechLevels[0], 0x0101)
-      << "the cut word keeps its reset bytes";
-  EXPECT_EQ(ItemDefinitions[2].Type, 0);
-  EXPECT_EQ(ItemDefinitions[499].Price, 0);
-  // An empty room file leaves the reset pixel positions.
+  EXPECT_EQ(CapturedNotices, (std::vector<std::string>{"ddata00がありません", "ddata03がありません",
+                                                       "dpt.datがありません"}));
+  EXPECT_STREQ(ItemNames[1].Text, kDashes10);
+  EXPECT_STREQ(ItemNames[2].Text, kDashes10);
+  EXPECT_EQ(ItemDefinitions[1].Type, 0);
+  EXPECT_EQ(ItemDefinitions[2].RequiredTechLevels[0], 0);
+  // The refused room file leaves the reset pixel positions.
   EXPECT_EQ(RoomPatterns[3].Tiles[9].Words[1], 64);
   EXPECT_EQ(RoomPatterns[3].Tiles[9].Words[2], 32);
   EXPECT_EQ(RoomPatterns[3].Tiles[9].Words[0], 0);
+  // The whole files around them were read.
+  EXPECT_NE(std::string(SkillNames[1].Text), kDashes10);
 }
 
 TEST_F(MasterDataLoad, LongFilesAreReadOnlyUpToTheTable) {

@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "frame/ui/window.h"
 #include "strategy/campaign_saves.h"
 #include "tests/frame/frame_fixture.h"
+#include "tests/frame/ui_fixture.h"
 #include "tests/fuzz/memory_files.h"
 #include "tests/model/save_world_support.h"
 #include "tests/support/world_invariants.h"
+#include "title/program.h"
 
 namespace {
 
@@ -447,6 +452,81 @@ TEST_F(SaveFilesTest, DamagedSlotIsRefusedAndGameUnchanged) {
     EXPECT_EQ(DiffSlotTables(running), "");
     EXPECT_EQ(SceneId, 1);
     EXPECT_EQ(MapScrollX, 64);
+  }
+}
+
+// A settings file that is missing, short or all zeros gives the default
+// settings: the window frames are drawn, and the next save writes them.
+TEST_F(SaveFilesTest, MissingShortOrZeroedSettingsGiveTheDefaults) {
+  const struct Settings defaults = DefaultSettings();
+  EXPECT_EQ(defaults.WindowAlpha, 220);
+  EXPECT_EQ(defaults.WindowColor[1], 255);
+  const struct {
+    const char* name;
+    int bytes;  // -1 no file
+  } cases[] = {{"missing", -1}, {"empty", 0}, {"short", 127}, {"zeroed", 128}};
+  WindowFrameImages[0] = MakeSolidImage(75, 75, 0x404040);
+  WindowFrameImages[1] = MakeSolidImage(75, 75, 0x808080);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(folder_ / "savedata" / "save7" / "kan.dat");
+    // A short file holds what a whole one would: its own values must not leak in.
+    if (c.bytes >= 0) {
+      std::vector<char> bytes(static_cast<size_t>(c.bytes), c.bytes == 128 ? 0 : 1);
+      WriteGameFile("savedata/save7/kan.dat", bytes);
+    }
+    std::memset(&Settings, 0x11, sizeof Settings);
+    EXPECT_EQ(ReadSettingsFile(), c.bytes == 128 ? 1 : 0);
+    EXPECT_EQ(std::memcmp(&Settings, &defaults, sizeof defaults), 0);
+
+    ClearBackBuffer(0);
+    DrawWindowFrame(100, 100, 200, 100, -1);
+    EXPECT_NE(GetBackBufferPixels()[150 * 800 + 200] & 0xFFFFFF, 0u) << "the window is drawn";
+
+    ASSERT_EQ(WriteCampaignSave(0), 1);
+    std::vector<unsigned char> written = ReadGameBytes("savedata\\save7\\kan.dat");
+    ASSERT_EQ(written.size(), sizeof defaults);
+    EXPECT_EQ(std::memcmp(written.data(), &defaults, sizeof defaults), 0);
+  }
+  for (int& image : WindowFrameImages) image = -1;
+}
+
+// Each word outside its range reads as its default; the window colour and
+// opacity fall back together.
+TEST_F(SaveFilesTest, SettingsOutOfRangeReadAsTheirDefaults) {
+  struct Case {
+    int word;
+    int32_t value;
+    int32_t read;    // the word after reading
+    int windowBack;  // 1: the window words are the defaults
+  };
+  const Case cases[] = {
+      {0, 7, 7, 0},          {2, -1, 0, 0},           {2, 1, 1, 0},  {2, 2, 0, 0},
+      {5, INT32_MIN, 0, 0},  {7, -1, 0, 0},           {7, 5, 5, 0},  {7, 6, 0, 0},
+      {15, INT32_MAX, 0, 0}, {16, -1, 255, 1},        {16, 0, 0, 0}, {17, 255, 255, 0},
+      {18, 256, 255, 1},     {19, 0, 220, 1},         {19, 1, 1, 0}, {19, 255, 255, 0},
+      {19, 256, 220, 1},     {19, INT32_MIN, 220, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "word " << c.word << " = " << c.value);
+    int32_t words[32] = {};
+    words[16] = 10;
+    words[17] = 20;
+    words[18] = 30;
+    words[19] = 40;
+    words[c.word] = c.value;
+    const char* p = reinterpret_cast<const char*>(words);
+    WriteGameFile("savedata/save7/kan.dat", std::vector<char>(p, p + sizeof words));
+    ASSERT_EQ(ReadSettingsFile(), 1);
+    const int32_t* read = reinterpret_cast<const int32_t*>(&Settings);
+    EXPECT_EQ(read[c.word], c.read);
+    if (c.windowBack) {
+      EXPECT_EQ(Settings.WindowColor[0], 255);
+      EXPECT_EQ(Settings.WindowAlpha, 220);
+    } else if (c.word < 16) {
+      EXPECT_EQ(Settings.WindowColor[0], 10);
+      EXPECT_EQ(Settings.WindowAlpha, 40);
+    }
   }
 }
 

@@ -149,6 +149,8 @@ inline void BuildSavedWorld() {
   FillPattern(DivisionPresetItems, sizeof DivisionPresetItems, 10);
   FillPattern(&DungeonObjects[1], sizeof DungeonObjects[1] * 20, 11);
   FillPattern(CharacterFacePalettes, sizeof CharacterFacePalettes, 12);
+  for (CharacterFacePalette& p : CharacterFacePalettes)
+    ClampFaceColours(&p);  // as the game keeps them
 
   ScenarioState = {};
   ScenarioState.PlayerCountry = 1;

@@ -1,0 +1,218 @@
+// Damaged files of the generated data set, each one word at an int32 limit,
+// loaded as the game loads them; then the rules that compute with that word
+// run. In the sanitizer build a value that overflows stops the test.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "frame/frame_loop.h"
+#include "frame/globals.h"
+#include "frame/scenario_state.h"
+#include "model/character.h"
+#include "model/map_files.h"
+#include "model/master_data.h"
+#include "model/world_tables.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "roster/face_slots.h"
+#include "roster/roster_rules.h"
+#include "strategy/map/map_view.h"
+#include "strategy/shops.h"
+#include "tests/frame/frame_fixture.h"
+#include "tests/support/generated_game.h"
+#include "tests/support/world_invariants.h"
+#include "title/scenario_start.h"
+
+namespace {
+
+constexpr int kCell = 4321;        // an inner cell of the map
+constexpr int kFaceCharacter = 1;  // a character of scenario 1
+constexpr int kHandsItem = 10;
+
+// One damaged word: a file of the game folder, byte offset and value.
+struct Damage {
+  const char* Path;  // relative, '/' separators
+  long Offset;
+  int32_t Value;
+  int Count = 1;   // words written
+  int Stride = 0;  // bytes between them
+};
+
+struct HostileCase {
+  const char* Name;
+  std::vector<Damage> Damages;
+  std::function<void()> Check;  // after the load: run the rule and look
+};
+
+class HostileFilesTest : public ::testing::TestWithParam<int> {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ =
+        (std::filesystem::temp_directory_path() / ("tarnveil-hostile-" + std::to_string(getpid())))
+            .string();
+    if (!CopyGeneratedGameInto(folder_)) {
+      std::filesystem::remove_all(folder_);
+      folder_.clear();
+    }
+  }
+  static void TearDownTestSuite() {
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+  }
+
+  void SetUp() override {
+    ASSERT_FALSE(folder_.empty()) << "no generated data set";
+    ShutdownPlatform();
+    UseHeadlessBackend();
+    ResetHeadlessBackend();
+    ResetFrameGlobals();
+    SetHeadlessKeepOpen(1);
+    SetGameFolder(folder_.c_str());
+    ASSERT_EQ(StartPlatform(), 0);
+    FixRandomSeeds(7);
+    QuitFlag = 0;
+  }
+  void TearDown() override {
+    for (auto& [path, bytes] : saved_) {
+      std::ofstream out(folder_ + "/" + path, std::ios::binary | std::ios::trunc);
+      out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    ShutdownPlatform();
+    SetGameFolder("");
+    QuitFlag = 0;
+  }
+
+  void Apply(const Damage& d) {
+    const std::string full = folder_ + "/" + d.Path;
+    if (saved_.find(d.Path) == saved_.end()) {
+      std::ifstream in(full, std::ios::binary);
+      saved_[d.Path].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::fstream f(full, std::ios::binary | std::ios::in | std::ios::out);
+    ASSERT_TRUE(f.good()) << full;
+    for (int n = 0; n < d.Count; n++) {
+      f.seekp(d.Offset + static_cast<long>(n) * d.Stride);
+      f.write(reinterpret_cast<const char*>(&d.Value), 4);
+    }
+  }
+
+  std::map<std::string, std::vector<char>> saved_;
+  static std::string folder_;
+};
+
+std::string HostileFilesTest::folder_;
+
+// The new game of scenario 1 for country 1, as the title starts it.
+void StartNewGame() {
+  ClearMasterTables();
+  ClearWorldTables();
+  LoadMasterData();
+  StartScenario(1, nullptr, 1);
+  ASSERT_EQ(QuitFlag, 0);
+}
+
+void ExpectCellAtItsIndex(int cell) {
+  EXPECT_EQ(MapCells[cell].X, 32 * (cell % kMapColumns));
+  EXPECT_EQ(MapCells[cell].Y, 32 * (cell / kMapColumns));
+}
+
+std::vector<HostileCase> Cases() {
+  return {
+      {"ScenarioMapCellX",
+       {{"sdata/sdata1/smdata00.dat", kCell * 128L + 4, INT32_MIN}},
+       [] {
+         StartNewGame();
+         CenterMapOnCell(kCell);
+         ExpectCellAtItsIndex(kCell);
+       }},
+      {"SavedCellTableDrawn",
+       {},
+       [] {
+         StartNewGame();
+         // What a save's cell table brings: the load's check, then a frame.
+         MapCells[kCell].X = INT32_MIN;
+         MapCells[kCell].Y = INT32_MAX;
+         CheckWorldTableIds();
+         ExpectCellAtItsIndex(kCell);
+         CenterMapOnCell(kCell);
+         DrawFlatMap();
+       }},
+      {"ScenarioTechPoints",
+       {{"sdata/sdata1/ssdata01.dat", 1 * 128L + 80, INT32_MAX, 5, 4}},
+       [] {
+         StartNewGame();
+         EXPECT_EQ(Countries[1].TechPoints[0], 99000);
+         EXPECT_EQ(Countries[1].TechPoints[4], 99000);
+       }},
+      {"ScenarioBaseTechBonus",
+       {{"sdata/sdata1/smdata03.dat", 128L + 40, INT32_MAX, 5 * kMaxBaseId, 4}},
+       [] {
+         StartNewGame();
+         RestockShops();
+       }},
+      {"ItemLevelAtTheLimit",
+       {{"data/da01/ddata03.dat", 1 * 128L + 32, INT32_MIN, 499, 128}},
+       [] {
+         StartNewGame();
+         RestockShops();
+       }},
+      {"ItemHandsAtTheLimit",
+       {{"data/da01/ddata03.dat", kHandsItem * 128L + 88, INT32_MAX}},
+       [] {
+         StartNewGame();
+         EXPECT_EQ(ItemDefinitions[kHandsItem].Hands, 3);
+         ItemRecord* slots = CharacterEquipmentSets[kFaceCharacter].Slots;
+         for (int s = 0; s < 3; s++) slots[s] = ItemTemplates[kHandsItem];
+         ResolveEquipConflicts(kFaceCharacter, 0);
+       }},
+      {"ScenarioFaceColour",
+       {{"sdata/sdata1/skdata05.dat", kFaceCharacter * 432L, INT32_MAX, 3, 4},
+        {"sdata/sdata1/skdata05.dat", kFaceCharacter * 432L + 12, 1}},
+       [] {
+         StartNewGame();
+         EXPECT_EQ(CharacterFacePalettes[kFaceCharacter].Entries[0].Red, 255);
+         LoadCharacterFace(kFaceCharacter, 50, 0);
+         FreeFaceSlot(50);
+       }},
+      {"RegistryFaceColour",
+       {},
+       [] {
+         // A registered character's palette file, all colours at the low limit.
+         std::vector<int32_t> palette(432 / 4, INT32_MIN);
+         std::filesystem::create_directories(GameFilePath("chadata\\cha01"));
+         std::ofstream(GameFilePath("chadata\\cha01\\cha07.dat"), std::ios::binary)
+             .write(reinterpret_cast<const char*>(palette.data()), 432);
+         StartNewGame();
+         std::filesystem::remove_all(GameFilePath("chadata\\cha01"));
+         EXPECT_EQ(RegistryFacePalettes[200].Entries[0].Red, 0);
+         EXPECT_EQ(RegistryFacePalettes[200].Entries[15].Blue, 0);
+         CharacterFacePalettes[kFaceCharacter] = RegistryFacePalettes[200];
+         LoadCharacterFace(kFaceCharacter, 50, 0);
+         FreeFaceSlot(50);
+       }},
+  };
+}
+
+TEST_P(HostileFilesTest, LoadsAndRulesStayDefined) {
+  const HostileCase c = Cases()[GetParam()];
+  SCOPED_TRACE(c.Name);
+  for (const Damage& d : c.Damages) Apply(d);
+  c.Check();
+  EXPECT_WORLD_VALID();
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, HostileFilesTest, ::testing::Range(0, 8),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(Cases()[info.param].Name);
+                         });
+
+}  // namespace
