@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "battle/battle_records.h"
 #include "effects/effect_layers.h"
 #include "effects/unit_body.h"
 #include "frame/draw.h"
@@ -13,6 +12,7 @@
 #include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/ui/window.h"
+#include "model/battle_records.h"
 #include "model/country_ops.h"
 #include "model/master_data.h"
 #include "platform/platform.h"

@@ -19,6 +19,7 @@
 #include "frame/transitions.h"
 #include "frame/ui/notice.h"
 #include "frame/ui/window.h"
+#include "map/map_view.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
@@ -31,7 +32,6 @@
 #include "roster/pickers.h"
 #include "roster/roster_rules.h"
 #include "strategy/field_actions.h"
-#include "strategy/map/map_view.h"
 
 int32_t CurrentFloor = 0;
 int32_t DungeonCamera[2] = {0, 0};

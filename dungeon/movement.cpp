@@ -17,6 +17,7 @@
 #include "frame/sound.h"
 #include "frame/transitions.h"
 #include "frame/ui/notice.h"
+#include "map/map_view.h"
 #include "model/character.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
@@ -24,7 +25,6 @@
 #include "model/world_tables.h"
 #include "quest/quest_return.h"
 #include "roster/roster_rules.h"
-#include "strategy/map/map_view.h"
 #include "strategy/turn_scheduler.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "battle/battle_records.h"
 #include "battle/battle_rules.h"
 #include "effects/effect_record.h"
 #include "effects/generic_sprite.h"
@@ -11,6 +10,7 @@
 #include "frame/frame_loop.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
+#include "model/battle_records.h"
 #include "model/character.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"

@@ -5,6 +5,7 @@
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
 #include "frame/settings.h"
+#include "map/map_view.h"
 #include "model/character.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
@@ -13,7 +14,6 @@
 #include "model/storehouse.h"
 #include "model/world_tables.h"
 #include "roster/roster_rules.h"
-#include "strategy/map/map_view.h"
 
 // The burst of particles on the map where a division the player sees ends:
 // a flash and 20 particles, and the scene runs until they have ended.

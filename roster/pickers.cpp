@@ -10,6 +10,7 @@
 #include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/ui/window.h"
+#include "map/map_view.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 #include "model/storehouse.h"
@@ -18,7 +19,6 @@
 #include "roster/lists.h"
 #include "roster/panels.h"
 #include "roster/roster_rules.h"
-#include "strategy/map/map_view.h"
 #include "strategy/movement.h"
 
 // TODO(stub): the unit map screen; a plain map loop without its panels and

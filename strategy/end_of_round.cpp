@@ -12,6 +12,7 @@
 #include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/ui/speech_bubbles.h"
+#include "map/map_view.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
@@ -19,7 +20,6 @@
 #include "roster/roster_rules.h"
 #include "story/speech.h"
 #include "story/story_events.h"
-#include "strategy/map/map_view.h"
 #include "strategy/shops.h"
 #include "title/treasures.h"
 

@@ -12,6 +12,8 @@
 #include "frame/sound.h"
 #include "frame/ui/notice.h"
 #include "frame/ui/window.h"
+#include "map/map_images.h"
+#include "map/map_view.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
@@ -20,8 +22,6 @@
 #include "roster/roster_rules.h"
 #include "story/speech.h"
 #include "strategy/end_of_round.h"
-#include "strategy/map/map_images.h"
-#include "strategy/map/map_view.h"
 #include "strategy/screen_kit.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include "frame/scenario_state.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
+#include "map/map_view.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 #include "platform/platform.h"
 #include "roster/roster_rules.h"
-#include "strategy/map/map_view.h"
 
 int32_t ReachMap[kMoveMapRows];
 int32_t PathMap[kMoveMapRows];

@@ -9,6 +9,7 @@
 #include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/ui/menu.h"
+#include "map/map_view.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
@@ -18,7 +19,6 @@
 #include "story/story_events.h"
 #include "strategy/end_of_round.h"
 #include "strategy/field_actions.h"
-#include "strategy/map/map_view.h"
 #include "strategy/market.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "battle/art_rules.h"
 #include "battle/battle_flow.h"
-#include "battle/battle_records.h"
 #include "frame/scenario_state.h"
 #include "frame/settings.h"
+#include "model/battle_records.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"

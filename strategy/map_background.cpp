@@ -2,7 +2,7 @@
 #include "effects/effect_layers.h"
 #include "frame/frame_loop.h"
 #include "frame/settings.h"
-#include "strategy/map/map_view.h"
+#include "map/map_view.h"
 
 int DrawStrategyBackground() {
   int hovered = 0;
