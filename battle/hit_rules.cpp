@@ -11,7 +11,6 @@
 #include "model/battle_records.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
-#include "strategy/movement.h"
 
 namespace {
 

@@ -31,11 +31,11 @@
 #include "roster/panels.h"
 #include "roster/pickers.h"
 #include "roster/roster_rules.h"
-#include "strategy/field_actions.h"
 
-int32_t CurrentFloor = 0;
+void (*UseArtsOnFieldHook)(int division) = nullptr;
+void (*RecoverWithRpHook)(int division) = nullptr;
+
 int32_t DungeonCamera[2] = {0, 0};
-int32_t ExplorationState[kExplorationStateWords];
 
 int CurrentDungeonPlace(int* floor) {
   *floor = CurrentFloor;
@@ -304,11 +304,11 @@ int RunDungeonCommand(int division, int code) {
       Wait(division);
       break;
     case 12:
-      UseArtsOnField(division);
+      if (UseArtsOnFieldHook != nullptr) UseArtsOnFieldHook(division);
       if (Divisions[division].Status != kDivisionInDungeon) return 1;
       break;
     case 13:
-      RecoverWithRp(division);
+      if (RecoverWithRpHook != nullptr) RecoverWithRpHook(division);
       break;
     case 10:
       RunDivisionCommandMenu(division);

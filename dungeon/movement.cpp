@@ -25,7 +25,8 @@
 #include "model/world_tables.h"
 #include "quest/quest_return.h"
 #include "roster/roster_rules.h"
-#include "strategy/turn_scheduler.h"
+
+void (*ReviveCharacterHook)(int character) = nullptr;
 
 namespace {
 
@@ -177,7 +178,7 @@ void RunStepUpkeep(int mode) {
     if (!Standing(m)) {
       if (!RevivesByNature(m)) continue;
       s.DownCount += 1 + (HasSkill(m, kSkillFastRevival) ? 10 : 0) + (mode == 0 ? 5 : 0);
-      if (s.DownCount > 99) ReviveCharacter(m);
+      if (s.DownCount > 99 && ReviveCharacterHook != nullptr) ReviveCharacterHook(m);
     } else if (mode == 0) {
       const int rate = (ScenarioState.QuestMode == 1 ? 0 : 1) +
                        (HasSkill(m, kSkillRegeneration) ? 1 : 0) + (RevivesByNature(m) ? 20 : 0);

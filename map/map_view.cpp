@@ -10,12 +10,12 @@
 #include "map/depth_projection.h"
 #include "map/map_images.h"
 #include "map/map_sprites.h"
+#include "map/move_maps.h"
 #include "model/character.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
-#include "strategy/movement.h"
 
 int32_t MapScrollX = 0;
 int32_t MapScrollY = 0;

@@ -21,7 +21,8 @@
 #include "story/speech.h"
 #include "story/story_events.h"
 #include "strategy/shops.h"
-#include "title/treasures.h"
+
+void (*RegenerateDungeonTreasuresHook)() = nullptr;
 
 namespace {
 
@@ -253,7 +254,7 @@ void ProcessEndOfRound() {
   if (st.ShopRestockCycle == 0) RestockShops();
   if (st.EventCycle == 0 && st.TotalTurn < 100) {
     RefreshDungeonEncounters();
-    RegenerateDungeonTreasures();
+    if (RegenerateDungeonTreasuresHook != nullptr) RegenerateDungeonTreasuresHook();
     PlaceRogueInRandomDungeon();
   }
 

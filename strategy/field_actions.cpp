@@ -3,6 +3,7 @@
 #include "battle/battle_ai.h"
 #include "battle/division_battle.h"
 #include "battle/field_arts.h"
+#include "dungeon/encounters.h"
 #include "frame/chronicle.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
@@ -312,17 +313,6 @@ int CanEnterDungeon(int division) {
   int cell = MapCellOrZero(Divisions[division].Cell);
   if (cell == 0 || MapCells[cell].Terrain != 15 || !IsBaseId(MapCells[cell].Base)) return 0;
   return IsDungeonOpenInScenario(Bases[MapCells[cell].Base].DungeonId);
-}
-
-int IsDungeonOpenInScenario(int dungeon) {
-  switch (ScenarioState.ScenarioNumber) {
-    case 1:
-      return dungeon == 4 ? 1 : 0;
-    case 2:
-      return dungeon >= 1 && dungeon <= 4 ? 1 : 0;
-    default:
-      return 1;
-  }
 }
 
 // ---------------------------------------------------------------- occupation

@@ -3,6 +3,7 @@
 #include "frame/frame_loop.h"
 #include "frame/settings.h"
 #include "map/map_view.h"
+#include "strategy/map_screen.h"
 
 int DrawStrategyBackground() {
   int hovered = 0;

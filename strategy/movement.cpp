@@ -15,9 +15,6 @@
 #include "platform/platform.h"
 #include "roster/roster_rules.h"
 
-int32_t ReachMap[kMoveMapRows];
-int32_t PathMap[kMoveMapRows];
-int32_t MoveCostMap[kMoveMapRows];
 ReachSearchState ReachSearch;
 
 namespace {
@@ -71,13 +68,6 @@ void ClearReachMaps() {
 int GetDivisionMovePoints(int division) {
   if (IsDivisionId(division) && Divisions[division].MapArtEffect == 1) return 10;
   return 8;
-}
-
-int IsHostileDivision(int division, int country) {
-  if (!IsDivisionId(division)) return 0;
-  int other = Divisions[division].Country;
-  if (other == country) return 0;
-  return RelationStatus(country, other) < 1 ? 1 : 0;
 }
 
 int HasAdjacentEnemy(int division) {

@@ -8,7 +8,7 @@ if ! command -v clang-format > /dev/null; then
   echo "clang-format is not installed (tools/setup.sh installs it)" >&2
   exit 1
 fi
-mapfile -t files < <(find battle bench com dungeon effects frame model platform quest roster story \
+mapfile -t files < <(find battle bench com dungeon effects frame map model platform quest roster story \
                           strategy tests title tools \( -name '*.cpp' -o -name '*.h' \) | sort)
 if [ "${1:-}" = "--fix" ]; then
   clang-format -i "${files[@]}"
