@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "battle/art_rules.h"
-#include "battle/battle_records.h"
+#include "model/battle_records.h"
 
 // The battle line the actor says when it uses art (command, counter and
 // extra-action flags from its unit); 0 for none.

@@ -1,8 +1,8 @@
 #include "battle/art_rules.h"
 
-#include "battle/battle_records.h"
 #include "battle/battle_tables.h"
 #include "battle/hit_rules.h"
+#include "model/battle_records.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 

@@ -4,12 +4,6 @@
 
 #include "model/master_data.h"
 
-inline int IsArtId(int art) { return art >= 1 && art < kArtRows - 2; }
-// The art's row; an id out of range reads the empty row 0.
-inline const ArtDefinition& ArtDefinitionOf(int art) {
-  return ArtDefinitions[IsArtId(art) ? art : 0];
-}
-
 // An item of type 1..9; 5 bow and 6 gun are the ranged ones.
 int IsWeaponItem(int item);
 // 1 when the item fits the weapon kind 1..12 of an art.

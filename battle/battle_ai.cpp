@@ -5,7 +5,6 @@
 
 #include "battle/art_rules.h"
 #include "battle/battle_flow.h"
-#include "battle/battle_records.h"
 #include "battle/battle_rules.h"
 #include "battle/battle_tables.h"
 #include "battle/hit_rules.h"
@@ -13,6 +12,7 @@
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/scenario_state.h"
+#include "model/battle_records.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 

@@ -1,10 +1,10 @@
 // The battle as the scene background.
-#include "battle/battle_records.h"
 #include "battle/battle_scene.h"
 #include "effects/effect_layers.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/ui/window.h"
+#include "model/battle_records.h"
 #include "platform/platform.h"
 
 int DrawBattleBackground() {

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "battle/battle_flow.h"
-#include "battle/battle_records.h"
 #include "battle/battle_scene.h"
 #include "effects/effect_layers.h"
 #include "effects/effect_record.h"
@@ -18,6 +17,7 @@
 #include "frame/sound.h"
 #include "frame/transitions.h"
 #include "frame/ui/window.h"
+#include "model/battle_records.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "battle/art_rules.h"
-#include "battle/battle_records.h"
 #include "battle/hit_rules.h"
 #include "frame/scenario_state.h"
+#include "model/battle_records.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 #include "model/save_files.h"

@@ -4,7 +4,6 @@
 
 #include "battle/art_rules.h"
 #include "battle/battle_log.h"
-#include "battle/battle_records.h"
 #include "battle/battle_rules.h"
 #include "battle/battle_scene.h"
 #include "effects/effect_kit.h"
@@ -15,6 +14,7 @@
 #include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/ui/notice.h"
+#include "model/battle_records.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"

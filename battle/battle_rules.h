@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "battle/battle_records.h"
+#include "model/battle_records.h"
 #include "model/item_record.h"
 
 // Pays the costs of the unit's command and fills HitRecords; the main

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "battle/battle_menus.h"
-#include "battle/battle_records.h"
 #include "battle/menu_kit.h"
 #include "effects/effect_layers.h"
 #include "effects/unit_body.h"
@@ -15,6 +14,7 @@
 #include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/ui/window.h"
+#include "model/battle_records.h"
 #include "model/country_ops.h"
 #include "model/master_data.h"
 #include "platform/platform.h"

@@ -1,13 +1,13 @@
 // A fighter's operation mode over the battle, the division's batch settings
 // and the three battle settings.
 #include "battle/battle_menus.h"
-#include "battle/battle_records.h"
 #include "battle/menu_kit.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/settings.h"
 #include "frame/ui/window.h"
+#include "model/battle_records.h"
 #include "model/record_ids.h"
 #include "model/world_tables.h"
 #include "roster/operation_panel.h"

@@ -4,7 +4,6 @@
 #include "battle/art_rules.h"
 #include "battle/battle_flow.h"
 #include "battle/battle_menus.h"
-#include "battle/battle_records.h"
 #include "battle/battle_rules.h"
 #include "battle/battle_scene.h"
 #include "battle/menu_kit.h"
@@ -17,6 +16,7 @@
 #include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/ui/window.h"
+#include "model/battle_records.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
 

@@ -6,10 +6,10 @@
 #include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/ui/window.h"
+#include "map/map_view.h"
 #include "model/record_ids.h"
 #include "roster/panels.h"
 #include "roster/roster_rules.h"
-#include "strategy/map/map_view.h"
 
 namespace {
 

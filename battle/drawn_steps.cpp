@@ -1,7 +1,6 @@
 #include "battle/drawn_steps.h"
 
 #include "battle/art_rules.h"
-#include "battle/battle_records.h"
 #include "battle/battle_scene.h"
 #include "effects/arts/art_name_popup.h"
 #include "effects/effect_kit.h"
@@ -10,6 +9,7 @@
 #include "effects/position_steps.h"
 #include "effects/unit_body.h"
 #include "frame/settings.h"
+#include "model/battle_records.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
 #include "model/world_tables.h"

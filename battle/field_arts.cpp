@@ -11,7 +11,8 @@
 #include "model/record_ids.h"
 #include "model/storehouse.h"
 #include "roster/roster_rules.h"
-#include "strategy/field_actions.h"
+
+void (*EnterAdjacentBaseHook)(int division, int flag) = nullptr;
 
 namespace {
 
@@ -76,7 +77,7 @@ void UseArtOutsideBattle(int division, int memberSlot, int art, int targetDivisi
     if (d.Status == kDivisionInDungeon && LeaveDungeonByArtHook != nullptr) LeaveDungeonByArtHook();
   } else if (art == 212) {
     PlayUiSound(5);
-    EnterAdjacentBase(division, 1);
+    if (EnterAdjacentBaseHook != nullptr) EnterAdjacentBaseHook(division, 1);
   }
 }
 

@@ -9,6 +9,9 @@ void UseArtOutsideBattle(int division, int memberSlot, int art, int targetDivisi
 // The art's effect on one target member.
 void ApplyArtOutsideBattle(int division, int memberSlot, int art, int targetDivision,
                            int targetSlot, int itemSlot);
+// Set by the game at start-up: the division enters the town or castle next
+// to it (flag 1 by an art).
+extern void (*EnterAdjacentBaseHook)(int division, int flag);
 // SummonRoomOf values.
 constexpr int kSummonRoom = 0;
 constexpr int kSummonNoSlot = 1;       // the division is full

@@ -2,13 +2,13 @@
 #include <cstdlib>
 
 #include "battle/art_rules.h"
-#include "battle/battle_records.h"
 #include "battle/battle_tables.h"
 #include "battle/hit_rules.h"
 #include "battle/skill_scope.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/scenario_state.h"
+#include "model/battle_records.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"

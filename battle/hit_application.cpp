@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "battle/art_rules.h"
-#include "battle/battle_records.h"
 #include "battle/battle_rules.h"
 #include "battle/battle_scene.h"
 #include "battle/support_rules.h"
@@ -9,6 +8,7 @@
 #include "effects/effect_kit.h"
 #include "effects/number_popups.h"
 #include "effects/unit_body.h"
+#include "model/battle_records.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 #include "story/battle_lines.h"

@@ -3,15 +3,14 @@
 #include <algorithm>
 
 #include "battle/art_rules.h"
-#include "battle/battle_records.h"
 #include "battle/battle_tables.h"
 #include "battle/skill_scope.h"
 #include "frame/frame_loop.h"
 #include "frame/scenario_state.h"
+#include "map/map_view.h"
+#include "model/battle_records.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
-#include "strategy/map/map_view.h"
-#include "strategy/movement.h"
 
 namespace {
 

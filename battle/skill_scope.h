@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "battle/battle_records.h"
 #include "battle/battle_tables.h"
+#include "model/battle_records.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "battle/art_rules.h"
-#include "battle/battle_records.h"
 #include "battle/battle_tables.h"
 #include "battle/hit_rules.h"
 #include "frame/frame_loop.h"
+#include "model/battle_records.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 #include "platform/platform.h"

@@ -6,13 +6,13 @@
 
 #include <cstring>
 
-#include "battle/battle_records.h"
 #include "bench/battle_frame.h"
 #include "effects/effect_layers.h"
 #include "effects/effect_record.h"
 #include "effects/unit_body.h"
 #include "frame/globals.h"
 #include "frame/sound.h"
+#include "model/battle_records.h"
 #include "model/character.h"
 #include "model/master_data.h"
 #include "platform/platform.h"

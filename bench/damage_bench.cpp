@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "battle/battle_records.h"
 #include "battle/hit_rules.h"
+#include "model/battle_records.h"
 #include "model/character.h"
 #include "model/master_data.h"
 #include "model/world_tables.h"

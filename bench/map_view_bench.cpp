@@ -8,12 +8,12 @@
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
 #include "frame/settings.h"
+#include "map/map_view.h"
 #include "model/character.h"
 #include "model/master_data.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
 #include "platform/render_internal.h"
-#include "strategy/map/map_view.h"
 
 namespace {
 

@@ -14,8 +14,6 @@ function(tarnveil_library name)
   if(TL_DEPS)
     target_link_libraries(${name} PUBLIC ${TL_DEPS})
   endif()
-  # The folders still call each other both ways; let the linker see each one again.
-  set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
 endfunction()
 
 # tarnveil_test(NAME DEPS ...): one gtest executable from tests/NAME/*.cpp.

@@ -73,3 +73,17 @@ void RunComCountryTurn() {
   Countries[country].TurnDone = 1;
   SceneId = kSceneScheduler;
 }
+
+void RunDelegatedComBase(int base, int phase) {
+  if (phase == 0) {
+    TrainComCharacters(base);
+    PromoteComCommonCharacters(base);
+    FillComDivisionSlots(base);
+    EquipComCharacters(base);
+    StockComDivisionItems(base);
+    FormComDivisions(base);
+  } else if (phase == 1) {
+    SortieFromBase(base);
+    MoveComDivisions();
+  }
+}

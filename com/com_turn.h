@@ -4,6 +4,10 @@
 #include "com/map_ai.h"
 
 void RunComCountryTurn();  // scene 1 while another country acts
+// The routines of one delegated base of the player in the turn phase: 0
+// strategy (training, promotion, members, equipment, items, divisions), 1
+// tactics (sortie and moves).
+void RunDelegatedComBase(int base, int phase);
 
 // Routines for CurrentCountry; a base id of 0 means every base.
 void BuyComMaterials(int mode);  // 0 common, 1 rare materials

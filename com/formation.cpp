@@ -4,7 +4,6 @@
 
 #include "com/com_turn.h"
 #include "com/garrisons.h"
-#include "com/role_fitness.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
@@ -14,6 +13,7 @@
 #include "model/record_ids.h"
 #include "model/world_tables.h"
 #include "roster/division_formation.h"
+#include "roster/role_fitness.h"
 #include "strategy/organise.h"
 
 namespace {

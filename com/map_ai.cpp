@@ -5,17 +5,17 @@
 
 #include "battle/division_battle.h"
 #include "com/map_arts.h"
-#include "com/role_fitness.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
 #include "frame/settings.h"
 #include "frame/ui/menu.h"
+#include "map/map_view.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 #include "platform/platform.h"
+#include "roster/role_fitness.h"
 #include "strategy/field_actions.h"
-#include "strategy/map/map_view.h"
 #include "strategy/movement.h"
 
 ComMoveContext ComMove;

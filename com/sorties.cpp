@@ -3,9 +3,9 @@
 #include "com/com_turn.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
+#include "map/map_view.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
-#include "strategy/map/map_view.h"
 #include "strategy/movement.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "frame/globals.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
+#include "map/map_view.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
-#include "strategy/map/map_view.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "frame/transitions.h"
 #include "frame/ui/notice.h"
 #include "frame/ui/window.h"
+#include "map/map_view.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
@@ -31,12 +32,11 @@
 #include "roster/panels.h"
 #include "roster/pickers.h"
 #include "roster/roster_rules.h"
-#include "strategy/field_actions.h"
-#include "strategy/map/map_view.h"
 
-int32_t CurrentFloor = 0;
+void (*UseArtsOnFieldHook)(int division) = nullptr;
+void (*RecoverWithRpHook)(int division) = nullptr;
+
 int32_t DungeonCamera[2] = {0, 0};
-int32_t ExplorationState[kExplorationStateWords];
 
 int CurrentDungeonPlace(int* floor) {
   *floor = CurrentFloor;
@@ -305,11 +305,11 @@ int RunDungeonCommand(int division, int code) {
       Wait(division);
       break;
     case 12:
-      UseArtsOnField(division);
+      if (UseArtsOnFieldHook != nullptr) UseArtsOnFieldHook(division);
       if (Divisions[division].Status != kDivisionInDungeon) return 1;
       break;
     case 13:
-      RecoverWithRp(division);
+      if (RecoverWithRpHook != nullptr) RecoverWithRpHook(division);
       break;
     case 10:
       RunDivisionCommandMenu(division);

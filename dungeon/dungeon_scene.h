@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "model/exploration_state.h"
+
 void EnterDungeon();      // scene 20
 void RunDungeonScreen();  // scene 21
 // Ends the exploration: the division back on the map (or, after 100 turns,
@@ -25,19 +27,11 @@ void DrawDungeonDepthView();
 int RunDungeonFrames(int count, int noOverlay = 0);
 int DrawDungeonBackground();          // the scene background of the dungeon
 int CurrentDungeonPlace(int* floor);  // the explored dungeon; its floor in *floor
+// Set by the game at start-up: the field commands "arts" and "recover" of
+// the exploring division.
+extern void (*UseArtsOnFieldHook)(int division);
+extern void (*RecoverWithRpHook)(int division);
 
-extern int32_t CurrentFloor;  // 0..19, -1 while loading
 // The top-left corner of the view over the floor, in floor pixels (a floor
 // is 14 rooms of 224 pixels square).
 extern int32_t DungeonCamera[2];
-
-// The exploration state, 22 words kept with a game; fields 0..19 are cleared
-// when an exploration ends.
-constexpr int kExplorationStateWords = 22;
-constexpr int kExplorationExploringDivision = 0;
-constexpr int kExplorationCurrentDungeon = 1;
-constexpr int kExplorationDungeonMapCell = 2;  // the strategy-map cell of the dungeon
-constexpr int kExplorationDungeonTurn = 4;     // 1 at entry
-constexpr int kExplorationLastStepDirection = 5;
-constexpr int kExplorationFloorChangeCount = 6;
-extern int32_t ExplorationState[kExplorationStateWords];

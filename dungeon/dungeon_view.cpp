@@ -9,11 +9,11 @@
 #include "frame/draw.h"
 #include "frame/globals.h"
 #include "frame/settings.h"
+#include "map/map_view.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
-#include "strategy/map/map_view.h"
 
 namespace {
 

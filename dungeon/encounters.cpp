@@ -26,7 +26,6 @@
 #include "model/world_tables.h"
 #include "roster/face_slots.h"
 #include "roster/roster_rules.h"
-#include "strategy/field_actions.h"
 
 int (*EncounterTreasureHook)(int dungeon, int floor, int cell) = nullptr;
 int (*EncounterBattleHook)(int attacker, int defender, int kind, int autoBattle, int surprise,
@@ -503,4 +502,15 @@ void RunTrapEncounter() {
     RunDungeonEncounter(kWorkEncounter, 1, 1);
   }
   ClearEncounter(kWorkEncounter);
+}
+
+int IsDungeonOpenInScenario(int dungeon) {
+  switch (ScenarioState.ScenarioNumber) {
+    case 1:
+      return dungeon == 4 ? 1 : 0;
+    case 2:
+      return dungeon >= 1 && dungeon <= 4 ? 1 : 0;
+    default:
+      return 1;
+  }
 }

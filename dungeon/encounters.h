@@ -22,6 +22,8 @@ constexpr int kLastFixedGroup = 1029;
 constexpr int kMonsterFaceSlot = 30;  // 30 + member slot
 
 // Regenerates the encounters of every open dungeon nobody explores.
+// 1 when the dungeon can be entered in the current scenario.
+int IsDungeonOpenInScenario(int dungeon);
 void RefreshDungeonEncounters();
 // Places a floor's encounters; needs the dungeon's rooms in DungeonCells.
 void PlaceFloorEncounters(int dungeon, int floor);

@@ -18,6 +18,7 @@
 #include "frame/sound.h"
 #include "frame/transitions.h"
 #include "frame/ui/notice.h"
+#include "map/map_view.h"
 #include "model/character.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
@@ -25,8 +26,8 @@
 #include "model/world_tables.h"
 #include "quest/quest_return.h"
 #include "roster/roster_rules.h"
-#include "strategy/map/map_view.h"
-#include "strategy/turn_scheduler.h"
+
+void (*ReviveCharacterHook)(int character) = nullptr;
 
 namespace {
 
@@ -199,7 +200,7 @@ void RunStepUpkeep(int mode) {
     if (!Standing(m)) {
       if (!RevivesByNature(m)) continue;
       s.DownCount += 1 + (HasSkill(m, kSkillFastRevival) ? 10 : 0) + (mode == 0 ? 5 : 0);
-      if (s.DownCount > 99) ReviveCharacter(m);
+      if (s.DownCount > 99 && ReviveCharacterHook != nullptr) ReviveCharacterHook(m);
     } else if (mode == 0) {
       const int rate = (ScenarioState.QuestMode == 1 ? 0 : 1) +
                        (HasSkill(m, kSkillRegeneration) ? 1 : 0) + (RevivesByNature(m) ? 20 : 0);

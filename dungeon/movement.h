@@ -9,6 +9,8 @@ constexpr int kMoveSettle = 2;     // in place, after stairs or a warp
 
 // Directions 1 up, 2 down, 3 left, 4 right (ignored when settling). The
 // caller checks the exit; a target off the floor leaves the party in place.
+// Set by the game at start-up: a downed character gets up again.
+extern void (*ReviveCharacterHook)(int character);
 void MoveParty(int direction, int kind);
 void PlayStepAnimation(int direction);  // the eight-frame slide of a step
 void TakeStairs();                      // the stairs of the party's room

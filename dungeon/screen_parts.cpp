@@ -20,8 +20,9 @@
 #include "roster/face_slots.h"
 #include "roster/masked_numbers.h"
 #include "story/speech.h"
-#include "strategy/save_load_screen.h"
-#include "strategy/system_menu.h"
+
+int (*RunSaveLoadScreenHook)(int mode) = nullptr;
+void (*RunSettingsScreenHook)() = nullptr;
 
 void (*PartySpeechHook)(int character, int situation) = nullptr;
 
@@ -238,21 +239,21 @@ int RunCampEntry(int entry) {
   switch (entry) {
     case 0:
       if (!quest) {
-        RunSaveLoadScreen(0);
+        if (RunSaveLoadScreenHook != nullptr) RunSaveLoadScreenHook(0);
       } else if (AskYesNo("セーブしますか？")) {
         // TODO(stub): the quest save comes with the quest mode's saves.
         ShowNotice("このコマンドはまだ使えません");
       }
       return 0;
     case 1:
-      if (!quest) return RunSaveLoadScreen(1) == 1;
+      if (!quest) return RunSaveLoadScreenHook != nullptr && RunSaveLoadScreenHook(1) == 1;
       if (AskYesNo("ロードしますか？")) {
         // TODO(stub): the quest load comes with the quest mode's saves.
         ShowNotice("このコマンドはまだ使えません");
       }
       return 0;
     case 2:
-      RunSettingsScreen();
+      if (RunSettingsScreenHook != nullptr) RunSettingsScreenHook();
       return 0;
     case 3:
       if (!AskYesNo("タイトル画面へ戻りますか？")) return 0;

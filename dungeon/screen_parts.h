@@ -21,6 +21,10 @@ int ChooseDungeonMember(const char* prompt, int greyDowned);
 void ShowPartySpeech(int character, int situation);
 // Test hook: when set, ShowPartySpeech hands its arguments to it instead.
 extern void (*PartySpeechHook)(int character, int situation);
+// Set by the game at start-up: the save and load screen (mode 0 save, 1
+// load; 1 when a game was loaded) and the settings screen of the camp menu.
+extern int (*RunSaveLoadScreenHook)(int mode);
+extern void (*RunSettingsScreenHook)();
 void RunCampMenu();  // the right click's menu of the dungeon screen
 // The mini-map, the bar and the party panel (no hover) over the scene.
 void DrawDungeonOverlay();

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "battle/battle_records.h"
 #include "effects/effect_layers.h"
 #include "effects/effect_record.h"
 #include "effects/unit_body.h"
@@ -11,6 +10,7 @@
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
 #include "frame/sound.h"
+#include "model/battle_records.h"
 #include "model/character.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"

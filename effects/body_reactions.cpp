@@ -1,12 +1,12 @@
 #include "effects/body_reactions.h"
 
-#include "battle/battle_records.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
 #include "effects/unit_body.h"
 #include "effects/utility_effects.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
+#include "model/battle_records.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 #include "model/world_tables.h"

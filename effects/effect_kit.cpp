@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "battle/battle_records.h"
-#include "battle/battle_rules.h"
 #include "effects/effect_record.h"
 #include "effects/generic_sprite.h"
 #include "effects/number_popups.h"
@@ -11,6 +9,7 @@
 #include "frame/frame_loop.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
+#include "model/battle_records.h"
 #include "model/character.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
@@ -58,8 +57,8 @@ int SpawnEffectRecord(int id, int layer, int mode) {
   return index;
 }
 
-void (*ApplyDamageHitHook)(int actor, int target, int slot) = ApplyDamageHit;
-void (*ApplySupportHitHook)(int actor, int target, int slot) = ApplySupportHit;
+void (*ApplyDamageHitHook)(int actor, int target, int slot) = nullptr;
+void (*ApplySupportHitHook)(int actor, int target, int slot) = nullptr;
 
 int WaitArtTurn(int focusActorUntil, int focusTargetUntil, int gaugeFrames) {
   if (!IsEffectIndex(CurrentEffectIndex)) return 1;

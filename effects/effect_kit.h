@@ -12,8 +12,9 @@ constexpr int kNullifyReactionEffectId = 27;
 constexpr int kMissLabelImage = 69;
 constexpr int kNullifiedLabelImage = 80;
 
-// The battle rules' hit application, called through these so that the art
-// harness can count every slot applied.
+// The battle rules' hit application, registered by the game at start-up
+// (unset, a hit is shown and not applied); the art harness counts every slot
+// applied through them.
 extern void (*ApplyDamageHitHook)(int actor, int target, int slot);
 extern void (*ApplySupportHitHook)(int actor, int target, int slot);
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "battle/battle_records.h"
 #include "frame/draw.h"
 #include "frame/globals.h"
+#include "model/battle_records.h"
 
 Effect Effects[kEffectRows];
 

@@ -4,8 +4,8 @@
 #include "frame/frame_loop.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
+#include "map/map_view.h"
 #include "platform/platform.h"
-#include "strategy/map/map_view.h"
 
 namespace {
 

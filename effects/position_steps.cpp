@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "battle/battle_records.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/generic_sprite.h"
@@ -10,6 +9,7 @@
 #include "frame/frame_loop.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
+#include "model/battle_records.h"
 #include "platform/platform.h"
 
 namespace {

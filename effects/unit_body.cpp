@@ -1,11 +1,11 @@
 #include "effects/unit_body.h"
 
-#include "battle/battle_records.h"
 #include "effects/generic_sprite.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/sound.h"
+#include "model/battle_records.h"
 #include "model/character.h"
 #include "model/country_ops.h"
 #include "model/master_data.h"

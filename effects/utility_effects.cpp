@@ -1,6 +1,5 @@
 #include "effects/utility_effects.h"
 
-#include "battle/battle_records.h"
 #include "effects/effect_kit.h"
 #include "effects/generic_sprite.h"
 #include "effects/unit_body.h"
@@ -8,6 +7,7 @@
 #include "frame/frame_loop.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
+#include "model/battle_records.h"
 #include "model/country_ops.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"

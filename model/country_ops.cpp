@@ -320,3 +320,11 @@ int ConsumeDivisionItem(int division, int item, int consume) {
   }
   return 1;
 }
+
+int IsHostileDivision(int division, int country) {
+  if (!IsDivisionId(division)) return 0;
+  int other = Divisions[division].Country;
+  if (other == country) return 0;
+  if (country < 0 || country > kMaxCountryId || other < 0 || other > kMaxCountryId) return 1;
+  return Relations[country][other].Status < 1 ? 1 : 0;
+}

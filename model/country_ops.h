@@ -29,3 +29,5 @@ int HasSkillEffect(int character, int art);
 int GetBestEquippedShield(int character);
 // 1 when the division or a member holds the item; consume 1 uses up one use.
 int ConsumeDivisionItem(int division, int item, int consume);
+// 1 when the division belongs to a country not allied with country.
+int IsHostileDivision(int division, int country);

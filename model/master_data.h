@@ -204,6 +204,11 @@ extern SkillDefinition SkillDefinitions[kSkillRows];
 extern NameText ArtNames[kArtRows];
 extern LineText ArtHelpTexts[kArtRows];
 extern ArtDefinition ArtDefinitions[kArtRows];
+inline int IsArtId(int art) { return art >= 1 && art < kArtRows - 2; }
+// The art's row; an id out of range reads the empty row 0.
+inline const ArtDefinition& ArtDefinitionOf(int art) {
+  return ArtDefinitions[IsArtId(art) ? art : 0];
+}
 extern NameText ClassNames[kClassRows];
 extern LineText ClassHelpTexts[kClassRows];
 extern ClassDefinition ClassDefinitions[kClassRows];

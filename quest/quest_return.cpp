@@ -1,8 +1,8 @@
 #include "quest/quest_return.h"
 
-#include "dungeon/dungeon_scene.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
+#include "model/exploration_state.h"
 
 // TODO(stub): the party's own return (its items, the town's reload) comes
 // with the quest exploration; until then the exploration simply ends in town.

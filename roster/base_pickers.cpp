@@ -8,13 +8,13 @@
 #include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/ui/window.h"
+#include "map/map_view.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
 #include "roster/list_frame.h"
 #include "roster/panels.h"
-#include "strategy/map/map_view.h"
 
 namespace {
 

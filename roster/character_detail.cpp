@@ -25,8 +25,9 @@
 #include "roster/masked_numbers.h"
 #include "roster/panels.h"
 #include "roster/placement.h"
-#include "strategy/personnel_screens.h"
-#include "strategy/recruit.h"
+
+int (*CanReorganiseCommonHook)(int character) = nullptr;
+void (*ChooseReorganisationClassHook)(int character) = nullptr;
 
 namespace {
 
@@ -219,7 +220,9 @@ int DetailCommandState(int character, int command, int restricted, int foreign) 
       return standing && strategy && !(IsDivisionId(s.Division) && s.DivisionSlot != 0);
     case kDetailReorganise:
       if (p.Kind != kCommonKind) return -1;
-      return standing && CanReorganiseCommon(character) ? 1 : 0;
+      return standing && CanReorganiseCommonHook != nullptr && CanReorganiseCommonHook(character)
+                 ? 1
+                 : 0;
     case kDetailClassChange:
       if (p.Kind == kCommonKind) return -1;
       return standing && !foreign;
@@ -547,7 +550,7 @@ void RunCharacterDetailScreen(int character, int restricted) {
           break;
         }
       } else if (hover == kDetailReorganise) {
-        ChooseReorganisationClass(character);
+        if (ChooseReorganisationClassHook != nullptr) ChooseReorganisationClassHook(character);
         OpenDetailScreenState(character, &st);
         LoadCharacterFace(character, kDetailFaceSlot, 0);
       } else if (hover >= kDetailSkillSlot && hover < kDetailSkillSlot + 6) {

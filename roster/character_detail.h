@@ -10,6 +10,11 @@ constexpr int kAcquiredListCapacity = 250;
 constexpr int kAcquiredPerPage = 44;
 constexpr int kDetailFaceSlot = 60;
 
+// Set by the game at start-up: whether a common may be reorganised, and the
+// reorganisation screen that picks his new class.
+extern int (*CanReorganiseCommonHook)(int character);
+extern void (*ChooseReorganisationClassHook)(int character);
+
 // Lock values of a skill or equipment slot.
 constexpr int kSlotFree = 0;
 constexpr int kSlotClassFixed = 1;  // skills only, drawn with "*"

@@ -1,6 +1,5 @@
 #include "roster/division_formation.h"
 
-#include "com/role_fitness.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
 #include "frame/settings.h"
@@ -10,6 +9,7 @@
 #include "model/record_ids.h"
 #include "model/storehouse.h"
 #include "model/world_tables.h"
+#include "roster/role_fitness.h"
 
 int CreateDivision(const int* members, const int* items) {
   int leader = members[0];

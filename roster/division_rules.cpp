@@ -1,10 +1,10 @@
 #include <cstring>
 
-#include "effects/disband_burst.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
 #include "frame/settings.h"
+#include "map/map_view.h"
 #include "model/character.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
@@ -13,7 +13,8 @@
 #include "model/storehouse.h"
 #include "model/world_tables.h"
 #include "roster/roster_rules.h"
-#include "strategy/map/map_view.h"
+
+int (*DisbandBurstHook)(int x, int y, int positionMode) = nullptr;
 
 // The burst of particles on the map where a division the player sees ends:
 // a flash and 20 particles, and the scene runs until they have ended.
@@ -27,7 +28,8 @@ static void ShowDisbandScatter(int cell) {
     x = DepthCellX + MapScrollX + 5;
     y = DepthCellY + MapScrollY - 15;
   }
-  if (BackgroundMode == 1 && MapViewMode != 1) SpawnDisbandBurst(x, y, 1);
+  if (BackgroundMode == 1 && MapViewMode != 1 && DisbandBurstHook != nullptr)
+    DisbandBurstHook(x, y, 1);
   RunSceneFrames(-2);
 }
 

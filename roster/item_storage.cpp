@@ -5,10 +5,10 @@
 #include "frame/settings.h"
 #include "model/character.h"
 #include "model/master_data.h"
+#include "model/quest_shop.h"
 #include "model/record_ids.h"
 #include "model/storehouse.h"
 #include "model/world_tables.h"
-#include "quest/quest_shop.h"
 #include "roster/roster_rules.h"
 
 constexpr int kSkillBookItem = 83;

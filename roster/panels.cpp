@@ -21,7 +21,6 @@ const char* ClassNameOf(int k) { return IsClassId(k) ? ClassNames[k].Text : ""; 
 const char* MaterialNameOf(int m) {
   return m >= 1 && m < kMaterialNameCount ? MaterialNames[m].Text : "";
 }
-int IsArtId(int a) { return a >= 1 && a < kArtRows - 2; }
 const char* ArtNameOf(int a) { return IsArtId(a) ? ArtNames[a].Text : ""; }
 
 void Label(int x, int y, const char* text) { DrawTextItem(x, y, text, -1); }

@@ -6,6 +6,7 @@
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
 #include "frame/ui/menu.h"
+#include "map/map_view.h"
 #include "model/character.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
@@ -14,7 +15,6 @@
 #include "platform/platform.h"
 #include "roster/base_pickers.h"
 #include "roster/roster_rules.h"
-#include "strategy/map/map_view.h"
 
 namespace {
 

@@ -3,14 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dungeon/dungeon_scene.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/ui/window.h"
+#include "map/map_view.h"
+#include "map/move_maps.h"
 #include "model/country_ops.h"
+#include "model/exploration_state.h"
 #include "model/record_ids.h"
 #include "model/storehouse.h"
 #include "model/world_tables.h"
@@ -18,8 +20,6 @@
 #include "roster/lists.h"
 #include "roster/panels.h"
 #include "roster/roster_rules.h"
-#include "strategy/map/map_view.h"
-#include "strategy/movement.h"
 
 // TODO(stub): the unit map screen; a plain map loop without its panels and
 // view keys until the roster screens land.

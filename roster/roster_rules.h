@@ -38,6 +38,8 @@ void ClampCharacterStats(int character);
 
 // Ends the division: members back to their bases, items to the storehouse.
 void DisbandDivision(int division);
+// Set by the game at start-up: the burst over a division disbanded on the map.
+extern int (*DisbandBurstHook)(int x, int y, int positionMode);
 // Takes one member out: back to his base, or deleted when he has none.
 void ReleaseDivisionMember(int division, int slot);
 void CompactDivisionItems(int division);

@@ -2,8 +2,6 @@
 
 #include <initializer_list>
 
-#include "battle/battle_scene.h"
-#include "dungeon/dungeon_scene.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -12,6 +10,9 @@
 #include "model/character.h"
 #include "model/record_ids.h"
 #include "roster/face_slots.h"
+
+int (*RunBattleFramesHook)(int count) = nullptr;
+int (*RunDungeonFramesHook)(int count, int noOverlay) = nullptr;
 
 namespace {
 
@@ -429,6 +430,6 @@ void ShowAideMessage(const char* text, int flag) {
   FreeFaceSlot(kAideFaceSlot);
   // The scene underneath, drawn once afresh.
   if (BackgroundMode == 1) RunSceneFrames(1);
-  if (BackgroundMode == 2) RunBattleFrames(1);
-  if (BackgroundMode == 3) RunDungeonFrames(1);
+  if (BackgroundMode == 2 && RunBattleFramesHook != nullptr) RunBattleFramesHook(1);
+  if (BackgroundMode == 3 && RunDungeonFramesHook != nullptr) RunDungeonFramesHook(1, 0);
 }

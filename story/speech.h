@@ -29,6 +29,10 @@ int ComposeSituationLine(char* text, int character, int situation);
 void SaySituationLine(int character, int situation);
 // The text in a bubble spoken by the aide, until the player closes it.
 void ShowAideMessage(const char* text, int flag);
+// Set by the game at start-up: frames of the battle and the dungeon scene,
+// which the aide's line redraws underneath.
+extern int (*RunBattleFramesHook)(int count);
+extern int (*RunDungeonFramesHook)(int count, int noOverlay);
 
 // The aide borrows this work row and face slot for the message.
 constexpr int kAideCharacter = 1999;

@@ -9,6 +9,7 @@
 #include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/ui/window.h"
+#include "map/map_view.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 #include "platform/platform.h"
@@ -17,7 +18,6 @@
 #include "roster/pickers.h"
 #include "strategy/base_lists.h"
 #include "strategy/field_actions.h"
-#include "strategy/map/map_view.h"
 #include "strategy/map_screen.h"
 #include "strategy/movement.h"
 

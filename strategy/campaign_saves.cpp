@@ -16,6 +16,8 @@
 #include "frame/transitions.h"
 #include "frame/ui/menu.h"
 #include "frame/ui/notice.h"
+#include "map/map_images.h"
+#include "map/map_view.h"
 #include "model/character.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
@@ -26,8 +28,6 @@
 #include "model/world_tables.h"
 #include "roster/face_slots.h"
 #include "roster/roster_rules.h"
-#include "strategy/map/map_images.h"
-#include "strategy/map/map_view.h"
 #include "strategy/turn_scheduler.h"
 
 // A counter read from a save stops at the top of its word.

@@ -8,6 +8,7 @@
 #include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/ui/window.h"
+#include "map/map_view.h"
 #include "model/character.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
@@ -15,7 +16,6 @@
 #include "platform/platform.h"
 #include "roster/list_frame.h"
 #include "roster/panels.h"
-#include "strategy/map/map_view.h"
 #include "strategy/map_screen.h"
 
 namespace {

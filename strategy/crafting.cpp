@@ -15,12 +15,12 @@
 #include "frame/ui/menu.h"
 #include "frame/ui/notice.h"
 #include "frame/ui/window.h"
+#include "map/map_view.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
 #include "model/storehouse.h"
 #include "platform/platform.h"
 #include "roster/panels.h"
-#include "strategy/map/map_view.h"
 #include "strategy/screen_kit.h"
 
 int32_t KnownRecipes[kKnownRecipeRows];

@@ -12,6 +12,8 @@
 #include "frame/ui/notice.h"
 #include "frame/ui/speech_bubbles.h"
 #include "frame/ui/window.h"
+#include "map/map_images.h"
+#include "map/map_view.h"
 #include "model/character.h"
 #include "model/country_ops.h"
 #include "model/master_data.h"
@@ -24,8 +26,6 @@
 #include "story/speech.h"
 #include "strategy/country_screens.h"
 #include "strategy/end_of_round.h"
-#include "strategy/map/map_images.h"
-#include "strategy/map/map_view.h"
 #include "strategy/movement.h"
 #include "strategy/screen_kit.h"
 

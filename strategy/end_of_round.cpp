@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "dungeon/encounters.h"
+#include "dungeon/rogue_placement.h"
 #include "frame/chronicle.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
@@ -12,6 +13,7 @@
 #include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/ui/speech_bubbles.h"
+#include "map/map_view.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
@@ -19,9 +21,9 @@
 #include "roster/roster_rules.h"
 #include "story/speech.h"
 #include "story/story_events.h"
-#include "strategy/map/map_view.h"
 #include "strategy/shops.h"
-#include "title/treasures.h"
+
+void (*RegenerateDungeonTreasuresHook)() = nullptr;
 
 namespace {
 
@@ -253,7 +255,7 @@ void ProcessEndOfRound() {
   if (st.ShopRestockCycle == 0) RestockShops();
   if (st.EventCycle == 0 && st.TotalTurn < 100) {
     RefreshDungeonEncounters();
-    RegenerateDungeonTreasures();
+    if (RegenerateDungeonTreasuresHook != nullptr) RegenerateDungeonTreasuresHook();
     PlaceRogueInRandomDungeon();
   }
 

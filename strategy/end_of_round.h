@@ -9,6 +9,8 @@ enum PhaseBanner { kBannerStrategy = 0, kBannerTactics = 1, kBannerExploration =
 enum AnnexKind { kAnnexConquered = 0, kAnnexAbsorbed = 1, kAnnexJoinsPlayer = 2 };
 
 void ProcessEndOfRound();
+// Set by the game at start-up: the dungeons' treasures laid out anew.
+extern void (*RegenerateDungeonTreasuresHook)();
 void ShowPhaseBanner(int kind);
 void AnnexCountry(int winner, int loser, int kind);
 void ShowGameOver();

@@ -3,6 +3,7 @@
 #include "battle/battle_ai.h"
 #include "battle/division_battle.h"
 #include "battle/field_arts.h"
+#include "dungeon/encounters.h"
 #include "frame/chronicle.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
@@ -12,6 +13,8 @@
 #include "frame/sound.h"
 #include "frame/ui/notice.h"
 #include "frame/ui/window.h"
+#include "map/map_images.h"
+#include "map/map_view.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
@@ -20,8 +23,6 @@
 #include "roster/roster_rules.h"
 #include "story/speech.h"
 #include "strategy/end_of_round.h"
-#include "strategy/map/map_images.h"
-#include "strategy/map/map_view.h"
 #include "strategy/screen_kit.h"
 
 namespace {
@@ -312,17 +313,6 @@ int CanEnterDungeon(int division) {
   int cell = MapCellOrZero(Divisions[division].Cell);
   if (cell == 0 || MapCells[cell].Terrain != 15 || !IsBaseId(MapCells[cell].Base)) return 0;
   return IsDungeonOpenInScenario(Bases[MapCells[cell].Base].DungeonId);
-}
-
-int IsDungeonOpenInScenario(int dungeon) {
-  switch (ScenarioState.ScenarioNumber) {
-    case 1:
-      return dungeon == 4 ? 1 : 0;
-    case 2:
-      return dungeon >= 1 && dungeon <= 4 ? 1 : 0;
-    default:
-      return 1;
-  }
 }
 
 // ---------------------------------------------------------------- occupation

@@ -41,5 +41,3 @@ void HealMember(int division, int slot);
 
 int CanOccupy(int division, int cell);
 int CanEnterDungeon(int division);
-// 1 when the dungeon can be entered in the current scenario.
-int IsDungeonOpenInScenario(int dungeon);

@@ -10,6 +10,7 @@
 #include "frame/sound.h"
 #include "frame/ui/notice.h"
 #include "frame/ui/window.h"
+#include "map/map_view.h"
 #include "model/character.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
@@ -21,7 +22,6 @@
 #include "roster/personnel.h"
 #include "strategy/base_menu.h"
 #include "strategy/country_screens.h"
-#include "strategy/map/map_view.h"
 #include "strategy/map_screen.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include "frame/sound.h"
 #include "frame/ui/menu.h"
 #include "frame/ui/notice.h"
+#include "map/map_view.h"
 #include "model/record_ids.h"
 #include "platform/platform.h"
 #include "roster/lists.h"
 #include "roster/panels.h"
 #include "strategy/base_menu.h"
-#include "strategy/map/map_view.h"
 #include "strategy/system_menu.h"
 #include "strategy/turn_scheduler.h"
 

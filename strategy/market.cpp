@@ -10,11 +10,11 @@
 #include "frame/sound.h"
 #include "frame/ui/menu.h"
 #include "frame/ui/window.h"
+#include "map/map_view.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
 #include "roster/panels.h"
 #include "strategy/crafting.h"
-#include "strategy/map/map_view.h"
 #include "strategy/screen_kit.h"
 
 int32_t MarketSupply[kMarketWords];

@@ -9,15 +9,12 @@
 #include "frame/scenario_state.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
+#include "map/map_view.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 #include "platform/platform.h"
 #include "roster/roster_rules.h"
-#include "strategy/map/map_view.h"
 
-int32_t ReachMap[kMoveMapRows];
-int32_t PathMap[kMoveMapRows];
-int32_t MoveCostMap[kMoveMapRows];
 ReachSearchState ReachSearch;
 
 namespace {
@@ -71,13 +68,6 @@ void ClearReachMaps() {
 int GetDivisionMovePoints(int division) {
   if (IsDivisionId(division) && Divisions[division].MapArtEffect == 1) return 10;
   return 8;
-}
-
-int IsHostileDivision(int division, int country) {
-  if (!IsDivisionId(division)) return 0;
-  int other = Divisions[division].Country;
-  if (other == country) return 0;
-  return RelationStatus(country, other) < 1 ? 1 : 0;
 }
 
 int HasAdjacentEnemy(int division) {

@@ -5,11 +5,7 @@
 
 #include <cstdint>
 
-constexpr int kMoveMapCells = 11250;  // one word per map cell
-constexpr int kMoveMapRows = kMoveMapCells + 2;
-extern int32_t ReachMap[kMoveMapRows];  // marks: 1 free, 2 attack target, 3 passable only
-extern int32_t PathMap[kMoveMapRows];   // the best path so far of a search with a target
-extern int32_t MoveCostMap[kMoveMapRows];
+#include "map/move_maps.h"
 
 constexpr int kImpassableCost = 99;
 constexpr int kMaxStraightRuns = 11;
@@ -47,7 +43,6 @@ int NearestReachedCell(int target);
 // the map before it is reused; this frees their memory).
 void ForgetPlannedSearches();
 
-int IsHostileDivision(int division, int country);
 int HasAdjacentEnemy(int division);
 // The first orthogonal neighbour that is an unallied town or castle or holds
 // an unallied division, or 0.

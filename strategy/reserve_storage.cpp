@@ -10,13 +10,13 @@
 #include "frame/sound.h"
 #include "frame/ui/notice.h"
 #include "frame/ui/window.h"
+#include "map/map_view.h"
 #include "model/item_record.h"
 #include "model/record_ids.h"
 #include "model/storehouse.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
 #include "roster/panels.h"
-#include "strategy/map/map_view.h"
 #include "strategy/screen_kit.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include "frame/sound.h"
 #include "frame/ui/menu.h"
 #include "frame/ui/window.h"
+#include "map/map_view.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 #include "platform/platform.h"
 #include "roster/panels.h"
-#include "strategy/map/map_view.h"
 #include "strategy/screen_kit.h"
 
 namespace {

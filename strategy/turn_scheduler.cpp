@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
-#include "com/com_turn.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/ui/menu.h"
+#include "map/map_view.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
@@ -18,8 +18,9 @@
 #include "story/story_events.h"
 #include "strategy/end_of_round.h"
 #include "strategy/field_actions.h"
-#include "strategy/map/map_view.h"
 #include "strategy/market.h"
+
+void (*RunDelegatedComBaseHook)(int base, int phase) = nullptr;
 
 namespace {
 
@@ -263,17 +264,7 @@ void RunDelegatedBaseTurns() {
   Countries[country].ComActing = 1;
   for (int b = 1; b <= kMaxBaseId; b++) {
     if (Bases[b].Owner != country || Bases[b].Delegation <= 0) continue;
-    if (ScenarioState.TurnPhase == 0) {
-      TrainComCharacters(b);
-      PromoteComCommonCharacters(b);
-      FillComDivisionSlots(b);
-      EquipComCharacters(b);
-      StockComDivisionItems(b);
-      FormComDivisions(b);
-    } else if (ScenarioState.TurnPhase == 1) {
-      SortieFromBase(b);
-      MoveComDivisions();
-    }
+    if (RunDelegatedComBaseHook != nullptr) RunDelegatedComBaseHook(b, ScenarioState.TurnPhase);
   }
   Countries[country].ComActing = 0;
 }

@@ -15,6 +15,9 @@ void ReviveCharacter(int character);
 void ResetTurnProgress();
 // The COM routines of the delegated bases of CurrentCountry.
 void RunDelegatedBaseTurns();
+// Set by the game at start-up: the computer's routines of one delegated base
+// in the turn phase.
+extern void (*RunDelegatedComBaseHook)(int base, int phase);
 // The player ends his turn: delegated bases, the country marked as done,
 // back to scene 2.
 void EndPlayerTurn();

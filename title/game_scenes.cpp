@@ -9,7 +9,10 @@
 #include "dungeon/dungeon_saved_tables.h"
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/encounters.h"
+#include "dungeon/movement.h"
 #include "dungeon/screen_parts.h"
+#include "effects/disband_burst.h"
+#include "effects/effect_kit.h"
 #include "effects/effect_record.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -19,24 +22,32 @@
 #include "frame/ui/menu.h"
 #include "frame/ui/notice.h"
 #include "frame/ui/speech_bubbles.h"
+#include "map/map_images.h"
+#include "map/map_view.h"
 #include "model/character.h"
 #include "model/model_hooks.h"
+#include "model/quest_shop.h"
 #include "model/record_ids.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
-#include "quest/quest_shop.h"
 #include "quest/quest_town.h"
+#include "roster/character_detail.h"
 #include "roster/face_slots.h"
 #include "roster/roster_rules.h"
 #include "story/battle_lines.h"
 #include "story/ending.h"
+#include "story/speech.h"
 #include "strategy/crafting.h"
-#include "strategy/map/map_images.h"
-#include "strategy/map/map_view.h"
+#include "strategy/end_of_round.h"
+#include "strategy/field_actions.h"
 #include "strategy/map_screen.h"
 #include "strategy/movement.h"
 #include "strategy/organise.h"
+#include "strategy/personnel_screens.h"
 #include "strategy/play_tables.h"
+#include "strategy/recruit.h"
+#include "strategy/save_load_screen.h"
+#include "strategy/system_menu.h"
 #include "strategy/turn_scheduler.h"
 #include "title/title_scene.h"
 #include "title/treasures.h"
@@ -121,6 +132,22 @@ void InstallGame() {
   ModelHooks.IsUniqueItemOwned = IsUniqueItemOwned;
   ModelHooks.Notice = ShowFileNotice;
   ModelHooks.Progress = ShowProgress;
+  // The calls of the lower libraries up into the higher ones.
+  ApplyDamageHitHook = ApplyDamageHit;
+  ApplySupportHitHook = ApplySupportHit;
+  DisbandBurstHook = SpawnDisbandBurst;
+  CanReorganiseCommonHook = CanReorganiseCommon;
+  ChooseReorganisationClassHook = ChooseReorganisationClass;
+  RunBattleFramesHook = RunBattleFrames;
+  RunDungeonFramesHook = RunDungeonFrames;
+  EnterAdjacentBaseHook = EnterAdjacentBase;
+  UseArtsOnFieldHook = UseArtsOnField;
+  RecoverWithRpHook = RecoverWithRp;
+  ReviveCharacterHook = ReviveCharacter;
+  RunSaveLoadScreenHook = RunSaveLoadScreen;
+  RunSettingsScreenHook = RunSettingsScreen;
+  RunDelegatedComBaseHook = RunDelegatedComBase;
+  RegenerateDungeonTreasuresHook = RegenerateDungeonTreasures;
   MasterResets.Add(ClearDungeonMasterTables);
   MasterResets.Add(ClearQuestShop);
   MasterResets.Add(ClearFaceSlotMarks);

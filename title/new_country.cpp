@@ -9,6 +9,7 @@
 #include "frame/sound.h"
 #include "frame/ui/notice.h"
 #include "frame/ui/window.h"
+#include "map/map_view.h"
 #include "model/character.h"
 #include "model/character_ops.h"
 #include "model/map_files.h"
@@ -16,7 +17,6 @@
 #include "model/world_tables.h"
 #include "platform/platform.h"
 #include "roster/lists.h"
-#include "strategy/map/map_view.h"
 #include "title/scenario_start.h"
 #include "title/title_scene.h"
 

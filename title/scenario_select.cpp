@@ -11,6 +11,8 @@
 #include "frame/transitions.h"
 #include "frame/ui/notice.h"
 #include "frame/ui/window.h"
+#include "map/map_images.h"
+#include "map/map_view.h"
 #include "model/character.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
@@ -21,8 +23,6 @@
 #include "platform/platform.h"
 #include "roster/face_slots.h"
 #include "roster/panels.h"
-#include "strategy/map/map_images.h"
-#include "strategy/map/map_view.h"
 #include "title/new_country.h"
 #include "title/title_scene.h"
 

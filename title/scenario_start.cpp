@@ -3,11 +3,13 @@
 #include <cstring>
 
 #include "dungeon/encounters.h"
+#include "dungeon/rogue_placement.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
 #include "frame/ui/notice.h"
+#include "map/map_images.h"
 #include "model/character.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
@@ -17,9 +19,7 @@
 #include "model/storehouse.h"
 #include "model/world_tables.h"
 #include "roster/roster_rules.h"
-#include "story/story_events.h"
 #include "strategy/field_actions.h"
-#include "strategy/map/map_images.h"
 #include "strategy/shops.h"
 #include "title/free_characters.h"
 #include "title/treasures.h"

@@ -6,6 +6,7 @@
 #include "dungeon/dungeon_map.h"
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/dungeon_tables.h"
+#include "dungeon/encounters.h"
 #include "frame/frame_loop.h"
 #include "frame/scenario_state.h"
 #include "model/character.h"

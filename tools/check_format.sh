@@ -9,7 +9,7 @@ if ! command -v clang-format > /dev/null; then
   echo "clang-format is not installed (tools/setup.sh installs it)" >&2
   exit 1
 fi
-mapfile -t files < <(find battle bench com dungeon effects frame model platform quest roster story \
+mapfile -t files < <(find battle bench com dungeon effects frame map model platform quest roster story \
                           strategy tests title tools \( -name '*.cpp' -o -name '*.h' \) | sort)
 jobs=$(nproc 2> /dev/null || echo 2)
 if [ "${1:-}" = "--fix" ]; then

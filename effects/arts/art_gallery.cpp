@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "battle/battle_records.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -13,6 +12,7 @@
 #include "frame/globals.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
+#include "model/battle_records.h"
 #include "model/character.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"

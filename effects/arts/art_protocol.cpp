@@ -1,12 +1,12 @@
 #include "effects/arts/art_protocol.h"
 
-#include "battle/art_rules.h"
-#include "battle/battle_records.h"
 #include "effects/arts/direct_art_display.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
 #include "effects/unit_body.h"
 #include "frame/settings.h"
+#include "model/battle_records.h"
+#include "model/master_data.h"
 
 Effect* ArtBody(int index) {
   return IsEffectIndex(index) && Effects[index].Id == kBodyEffectId ? &Effects[index] : nullptr;

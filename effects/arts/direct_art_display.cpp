@@ -1,7 +1,5 @@
 #include "effects/arts/direct_art_display.h"
 
-#include "battle/art_rules.h"
-#include "battle/battle_records.h"
 #include "effects/arts/art_name_popup.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/effect_kit.h"
@@ -10,6 +8,8 @@
 #include "frame/draw.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
+#include "model/battle_records.h"
+#include "model/master_data.h"
 #include "story/battle_lines.h"
 
 namespace {

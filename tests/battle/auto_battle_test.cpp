@@ -8,8 +8,8 @@
 
 #include "battle/battle_flow.h"
 #include "battle/battle_log.h"
-#include "battle/battle_records.h"
 #include "battle/battle_rules.h"
+#include "model/battle_records.h"
 #include "platform/platform.h"
 #include "tests/battle/auto_battle_world.h"
 #include "tests/battle/battle_fixture.h"

@@ -10,8 +10,8 @@
 #include <initializer_list>
 #include <random>
 
-#include "battle/battle_records.h"
 #include "frame/scenario_state.h"
+#include "model/battle_records.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"

@@ -8,10 +8,10 @@
 
 #include "battle/battle_flow.h"
 #include "battle/battle_log.h"
-#include "battle/battle_records.h"
 #include "frame/main_loop.h"
 #include "frame/scenario_state.h"
 #include "frame/ui/notice.h"
+#include "model/battle_records.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/map_files.h"

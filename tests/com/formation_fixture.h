@@ -7,11 +7,11 @@
 #include <initializer_list>
 
 #include "com/formation.h"
-#include "com/role_fitness.h"
 #include "model/character_ops.h"
 #include "model/master_data.h"
 #include "model/storehouse.h"
 #include "platform/platform.h"
+#include "roster/role_fitness.h"
 #include "tests/com/com_fixture.h"
 
 class FormationTest : public ComFieldTest {

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "com/garrisons.h"
-#include "com/role_fitness.h"
 #include "roster/division_formation.h"
+#include "roster/role_fitness.h"
 #include "strategy/organise.h"
 #include "tests/com/formation_fixture.h"
 

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
-#include "battle/battle_records.h"
 #include "effect_fixture.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/effect_kit.h"
 #include "effects/unit_body.h"
+#include "model/battle_records.h"
 #include "model/character.h"
 #include "model/master_data.h"
 #include "roster/face_slots.h"

@@ -4,11 +4,11 @@
 
 #include "effect_fixture.h"
 #include "frame/scenario_state.h"
+#include "map/map_view.h"
 #include "model/character.h"
 #include "model/country_ops.h"
 #include "model/world_tables.h"
 #include "roster/roster_rules.h"
-#include "strategy/map/map_view.h"
 #include "tests/support/world_fixture.h"
 #include "tests/support/world_invariants.h"
 

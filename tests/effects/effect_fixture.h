@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_records.h"
 #include "effects/effect_layers.h"
 #include "effects/effect_record.h"
 #include "effects/generic_sprite.h"
+#include "model/battle_records.h"
 #include "tests/frame/ui_fixture.h"
 
 // Colour of effect image n: distinct greys.

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "battle/battle_records.h"
 #include "effect_fixture.h"
 #include "effects/number_popups.h"
 #include "effects/unit_body.h"
 #include "frame/sound.h"
+#include "model/battle_records.h"
 #include "model/character.h"
 #include "tests/support/world_fixture.h"
 #include "tests/support/world_invariants.h"

@@ -6,7 +6,7 @@
 
 #include "effect_fixture.h"
 #include "effects/effect_gallery.h"
-#include "strategy/map/map_view.h"
+#include "map/map_view.h"
 
 namespace {
 

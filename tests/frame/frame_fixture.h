@@ -19,9 +19,9 @@
 #include "frame/scenario_state.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
+#include "map/map_view.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "strategy/map/map_view.h"
 #include "title/program.h"
 
 inline void ResetFrameGlobals() {

@@ -2,8 +2,8 @@
 
 #include "frame/main_loop.h"
 #include "frame_fixture.h"
-#include "strategy/map/map_images.h"
-#include "strategy/map/map_view.h"
+#include "map/map_images.h"
+#include "map/map_view.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <cstring>
 #include <string>
 
-#include "battle/battle_records.h"
 #include "frame/scenario_state.h"
 #include "frame/settings.h"
+#include "model/battle_records.h"
 #include "model/character.h"
 #include "model/master_data.h"
+#include "model/quest_shop.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
-#include "quest/quest_shop.h"
 #include "strategy/crafting.h"
 #include "strategy/shops.h"
 #include "tests/model/model_test_support.h"

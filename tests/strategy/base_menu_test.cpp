@@ -7,14 +7,14 @@
 #include <cstring>
 #include <string>
 
-#include "battle/battle_records.h"
 #include "frame/draw.h"
 #include "frame/globals.h"
 #include "frame/settings.h"
 #include "frame/ui/notice.h"
+#include "map/map_view.h"
+#include "model/battle_records.h"
 #include "model/country_ops.h"
 #include "platform/platform.h"
-#include "strategy/map/map_view.h"
 #include "strategy/movement.h"
 #include "tests/strategy/turn_fixture.h"
 

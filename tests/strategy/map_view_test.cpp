@@ -3,7 +3,7 @@
 // open cell. Drawing is checked through a synthetic tile atlas whose tiles
 // each have a colour of their own, so a screen pixel tells which cell the
 // view drew there.
-#include "strategy/map/map_view.h"
+#include "map/map_view.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
+#include "map/map_view.h"
 #include "model/character.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/map_files.h"
 #include "model/record_ids.h"
 #include "roster/roster_rules.h"
-#include "strategy/map/map_view.h"
 #include "strategy/organise.h"
 #include "strategy/turn_scheduler.h"
 

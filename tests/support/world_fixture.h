@@ -9,8 +9,8 @@
 #include "frame/settings.h"
 #include "model/character.h"
 #include "model/master_data.h"
+#include "model/quest_shop.h"
 #include "model/world_tables.h"
-#include "quest/quest_shop.h"
 
 inline void ResetWorldForTest() {
   ClearMasterTables();

@@ -91,7 +91,9 @@ class BenchScreensTest : public TitleGameTest {};
 TEST_F(BenchScreensTest, EveryScriptReachesTheScreenItNames) {
   const bool print = std::getenv("TARNVEIL_PRINT_FRAME_DIGESTS") != nullptr;
   std::set<uint64_t> seen;
-  if (!print) ASSERT_EQ(static_cast<int>(std::size(kRecorded)), kBenchScreenCount);
+  if (!print) {
+    ASSERT_EQ(static_cast<int>(std::size(kRecorded)), kBenchScreenCount);
+  }
   for (int i = 0; i < kBenchScreenCount; ++i) {
     const BenchScreen& screen = kBenchScreens[i];
     SCOPED_TRACE(screen.name);

@@ -4,12 +4,12 @@
 
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
+#include "map/map_view.h"
 #include "model/country_ops.h"
 #include "model/map_files.h"
 #include "model/record_ids.h"
 #include "model/world_tables.h"
 #include "strategy/diplomacy.h"
-#include "strategy/map/map_view.h"
 #include "title/scenario_start.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "strategy/map/map_view.h"
+#include "map/map_view.h"
 
 #include <cstring>
 #include <vector>
@@ -7,15 +7,15 @@
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
+#include "map/depth_projection.h"
+#include "map/map_images.h"
+#include "map/map_sprites.h"
+#include "map/move_maps.h"
 #include "model/character.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
-#include "strategy/map/depth_projection.h"
-#include "strategy/map/map_images.h"
-#include "strategy/map/map_sprites.h"
-#include "strategy/movement.h"
 
 int32_t MapScrollX = 0;
 int32_t MapScrollY = 0;

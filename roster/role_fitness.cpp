@@ -1,4 +1,4 @@
-#include "com/role_fitness.h"
+#include "roster/role_fitness.h"
 
 #include <initializer_list>
 

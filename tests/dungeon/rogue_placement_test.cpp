@@ -1,5 +1,7 @@
 // Rogues placed in the dungeons: who is chosen, where he waits and which
 // dungeons take one, over the generated data set's dungeon maps.
+#include "dungeon/rogue_placement.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,7 +18,6 @@
 #include "model/world_tables.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
-#include "story/story_events.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/support/generated_game.h"
 #include "tests/support/world_fixture.h"

@@ -5,14 +5,14 @@
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
 #include "frame/settings.h"
+#include "map/depth_projection.h"
+#include "map/map_images.h"
+#include "map/map_sprites.h"
+#include "map/map_view.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
-#include "strategy/map/depth_projection.h"
-#include "strategy/map/map_images.h"
-#include "strategy/map/map_sprites.h"
-#include "strategy/map/map_view.h"
 
 namespace {
 

@@ -2,7 +2,8 @@
 #include "effects/effect_layers.h"
 #include "frame/frame_loop.h"
 #include "frame/settings.h"
-#include "strategy/map/map_view.h"
+#include "map/map_view.h"
+#include "strategy/map_screen.h"
 
 int DrawStrategyBackground() {
   int hovered = 0;

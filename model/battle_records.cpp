@@ -1,4 +1,4 @@
-#include "battle/battle_records.h"
+#include "model/battle_records.h"
 
 #include <cstring>
 

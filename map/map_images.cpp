@@ -1,12 +1,12 @@
-#include "strategy/map/map_images.h"
+#include "map/map_images.h"
 
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
+#include "map/map_view.h"
 #include "model/master_data.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
-#include "strategy/map/map_view.h"
 
 int WorldOverviewImage = -1;
 int WorldOverviewImageExists = 0;

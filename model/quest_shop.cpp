@@ -1,4 +1,4 @@
-#include "quest/quest_shop.h"
+#include "model/quest_shop.h"
 
 #include "model/world_tables.h"
 

@@ -74,7 +74,6 @@ void DrawMiniMap(int x, int y);             // (-1, -1): the default place
 void DrawWorldMap(int x, int y, int mode);  // x -1: 25, y -1: 30
 void ScrollMapByInput();
 void ClampMapScroll();
-int DrawStrategyBackground();   // the scene background of the strategy map
 void ClampFieldScroll();        // the field views' range in any view mode
 void SetMapViewMode(int mode);  // switches the view and clamps the scroll
 int DrawMapCursor();            // the cell under the pointer, 0 none
