@@ -129,15 +129,16 @@ check "a drawn battle of the player's sortie releases what it loaded" \
   '[ "$(grep -c "^after " "$work/km.log")" = 1 ] && grep -Eq "^after loose=0 faces=0 images=0 sounds=0 resident=([1-9][0-9]*) start=\1 background=1 valid=1$" "$work/km.log"'
 # A battle fought by hand (--all-manual): in the first menu every fighter is
 # made manual through the dialog and given an order (an art on a chosen enemy,
-# defend, an item, an art), the interruption switched on; in round 2 the
+# defend, an art on another chosen enemy, an art; no fighter carries an item
+# of his own he could use), the interruption switched on; in round 2 the
 # division's first item is used on the leader and the batch settings make the
 # others all-out, the interruption switched off. The orders logged are carried
 # out by the following actions.
 printf '%s\n' 'frames 45' 'click 432 304' 'frames 3' 'click 464 304' 'frames 6' 'click 400 248' 'frames 160' 'click 670 215' \
   'frames 5' 'click 670 172' 'frames 15' 'click 665 170' 'frames 5' 'click 670 172' 'frames 5' 'click 590 188' \
   'frames 5' 'frames 3' 'click 650 172' 'frames 15' 'click 670 192' 'frames 15' 'click 665 170' 'frames 5' \
-  'click 670 262' 'frames 15' 'click 670 212' 'frames 15' 'click 665 170' 'frames 5' 'click 670 307' 'frames 5' \
-  'click 650 185' 'frames 5' 'click 650 192' 'frames 15' 'click 670 232' 'frames 15' 'click 665 170' 'frames 5' \
+  'click 670 262' 'frames 15' 'click 670 212' 'frames 15' 'click 665 170' 'frames 5' 'click 670 172' 'frames 5' \
+  'click 590 188' 'frames 5' 'frames 3' 'click 650 192' 'frames 15' 'click 670 232' 'frames 15' 'click 665 170' 'frames 5' \
   'click 670 172' 'frames 5' 'frames 3' 'click 590 203' 'frames 5' 'click 650 212' 'frames 15' 'rclick 400 300' \
   'frames 5' 'click 670 397' 'frames 5' 'click 660 217' 'frames 3' 'frames 2' 'rclick 400 300' 'frames 5' \
   'click 670 172' 'frames 1500' 'click 670 307' 'frames 5' 'frames 2' 'click 620 168' 'frames 5' 'frames 2' \
@@ -148,9 +149,9 @@ out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script mm.txt
 check "the command menu opens before the first action and at round 2" \
   '[ $code -eq 0 ] && [ "$(grep -c "^menu side=0 round=" "$work/mm.log")" = 2 ] && grep -q "^menu side=0 round=2$" "$work/mm.log"'
 check "the first menu's orders are manual and carried out" \
-  'awk '"'"'/^order / && n < 4 { n++; split($0, f, "[ =]"); if (f[4] != 0) bad = 1; if ($2 == 1 || $2 == 4) want[$2] = "act " $2 " cmd=" f[6] " art=" f[8] " target=" f[10] " "; if ($2 == 2 && f[6] != 1) bad = 1; if ($2 == 3 && f[6] != 2) bad = 1 }
+  'awk '"'"'/^order / && n < 4 { n++; split($0, f, "[ =]"); if (f[4] != 0) bad = 1; if ($2 == 1 || $2 == 3 || $2 == 4) want[$2] = "act " $2 " cmd=" f[6] " art=" f[8] " target=" f[10] " "; if ($2 == 2 && f[6] != 1) bad = 1; if ($2 == 3 && f[6] != 0) bad = 1 }
      /^act / { for (u in want) if (index($0, want[u]) == 1) done[u] = 1 }
-     END { exit bad || !done[1] || !done[4] || want[1] !~ / target=([7-9]|1[0-2]) $/ }'"'"' "$work/mm.log"'
+     END { exit bad || !done[1] || !done[3] || !done[4] || want[1] !~ / target=([7-9]|1[0-2]) $/ || want[3] !~ / target=([7-9]|1[0-2]) $/ }'"'"' "$work/mm.log"'
 check "round 2 uses a division item on the leader and sets the others all-out" \
   'awk '"'"'/^menu side=0 round=2/ { m = 1 } m && /^act 1 cmd=2 art=[0-9]+ target=1 / { item = 1 } m && /^order [234] mode=2 / { allout++ } m && /^order 1 mode=0 / { lead = 1 } END { exit !(item && allout == 3 && lead) }'"'"' "$work/mm.log"'
 check "the battle fought by hand ends with a result and the world valid" \
@@ -224,7 +225,8 @@ ds evs 9,9,88 > /dev/null
 check "a red switch of dungeon 9 is pressed" 'has evs "event obj=48 code=15 floor=9 room=87 cleared=1" && has evs "flag 2=1"'
 # Scenario 1's rogue: seed 3 leaves a wanderer on floor 9 room 63, taken along
 # (country 1 counts one character more than when he is sent home); seed 4
-# leaves robbers on floor 7 room 34, fought to the end.
+# leaves robbers on floor 7 room 34, fought to the end (a right click on the
+# battle's first command menu starts the fighting).
 printf '%s\n' 'until-scene 21 3000' 'frames 30' 'key Enter' 'frames 8' 'key Enter' 'frames 8' 'key Enter' \
   'frames 8' 'key Enter' 'frames 8' 'shot ev_wanderer.png' 'click 395 256' 'frames 5' 'key Enter' 'frames 10' \
   'quit' > "$work/eva.txt"
@@ -236,7 +238,7 @@ chars() { sed -n 's/.*{"id": *1,[^}]*"characters": *\([0-9]*\).*/\1/p' "$work/$1
 check "the wanderer is taken along, or sent home" \
   'has eva "event obj=57 code=100 floor=9 room=63 cleared=1" && [ -n "$(chars eva.json)" ] && [ "$(chars eva.json)" = $(( $(chars evd.json) + 1 )) ]'
 printf '%s\n' 'until-scene 21 3000' 'frames 30' 'key Enter' 'frames 8' 'key Enter' 'frames 8' 'key Enter' \
-  'frames 8' 'key Enter' 'frames 3000' 'quit' > "$work/evo.txt"
+  'frames 8' 'key Enter' 'frames 200' 'rclick 400 300' 'frames 3000' 'quit' > "$work/evo.txt"
 out=$(ds evo 4,7,34 4 --battle-log evo_battle.log); code=$?
 check "the robbers attack and their battle is fought out" \
   '[ $code -eq 0 ] && [[ "$out" == *"rogue obj=57 code=101 floor=7 room=34"* ]] && has evo "event obj=57 code=101 floor=7 room=34 cleared=1" && grep -Eq "^end result=[123] " "$work/evo_battle.log" && grep -q "^after .* valid=1$" "$work/evo_battle.log"'

@@ -224,12 +224,16 @@ class ProgramTest : public HeadlessTest {
   }
 };
 
-TEST_F(ProgramTest, WithoutSettingsFileEverySettingIsZeroAndFullScreen) {
+TEST_F(ProgramTest, WithoutSettingsFileEverySettingIsItsDefaultAndFullScreen) {
   SetHeadlessScript(Script("frames 3\n"));
   SetHeadlessKeepOpen(0);
   EXPECT_EQ(RunProgram(), 0);
+  // Every setting off but the window frames: white at 220.
   const int32_t* words = reinterpret_cast<const int32_t*>(&Settings);
-  for (int i = 0; i < 32; ++i) EXPECT_EQ(words[i], 0) << "word " << i;
+  for (int i = 0; i < 32; ++i) {
+    const int32_t expected = (i >= 16 && i <= 18) ? 255 : i == 19 ? 220 : 0;
+    EXPECT_EQ(words[i], expected) << "word " << i;
+  }
   EXPECT_EQ(GetWindowMode(), 0);
   EXPECT_EQ(SceneId, 51);
   EXPECT_EQ(QuitFlag, 1);

@@ -96,6 +96,12 @@ class HostileFilesTest : public ::testing::TestWithParam<int> {
     if (saved_.find(d.Path) == saved_.end()) {
       std::ifstream in(full, std::ios::binary);
       saved_[d.Path].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      // A large file of the copy is a hard link into the shared data set:
+      // damage a file of its own.
+      in.close();
+      std::filesystem::remove(full);
+      std::ofstream out(full, std::ios::binary);
+      out.write(saved_[d.Path].data(), static_cast<std::streamsize>(saved_[d.Path].size()));
     }
     std::fstream f(full, std::ios::binary | std::ios::in | std::ios::out);
     ASSERT_TRUE(f.good()) << full;
