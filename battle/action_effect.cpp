@@ -22,7 +22,7 @@ constexpr int kLinePopupStyle = 2;
 
 int ForOneself(int actor, int art) {
   const ArtDefinition& a = ArtDefinitionOf(art);
-  return BattleUnits[actor].Target == actor && (a.Target == 0 || a.Target == 5);
+  return BattleUnits[actor].Target == actor && (a.Scope == 0 || a.Scope == 5);
 }
 
 }  // namespace

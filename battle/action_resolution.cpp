@@ -29,7 +29,7 @@ int AddressedSide(int actor, const ArtDefinition& a) {
   return a.Side == 1 ? UnitSideOf(actor) : 1 - UnitSideOf(actor);
 }
 
-int MayHitDowned(const ArtDefinition& a) { return a.Revives != 0; }
+int MayHitDowned(const ArtDefinition& a) { return a.OnDowned != 0; }
 
 // The type of the weapon in hand; 0 for none or an item that is no weapon.
 int WeaponTypeInHand(int unit) {
@@ -216,7 +216,7 @@ int GatherRandomTargets(int actor, const ArtDefinition& a, int* out) {
   for (int unit = 1; unit <= kLastBattleUnit; unit++) {
     if (!IsFighter(unit) || UnitSideOf(unit) != side) continue;
     if (BattleUnits[unit].Down && !MayHitDowned(a)) continue;
-    if (a.Target == 3 && BattleUnits[unit].Row != 0) continue;
+    if (a.Scope == 3 && BattleUnits[unit].Row != 0) continue;
     out[count++] = unit;
   }
   return count;
@@ -276,7 +276,7 @@ int ResolveAction(int unit) {
     art = item.Art;
     if (!IsArtId(art)) return 0;
     HitRecords[unit][0].ItemUsed = item.ItemId;
-    if (ItemDefinitionOf(item.ItemId).UseKind > 0) {
+    if (ItemDefinitionOf(item.ItemId).Consumable > 0) {
       item.Uses--;
       if (item.Uses <= 0) {
         ResetItemSlot(&item, &CharacterEquipmentNameSets[c].Names[u.ArtOrSlot]);
@@ -294,11 +294,11 @@ int ResolveAction(int unit) {
   const ArtDefinition& a = ArtDefinitionOf(art);
   CharacterState& s = CharacterStates[c];
   s.Ap -= ComputeArtApCost(c, art);
-  u.Sp -= a.Sp;
+  u.Sp -= a.SpCost;
   s.Life -= a.LifeCost;
   TakeUpWeapon(unit, art);
 
-  switch (a.Target) {
+  switch (a.Scope) {
     case 0: {
       int target = SingleTarget(unit, art);
       if (target == 0) return 0;
@@ -320,7 +320,7 @@ int ResolveAction(int unit) {
       int side = AddressedSide(unit, a), last = 0;
       for (int t = 1; t <= kLastBattleUnit; t++) {
         if (!IsFighter(t) || UnitSideOf(t) != side) continue;
-        if (a.Target == 1 && BattleUnits[t].Row != 0) continue;
+        if (a.Scope == 1 && BattleUnits[t].Row != 0) continue;
         if (ResolveHitsOnTarget(unit, t, art)) last = t;
       }
       return last;
@@ -361,7 +361,7 @@ int ResolveRandomHits(int actor, int art) {
 
 int PickRandomAreaTarget(int actor, int art) {
   const ArtDefinition& a = ArtDefinitionOf(art);
-  if (a.Target != 3 && a.Target != 4) return 0;
+  if (a.Scope != 3 && a.Scope != 4) return 0;
   int side = AddressedSide(actor, a);
   int listed[2 * kLastBattleUnit];
   int count = 0;
@@ -369,7 +369,7 @@ int PickRandomAreaTarget(int actor, int art) {
     for (int unit = 1; unit <= kLastBattleUnit; unit++) {
       if (!IsFighter(unit) || UnitSideOf(unit) != side) continue;
       int back = BattleUnits[unit].Row == 1;
-      if (back && (a.Target == 3 || pass == 1)) continue;
+      if (back && (a.Scope == 3 || pass == 1)) continue;
       listed[count++] = unit;
     }
   }
@@ -398,8 +398,8 @@ void UpdateBattleRows() {
 int ChooseTarget(int actor, int art) {
   if (!IsFighter(actor)) return 0;
   const ArtDefinition& a = ArtDefinitionOf(art);
-  if (a.Target == 5) return actor;
-  if (a.Target == 0 && a.Kind == 1 && a.Side == 0) {
+  if (a.Scope == 5) return actor;
+  if (a.Scope == 0 && a.Kind == 1 && a.Side == 0) {
     int quick = PickAttackTarget(actor, art);
     if (quick != 0) return quick;
   }
@@ -464,7 +464,7 @@ int RateAttackReach(int unit) {
   auto grade = [&](int art) {
     if (!IsArtId(art) || ArtDefinitions[art].Kind != 1 || !MeetsArtLevelRequirement(c, art)) return;
     static const int kGrades[6] = {1, 4, 5, 2, 3, 0};  // by scope 0..5
-    int scope = ArtDefinitions[art].Target;
+    int scope = ArtDefinitions[art].Scope;
     if (scope >= 0 && scope <= 5) best = std::max(best, kGrades[scope]);
   };
   auto skillArts = [&](int skill) {

@@ -78,13 +78,13 @@ int Load(int unit) { return ComputeEquipmentLoad(UnitCharacter(unit)); }
 // only for scopes 1 and 3), or T itself for scope 0.
 int HasTargetsFor(int unit, int target, int art) {
   const ArtDefinition& a = ArtDefinitionOf(art);
-  if (a.Target == 0)
+  if (a.Scope == 0)
     return UnitCharacter(target) > 0 && BattleUnits[target].Down == 0 && StateOf(target).Hp > 0;
   int side = a.Side == 1 ? UnitSideOf(unit) : 1 - UnitSideOf(unit);
   for (int i = 1; i <= kLastBattleUnit; i++) {
     if (UnitSideOf(i) != side || UnitCharacter(i) == 0 || BattleUnits[i].Down || StateOf(i).Hp <= 0)
       continue;
-    if ((a.Target == 1 || a.Target == 3) && BattleUnits[i].Row != 0) continue;
+    if ((a.Scope == 1 || a.Scope == 3) && BattleUnits[i].Row != 0) continue;
     return 1;
   }
   return 0;
@@ -363,7 +363,7 @@ int FindJointAttacker(int actor, int target) {
 
 int TryJointAttack(int unit, int target, int art) {
   const ArtDefinition& a = ArtDefinitionOf(art);
-  if (a.Kind != 1 || a.Target != 0 || UnitCharacter(unit) == 0 || UnitCharacter(target) == 0)
+  if (a.Kind != 1 || a.Scope != 0 || UnitCharacter(unit) == 0 || UnitCharacter(target) == 0)
     return 0;
   if (BattleUnits[unit].Down || StateOf(unit).Hp <= 0 || BattleUnits[unit].Command != 0) return 0;
   if (StateOf(target).Hp <= 0) return 0;

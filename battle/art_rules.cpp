@@ -187,7 +187,7 @@ void SetWeaponAttackCommand(int unit, int keepWeapon) {
   u.Command = kCommandArt;
   u.ArtOrSlot = GetWeaponAttackArt(weapon ? weapon->ItemId : 0);
   const ArtDefinition& was = ArtDefinitionOf(before);
-  int keepTarget = before > 0 && was.Target == 0 && was.Kind == 1;
+  int keepTarget = before > 0 && was.Scope == 0 && was.Kind == 1;
   if (keepTarget && ArtDefinitionOf(u.ArtOrSlot).Reach == 1 && IsBattleUnit(u.Target) &&
       BattleUnits[u.Target].Row == 1) {
     keepTarget = 0;
@@ -199,7 +199,7 @@ static int CanPayArt(int unit, int art) {
   const BattleUnit& u = BattleUnits[unit];
   const CharacterState& s = CharacterStates[u.Character];
   const ArtDefinition& a = ArtDefinitionOf(art);
-  return s.Ap >= ComputeArtApCost(u.Character, art) && u.Sp >= a.Sp && s.Life >= a.LifeCost;
+  return s.Ap >= ComputeArtApCost(u.Character, art) && u.Sp >= a.SpCost && s.Life >= a.LifeCost;
 }
 
 void ValidateCommand(int unit) {
@@ -207,7 +207,7 @@ void ValidateCommand(int unit) {
   BattleUnit& u = BattleUnits[unit];
   if (u.Command == kCommandItem) {
     const ItemRecord* item = UnitItem(unit, u.ArtOrSlot);
-    int usedUp = item && item->Uses == 0 && ItemDefinitionOf(item->ItemId).UseKind == 1;
+    int usedUp = item && item->Uses == 0 && ItemDefinitionOf(item->ItemId).Consumable == 1;
     if (!item || item->Art == 0 || usedUp) SetWeaponAttackCommand(unit, 1);
   }
   if (u.Command == kCommandDefend) return;

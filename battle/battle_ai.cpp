@@ -24,7 +24,7 @@ constexpr int kLastScriptStep = 11;
 CharacterState& StateOf(int unit) { return CharacterStates[UnitCharacter(unit)]; }
 CharacterProfile& ProfileOf(int unit) { return CharacterProfiles[UnitCharacter(unit)]; }
 int Cost(int character, int art) { return ComputeArtApCost(character, art); }
-int Scope(int art) { return ArtDefinitionOf(art).Target; }
+int Scope(int art) { return ArtDefinitionOf(art).Scope; }
 
 void SetDefence(int unit, int clearTarget) {
   BattleUnit& u = BattleUnits[unit];
@@ -43,7 +43,7 @@ void SetItem(int unit, int slot) {
 
 // A consumable may be used by a character allowed to use items while uses are left.
 int PassesConsumableRule(int character, const ItemRecord& item) {
-  if (ItemDefinitionOf(item.ItemId).UseKind != 1) return 1;
+  if (ItemDefinitionOf(item.ItemId).Consumable != 1) return 1;
   return CharacterProfiles[character].ItemUse == 0 && item.Uses > 0;
 }
 
@@ -51,19 +51,19 @@ int PassesConsumableRule(int character, const ItemRecord& item) {
 int CanAffordArt(int character, int art, int sp) {
   const ArtDefinition& a = ArtDefinitionOf(art);
   const CharacterState& s = CharacterStates[character];
-  return Cost(character, art) <= s.Ap && a.LifeCost <= s.Life && (sp < 0 || a.Sp <= sp) &&
+  return Cost(character, art) <= s.Ap && a.LifeCost <= s.Life && (sp < 0 || a.SpCost <= sp) &&
          MeetsArtLevelRequirement(character, art);
 }
 
 int UsableInBattle(int art) {
-  int usage = ArtDefinitionOf(art).Timing;
+  int usage = ArtDefinitionOf(art).Usage;
   return usage != 1 && usage != 3;
 }
 
 int PassesAttackFilter(int art, int filter) {
   const ArtDefinition& a = ArtDefinitionOf(art);
-  if (filter == kAreaAttackArts) return a.Target != 0;
-  if (filter == kSingleAttackArts) return a.Target == 0;
+  if (filter == kAreaAttackArts) return a.Scope != 0;
+  if (filter == kSingleAttackArts) return a.Scope == 0;
   if (filter == kCheapAttackArts) return a.ApCost < 4;
   return 1;
 }
@@ -143,9 +143,9 @@ int AddUsableArt(int unit, int character, UsableArtsList& list, int context, int
   const ArtDefinition& a = ArtDefinitionOf(art);
   if (!MeetsArtLevelRequirement(character, art)) return count;
   int exploring = DivisionStatusOf(character) == 3;
-  if (context == kArtsInBattle && a.Timing == 1) return count;
+  if (context == kArtsInBattle && a.Usage == 1) return count;
   if (context == kArtsOnMap) {
-    if (a.Timing == 0 || a.Timing == 3) return count;
+    if (a.Usage == 0 || a.Usage == 3) return count;
     if (art == 193 && !exploring) return count;
     if (art == 212 && DivisionStatusOf(character) != 2) return count;
   }
@@ -156,7 +156,7 @@ int AddUsableArt(int unit, int character, UsableArtsList& list, int context, int
   (void)unit;
   if ((context == kArtsInBattle && a.WeaponKind > 0 &&
        !CarriesWeaponFor(character, a.WeaponKind)) ||
-      s.Ap < e.ApCost || s.Life < a.LifeCost || (e.State == kArtUsable && a.Timing == 3) ||
+      s.Ap < e.ApCost || s.Life < a.LifeCost || (e.State == kArtUsable && a.Usage == 3) ||
       (art == 193 && !exploring)) {
     e.State = kArtGreyed;
   }
@@ -171,7 +171,7 @@ int ListUsableArts(int unit, int character, UsableArtsList& list, int context, i
   if (context == kArtsInBattle) {
     for (int s = 0; s < kCharacterUsedItemSlots; s++) {
       int art = CarriedWeaponArt(CharacterEquipmentSets[character].Slots[s]);
-      if (!IsArtId(art) || ArtDefinitionOf(art).Timing == 1 || IsListed(list, count, art)) continue;
+      if (!IsArtId(art) || ArtDefinitionOf(art).Usage == 1 || IsListed(list, count, art)) continue;
       count = Append(list, count, art, character);
     }
     if (count == 0) count = Append(list, count, kBareHandArt, character);
@@ -198,8 +198,8 @@ int WouldConditionTakeEffect(int unit, int target, int art) {
     code = 0;
   }
   if (code == 0 || (code >= 13 && code <= 19)) return 0;
-  if (a.Target == 0) return IsImmune(UnitCharacter(target), code) ? 0 : 1;
-  int frontOnly = a.Target == 1 || a.Target == 3;
+  if (a.Scope == 0) return IsImmune(UnitCharacter(target), code) ? 0 : 1;
+  int frontOnly = a.Scope == 1 || a.Scope == 3;
   for (int e = 1; e <= kLastBattleUnit; e++) {
     if (IsEnemyInReach(unit, e, frontOnly) && !IsImmune(UnitCharacter(e), code)) return 1;
   }
@@ -298,7 +298,7 @@ int ChooseAttackArt(int unit, const UsableArtsList& list, int filter) {
     if (slot >= 0 && slots[slot].Art != x.Best) slot = -1;
   }
   if (x.Best == 0) return 0;
-  if (BattleUnits[unit].Sp < ArtDefinitionOf(x.Best).Sp) {
+  if (BattleUnits[unit].Sp < ArtDefinitionOf(x.Best).SpCost) {
     FallBackToWeaponAttack(unit);
     return 1;
   }
@@ -406,7 +406,7 @@ int CanUseSupportItem(int unit, int c, const ItemRecord& item, int artKind) {
 
 // The ordered command, or the fallback when the SP cannot be paid.
 int SetSupportCommand(int unit, int art, int slot) {
-  if (BattleUnits[unit].Sp < ArtDefinitionOf(art).Sp) {
+  if (BattleUnits[unit].Sp < ArtDefinitionOf(art).SpCost) {
     FallBackToWeaponAttack(unit);
     return 1;
   }
@@ -664,7 +664,7 @@ int ChooseRandomArt(int unit, const UsableArtsList& list, int variant) {
   }
   for (int draw = 0; count > 1 && draw < 10; draw++) {
     const Candidate& k = candidates[RollRandom(count - 1)];
-    if (ArtDefinitionOf(k.Art).Sp <= BattleUnits[unit].Sp) {
+    if (ArtDefinitionOf(k.Art).SpCost <= BattleUnits[unit].Sp) {
       set(k);
       return 1;
     }
@@ -752,7 +752,7 @@ int DeferToHealer(int unit) {
       if (item.ItemId <= 0 || !std::count(std::begin(kHealArts), std::end(kHealArts), item.Art)) {
         continue;
       }
-      if (ItemDefinitionOf(item.ItemId).UseKind == 1 && item.Uses <= 0) continue;
+      if (ItemDefinitionOf(item.ItemId).Consumable == 1 && item.Uses <= 0) continue;
       if (!UsableInBattle(item.Art)) continue;
       SetDefence(unit, 1);
       return 1;

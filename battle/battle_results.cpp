@@ -215,14 +215,14 @@ void GrantSkillPoints(int actor, int target, int art, int targets) {
 void GrantActionGrowth(int actor, int target, int art) {
   const ArtDefinition& d = ArtDefinitionOf(art);
   int n = 0;
-  if (d.Target == 0 || d.Target == 5) n = 1;
-  if (d.Target == 3 || d.Target == 4) n = d.HitCount;
-  if (d.Target == 1 || d.Target == 2) {
+  if (d.Scope == 0 || d.Scope == 5) n = 1;
+  if (d.Scope == 3 || d.Scope == 4) n = d.HitCount;
+  if (d.Scope == 1 || d.Scope == 2) {
     int side = d.Side == 1 ? UnitSideOf(actor) : 1 - UnitSideOf(actor);
     for (int u = 1; u <= kLastBattleUnit; u++) {
       if (CharOf(u) == 0 || UnitSideOf(u) != side) continue;
-      if (d.Target == 1 && BattleUnits[u].Row != 0) continue;
-      if (BattleUnits[u].Down && d.Revives == 0) continue;
+      if (d.Scope == 1 && BattleUnits[u].Row != 0) continue;
+      if (BattleUnits[u].Down && d.OnDowned == 0) continue;
       n++;
     }
   }

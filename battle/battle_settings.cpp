@@ -45,7 +45,7 @@ void ApplyBatchSettings(int division, int everyone, int mode, int itemUse, int p
   if (!IsDivisionId(division)) return;
   for (int slot = everyone == 1 ? 0 : 1; slot < kDivisionMembers; slot++) {
     const int c = Divisions[division].Members[slot];
-    if (!IsCharacterId(c) || CharacterProfiles[c].BattleSwitch == 1) continue;
+    if (!IsCharacterId(c) || CharacterProfiles[c].SettingsLocked == 1) continue;
     CharacterProfiles[c].OperationMode = mode;
     CharacterProfiles[c].ItemUse = itemUse;
     CharacterProfiles[c].TargetPolicy = policy;

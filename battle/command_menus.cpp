@@ -186,7 +186,7 @@ void RunActionSetupMenu(int side) {
       const int unit = first + k, c = UnitCharacter(unit);
       if (c == 0) continue;
       const int ly = 165 + 20 * k;
-      const int greyed = IsHeldDown(BattleUnits[unit]) || CharacterProfiles[c].BattleSwitch == 1;
+      const int greyed = IsHeldDown(BattleUnits[unit]) || CharacterProfiles[c].SettingsLocked == 1;
       DrawTextItem(x + 15, ly, CharacterNames[c].Text, greyed ? 1 : 0);
       if (!greyed && IsPointerIn(x + 15, ly, 120, 20)) hovered = unit;
     }
@@ -233,7 +233,7 @@ void RunUnitCommandMenu(int unit) {
     DrawBattleMenuScene(side);
     SetUnitGlow(unit, 1);
     const int greyed[5] = {
-        0, u.Command == kCommandDefend || ArtDefinitionOf(CommandArtOf(unit)).Target != 0,
+        0, u.Command == kCommandDefend || ArtDefinitionOf(CommandArtOf(unit)).Scope != 0,
         u.ActionsTaken >= u.ActionsPerRound, 0, 0};
     int hovered = -1;
     for (int b = 0; b < 5; b++) {
@@ -315,14 +315,14 @@ void MarkSelectableTargets(int unit, int art, int32_t (&flags)[kTargetFlags]) {
     if (a.Side == 0 && UnitSideOf(v) == side) continue;
     if (a.Side == 1 && UnitSideOf(v) != side) continue;
     if (t.Row == 1 && (a.Reach == 1 || (a.Reach == 0 && !rangedWeapon))) continue;
-    if (t.Down && a.Revives == 0) continue;
+    if (t.Down && a.OnDowned == 0) continue;
     flags[v] = 0;
   }
 }
 
 int RunTargetSelect(int unit, int art) {
   const ArtDefinition& a = ArtDefinitionOf(art);
-  if (a.Target != 0) {
+  if (a.Scope != 0) {
     PlayMenuSound(4);
     return 100;
   }

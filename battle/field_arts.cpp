@@ -55,19 +55,19 @@ void UseArtOutsideBattle(int division, int memberSlot, int art, int targetDivisi
   if (d.Status == kDivisionOnMap) d.ArtUsed = 1;
   if (a.Kind == kArtKindSummon) {
     SummonFromArt(division, art);
-  } else if (a.Target == kScopeOne || a.Target == kScopeUser) {
+  } else if (a.Scope == kScopeOne || a.Scope == kScopeUser) {
     ApplyArtOutsideBattle(division, memberSlot, art, targetDivision, targetSlot, itemSlot);
-  } else if (a.Target == kScopeSide) {
+  } else if (a.Scope == kScopeSide) {
     for (int slot = 0; slot < kDivisionMembers; slot++) {
       int t = MemberAt(targetDivision, slot);
-      if (t == 0 || (CharacterStates[t].Hp <= 0 && a.Revives <= 0)) continue;
+      if (t == 0 || (CharacterStates[t].Hp <= 0 && a.OnDowned <= 0)) continue;
       ApplyArtOutsideBattle(division, memberSlot, art, targetDivision, slot, itemSlot);
     }
   }
   // TODO(stub): the art's map effect waits for the effect engine's map effects.
   if (itemSlot >= 0 && itemSlot < kUsedItemSlots) {
     ItemRecord& item = DivisionItemSets[division].Slots[itemSlot];
-    if (item.ItemId != 0 && ItemDefinitionOf(item.ItemId).UseKind > 0) {
+    if (item.ItemId != 0 && ItemDefinitionOf(item.ItemId).Consumable > 0) {
       item.Uses--;
       if (item.Uses <= 0) ClearItem(&DivisionItemNameSets[division].Names[itemSlot], &item);
     }

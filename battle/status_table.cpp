@@ -164,11 +164,11 @@ int BattleItemState(int unit, const ItemRecord& item) {
   const int c = UnitCharacter(unit);
   if (c == 0 || !IsItemId(item.ItemId) || !IsArtId(item.Art)) return kItemGreyed;
   const ArtDefinition& a = ArtDefinitionOf(item.Art);
-  if (ItemDefinitionOf(item.ItemId).UseKind == 1 && item.Uses < 1) return kItemGreyed;
+  if (ItemDefinitionOf(item.ItemId).Consumable == 1 && item.Uses < 1) return kItemGreyed;
   if (ComputeArtApCost(c, item.Art) > CharacterStates[c].Ap) return kItemGreyed;
   if (!MeetsArtLevelRequirement(c, item.Art)) return kItemGreyed;
-  if (BattleUnits[unit].Sp < a.Sp) return kItemGreyed;
-  if (a.Timing == 1 || a.Timing == 3) return kItemGreyed;
+  if (BattleUnits[unit].Sp < a.SpCost) return kItemGreyed;
+  if (a.Usage == 1 || a.Usage == 3) return kItemGreyed;
   return kItemUsable;
 }
 
@@ -209,7 +209,7 @@ int RunArtSelectList(int unit) {
       DrawColoredNumber(x + 170, ly, e.ApCost, 255, apShort ? 155 : 255, apShort ? 155 : 255,
                         NormalFont);
       Label(x + 192, ly, "/");
-      const int spCost = ArtDefinitionOf(e.Art).Sp;
+      const int spCost = ArtDefinitionOf(e.Art).SpCost;
       const int spShort = u.Sp < spCost;
       DrawColoredNumber(x + 202, ly, spCost, 255, spShort ? 155 : 255, spShort ? 155 : 255,
                         NormalFont);

@@ -28,8 +28,8 @@ int ComputeHealAmount(int u, int t, int art, int estimate) {
   const ArtDefinition& d = ArtDefinitionOf(art);
   const CharacterState& su = CharacterStates[u];
   const CharacterState& st = CharacterStates[t];
-  if (d.Revives == 0 && st.Hp <= 0) return 0;
-  if (estimate == 1 && d.Revives != 0 && st.Hp > 0) return 0;
+  if (d.OnDowned == 0 && st.Hp <= 0) return 0;
+  if (estimate == 1 && d.OnDowned != 0 && st.Hp > 0) return 0;
   int nature = CharacterProfiles[t].Nature;
   if (art != 144 && (nature == 2 || nature == 3)) return 0;
   int term = d.Formula >= 2 && d.Formula <= 12 ? ComputeStatTerm(d.Formula, su, 0) : 0;

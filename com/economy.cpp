@@ -82,7 +82,7 @@ int ChooseMapArtItem(int country) {
   int choice = 0;
   for (int item = 1; item <= kCraftableItemIds; item++) {
     if (!IsItemId(item) || !CarriesMapArt(ItemTemplates[item].Art, 1)) continue;
-    if (ItemDefinitions[item].UseKind <= 0 || CanCraft(country, item) == 0) continue;
+    if (ItemDefinitions[item].Consumable <= 0 || CanCraft(country, item) == 0) continue;
     if (GetCraftCost(item) > Countries[country].Fund) continue;
     if (choice == 0 || RollRandom(1000) > 499) choice = item;
   }

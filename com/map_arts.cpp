@@ -125,7 +125,7 @@ int RateArt(int division, int user, int art, int group) {
     default:
       break;
   }
-  if (a.Target == kScopeUser) return HealEstimate(user, user, art);
+  if (a.Scope == kScopeUser) return HealEstimate(user, user, art);
   int64_t sum = 0;
   int best = 0;
   for (int slot = 0; slot < kDivisionMembers; slot++) {
@@ -135,14 +135,14 @@ int RateArt(int division, int user, int art, int group) {
     sum += e;
     if (e > best) best = e;
   }
-  return a.Target > 0 ? Clamp32(sum) : best;
+  return a.Scope > 0 ? Clamp32(sum) : best;
 }
 
 int PickArtTarget(int division, int slot, int art, int group) {
   if (!IsDivisionId(division)) return -1;
   const ArtDefinition& a = ArtDefinitions[art];
-  if (a.Target == kScopeSide) return 0;
-  if (a.Target == kScopeUser) return slot;
+  if (a.Scope == kScopeSide) return 0;
+  if (a.Scope == kScopeUser) return slot;
   int leader = MemberOf(division, 0);
   int choice = -1, best = 0;
   for (int s = 0; s < kDivisionMembers; s++) {
@@ -224,10 +224,10 @@ int UseDivisionItemArt(int division, int purpose) {
       const ItemRecord& item = DivisionItemSets[division].Slots[slot];
       int art = item.Art;
       if (item.ItemId == 0 || art < 1 || art >= kArtRows - 2) continue;
-      int timing = ArtDefinitions[art].Timing;
+      int timing = ArtDefinitions[art].Usage;
       if (timing != 1 && timing != 2) continue;
       if (!MeetsArtLevelRequirement(leader, art)) continue;
-      if (ItemDefinitionOf(item.ItemId).UseKind > 0 && item.Uses <= 0) continue;
+      if (ItemDefinitionOf(item.ItemId).Consumable > 0 && item.Uses <= 0) continue;
       if (ComputeArtApCost(leader, art) > CharacterStates[leader].Ap) continue;
       if (ConsiderArt(choice, leader, art, *group)) itemSlot = slot;
     }

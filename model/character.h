@@ -63,7 +63,7 @@ struct CharacterProfile {
   int32_t EffectVariant;
   int32_t GrowthPotential;
   int32_t Karma;
-  int32_t BattleSwitch;
+  int32_t SettingsLocked;
   int32_t OperationMode;
   int32_t AttackTendency;
   int32_t RecoveryTendency;

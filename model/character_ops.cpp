@@ -426,7 +426,7 @@ void ApplyCommonTemplate(int id, int templateId) {
   int32_t* base = &p.BaseHp;
   for (int i = 0; i < 8; i++) base[i] = templateBase[i];
   p.Karma = t.Karma;
-  p.BattleSwitch = t.BattleSwitch;
+  p.SettingsLocked = t.BattleSwitch;
   p.OperationMode = t.OperationMode;
   p.AttackTendency = t.Tendencies[0];
   p.RecoveryTendency = t.Tendencies[1];

@@ -28,7 +28,7 @@ struct ItemDefinition {
   int32_t Price;
   int32_t Materials[3];
   int32_t MaterialCounts[3];
-  int32_t UseKind;
+  int32_t Consumable;
   int32_t RequiredLevel;
   int32_t Hands;  // 1..3
   int32_t RequiredItem;
@@ -65,23 +65,23 @@ struct ArtDefinition {
   int32_t Rank;        // 99 plain attack
   int32_t Power;
   int32_t ApCost;
-  int32_t Target;  // scope: 0 one, 1 front row, 2 side, 3/4 random hits, 5 user
-  int32_t Reach;   // 0 as the weapon, 1 short, 2 long
+  int32_t Scope;  // 0 one, 1 front row, 2 side, 3/4 random hits, 5 user
+  int32_t Reach;  // 0 as the weapon, 1 short, 2 long
   int32_t CriticalBonus;
   int32_t DefenceIgnore;
   int32_t ExKind;
   int32_t ExHit;
   int32_t ExAmount;
   int32_t Side;        // 0 the other side, 1 own side
-  int32_t Timing;      // 0 battle, 1 outside, 2 always, 3 counter
+  int32_t Usage;       // 0 battle, 1 outside, 2 always, 3 counter
   int32_t AttackType;  // 0 physical, 1 magical, 2 both
   int32_t AlsoCounter;
   int32_t Formula;  // healing stat formula
   int32_t Rate;
   int32_t EffectId;
   int32_t HitCount;
-  int32_t Hit;      // 999 always hits
-  int32_t Revives;  // acts on downed units
+  int32_t Hit;       // 999 always hits
+  int32_t OnDowned;  // acts on downed units
   int32_t Level;
   int32_t Parryable;
   int32_t Counterable;
@@ -95,7 +95,7 @@ struct ArtDefinition {
   int32_t TrainingBonus;
   int32_t KarmaMode;
   int32_t SpellFlag;
-  int32_t Sp;       // SP cost
+  int32_t SpCost;
   int32_t Element;  // 0 none, 1..5 fire, ice, thunder, light, dark
   int32_t JointBonus;
   int32_t LifeCost;

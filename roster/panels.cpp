@@ -93,7 +93,7 @@ void FormatExtraEffect(char (&out)[64], int kind, int hit, int amount) {
 
 void ComposeItemPanelName(char (&out)[64], const char* name, const ItemRecord* item) {
   CopyText(out, name != nullptr ? name : "");
-  if (item == nullptr || ItemDefinitionOf(item->ItemId).UseKind != 1) return;
+  if (item == nullptr || ItemDefinitionOf(item->ItemId).Consumable != 1) return;
   char uses[16];
   JoinTextNumber(uses, "(", item->Uses);
   JoinTextSmall(out, out, uses);
@@ -385,7 +385,7 @@ void DrawArtPanel(int art, int x, int y) {
   Number(x + 275, y + 15, a.ApCost);
   Label(x + 310, y + 15, "Sp");
   Label(x + 339, y + 15, ":");
-  Number(x + 340, y + 15, a.Sp);
+  Number(x + 340, y + 15, a.SpCost);
   Label(x + 365, y + 15, "Lv");
   Label(x + 385, y + 15, ":");
   Number(x + 395, y + 15, a.Level);
@@ -394,7 +394,7 @@ void DrawArtPanel(int art, int x, int y) {
   Small(x + 55, y + 32, ArtHelpTexts[art].Text);
   const char* usage = nullptr;
   int width = 0;
-  switch (a.Timing) {
+  switch (a.Usage) {
     case 0:
       usage = a.AlsoCounter != 0 ? "使用&反撃" : "戦闘時";
       width = a.AlsoCounter != 0 ? 53 : 38;

@@ -115,7 +115,7 @@ int CanChooseMember(int character, int art) {
   const CharacterState& s = CharacterStates[character];
   if (art == 0) return s.Hp > 0;
   const ArtDefinition& a = ArtDefinitions[art];
-  if (s.Hp <= 0 && a.Revives == 0) return 0;
+  if (s.Hp <= 0 && a.OnDowned == 0) return 0;
   int nature = CharacterProfiles[character].Nature;
   if (a.Kind == 3 && (nature == 2 || nature == 3)) return 0;
   if (s.Ap < a.ApCost) return 0;
@@ -505,10 +505,10 @@ void UseArtsOnField(int division) {
         }
       }
       int target = 0;
-      if (a.Target == 0) {
+      if (a.Scope == 0) {
         target = ChooseUserAndTarget(division, art, 1);
         if (target < 0) continue;
-      } else if (a.Target == 5) {
+      } else if (a.Scope == 5) {
         target = user;
       }
       UseArtOutsideBattle(division, user, art, division, target, -1);

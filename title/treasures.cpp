@@ -542,7 +542,7 @@ void AddRandomItemArt(ItemRecord* r, int tier) {
   static int candidates[kArtRows];
   const int k = RollRandomPower(
       r, r != nullptr ? r->Art : 0, tier, candidates, ListItemArts, [](int art, int v) {
-        const int target = ArtDefinitions[art].Target;
+        const int target = ArtDefinitions[art].Scope;
         const int bonus = (target == 1 || target == 3) ? 10 : (target == 2 || target == 4) ? 20 : 0;
         return PowerBar(ArtDefinitions[art].Rank, v, bonus);
       });

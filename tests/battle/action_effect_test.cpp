@@ -71,7 +71,7 @@ TEST_F(ActionEffectTest, LineByArtAndActionKind) {
     a.Level = c.level;
     a.Rank = c.rank;
     a.SpellFlag = c.spell;
-    a.Target = c.scope;
+    a.Scope = c.scope;
     BattleUnit& u = BattleUnits[kActor];
     u.Character = 2;
     u.Target = c.selfTarget ? kActor : 3;

@@ -32,8 +32,8 @@ class ActionResolutionTest : public BattleTest {
   static void Support(int art, int kind, int side, int scope, int onDowned) {
     AddArt(art, kind, 0, 0);
     ArtDefinitions[art].Side = side;
-    ArtDefinitions[art].Target = scope;
-    ArtDefinitions[art].Revives = onDowned;
+    ArtDefinitions[art].Scope = scope;
+    ArtDefinitions[art].OnDowned = onDowned;
     ArtDefinitions[art].Hit = 999;
     ArtDefinitions[art].Power = 20;
     ArtDefinitions[art].Reach = 2;
@@ -253,11 +253,11 @@ TEST_F(ActionResolutionTest, RateAttackReach) {
     SetUp();
     constexpr int kSkill = 90;
     ArtDefinitions[60] = ArtDefinitions[kStrike];
-    ArtDefinitions[60].Target = c.scope;
+    ArtDefinitions[60].Scope = c.scope;
     ArtDefinitions[60].Level = c.level;
     SkillDefinitions[kSkill].Arts[0] = 60;
     Skills(2, {kSkill});
-    ArtDefinitions[14].Target = 5;  // the bare hands count for nothing here
+    ArtDefinitions[14].Scope = 5;  // the bare hands count for nothing here
     CharacterEquipmentSets[2].Slots[1].Art = 14;
     BattleUnits[1].Row = c.row;
     CharacterProfile& p = CharacterProfiles[2];
@@ -302,7 +302,7 @@ TEST_F(ActionResolutionTest, UpdateBattleRows) {
 }
 
 TEST_F(ActionResolutionTest, RandomHitsOnOneEligibleUnitFillItsSlots) {
-  ArtDefinitions[kStrike].Target = 3;  // the front row only
+  ArtDefinitions[kStrike].Scope = 3;  // the front row only
   ArtDefinitions[kStrike].HitCount = 5;
   BattleUnits[8].Down = 1;
   CharacterStates[10].Hp = 0;
@@ -311,7 +311,7 @@ TEST_F(ActionResolutionTest, RandomHitsOnOneEligibleUnitFillItsSlots) {
   for (int n = 0; n < 6; n++) EXPECT_EQ(HitRecords[7][n].Valid, n < 5) << n;
   for (int unit : {8, 9}) EXPECT_EQ(HitRecords[unit][0].Valid, 0) << unit;
   // Scope 4 spreads them over the standing units of the side.
-  ArtDefinitions[kStrike].Target = 4;
+  ArtDefinitions[kStrike].Scope = 4;
   ArtDefinitions[kStrike].HitCount = 30;
   std::memset(HitRecords, 0, sizeof HitRecords);
   FixRandomSeeds(3);
@@ -331,7 +331,7 @@ TEST_F(ActionResolutionTest, RandomHitsOnOneEligibleUnitFillItsSlots) {
 }
 
 TEST_F(ActionResolutionTest, PickRandomAreaTargetWeighsTheFrontRow) {
-  ArtDefinitions[kStrike].Target = 4;
+  ArtDefinitions[kStrike].Scope = 4;
   int seen[13] = {};
   for (uint32_t seed = 1; seed <= 300; seed++) {
     FixRandomSeeds(seed);
@@ -340,18 +340,18 @@ TEST_F(ActionResolutionTest, PickRandomAreaTargetWeighsTheFrontRow) {
   EXPECT_EQ(seen[0] + seen[1] + seen[2] + seen[3], 0);
   EXPECT_GT(seen[7], seen[9] * 3 / 2) << "front-row units are listed twice";
   EXPECT_GT(seen[9], 0);
-  ArtDefinitions[kStrike].Target = 3;
+  ArtDefinitions[kStrike].Scope = 3;
   for (uint32_t seed = 1; seed <= 50; seed++) {
     FixRandomSeeds(seed);
     EXPECT_NE(PickRandomAreaTarget(1, kStrike), 9);
   }
-  ArtDefinitions[kStrike].Target = 0;
+  ArtDefinitions[kStrike].Scope = 0;
   EXPECT_EQ(PickRandomAreaTarget(1, kStrike), 0);
 }
 
 TEST_F(ActionResolutionTest, CostsArePaidWithoutATarget) {
   ArtDefinitions[kStrike].ApCost = 4;
-  ArtDefinitions[kStrike].Sp = 2;
+  ArtDefinitions[kStrike].SpCost = 2;
   ArtDefinitions[kStrike].LifeCost = 1;
   for (int unit : {7, 8, 9}) {
     BattleUnits[unit].Down = 1;

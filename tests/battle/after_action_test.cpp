@@ -98,7 +98,7 @@ TEST_F(AfterActionTest, FollowUpArts) {
                                     << c.quick << " " << c.scope << " " << c.frontRowFoe);
     ArtDefinitions[kArt].FollowUpArt = c.followUp;
     ArtDefinitions[kFollowUp].ApCost = c.apCost;
-    ArtDefinitions[kFollowUp].Target = c.scope;
+    ArtDefinitions[kFollowUp].Scope = c.scope;
     BattleUnits[7].Down = c.targetDown;
     BattleUnits[7].Row = c.frontRowFoe ? 0 : 1;
     CharacterStates[9].Hp = c.targetDown ? 0 : CharacterStates[9].MaxHp;
@@ -307,7 +307,7 @@ TEST_F(AfterActionTest, JointAttacksOnlyAfterSingleTargetArts) {
   } cases[] = {{0, 0, 1, 1}, {2, 0, 1, 0}, {0, 2, 1, 0}, {0, 1, 1, 0}, {0, 0, 2, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.command << " " << c.scope << " " << c.kind);
-    ArtDefinitions[kArt].Target = c.scope;
+    ArtDefinitions[kArt].Scope = c.scope;
     ArtDefinitions[kArt].Kind = c.kind;
     BattleUnits[1].Command = c.command;
     int joined = 0;

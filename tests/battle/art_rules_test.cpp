@@ -93,7 +93,7 @@ TEST_F(ArtRulesTest, TargetKeptOnlyForSingleAttacksInReach) {
   BattleUnits[9].Row = 1;
   AddArt(40, 1, 0, 0);
   AddArt(41, 1, 0, 0);
-  ArtDefinitions[41].Target = 2;
+  ArtDefinitions[41].Scope = 2;
   AddArt(42, 2, 0, 0);
   struct Case {
     int art;
@@ -148,7 +148,7 @@ TEST_F(ArtRulesTest, SelectWeaponForArt) {
 TEST_F(ArtRulesTest, ValidateCommandFallsBack) {
   AddArt(40, 1, 0, 12);
   AddArt(41, 1, 0, 0);
-  ArtDefinitions[41].Sp = 3;
+  ArtDefinitions[41].SpCost = 3;
   AddArt(42, 1, 0, 0);
   ArtDefinitions[42].LifeCost = 2;
   struct Case {

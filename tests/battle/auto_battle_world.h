@@ -39,7 +39,7 @@ inline void Name(char* text, int size, const char* name) { SetFieldText(text, si
 
 inline void Item(int id, int type, int at, int df, int art, int consumable) {
   ItemDefinitions[id].Type = type;
-  ItemDefinitions[id].UseKind = consumable;
+  ItemDefinitions[id].Consumable = consumable;
   ItemTemplates[id].ItemId = id;
   ItemTemplates[id].At = at;
   ItemTemplates[id].Df = df;
@@ -53,7 +53,7 @@ inline void Item(int id, int type, int at, int df, int art, int consumable) {
 inline ArtDefinition& Art(int id, int kind, int scope, int side, int formula, int power, int ap) {
   ArtDefinition& a = ArtDefinitions[id];
   a.Kind = kind;
-  a.Target = scope;
+  a.Scope = scope;
   a.Side = side;
   a.Formula = formula;
   a.Rate = 100;
@@ -106,11 +106,11 @@ inline void MakeMasterData() {
   Art(kDrainStrike, 1, 0, 0, 2, 5, 2).ExKind = 11;
   ArtDefinitions[kDrainStrike].ExHit = 100;
   ArtDefinitions[kDrainStrike].ExAmount = 30;
-  ArtDefinitions[kDrainStrike].Sp = 3;
+  ArtDefinitions[kDrainStrike].SpCost = 3;
   Art(kPotionArt, 3, 0, 1, 0, 60, 0);
   Art(kHealArt, 3, 0, 1, 4, 20, 3);
-  Art(kReviveArt, 3, 0, 1, 0, 40, 5).Revives = 1;
-  Art(kMassRevive, 3, 2, 1, 0, 30, 9).Revives = 1;
+  Art(kReviveArt, 3, 0, 1, 0, 40, 5).OnDowned = 1;
+  Art(kMassRevive, 3, 2, 1, 0, 30, 9).OnDowned = 1;
   Art(kCure, 3, 0, 1, 0, 1, 2);
   Art(kApArt, 3, 0, 1, 0, 20, 0);
   for (int art : {kRaiseAt, kRaiseDf}) Art(art, 2, 0, 1, 4, 100, 2);

@@ -98,7 +98,7 @@ TEST_F(BattleAiDataTest, ScenarioHealersHealAndDivisionsCarryConsumables) {
         const ItemRecord& item = DivisionItemSets[d].Slots[s];
         if (item.ItemId == 0) continue;
         carried.insert(item.ItemId);
-        EXPECT_EQ(ItemDefinitions[item.ItemId].UseKind, 1) << "division " << d;
+        EXPECT_EQ(ItemDefinitions[item.ItemId].Consumable, 1) << "division " << d;
         EXPECT_GT(item.Uses, 0) << "division " << d;
         EXPECT_GT(item.Art, 0) << "division " << d;
       }

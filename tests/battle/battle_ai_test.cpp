@@ -60,7 +60,7 @@ class BattleAiTest : public BattleTest {
   static void Art(int id, int kind, int scope, int power, int ap) {
     AddArt(id, kind, 0, ap);
     ArtDefinition& a = ArtDefinitions[id];
-    a.Target = scope;
+    a.Scope = scope;
     a.Power = power;
     a.Hit = 50;
     a.Side = kind == 1 ? 0 : 1;
@@ -188,7 +188,7 @@ TEST_F(BattleAiTest, LowHpTriesRecoveryFirst) {
     SetUp();
     Field();
     Art(kRevive, 3, 0, 30, 0);
-    ArtDefinitions[kRevive].Revives = 1;
+    ArtDefinitions[kRevive].OnDowned = 1;
     ArtDefinitions[kRevive].Hit = 999;
     Teach(1, kHealSkill, {kRevive});
     Tendency(1, 100, c.recovery, 0);
@@ -261,9 +261,9 @@ TEST_F(BattleAiTest, UsableArtsListInBattleAndOnTheMap) {
   ItemTemplates[kScroll].Art = kStrike;
   Art(kStrike, 1, 0, 10, 0);
   Art(kHeal, 3, 0, 10, 99);  // more Ap than anybody has
-  ArtDefinitions[kHeal].Timing = 2;
+  ArtDefinitions[kHeal].Usage = 2;
   Art(kRaise, 2, 0, 5, 0);
-  ArtDefinitions[kRaise].Timing = 1;  // outside battle only
+  ArtDefinitions[kRaise].Usage = 1;  // outside battle only
   AddArt(13, 1, 0, 0);
   struct Case {
     const char* name;
@@ -414,7 +414,7 @@ TEST_F(BattleAiTest, ReviveOfSeveralNeedsTwoDowned) {
     Field();
     Art(kRevive, 3, 0, 50, 0);
     Art(kAreaRevive, 3, 2, 50, 0);
-    for (int art : {kRevive, kAreaRevive}) ArtDefinitions[art].Revives = 1;
+    for (int art : {kRevive, kAreaRevive}) ArtDefinitions[art].OnDowned = 1;
     SetHp(2, 0);
     if (c.downed == 2) SetHp(3, 0);
     SupportComparison x{1, c.art, kSupportRevive, 0, 0};
@@ -592,7 +592,7 @@ TEST_F(BattleAiTest, ErraticModeSetsASingleCandidateWhateverItsSp) {
     Field();
     ArtDefinitions[14].Kind = 0;  // the bare hand is no candidate here
     Art(kStrike, 1, 0, 50, 0);
-    ArtDefinitions[kStrike].Sp = 5;
+    ArtDefinitions[kStrike].SpCost = 5;
     AddItem(kScroll, 13, 0, 0);
     ItemTemplates[kScroll].Art = kStrike;
     AddItem(kScroll2, 13, 0, 0);

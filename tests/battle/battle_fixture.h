@@ -80,7 +80,7 @@ class BattleTest : public HeadlessTest {
     AddItem(kAxe, 4, 14, 0);
     AddItem(kStaff, 7, 6, 0);
     AddItem(kPotion, 13, 0, 0);
-    ItemDefinitions[kPotion].UseKind = 1;
+    ItemDefinitions[kPotion].Consumable = 1;
     ItemTemplates[kPotion].Art = kPotionArt;
     ItemTemplates[kPotion].Uses = 1;
     for (int art = 1; art <= 7; art++) AddArt(art, 1, art, 0);

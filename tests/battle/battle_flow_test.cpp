@@ -430,7 +430,7 @@ TEST(BattleRecords, FieldsSitAtTheirWordNumbers) {
       {"Art.MapEffect", offsetof(ArtDefinition, MapEffect), 29},
       {"Art.KarmaMode", offsetof(ArtDefinition, KarmaMode), 34},
       {"Art.SpellFlag", offsetof(ArtDefinition, SpellFlag), 35},
-      {"Art.Sp", offsetof(ArtDefinition, Sp), 36},
+      {"Art.Sp", offsetof(ArtDefinition, SpCost), 36},
       {"Art.LifeCost", offsetof(ArtDefinition, LifeCost), 39},
       {"Art.LevelPower", offsetof(ArtDefinition, LevelPower), 41},
       {"Art.OnItems", offsetof(ArtDefinition, OnItems), 42},

@@ -144,7 +144,7 @@ TEST_F(BattleMenuTest, SelectableTargetsFollowSideReachAndDowned) {
     SCOPED_TRACE(c.what);
     ArtDefinitions[kArt].Side = c.side;
     ArtDefinitions[kArt].Reach = c.reach;
-    ArtDefinitions[kArt].Revives = c.onDowned;
+    ArtDefinitions[kArt].OnDowned = c.onDowned;
     if (c.weapon == 0) {
       ResetItemSlot(&CharacterEquipmentSets[1].Slots[0], &CharacterEquipmentNameSets[1].Names[0]);
     } else {
@@ -179,11 +179,11 @@ TEST_F(BattleMenuTest, ItemStatesJudgeUsesCostsLevelSpAndUsage) {
   BattleUnits[1].Sp = 2;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ItemDefinitions[kPotion].UseKind = c.consumable;
+    ItemDefinitions[kPotion].Consumable = c.consumable;
     AddArt(kArt, 3, 0, c.apCost);
     ArtDefinitions[kArt].Level = c.level;
-    ArtDefinitions[kArt].Sp = c.spCost;
-    ArtDefinitions[kArt].Timing = c.usage;
+    ArtDefinitions[kArt].SpCost = c.spCost;
+    ArtDefinitions[kArt].Usage = c.usage;
     ItemRecord item = ItemTemplates[kPotion];
     item.Art = kArt;
     item.Uses = c.uses;
@@ -228,8 +228,8 @@ TEST_F(BattleMenuTest, ArtListGreysAndColoursAndPages) {
     SkillDefinitions[kSkill].Arts[k] = art;
   }
   CharacterProfiles[1].EquippedSkills[0] = kSkill;
-  ArtDefinitions[61].Sp = 5;      // SP short: red, still clickable
-  ArtDefinitions[62].Timing = 3;  // counter only: greyed
+  ArtDefinitions[61].SpCost = 5;  // SP short: red, still clickable
+  ArtDefinitions[62].Usage = 3;   // counter only: greyed
   ArtDefinitions[63].ApCost = 500;
   BattleUnits[1].Sp = 1;
   UsableArtsList list;
@@ -400,7 +400,7 @@ TEST_F(BattleMenuTest, BatchSettingsKeepTheLeaderAndSkipLockedCharacters) {
     CharacterProfiles[c].ItemUse = 0;
     CharacterProfiles[c].TargetPolicy = 0;
   }
-  CharacterProfiles[3].BattleSwitch = 1;
+  CharacterProfiles[3].SettingsLocked = 1;
   // アイテム and 目標方針 twice, then 全力: whom 0.
   Play(
       "frames 2\nclick 620 215\nframes 2\nclick 620 265\nframes 2\nclick 620 265\nframes 2\n"
@@ -476,7 +476,7 @@ TEST_F(BattleMenuTest, RightClickStartsTheFightingAsStartDoes) {
 TEST_F(BattleMenuTest, AreaArtNeedsNoTargetAndSetsTargetZero) {
   constexpr int kArt = 42;
   AddArt(kArt, 1, 0, 0);
-  ArtDefinitions[kArt].Target = 1;  // the front row
+  ArtDefinitions[kArt].Scope = 1;  // the front row
   BattleUnits[1].Command = kCommandArt;
   BattleUnits[1].ArtOrSlot = kArt;
   BattleUnits[1].Target = 8;

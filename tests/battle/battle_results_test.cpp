@@ -126,7 +126,7 @@ TEST_F(BattleResultsTest, AreaArtSharesByTargets) {
   BattleState.Kind = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.scope << " " << c.downed);
-    ArtDefinitions[kArt].Target = c.scope;
+    ArtDefinitions[kArt].Scope = c.scope;
     BattleUnits[9].Down = c.downed;
     CharacterStates[2].Exp = 0;
     GrantActionGrowth(1, 7, kArt);

@@ -29,18 +29,18 @@ class FieldArtsTest : public TurnWorldTest {
     Divisions[kDivision].HomeBase = 1;
     // Recovery arts: Power 20, Ap cost 6, Life cost 1.
     for (int art : {11, 15, 27, 29, 173}) Art(art, 3);
-    ArtDefinitions[15].Target = 2;
-    ArtDefinitions[29].Target = 2;
-    ArtDefinitions[29].Revives = 1;
+    ArtDefinitions[15].Scope = 2;
+    ArtDefinitions[29].Scope = 2;
+    ArtDefinitions[29].OnDowned = 1;
     for (int art : {120, 156}) Art(art, 2);
-    ItemDefinitions[kItem].UseKind = 1;
+    ItemDefinitions[kItem].Consumable = 1;
     RecountCountryResources(1);
   }
 
   static void Art(int art, int kind) {
     ArtDefinition& a = ArtDefinitions[art];
     a.Kind = kind;
-    a.Target = 0;
+    a.Scope = 0;
     a.Power = 20;
     a.ApCost = 6;
     a.LifeCost = 1;
@@ -115,7 +115,7 @@ TEST_F(FieldArtsTest, ArtUsedAndItemUses) {
     ResetWorldForTest();
     SetUp();
     Divisions[kDivision].Status = c.status;
-    ItemDefinitions[kItem].UseKind = c.useKind;
+    ItemDefinitions[kItem].Consumable = c.useKind;
     ItemRecord& item = DivisionItemSets[kDivision].Slots[4];
     item.ItemId = kItem;
     item.Art = 11;

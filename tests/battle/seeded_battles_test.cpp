@@ -56,7 +56,7 @@ class SeededBattlesTest : public BattleTest {
   static void Art(int id, int kind, int scope, int side, int formula, int power, int ap) {
     AddArt(id, kind, 0, ap);
     ArtDefinition& a = ArtDefinitions[id];
-    a.Target = scope;
+    a.Scope = scope;
     a.Side = side;
     a.Formula = formula;
     a.Rate = 100;
@@ -77,7 +77,7 @@ class SeededBattlesTest : public BattleTest {
     ArtDefinitions[kHealArt].Hit = 999;
     Art(kPotionArt, 3, 0, 1, 0, 40, 0);
     Art(kReviveArt, 3, 0, 1, 0, 30, 4);
-    ArtDefinitions[kReviveArt].Revives = 1;
+    ArtDefinitions[kReviveArt].OnDowned = 1;
     Art(kRaiseArt, 2, 0, 1, 4, 100, 2);
     Art(kLowerArt, 2, 0, 0, 4, 100, 2);
     for (int art : {kRaiseArt, kLowerArt}) ArtDefinitions[art].Hit = 40;

@@ -80,10 +80,10 @@ TEST_F(SupportRulesTest, HealEstimates) {
       {"revival art on a downed target",
        [] {
          CharacterStates[9].Hp = 0;
-         ArtDefinitions[kHeal].Revives = 1;
+         ArtDefinitions[kHeal].OnDowned = 1;
        },
        kHeal, 50},
-      {"revival art on a standing target: estimate 0", [] { ArtDefinitions[kHeal].Revives = 1; },
+      {"revival art on a standing target: estimate 0", [] { ArtDefinitions[kHeal].OnDowned = 1; },
        kHeal, 0},
       {"nature 2 only healed by art 144", [] { CharacterProfiles[9].Nature = 2; }, kHeal, 0},
       {"nature 3 healed by art 144",

@@ -45,7 +45,7 @@ class ComEconomyTest : public EconomyTest {
 
   static void DefineConsumable(int id, int art, int price) {
     DefineRecipe(id, 8, 1, 1, price);
-    ItemDefinitions[id].UseKind = 1;
+    ItemDefinitions[id].Consumable = 1;
     ItemTemplates[id].Art = art;
     ItemTemplates[id].Uses = 1;
   }
@@ -457,7 +457,7 @@ TEST_F(ComEconomyTest, MapArtItemsAreCraftedAtRandomAmongTheAllowed) {
   AllowCrafting(kCom);
   DefineConsumable(81, kMapArt, 200);
   DefineConsumable(82, kMapArt, 200);
-  ItemDefinitions[82].UseKind = 0;  // not used up: never crafted
+  ItemDefinitions[82].Consumable = 0;  // not used up: never crafted
   DefineConsumable(83, kMapArt, 200);
   ItemDefinitions[83].RequiredTechLevels[4] = 9;  // beyond the country
   DefineConsumable(84, kMapArt, 99999);           // too dear

@@ -120,10 +120,10 @@ TEST_F(MapArtsTest, UseDivisionItemArt) {
       a.Power = art == 11 ? 80 : 20;
       a.ApCost = 6;
       a.KarmaMode = 3;
-      a.Timing = c.timing;
+      a.Usage = c.timing;
     }
-    ArtDefinitions[16].Revives = 1;
-    ItemDefinitions[10].UseKind = 1;
+    ArtDefinitions[16].OnDowned = 1;
+    ItemDefinitions[10].Consumable = 1;
     for (size_t k = 0; k < c.items.size(); k++) {
       ItemRecord& item = DivisionItemSets[3].Slots[k];
       item.ItemId = 10;
@@ -313,7 +313,7 @@ TEST_F(MapArtsTest, UseMemberArt) {
       a.Power = art.power;
       a.ApCost = art.cost;
       a.KarmaMode = 3;
-      a.Timing = 1;
+      a.Usage = 1;
     }
     for (int k = 0; k < 3; k++) {
       int m = 30 + k;
@@ -367,7 +367,7 @@ TEST_F(MapArtsTest, UseMemberArtSummons) {
     ArtDefinition& a = ArtDefinitions[145];
     a.Kind = 4;
     a.ApCost = 10;
-    a.Timing = 1;
+    a.Usage = 1;
     SkillDefinitions[1].Arts[0] = 145;
     CharacterProfiles[31].EquippedSkills[0] = 1;
     int count = Countries[1].CharacterCount;

@@ -597,7 +597,7 @@ TEST_F(ListTest, ItemPanelTexts) {
     std::string shown;
   };
   for (const Case& c : {Case{1, std::string(kA) + "(3)"}, Case{0, kA}}) {
-    ItemDefinitions[5].UseKind = c.useKind;
+    ItemDefinitions[5].Consumable = c.useKind;
     char out[64];
     ComposeItemPanelName(out, kA, &item);
     EXPECT_EQ(std::string(out), c.shown);

@@ -30,7 +30,7 @@ const std::vector<ArtGroup>& FieldArtGroups() {
   return groups;
 }
 
-int UsableOutsideBattle(const ArtDefinition& a) { return a.Timing == 1 || a.Timing == 2; }
+int UsableOutsideBattle(const ArtDefinition& a) { return a.Usage == 1 || a.Usage == 2; }
 
 int InGroup(const ArtGroup& g, int art) {
   for (int a : g.arts) {
@@ -100,7 +100,7 @@ TEST(FieldArtContent, ConsumablesCarryMapArts) {
   for (size_t id = 1; id < m.ItemDefinitions.size(); id++) {
     const ItemDefinition& d = m.ItemDefinitions[id];
     int art = d.Art;
-    if (d.UseKind <= 0 || art <= 0 || art == 193 || art == 212) continue;
+    if (d.Consumable <= 0 || art <= 0 || art == 193 || art == 212) continue;
     const ArtDefinition& a = m.ArtDefinitions[art];
     consumables += a.Kind == 2 && UsableOutsideBattle(a);
   }

@@ -118,7 +118,7 @@ TEST_F(MasterDataFiles, FixedItemIdsHaveTheirMeaning) {
     SCOPED_TRACE(r.id);
     EXPECT_EQ(tmpl[r.id].ItemId, r.id);
     EXPECT_EQ(defs[r.id].Type, r.type);
-    EXPECT_EQ(defs[r.id].UseKind, r.use);
+    EXPECT_EQ(defs[r.id].Consumable, r.use);
     if (r.use) {
       EXPECT_GE(tmpl[r.id].Uses, 1);
     }
@@ -180,7 +180,7 @@ TEST_F(MasterDataFiles, FixedArtsSkillsClassesAndTemplates) {
     for (int id : r.ids) {
       SCOPED_TRACE(id);
       EXPECT_EQ(arts[id].Kind, r.kind);
-      EXPECT_EQ(arts[id].Revives, r.revives);
+      EXPECT_EQ(arts[id].OnDowned, r.revives);
     }
   }
   for (int id : {120, 124, 156, 160}) EXPECT_EQ(arts[id].MapEffect, 127) << "map effect of " << id;
@@ -499,10 +499,9 @@ TEST(MasterContent, BrokenRulesAreCaughtByTheChecks) {
        [](MasterSet& s) { s.ItemDefinitions[27].RequiredItem = 104; }, "items 27"},
       {"first shop try kept out", [](MasterSet& s) { s.ItemDefinitions[38].Special = 1; },
        "items 38"},
-      {"revival not on the downed", [](MasterSet& s) { s.ArtDefinitions[16].Revives = 0; },
+      {"revival not on the downed", [](MasterSet& s) { s.ArtDefinitions[16].OnDowned = 0; },
        "arts 16"},
-      {"revival on the user only", [](MasterSet& s) { s.ArtDefinitions[29].Target = 5; },
-       "arts 29"},
+      {"revival on the user only", [](MasterSet& s) { s.ArtDefinitions[29].Scope = 5; }, "arts 29"},
       {"healing short of the back row", [](MasterSet& s) { s.ArtDefinitions[11].Reach = 0; },
        "arts 11"},
       {"raise as the weapon reaches", [](MasterSet& s) { s.ArtDefinitions[10].Reach = 1; },

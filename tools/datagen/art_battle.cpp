@@ -36,7 +36,7 @@ void BuildArtBattleRules(MasterSet& s) {
       if (followUp == id || !IsDefinedArt(s, followUp) || s.ArtDefinitions[followUp].Kind != 1)
         r.Fail("column followup: art " + std::to_string(followUp) +
                " is not another defined attack art");
-      if (s.ArtDefinitions[followUp].Timing == 1)
+      if (s.ArtDefinitions[followUp].Usage == 1)
         r.Fail("column followup: a follow-up must be usable in battle");
     }
     d.FollowUpArt = followUp;

@@ -252,7 +252,7 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
     const ItemRecord& t = s.ItemTemplates[r.id];
     if (r.type && d.Type != r.type)
       c.Fail("items", r.id, "must be of type " + std::to_string(r.type));
-    if (r.use && (d.UseKind != 1 || t.Uses < 1))
+    if (r.use && (d.Consumable != 1 || t.Uses < 1))
       c.Fail("items", r.id, "must be a consumable with uses");
     if (!r.arts.empty() && std::find(r.arts.begin(), r.arts.end(), t.Art) == r.arts.end()) {
       c.Fail("items", r.id,
@@ -270,7 +270,7 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
   for (int id = 1; id < kItemRows - 2; ++id) {
     const ItemDefinition& d = s.ItemDefinitions[id];
     int art = s.ItemTemplates[id].Art;
-    if (!c.Item(id) || d.Type != 13 || d.UseKind <= 0 || d.Materials[0] == 0) continue;
+    if (!c.Item(id) || d.Type != 13 || d.Consumable <= 0 || d.Materials[0] == 0) continue;
     if (art == 193 || art == 212 || !c.Art(art) || s.ArtDefinitions[art].Kind != 2) continue;
     bool common = d.RequiredItem == 0;
     for (int k = 0; k < 3; ++k) common = common && d.Materials[k] >= 0 && d.Materials[k] <= 9;
@@ -354,7 +354,7 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
     }
     if ((d.Type == 10 || d.Type == 11) && (t.Df <= 0 || t.Wt < 1))
       c.Fail("items", id, "armour needs Df and Wt");
-    if (d.Type == 13 && d.UseKind > 0 && !c.Art(t.Art))
+    if (d.Type == 13 && d.Consumable > 0 && !c.Art(t.Art))
       c.Fail("items", id, "a consumable needs an art");
     if (d.Materials[0] > 0 && d.Price <= 0) c.Fail("items", id, "a recipe needs a price");
   }
@@ -460,7 +460,7 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
       if (d.Kind != r.kind) c.Fail("arts", id, "must be of kind " + std::to_string(r.kind));
       if (r.side >= 0 && d.Side != r.side)
         c.Fail("arts", id, "must act on side " + std::to_string(r.side));
-      if (r.revives >= 0 && (d.Revives != 0) != (r.revives != 0))
+      if (r.revives >= 0 && (d.OnDowned != 0) != (r.revives != 0))
         c.Fail("arts", id, "revives flag is wrong");
     }
   }
@@ -469,13 +469,13 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
   for (const ArtRule& r : art_rules) {
     if (r.kind != 2 && r.kind != 3) continue;
     for (int id : r.ids) {
-      if (id == 164 || !c.Art(id) || s.ArtDefinitions[id].Timing == 1) continue;
+      if (id == 164 || !c.Art(id) || s.ArtDefinitions[id].Usage == 1) continue;
       if (s.ArtDefinitions[id].Reach != 2)
         c.Fail("arts", id, "a support art used in battle needs reach 2");
     }
   }
   for (int id : {16, 29, 104, 109, 161}) {
-    int scope = s.ArtDefinitions[id].Target;
+    int scope = s.ArtDefinitions[id].Scope;
     if (c.Art(id) && scope != 0 && scope != 2)
       c.Fail("arts", id, "a revival art needs target 0 or 2");
   }
@@ -490,7 +490,7 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
   }
   for (int id = 1; id <= 7; ++id) {
     const ArtDefinition& d = s.ArtDefinitions[id];
-    if (d.Kind != 1 || d.WeaponKind != id || d.Target != 0 || d.Level != 1 || d.Rank != 99 ||
+    if (d.Kind != 1 || d.WeaponKind != id || d.Scope != 0 || d.Level != 1 || d.Rank != 99 ||
         d.ApCost != 0 || d.AlsoCounter != 1 || d.HitCount != 1 || d.EffectId == 0) {
       c.Fail("arts", id, "must be the basic attack of weapon type " + std::to_string(id));
     }
@@ -501,11 +501,11 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
       c.Fail("arts", 14, "must be the bare-hand attack");
     }
     const ArtDefinition& g = s.ArtDefinitions[13];
-    if (!c.Art(13) || (g.Timing != 0 && g.Timing != 2))
+    if (!c.Art(13) || (g.Usage != 0 && g.Usage != 2))
       c.Fail("arts", 13, "must be usable in battle");
   }
   for (int id : {120, 121, 122, 123, 124, 156, 157, 158, 159, 160, 193, 212}) {
-    int t = s.ArtDefinitions[id].Timing;
+    int t = s.ArtDefinitions[id].Usage;
     if (t != 1 && t != 2) c.Fail("arts", id, "a map art is used outside battle");
   }
   for (int id = 1; id < kArtRows; ++id) {

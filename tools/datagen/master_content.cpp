@@ -160,14 +160,14 @@ void BuildItems(MasterSet& s) {
     d.WeaponSprite = r.IntIn("aura", 0, 20);
     d.DamageKind = r.IntIn("align", 0, 2);
     d.RequiredLevel = r.IntIn("reqlv", 0, 20);
-    d.UseKind = r.IntIn("use", 0, 9);
+    d.Consumable = r.IntIn("use", 0, 9);
     t.At = r.IntIn("at", 0, 999);
     t.Df = r.IntIn("df", 0, 999);
     t.Wt = r.IntIn("wt", 0, 99);
     t.Art = d.Art;
     t.Skill = r.IntIn("skill", 0, 249);
     t.Uses = r.IntIn("uses", 0, 99);
-    if (d.UseKind > 0 && t.Uses == 0) r.Fail("column uses: a usable item needs uses");
+    if (d.Consumable > 0 && t.Uses == 0) r.Fail("column uses: a usable item needs uses");
     t.MD = r.IntIn("md", 0, 20);
     t.SD = r.IntIn("sd", 0, 20);
     int bonus[8] = {};
@@ -320,7 +320,7 @@ void BuildArts(MasterSet& s) {
     d.Rank = r.IntIn("rank", 1, 99);
     d.Power = r.IntIn("power", 0, 999);
     d.ApCost = r.IntIn("ap", 0, 99);
-    d.Target = r.IntIn("target", 0, 5);
+    d.Scope = r.IntIn("target", 0, 5);
     d.Reach = r.IntIn("reach", 0, 2);
     int ex[3] = {};
     List(r, "ex", ex, 3, 0, 999);
@@ -328,7 +328,7 @@ void BuildArts(MasterSet& s) {
     d.ExHit = ex[1];
     d.ExAmount = ex[2];
     d.Side = r.IntIn("side", 0, 1);
-    d.Timing = r.IntIn("timing", 0, 3);
+    d.Usage = r.IntIn("timing", 0, 3);
     d.AttackType = r.IntIn("atype", 0, 2);
     d.AlsoCounter = r.IntIn("counter", 0, 1);
     d.Formula = r.IntIn("formula", 0, 13);
@@ -336,14 +336,14 @@ void BuildArts(MasterSet& s) {
     d.EffectId = r.IntIn("effect", 0, 239);
     d.HitCount = r.IntIn("hits", 1, 30);
     d.Hit = r.IntIn("hit", 0, 999);
-    d.Revives = r.IntIn("revives", 0, 1);
+    d.OnDowned = r.IntIn("revives", 0, 1);
     d.Level = r.IntIn("level", 1, 40);
     d.MapEffect = r.IntIn("map", 0, 239);
     d.SpellFlag = r.IntIn("spell", 0, 1);
     // Weapons' and fists' physical strikes can be parried; any attack countered.
     d.Parryable = d.Kind == 1 && d.SpellFlag == 0 && d.AttackType == 0 ? 1 : 0;
     d.Counterable = d.Kind == 1 ? 1 : 0;
-    d.Sp = r.IntIn("sp", 0, 10);
+    d.SpCost = r.IntIn("sp", 0, 10);
     d.Element = r.IntIn("element", 0, 5);
     d.LifeCost = r.IntIn("life", 0, 2);
     d.OnItems = r.IntIn("items", 0, 1);

@@ -51,7 +51,7 @@ bool ListMasterTable(const MasterSet& s, const std::string& table, std::string* 
       if (d.Kind == 0) continue;
       Line(out, "%d\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\n", i,
            Utf8(s.ArtNames[i].Text, 32).c_str(), d.Kind, d.WeaponKind, d.Rank, d.Power, d.ApCost,
-           d.Target, d.Timing, d.EffectId, d.Level, Utf8(s.ArtHelpTexts[i].Text, 64).c_str());
+           d.Scope, d.Usage, d.EffectId, d.Level, Utf8(s.ArtHelpTexts[i].Text, 64).c_str());
     }
   } else if (table == "classes") {
     *out += "id\tname\tgrades\tarmour\tHp%\tAp%\tStr%\tMag%\tgroup\tskill\thelp\n";
