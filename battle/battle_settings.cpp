@@ -23,13 +23,9 @@ void RunOperationModeDialog(int unit) {
     const int hovered =
         DrawOperationModePanel(c, MenuX(side, 645, 5), 150, MenuX(side, 800, 5), 425);
     EndFrame();
-    const int click = ReadMenuClick();
-    if (click == 2) {
-      PlayMenuSound(1);
-      return;
-    }
-    if (click != 1 || hovered == 0) continue;
-    PlayMenuSound(32);
+    const int choice = ReadMenuChoice(hovered != 0);
+    if (choice < 0) return;
+    if (choice == 0) continue;
     if (hovered >= kPanelModeButton && hovered <= kPanelModeButton + 5) {
       p.OperationMode = hovered - kPanelModeButton;
       return;
@@ -160,13 +156,9 @@ void RunBattleSettingsMenu(int side) {
     }
     if (BattleState.Kind == 0) DrawRoundBox(MenuX(side, 5, 645));
     EndFrame();
-    const int click = ReadMenuClick();
-    if (click == 2) {
-      PlayMenuSound(1);
-      return;
-    }
-    if (click != 1 || hovered == 0) continue;
-    PlayMenuSound(32);
+    const int choice = ReadMenuChoice(hovered != 0);
+    if (choice < 0) return;
+    if (choice == 0) continue;
     const PointerMark mark;
     if (hovered == 1) Settings.BattleAnimation = IncrementWrapped(animation, 5);
     if (hovered == 2) Settings.CommandInterrupt = Settings.CommandInterrupt == 1 ? 0 : 1;

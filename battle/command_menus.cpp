@@ -62,6 +62,17 @@ int ReadMenuClick() {
   return right ? 2 : (left ? 1 : 0);
 }
 
+int ReadMenuChoice(bool onEntry) {
+  const int click = ReadMenuClick();
+  if (click == 2) {
+    PlayMenuSound(1);
+    return -1;
+  }
+  if (click != 1 || !onEntry) return 0;
+  PlayMenuSound(32);
+  return 1;
+}
+
 namespace {
 
 int SideLeader(int side) { return side == 0 ? 1 : kFirstDefenderUnit; }

@@ -23,3 +23,6 @@ struct PointerMark {
 };
 // Clicks of this frame: left 1, right 2 (right wins), none 0.
 int ReadMenuClick();
+// A right click closes (sound 1, -1); a left click on an entry chooses it
+// (sound 32, 1); otherwise 0.
+int ReadMenuChoice(bool onEntry);
