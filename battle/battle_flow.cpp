@@ -192,6 +192,9 @@ int RunBattle(int attacker, int defender, int kind, int autoBattle, int surprise
   RunBattleRounds();
   ClearBattleTables();
   FinishBattle();
+  if (BattleUnits[1].Persuaded == 1) TransferPersuadedDivision(kFirstDefenderUnit, 1);
+  if (BattleUnits[kFirstDefenderUnit].Persuaded == 1)
+    TransferPersuadedDivision(1, kFirstDefenderUnit);
 
   Divisions[attacker].BattleOpponent = 0;
   Divisions[defender].BattleOpponent = 0;
@@ -272,6 +275,46 @@ void ApplyLifeLoss(int division, int lastUnit) {
       if (s.Life < 0) ReleaseCharacter(m);
     }
   }
+}
+
+void TransferPersuadedDivision(int persuaderUnit, int persuadedUnit) {
+  const int persuader = UnitCharacter(persuaderUnit);
+  const int d = IsOccupiedUnit(persuadedUnit) ? BattleUnits[persuadedUnit].Division : 0;
+  if (persuader == 0 || !IsDivisionId(d) || !IsCharacterId(Divisions[d].Members[0])) return;
+  const int from = BattleUnits[persuaderUnit].Division;
+  const int country = CharacterStates[persuader].Country;
+  if (!IsDivisionId(from) || !IsCountryId(country) || from == d) return;
+  Division& v = Divisions[d];
+  const int old = v.Country;
+  v.Country = country;
+  v.HomeBase = CharacterStates[persuader].Base;
+  v.Status = Divisions[from].Status;
+  if (v.Status == 3) {
+    // Won over in a dungeon: it stands by in the explorers' home base.
+    v.Status = 1;
+    v.HomeBase = Divisions[from].HomeBase;
+  }
+  if (v.Status != 2) {
+    // Off the map: its cell is its base's.
+    if (v.Cell > 0 && IsMapCell(v.Cell) && MapCells[v.Cell].Division == d)
+      MapCells[v.Cell].Division = 0;
+    if (IsBaseId(v.HomeBase)) v.Cell = Bases[v.HomeBase].Cell;
+  }
+  for (int m : v.Members) {
+    if (!IsCharacterId(m)) continue;
+    CharacterState& s = CharacterStates[m];
+    s.Country = country;
+    s.Status = v.Status;
+    s.Cell = v.Cell;
+    s.Base = v.HomeBase;
+    s.RecruitOffer = 0;
+    for (int32_t& word : s.MonsterValues) word = 0;
+  }
+  Countries[country].DivisionCount++;
+  if (IsCountryId(old)) Countries[old].DivisionCount--;
+  Countries[country].Fund = Clamp32(int64_t{Countries[country].Fund} + v.Gold);
+  v.Gold = 0;
+  LogBattleLine("transfer %d country=%d", d, country);
 }
 
 void FinishBattle() {

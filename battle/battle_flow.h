@@ -10,6 +10,8 @@ void SetUnitHomePosition(int unit);
 void AwardVictory(int winner, int loser);
 void DissolveWipedOutDivision(int division);
 void ApplyLifeLoss(int division, int lastUnit);
+// The division of a persuaded leader goes over to the persuader's country.
+void TransferPersuadedDivision(int persuaderUnit, int persuadedUnit);
 
 void RunBattleRounds();
 void StartBattleRound();

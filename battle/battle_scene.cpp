@@ -13,6 +13,7 @@
 #include "frame/globals.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
+#include "frame/ui/speech_bubbles.h"
 #include "frame/ui/window.h"
 #include "model/battle_records.h"
 #include "model/country_ops.h"
@@ -192,6 +193,8 @@ void HandleBattleCameraKeys() {
   ClampBattleCamera();
 }
 
+constexpr int kBattleSpeechFrames = 100;
+
 int BattleCaptionFrames(int bytes) { return std::max(25, 4 * bytes + 15); }
 
 int SlidingBoxTop(int t, int d) {
@@ -222,7 +225,11 @@ void DrawBattleCaption() {
 Effect* BattleUnitBody(int unit) {
   if (!IsBattleUnit(unit)) return nullptr;
   const int index = BattleUnits[unit].SpriteEffect;
-  if (!IsEffectIndex(index) || Effects[index].Id != kBodyEffectId) return nullptr;
+  // An empty place keeps SpriteEffect 0: only a body acting for this unit counts.
+  if (!IsEffectIndex(index) || Effects[index].Id != kBodyEffectId ||
+      Effects[index].ActingUnit != unit) {
+    return nullptr;
+  }
   return &Effects[index];
 }
 
@@ -314,5 +321,40 @@ void ShowBattleMessage(const char* text, int frames, int sound, int soundHolds) 
   if (hasSound && SoundEffectLoaded[sound] == 1) {
     if (IsSoundEffectPlaying(sound)) StopSoundPlayback(SoundEffectHandles[sound]);
     if (loadedHere) UnloadSoundEffect(sound);
+  }
+}
+
+int BattleSpeechAnchor(int unit, int* x, int* y) {
+  Effect* body = BattleUnitBody(unit);
+  if (body == nullptr) return 0;
+  const int mirrored = body->Mirror != 0;
+  if (BattleState.ZoomPercent < 100) {
+    *x = mirrored ? 370 : 430;
+    *y = 260;
+  } else {
+    *x = body->X + (mirrored ? 0 : 20);
+    *y = body->Y + 5;
+  }
+  return 1;
+}
+
+void ShowBattleSpeech(int speakerUnit, int listenerUnit, const char* text, int speechFlag) {
+  if (text == nullptr || BattleUnitBody(speakerUnit) == nullptr || QuitFlag) return;
+  const int speaker = UnitCharacter(speakerUnit), listener = UnitCharacter(listenerUnit);
+  FocusCameraOnUnit(speakerUnit, 0, 0);
+  for (int k = 0; k < kBattleSpeechFrames; k++) {
+    if (!BeginFrame(0, 5)) break;
+    CurrentFont = NormalFont;
+    DrawSceneBackground();
+    DrawBattleStatusTables(BattleState.PlayerSide == 1 ? 1 : 0);
+    int x = 0, y = 0;
+    if (Effect* body = BattleUnitBody(speakerUnit);
+        body && BattleSpeechAnchor(speakerUnit, &x, &y)) {
+      DrawBubbleText(speaker, listener, text, x, y, 2 + (body->Mirror != 0), speechFlag, 20,
+                     k < 3 ? k : 3, "");
+    }
+    EndFrame();
+    ClampBattleCamera();
+    if (MessageDismissed()) break;
   }
 }

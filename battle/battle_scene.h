@@ -36,3 +36,9 @@ int DrawBattleBackground();  // the scene background of a battle
 // 25; sound above 0 plays with it (loaded and released here when it was not
 // loaded before); soundHolds 1 keeps it up while the sound plays.
 void ShowBattleMessage(const char* text, int frames, int sound, int soundHolds);
+// A speech bubble of the speaker's fighter toward the listener's (speechFlag
+// the bubble's style) until a click, Enter or 100 frames.
+void ShowBattleSpeech(int speakerUnit, int listenerUnit, const char* text, int speechFlag);
+// Where the bubble of the unit's body points: its place at zoom 100, a fixed
+// point of the enlarged field otherwise. 0 when the unit has no body.
+int BattleSpeechAnchor(int unit, int* x, int* y);

@@ -83,6 +83,13 @@ void RenewBattleTables(int character) {
   FillRow(g_rows[g_rowOf[character]], character);
 }
 
+void MoveBattleTableUnit(int from, int to) {
+  if (!BattleTablesOn || !IsBattleUnit(from) || !IsBattleUnit(to)) return;
+  AddCharacter(BattleUnits[to].Character);
+  g_mapSurrounded[to] = static_cast<int8_t>(IsOccupiedUnit(to) && IsDivisionSurroundedOnMap(to));
+  g_mapSurrounded[from] = 0;
+}
+
 void ClearBattleTables() {
   for (int r = 1; r <= g_rowCount; r++) {
     g_rowOf[g_rows[r].Character] = 0;

@@ -17,6 +17,9 @@ void BuildBattleTables();
 // After a character's items changed during the battle.
 void RenewBattleTables(int character);
 void ClearBattleTables();
+// A fighter moved from one unit to another (record already moved): the
+// unit's entries go with it, judged for its new division.
+void MoveBattleTableUnit(int from, int to);
 // Set between BuildBattleTables and ClearBattleTables.
 extern int BattleTablesOn;
 inline int BattleTablesActive() { return BattleTablesOn; }

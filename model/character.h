@@ -70,7 +70,7 @@ struct CharacterProfile {
   int32_t AssistTendency;
   int32_t ItemUse;
   int32_t RequiredPrestige;
-  int32_t Resolve;
+  int32_t Pride;          // 0..9; 10 or more cannot be persuaded
   int32_t BattlesWon;     // 勝利回数
   int32_t BattlesLost;    // 敗北回数
   int32_t EnemiesDowned;  // 倒した数: foes this character knocked out

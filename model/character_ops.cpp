@@ -466,9 +466,9 @@ void InitCharacterFromTemplate(int id, int templateId) {
   p.GrowthAp = 160;
   p.GrowthStr = p.GrowthVit = p.GrowthDex = p.GrowthAgi = p.GrowthMag = p.GrowthCom = 75;
   p.GrowthPotential = 100;
-  p.Resolve = t.Resolve;
-  if (p.Resolve != 10)
-    p.Resolve = ClampRange(Clamp32(static_cast<int64_t>(p.Resolve) + RollRandom(4) - 2), 0, 9);
+  p.Pride = t.Resolve;
+  if (p.Pride != 10)
+    p.Pride = ClampRange(Clamp32(static_cast<int64_t>(p.Pride) + RollRandom(4) - 2), 0, 9);
   p.SpeechType = t.SpeechType;
   for (int slot = 0; slot < kCharacterUsedItemSlots; slot++)
     CopyEquipmentSlot(id, slot, t.Equipment[slot]);

@@ -160,7 +160,7 @@ int TestSurrender(const NegotiationRequest& r, int f) {
       static_cast<int64_t>(q.TownCount) * 1000 + static_cast<int64_t>(q.CharacterCount) * 200;
   if (IsCharacterId(q.Sovereign)) {
     const CharacterProfile& s = CharacterProfiles[q.Sovereign];
-    threshold += static_cast<int64_t>(s.Resolve) * 250 + static_cast<int64_t>(s.Karma) * 50;
+    threshold += static_cast<int64_t>(s.Pride) * 250 + static_cast<int64_t>(s.Karma) * 50;
   }
   if (Size(r.To) >= 3) threshold = threshold * 3 / 100;
   return score > threshold && p.Prestige >= static_cast<int64_t>(q.Prestige) * 2 &&

@@ -226,9 +226,9 @@ int CreateRandomCharacter() {
   if (RollRandom(1200) >= 1000) p.Karma += RollRandom(20) - 10;
   if (RollRandom(1500) >= 1400) p.Karma += RollRandom(20) - 10;
 
-  p.Resolve = 3 + RollRandom(4);
-  if (RollRandom(300) < 50) p.Resolve += RollRandom(2) - 1;
-  if (RollRandom(800) > 750) p.Resolve += RollRandom(2) - 1;
+  p.Pride = 3 + RollRandom(4);
+  if (RollRandom(300) < 50) p.Pride += RollRandom(2) - 1;
+  if (RollRandom(800) > 750) p.Pride += RollRandom(2) - 1;
 
   RollCharacterStats(id);
   RollCharacterClass(id);

@@ -2,12 +2,15 @@
 // settings menus, driven through the headless backend.
 #include "battle/battle_menus.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "battle/battle_ai.h"
 #include "battle/battle_scene.h"
+#include "battle/persuasion.h"
+#include "effects/unit_body.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -507,6 +510,100 @@ TEST_F(BattleMenuTest, TargetListSkipsGreyedNames) {
   Play("frames 2\nclick 660 190\nframes 2\nrclick 660 210\nframes 2\n");
   EXPECT_EQ(ChooseCommandTarget(1), 0);
   EXPECT_EQ(BattleUnits[1].Target, 0);
+}
+
+// Units 7 and 8 (characters 9, 10) robbers of the monster side, unit 9
+// (character 11) a beast that cannot be persuaded.
+class PersuasionMenuTest : public BattleMenuTest {
+ protected:
+  void SetUp() override {
+    BattleMenuTest::SetUp();
+    WriteGameFile("se/se009.wav", ShortWav());
+    LoadSoundEffect(9);
+    for (int c : {9, 10, 11}) {
+      CharacterStates[c].Country = kMonsterCountry;
+      CharacterProfiles[c].Kind = 3;
+      CharacterProfiles[c].Pride = 5;
+    }
+    CharacterProfiles[11].Nature = 1;
+    SetFieldText(CharacterNames[10].Text, 32, "盗賊");
+    BattleState.Auto = 0;
+  }
+};
+
+TEST_F(PersuasionMenuTest, TargetListGreysTheBeastAndNegotiatorListShowsTheChance) {
+  // Enemy lines at 165 (unit 7), 185 (unit 8), 205 (unit 9, greyed).
+  Play("frames 2\nclick 660 210\nframes 2\nclick 660 190\nframes 2\n");
+  EXPECT_EQ(ChoosePersuasionTarget(0), 8);
+  EXPECT_EQ(IsHeadlessWindowClosed(), 0) << "the greyed beast was not taken";
+  EXPECT_EQ(Played().back(), 4);
+  Play("frames 2\nrclick 660 190\nframes 2\n");
+  EXPECT_EQ(ChoosePersuasionTarget(0), 0);
+  EXPECT_EQ(Played().back(), 1);
+
+  // 2000/200 + 100 - 5*2 - 10*2 - 100/2 = 30 for unit 2 on unit 8.
+  Countries[kPlayer].Prestige = 7000;
+  CharacterProfiles[2].Pride = 2;
+  CharacterStates[10].Hp = CharacterStates[10].MaxHp;
+  CharacterStates[2].Level = CharacterStates[10].Level;
+  CharacterStates[10].Class = CharacterStates[2].Class + 1;
+  ASSERT_EQ(ComputePersuasionChance(2, 8), 30);
+  BattleUnits[3].Paralysis = 1;  // greyed: not chosen
+  Play("frames 2\nclick 660 210\nframes 2\nmove 660 190\nframes 2\nclick 660 190\nframes 1\n");
+  EXPECT_EQ(ChooseNegotiator(0, 8), 2);
+  EXPECT_EQ(IsHeadlessWindowClosed(), 0);
+  // The last frame hovered unit 2: the chance box at (635, 305).
+  EXPECT_TRUE(ShowsText(650, 320, "成功率", 255, 255, 255, NormalFont));
+  const int w = MeasureTextWidth("30", 2, NormalFont);
+  EXPECT_TRUE(ShowsText(635 + 90 - w, 320, "30", 255, 255, 255, NormalFont));
+  EXPECT_TRUE(ShowsText(635 + 92, 320, "%", 255, 255, 255, NormalFont));
+}
+
+TEST_F(PersuasionMenuTest, PersuadedLeaderClosesTheCommandMenu) {
+  Countries[kPlayer].Prestige = 25000;
+  Skills(2, {81, 89});
+  FixRandomSeeds(3);
+  ASSERT_EQ(CanPersuade(0), 1);
+  // "説得" (the fifth button), the leader (unit 7), the negotiator (unit 2).
+  Play("frames 2\nclick 690 350\nframes 2\nclick 660 170\nframes 2\nclick 660 190\nframes 600\n");
+  RunBattleCommandMenu(0);
+  EXPECT_EQ(IsHeadlessWindowClosed(), 0) << "closed by the battle's end";
+  EXPECT_EQ(BattleState.Result, kAttackerWon);
+  EXPECT_EQ(BattleUnits[7].Persuaded, 1);
+  EXPECT_EQ(BattleState.PersuasionTried, 1);
+  const std::vector<int> played = Played();
+  EXPECT_NE(std::find(played.begin(), played.end(), 9), played.end()) << "the success sound";
+}
+
+TEST_F(PersuasionMenuTest, SpeechBubbleFollowsTheBodyAndEnds) {
+  for (int unit : {2, 8}) ASSERT_NE(CreateUnitBody(unit, 0, 0), kNoEffect);
+  Effect& a = *BattleUnitBody(2);
+  Effect& b = *BattleUnitBody(8);
+  a.X = 450, a.Y = 250, a.Mirror = 0;
+  b.X = 300, b.Y = 260, b.Mirror = 1;
+  struct Case {
+    int unit, zoom, x, y;
+  } cases[] = {{2, 100, 470, 255}, {8, 100, 300, 265}, {2, 50, 430, 260}, {8, 70, 370, 260}};
+  for (const Case& c : cases) {
+    BattleState.ZoomPercent = c.zoom;
+    int x = 0, y = 0;
+    ASSERT_EQ(BattleSpeechAnchor(c.unit, &x, &y), 1);
+    EXPECT_EQ(x, c.x) << c.unit << " " << c.zoom;
+    EXPECT_EQ(y, c.y) << c.unit << " " << c.zoom;
+  }
+  EXPECT_EQ(BattleSpeechAnchor(4, nullptr, nullptr), 0) << "no body";
+  // 100 frames unless clicked; the camera went to the speaker first.
+  Play("frames 300\n");
+  int start = GetHeadlessFrameCount();
+  ShowBattleSpeech(2, 8, "仲間にならないか？", 0);
+  const int whole = GetHeadlessFrameCount() - start;
+  EXPECT_GE(whole, 100);
+  EXPECT_LE(whole, 106);
+  EXPECT_EQ(BattleState.ZoomPercent, 50);
+  Play("frames 10\nclick 400 300\nframes 200\n");
+  start = GetHeadlessFrameCount();
+  ShowBattleSpeech(8, 2, "断る！", 1);
+  EXPECT_LE(GetHeadlessFrameCount() - start, 20);
 }
 
 }  // namespace

@@ -460,8 +460,8 @@ TEST_F(CharacterOpsTest, CreateFromTemplateFillsACommon) {
   EXPECT_EQ(p.GrowthCom, 75);
   EXPECT_EQ(p.Karma, 33);
   EXPECT_EQ(p.AssistTendency, 8);
-  EXPECT_GE(p.Resolve, 2);
-  EXPECT_LE(p.Resolve, 6);
+  EXPECT_GE(p.Pride, 2);
+  EXPECT_LE(p.Pride, 6);
   EXPECT_EQ(p.EquippedSkills[1], 12);
   EXPECT_EQ(CharacterSkillSets[id].Acquired[12], 1);
   EXPECT_EQ(CharacterEquipmentSets[id].Slots[0].ItemId, 5);
@@ -485,13 +485,13 @@ TEST_F(CharacterOpsTest, CreateFromTemplateEdges) {
   CommonTemplates[kTemplate].Resolve = 10;
   int a = CreateCharacterFromTemplate(kTemplate, 0);
   ASSERT_GT(a, 0);
-  EXPECT_EQ(CharacterProfiles[a].Resolve, 10);
+  EXPECT_EQ(CharacterProfiles[a].Pride, 10);
   CommonTemplates[kTemplate].Resolve = 0;
   for (int i = 0; i < 20; i++) {
     int b = CreateCharacterFromTemplate(kTemplate, 0);
     ASSERT_GT(b, 0);
-    EXPECT_GE(CharacterProfiles[b].Resolve, 0);
-    EXPECT_LE(CharacterProfiles[b].Resolve, 2);
+    EXPECT_GE(CharacterProfiles[b].Pride, 0);
+    EXPECT_LE(CharacterProfiles[b].Pride, 2);
   }
   // A country without a sovereign gives no place (row 0 is never read as one).
   Countries[5].Sovereign = 0;

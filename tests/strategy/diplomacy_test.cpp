@@ -145,7 +145,7 @@ TEST_F(DiplomacyTest, SurrenderNeedsEveryCondition) {
     Countries[2].DivisionCount = 10;
     Countries[3].DivisionCount = 2;
     Countries[2].StoryCountry = c.story;
-    CharacterProfiles[3].Resolve = 5;
+    CharacterProfiles[3].Pride = 5;
     CharacterProfiles[3].Karma = 50;
     Befriend(2, 3, 50);
     ScenarioState.PlayerCountry = c.player ? 3 : kNobody;

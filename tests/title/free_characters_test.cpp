@@ -203,8 +203,8 @@ TEST_F(FreeCharacterTest, EveryCharacterKeepsTheRules) {
       EXPECT_GE(p.Age, 13);
       EXPECT_GE(p.GrowthPotential, 50);
       EXPECT_EQ(p.OperationMode, 1);
-      EXPECT_GE(p.Resolve, 1);
-      EXPECT_LE(p.Resolve, 9);
+      EXPECT_GE(p.Pride, 1);
+      EXPECT_LE(p.Pride, 9);
       EXPECT_GT(std::strlen(CharacterNames[id].Text), 0u);
       // Face colours: entry 1 one of three skins, 12 and 13 off.
       const FacePaletteEntry* e = CharacterFacePalettes[id].Entries;

@@ -667,7 +667,7 @@ void BuildRegistry(MasterSet& s) {
     p.RecoveryTendency = caster ? 30 : 20;
     p.AssistTendency = caster ? 20 : 10;
     p.RequiredPrestige = level * 20;
-    p.Resolve = p.Nature == 4 ? 10 : std::min(9, level / 3);
+    p.Pride = p.Nature == 4 ? 10 : std::min(9, level / 3);
     CharacterSkillSet& sk = s.RegistrySkillSets[id];
     for (int k : r.Ints("skills")) sk.Acquired[k] = 1;
     std::vector<int> items = r.Ints("items");

@@ -185,7 +185,7 @@ void AddCharacter(ScenarioSet& s, const ContentRow& r, const std::map<int, Conte
   p.AttackTendency = 50;
   p.RecoveryTendency = 30;
   p.AssistTendency = 20;
-  p.Resolve = 5;
+  p.Pride = 5;
 
   CharacterState& st = s.States[id];
   st.Status = 1;
@@ -344,13 +344,13 @@ ScenarioSet BuildScenarioSet(const WorldMap& map, int scenario) {
 
   ForScenario("world/commons.tsv", scenario,
               [&](const ContentRow& r) { AddCommon(s, r, classes); });
-  // Karma and Resolve of characters that differ from the defaults (50, 5).
+  // Karma and Pride of characters that differ from the defaults (50, 5).
   ForScenario("world/temperaments.tsv", scenario, [&](const ContentRow& r) {
     int id = r.IntIn("id", 1, kCharacterRows - 3);
     if (s.Profiles[id].PersonalId == 0)
       r.Fail("character " + std::to_string(id) + " is not defined in world/characters.tsv");
     s.Profiles[id].Karma = r.IntIn("karma", 0, 100);
-    s.Profiles[id].Resolve = r.IntIn("resolve", 0, 9);
+    s.Profiles[id].Pride = r.IntIn("resolve", 0, 9);
   });
 
   ForScenario("world/divisions.tsv", scenario, [&](const ContentRow& r) {

@@ -52,7 +52,7 @@ constexpr uint32_t kDefaultSeed = 20240101u;
 const char kUsage[] =
     "usage: tarnveil-headless --game DIR [--script FILE] [--seed N] [--sound-log FILE]\n"
     "                         [--test-screen draw|dialogs|items|effects|attack|attack-win|\n"
-    "                         transitions|fall|dungeon|bodies|diplomacy|speech|arts]\n"
+    "                         monsters|transitions|fall|dungeon|bodies|diplomacy|speech|arts]\n"
     "                         [--registered N] [--all-manual]\n"
     "                         [--battle-log FILE] [--dungeon-log FILE] [--dungeon-start D[,F,R]]\n"
     "\n"
@@ -86,13 +86,19 @@ const char kUsage[] =
     "opens its field command, click 464 304 attacks); then play goes on.\n"
     "--test-screen attack-win is the same with division 1 made far stronger, so\n"
     "that the player's division wins (loot, the loser's gold, the messages).\n"
+    "--test-screen monsters is the attack set-up with a monster band of country\n"
+    "199 on the right: the robbers 512 (leader), 505 and 505, who can be\n"
+    "persuaded, and the beast 514, who cannot; the same clicks attack it.\n"
     "--battle-log FILE appends the lines of every battle fought to FILE; each hit\n"
     "handed to the rules (at once, or by a drawn battle's animation) adds a line\n"
     "'apply UNIT slot=N'; after each battle's 'end' line a line 'after loose= faces=\n"
     "images= sounds= resident= start= background= valid=' counts what the battle\n"
     "left: effect records not held, battle face slots, effect images from 50 and\n"
     "sounds 50-149 still loaded, resident sounds 0-39 loaded now and at its start,\n"
-    "the scene background and 1 when the world's invariants hold.\n"
+    "the scene background and 1 when the world's invariants hold. A persuasion adds\n"
+    "'persuade N T chance=P ok=0|1' per attempt, 'moved T to=F char=C div=D' when\n"
+    "a fighter changes sides and 'transfer D country=K' for a persuaded leader's\n"
+    "division.\n"
     "--battle-animation N (0-5) sets the battle animation setting for the run.\n"
     "--all-manual makes every member of the player's divisions manual in drawn\n"
     "battles (after the attack or dungeon set-up). The battle log then adds\n"
@@ -275,6 +281,17 @@ void RunAttackTestScene() {
   if (placed > 0 && gAllManual) ScenarioState.AllMembersManual = 1;
 }
 
+// The attack set-up against a monster band.
+void RunMonstersTestScene() {
+  const int placed = SetUpMonstersTestScene();
+  if (placed < 0) {
+    std::fprintf(stderr, "monsters test screen: division 1 and the band cannot be placed\n");
+    QuitFlag = 1;
+  }
+  if (placed > 0 && gBattleAnimation >= 0) Settings.BattleAnimation = gBattleAnimation;
+  if (placed > 0 && gAllManual) ScenarioState.AllMembersManual = 1;
+}
+
 // The attack set-up with the player's division 1 strengthened, so that it wins.
 void RunAttackWinTestScene() {
   RunAttackTestScene();
@@ -401,10 +418,10 @@ int main(int argc, char** argv) {
     } else if (arg == "--test-screen") {
       testScreen = value;
       if (testScreen != "draw" && testScreen != "dialogs" && testScreen != "items" &&
-          testScreen != "attack" && testScreen != "attack-win" && testScreen != "effects" &&
-          testScreen != "transitions" && testScreen != "fall" && testScreen != "dungeon" &&
-          testScreen != "bodies" && testScreen != "diplomacy" && testScreen != "speech" &&
-          testScreen != "arts") {
+          testScreen != "attack" && testScreen != "attack-win" && testScreen != "monsters" &&
+          testScreen != "effects" && testScreen != "transitions" && testScreen != "fall" &&
+          testScreen != "dungeon" && testScreen != "bodies" && testScreen != "diplomacy" &&
+          testScreen != "speech" && testScreen != "arts") {
         std::fprintf(stderr, "unknown test screen '%s'\n", value);
         return 2;
       }
@@ -520,6 +537,8 @@ int main(int argc, char** argv) {
           SceneHandlers[i] = RunItemTestScene;
         else if (testScreen == "attack")
           SceneHandlers[i] = RunAttackTestScene;
+        else if (testScreen == "monsters")
+          SceneHandlers[i] = RunMonstersTestScene;
         else if (testScreen == "attack-win")
           SceneHandlers[i] = RunAttackWinTestScene;
         else if (testScreen == "effects")

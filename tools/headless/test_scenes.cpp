@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "battle/division_battle.h"
 #include "dungeon/dungeon_fall.h"
 #include "dungeon/dungeon_scene.h"
+#include "dungeon/encounters.h"
 #include "effects/arts/art_gallery.h"
 #include "effects/body_gallery.h"
 #include "frame/frame_loop.h"
@@ -34,6 +36,9 @@ namespace {
 constexpr int kTestScenario = 1;
 constexpr int kTestCountry = 1;
 constexpr int kDungeonTestCell = 3558;  // base 120, dungeon 4
+// The monster band of the monsters set-up: two kinds of robbers led by a
+// third (persuadable), and a beast (not).
+constexpr int kMonsterBand[4] = {512, 505, 505, 514};
 
 // A new game of the test scenario as the title starts it; 1 when it reached
 // the scheduler.
@@ -172,22 +177,51 @@ void RunArtTestScene() {
   QuitFlag = 1;
 }
 
-int SetUpAttackTestScene() {
-  if (!StartTestGame()) return 0;
-  int cell = FindAttackTestCell();
-  if (cell == 0 || Divisions[1].Status != 1 || Divisions[2].Status != 1) return -1;
+namespace {
+
+// Division 1 and the defender on the test cell and the one to its right, in
+// the tactics turn, the field view centred there.
+void PlaceTestPair(int cell, int defender) {
   ScenarioState.TurnPhase = 1;
   PlaceDivisionOnField(1, cell);
-  PlaceDivisionOnField(2, cell + 1);
+  PlaceDivisionOnField(defender, cell + 1);
   Divisions[1].Acted = 0;
-  Divisions[2].Acted = 0;
+  Divisions[defender].Acted = 0;
   Settings.MapDepthView = 0;
   MapViewMode = 0;
   CenterMapOnCell(cell);
   ScenarioState.LastCommandedDivision = 1;
   CurrentCountry = kTestCountry;
   SceneId = kSceneTurn;
+}
+
+}  // namespace
+
+int SetUpAttackTestScene() {
+  if (!StartTestGame()) return 0;
+  int cell = FindAttackTestCell();
+  if (cell == 0 || Divisions[1].Status != 1 || Divisions[2].Status != 1) return -1;
+  PlaceTestPair(cell, 2);
   return 1;
+}
+
+int SetUpMonstersTestScene() {
+  if (!StartTestGame()) return 0;
+  const int cell = FindAttackTestCell();
+  const int band = FindFreeDivisionSlot();
+  if (cell == 0 || band == 0 || Divisions[1].Status != 1) return -1;
+  Divisions[band].Country = kMonsterCountry;
+  for (int slot = 0; slot < 4; slot++) {
+    if (AddMonsterToDivision(kMonsterBand[slot], band, slot, slot + 1, 100) == 0) {
+      for (int m : Divisions[band].Members) {
+        if (IsCharacterId(m)) DeleteCharacter(m);
+      }
+      std::memset(&Divisions[band], 0, sizeof Divisions[band]);
+      return -1;
+    }
+  }
+  PlaceTestPair(cell, band);
+  return band;
 }
 
 void StrengthenDivision(int division) {

@@ -27,6 +27,10 @@ void RunArtTestScene();
 // other, the field view centred there. 1 when set up, 0 when the game did not
 // start, -1 when the divisions cannot be placed (nothing was changed).
 int SetUpAttackTestScene();
+// The same with a monster band (country 199) on the right in place of
+// country 9's division: robbers 512 (leader), 505 and 505 and the beast 514
+// in member slots 0..3. The band's division, 0 or -1 as for the attack.
+int SetUpMonstersTestScene();
 // The members of a division made far stronger (base Hp x4, the other base
 // stats +60, recalculated and healed): the attack set-up's winning side.
 void StrengthenDivision(int division);
