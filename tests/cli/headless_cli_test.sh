@@ -180,6 +180,28 @@ out=$("$build/tools/tarnveil-headless" --game "$work/game" --battle-animation 6 
 check "battle animation above 5 is refused" '[ $code -eq 2 ]'
 out=$("$build/tools/tarnveil-headless" --game "$work/game" --battle-log /nonexistent/dir/x.log 2>&1); code=$?
 check "unwritable battle log is refused" '[ $code -eq 2 ]'
+# Persuasion against the monster band (--test-screen monsters), through the
+# command menu of the drawn battle: "説得", the first robber (unit 8; the beast
+# is greyed), カイル (unit 3, who holds skill 81: a chance of 30) as negotiator;
+# after the attempt "説得" is greyed, so clicking it and the same names again
+# does nothing, and "開始" starts the fighting. Seed 6 wins the robber over, who
+# walks to unit 5 (member slot 4 of division 1) and stays in country 1; seed 1
+# is refused and the robber strikes back with art 155.
+printf '%s\n' 'frames 45' 'click 432 304' 'frames 3' 'click 464 304' 'frames 6' 'click 400 248' \
+  'frames 160' 'click 690 352' 'frames 3' 'move 670 192' 'frames 3' 'shot pt.png' 'click 670 192' \
+  'frames 3' 'move 670 212' 'frames 3' 'shot pn.png' 'click 670 212' 'frames 40' 'shot pa.png' \
+  'frames 600' 'shot pf.png' 'click 690 352' 'frames 3' 'click 670 192' 'frames 3' 'click 670 212' \
+  'frames 200' 'click 670 172' 'frames 4000' > "$work/pm.txt"
+pm() { (cd "$work" && "$build/tools/tarnveil-headless" --game game --script pm.txt \
+  --test-screen monsters --seed $1 --battle-log "pm$1.log" > /dev/null); }
+pm 6; code=$?
+check "a persuaded robber moves to unit 5 and stays in country 1" \
+  '[ $code -eq 0 ] && [ "$(grep -c "^persuade " "$work/pm6.log")" = 1 ] && grep -q "^persuade 3 8 chance=30 ok=1$" "$work/pm6.log" && grep -Eq "^moved 8 to=5 char=[0-9]+ div=1$" "$work/pm6.log" && c=$(sed -n "s/^moved 8 to=5 char=\([0-9]*\) div=1$/\1/p" "$work/pm6.log") && grep -q "^joined $c country=1 div=1 slot=4$" "$work/pm6.log" && grep -Eq "^after loose=0 .* valid=1$" "$work/pm6.log"'
+check "persuasion shots are 800x600" \
+  '[ "$(png_size "$work/pt.png")" = "800 600" ] && [ "$(png_size "$work/pn.png")" = "800 600" ] && [ "$(png_size "$work/pa.png")" = "800 600" ] && [ "$(png_size "$work/pf.png")" = "800 600" ]'
+pm 1; code=$?
+check "a refused persuasion costs a counterstrike, once a round" \
+  '[ $code -eq 0 ] && [ "$(grep -c "^persuade " "$work/pm1.log")" = 1 ] && grep -q "^persuade 3 8 chance=30 ok=0$" "$work/pm1.log" && grep -q "^act 8 cmd=0 art=155 target=3 extra=2 counter=0$" "$work/pm1.log" && ! grep -q "^moved \|^joined " "$work/pm1.log" && grep -Eq "^after loose=0 .* valid=1$" "$work/pm1.log"'
 # The dungeon test screen: in through the entrance of dungeon 4, both views,
 # out by the exit onto its cell; the log holds both lines.
 printf '%s\n' 'until-scene 21 2000' 'frames 30' 'shot dg_flat.png' 'key X' 'frames 10' 'shot dg_depth.png' \

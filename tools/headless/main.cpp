@@ -98,7 +98,8 @@ const char kUsage[] =
     "the scene background and 1 when the world's invariants hold. A persuasion adds\n"
     "'persuade N T chance=P ok=0|1' per attempt, 'moved T to=F char=C div=D' when\n"
     "a fighter changes sides and 'transfer D country=K' for a persuaded leader's\n"
-    "division.\n"
+    "division; after the 'after' line, 'joined C country=K div=D slot=S' for each\n"
+    "character won over, as the world's tables hold him.\n"
     "--battle-animation N (0-5) sets the battle animation setting for the run.\n"
     "--all-manual makes every member of the player's divisions manual in drawn\n"
     "battles (after the attack or dungeon set-up). The battle log then adds\n"
@@ -248,6 +249,14 @@ void WriteBattleAfterLine() {
                "valid=%d\n",
                loose, faces, images, sounds, CountLoadedResidentSounds(), gResidentSoundsAtStart,
                static_cast<int>(BackgroundMode), CheckWorldInvariants().empty() ? 1 : 0);
+  // Whom a persuasion won over, as the saved tables hold him now.
+  for (int unit = 1; unit <= kLastBattleUnit; unit++) {
+    const int c = BattleUnits[unit].Character;
+    if (BattleUnits[unit].Persuaded != 1 || !IsCharacterId(c)) continue;
+    const CharacterState& s = CharacterStates[c];
+    std::fprintf(gBattleLog, "joined %d country=%d div=%d slot=%d\n", c, s.Country, s.Division,
+                 s.DivisionSlot);
+  }
 }
 
 void WriteBattleLogLine(const char* line) {
