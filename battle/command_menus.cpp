@@ -341,11 +341,9 @@ int RunTargetSelect(int unit, int art) {
   MarkSelectableTargets(unit, art, flags);
   const int side = UnitMenuSide(unit);
   const int x = MenuX(side, 635, 5);
-  MoveMouse(x + 25, 175);
   const int mySide = UnitSideOf(unit);
-  while (BeginFrame(0, 5)) {
-    DrawBattleMenuScene(side);
-    for (int v = 1; v <= kLastBattleUnit; v++) SetUnitGlow(v, v == unit ? 1 : 0);
+  return RunUnitChoice(side, x, 2, [&] {
+    SetUnitGlow(unit, 1);
     DrawWindowFrame(x, 150, 140, 150, -1);
     int hovered = 0, line = 0;
     for (int v = 1; v <= kLastBattleUnit; v++) {
@@ -358,22 +356,6 @@ int RunTargetSelect(int unit, int art) {
       if (flags[v] == 0 && IsPointerIn(x + 15, ly, 120, 20)) hovered = v;
     }
     DrawHelpBox("目標を選択して下さい。", MenuX(side, 800, 5), 305);
-    if (hovered > 0) {
-      SetUnitGlow(hovered, 2);
-      FocusCameraOnUnit(hovered, 1, 0);
-    }
-    EndFrame();
-    const int click = ReadMenuClick();
-    if (click == 2) {
-      PlayMenuSound(1);
-      if (hovered > 0) SetUnitGlow(hovered, 0);
-      return 0;
-    }
-    if (click == 1 && hovered > 0) {
-      PlayMenuSound(4);
-      SetUnitGlow(hovered, 0);
-      return hovered;
-    }
-  }
-  return 0;
+    return hovered;
+  });
 }

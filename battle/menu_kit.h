@@ -1,6 +1,10 @@
 // Pieces every battle menu is built from.
 #pragma once
 
+#include "battle/battle_scene.h"
+#include "frame/frame_loop.h"
+#include "model/battle_records.h"
+
 // Scene, both status tables (side's own wide) and the camera keys; after
 // BeginFrame.
 void DrawBattleMenuScene(int side);
@@ -26,3 +30,35 @@ int ReadMenuClick();
 // A right click closes (sound 1, -1); a left click on an entry chooses it
 // (sound 32, 1); otherwise 0.
 int ReadMenuChoice(bool onEntry);
+
+// A list of fighters in the menu column at x, the pointer put on its first
+// line: each frame clears every body's glow and draw() draws the list and
+// answers the hovered selectable unit (0 for none), whose body then glows in
+// glowMode under the camera. A left click on it chooses it (sound 4), a right
+// click cancels (sound 1, 0).
+template <typename Draw>
+int RunUnitChoice(int side, int x, int glowMode, Draw&& draw) {
+  MoveMouse(x + 25, 175);
+  while (BeginFrame(0, 5)) {
+    DrawBattleMenuScene(side);
+    for (int unit = 1; unit <= kLastBattleUnit; unit++) SetUnitGlow(unit, 0);
+    const int hovered = draw();
+    if (hovered > 0) {
+      SetUnitGlow(hovered, glowMode);
+      FocusCameraOnUnit(hovered, 1, 0);
+    }
+    EndFrame();
+    const int click = ReadMenuClick();
+    if (click == 2) {
+      PlayMenuSound(1);
+      if (hovered > 0) SetUnitGlow(hovered, 0);
+      return 0;
+    }
+    if (click == 1 && hovered > 0) {
+      PlayMenuSound(4);
+      SetUnitGlow(hovered, 0);
+      return hovered;
+    }
+  }
+  return 0;
+}

@@ -162,34 +162,6 @@ int DrawUnitNameList(int x, int first, Greyed&& greyed) {
   return hovered;
 }
 
-// Runs a list of units until a choice (sound 4) or a right click (sound 1, 0).
-template <typename Draw>
-int RunUnitChoice(int side, int glowMode, Draw&& draw) {
-  MoveMouse(MenuX(side, 635, 5) + 25, 175);
-  while (BeginFrame(0, 5)) {
-    DrawBattleMenuScene(side);
-    for (int unit = 1; unit <= kLastBattleUnit; unit++) SetUnitGlow(unit, 0);
-    const int hovered = draw();
-    if (hovered > 0) {
-      SetUnitGlow(hovered, glowMode);
-      FocusCameraOnUnit(hovered, 1, 0);
-    }
-    EndFrame();
-    const int click = ReadMenuClick();
-    if (click == 2) {
-      PlayMenuSound(1);
-      if (hovered > 0) SetUnitGlow(hovered, 0);
-      return 0;
-    }
-    if (click == 1 && hovered > 0) {
-      PlayMenuSound(4);
-      SetUnitGlow(hovered, 0);
-      return hovered;
-    }
-  }
-  return 0;
-}
-
 }  // namespace
 
 int CanPersuade(int side) {
@@ -272,7 +244,7 @@ void RunPersuasionMenu(int side) {
 
 int ChoosePersuasionTarget(int side) {
   const int x = MenuX(side, 635, 5);
-  return RunUnitChoice(side, 2, [&] {
+  return RunUnitChoice(side, x, 2, [&] {
     const int hovered = DrawUnitNameList(x, LeaderUnitOf(1 - side), [&](int unit) {
       return !(Standing(unit) && IsPersuadable(unit, side));
     });
@@ -283,7 +255,7 @@ int ChoosePersuasionTarget(int side) {
 
 int ChooseNegotiator(int side, int target) {
   const int x = MenuX(side, 635, 5);
-  return RunUnitChoice(side, 1, [&] {
+  return RunUnitChoice(side, x, 1, [&] {
     const int hovered = DrawUnitNameList(x, LeaderUnitOf(side), [](int unit) {
       return IsHeldDown(BattleUnits[unit]) ||
              CharacterProfiles[UnitCharacter(unit)].SettingsLocked == 1;
