@@ -45,7 +45,7 @@ constexpr Recorded kRecorded[] = {
     {"Reorganise", 0xdda7d2404d0a109eull},
     {"CommonList", 0x566c856f9ee7f650ull},
     {"UniqueList", 0x31c802a4d1280c30ull},
-    {"Training", 0x92a9ac564fededd9ull},
+    {"Training", 0x64715b34345a64f4ull},
     {"DivisionList", 0xb68e346693981a8full},
     {"Delegation", 0x95edf68a7708e4ecull},
     {"ItemMenu", 0x3fedd5d762291b19ull},
