@@ -7,7 +7,10 @@
 
 #include "battle/battle_log.h"
 #include "battle/battle_rules.h"
+#include "battle/battle_scene.h"
 #include "battle/battle_tables.h"
+#include "effects/effect_record.h"
+#include "effects/unit_body.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "model/world_tables.h"
@@ -77,6 +80,7 @@ class PersuasionTest : public BattleTest {
     BattleLogSink = RecordLine;
   }
   void TearDown() override {
+    ClearAllEffects();
     BattleLogSink = nullptr;
     ClearBattleTables();
     BattleTest::TearDown();
@@ -197,6 +201,9 @@ TEST_F(PersuasionTest, WonOverFighterJoinsTheNegotiatorsDivisionAndFightsForIt) 
   BuildBattleTables();
   MakeSureChance();
   for (int k = 0; k < 3; k++) HitRecords[8][k].Valid = 1;  // a stale row
+  ClearAllEffects();
+  ASSERT_NE(CreateUnitBody(8, 300, 260), kNoEffect);
+  const int body = BattleUnits[8].SpriteEffect;
   const int count = Countries[kPlayer].CharacterCount;
   FixRandomSeeds(3);
   ASSERT_EQ(AttemptPersuasion(2, 8), 1);
@@ -211,6 +218,8 @@ TEST_F(PersuasionTest, WonOverFighterJoinsTheNegotiatorsDivisionAndFightsForIt) 
   EXPECT_EQ(f.Side, 0);
   EXPECT_EQ(f.Persuaded, 1);
   EXPECT_EQ(f.ActionsPerRound, 1) << "the rest of the record came along";
+  EXPECT_EQ(BattleUnitBody(4), &Effects[body]) << "the body went with it";
+  EXPECT_EQ(BattleUnitBody(8), nullptr);
   EXPECT_EQ(Divisions[1].Members[3], 21);
   EXPECT_EQ(Divisions[kBand].Members[1], 0);
   const CharacterState& s = CharacterStates[21];
