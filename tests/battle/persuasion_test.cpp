@@ -112,10 +112,10 @@ TEST_F(PersuasionTest, OnlyMonsterSideCommonFightersWithRoomArePersuadable) {
        [] { Countries[kPlayer].CharacterCap = Countries[kPlayer].CharacterCount; }, 0, 0},
       {"no room for a division",
        [] { Countries[kPlayer].DivisionCap = Countries[kPlayer].DivisionCount; }, 1, 0},
-      // The leader brings his whole side of three.
-      {"room for two more characters",
+      // The leader brings his whole side of three: the cap must be above count + 3.
+      {"cap three above the count",
        [] { Countries[kPlayer].CharacterCap = Countries[kPlayer].CharacterCount + 3; }, 1, 0},
-      {"room for four more characters",
+      {"cap four above the count",
        [] { Countries[kPlayer].CharacterCap = Countries[kPlayer].CharacterCount + 4; }, 1, 1},
       {"the player's side full",
        [] {
