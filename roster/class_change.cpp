@@ -13,6 +13,7 @@
 #include "frame/ui/window.h"
 #include "model/character.h"
 #include "model/character_ops.h"
+#include "model/country_ops.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
 #include "model/world_tables.h"
@@ -265,6 +266,8 @@ int ApplyClassChange(int character, int cls) {
   if (ScenarioState.PlayerCountry == CurrentCountry) PlayUiSound(kSoundClassChanged);
   LoadCharacterFace(character, kClassChangeFaceSlot, 0);
   RecalculateCharacter(character, 0);
+  // His cost follows the class: the country's upkeep with it.
+  if (IsCountryId(s.Country)) RecountCountryResources(1);
   return 1;
 }
 

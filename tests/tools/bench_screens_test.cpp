@@ -45,6 +45,7 @@ constexpr Recorded kRecorded[] = {
     {"Reorganise", 0xdda7d2404d0a109eull},
     {"CommonList", 0x566c856f9ee7f650ull},
     {"UniqueList", 0x31c802a4d1280c30ull},
+    {"ClassChange", 0x4505ae7f4e934bf0ull},
     {"Training", 0x92a9ac564fededd9ull},
     {"DivisionList", 0xb68e346693981a8full},
     {"Delegation", 0x95edf68a7708e4ecull},
