@@ -1,6 +1,7 @@
 // Scenario 1, seed 7, played through "戦略" and its "情報" lists: a class
 // change, the sovereign's move and the dismissal of a common (the scenario's
-// own uniques, its free ones too, cannot be dismissed).
+// own uniques cannot be dismissed, and its free characters made at the start
+// ask more prestige than a new country has).
 // Each step is saved into the next slot, which must hold exactly what the
 // rules compute from the slot before it.
 #include <gtest/gtest.h>
