@@ -146,7 +146,6 @@ const BenchScreen kBenchScreens[] = {
     {"Reorganise", kReorganise, nullptr},
     {"CommonList", kCommonList, nullptr},
     {"UniqueList", kUniqueList, nullptr},
-    {"ClassChange", kClassChange, nullptr},
     {"Training", kTraining, nullptr},
     {"DivisionList", kDivisionList, nullptr},
     {"Delegation", kDelegation, nullptr},
@@ -168,6 +167,7 @@ const BenchScreen kBenchScreens[] = {
     {"BattleCommandMenu", kBattleCommandMenu, AttackSetUp},
     {"Dungeon", kDungeon, DungeonSetUp},
     {"RegisteredCharacterView", kRegisteredCharacterView, RegisteredSetUp},
+    {"ClassChange", kClassChange, nullptr},
 };
 
 const int kBenchScreenCount = static_cast<int>(sizeof kBenchScreens / sizeof kBenchScreens[0]);

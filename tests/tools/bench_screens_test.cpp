@@ -45,7 +45,6 @@ constexpr Recorded kRecorded[] = {
     {"Reorganise", 0xdda7d2404d0a109eull},
     {"CommonList", 0x566c856f9ee7f650ull},
     {"UniqueList", 0x31c802a4d1280c30ull},
-    {"ClassChange", 0x4505ae7f4e934bf0ull},
     {"Training", 0x92a9ac564fededd9ull},
     {"DivisionList", 0xb68e346693981a8full},
     {"Delegation", 0x95edf68a7708e4ecull},
@@ -67,6 +66,7 @@ constexpr Recorded kRecorded[] = {
     {"BattleCommandMenu", 0x98b8a8a6c8c60b83ull},
     {"Dungeon", 0xbc8a40c9dc1d8326ull},
     {"RegisteredCharacterView", 0x07c6eee78896c192ull},
+    {"ClassChange", 0x4505ae7f4e934bf0ull},
 };
 
 uint64_t gDigest = 0;
