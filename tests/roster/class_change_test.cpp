@@ -363,6 +363,8 @@ TEST_F(ClassChangeTest, CharacterWithoutCountryKeepsHisEquipment) {
 // ---------------------------------------------------------------- the screen
 
 std::vector<uint32_t> gFirstFrame;
+std::string gAsked;    // the last yes/no question
+int gLoadedFaces = 0;  // class faces loaded at the last frame
 
 class ClassChangeScreenTest : public ClassChangeTest {
  protected:
@@ -448,17 +450,16 @@ TEST_F(ClassChangeScreenTest, CreationModeSetsOnlyTheClass) {
   SetBaseValues(kHero, 400, 0, 20, 20, 0, 0, 0, 0);
   CharacterStates[kHero].Class = 0;
   CharacterProfiles[kHero].EquippedSkills[0] = 20;  // not acquired: mode 0 would drop it
-  std::string asked;
-  static std::string* gAsked = &asked;
+  gAsked.clear();
   AskYesNoHook = [](const char* text) {
-    *gAsked = text;
+    gAsked = text;
     return 1;
   };
   Play(Entry(1));
   const int result = RunClassChangeScreen(kHero, 1);
   AskYesNoHook = nullptr;
   EXPECT_EQ(result, 1);
-  EXPECT_EQ(asked, "このクラスでよろしいですか？");
+  EXPECT_EQ(gAsked, "このクラスでよろしいですか？");
   EXPECT_EQ(CharacterStates[kHero].Class, 1);
   EXPECT_EQ(CharacterProfiles[kHero].EquippedSkills[0], 20);
   ExpectFacesFreed();
@@ -485,19 +486,18 @@ TEST_F(ClassChangeScreenTest, TwentyFiveCandidatesGiveTwoPages) {
     for (int i = 0; i < 25; i++) list[i][0] = 20 + i;
     ListState view{};
     view.Words[1] = LastListPage(25, kClassesPerPage);
-    int loaded = 0;
-    static int* gLoaded = &loaded;
+    gLoadedFaces = -1;
     // Faces of the shown page, counted on the last frame.
     SetHeadlessPresentHook([](const uint32_t*) {
-      *gLoaded = 0;
-      for (int s = kClassFaceSlot; s <= kClassFaceSlotLast; s++) *gLoaded += FaceSlotLoaded[s];
+      gLoadedFaces = 0;
+      for (int s = kClassFaceSlot; s <= kClassFaceSlotLast; s++) gLoadedFaces += FaceSlotLoaded[s];
     });
     SetHeadlessScript(Script("frames 1\n" + c.keys + "rclick 790 590\nframes 1\n"));
     SetHeadlessKeepOpen(0);
     EXPECT_EQ(RunClassCandidateScreen(kHero, 0, list, &view), 0);
     EXPECT_EQ(view.Words[1], 1);
     EXPECT_EQ(view.Words[0], c.page);
-    EXPECT_EQ(loaded, c.page == 0 ? 24 : 1) << "a full page, then the one more";
+    EXPECT_EQ(gLoadedFaces, c.page == 0 ? 24 : 1) << "a full page, then the one more";
     ExpectFacesFreed();
   }
   // The window closed by the game: the faces go all the same.
