@@ -65,7 +65,7 @@ int GrowthTypeOf(int character) {
   int type = ClassDefinitions[IsClassId(CharacterStates[character].Class)
                                   ? CharacterStates[character].Class
                                   : 0]
-                 .ClassGroups[0];
+                 .ExclusiveGroups[0];
   return type >= 1 && type <= 16 ? type : 0;
 }
 
@@ -190,7 +190,7 @@ void GrantSkillPoints(int actor, int target, int art, int targets) {
   };
   const ClassDefinition& cls =
       ClassDefinitions[IsClassId(CharacterStates[a].Class) ? CharacterStates[a].Class : 0];
-  for (int skill : cls.Skills) {
+  for (int skill : cls.ClassSkills) {
     if (!IsTrainable(skill) || Acquired(a, skill)) continue;
     AddSkillPoints(a, skill, learnGain(skill));
     break;
@@ -442,9 +442,10 @@ void PrepareLootItem(int character, ItemName* name, ItemRecord* record) {
   int cls = CharacterStates[character].Class;
   const char* source = IsClassId(cls) ? ClassNames[cls].Text : "";
   if (cls >= 100 && IsClassId(cls))
-    source =
-        SkillNames[IsSkillId(ClassDefinitions[cls].Skills[0]) ? ClassDefinitions[cls].Skills[0] : 0]
-            .Text;
+    source = SkillNames[IsSkillId(ClassDefinitions[cls].ClassSkills[0])
+                            ? ClassDefinitions[cls].ClassSkills[0]
+                            : 0]
+                 .Text;
   CopyItemName(name, source, "の称号");
   record->GrowthCount = cls;
 }

@@ -47,6 +47,10 @@ constexpr char kCommonList[] =
     STRATEGY "move 120 252\nframes 2\nclick 120 252\nframes 3\nmove 100 57\n";
 constexpr char kUniqueList[] =
     STRATEGY "move 210 252\nframes 2\nclick 210 252\nframes 3\nmove 100 57\n";
+// ユーリ's page from the uniques' "情報" (the second row), "クラスチェンジ",
+// the pointer on the first class.
+constexpr char kClassChange[] = STRATEGY
+    "click 210 252\nframes 3\nclick 100 57\nframes 3\nclick 680 66\nframes 3\nmove 111 148\n";
 constexpr char kTraining[] = STRATEGY "move 210 207\nframes 2\nclick 210 207\nframes 3\n";
 constexpr char kDivisionList[] =
     STRATEGY "move 300 117\nframes 2\nclick 300 117\nframes 3\nmove 100 57\n";
@@ -163,6 +167,7 @@ const BenchScreen kBenchScreens[] = {
     {"BattleCommandMenu", kBattleCommandMenu, AttackSetUp},
     {"Dungeon", kDungeon, DungeonSetUp},
     {"RegisteredCharacterView", kRegisteredCharacterView, RegisteredSetUp},
+    {"ClassChange", kClassChange, nullptr},
 };
 
 const int kBenchScreenCount = static_cast<int>(sizeof kBenchScreens / sizeof kBenchScreens[0]);

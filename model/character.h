@@ -59,7 +59,7 @@ struct CharacterProfile {
   int32_t GrowthCom;
   int32_t Reserved28[2];
   int32_t EquippedSkills[6];
-  int32_t Aptitudes[3];
+  int32_t OwnClasses[3];
   int32_t EffectVariant;
   int32_t GrowthPotential;
   int32_t Karma;

@@ -309,7 +309,7 @@ void RecalculateCharacter(int id, int full) {
   }
 
   for (int k = 0; k < 6; k++) {
-    if (cls.Skills[k] > 0) p.EquippedSkills[k] = cls.Skills[k];
+    if (cls.ClassSkills[k] > 0) p.EquippedSkills[k] = cls.ClassSkills[k];
   }
   for (int k = 0; k < 6; k++) {
     if (SkillDefinitionOf(p.EquippedSkills[k]).BonusKind > 0)

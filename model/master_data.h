@@ -116,9 +116,9 @@ struct ClassDefinition {
   int32_t Reserved12;
   int32_t StatMultipliers[8];  // percent: Hp, Ap, Str, Vit, Dex, Agi, Mag, Com
   int32_t Reserved21[2];
-  int32_t Skills[6];
+  int32_t ClassSkills[6];
   int32_t CostFactor;
-  int32_t ClassGroups[2];
+  int32_t ExclusiveGroups[2];
   int32_t Reserved32[8];
   int32_t Spare40[2];
 };

@@ -143,8 +143,9 @@ void BuildSkillLists(int character, int32_t* skillLocks, ListEntry* acquired, Sk
   const CharacterProfile& p = CharacterProfiles[character];
   const ClassDefinition& cls = ClassDefinitionOf(CharacterStates[character].Class);
   for (int k = 0; k < 6; k++) {
-    skillLocks[k] =
-        cls.Skills[k] > 0 && cls.Skills[k] == p.EquippedSkills[k] ? kSlotClassFixed : kSlotFree;
+    skillLocks[k] = cls.ClassSkills[k] > 0 && cls.ClassSkills[k] == p.EquippedSkills[k]
+                        ? kSlotClassFixed
+                        : kSlotFree;
     if (CharacterStates[character].Status != 1) skillLocks[k] = kSlotLocked;
   }
 }

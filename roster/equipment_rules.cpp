@@ -188,8 +188,8 @@ int CanEquipItem(int character, const ItemRecord& item) {
     return 0;
   if (def.ClassRestriction > 0) {
     const ClassDefinition& cls = ClassDefinitionOf(s.Class);
-    if (def.ClassRestriction != s.Class && def.ClassRestriction != cls.ClassGroups[0] &&
-        def.ClassRestriction != cls.ClassGroups[1])
+    if (def.ClassRestriction != s.Class && def.ClassRestriction != cls.ExclusiveGroups[0] &&
+        def.ClassRestriction != cls.ExclusiveGroups[1])
       return 0;
   }
   return 1;
@@ -208,6 +208,46 @@ static int CountFreeDivisionItemSlots(int division) {
     if (DivisionItemSets[division].Slots[d].ItemId == 0) free++;
   }
   return free;
+}
+
+int MarkEquipmentToPutAway(int character, int (&leaving)[4]) {
+  for (int& l : leaving) l = 0;
+  if (!IsCharacterId(character)) return 0;
+  const ItemRecord* worn = CharacterEquipmentSets[character].Slots;
+  int count = 0;
+  for (int s = 0; s < 4; s++) {
+    if (worn[s].ItemId > 0 && !CanEquipItem(character, worn[s])) leaving[s] = 1;
+  }
+  // The first bow or gun that stays takes every hand without light draw.
+  int bow = -1;
+  for (int s = 0; s < 4 && bow < 0; s++) {
+    const int type = ItemDefinitionOf(worn[s].ItemId).Type;
+    if (worn[s].ItemId > 0 && !leaving[s] && (type == kTypeBow || type == kTypeGun)) bow = s;
+  }
+  if (bow >= 0 && CountCharacterSkill(character, kSkillLightDraw) == 0) {
+    for (int s = 0; s < 4; s++) {
+      if (s != bow && worn[s].ItemId > 0 && ItemDefinitionOf(worn[s].ItemId).Hands > 0)
+        leaving[s] = 1;
+    }
+  }
+  for (int l : leaving) count += l;
+  return count;
+}
+
+int CountPutAwayRoom(int character) {
+  if (!IsCharacterId(character)) return 0;
+  const CharacterState& s = CharacterStates[character];
+  if (PutsAwayIntoStorehouse(s))
+    return IsCountryId(s.Country) ? CountFreeStorehouseSlots(s.Country) : 0;
+  return IsDivisionId(s.Division) && (s.Status == 2 || s.Status == 3)
+             ? CountFreeDivisionItemSlots(s.Division)
+             : 0;
+}
+
+void PutAwayMarkedEquipment(int character, const int (&leaving)[4]) {
+  for (int s = 0; s < 4; s++) {
+    if (leaving[s]) UnequipItem(character, s);
+  }
 }
 
 int NeedsFreeSlotToEquip(int character, int slot, int item) {
@@ -236,38 +276,14 @@ int SetEquippedSkill(int character, int slot, int skill) {
   skills[slot] = skill;
   const int country = CharacterStates[character].Country;
   if (!IsCountryId(country)) return 1;
-  const ItemRecord* worn = CharacterEquipmentSets[character].Slots;
-  int free = CountFreeStorehouseSlots(country);
-  int refused = 0;
-  for (int s = 0; s < 4; s++) {
-    if (worn[s].ItemId > 0 && !CanEquipItem(character, worn[s])) refused++;
-  }
-  int bow = -1;
-  for (int s = 0; s < 4 && bow < 0; s++) {
-    int type = ItemDefinitionOf(worn[s].ItemId).Type;
-    if (worn[s].ItemId > 0 && (type == kTypeBow || type == kTypeGun)) bow = s;
-  }
-  int bowPushesOut = 0;
-  if (bow >= 0 && CountCharacterSkill(character, kSkillLightDraw) == 0) {
-    for (int s = 0; s < 4; s++) {
-      if (s != bow && ItemDefinitionOf(worn[s].ItemId).Hands > 0 && worn[s].ItemId > 0)
-        bowPushesOut = 1;
-    }
-  }
-  if (free < refused || (bowPushesOut && free == 0)) {
+  int leaving[4];
+  const int count = MarkEquipmentToPutAway(character, leaving);
+  if (CountPutAwayRoom(character) < count) {
     ShowNotice(kSkillNeedsRoom);
     skills[slot] = previous;
     return 0;
   }
-  for (int s = 0; s < 4; s++) {
-    if (worn[s].ItemId > 0 && !CanEquipItem(character, worn[s])) UnequipItem(character, s);
-  }
-  if (bowPushesOut) {
-    for (int s = 0; s < 4; s++) {
-      if (s != bow && ItemDefinitionOf(worn[s].ItemId).Hands > 0 && worn[s].ItemId > 0)
-        UnequipItem(character, s);
-    }
-  }
+  PutAwayMarkedEquipment(character, leaving);
   return 1;
 }
 

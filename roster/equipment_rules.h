@@ -21,6 +21,13 @@ int EquipGradeFor(int character, int type);
 // 1 when equipping the item into the slot would push out more hands than the
 // store the pushed-out items go to has free slots.
 int NeedsFreeSlotToEquip(int character, int slot, int item);
+// Marks the worn items that must come off after his class or skills changed:
+// those he can no longer equip and, when the first bow or gun that stays
+// lacks the light-draw skill, every other item with hands. How many.
+int MarkEquipmentToPutAway(int character, int (&leaving)[4]);
+// Free slots where his put-away items go (storehouse or division items).
+int CountPutAwayRoom(int character);
+void PutAwayMarkedEquipment(int character, const int (&leaving)[4]);
 // Writes the skill (0 empties) into equipped-skill slot 0..5. Items the
 // character can no longer equip go to the storehouse; when it lacks the room
 // the notice shows and the slot keeps its skill. 1 when the skill was set.

@@ -36,7 +36,7 @@ void NameStoredItem(ItemName* name, const ItemRecord* item) {
   if (source < 100) {
     ComposeName(name, ClassNames[cls].Text, "の称号");
   } else {
-    int skill = ClassDefinitions[cls].Skills[0];
+    int skill = ClassDefinitions[cls].ClassSkills[0];
     ComposeName(name, SkillNames[IsSkillId(skill) ? skill : 0].Text, "の称号");
   }
 }

@@ -466,7 +466,7 @@ void DrawClassPanel(int cls, int x, int y) {
   Label(x + 110, y + 60, "ClasSkil");
   int line = 0;
   for (int i = 0; i < 6; i++) {
-    if (k.Skills[i] > 0) Label(x + 115, y + 80 + 15 * line++, SkillNameOf(k.Skills[i]));
+    if (k.ClassSkills[i] > 0) Label(x + 115, y + 80 + 15 * line++, SkillNameOf(k.ClassSkills[i]));
   }
   static const char* const kAptitudes[8] = {"剣", "大剣", "槍", "斧", "弓", "銃", "杖", "防具"};
   for (int i = 0; i < 8; i++) {

@@ -21,16 +21,22 @@
 #include "roster/panels.h"
 #include "roster/roster_rules.h"
 
-// TODO(stub): the unit map screen; a plain map loop without its panels and
-// view keys until the roster screens land.
+void (*HandleMapViewKeysHook)() = nullptr;
+
 int RunUnitMapScreen() {
   while (BeginFrame(0, 5)) {
     int hovered = DrawSceneBackground();
-    DrawTurnStatusPanel(0);
+    DrawTurnStatusPanel(1);
     DrawMiniMap(-1, -1);
-    int cursor = DrawMapCursor();
+    const int cursor = DrawMapCursor();
     if (MapViewMode == 1 || Settings.MapDepthView == 0) hovered = cursor;
     if (!IsMapCell(hovered) || hovered >= kMoveMapCells) hovered = 0;
+    if (hovered > 0) {
+      const int base = MapCells[hovered].Base;
+      const int division = MapCells[hovered].Division;
+      if (IsBaseId(base)) DrawBasePanel(base, -1, -1);
+      if (IsDivisionId(division)) DrawDivisionMemberList(division, -1, -1, 0);
+    }
     EndFrame();
     if (WasMouseClicked(1, kClickOnce)) {
       PlayUiSound(kSoundCancel);
@@ -40,6 +46,7 @@ int RunUnitMapScreen() {
       PlayUiSound(kSoundDecide);
       return hovered;
     }
+    if (HandleMapViewKeysHook != nullptr) HandleMapViewKeysHook();
     ScrollMapByInput();
   }
   return 0;

@@ -2,9 +2,12 @@
 // between bases and the hand-over between neighbouring divisions.
 #pragma once
 
-// A map loop; a left click on a cell marked in ReachMap returns it, a right
-// click returns 0.
+// The strategy map with the panel of the base or the members of the division
+// under the pointer; a left click on a cell marked in ReachMap returns it, a
+// right click 0.
 int RunUnitMapScreen();
+// Set by the game at start-up: the map view keys of the map screen.
+extern void (*HandleMapViewKeysHook)();
 // The player moves divisions standing by in the base (0: any of his bases).
 void RunDivisionMoveScreen(int base);
 // The player picks a division of his country standing next to this one (on

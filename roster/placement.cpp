@@ -2,6 +2,11 @@
 
 #include <cstring>
 
+#include "frame/draw.h"
+#include "frame/frame_loop.h"
+#include "frame/globals.h"
+#include "frame/scenario_state.h"
+#include "frame/sound.h"
 #include "frame/ui/notice.h"
 #include "model/character.h"
 #include "model/country_ops.h"
@@ -9,9 +14,17 @@
 #include "model/record_ids.h"
 #include "model/storehouse.h"
 #include "model/world_tables.h"
+#include "platform/platform.h"
+#include "roster/face_slots.h"
+#include "roster/personnel.h"
 #include "roster/roster_rules.h"
 
 namespace {
+
+constexpr int kSoundMoved = 11;
+constexpr int kSoundDismissalGap = 13;
+constexpr int kSoundDismissalSink = 12;
+constexpr int kSituationDismissal = 5;
 
 // A common's skills, worn items and colours back from his type.
 void ResetCommonFromTemplate(int c) {
@@ -117,18 +130,77 @@ void RelocateAllCharacters() {
   }
 }
 
-// TODO(stub): the move of a character (or his whole division) to another
-// base; tells the player the command is not there yet and moves nobody.
+void (*SaySituationLineHook)(int character, int situation) = nullptr;
+
 int MoveCharacterCommand(int character) {
-  (void)character;
-  ShowNotice("このコマンドはまだ使えません");
-  return 0;
+  if (!IsCharacterId(character)) return 0;
+  const int base = ChooseDestinationBase(character);
+  if (!IsBaseId(base)) return 0;
+  MoveCharacterToBase(character, base);
+  if (CurrentCountry == ScenarioState.PlayerCountry) PlayUiSound(kSoundMoved);
+  return 1;
 }
 
-// TODO(stub): the dismissal with its scene; tells the player the command is
-// not there yet and dismisses nobody (0).
 int RunDismissal(int character) {
-  (void)character;
-  ShowNotice("このコマンドはまだ使えません");
-  return 0;
+  if (!IsCharacterId(character)) return 0;
+  if (SaySituationLineHook != nullptr) SaySituationLineHook(character, kSituationDismissal);
+  if (!AskYesNo("この者を解雇しますか？")) return 0;
+  PlayDismissalAnimation(character);
+  DismissCharacter(character);
+  return 1;
+}
+
+namespace {
+
+// The gap the face sinks into by frame: its left edge and width, 0 for none.
+void DismissalGap(int frame, int* x, int* w) {
+  static const int kX[] = {397, 390, 383, 375}, kW[] = {5, 20, 35, 50};
+  *x = 369, *w = frame >= 7 && frame <= 25 ? 65 : 0;
+  const int step = frame >= 3 && frame <= 6 ? frame - 3 : (frame >= 26 ? 29 - frame : -1);
+  if (step >= 0 && step <= 3) *x = kX[step], *w = kW[step];
+}
+
+void DrawDismissalFrame(int frame) {
+  if (frame <= 28) {
+    DrawBlendedBox(0, 0, 800, 600, 0xFFFFFF, 0, 3, 50);
+    SetDrawBlendMode(kBlendNone, 255);
+  }
+  int gapX = 0, gapW = 0;
+  DismissalGap(frame, &gapX, &gapW);
+  if (gapW > 0) DrawBlendedBox(gapX, 316, gapW, 30, 0, 0, 0, 255);
+  const int* face = FaceSlots[kDismissalFaceSlot];
+  if (FaceSlotLoaded[kDismissalFaceSlot] != 1) return;
+  int image = -1, mirror = 0, height = kFaceImageHeight, y = 282;
+  if (frame <= 3 || (frame >= 12 && frame <= 15)) {
+    image = face[1];
+  } else if (frame <= 11) {
+    image = face[0];
+    mirror = frame >= 8;
+  } else if (frame <= 19) {
+    image = face[6];
+  } else if (frame <= 23) {
+    image = face[6];
+    height = 28 - 8 * (frame - 20);
+    y = 290 + 8 * (frame - 20);
+  }
+  if (image > 0) DrawImagePart(2, 384, y, 0, 0, kFaceImageWidth, height, 255, image, mirror);
+}
+
+}  // namespace
+
+int PlayDismissalAnimation(int character) {
+  if (!IsCharacterId(character)) return 0;
+  LoadCharacterFace(character, kDismissalFaceSlot, 0);
+  int shown = 0;
+  while (shown < kDismissalFrames && BeginFrame(0, 5)) {
+    DrawSceneBackground();
+    DrawDismissalFrame(shown);
+    if (shown == 3) PlayUiSound(kSoundDismissalGap);
+    if (shown == 20) PlayUiSound(kSoundDismissalSink);
+    EndFrame();
+    shown++;
+    if (WasMouseClicked(0, 1) || WasMouseClicked(1, 1) || WasKeyPressed(kSlotEnter, 1)) break;
+  }
+  FreeFaceSlot(kDismissalFaceSlot);
+  return shown;
 }

@@ -21,7 +21,7 @@ int IsOneOf(int value, std::initializer_list<int> set) {
 int IsFitForDivisionRole(int character, int role) {
   if (!IsCharacterId(character) || (role != kRoleFront && role != kRoleBack)) return 0;
   // Word 30 of the class record is its family.
-  int family = ClassDefinitionOf(CharacterStates[character].Class).ClassGroups[0];
+  int family = ClassDefinitionOf(CharacterStates[character].Class).ExclusiveGroups[0];
   if (role == kRoleFront && IsOneOf(family, {2, 4, 6, 7, 14})) return 0;
   if (role == kRoleBack) {
     if (IsOneOf(family, {5, 12, 13, 15, 16})) return 0;

@@ -82,7 +82,7 @@ int32_t* GrowthStats(CharacterProfile& p, int k) {
 
 void SetClass(int id, int cls) {
   CharacterProfiles[id].StartClass = cls;
-  CharacterProfiles[id].Aptitudes[0] = cls;
+  CharacterProfiles[id].OwnClasses[0] = cls;
   CharacterStates[id].Class = cls;
 }
 
@@ -386,7 +386,7 @@ void RollStartingSkills(int id) {
   const int cls = p.StartClass;
   const ClassDefinition& c = ClassDefinitionOf(cls);
   for (int i = 0; i < 6; i++) {
-    const int skill = c.Skills[i];
+    const int skill = c.ClassSkills[i];
     if (!IsSkillId(skill)) continue;
     p.EquippedSkills[i] = skill;
     const SkillDefinition& d = SkillDefinitions[skill];

@@ -33,6 +33,8 @@
 #include "quest/quest_town.h"
 #include "roster/character_detail.h"
 #include "roster/face_slots.h"
+#include "roster/pickers.h"
+#include "roster/placement.h"
 #include "roster/roster_rules.h"
 #include "story/battle_lines.h"
 #include "story/ending.h"
@@ -148,6 +150,8 @@ void InstallGame() {
   RunSettingsScreenHook = RunSettingsScreen;
   RunDelegatedComBaseHook = RunDelegatedComBase;
   RegenerateDungeonTreasuresHook = RegenerateDungeonTreasures;
+  SaySituationLineHook = SaySituationLine;
+  HandleMapViewKeysHook = HandleMapViewKeys;
   MasterResets.Add(ClearDungeonMasterTables);
   MasterResets.Add(ClearQuestShop);
   MasterResets.Add(ClearFaceSlotMarks);

@@ -285,7 +285,7 @@ TEST_F(BattleResultsTest, ItemsGrowAtTheirThreshold) {
 }
 
 TEST_F(BattleResultsTest, ItemGrowthFavoursTheClassType) {
-  ClassDefinitions[1].ClassGroups[0] = 11;  // Dex 500, Agi 500, others 100
+  ClassDefinitions[1].ExclusiveGroups[0] = 11;  // Dex 500, Agi 500, others 100
   Give(2, 1, kShield);
   int counts[8] = {};
   for (uint32_t seed = 1; seed <= 400; seed++) {

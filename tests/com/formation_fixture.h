@@ -62,7 +62,7 @@ class FormationTest : public ComFieldTest {
     c.DefaultFaces[0] = c.DefaultFaces[1] = 1;
     for (int& m : c.StatMultipliers) m = 100;
     c.CostFactor = 100;
-    c.ClassGroups[0] = family;
+    c.ExclusiveGroups[0] = family;
   }
   static void DefineType(int id, int cls, int weapon, int cost) {
     CommonTemplate& t = CommonTemplates[id];

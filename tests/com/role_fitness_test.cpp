@@ -32,7 +32,7 @@ TEST(RoleFitnessTest, ClassFamilySkillsAndWeapons) {
     const int id = 7, cls = 4;
     CharacterStates[id].Status = 1;
     CharacterStates[id].Class = cls;
-    ClassDefinitions[cls].ClassGroups[0] = c.family;
+    ClassDefinitions[cls].ExclusiveGroups[0] = c.family;
     CharacterProfiles[id].EquippedSkills[0] = c.skill;
     for (int slot = 0; slot < 4; slot++) {
       int type = c.weapons[slot];

@@ -28,7 +28,7 @@ void SetUpMasterRows() {
   const int heavy[8] = {120, 50, 150, 100, 100, 80, 0, 100};
   for (int i = 0; i < 8; i++) ClassDefinitions[kHeavy].StatMultipliers[i] = heavy[i];
   ClassDefinitions[kHeavy].CostFactor = 70;
-  ClassDefinitions[kHeavy].Skills[2] = 13;
+  ClassDefinitions[kHeavy].ClassSkills[2] = 13;
   for (int i = 0; i < 8; i++) ClassDefinitions[kCheap].StatMultipliers[i] = 100;
   ClassDefinitions[kCheap].CostFactor = 20;
 

@@ -19,6 +19,7 @@
 #include "model/world_tables.h"
 #include "platform/headless.h"
 #include "roster/equipment_rules.h"
+#include "roster/face_slots.h"
 #include "tests/frame/ui_fixture.h"
 #include "tests/support/world_fixture.h"
 #include "tests/support/world_invariants.h"
@@ -118,8 +119,8 @@ TEST(CharacterDetailRules, SkillListsPagesAndClassLocks) {
   }
   for (int i = 1; i < 89; i++) EXPECT_LT(acquired[i - 1][0], acquired[i][0]) << "id order";
 
-  ClassDefinitions[kClass].Skills[1] = 5;
-  ClassDefinitions[kClass].Skills[2] = 6;
+  ClassDefinitions[kClass].ClassSkills[1] = 5;
+  ClassDefinitions[kClass].ClassSkills[2] = 6;
   CharacterProfiles[kHero].EquippedSkills[1] = 5;  // the class's own skill
   CharacterProfiles[kHero].EquippedSkills[2] = 8;  // another skill in its place
   BuildSkillLists(kHero, locks, acquired, &pager);
@@ -431,17 +432,30 @@ TEST_F(CharacterDetailScreenTest, EraseDisbandsTheSummonedLeadersDivision) {
   EXPECT_WORLD_VALID();
 }
 
-TEST_F(CharacterDetailScreenTest, StubCommandsSayTheyAreNotThere) {
-  Play(Click(680, 21) + Click(680, 66) + Click(680, 111));
+// The class change reloads the screen's lists; a dismissal closes it.
+TEST_F(CharacterDetailScreenTest, ClassChangeAndDismissalFromTheCommands) {
+  CharacterProfiles[kHero].BaseStr = CharacterProfiles[kHero].BaseVit = 30;
+  ClassDefinitions[1].ClassSkills[0] = 5;
+  SetFieldText(ClassNames[1].Text, 32, "Knight");
+  // Class 1 is the first candidate; its face is the entry's middle.
+  Play(Click(680, 66) + Click(111, 148) + "key Enter\nframes 2\n");
   RunCharacterDetailScreen(kHero, 0);
-  ASSERT_EQ(gNotices.size(), 3u);
-  for (const std::string& n : gNotices) EXPECT_EQ(n, "このコマンドはまだ使えません");
-  EXPECT_EQ(CharacterStates[kHero].Status, 1);
+  EXPECT_EQ(CharacterStates[kHero].Class, 1);
+  EXPECT_EQ(CharacterProfiles[kHero].EquippedSkills[0], 5);
+  EXPECT_EQ(DetailScreen.SkillLocks[0], kSlotClassFixed) << "the lists were built again";
+  EXPECT_TRUE(gNotices.empty());
 
-  gNotices.clear();
-  Play(Click(680, 111));
+  Play(Click(680, 111) + Click(400, 300) + "key Enter\nframes 35\n");
   RunCharacterDetailScreen(kHero, 1);
-  EXPECT_TRUE(gNotices.empty()) << "restricted: dismissal disabled";
+  EXPECT_EQ(CharacterStates[kHero].Country, kCountry) << "restricted: dismissal disabled";
+
+  // His farewell bubble, closed by a click; yes; the scene.
+  Play(Click(680, 111) + Shot("farewell") + Click(400, 300) + "key Enter\nframes 35\n");
+  RunCharacterDetailScreen(kHero, 0);
+  EXPECT_EQ(CharacterStates[kHero].Country, 0);
+  EXPECT_EQ(QuitFlag, 0) << "the screen closed after the dismissal";
+  EXPECT_EQ(FaceSlotLoaded[kDetailFaceSlot], 0);
+  EXPECT_WORLD_VALID();
 }
 
 }  // namespace

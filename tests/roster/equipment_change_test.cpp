@@ -111,7 +111,7 @@ TEST_F(EquipmentChangeTest, CanEquipItemChecksGradeLevelOwnerAndGroup) {
     SCOPED_TRACE(c.what);
     ItemDefinitions[c.item].RequiredLevel = c.requiredLevel;
     ItemDefinitions[c.item].ClassRestriction = c.group;
-    ClassDefinitions[kClass].ClassGroups[1] = c.classGroup;
+    ClassDefinitions[kClass].ExclusiveGroups[1] = c.classGroup;
     CharacterProfiles[kHero].EquippedSkills[2] = c.skill;
     ItemRecord item = ItemTemplates[c.item];
     item.ExclusiveOwner = c.owner;

@@ -99,7 +99,7 @@ TEST_F(ItemStorageTest, SkillBooksAndTitlesGetComposedNames) {
   SetFieldText(SkillNames[12].Text, 32, "剛力");
   SetFieldText(SkillNames[44].Text, 32, "聖歌");
   SetFieldText(ClassNames[5].Text, 32, "騎士");
-  ClassDefinitions[150].Skills[0] = 44;
+  ClassDefinitions[150].ClassSkills[0] = 44;
 
   struct NameCase {
     const char* name;

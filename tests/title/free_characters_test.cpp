@@ -49,8 +49,8 @@ class FreeCharacterTest : public ::testing::Test {
     ItemDefinitions[104].OneOfAKind = 1;
     ItemDefinitions[105].OneOfAKind = 1;
     for (int s = 1; s <= 175; s++) SkillDefinitions[s].Rank = 1 + s % 9;
-    ClassDefinitions[1].Skills[0] = 150;
-    ClassDefinitions[1].Skills[2] = 151;
+    ClassDefinitions[1].ClassSkills[0] = 150;
+    ClassDefinitions[1].ClassSkills[2] = 151;
     SkillDefinitions[151].Category = 2;
   }
 
@@ -178,7 +178,7 @@ TEST_F(FreeCharacterTest, EveryCharacterKeepsTheRules) {
       EXPECT_EQ(s.Status, 1);
       EXPECT_EQ(s.Life, 2);
       EXPECT_EQ(s.Class, p.StartClass);
-      EXPECT_EQ(p.Aptitudes[0], p.StartClass);
+      EXPECT_EQ(p.OwnClasses[0], p.StartClass);
       if (p.StartClass == 9) {
         EXPECT_EQ(p.Gender, 1);
       }

@@ -66,6 +66,7 @@ constexpr Recorded kRecorded[] = {
     {"BattleCommandMenu", 0x98b8a8a6c8c60b83ull},
     {"Dungeon", 0xbc8a40c9dc1d8326ull},
     {"RegisteredCharacterView", 0x07c6eee78896c192ull},
+    {"ClassChange", 0x4505ae7f4e934bf0ull},
 };
 
 uint64_t gDigest = 0;

@@ -194,7 +194,7 @@ TEST_F(MasterDataFiles, FixedArtsSkillsClassesAndTemplates) {
     EXPECT_GE(classes[id].DefaultFaces[0], 1);
     for (int m : classes[id].StatMultipliers) EXPECT_GT(m, 0);
     if (id <= 16) {
-      EXPECT_EQ(classes[id].ClassGroups[0], id);
+      EXPECT_EQ(classes[id].ExclusiveGroups[0], id);
     }
   }
   // Roles differ: the mage's magic multiplier beats the fighter's, the reverse for Str.

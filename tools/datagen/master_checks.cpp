@@ -45,12 +45,12 @@ bool TypeFitsRow(const Checker& c, int id, int role) {
   auto in = [](int v, std::initializer_list<int> set) {
     return std::find(set.begin(), set.end(), v) != set.end();
   };
-  int family = cls.ClassGroups[0];
+  int family = cls.ExclusiveGroups[0];
   if (role == 1 && in(family, {2, 4, 6, 7, 14})) return false;
   if (role == 2) {
     if (in(family, {5, 12, 13, 15, 16})) return false;
     for (int k = 0; k < 6; ++k) {
-      int skill = cls.Skills[k] > 0 ? cls.Skills[k] : t.Skills[k];
+      int skill = cls.ClassSkills[k] > 0 ? cls.ClassSkills[k] : t.Skills[k];
       if (in(skill, {2, 19, 23, 48, 50, 88})) return true;
     }
   }
@@ -106,7 +106,7 @@ void CheckClassBands(Checker& c) {
     const CommonTemplate& t = c.s.CommonTemplates[id];
     const ClassDefinition& cls = c.s.ClassDefinitions[t.Class];
     for (int k = 0; k < 6; ++k) {
-      int skill = cls.Skills[k] > 0 ? cls.Skills[k] : t.Skills[k];
+      int skill = cls.ClassSkills[k] > 0 ? cls.ClassSkills[k] : t.Skills[k];
       if (skill == 35 || skill == 51 || skill == 84) {
         commanders++;
         break;
@@ -539,14 +539,14 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
       if (m <= 0) c.Fail("classes", id, "multipliers must be above 0");
     if (d.DefaultFaces[0] < 1 || d.DefaultFaces[1] < 1)
       c.Fail("classes", id, "needs default faces");
-    if (id <= 16 && d.ClassGroups[0] != id)
+    if (id <= 16 && d.ExclusiveGroups[0] != id)
       c.Fail("classes", id, "classes 1..16 are their own group");
-    if (d.ClassGroups[0] == 9 && id != 9 && id != 117)
+    if (d.ExclusiveGroups[0] == 9 && id != 9 && id != 117)
       c.Fail("classes", id, "group 9 is for women-only classes");
-    for (int sk : d.Skills)
+    for (int sk : d.ClassSkills)
       if (sk && !c.Skill(sk))
         c.Fail("classes", id, "skill " + std::to_string(sk) + " is not defined");
-    if (id >= 100 && !c.Skill(d.Skills[0]))
+    if (id >= 100 && !c.Skill(d.ClassSkills[0]))
       c.Fail("classes", id, "a monster class names its title by its first skill");
   }
 

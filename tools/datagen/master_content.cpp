@@ -372,10 +372,10 @@ void BuildClasses(MasterSet& s) {
     List(r, "grades", d.WeaponGrades, 7, 0, 3);
     d.ArmourGrade = r.IntIn("armour", 0, 3);
     List(r, "mult", d.StatMultipliers, 8, 50, 250);
-    List(r, "skills", d.Skills, 6, 1, 249);
+    List(r, "skills", d.ClassSkills, 6, 1, 249);
     d.CostFactor = r.IntIn("cost", 10, 300);
-    d.ClassGroups[0] = r.IntIn("group", 1, 16);
-    d.ClassGroups[1] = r.IntIn("group2", 0, 199);
+    d.ExclusiveGroups[0] = r.IntIn("group", 1, 16);
+    d.ExclusiveGroups[1] = r.IntIn("group2", 0, 199);
     if (r.Ints("faces").size() != 2 || r.Ints("grades").size() != 7 || r.Ints("mult").size() != 8) {
       r.Fail("columns faces, grades and mult need 2, 7 and 8 values");
     }
@@ -494,8 +494,8 @@ void BuildTemplates(MasterSet& s) {
       t.RequiredTechLevels[b.IntIn("field", 1, 5) - 1] = rk.IntIn("tech", 0, 99);
       t.Karma = 50;
       t.OperationMode = 1;
-      bool back = c.ClassGroups[0] == 2 || c.ClassGroups[0] == 4 || c.ClassGroups[0] == 6 ||
-                  c.ClassGroups[0] == 14;
+      bool back = c.ExclusiveGroups[0] == 2 || c.ExclusiveGroups[0] == 4 ||
+                  c.ExclusiveGroups[0] == 6 || c.ExclusiveGroups[0] == 14;
       t.Tendencies[0] = back ? 50 : 80;
       t.Tendencies[1] = back ? 30 : 10;
       t.Tendencies[2] = back ? 20 : 10;
@@ -643,7 +643,7 @@ void BuildRegistry(MasterSet& s) {
     if (p.SpeechType <= 11 && p.SpeechType % 2 != p.Gender) {
       r.Fail("column speech: even speech types are men's, odd ones women's");
     }
-    if (c.ClassGroups[0] == 9 && p.Gender != 1) r.Fail("column class: a women-only class");
+    if (c.ExclusiveGroups[0] == 9 && p.Gender != 1) r.Fail("column class: a women-only class");
     int talent[8] = {100, 100, 100, 100, 100, 100, 100, 100};
     for (const std::string& name : Words(r.Str("talent"))) talent[TalentIndex(r, name)] = 115;
     p.BaseHp = std::min(1000, (40 + level * 12) * c.StatMultipliers[0] / 100 * talent[0] / 100);
@@ -658,7 +658,7 @@ void BuildRegistry(MasterSet& s) {
     for (int k = 0; k < 6; ++k)
       *growth[k] = 80 * c.StatMultipliers[k + 2] / 100 * talent[k + 2] / 100;
     List(r, "skills", p.EquippedSkills, 6, 1, 249);
-    p.Aptitudes[0] = cls <= 16 ? cls : 0;
+    p.OwnClasses[0] = cls <= 16 ? cls : 0;
     p.GrowthPotential = 100;
     p.Karma = p.Nature == 4 ? 0 : 60;
     p.OperationMode = 1;

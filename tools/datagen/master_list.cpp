@@ -63,7 +63,7 @@ bool ListMasterTable(const MasterSet& s, const std::string& table, std::string* 
       Line(out, "%d\t%s\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\n", i,
            Utf8(s.ClassNames[i].Text, 32).c_str(), grades.c_str(), d.ArmourGrade,
            d.StatMultipliers[0], d.StatMultipliers[1], d.StatMultipliers[2], d.StatMultipliers[6],
-           d.ClassGroups[0], d.Skills[0], Utf8(s.ClassHelpTexts[i].Text, 64).c_str());
+           d.ExclusiveGroups[0], d.ClassSkills[0], Utf8(s.ClassHelpTexts[i].Text, 64).c_str());
     }
   } else if (table == "templates") {
     *out += "id\tname\tclass\tlevel\tHp\tStr\tMag\tweapon\tarmour\tcost\tloot\thelp\n";
