@@ -114,8 +114,10 @@ int IsDivisionItemUsable(int division, int slot) {
 int UseRecoveryItem(int division, int slot) {
   if (!IsDivisionId(division) || slot < 0 || slot >= kDivisionUsedItemSlots) return 0;
   const int art = DivisionItemSets[division].Slots[slot].Art;
-  if (!IsArtId(art) || ChooseUserAndTargetHook == nullptr) return 0;
+  if (!IsArtId(art)) return 0;
   const int needsUser = ArtDefinitions[art].ApCost >= 1;
+  const int needsTarget = ArtDefinitions[art].Scope == 0;
+  if ((needsUser || needsTarget) && ChooseUserAndTargetHook == nullptr) return 0;
   while (QuitFlag == 0) {
     int user = 0;
     if (needsUser) {
@@ -123,7 +125,7 @@ int UseRecoveryItem(int division, int slot) {
       if (user < 0) return 0;
     }
     int target = 0;
-    if (ArtDefinitions[art].Scope == 0) target = ChooseUserAndTargetHook(division, art, 1);
+    if (needsTarget) target = ChooseUserAndTargetHook(division, art, 1);
     if (target >= 0) {
       if (UseArtOutsideBattleHook != nullptr)
         UseArtOutsideBattleHook(division, user, art, division, target, slot);
