@@ -274,7 +274,7 @@ void RunPositionChangeScreen(int division) {
       DrawValuePair(c, s.Ap, s.MaxAp, 571, ry, 611);
     }
     DrawPositionPicture(division, hoveredSlot);
-    Label(140, 395, "位置を変更したいキャラを選択してください。");
+    DrawHelpBox("位置を変更したいキャラを選択してください。", 140, 395);
     EndFrame();
     if (WasMouseClicked(1, kClickOnce)) {
       PlayUiSound(kSoundCancel);
