@@ -55,6 +55,12 @@ constexpr char kTraining[] = STRATEGY "move 210 207\nframes 2\nclick 210 207\nfr
 constexpr char kDivisionList[] =
     STRATEGY "move 300 117\nframes 2\nclick 300 117\nframes 3\nmove 100 57\n";
 constexpr char kDelegation[] = STRATEGY "move 300 162\nframes 2\nclick 300 162\nframes 3\n";
+// "師団作成" after "自動", the pointer off its rows.
+constexpr char kFormation[] = STRATEGY
+    "move 300 27\nframes 2\nclick 300 27\nframes 3\nclick 110 162\nframes 3\nmove 600 400\n";
+// "師団確認", its first division: the command menu, the pointer on "変更".
+constexpr char kDivisionCommandMenu[] = STRATEGY
+    "move 300 117\nframes 2\nclick 300 117\nframes 3\nclick 100 40\nframes 3\nmove 440 42\n";
 // "アイテム" and its own menu: columns 95 apart from x 5.
 #define ITEMS STRATEGY "move 30 72\nframes 2\nclick 30 72\nframes 3\n"
 constexpr char kItemMenu[] = ITEMS "move 125 117\nframes 2\n";
@@ -168,6 +174,9 @@ const BenchScreen kBenchScreens[] = {
     {"Dungeon", kDungeon, DungeonSetUp},
     {"RegisteredCharacterView", kRegisteredCharacterView, RegisteredSetUp},
     {"ClassChange", kClassChange, nullptr},
+    // Last: "自動" draws random numbers that the set-ups above would see.
+    {"Formation", kFormation, nullptr},
+    {"DivisionCommandMenu", kDivisionCommandMenu, nullptr},
 };
 
 const int kBenchScreenCount = static_cast<int>(sizeof kBenchScreens / sizeof kBenchScreens[0]);

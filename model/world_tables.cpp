@@ -23,13 +23,13 @@ MaterialStock MaterialStocks[kCountryRows];
 int32_t EventFlags[kEventFlagRows];
 DungeonObject DungeonObjects[kDungeonObjectRows];
 ItemRecord ChestItems[kChestItemRows];
-int32_t DivisionPresetMembers[kDivisionPresetRows][kDivisionPresetWords];
-int32_t DivisionPresetItems[kDivisionPresetRows][kDivisionPresetWords];
+int32_t RegisteredFormations[kRegisteredFormationRows][kRegisteredFormationWords];
+int32_t RegisteredFormationItems[kRegisteredFormationRows][kRegisteredFormationWords];
 
 static_assert(sizeof Relations == 1958592);
 static_assert(sizeof MapCells == 1440256);
 static_assert(sizeof Storehouses == 2637312);
-static_assert(sizeof DivisionPresetMembers == 576);
+static_assert(sizeof RegisteredFormations == 576);
 
 void ResetItemSlot(ItemRecord* item, ItemName* name) {
   SetFieldText(name->Text, sizeof name->Text, kDashes10);
@@ -62,8 +62,8 @@ void ClearWorldTables() {
       ResetItemSlot(&DivisionItemSets[d].Slots[s], &DivisionItemNameSets[d].Names[s]);
   }
 
-  for (int p = 0; p < kDivisionPresetRows - 2; p++) {
-    for (int w = 0; w < 10; w++) DivisionPresetMembers[p][w] = DivisionPresetItems[p][w] = 0;
+  for (int p = 0; p < kRegisteredFormationRows - 2; p++) {
+    for (int w = 0; w < 10; w++) RegisteredFormations[p][w] = RegisteredFormationItems[p][w] = 0;
   }
 
   ClearSharedPlayTables();

@@ -31,10 +31,10 @@ constexpr int kReserveStorehouse = 198;  // storehouse row kept across games
 constexpr int kMaterialWords = 32;       // material ids 1..22
 constexpr int kMaterialCount = 22;
 constexpr int kEventFlagRows = 502;
-constexpr int kDungeonObjectRows = 552;  // slots 0..549 searched, 1..549 handed out
-constexpr int kChestItemRows = 352;      // 0..349
-constexpr int kDivisionPresetRows = 12;  // presets 0..9
-constexpr int kDivisionPresetWords = 12;
+constexpr int kDungeonObjectRows = 552;       // slots 0..549 searched, 1..549 handed out
+constexpr int kChestItemRows = 352;           // 0..349
+constexpr int kRegisteredFormationRows = 12;  // records 0..5 are the slots
+constexpr int kRegisteredFormationWords = 12;
 
 struct Country {
   int32_t Sovereign;  // above 0: the country exists
@@ -199,8 +199,8 @@ extern MaterialStock MaterialStocks[kCountryRows];
 extern int32_t EventFlags[kEventFlagRows];
 extern DungeonObject DungeonObjects[kDungeonObjectRows];
 extern ItemRecord ChestItems[kChestItemRows];
-extern int32_t DivisionPresetMembers[kDivisionPresetRows][kDivisionPresetWords];
-extern int32_t DivisionPresetItems[kDivisionPresetRows][kDivisionPresetWords];
+extern int32_t RegisteredFormations[kRegisteredFormationRows][kRegisteredFormationWords];
+extern int32_t RegisteredFormationItems[kRegisteredFormationRows][kRegisteredFormationWords];
 
 // Empties one item slot: the empty item name and words 0..29 zero.
 void ResetItemSlot(ItemRecord* item, ItemName* name);

@@ -6,11 +6,19 @@
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
+#include "frame/settings.h"
+#include "frame/sound.h"
+#include "frame/ui/notice.h"
 #include "frame/ui/window.h"
 #include "model/record_ids.h"
 #include "platform/platform.h"
+#include "roster/character_detail.h"
+#include "roster/division_formation.h"
+#include "roster/division_items.h"
+#include "roster/division_menu.h"
 #include "roster/face_slots.h"
 #include "roster/masked_numbers.h"
+#include "roster/roster_rules.h"
 
 namespace {
 
@@ -594,5 +602,85 @@ void DrawDivisionMemberList(int division, int x, int y, int flag) {
   Number(x + 335, y + 130, d.Rp);
 }
 
-// TODO(stub): the division command menu; closes at once.
-void RunDivisionCommandMenu(int division) { (void)division; }
+void (*MapViewKeysHook)() = nullptr;
+
+namespace {
+
+constexpr int kMenuItemRow = 100;  // 100..109: item slot 0..9
+constexpr int kMenuMove = 200;
+
+const char* CommandMenuHelp(int code) {
+  if (code >= kMembersName && code <= kMembersName + 5) return "師団員の情報を確認します。";
+  if (code >= kMembersChange && code <= kMembersChange + 5) return "師団員を変更します。";
+  if (code == kMembersRemove) return "師団を解散します。";
+  if (code > kMembersRemove && code <= kMembersRemove + 5) return "師団から外します。";
+  if (code >= kMembersControl && code <= kMembersControl + 5)
+    return "戦闘時の操作方法を変更します。";
+  if (code == kMembersPositions) return "戦闘時の位置を変更します。";
+  if (code >= kMenuItemRow && code < kMenuItemRow + 10) return "アイテムの使用等を行います。";
+  if (code == kMenuMove) return "師団を他の拠点に移動させます。";
+  return nullptr;
+}
+
+int HasLeader(int division) { return IsCharacterId(Divisions[division].Members[0]); }
+
+}  // namespace
+
+int RunDivisionCommandMenu(int division) {
+  if (SceneId == kSceneReturnToTitle || !IsDivisionId(division) || !HasLeader(division)) return 0;
+  MoveMouse(300, 40);
+  CompactDivisionItems(division);
+  const Division& d = Divisions[division];
+  const int own = d.Country == ScenarioState.PlayerCountry;
+  while (BeginFrame(0, 5)) {
+    DrawSceneBackground();
+    int hovered = DrawDivisionMembersPanel(division, 5, 5, own);
+    const int row = own ? DrawDivisionItemsPanel(division, 525, 5, kItemsPanelOwnMenu)
+                        : DrawDivisionItemsPanel(division, 395, 5, kItemsPanelShow);
+    if (row >= 1 && row <= kDivisionUsedItemSlots) {
+      const ItemRecord& item = DivisionItemSets[division].Slots[row - 1];
+      if (item.ItemId > 0)
+        DrawItemPanel(DivisionItemNameSets[division].Names[row - 1].Text, &item, 5, 270);
+      if (own) hovered = kMenuItemRow + row - 1;
+    }
+    if (own && d.Status == kDivisionInBase) {
+      const int phase = ScenarioState.TurnPhase;
+      if (DrawLabelBox("移動", 715, 5, 80, phase == 0 ? 0 : 1) && phase == 0) hovered = kMenuMove;
+    }
+    const char* help = CommandMenuHelp(hovered);
+    if (help != nullptr) DrawHelpBox(help, 5, 205);
+    EndFrame();
+    if (MapViewKeysHook != nullptr) MapViewKeysHook();
+    if (WasMouseClicked(1, kClickOnce)) {
+      PlayUiSound(kSoundCancel);
+      return 0;
+    }
+    if (!WasMouseClicked(0, kClickOnce)) continue;
+    if (hovered > 0) PlayUiSound(kSoundDecide);
+    const int backX = MousePosition[0], backY = MousePosition[1];
+    if (hovered >= kMembersName && hovered <= kMembersName + 5) {
+      RunCharacterDetailScreen(d.Members[hovered - kMembersName], 0);
+      if (!HasLeader(division)) return 0;
+    } else if (own && hovered >= kMembersChange && hovered <= kMembersChange + 5) {
+      ChangeDivisionMember(division, hovered - kMembersChange);
+    } else if (own && hovered >= kMembersRemove && hovered <= kMembersRemove + 5) {
+      if (hovered == kMembersRemove && !AskYesNo("師団を解散します。よろしいですか？")) {
+        MoveMouse(backX, backY);
+        continue;
+      }
+      RemoveMemberOrDisband(division, hovered - kMembersRemove);
+      if (!HasLeader(division)) return 0;
+    } else if (own && hovered >= kMembersControl && hovered <= kMembersControl + 5) {
+      ChooseBattleControl(d.Members[hovered - kMembersControl]);
+    } else if (own && hovered == kMembersPositions) {
+      RunPositionChangeScreen(division);
+    } else if (own && hovered >= kMenuItemRow && hovered < kMenuItemRow + 10) {
+      if (UseDivisionItem(division, hovered - kMenuItemRow) == 100) return 100;
+    } else if (own && hovered == kMenuMove) {
+      MoveDivisionCommand(division);
+    }
+    if (QuitFlag != 0) return 0;
+    if (Settings.MouseMoveOff != 1) MoveMouse(backX, backY);
+  }
+  return 0;
+}

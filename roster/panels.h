@@ -26,7 +26,13 @@ void DrawFormationCostPanel(int type, int x, int y, int count);
 // The members of a division with their values; flag 0 leaves room for the
 // base panel when the division stands on a base.
 void DrawDivisionMemberList(int division, int x, int y, int flag);
-void RunDivisionCommandMenu(int division);
+// The modal page of a division: members, items and, for the player's own,
+// their commands. 0, or 100 when an item took the division off the map or
+// out of the dungeon.
+int RunDivisionCommandMenu(int division);
+// Set by the game at start-up: the map view keys, read each frame of the
+// division command menu.
+extern void (*MapViewKeysHook)();
 
 // Where a panel given x or y of -1 stands for the pointer at (mx, my).
 void PlaceCountryPanel(int mx, int my, int* x, int* y);

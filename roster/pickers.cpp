@@ -6,6 +6,7 @@
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/ui/window.h"
@@ -16,12 +17,14 @@
 #include "model/record_ids.h"
 #include "model/storehouse.h"
 #include "model/world_tables.h"
+#include "platform/platform.h"
+#include "roster/division_formation.h"
 #include "roster/division_items.h"
 #include "roster/lists.h"
 #include "roster/panels.h"
+#include "roster/personnel.h"
 #include "roster/roster_rules.h"
 
-void (*HandleMapViewKeysHook)() = nullptr;
 
 int RunUnitMapScreen() {
   while (BeginFrame(0, 5)) {
@@ -46,14 +49,59 @@ int RunUnitMapScreen() {
       PlayUiSound(kSoundDecide);
       return hovered;
     }
-    if (HandleMapViewKeysHook != nullptr) HandleMapViewKeysHook();
+    if (MapViewKeysHook != nullptr) MapViewKeysHook();
     ScrollMapByInput();
   }
   return 0;
 }
 
-// TODO(stub): the division move screen; closes at once.
-void RunDivisionMoveScreen(int base) { (void)base; }
+void MoveMarkedDivisions(const ListEntry* rows, int base) {
+  if (!IsBaseId(base) || Bases[base].Owner != CurrentCountry) return;
+  for (int r = 0; r < kDivisionListCapacity && rows[r][0] != 0; r++) {
+    const int d = rows[r][0];
+    if (rows[r][2] != 1 || !IsDivisionId(d)) continue;
+    // Chosen before the destination: it may have left or changed hands since.
+    const Division& v = Divisions[d];
+    if (v.Status != kDivisionInBase || v.Country != CurrentCountry ||
+        !IsCharacterId(v.Members[0]) || !IsBaseId(v.HomeBase) ||
+        Bases[v.HomeBase].Owner != CurrentCountry)
+      continue;
+    MoveDivisionToBase(d, base);
+  }
+}
+
+int RunDivisionMoveScreen(int base) {
+  static ListEntry rows[kDivisionListCapacity];
+  std::memset(rows, 0, sizeof rows);
+  int n = 0;
+  for (int d = 1; d <= kMaxDivisionId && n < kDivisionListCapacity - 1; d++) {
+    const Division& v = Divisions[d];
+    if (v.Status != kDivisionInBase || v.Country != CurrentCountry || !IsCharacterId(v.Members[0]))
+      continue;
+    if (base > 0 && v.HomeBase != base) continue;
+    rows[n++][0] = d;
+  }
+  MoveMouse(10, 30);
+  ListState state{};
+  state.Words[2] = 13;
+  state.Words[7] = 1;
+  state.Words[9] = 50;
+  SortDivisionList(rows, &state);
+  while (QuitFlag == 0) {
+    const int result = RunDivisionListScreen(rows, &state);
+    if (result != kDivisionListConfirmed) return result;
+    const int backX = MousePosition[0], backY = MousePosition[1];
+    const int target = ChooseDestinationBase(0);
+    if (IsBaseId(target)) {
+      MoveMarkedDivisions(rows, target);
+      if (CurrentCountry == ScenarioState.PlayerCountry) PlaySoundEffect(14, 0, Settings.SoundOff);
+      return result;
+    }
+    MoveMouse(backX, backY);
+    Sleep(30);
+  }
+  return 0;
+}
 
 int IsHandOverPartner(int d, int other) {
   if (!IsDivisionId(d)) return 0;

@@ -13,6 +13,7 @@
 #include "model/character.h"
 #include "model/record_ids.h"
 #include "platform/platform.h"
+#include "roster/division_formation.h"
 #include "roster/panels.h"
 #include "roster/personnel.h"
 #include "roster/pickers.h"
@@ -136,6 +137,9 @@ void RunStrategyCommand(int code) {
       break;
     case 26:
       RunCharacterActionList(10, 0);
+      break;
+    case 31:
+      RunDivisionFormationScreen();
       break;
     case 32:
       RunDivisionMoveScreen(0);

@@ -6,6 +6,7 @@
 #include "battle/battle_scene.h"
 #include "battle/field_arts.h"
 #include "com/com_turn.h"
+#include "com/formation.h"
 #include "dungeon/dungeon_saved_tables.h"
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/encounters.h"
@@ -32,7 +33,10 @@
 #include "platform/platform.h"
 #include "quest/quest_town.h"
 #include "roster/character_detail.h"
+#include "roster/division_formation.h"
+#include "roster/division_items.h"
 #include "roster/face_slots.h"
+#include "roster/panels.h"
 #include "roster/pickers.h"
 #include "roster/placement.h"
 #include "roster/roster_rules.h"
@@ -151,7 +155,10 @@ void InstallGame() {
   RunDelegatedComBaseHook = RunDelegatedComBase;
   RegenerateDungeonTreasuresHook = RegenerateDungeonTreasures;
   SaySituationLineHook = SaySituationLine;
-  HandleMapViewKeysHook = HandleMapViewKeys;
+  MapViewKeysHook = HandleMapViewKeys;
+  UseArtOutsideBattleHook = UseArtOutsideBattle;
+  ChooseUserAndTargetHook = ChooseUserAndTarget;
+  PickDivisionMembersHook = PickDivisionMembers;
   MasterResets.Add(ClearDungeonMasterTables);
   MasterResets.Add(ClearQuestShop);
   MasterResets.Add(ClearFaceSlotMarks);

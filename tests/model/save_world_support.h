@@ -145,8 +145,8 @@ inline void BuildSavedWorld() {
   FillPattern(DungeonEncounters, sizeof DungeonEncounters, 6);
   FillPattern(ChestItems, sizeof ChestItems, 7);
   FillPattern(ShopStocks, sizeof ShopStocks, 8);
-  FillPattern(DivisionPresetMembers, sizeof DivisionPresetMembers, 9);
-  FillPattern(DivisionPresetItems, sizeof DivisionPresetItems, 10);
+  FillPattern(RegisteredFormations, sizeof RegisteredFormations, 9);
+  FillPattern(RegisteredFormationItems, sizeof RegisteredFormationItems, 10);
   FillPattern(&DungeonObjects[1], sizeof DungeonObjects[1] * 20, 11);
   FillPattern(CharacterFacePalettes, sizeof CharacterFacePalettes, 12);
   for (CharacterFacePalette& p : CharacterFacePalettes)

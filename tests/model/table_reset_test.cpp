@@ -159,7 +159,7 @@ TEST(WorldReset, ClearsFirstRowsAndKeepsLastTwo) {
   Garble(CountryNames, sizeof CountryNames);
   Garble(CharacterNames, sizeof CharacterNames);
   Garble(DivisionItemNameSets, sizeof DivisionItemNameSets);
-  Garble(DivisionPresetMembers, sizeof DivisionPresetMembers);
+  Garble(RegisteredFormations, sizeof RegisteredFormations);
   Garble(BattleUnits, sizeof BattleUnits);
 
   ClearWorldTables();
@@ -193,9 +193,9 @@ TEST(WorldReset, ClearsFirstRowsAndKeepsLastTwo) {
   EXPECT_TRUE(AllBytes(&CharacterNames[2000], 64, 0x5A));
   EXPECT_STREQ(DivisionItemNameSets[1499].Names[9].Text, kDashes10);
   EXPECT_TRUE(AllBytes(&DivisionItemNameSets[1499].Names[10], 64, 0x5A));
-  EXPECT_TRUE(AllBytes(DivisionPresetMembers[9], 40, 0));
-  EXPECT_TRUE(AllBytes(&DivisionPresetMembers[9][10], 8, 0x5A));
-  EXPECT_TRUE(AllBytes(DivisionPresetMembers[10], 96, 0x5A));
+  EXPECT_TRUE(AllBytes(RegisteredFormations[9], 40, 0));
+  EXPECT_TRUE(AllBytes(&RegisteredFormations[9][10], 8, 0x5A));
+  EXPECT_TRUE(AllBytes(RegisteredFormations[10], 96, 0x5A));
   EXPECT_TRUE(AllBytes(&BattleUnits[21], 160, 0));
   EXPECT_TRUE(AllBytes(BattleUnits[21].Spare40, 8, 0x5A));
 

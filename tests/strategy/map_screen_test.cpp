@@ -122,8 +122,9 @@ TEST_F(MapScreenTest, CellMenusOpenNothingOnEmptyCellsAndDungeonEntrances) {
   AddCharacter(11, 1, 1, 2);
   int cell = 20 * kMapColumns + 20;
   AddDivision(3, 1, {11}, 2, cell);
-  // The field command waits for the player; a right click closes it.
-  SetHeadlessScript(Script("frames 2\nrclick 400 300\n"));
+  // The field command and the division's command menu wait for the player;
+  // a right click closes each.
+  SetHeadlessScript(Script("frames 2\nrclick 400 300\nframes 2\nrclick 400 300\n"));
   EXPECT_EQ(RunTacticsCellMenu(cell), cell);
   EXPECT_EQ(RunCellMenu(cell), cell);
 }

@@ -52,9 +52,9 @@ constexpr Recorded kRecorded[] = {
     {"Crafting", 0xb5b62a0684d5efefull},
     {"Modification", 0x6c02e2c850f8909eull},
     {"ShopBuy", 0x7cb3f160cf2b517cull},
-    {"ShopSell", 0x92e8a5faf2d37455ull},
-    {"Storehouse", 0x54095c9df4f33431ull},
-    {"ReserveStorage", 0xc99d2c35a33e28daull},
+    {"ShopSell", 0xa539cb0adec9ac86ull},
+    {"Storehouse", 0x4fe2a3c7f897e0c8ull},
+    {"ReserveStorage", 0x4285628910494bb2ull},
     {"PlayRecords", 0x163466c9c366a767ull},
     {"RegisteredCharacters", 0x4925b8bb8839d474ull},
     {"FoundItems", 0x9f9f31a42149e1e1ull},
@@ -67,6 +67,8 @@ constexpr Recorded kRecorded[] = {
     {"Dungeon", 0xbc8a40c9dc1d8326ull},
     {"RegisteredCharacterView", 0x07c6eee78896c192ull},
     {"ClassChange", 0x4505ae7f4e934bf0ull},
+    {"Formation", 0x3502cc782e3d70d1ull},
+    {"DivisionCommandMenu", 0xa17baab46ea4d152ull},
 };
 
 uint64_t gDigest = 0;

@@ -58,8 +58,9 @@ std::vector<std::string> CheckWorldMap(const WorldMap& map);
 ScenarioSet BuildScenarioSet(const WorldMap& map, int scenario);
 std::vector<std::string> CheckScenarioSet(const ScenarioSet& set);
 struct MasterSet;
-// Scenario 1's starter stock of country 1: an item 233 and a skill book (item
-// 83) teaching a skill none of the country's characters has. Throws
+// Scenario 1's starter stock of country 1: an item 233, a skill book (item
+// 83) teaching a skill none of the country's characters has, a plain weapon
+// and armour and a restorative (item 20). Throws
 // ContentError when the items or a free skill are missing.
 void StockStarterStorehouse(ScenarioSet* set, const MasterSet& master);
 // Gold and items of the set's divisions from world/division_stores.tsv;

@@ -626,4 +626,15 @@ void StockStarterStorehouse(ScenarioSet* set, const MasterSet& master) {
     slots[slot] = master.ItemTemplates[item];
     names[slot++] = master.ItemNames[item];
   }
+  // A restorative, so that every row group of the automatic formation finds
+  // an item.
+  constexpr int kRestorative = 20;
+  if (kRestorative >= static_cast<int>(master.ItemTemplates.size()) ||
+      master.ItemTemplates[kRestorative].ItemId != kRestorative) {
+    throw ContentError("items.tsv: item 20 is needed in the starter stock");
+  }
+  if (slot >= kStorehouseUsedSlots)
+    throw ContentError("countries.tsv: country 1's storehouse is full");
+  slots[slot] = master.ItemTemplates[kRestorative];
+  names[slot] = master.ItemNames[kRestorative];
 }
