@@ -275,7 +275,8 @@ void RunBattleScript(int object) {
   // A battle that could not be fought keeps the object and gives nothing.
   const int fought = RunDungeonEncounter(kWorkEncounter, 1, s->Music);
   ClearEncounter(kWorkEncounter);
-  if (!fought) return;
+  // A battle cut short by the window closing counts as not fought.
+  if (!fought || QuitFlag) return;
   if (Divisions[party].Status < 1) return;
   ClearEventObject(object);
   switch (s->Reward) {

@@ -242,6 +242,26 @@ printf '%s\n' 'until-scene 21 3000' 'frames 30' 'key Enter' 'frames 8' 'key Ente
 out=$(ds evo 4,7,34 4 --battle-log evo_battle.log); code=$?
 check "the robbers attack and their battle is fought out" \
   '[ $code -eq 0 ] && [[ "$out" == *"rogue obj=94 code=101 floor=7 room=34"* ]] && has evo "event obj=94 code=101 floor=7 room=34 cleared=1" && grep -Eq "^end result=[123] " "$work/evo_battle.log" && grep -q "^after .* valid=1$" "$work/evo_battle.log"'
+# Dungeon 4's chest room 89: chest 1 examined and opened; the locked chest
+# (too hard for the party) opened with division 1's key ("key Enter" answers
+# the key question). Then the bandits' hideout on floor 7, entered from room 82.
+printf '%s\n' 'until-scene 21 300' 'frames 30' 'key C' 'frames 5' 'click 465 260' 'frames 3' 'click 455 258' \
+  'frames 3' 'click 100 40' 'frames 20' 'click 400 500' 'frames 5' 'click 465 260' 'frames 3' 'click 455 280' \
+  'frames 3' 'click 100 40' 'frames 30' 'click 400 500' 'frames 10' 'click 465 260' 'frames 3' 'click 455 280' \
+  'frames 3' 'click 100 40' 'frames 15' 'click 400 500' 'frames 15' 'click 400 500' 'frames 15' 'key Enter' \
+  'frames 15' 'click 400 500' 'frames 15' 'click 400 500' 'frames 15' 'quit' > "$work/evc.txt"
+ds evc 4,9,89 > /dev/null
+check "a chest is examined and opened, a locked one opened with the key" \
+  '[ "$(grep "^chest" "$work/evc.log" | tr "\n" "|")" = "$(printf "%s|" "chest obj=10 kind=1 traplock=0 member=2 step=examine result=0" "chest obj=10 kind=1 traplock=0 member=2 step=open result=1" "chest obj=13 kind=1 traplock=103 member=2 step=unlock result=1" "chest obj=13 kind=1 traplock=103 member=2 step=open result=1")" ]'
+# Six clicks pass the scene; "開始" (click 690 172) starts each battle round.
+{ printf '%s\n' 'until-scene 21 300' 'frames 30' 'key Right' 'frames 40'
+  for i in $(seq 1 8); do printf '%s\n' 'frames 40' 'click 400 500'; done
+  for i in $(seq 1 20); do printf '%s\n' 'click 690 172' 'frames 200'; done
+  for i in $(seq 1 4); do printf '%s\n' 'frames 40' 'click 400 500'; done
+  printf '%s\n' 'quit'; } > "$work/evk.txt"
+ds evk 4,7,82 --battle-log evk_battle.log > /dev/null
+check "the bandits' hideout: scene, battle won, object cleared" \
+  'has evk "encounter rec=599 group=1003 aware=0 members=5 outcome=1 chest=0" && has evk "event obj=61 code=5 floor=7 room=83 cleared=1" && grep -q "^end result=1 " "$work/evk_battle.log"'
 for bad in 0 4,20,1 4,9,196 4,9 x; do
   "$build/tools/tarnveil-headless" --game "$work/game" --dungeon-start $bad > /dev/null 2>&1; code=$?
   check "--dungeon-start $bad is refused" '[ $code -eq 2 ]'

@@ -11,6 +11,7 @@
 #include "dungeon/dungeon_events.h"
 #include "dungeon/dungeon_map.h"
 #include "dungeon/encounters.h"
+#include "frame/globals.h"
 #include "frame/scenario_state.h"
 #include "model/character.h"
 #include "model/master_data.h"
@@ -27,7 +28,7 @@ struct Battle {
 };
 std::vector<std::string> shown;  // "T text", "L T510 text 1", ...
 std::vector<Battle> battles;
-int choiceAnswer = 1, wipeOut = 0;
+int choiceAnswer = 1, wipeOut = 0, closeWindow = 0;
 std::vector<int> speakerCountries;
 
 int FakeBattle(int attacker, int defender, int kind, int autoBattle, int surprise, int music) {
@@ -39,6 +40,7 @@ int FakeBattle(int attacker, int defender, int kind, int autoBattle, int surpris
   battles.push_back({DungeonEncounters[kWorkEncounter].Words[kEncounterGroup], music});
   (void)defender;
   if (wipeOut) Divisions[attacker].Status = 0;
+  if (closeWindow) QuitFlag = 1;
   return 1;
 }
 
@@ -51,7 +53,7 @@ class ScriptedBattleTest : public DungeonTest {
     battles.clear();
     speakerCountries.clear();
     choiceAnswer = 1;
-    wipeOut = 0;
+    wipeOut = closeWindow = 0;
     std::memset(EventFlags, 0, sizeof EventFlags);
     TextNoticeHook = [](const char* text) { shown.push_back(std::string("T ") + text); };
     AskChoiceHook = [](const char* a, const char* b) {
@@ -280,8 +282,17 @@ TEST_F(ScriptedBattleTest, PrestigeStopsAtItsCapAndALostBattleKeepsTheObject) {
   EXPECT_EQ(battles.size(), 2u);
   EXPECT_EQ(DungeonObjects[kObject].Kind, 3);
   EXPECT_EQ(Countries[1].Prestige, 500);
-  // No free division: nothing fought, the object stays, no reward.
+  // The window closed during the battle: nothing is settled.
   wipeOut = 0;
+  Divisions[kDivision].Status = kDivisionInDungeon;
+  closeWindow = 1;
+  RunDungeonEvents();
+  QuitFlag = 0;
+  closeWindow = 0;
+  EXPECT_EQ(battles.size(), 3u);
+  EXPECT_EQ(DungeonObjects[kObject].Kind, 3);
+  EXPECT_EQ(Countries[1].Prestige, 500);
+  // No free division: nothing fought, the object stays, no reward.
   Divisions[kDivision].Status = kDivisionInDungeon;
   std::vector<int> taken;
   for (int d = 1; d <= kMaxDivisionId; d++) {
@@ -290,7 +301,7 @@ TEST_F(ScriptedBattleTest, PrestigeStopsAtItsCapAndALostBattleKeepsTheObject) {
     taken.push_back(d);
   }
   RunDungeonEvents();
-  EXPECT_EQ(battles.size(), 2u);
+  EXPECT_EQ(battles.size(), 3u);
   EXPECT_EQ(DungeonObjects[kObject].Kind, 3);
   EXPECT_EQ(Countries[1].Prestige, 500);
   for (int d : taken) Divisions[d].Members[0] = 0;
