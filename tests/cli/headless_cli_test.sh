@@ -259,7 +259,7 @@ check "a chest is examined and opened, a locked one opened with the key" \
   for i in $(seq 1 20); do printf '%s\n' 'click 690 172' 'frames 200'; done
   for i in $(seq 1 4); do printf '%s\n' 'frames 40' 'click 400 500'; done
   printf '%s\n' 'quit'; } > "$work/evk.txt"
-ds evk 4,7,82 --battle-log evk_battle.log > /dev/null
+ds evk 4,7,82 "" --battle-log evk_battle.log > /dev/null
 check "the bandits' hideout: scene, battle won, object cleared" \
   'has evk "encounter rec=599 group=1003 aware=0 members=5 outcome=1 chest=0" && has evk "event obj=61 code=5 floor=7 room=83 cleared=1" && grep -q "^end result=1 " "$work/evk_battle.log"'
 for bad in 0 4,20,1 4,9,196 4,9 x; do

@@ -267,7 +267,7 @@ std::vector<std::string> CheckDungeonChests(const DungeonChests& chests, const M
     for (const DungeonObject& o : chests.Objects)
       placed = placed || (o.Kind == 3 && o.Content == code);
     if (!placed)
-      errors.push_back("dan01: no event object holds battle code " + std::to_string(code));
+      errors.push_back("dungeon_events.tsv: no row places battle code " + std::to_string(code));
   }
   int freeItems = 0;
   for (int s = 0; s < kChestItemRows - 2; s++) freeItems += chests.Items[s].ItemId == 0;
