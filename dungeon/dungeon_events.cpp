@@ -9,6 +9,7 @@
 #include "dungeon/encounters.h"
 #include "dungeon/movement.h"
 #include "dungeon/screen_parts.h"
+#include "dungeon/scripted_battles.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
@@ -327,9 +328,13 @@ void LogEventFlagChanges(const int before[kDungeonEventFlags]) {
   }
 }
 
-// TODO(stub): the scripted battles, the demon king and his guardians come
-// with their own scripts; the object stays and the walk goes on.
-void RunScriptedBattleEvent(int object) { (void)object; }
+void RunScriptedBattleEvent(int object) {
+  const int code = DungeonObjects[object].Content;
+  // TODO(stub): the demon king (7) and his guardians (8) come with the final
+  // battle; their objects stay and the walk goes on.
+  if (code == 7 || code == 8) return;
+  RunBattleScript(object);
+}
 
 void RunDungeonEvent(int object) {
   if (!IsEventObject(object) || DungeonObjects[object].Kind != 3) return;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dungeon/chests.h"
 #include "dungeon/dungeon_events.h"
 #include "dungeon/dungeon_map.h"
 #include "dungeon/dungeon_tables.h"
@@ -47,6 +48,12 @@ void (*DungeonLogSink)(const char* line) = nullptr;
 
 void LogDungeon(const char* line) {
   if (DungeonLogSink != nullptr) DungeonLogSink(line);
+}
+
+void DungeonRoomOrigin(int division, int* x0, int* y0) {
+  const int room = IsDivisionId(division) ? Divisions[division].FloorCell : 0;
+  *x0 = room % 14 * kDungeonRoomPixels - DungeonCamera[0];
+  *y0 = room / 14 * kDungeonRoomPixels - DungeonCamera[1];
 }
 
 int ExploringDivision() {
@@ -186,13 +193,6 @@ constexpr const char* kMemberHelp = "師団員の情報を確認します。";
 
 bool Offered(const DungeonCommand& c) { return c.shownBy < 0 || RoomCommands.Flags[c.shownBy]; }
 
-// The party's room corner on the screen.
-void RoomOrigin(int division, int* x0, int* y0) {
-  const int room = Divisions[division].FloorCell;
-  *x0 = room % 14 * kDungeonRoomPixels - DungeonCamera[0];
-  *y0 = room / 14 * kDungeonRoomPixels - DungeonCamera[1];
-}
-
 // The step arrows of the open exits; the hovered direction or 0.
 int DrawStepArrows(int x0, int y0) {
   static const double kAngles[4] = {0.0, 180.0, 270.0, 90.0};
@@ -222,7 +222,7 @@ int DrawDungeonScreenFrame(int division) {
   DrawSceneBackground();
   DrawDungeonMiniMap(-1, -1);
   int x0 = 0, y0 = 0;
-  RoomOrigin(division, &x0, &y0);
+  DungeonRoomOrigin(division, &x0, &y0);
   DrawDungeonBar();
   int hover = DrawDivisionPanel(division, 0, 0, 0, 0);
   const int arrow = DrawStepArrows(x0, y0);
@@ -277,9 +277,8 @@ void Stairs(int division) {
   TakeStairs();
   ListRoomCommands(Divisions[division].FloorCell, &RoomCommands);
 }
-// TODO(stub): chests are opened once they are built.
-void OpenChest(int division) {
-  ShowNotice("このコマンドはまだ使えません");
+void OpenChests(int division) {
+  RunChestCommand();
   ListRoomCommands(Divisions[division].FloorCell, &RoomCommands);
 }
 
@@ -335,7 +334,7 @@ int RunDungeonCommand(int division, int code) {
       }
       break;
     case 22:
-      OpenChest(division);
+      OpenChests(division);
       break;
     case 26:
       // TODO(stub): the quest mode's party change comes with the quest exploration.
@@ -358,7 +357,7 @@ void RunDungeonScreen() {
   ListRoomCommands(Divisions[division].FloorCell, &RoomCommands);
   {
     int x0 = 0, y0 = 0;
-    RoomOrigin(division, &x0, &y0);
+    DungeonRoomOrigin(division, &x0, &y0);
     MoveMouse(x0 + 96, Settings.MapDepthView == 1 ? y0 - 84 : y0 + 96);
   }
   while (SceneId == kSceneDungeon && BeginFrame(0, 5)) {
@@ -393,7 +392,7 @@ void RunDungeonScreen() {
     if (WasKeyPressed(kSlotZ, kClickOnce) && RoomCommands.Flags[kRoomCommandStairs])
       Stairs(division);
     if (WasKeyPressed(kSlotC, kClickOnce) && RoomCommands.Flags[kRoomCommandChest])
-      OpenChest(division);
+      OpenChests(division);
     if (QuitFlag || SceneId != kSceneDungeon) return;
     if (IsDivisionDefeated(division) ||
         (ExplorationState[kExplorationDungeonTurn] > 99 && ScenarioState.UnlimitedSteps == 0)) {

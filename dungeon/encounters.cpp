@@ -333,12 +333,12 @@ int AddMonsterToDivision(int templateId, int division, int slot, int place, int 
   return c;
 }
 
-void RunDungeonEncounter(int encounter, int direct, int music) {
-  if (!IsEncounterRecord(encounter) || QuitFlag) return;
+int RunDungeonEncounter(int encounter, int direct, int music) {
+  if (!IsEncounterRecord(encounter) || QuitFlag) return 0;
   const int party = ExploringDivision();
-  if (party == 0) return;
+  if (party == 0) return 0;
   const int monsters = FindFreeDivisionSlot();
-  if (monsters == 0) return;  // no free division: the encounter waits
+  if (monsters == 0) return 0;  // no free division: the encounter waits
   int32_t* w = DungeonEncounters[encounter].Words;
   const int group = w[kEncounterGroup], awareness = w[kEncounterAwareness];
   Divisions[monsters].Country = kMonsterCountry;
@@ -371,7 +371,7 @@ void RunDungeonEncounter(int encounter, int direct, int music) {
     std::memset(&Divisions[monsters], 0, 20 * 4);
     ClearEncounter(encounter);
     LogEncounter(encounter, group, awareness, 0, 1, 0);
-    return;
+    return 0;
   }
   for (int slot = 0; slot < kDivisionMembers; slot++) {
     const int m = DivisionMemberAt(monsters, slot);
@@ -415,6 +415,7 @@ void RunDungeonEncounter(int encounter, int direct, int music) {
   }
   LogEncounter(encounter, group, awareness, count, outcome, chest);
   LoadDivisionFaces(party);
+  return 1;
 }
 
 int RollEncounterEscape(int awareness, int monsters) {

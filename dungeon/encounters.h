@@ -39,8 +39,9 @@ int PickEncounterMonster(int dungeon, int floor, int record, int tier);
 void ClearEncounter(int record);
 
 // Fights a DungeonEncounters record: direct 1 at once, 0 after the choice;
-// music is the battle's music context.
-void RunDungeonEncounter(int encounter, int direct, int music);
+// music is the battle's music context. 0 when nothing could be fought (no
+// party, no free division or no monster), else 1.
+int RunDungeonEncounter(int encounter, int direct, int music);
 // Creates one monster of the template in the division's slot at the
 // formation place and adds its money; the character, or 0.
 int AddMonsterToDivision(int templateId, int division, int slot, int place, int weight);

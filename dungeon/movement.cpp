@@ -308,7 +308,7 @@ void TeleportParty(int room) {
   RunDungeonFrames(-1, 0);
 }
 
-void StartDungeonEffect(int id) {
+void StartDungeonEffect(int id, int param) {
   const int e = AllocateEffect(0);
   if (e == kNoEffect) return;
   Effect& x = Effects[e];
@@ -316,6 +316,6 @@ void StartDungeonEffect(int id) {
   x.Layer = 1;
   x.ActingUnit = 0;
   x.WaitClass = 2;
-  x.Param1 = 1;
+  x.Param1 = param;
   x.UnitFree = 1;
 }

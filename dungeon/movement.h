@@ -25,8 +25,8 @@ int DropPartyThroughFloor(int floors);
 void TeleportParty(int room);
 
 // An effect of the dungeon view from the front of the pool: layer 1, freed
-// with no unit, always waited for.
-void StartDungeonEffect(int id);
+// with no unit, always waited for; param is its first parameter.
+void StartDungeonEffect(int id, int param = 1);
 
 // Skills the upkeep reads.
 constexpr int kSkillFastRevival = 53;

@@ -96,7 +96,7 @@ TEST_F(BattleAiDataTest, ScenarioHealersHealAndDivisionsCarryConsumables) {
       if (Divisions[d].Members[0] == 0) continue;
       for (int s = 0; s < kDivisionUsedItemSlots; s++) {
         const ItemRecord& item = DivisionItemSets[d].Slots[s];
-        if (item.ItemId == 0) continue;
+        if (item.ItemId == 0 || item.ItemId == 44) continue;  // the key opens chests
         carried.insert(item.ItemId);
         EXPECT_EQ(ItemDefinitions[item.ItemId].Consumable, 1) << "division " << d;
         EXPECT_GT(item.Uses, 0) << "division " << d;

@@ -222,7 +222,7 @@ has() { grep -qxF "$2" "$work/$1.log"; }
 printf '%s\n' 'until-scene 21 3000' 'frames 30' 'key Left' 'frames 20' 'shot ev_writing.png' 'key Enter' \
   'frames 3' 'key Enter' 'frames 3' 'key Enter' 'frames 5' 'quit' > "$work/evw.txt"
 ds evw 4,9,89 > /dev/null
-check "the writing on the wall is read once" 'has evw "event obj=42 code=49 floor=9 room=88 cleared=1"'
+check "the writing on the wall is read once" 'has evw "event obj=44 code=49 floor=9 room=88 cleared=1"'
 printf '%s\n' 'until-scene 21 3000' 'frames 30' 'key Left' 'frames 20' 'shot ev_relay.png' 'key Enter' \
   'frames 5' 'click 590 216' 'frames 5' 'key Enter' 'frames 5' 'click 590 261' 'frames 5' 'key Enter' \
   'until-scene 1 500' 'frames 5' > "$work/evr.txt"
@@ -231,7 +231,7 @@ check "the relay point explains itself, takes the relay place and leads out" \
   '[ $code -eq 0 ] && has evr "flag 8=1" && has evr "flag 9=9" && has evr "flag 10=75" && grep -q "^leave div=1 status=2 cell=3558 " "$work/evr.log"'
 printf '%s\n' 'until-scene 21 3000' 'frames 30' 'key Down' 'frames 25' 'shot ev_fall.png' 'frames 60' 'quit' > "$work/evh.txt"
 ds evh 4,9,89 > /dev/null
-check "the hole drops the party to floor 8" 'has evh "fall floor=8 room=103" && has evh "event obj=45 code=1501 floor=9 room=103 cleared=0"'
+check "the hole drops the party to floor 8" 'has evh "fall floor=8 room=103" && has evh "event obj=47 code=1501 floor=9 room=103 cleared=0"'
 printf '%s\n' 'until-scene 21 3000' 'frames 30' 'key Up' 'frames 60' 'quit' > "$work/evp.txt"
 ds evp 4,9,91 > /dev/null
 check "the warp moves the party to room 33" 'has evp "teleport room=33 rock=0" && has evp "move kind=2 floor=9 room=33 turn=2"'
@@ -240,11 +240,11 @@ printf '%s\n' 'until-scene 21 3000' 'frames 30' 'key Left' 'frames 20' 'click 40
   'frames 3' 'key Left' 'frames 20' 'key Left' 'frames 20' 'click 400 300' 'frames 10' 'quit' > "$work/evb.txt"
 ds evb 4,9,118 > /dev/null
 check "the rubble refuses, the storeroom gives the pickaxe, the rubble falls" \
-  '[ "$(grep -E "^(event|flag|move)" "$work/evb.log" | tr "\n" "|")" = "$(printf "%s|" "move kind=0 floor=9 room=117 turn=2" "move kind=1 floor=9 room=118 turn=2" "event obj=46 code=33 floor=9 room=117 cleared=0" "flag 14=1" "move kind=0 floor=9 room=119 turn=3" "event obj=47 code=34 floor=9 room=119 cleared=1" "flag 15=1" "move kind=0 floor=9 room=118 turn=4" "move kind=0 floor=9 room=117 turn=5" "event obj=46 code=33 floor=9 room=117 cleared=1")" ]'
+  '[ "$(grep -E "^(event|flag|move)" "$work/evb.log" | tr "\n" "|")" = "$(printf "%s|" "move kind=0 floor=9 room=117 turn=2" "move kind=1 floor=9 room=118 turn=2" "event obj=48 code=33 floor=9 room=117 cleared=0" "flag 14=1" "move kind=0 floor=9 room=119 turn=3" "event obj=49 code=34 floor=9 room=119 cleared=1" "flag 15=1" "move kind=0 floor=9 room=118 turn=4" "move kind=0 floor=9 room=117 turn=5" "event obj=48 code=33 floor=9 room=117 cleared=1")" ]'
 printf '%s\n' 'until-scene 21 3000' 'frames 30' 'key Left' 'frames 20' 'click 400 300' 'frames 5' 'shot ev_switch.png' \
   'key Enter' 'frames 20' 'quit' > "$work/evs.txt"
 ds evs 9,9,88 > /dev/null
-check "a red switch of dungeon 9 is pressed" 'has evs "event obj=48 code=15 floor=9 room=87 cleared=1" && has evs "flag 2=1"'
+check "a red switch of dungeon 9 is pressed" 'has evs "event obj=50 code=15 floor=9 room=87 cleared=1" && has evs "flag 2=1"'
 # Scenario 1's rogue: seed 3 leaves a wanderer on floor 9 room 63, taken along
 # (country 1 counts one character more than when he is sent home); seed 4
 # leaves robbers on floor 7 room 34, fought to the end (a right click on the
@@ -254,16 +254,36 @@ printf '%s\n' 'until-scene 21 3000' 'frames 30' 'key Enter' 'frames 8' 'key Ente
   'quit' > "$work/eva.txt"
 sed 's/^click 395 256$/click 395 281/' "$work/eva.txt" > "$work/evd.txt"
 out=$(ds eva 4,9,63 3 --report eva.json)
-check "the scenario-1 rogue waits where the start says" '[[ "$out" == *"rogue obj=57 code=100 floor=9 room=63"* ]]'
+check "the scenario-1 rogue waits where the start says" '[[ "$out" == *"rogue obj=94 code=100 floor=9 room=63"* ]]'
 ds evd 4,9,63 3 --report evd.json > /dev/null
 chars() { sed -n 's/.*{"id": *1,[^}]*"characters": *\([0-9]*\).*/\1/p' "$work/$1" | head -1; }
 check "the wanderer is taken along, or sent home" \
-  'has eva "event obj=57 code=100 floor=9 room=63 cleared=1" && [ -n "$(chars eva.json)" ] && [ "$(chars eva.json)" = $(( $(chars evd.json) + 1 )) ]'
+  'has eva "event obj=94 code=100 floor=9 room=63 cleared=1" && [ -n "$(chars eva.json)" ] && [ "$(chars eva.json)" = $(( $(chars evd.json) + 1 )) ]'
 printf '%s\n' 'until-scene 21 3000' 'frames 30' 'key Enter' 'frames 8' 'key Enter' 'frames 8' 'key Enter' \
   'frames 8' 'key Enter' 'frames 200' 'rclick 400 300' 'frames 3000' 'quit' > "$work/evo.txt"
 out=$(ds evo 4,7,34 4 --battle-log evo_battle.log); code=$?
 check "the robbers attack and their battle is fought out" \
-  '[ $code -eq 0 ] && [[ "$out" == *"rogue obj=57 code=101 floor=7 room=34"* ]] && has evo "event obj=57 code=101 floor=7 room=34 cleared=1" && grep -Eq "^end result=[123] " "$work/evo_battle.log" && grep -q "^after .* valid=1$" "$work/evo_battle.log"'
+  '[ $code -eq 0 ] && [[ "$out" == *"rogue obj=94 code=101 floor=7 room=34"* ]] && has evo "event obj=94 code=101 floor=7 room=34 cleared=1" && grep -Eq "^end result=[123] " "$work/evo_battle.log" && grep -q "^after .* valid=1$" "$work/evo_battle.log"'
+# Dungeon 4's chest room 89: chest 1 examined and opened; the locked chest
+# (too hard for the party) opened with division 1's key ("key Enter" answers
+# the key question). Then the bandits' hideout on floor 7, entered from room 82.
+printf '%s\n' 'until-scene 21 300' 'frames 30' 'key C' 'frames 5' 'click 465 260' 'frames 3' 'click 455 258' \
+  'frames 3' 'click 100 40' 'frames 20' 'click 400 500' 'frames 5' 'click 465 260' 'frames 3' 'click 455 280' \
+  'frames 3' 'click 100 40' 'frames 30' 'click 400 500' 'frames 10' 'click 465 260' 'frames 3' 'click 455 280' \
+  'frames 3' 'click 100 40' 'frames 15' 'click 400 500' 'frames 15' 'click 400 500' 'frames 15' 'key Enter' \
+  'frames 15' 'click 400 500' 'frames 15' 'click 400 500' 'frames 15' 'quit' > "$work/evc.txt"
+ds evc 4,9,89 > /dev/null
+check "a chest is examined and opened, a locked one opened with the key" \
+  '[ "$(grep "^chest" "$work/evc.log" | tr "\n" "|")" = "$(printf "%s|" "chest obj=10 kind=1 traplock=0 member=2 step=examine result=0" "chest obj=10 kind=1 traplock=0 member=2 step=open result=1" "chest obj=13 kind=1 traplock=103 member=2 step=unlock result=1" "chest obj=13 kind=1 traplock=103 member=2 step=open result=1")" ]'
+# Six clicks pass the scene; "開始" (click 690 172) starts each battle round.
+{ printf '%s\n' 'until-scene 21 300' 'frames 30' 'key Right' 'frames 40'
+  for i in $(seq 1 8); do printf '%s\n' 'frames 40' 'click 400 500'; done
+  for i in $(seq 1 20); do printf '%s\n' 'click 690 172' 'frames 200'; done
+  for i in $(seq 1 4); do printf '%s\n' 'frames 40' 'click 400 500'; done
+  printf '%s\n' 'quit'; } > "$work/evk.txt"
+ds evk 4,7,82 "" --battle-log evk_battle.log > /dev/null
+check "the bandits' hideout: scene, battle won, object cleared" \
+  'has evk "encounter rec=599 group=1003 aware=0 members=5 outcome=1 chest=0" && has evk "event obj=61 code=5 floor=7 room=83 cleared=1" && grep -q "^end result=1 " "$work/evk_battle.log"'
 for bad in 0 4,20,1 4,9,196 4,9 x; do
   "$build/tools/tarnveil-headless" --game "$work/game" --dungeon-start $bad > /dev/null 2>&1; code=$?
   check "--dungeon-start $bad is refused" '[ $code -eq 2 ]'

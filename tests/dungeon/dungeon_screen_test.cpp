@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dungeon/chests.h"
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/dungeon_tables.h"
 #include "dungeon/dungeon_view.h"
@@ -59,10 +60,11 @@ TEST_F(DungeonScreenTest, RoomCommandsOfRelayPointsAndChests) {
        kSceneTurn, nullptr},
       {"hidden relay", [] { Relay(1); }, "frames 2\nclick " + At(0, 0) + "\nframes 2\nkey Enter\n",
        0, 0, kSceneDungeon, nullptr},
-      {"chest", Chest, "frames 2\nclick " + At(1, 4) + "\nframes 3\n", 0, 0, kSceneDungeon,
-       "このコマンドはまだ使えません"},
-      {"chest key", Chest, "frames 2\nkey C\nframes 3\n", 0, 0, kSceneDungeon,
-       "このコマンドはまだ使えません"},
+      // The chest's menu opens at the pointer; a right click leaves it.
+      {"chest", Chest, "frames 2\nclick " + At(1, 4) + "\nframes 3\nrclick 400 300\n", 0, 0,
+       kSceneDungeon, nullptr},
+      {"chest key", Chest, "frames 2\nkey C\nframes 3\nrclick 400 300\n", 0, 0, kSceneDungeon,
+       nullptr},
       {"no chest", [] {}, "frames 2\nkey C\nframes 3\n", 0, 0, kSceneDungeon, nullptr},
   };
   for (const Case& c : cases) {
@@ -87,7 +89,11 @@ TEST_F(DungeonScreenTest, RoomCommandsOfRelayPointsAndChests) {
     EventFlags[9] = EventFlags[10] = 0;
     EventFlags[8] = 1;  // explained before: the closing wait in the relay room is silent
     SetHeadlessScript(Script(c.script + "frames 3\nkey Enter\nframes 3\n"));
+    ChestList[0] = 0;
     RunDungeonScreen();
+    // The command listed the room's chest, which stays after the cancel.
+    EXPECT_EQ(ChestList[0], c.setUp == Chest ? 6 : 0) << c.name;
+    EXPECT_EQ(DungeonObjects[6].Kind, c.setUp == Chest ? 1 : 0) << c.name;
     EXPECT_EQ(EventFlags[9], c.relayFloor) << c.name;
     EXPECT_EQ(EventFlags[10], c.relayRoom) << c.name;
     EXPECT_EQ(SceneId, kSceneTurn) << c.name;

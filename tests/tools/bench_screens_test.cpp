@@ -64,7 +64,7 @@ constexpr Recorded kRecorded[] = {
     {"DrawnBattle", 0x958bba5493b1649full},
     {"DrawnBattleStart", 0x401882f06c8d93efull},
     {"BattleCommandMenu", 0x98b8a8a6c8c60b83ull},
-    {"Dungeon", 0xbc8a40c9dc1d8326ull},
+    {"Dungeon", 0x90ec28b5f19d40e8ull},
     {"RegisteredCharacterView", 0x07c6eee78896c192ull},
     {"ClassChange", 0x4505ae7f4e934bf0ull},
     {"Formation", 0x3502cc782e3d70d1ull},

@@ -226,9 +226,12 @@ TEST(DungeonEventContent, EveryObjectKindIsPlacedAndTheRulesCatchBadRows) {
     codes[d.Dungeon].insert(d.Content >= 1000 && d.Content < 1500 ? 1000 : d.Content);
     slot[d.Content >= 1000 && d.Content < 1500 ? 1000 : d.Content] = o;
   }
-  EXPECT_EQ(codes[4], (std::set<int>{33, 34, 49, 1000, 1501, 2000}));
-  EXPECT_EQ(codes[9], (std::set<int>{15, 16, 17, 18}));
-  EXPECT_EQ(codes[90], (std::set<int>{29, 30, 31, 32, 2000}));
+  EXPECT_EQ(codes[4], (std::set<int>{5, 33, 34, 49, 1000, 1501, 2000}));
+  EXPECT_EQ(codes[9], (std::set<int>{14, 15, 16, 17, 18}));
+  EXPECT_EQ(codes[90],
+            (std::set<int>{11, 29, 30, 31, 32, 35, 36, 37, 38, 39, 40, 44, 45, 46, 47, 2000}));
+  EXPECT_EQ(codes[3], (std::set<int>{3, 4}));
+  EXPECT_EQ(codes[10], (std::set<int>{19, 20, 21, 22}));
   struct Case {
     const char* what;
     void (*breakIt)(DungeonObject* o, DungeonChests& c, const std::map<int, int>& slot);
@@ -236,6 +239,15 @@ TEST(DungeonEventContent, EveryObjectKindIsPlacedAndTheRulesCatchBadRows) {
     const char* expect;
   };
   const Case cases[] = {
+      {"a battle in the rubble's room",
+       [](DungeonObject* o, DungeonChests& c, const std::map<int, int>& s) {
+         o->Floor = c.Objects[s.at(33)].Floor;
+         o->Cell = c.Objects[s.at(33)].Cell;
+       },
+       5, "a battle shares its room"},
+      {"no bandits' hideout",
+       [](DungeonObject* o, DungeonChests&, const std::map<int, int>&) { *o = {}; }, 5,
+       "no row places battle code 5"},
       {"a warp into rock",
        [](DungeonObject* o, DungeonChests&, const std::map<int, int>&) { o->Content = 1000 + 195; },
        1000, "warps to no room"},

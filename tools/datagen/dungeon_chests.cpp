@@ -43,6 +43,12 @@ std::set<int> EventRooms(const DungeonChests& chests, int dungeon, int first, in
   return rooms;
 }
 
+// The scripted battles (the final battle's 7 and 8 have rules of their own).
+bool IsBattleCode(int code) {
+  return code == 1 || code == 2 || (code >= 4 && code <= 6) || (code >= 10 && code <= 14) ||
+         (code >= 19 && code <= 21) || (code >= 23 && code <= 28) || (code >= 35 && code <= 48);
+}
+
 bool IsPlacedEventCode(int code) {
   return (code >= 1 && code <= 49) || (code >= 1000 && code <= 1519) || code == 2000;
 }
@@ -66,6 +72,13 @@ std::vector<std::string> CheckEventObject(const DungeonChests& chests, int n,
     errors.push_back("blue switches stand on floor 11 or above");
   if (code == 35 && d != 90) errors.push_back("the guarded hall belongs in dungeon 90");
   if (code == 7 && d != 6 && (d < 80 || d > 83)) errors.push_back("the demon king waits in a rift");
+  if (IsBattleCode(code)) {
+    for (int m = 1; m < static_cast<int>(chests.Objects.size()); m++) {
+      const DungeonObject& x = chests.Objects[m];
+      if (m != n && x.Kind == 3 && x.Dungeon == d && x.Floor == o.Floor && x.Cell == o.Cell)
+        errors.push_back("a battle shares its room with object " + std::to_string(m));
+    }
+  }
   if (code >= 15 && code <= 17 && !ReachableDungeonRooms(cells, {})[9 * 196 + 74])
     errors.push_back("floor 9 room 74 cannot be reached");
   if (code >= 1000 && code <= 1499) {
@@ -127,7 +140,7 @@ DungeonChests BuildDungeonChests(const MasterSet& master) {
     o.Dungeon = r.IntIn("dungeon", 1, 17);
     o.Floor = EntranceFloor(o.Dungeon);
     o.Cell = RoomOf(r);
-    o.Tile = 24;  // the middle of the room
+    o.Tile = r.IntIn("tile", 0, 48, 24);  // the middle of the room unless given
     o.TrapLock = r.IntIn("trap", 0, 8) + 100 * r.IntIn("lock", 0, 1);
     o.Hidden = r.IntIn("hidden", 0, 1);
     const std::string what = r.Str("what");
@@ -247,6 +260,14 @@ std::vector<std::string> CheckDungeonChests(const DungeonChests& chests, const M
       }
       oneOfAKind[x.ItemId] = n;
     }
+  }
+  for (int code = 1; code <= 48; code++) {
+    if (!IsBattleCode(code)) continue;
+    bool placed = false;
+    for (const DungeonObject& o : chests.Objects)
+      placed = placed || (o.Kind == 3 && o.Content == code);
+    if (!placed)
+      errors.push_back("dungeon_events.tsv: no row places battle code " + std::to_string(code));
   }
   int freeItems = 0;
   for (int s = 0; s < kChestItemRows - 2; s++) freeItems += chests.Items[s].ItemId == 0;
