@@ -24,6 +24,7 @@
 #include "model/world_tables.h"
 #include "roster/face_slots.h"
 #include "story/speech.h"
+#include "story/story_scenes.h"
 #include "strategy/movement.h"
 #include "strategy/turn_scheduler.h"
 #include "title/scenario_start.h"
@@ -37,11 +38,14 @@ constexpr int kDungeonTestCell = 3558;  // base 120, dungeon 4
 
 // A new game of the test scenario as the title starts it; 1 when it reached
 // the scheduler.
+// Its opening scenes count as played, so only what is under test shows.
 int StartTestGame(int scenario = kTestScenario) {
+  NewGameReadyHook = MarkOpeningScenesPlayed;
   TitleChoice choice{};
   choice.Scenario = scenario;
   choice.PlayerCountry = kTestCountry;
   RunNewGame(&choice);
+  NewGameReadyHook = nullptr;
   return !QuitFlag && SceneId == kSceneScheduler;
 }
 
