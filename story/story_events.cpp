@@ -1,6 +1,5 @@
 #include "story/story_events.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include "frame/draw.h"
 #include "frame/scenario_state.h"
 #include "frame/sound.h"
+#include "frame/story_log.h"
 #include "model/character.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
@@ -19,7 +19,6 @@
 #include "story/scene_runner.h"
 #include "story/story_scenes.h"
 
-void (*StoryLogHook)(const char* line) = nullptr;
 void (*SeparateDivisionsFromBasesHook)(int a, int b) = nullptr;
 
 namespace {
@@ -73,16 +72,6 @@ const StorySceneScript kScenes[] = {
      "P37 P37 P37 P40 P37 P37 P38 P38 P38 P41 P41 P37 P41 P41 P40 P40 P37 P39 P39 P37 P37 } n1"},
     {316, "P32 P53", "m13 f { P32@1 P53@2 : P53 P53 P32 P53 P32 P53 P32 P32 P32 P53 }"},
 };
-
-void Log(const char* format, ...) {
-  if (StoryLogHook == nullptr) return;
-  char line[160];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  StoryLogHook(line);
-}
 
 int Player() { return ScenarioState.PlayerCountry; }
 int Id(int personal) { return FindCharacterByPersonalId(personal); }
@@ -144,7 +133,7 @@ void PlayFlagScene(int flag, const SceneActor* extras = nullptr, int extraCount 
   char prefix[16];
   StorySceneKeyPrefix(flag, prefix);
   int lines = PlaySceneScript(prefix, scene->Script, cast.actors, cast.count);
-  Log("story flag=%d turn=%d lines=%d", flag, ScenarioState.TotalTurn, lines);
+  StoryLog("story flag=%d turn=%d lines=%d", flag, ScenarioState.TotalTurn, lines);
 }
 
 void EndScene(int flag) { EventFlags[flag] = 1; }
@@ -156,15 +145,15 @@ void SetRelation(int a, int b, int status, int friendship) {
   Relations[a][b].Status = status;
   Relations[a][b].Friendship = friendship;
   SyncCountryRelation(a, b);
-  Log("relation %d %d status=%d friendship=%d", a, b, Relations[a][b].Status,
-      Relations[a][b].Friendship);
-  Log("relation %d %d status=%d friendship=%d", b, a, Relations[b][a].Status,
-      Relations[b][a].Friendship);
+  StoryLog("relation %d %d status=%d friendship=%d", a, b, Relations[a][b].Status,
+           Relations[a][b].Friendship);
+  StoryLog("relation %d %d status=%d friendship=%d", b, a, Relations[b][a].Status,
+           Relations[b][a].Friendship);
 }
 
 void Delete(int id) {
   if (!IsCharacterId(id)) return;
-  Log("deleted char=P%d", CharacterProfiles[id].PersonalId);
+  StoryLog("deleted char=P%d", CharacterProfiles[id].PersonalId);
   DeleteCharacter(id);
 }
 
@@ -282,7 +271,7 @@ void PlayAllyCoupScene() {
   EndScene(304);
   Delete(p44);
   Countries[ally].Sovereign = p46;
-  Log("sovereign country=%d char=P46", ally);
+  StoryLog("sovereign country=%d char=P46", ally);
   CharacterState& s = CharacterStates[p45];
   if (s.Division > 0) DisbandDivision(s.Division);
   int base = CharacterStates[p1].Base;
@@ -290,7 +279,7 @@ void PlayAllyCoupScene() {
   s.Country = player;
   s.Base = base;
   s.Cell = IsBaseId(base) ? Bases[base].Cell : 0;
-  Log("joins char=P45 country=%d", player);
+  StoryLog("joins char=P45 country=%d", player);
   SetRelation(player, ally, 0, 0);
   if (SeparateDivisionsFromBasesHook != nullptr) SeparateDivisionsFromBasesHook(player, ally);
   SetRelation(enemy, ally, 1, 75);
@@ -316,7 +305,7 @@ void PlayNewAllianceScene() {
   PlayFlagScene(306);
   if (distant > 0) {
     Countries[distant].Dormant = 0;
-    Log("woken country=%d", distant);
+    StoryLog("woken country=%d", distant);
     SetRelation(distant, player, 1, 100);
     SetRelation(distant, enemy, 0, 0);
     SetRelation(distant, ally, 1, 0);
@@ -399,12 +388,12 @@ void PlayRivalDefeatScene() {
     const CharacterProfile& p = CharacterProfiles[id];
     if ((p.PersonalId == 53 || p.PersonalId == 54) && p.Kind == 0) {
       CharacterStates[id].Stationary = 0;
-      Log("stationary char=P%d", p.PersonalId);
+      StoryLog("stationary char=P%d", p.PersonalId);
     }
   }
   if (rivalCountry > 0) {
     Countries[rivalCountry].StoryCountry = 0;
-    Log("storycountry country=%d", rivalCountry);
+    StoryLog("storycountry country=%d", rivalCountry);
   }
   RestoreMusic(316);
 }

@@ -37,8 +37,6 @@ void MarkOpeningScenesPlayed();
 constexpr int kCouncilExtraTemplates[4] = {31, 21, 41, 51};
 constexpr int kCouncilSounds[3] = {52, 54, 55};
 
-// Test and tool hooks of the story: every scene's and world change's line
-// ("story flag=301 turn=1 lines=9"), and the map's push of field divisions
-// off the other side's bases (registered by the game).
-extern void (*StoryLogHook)(const char* line);
+// The map's push of field divisions off the other side's bases (registered
+// by the game).
 extern void (*SeparateDivisionsFromBasesHook)(int a, int b);

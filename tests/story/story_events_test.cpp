@@ -13,6 +13,7 @@
 
 #include "frame/frame_loop.h"
 #include "frame/sound.h"
+#include "frame/story_log.h"
 #include "model/character_ops.h"
 #include "story/event_texts.h"
 #include "story/scene_runner.h"
@@ -33,11 +34,11 @@ class StoryWorldTest : public TurnWorldTest {
     FramelessMode = 1;
     Logged.clear();
     Separated.clear();
-    StoryLogHook = [](const char* line) { Logged.push_back(line); };
+    StoryLogSink = [](const char* line) { Logged.push_back(line); };
     SeparateDivisionsFromBasesHook = [](int a, int b) { Separated.push_back({a, b}); };
   }
   void TearDown() override {
-    StoryLogHook = nullptr;
+    StoryLogSink = nullptr;
     SeparateDivisionsFromBasesHook = nullptr;
     FramelessMode = 0;
     QuitFlag = 0;

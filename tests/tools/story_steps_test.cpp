@@ -22,6 +22,17 @@ TEST(StoryStepsTest, SelectsStepsByNameAndRefusesBadArguments) {
       {"", false, nullptr},
       {":", false, nullptr},
       {"nothing", false, nullptr},
+      {"start:1:1", true, "start"},
+      {"start:3:7:9", true, "start"},
+      {"start:4:1", false, nullptr},  // scenarios 1 to 3 only
+      {"start:1", false, nullptr},    // no country
+      {"start:1:0", false, nullptr},
+      {"start:1:1:", false, nullptr},   // an empty round
+      {"start:1:1:0", false, nullptr},  // rounds from 1
+      {"start:1:x", false, nullptr},
+      {"start:2:1:5:6", false, nullptr},
+      {"rival", true, "rival"},
+      {"rival:7", false, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -9,6 +9,7 @@
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 #include "model/world_tables.h"
+#include "story/story_scenes.h"
 #include "strategy/field_actions.h"
 #include "strategy/movement.h"
 #include "strategy/recruit.h"
@@ -19,6 +20,8 @@ namespace {
 
 const StoryStep kSteps[] = {
     {"last-base", "last-base", nullptr, RunLastBaseStep, LastBasePlayerTurn},
+    {"start", "start:S:C[:T]", ParseStartStep, RunStartStep, nullptr},
+    {"rival", "rival", nullptr, RunRivalStep, RivalPlayerTurn},
 };
 
 const StoryStep* gSelected = nullptr;
@@ -133,12 +136,51 @@ void InstallStorySteps(bool endTurns) {
   }
 }
 
-bool StartStoryGame(int scenario, int country) {
+bool StartStoryGame(int scenario, int country, bool openings) {
   TitleChoice choice{};
   choice.Scenario = scenario;
   choice.PlayerCountry = country;
+  NewGameReadyHook = openings ? nullptr : MarkOpeningScenesPlayed;
   RunNewGame(&choice);
+  NewGameReadyHook = nullptr;
   return QuitFlag == 0 && SceneId == kSceneScheduler;
+}
+
+int KeepLastBase(int player, int foe, const char* step) {
+  const int sovereign = Countries[foe].Sovereign;
+  const int home = IsCharacterId(sovereign) ? CharacterStates[sovereign].Base : 0;
+  int kept = 0;
+  if (IsBaseId(home) && Bases[home].Owner == foe && IsTownOrCastleCell(Bases[home].Cell)) {
+    kept = home;
+  }
+  for (int b = 1; b <= kMaxBaseId && kept == 0; ++b) {
+    if (Bases[b].Owner == foe && IsTownOrCastleCell(Bases[b].Cell)) kept = b;
+  }
+  if (kept == 0) {
+    std::fprintf(stderr, "%s: country %d holds no town or castle\n", step, foe);
+    QuitFlag = 1;
+    return 0;
+  }
+  // The others pass to the player as a taking would leave them.
+  for (int b = 1; b <= kMaxBaseId; ++b) {
+    if (b == kept || Bases[b].Owner != foe || !IsTownOrCastleCell(Bases[b].Cell)) continue;
+    EvacuateCapturedBase(player, foe, b);
+    Bases[b].Owner = player;
+  }
+  RecountCountryResources(0);
+  return kept;
+}
+
+void TakeBaseFromBeside(int division, int base, const char* step) {
+  const int cell = Bases[base].Cell;
+  const int beside = FreeCellBeside(cell);
+  if (beside == 0 || !IsDivisionId(division) ||
+      Divisions[division].Country != ScenarioState.PlayerCountry) {
+    std::fprintf(stderr, "%s: division %d cannot reach base %d\n", step, division, base);
+    return;
+  }
+  if (Divisions[division].Status == kDivisionInBase) PlaceDivisionOnField(division, beside);
+  OccupyBase(division, cell);
 }
 
 void RunLastBaseStep() {
@@ -146,26 +188,8 @@ void RunLastBaseStep() {
   gKept = 0;
   gTaken = false;
   if (!StartStoryGame(1, kPlayer)) return;
-  const int sovereign = Countries[kFoe].Sovereign;
-  const int home = IsCharacterId(sovereign) ? CharacterStates[sovereign].Base : 0;
-  if (IsBaseId(home) && Bases[home].Owner == kFoe && IsTownOrCastleCell(Bases[home].Cell)) {
-    gKept = home;
-  }
-  for (int b = 1; b <= kMaxBaseId && gKept == 0; ++b) {
-    if (Bases[b].Owner == kFoe && IsTownOrCastleCell(Bases[b].Cell)) gKept = b;
-  }
-  if (gKept == 0) {
-    std::fprintf(stderr, "last-base: country %d holds no town or castle\n", kFoe);
-    QuitFlag = 1;
-    return;
-  }
-  // The others pass to the player as a taking would leave them.
-  for (int b = 1; b <= kMaxBaseId; ++b) {
-    if (b == gKept || Bases[b].Owner != kFoe || !IsTownOrCastleCell(Bases[b].Cell)) continue;
-    EvacuateCapturedBase(kPlayer, kFoe, b);
-    Bases[b].Owner = kPlayer;
-  }
-  RecountCountryResources(0);
+  gKept = KeepLastBase(kPlayer, kFoe, "last-base");
+  if (gKept == 0) return;
   int recruited = 0;
   for (int c = 1; c <= kMaxCharacterId && recruited < 2; ++c) {
     const CharacterState& s = CharacterStates[c];
@@ -178,14 +202,7 @@ void RunLastBaseStep() {
 void LastBasePlayerTurn() {
   if (gTaken || gKept == 0 || ScenarioState.TurnPhase != 1) return;
   gTaken = true;
-  const int cell = Bases[gKept].Cell;
-  const int beside = FreeCellBeside(cell);
-  if (beside == 0 || !IsDivisionId(1) || Divisions[1].Country != ScenarioState.PlayerCountry) {
-    std::fprintf(stderr, "last-base: division 1 cannot reach base %d\n", gKept);
-    return;
-  }
-  if (Divisions[1].Status == kDivisionInBase) PlaceDivisionOnField(1, beside);
-  OccupyBase(1, cell);
+  TakeBaseFromBeside(1, gKept, "last-base");
 }
 
 int LastBaseKept() { return gKept; }

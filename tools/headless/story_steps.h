@@ -29,9 +29,16 @@ std::string StoryStepUsage();
 // player's turns and, with endTurns, the end of his strategy and tactics
 // turns as the turn-end command answered yes does. Call after InstallGame.
 void InstallStorySteps(bool endTurns);
-// Scenario 1 for country 1 by the real start, as the title starts it; true
-// when it reached the scheduler.
-bool StartStoryGame(int scenario, int country);
+// The scenario for the country by the real start, as the title starts it;
+// true when it reached the scheduler. Without openings the scenes that open a
+// new game count as played, so only the story under test shows.
+bool StartStoryGame(int scenario, int country, bool openings = false);
+// The foe keeps one town or castle (its sovereign's when it can), the others
+// pass to the player as a taking leaves them; the kept base, or 0 (and the
+// run ends) when the foe holds none.
+int KeepLastBase(int player, int foe, const char* step);
+// The player's division takes the base from a free cell beside it.
+void TakeBaseFromBeside(int division, int base, const char* step);
 
 // last-base: scenario 1, country 1; country 9 keeps one town or castle (its
 // sovereign's), the others passed to country 1; the first two random
@@ -41,3 +48,13 @@ void RunLastBaseStep();
 void LastBasePlayerTurn();
 // The base country 9 keeps (0 before the set-up).
 int LastBaseKept();
+
+// start:S:C[:T]: scenario S (1-3) for country C by the real start, its
+// opening scenes included; T sets TotalTurn, so the next end of round
+// reaches T + 1.
+bool ParseStartStep(const char* args);
+void RunStartStep();
+// rival: scenario 3 for country 7; country 14 keeps one base, which the
+// player's first division takes at his first tactics turn.
+void RunRivalStep();
+void RivalPlayerTurn();
