@@ -452,6 +452,69 @@ TEST_F(StoryWorldTest, CouncilExtrasExistOnlyForTheScene) {
   }
 }
 
+TEST_F(StoryWorldTest, TheRivalYieldsWithinHerCountrysFall) {
+  struct Case {
+    const char* what;
+    int player, winner, loser;
+    bool p32Serves;  // P32 in the player's country
+    bool plays;
+  };
+  const Case cases[] = {
+      {"the player takes country 14", 7, 7, 14, true, true},
+      {"another country takes it", 7, 8, 14, true, true},
+      {"another country falls", 7, 7, 13, true, false},
+      {"another player", 8, 8, 14, true, false},
+      {"P32 serves elsewhere", 7, 7, 14, false, false},
+  };
+  for (const Case& c : cases) {
+    ResetWorldForTest();
+    for (int32_t& flag : EventFlags) flag = 0;
+    AddLedCountry(7, 32);
+    AddLedCountry(8, 37);
+    AddLedCountry(13, 50);
+    AddLedCountry(14, 53);
+    AddServants(14, {54});
+    AddServants(13, {48});
+    for (int country : {13, 14}) Countries[country].StoryCountry = 1;
+    CharacterStates[53].Stationary = CharacterStates[54].Stationary = 1;
+    if (!c.p32Serves) {
+      AddServants(7, {33});
+      Countries[7].Sovereign = 33;
+      CharacterStates[32].Country = 8;
+    }
+    Start(3, c.player, 5);
+    Logged.clear();
+    AnnexCountry(c.winner, c.loser, kAnnexConquered);
+    EXPECT_EQ(EventFlags[316], c.plays ? 1 : 0) << c.what;
+    EXPECT_EQ(Played(), c.plays ? std::vector<int>({316}) : std::vector<int>()) << c.what;
+    if (c.loser == 14) {
+      // Freed by the story-country rule unless the scene lifted it first.
+      int country = c.plays ? c.winner : 0;
+      EXPECT_EQ(CharacterStates[53].Country, country) << c.what;
+      EXPECT_EQ(CharacterStates[54].Country, country) << c.what;
+      EXPECT_EQ(CharacterStates[53].Stationary, c.plays ? 0 : 1) << c.what;
+    } else {
+      EXPECT_EQ(Countries[14].StoryCountry, 1) << c.what;
+      EXPECT_EQ(CharacterStates[53].Stationary, 1) << c.what;
+    }
+    EXPECT_EQ(Countries[0].StoryCountry, 0) << c.what;
+    EXPECT_WORLD_VALID();
+  }
+}
+
+TEST_F(StoryWorldTest, TheRivalsSceneWithoutHerWritesNothingIntoCountryZero) {
+  AddLedCountry(7, 32);
+  AddLedCountry(14, 60);
+  Countries[14].StoryCountry = 1;
+  Countries[0].StoryCountry = 1;  // a stray value the scene must leave alone
+  Start(3, 7, 5);
+  PlayRivalDefeatScene();
+  EXPECT_EQ(EventFlags[316], 1);
+  EXPECT_EQ(Countries[0].StoryCountry, 1);
+  EXPECT_EQ(Countries[14].StoryCountry, 1);
+  Countries[0].StoryCountry = 0;
+}
+
 TEST_F(StoryWorldTest, AClosedWindowStillSetsTheFlagAndChangesTheWorld) {
   Scenario2World();
   EventFlags[303] = 1;
