@@ -13,12 +13,13 @@
 namespace {
 
 // The title menu once the intro has run; the scenario list; the first turn
-// of scenario 1, which opens on the world view.
+// of scenario 1, which opens on the world view. Its opening scene is closed
+// by Enter held for its 49 frames (from the confirmation on).
 constexpr char kTitle[] = "frames 95\n";
 constexpr char kScenarioList[] = "frames 95\nclick 400 315\nframes 3\nmove 400 300\n";
 #define TO_TURN                                                              \
   "frames 95\nclick 400 315\nframes 3\nclick 340 108\nframes 3\nkey Enter\n" \
-  "until-scene 2 200\nuntil-scene 1 200\nframes 2\nmove 400 300\n"
+  "hold Enter 49\nuntil-scene 2 200\nuntil-scene 1 200\nframes 2\nmove 400 300\n"
 // The view keys once the aide's phase notice is closed.
 #define VIEWS TO_TURN "key Enter\nframes 2\n"
 constexpr char kWorldView[] = VIEWS;

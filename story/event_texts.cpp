@@ -22,3 +22,11 @@ const char* EventText(const char* key) {
   }
   return "";
 }
+
+int EventTextRowCount() {
+  return static_cast<int>(sizeof kEventTextRows / sizeof kEventTextRows[0]);
+}
+
+const char* EventTextKeyAt(int i) {
+  return i >= 0 && i < EventTextRowCount() ? kEventTextRows[i].key : "";
+}

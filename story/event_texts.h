@@ -5,3 +5,7 @@
 // The text of the key ("@n" breaks a text notice's line); "" for a key the
 // table does not hold.
 const char* EventText(const char* key);
+// The table's rows in order, for checks over every key: their number, and
+// the key of row i ("" outside the table).
+int EventTextRowCount();
+const char* EventTextKeyAt(int i);

@@ -43,7 +43,9 @@
 #include "story/battle_lines.h"
 #include "story/ending.h"
 #include "story/speech.h"
+#include "story/story_scenes.h"
 #include "strategy/crafting.h"
+#include "strategy/diplomacy.h"
 #include "strategy/end_of_round.h"
 #include "strategy/field_actions.h"
 #include "strategy/map_screen.h"
@@ -159,6 +161,7 @@ void InstallGame() {
   UseArtOutsideBattleHook = UseArtOutsideBattle;
   ChooseUserAndTargetHook = ChooseUserAndTarget;
   PickDivisionMembersHook = PickDivisionMembers;
+  SeparateDivisionsFromBasesHook = SeparateDivisionsFromBases;
   MasterResets.Add(ClearDungeonMasterTables);
   MasterResets.Add(ClearQuestShop);
   MasterResets.Add(ClearFaceSlotMarks);

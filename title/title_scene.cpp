@@ -149,11 +149,14 @@ void RunNewGame(TitleChoice* choice) {
     BuildMapImages();
     PlayContextMusic(0, 0);
     PlayTransitionIn();
+    if (NewGameReadyHook != nullptr) NewGameReadyHook();
     RunStoryEvents();
   } else {
     SceneId = kSceneQuestStart;
   }
 }
+
+void (*NewGameReadyHook)() = nullptr;
 
 // TODO(stub): the clouds are effects; they start with the effect engine.
 void StartTitleClouds() {}

@@ -22,6 +22,9 @@ void RunTitleScene();  // scene 51
 void RunTitleFlow(TitleChoice* choice);
 // The start of the chosen scenario for the chosen country, up to the scheduler.
 void RunNewGame(TitleChoice* choice);
+// Test set-ups that stand in for the title: run by RunNewGame once the world
+// is set up, just before the opening story scenes (nullptr: nothing).
+extern void (*NewGameReadyHook)();
 void PlayTitleIntro(TitleChoice* choice);
 // 1 when a new game was chosen and confirmed; 0 after a load or at quit.
 int RunTitleMenu(TitleChoice* choice);

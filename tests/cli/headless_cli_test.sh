@@ -330,6 +330,69 @@ check "the computer's gift taken with yes" '[ "$(field offer fund)" = $((fund0))
 check "diplomacy shots are 800x600" \
   '[ "$(png_size "$work/dp_forecast.png")" = "800 600" ] && [ "$(png_size "$work/dp_offer.png")" = "800 600" ]'
 
+# The story scenes by --story-step (seed 7), every line and notice closed by
+# Enter. start:S:C plays the chosen start's openings; start:S:C:T sets the
+# round so the next end of round reaches T + 1; rival takes the rival's last
+# base in the player's first tactics turn.
+enters() { for _ in $(seq "$1"); do printf 'frames 3\nkey Enter\n'; done; echo quit; }
+enters 150 > "$work/st_short.txt"
+enters 500 > "$work/st_long.txt"
+story() {
+  rm -f "$work/$1.log"
+  (cd "$work" && "$build/tools/tarnveil-headless" --game game --script "$2" --seed 7 \
+    --story-step "$3" --end-turns --story-log "$1.log" > /dev/null 2>&1)
+  cat "$work/$1.log" 2>/dev/null
+}
+log=$(story s11 st_long.txt start:1:1)
+check "scenario 1: 301 at the start, 302 at round 2" \
+  '[[ "$log" == "story flag=301 turn=1 lines=9"$'"'"'\n'"'"'"story flag=302 turn=2 lines=9"* ]]'
+log=$(story s212 st_long.txt start:2:1:2)
+want='story flag=303 turn=1 lines=14
+story flag=304 turn=3 lines=16
+deleted char=P44
+sovereign country=11 char=P46
+joins char=P45 country=1
+relation 1 11 status=0 friendship=0
+relation 11 1 status=0 friendship=0
+relation 10 11 status=1 friendship=75
+relation 11 10 status=1 friendship=75
+story flag=305 turn=3 lines=18
+story flag=306 turn=4 lines=23
+woken country=3
+relation 3 1 status=1 friendship=100
+relation 1 3 status=1 friendship=100
+relation 3 10 status=0 friendship=0
+relation 10 3 status=0 friendship=0
+relation 3 11 status=1 friendship=0
+relation 11 3 status=1 friendship=0'
+check "scenario 2: 303, then 304 and 305 in one end of round, 306 at round 4" \
+  '[[ "$log" == "$want"* ]]'
+for pair in 1:309 2:0 3:308 4:310 5:312 6:313 7:314 8:315; do
+  c=${pair%:*}; flag=${pair#*:}
+  log=$(story s3$c st_short.txt start:3:$c)
+  first=$(grep -c 'turn=1 ' <<< "$log")
+  if [ "$flag" = 0 ]; then
+    check "scenario 3 as country $c plays no opening" '[ "$first" = 0 ]'
+  else
+    check "scenario 3 as country $c plays its opening only" \
+      '[ "$first" = 1 ] && [[ "$log" == "story flag=$flag turn=1 "* ]]'
+  fi
+done
+log=$(story s349 st_long.txt start:3:4:9)
+check "scenario 3 as country 4: the old knight dies at round 10" \
+  '[[ "$log" == *$'"'"'\n'"'"'"story flag=311 turn=10 lines=23"$'"'"'\n'"'"'"deleted char=P14"* ]]'
+log=$(story s319 st_long.txt start:3:1:9)
+check "scenario 3 as country 1: the ally's coup at round 10" \
+  '[[ "$log" == *$'"'"'\n'"'"'"story flag=304 turn=10 lines=16"$'"'"'\n'"'"'"deleted char=P44"* ]]'
+log=$(story rival st_long.txt rival)
+want='story flag=316 turn=1 lines=10
+stationary char=P53
+stationary char=P54
+storycountry country=14
+rival base='
+check "the rival yields within her country's fall and serves country 7" \
+  '[[ "$log" == "$want"* ]] && [[ "$log" == *" owner=7 char=P53 country=7"* ]]'
+
 # Registered characters: the count is checked; N entries are written as
 # registered copies (Kind 2, RegisteredClass = StartClass, distinct times).
 for bad in 0 81 x; do

@@ -30,7 +30,10 @@ std::string ScenarioThreeStartScript(const std::string& game) {
   if (cell == 0) return "";
   const int x = (cell % kMapColumns) * 6 + 25, y = (cell / kMapColumns) * 6;
   return "frames 95\nclick 400 315\nframes 3\nclick 340 148\nframes 45\nclick " +
-         std::to_string(x) + " " + std::to_string(y) + "\nframes 3\nkey Enter\nframes 5000\n";
+         std::to_string(x) + " " + std::to_string(y) +
+         "\nframes 3\nkey Enter\n"
+         // Country 5's opening scene, closed by Enter held for its 120 frames.
+         "hold Enter 120\nframes 5000\n";
 }
 
 std::string ObservedRun::Command(const std::string& flags) const {

@@ -31,7 +31,10 @@ class NewGameWorldTest : public TitleGameTest {
     RunGame(std::string(kToScenarioList) + "click 340 " + std::to_string(88 + 20 * row) +
             "\n"
             "frames 3\n"
-            "key Enter\n"
+            "key Enter\n" +
+            (row == 1   ? kCloseOpening1
+             : row == 2 ? kCloseOpening2
+                        : "") +
             "until-scene 2 200\n"
             "until-scene 1 200\n"
             "frames 2\n");

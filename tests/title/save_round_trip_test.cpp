@@ -297,7 +297,8 @@ class SaveRoundTripTest : public TitleGameTest {
     Trip = RoundTrip();
     Trip.Saving = saving;
     NoticeHook = RecordNotice;
-    RunGame(std::string(kToScenarioList) + "click 340 108\nframes 3\nkey Enter\n" + kPad);
+    RunGame(std::string(kToScenarioList) + "click 340 108\nframes 3\nkey Enter\n" + kCloseOpening1 +
+            kPad);
     NoticeHook = nullptr;
     RestoreSceneHandlers();
     return Trip;
@@ -473,7 +474,8 @@ class DungeonSaveTripTest : public SaveRoundTripTest {
     NoticeHook = RecordDiveNotice;
     DungeonLogSink = RecordDungeonLog;
     SetHeadlessPresentHook(ReseedAtFrame);
-    RunGame(std::string(kToScenarioList) + "click 340 108\nframes 3\nkey Enter\n" + kPad);
+    RunGame(std::string(kToScenarioList) + "click 340 108\nframes 3\nkey Enter\n" + kCloseOpening1 +
+            kPad);
     SetHeadlessPresentHook(nullptr);
     DungeonLogSink = nullptr;
     NoticeHook = nullptr;

@@ -38,6 +38,7 @@ constexpr const char* kRun =
     "click 340 108\n"
     "frames 3\n"
     "key Enter\n"
+    "hold Enter 49\n"  // closes the opening scene
     "until-scene 2 200\n"
     "until-scene 1 200\n"
     "frames 2\n"
@@ -75,8 +76,8 @@ constexpr int kBlock = 16;  // frames per recorded digest
 constexpr uint64_t kDigests[] = {
     0x2ecc1005f01c2762ull, 0x115a4c245fb592cdull, 0xf5369b462489816full, 0x7e7a7cc6f8baf493ull,
     0xe7d48531be5535b7ull, 0x3a74fe57f7643293ull, 0x27c0b8b8ed1e8afeull, 0x0b1cc3381c3f32c1ull,
-    0xcb476e56f7731ae7ull, 0x433ddaacdbf63430ull, 0x78db73ffd01dfd5dull, 0xec741c865d9fe74bull,
-    0x0dbe5004496eba73ull, 0x251148b2b3368cddull,
+    0xcb476e56f7731ae7ull, 0x10dffeb1a407ee21ull, 0x6b936b082d745dbaull, 0x6ee680ace7b732feull,
+    0x893bf4c9bcb95075ull, 0x80f314baa288ab6aull,
 };
 
 uint64_t FrameHash(const uint32_t* px) {

@@ -36,35 +36,35 @@ std::string SaveInto(int y) {
          "\nframes 2\nkey Enter\nframes 20\nrclick 300 266\nframes 3\nrclick 300 266\nframes 3\n";
 }
 
-const std::string kScript =
-    std::string(kToScenarioList) +
-    "click 340 108\nframes 45\nkey Enter\nuntil-scene 2 200\nuntil-scene 1 200\nframes 2\n"
-    "key Enter\nframes 2\n"  // closes the phase notice
-    "rclick 400 300\nframes 3\n" +
-    SaveInto(216) +
-    "click 25 25\nframes 3\n"     // 戦略
-    "click 30 70\nframes 3\n"     // アイテム
-    "click 30 160\nframes 3\n"    // 他製作
-    "click 60 32\nframes 3\n"     // the first recipe
-    "click 510 325\nframes 45\n"  // 決定, the crafted-item scene
-    "rclick 400 300\nframes 3\n"
-    "click 125 70\nframes 3\n"  // 購入
-    "click 60 32\nframes 3\nrclick 400 300\nframes 3\n"
-    "click 125 115\nframes 3\n"  // 売却
-    "click 60 32\nframes 3\nrclick 400 300\nframes 3\n"
-    "rclick 400 300\nframes 3\n"
-    "click 30 115\nframes 3\n"  // 物資
-    "click 25 25\nframes 3\n"   // 購入: 3 of 鉄
-    "click 30 45\nframes 3\nkey 3\nframes 1\nrclick 400 300\nframes 3\n"
-    "click 370 250\nframes 3\nrclick 400 300\nframes 3\n"
-    "click 25 70\nframes 3\n"  // 売却: 2 of ハーブ
-    "click 30 185\nframes 3\nkey 2\nframes 1\nrclick 400 300\nframes 3\n"
-    "click 370 250\nframes 3\nrclick 400 300\nframes 3\n"
-    "rclick 400 300\nframes 3\n"
-    "click 30 25\nframes 3\n"  // 技術: +1000 in melee
-    "click 310 28\nframes 2\nclick 22 322\nframes 200\n"
-    "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\n" +
-    SaveInto(241) + "quit\n";
+const std::string kScript = std::string(kToScenarioList) + "click 340 108\nframes 45\nkey Enter\n" +
+                            kCloseOpening1 +
+                            "until-scene 2 200\nuntil-scene 1 200\nframes 2\n"
+                            "key Enter\nframes 2\n"  // closes the phase notice
+                            "rclick 400 300\nframes 3\n" +
+                            SaveInto(216) +
+                            "click 25 25\nframes 3\n"     // 戦略
+                            "click 30 70\nframes 3\n"     // アイテム
+                            "click 30 160\nframes 3\n"    // 他製作
+                            "click 60 32\nframes 3\n"     // the first recipe
+                            "click 510 325\nframes 45\n"  // 決定, the crafted-item scene
+                            "rclick 400 300\nframes 3\n"
+                            "click 125 70\nframes 3\n"  // 購入
+                            "click 60 32\nframes 3\nrclick 400 300\nframes 3\n"
+                            "click 125 115\nframes 3\n"  // 売却
+                            "click 60 32\nframes 3\nrclick 400 300\nframes 3\n"
+                            "rclick 400 300\nframes 3\n"
+                            "click 30 115\nframes 3\n"  // 物資
+                            "click 25 25\nframes 3\n"   // 購入: 3 of 鉄
+                            "click 30 45\nframes 3\nkey 3\nframes 1\nrclick 400 300\nframes 3\n"
+                            "click 370 250\nframes 3\nrclick 400 300\nframes 3\n"
+                            "click 25 70\nframes 3\n"  // 売却: 2 of ハーブ
+                            "click 30 185\nframes 3\nkey 2\nframes 1\nrclick 400 300\nframes 3\n"
+                            "click 370 250\nframes 3\nrclick 400 300\nframes 3\n"
+                            "rclick 400 300\nframes 3\n"
+                            "click 30 25\nframes 3\n"  // 技術: +1000 in melee
+                            "click 310 28\nframes 2\nclick 22 322\nframes 200\n"
+                            "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\n" +
+                            SaveInto(241) + "quit\n";
 
 struct Tables {
   std::vector<std::vector<char>> files;  // in the order of CampaignSaveFiles
@@ -198,8 +198,8 @@ namespace {
 // delegate the capital twice, recruit the first free character of the capital
 // and train him, saving before and after each step (slots 1 to 7).
 const std::string kPersonnelScript =
-    std::string(kToScenarioList) +
-    "click 340 108\nframes 3\nkey Enter\nuntil-scene 2 200\nuntil-scene 1 200\nframes 2\n"
+    std::string(kToScenarioList) + "click 340 108\nframes 3\nkey Enter\n" + kCloseOpening1 +
+    "until-scene 2 200\nuntil-scene 1 200\nframes 2\n"
     "click 400 300\nframes 3\n"
     "rclick 400 300\nframes 3\n" +
     SaveInto(216) +

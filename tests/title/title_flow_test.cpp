@@ -55,7 +55,8 @@ TEST_F(TitleGameTest, ScenarioOneFromTheTitleReachesTheTurnWithTheWorldSetUp) {
   RunGame(std::string(kToScenarioList) +
           "click 340 108\n"
           "frames 3\n"
-          "key Enter\n"
+          "key Enter\n" +
+          kCloseOpening1 +
           "until-scene 2 200\n"
           "until-scene 1 200\n"
           "key Enter\n"  // closes the aide's phase notice
@@ -113,7 +114,8 @@ TEST_F(TitleGameTest, ScenarioThreeLetsThePlayerTakeCountryFiveOnTheWorldMap) {
           std::to_string(x) + " " + std::to_string(y) +
           "\n"
           "frames 3\n"
-          "key Enter\n"
+          "key Enter\n" +
+          kCloseOpening3Country5 +
           "until-scene 2 200\n"
           "until-scene 1 400\n"
           "frames 2\n");
@@ -205,8 +207,8 @@ TEST_F(TitleGameTest, ReturnToTitleResetsEveryTable) {
   RunGame(std::string(kToScenarioList) +
           "click 340 108\n"
           "frames 3\n"
-          "key Enter\n"
-          "until-scene 1 400\n");
+          "key Enter\n" +
+          kCloseOpening1 + "until-scene 1 400\n");
   ASSERT_EQ(ScenarioState.ScenarioNumber, 1);
   ASSERT_GT(Countries[1].Sovereign, 0);
 
@@ -277,8 +279,8 @@ TEST_F(TitleGameTest, CarriedItemsJoinTheStarterStock) {
   RunGame(std::string(kToScenarioList) +
           "click 340 108\n"
           "frames 3\n"
-          "key Enter\n"
-          "until-scene 1 400\n");
+          "key Enter\n" +
+          kCloseOpening1 + "until-scene 1 400\n");
   std::remove(GameFilePath("savedata\\save7\\sa00.dat").c_str());
   std::remove(GameFilePath("savedata\\save7\\sa01.dat").c_str());
   ASSERT_EQ(ScenarioState.PlayerCountry, 1);

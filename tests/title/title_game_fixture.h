@@ -67,3 +67,10 @@ constexpr const char* kToScenarioList =
     "frames 95\n"
     "click 400 315\n"
     "frames 3\n";
+
+// The opening scene of a new game, closed by Enter held for its frames from
+// the confirmation of the country on: scenario 1 for country 1, scenario 2,
+// scenario 3 for country 5.
+constexpr const char* kCloseOpening1 = "hold Enter 49\n";
+constexpr const char* kCloseOpening2 = "hold Enter 54\n";
+constexpr const char* kCloseOpening3Country5 = "hold Enter 120\n";

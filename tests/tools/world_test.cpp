@@ -136,6 +136,41 @@ TEST_F(GeneratedWorld, EachScenarioSetLoadsIntoAValidWorld) {
   EXPECT_EQ(Bases[76].Owner, 1);
 }
 
+TEST_F(GeneratedWorld, AStoryCastMemberOutOfPlaceIsNamed) {
+  WorldMap map = BuildWorldMap();
+  auto idOf = [](const ScenarioSet& set, int personal) {
+    for (int id = 1; id < kCharacterRows; id++) {
+      if (set.Profiles[id].PersonalId == personal && set.Profiles[id].Kind != 3) return id;
+    }
+    return 0;
+  };
+  struct Case {
+    int scenario;
+    int personal;
+    const char* spoil;  // "country", "gone" or "reign"
+    const char* error;
+  };
+  const Case cases[] = {
+      {3, 14, "country", "scenario 3: P14 of story scene 310 serves country 9, not 4"},
+      {2, 52, "gone", "scenario 2: P52 of story scene 304 is missing"},
+      {3, 53, "reign", "scenario 3: P53 of story scene 316 must reign over country 14"},
+      {1, 12, "country", "scenario 1: P12 of story scene 301 serves country 9, not 1"},
+  };
+  for (const Case& c : cases) {
+    ScenarioSet set = BuildScenarioSet(map, c.scenario);
+    int id = idOf(set, c.personal);
+    ASSERT_GT(id, 0) << c.personal;
+    std::string spoil = c.spoil;
+    if (spoil == "country") set.States[id].Country = 9;
+    if (spoil == "gone") set.Profiles[id].PersonalId = 0;
+    if (spoil == "reign") set.Countries[14].Sovereign = idOf(set, 54);
+    std::vector<std::string> errors = CheckScenarioSet(set);
+    bool named = false;
+    for (const std::string& e : errors) named |= e == c.error;
+    EXPECT_TRUE(named) << c.error << " among " << errors.size() << " errors";
+  }
+}
+
 TEST_F(GeneratedWorld, MapOneMatchesTheScenarioMaps) {
   WorldMap map = BuildWorldMap();
   EXPECT_TRUE(CheckWorldMap(map).empty());

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "story/story_casts.h"
 #include "tools/datagen/content_table.h"
 #include "tools/datagen/datagen.h"
 #include "tools/datagen/master_content.h"
@@ -515,6 +516,23 @@ std::vector<std::string> CheckScenarioSet(const ScenarioSet& s) {
       break;
     default:
       break;
+  }
+  for (const StoryCastNeed& need : kStoryCastNeeds) {
+    if (need.Scenario != s.Number) continue;
+    std::string who =
+        set + "P" + std::to_string(need.Personal) + " of story scene " + std::to_string(need.Flag);
+    int id = 0;
+    for (int i = 1; i < kCharacterRows && id == 0; i++) {
+      if (s.Profiles[i].PersonalId == need.Personal && s.Profiles[i].Kind != 3) id = i;
+    }
+    if (id == 0) {
+      errors.push_back(who + " is missing");
+    } else if (s.States[id].Country != need.Country) {
+      errors.push_back(who + " serves country " + std::to_string(s.States[id].Country) + ", not " +
+                       std::to_string(need.Country));
+    } else if (need.Reigns && s.Countries[need.Country].Sovereign != id) {
+      errors.push_back(who + " must reign over country " + std::to_string(need.Country));
+    }
   }
   if ((s.Number == 1 || s.Number == 2) && s.Map.Bases[32].Owner != 1)
     errors.push_back(set + "base 32 must belong to country 1");

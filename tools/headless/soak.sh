@@ -19,7 +19,8 @@ for b in $(seq 1 199); do
   if [ "$owner" = 5 ] && [ "$c" != 0 ]; then cell=$c; break; fi
 done
 [ "$cell" = 0 ] && { echo "no base of country 5 in scenario 3" >&2; exit 1; }
-printf 'frames 95\nclick 400 315\nframes 3\nclick 340 148\nframes 45\nclick %d %d\nframes 3\nkey Enter\nframes 5000\n' \
+# Country 5's opening scene is closed by Enter held for its 120 frames.
+printf 'frames 95\nclick 400 315\nframes 3\nclick 340 148\nframes 45\nclick %d %d\nframes 3\nkey Enter\nhold Enter 120\nframes 5000\n' \
   $(( cell % 125 * 6 + 25 )) $(( cell / 125 * 6 )) > "$work/start.txt"
 status=0
 for seed in "${seeds[@]}"; do

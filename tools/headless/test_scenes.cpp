@@ -26,6 +26,7 @@
 #include "model/world_tables.h"
 #include "roster/face_slots.h"
 #include "story/speech.h"
+#include "story/story_scenes.h"
 #include "strategy/movement.h"
 #include "strategy/turn_scheduler.h"
 #include "title/scenario_start.h"
@@ -42,11 +43,14 @@ constexpr int kMonsterBand[4] = {512, 505, 505, 514};
 
 // A new game of the test scenario as the title starts it; 1 when it reached
 // the scheduler.
+// Its opening scenes count as played, so only what is under test shows.
 int StartTestGame(int scenario = kTestScenario) {
+  NewGameReadyHook = MarkOpeningScenesPlayed;
   TitleChoice choice{};
   choice.Scenario = scenario;
   choice.PlayerCountry = kTestCountry;
   RunNewGame(&choice);
+  NewGameReadyHook = nullptr;
   return !QuitFlag && SceneId == kSceneScheduler;
 }
 
