@@ -30,6 +30,12 @@ bool IsPlayerSlot(int slot) {
   return slot >= kFirstRegisteredEntry && slot <= kLastRegisteredEntry;
 }
 
+// The number follows "No." where the label is wider than its 15 pixels.
+int NumberX(int x) {
+  const int after = x + 15 + MeasureTextWidth("No.", 3, CurrentFont);
+  return after > x + 30 ? after : x + 30;
+}
+
 const char* ClassNameOf(int classId) { return ClassNames[IsClassId(classId) ? classId : 0].Text; }
 
 }  // namespace
@@ -88,7 +94,7 @@ int ChooseRegistrySlot(int character, int keep) {
       const int slot = kFirstRegisteredEntry + kRegistrySlotsPerPage * page + i;
       const int x = RegistrySlotX(i), y = RegistrySlotY(i);
       DrawTextItem(x + 15, y + 15, "No.", -1);
-      DrawNumberItem(x + 30, y + 15, slot - 199, -1);
+      DrawNumberItem(NumberX(x), y + 15, slot - 199, -1);
       const CharacterProfile& p = RegistryProfiles[slot];
       const bool filled = p.PersonalId > 0;
       if (DrawTextItem(x + 50, y + 15, filled ? RegistryNames[slot].Text : "未登録", 0)) {
