@@ -141,7 +141,9 @@ int ChooseRegistrySlot(int character, int keep) {
 }
 
 void RunCharacterRegistration() {
-  if (QuitFlag == 1) return;
+  // Nobody to choose (a closed window, or frameless play that declines every
+  // question and would never end the step).
+  if (AreFramesOff()) return;
   ShowTextNotice(
       "お疲れ様でした、最後にランダムキャラの登録を行います。@n"
       "登録したキャラは次回プレイでも使用する事ができます。");
@@ -168,7 +170,7 @@ void RunCharacterRegistration() {
     } else if (AskYesNo("登録を終了してもよろしいですか？")) {
       return;
     }
-    if (QuitFlag == 1) return;
+    if (AreFramesOff()) return;
     Sleep(30);
   }
 }

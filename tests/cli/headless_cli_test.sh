@@ -333,6 +333,11 @@ check "sy00 holds the clear, cha01 the registered character, sa00-sa04 the carry
   '[ "$(word "$work/end/savedata/save7/sy00.dat" 5)" = 1 ] && \
    [ "$(word "$work/end/chadata/cha01/cha03.dat" 0)" = "$registered" ] && \
    [ "$(word "$work/end/chadata/cha01/cha03.dat" 2)" = 2 ] && carry_over_written "$work/end"'
+# Made on this installation (both install ids): the new country of a later
+# game (scenario 5) offers him.
+check "the registered character belongs to this installation" \
+  '[ "$(word "$work/end/chadata/cha01/cha03.dat" 7)" = "$(word "$work/end/savedata/save7/sy00.dat" 0)" ] && \
+   [ "$(word "$work/end/chadata/cha01/cha03.dat" 61)" = "$(word "$work/end/savedata/save7/sy00.dat" 10)" ]'
 printf 'frames 95\nclick 400 410\nframes 3\nclick 360 331\nframes 3\nshot %s\nquit\n' "$work/reg1.png" > "$work/rec1.txt"
 printf 'frames 95\nclick 400 410\nframes 3\nclick 360 331\nframes 3\nshot %s\nquit\n' "$work/reg0.png" > "$work/rec0.txt"
 "$build/tools/tarnveil-headless" --game "$work/end" --script "$work/rec1.txt" > /dev/null

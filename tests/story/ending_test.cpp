@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dungeon/dungeon_map.h"
 #include "frame/chronicle.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
@@ -25,6 +26,7 @@
 #include "model/world_tables.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "roster/face_slots.h"
 #include "story/event_texts.h"
 #include "tests/frame/ui_fixture.h"
 #include "tests/fuzz/memory_files.h"
@@ -372,6 +374,39 @@ TEST_F(EndingSceneTest, WindowClosedInAStageWritesNothing) {
     ShutdownPlatform();
     ResetHeadlessBackend();
   }
+}
+
+// The ending reached inside a dungeon (the demon king): the exploration's tile
+// set, party faces and flag are let go first; the division stays where it is.
+TEST_F(EndingSceneTest, EndingInsideADungeonLetsItsResourcesGo) {
+  memfiles::Clear();
+  SetGameFileStore(&kRecording);
+  WriteGameFile("se/se010.wav", ShortWav());
+  SetHeadlessScript(Script("hold Enter 4\nrclick 400 300\nframes 3\n"));
+  StartUi(1);
+  Settings.FadeOff = 1;  // no transition takes the script's frames
+  Divisions[1].Status = kDivisionInDungeon;
+  Divisions[1].Floor = 7;
+  Divisions[1].FloorCell = 33;
+  ScenarioState.InDungeon = 1;
+  DungeonTilesetImage = CreateDrawableImage(32, 32);
+  DungeonTilesetLoaded = 1;
+  for (int slot = 20; slot <= 25; ++slot) {
+    for (int& image : FaceSlots[slot]) image = -1;
+    FaceSlots[slot][1] = CreateDrawableImage(8, 8);
+    FaceSlotLoaded[slot] = 1;
+  }
+  const int before = CountLiveImages();
+  RunGameClearedScene();
+  SetGameFileStore(nullptr);
+  EXPECT_EQ(ScenarioState.InDungeon, 0);
+  EXPECT_EQ(DungeonTilesetLoaded, 0);
+  for (int slot = 20; slot <= 25; ++slot) EXPECT_EQ(FaceSlotLoaded[slot], 0) << slot;
+  EXPECT_EQ(CountLiveImages(), before - 7);
+  EXPECT_EQ(Divisions[1].Status, kDivisionInDungeon);
+  EXPECT_EQ(Divisions[1].Floor, 7);
+  EXPECT_EQ(Divisions[1].FloorCell, 33);
+  EXPECT_EQ(SceneId, kSceneReturnToTitle);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/draw.h"
+#include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
 #include "frame/story_log.h"
@@ -330,6 +331,17 @@ TEST_F(RegistrationTest, StepStoresCharactersUntilThePlayerEndsIt) {
     EXPECT_EQ(gLog, log);
     RecountCountryResources(1);
     EXPECT_WORLD_VALID();
+  }
+  {
+    SCOPED_TRACE("frameless play: nobody to ask, the step ends at once");
+    Prepare("");
+    const int a = MakeRandomMember(1, 900001);
+    FramelessMode = 1;
+    RunCharacterRegistration();
+    FramelessMode = 0;
+    EXPECT_TRUE(gQuestions.empty());
+    EXPECT_EQ(CharacterProfiles[a].PersonalId, 900001);
+    EXPECT_EQ(RegistryProfiles[200].PersonalId, 0);
   }
 }
 
