@@ -9,6 +9,7 @@
 #include "battle/art_rules.h"
 #include "battle/hit_rules.h"
 #include "frame/scenario_state.h"
+#include "frame/story_log.h"
 #include "model/battle_records.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
@@ -19,12 +20,10 @@ void (*BattleEndHook)(int attacker, int defender, int result) = nullptr;
 
 void LogBattleLine(const char* format, ...) {
   if (!BattleLogSink) return;
-  char line[512];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(line, sizeof line, format, args);
+  SendFormattedLine(BattleLogSink, format, args);
   va_end(args);
-  BattleLogSink(line);
 }
 
 void LogBattleStart() {

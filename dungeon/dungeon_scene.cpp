@@ -119,6 +119,13 @@ int FindEntrance(int* floor, int* room) {
 
 }  // namespace
 
+void ReleaseDungeonForEnding() {
+  ReleaseDungeonResources();
+  ClearExplorationState();
+  CurrentFloor = 0;
+  ScenarioState.InDungeon = 0;
+}
+
 void EnterDungeon() {
   const int division = ExplorationState[kExplorationExploringDivision];
   const bool exploring = IsDivisionId(division) && Divisions[division].Status == kDivisionInDungeon;

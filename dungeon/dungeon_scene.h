@@ -10,6 +10,10 @@ void RunDungeonScreen();  // scene 21
 // Ends the exploration: the division back on the map (or, after 100 turns,
 // left inside), scene 1; in the quest mode the party goes back to the town.
 void LeaveDungeon();
+// What an exploration holds (faces 20-25, effects, the tile set, the
+// exploration state) let go as leaving does, the division left where it is:
+// the ending reached inside a dungeon.
+void ReleaseDungeonForEnding();
 // Gets "enter ..." and "leave ..." lines of every exploration; nullptr none.
 extern void (*DungeonLogSink)(const char* line);
 void LogDungeon(const char* line);  // to DungeonLogSink, when set

@@ -3,7 +3,12 @@
 // sink is set. Logging changes nothing in the game.
 #pragma once
 
+#include <cstdarg>
+
 extern void (*StoryLogSink)(const char* line);
 
 // Formats one line (at most 511 bytes, no newline) and hands it to the sink.
 void StoryLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The same for any sink; the test tools' other logs share it.
+void SendFormattedLine(void (*sink)(const char* line), const char* format, va_list args);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -31,12 +32,19 @@ void LoadSystemRecords() {
   RemoveDuplicateRegistryEntries();
 }
 
-int SaveSystemRecords() {
+static void Count(FileWriteCounts* counts, int written) {
+  if (counts == nullptr) return;
+  (written ? counts->Written : counts->Failed)++;
+}
+
+int SaveSystemRecords(FileWriteCounts* counts) {
   if (QuitFlag == 1) return 0;
   int ok = WriteFileOrNotify("savedata\\save7\\sy00.dat", &SystemRecord, sizeof SystemRecord);
-  return WriteFileOrNotify("savedata\\save7\\sy01.dat", ObtainedItemFlags,
-                           sizeof ObtainedItemFlags) &&
-         ok;
+  Count(counts, ok);
+  int second =
+      WriteFileOrNotify("savedata\\save7\\sy01.dat", ObtainedItemFlags, sizeof ObtainedItemFlags);
+  Count(counts, second);
+  return ok && second;
 }
 
 // ---------------------------------------------------------------- registry
@@ -118,16 +126,38 @@ void RemoveDuplicateRegistryEntries() {
   }
 }
 
-void SaveRegistryAndCarryOver() {
+// The ten files of slot n; the first that fails is named in a notice, so a
+// registered character is never lost unseen.
+static void WriteRegisteredCharacterOrNotify(int n, const RegistryRecords& records,
+                                             FileWriteCounts* counts) {
+  RegistryFilePart parts[10];
+  ListRegistryParts(records, parts);
+  char path[64];
+  int told = 0;
+  for (int f = 0; f < 10; f++) {
+    BuildRegistryFilePath(path, n, f);
+    const int ok = WriteWholeFile(path, parts[f].Record, parts[f].Bytes);
+    Count(counts, ok);
+    if (ok || told) continue;
+    told = 1;
+    char text[96];
+    std::snprintf(text, sizeof text, "%sを書き込めませんでした", path);
+    ModelNotice(text);
+  }
+}
+
+void SaveRegistryAndCarryOver(FileWriteCounts* counts) {
   if (QuitFlag == 1) return;
   for (int entry = kFirstRegisteredEntry; entry <= kLastRegisteredEntry; entry++) {
-    WriteRegisteredCharacter(entry - kFirstRegisteredEntry + 1, RegistryRecordsOf(entry));
+    WriteRegisteredCharacterOrNotify(entry - kFirstRegisteredEntry + 1, RegistryRecordsOf(entry),
+                                     counts);
     ModelProgress("システムデータセーブ中", 0);
   }
   int player = ScenarioState.PlayerCountry;
   if (IsCountryId(player)) {
     SaveCarryOver(&StorehouseItemNames[player], &Storehouses[player], &MaterialStocks[player],
-                  &StorehouseItemNames[kReserveStorehouse], &Storehouses[kReserveStorehouse]);
+                  &StorehouseItemNames[kReserveStorehouse], &Storehouses[kReserveStorehouse],
+                  counts);
   }
   ModelProgress("システムデータセーブ中", 0);
 }
@@ -145,14 +175,18 @@ static void ClearGrantedItems(StorehouseItemNameSet* names, Storehouse* items) {
 }
 
 void SaveCarryOver(StorehouseItemNameSet* names, Storehouse* items, MaterialStock* materials,
-                   StorehouseItemNameSet* reserveNames, Storehouse* reserveItems) {
+                   StorehouseItemNameSet* reserveNames, Storehouse* reserveItems,
+                   FileWriteCounts* counts) {
   ClearGrantedItems(names, items);
   ClearGrantedItems(reserveNames, reserveItems);
-  WriteWholeFile(kCarryOverFiles[0], names, sizeof *names);
-  WriteWholeFile(kCarryOverFiles[1], items, sizeof *items);
-  WriteWholeFile(kCarryOverFiles[2], materials, sizeof *materials);
-  WriteWholeFile(kCarryOverFiles[3], reserveNames, sizeof *reserveNames);
-  WriteWholeFile(kCarryOverFiles[4], reserveItems, sizeof *reserveItems);
+  const std::pair<const void*, int> files[5] = {{names, sizeof *names},
+                                                {items, sizeof *items},
+                                                {materials, sizeof *materials},
+                                                {reserveNames, sizeof *reserveNames},
+                                                {reserveItems, sizeof *reserveItems}};
+  for (int f = 0; f < 5; f++) {
+    Count(counts, WriteFileOrNotify(kCarryOverFiles[f], files[f].first, files[f].second));
+  }
 }
 
 // Adds the item to the country's storehouse marked as granted by the game.

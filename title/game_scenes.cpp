@@ -14,6 +14,7 @@
 #include "dungeon/screen_parts.h"
 #include "effects/disband_burst.h"
 #include "effects/effect_kit.h"
+#include "effects/effect_layers.h"
 #include "effects/effect_record.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -147,6 +148,9 @@ void InstallGame() {
   CanReorganiseCommonHook = CanReorganiseCommon;
   ChooseReorganisationClassHook = ChooseReorganisationClass;
   RunBattleFramesHook = RunBattleFrames;
+  EndingHooks.ClearEffects = ClearAllEffects;
+  EndingHooks.RunEffectLayer = RunEffectLayer;
+  EndingHooks.ReleaseDungeon = ReleaseDungeonForEnding;
   RunDungeonFramesHook = RunDungeonFrames;
   EnterAdjacentBaseHook = EnterAdjacentBase;
   UseArtsOnFieldHook = UseArtsOnField;

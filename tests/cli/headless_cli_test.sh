@@ -14,6 +14,7 @@ png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256
 
 "$build/tools/tarnveil-datagen" "$work/game" > "$work/datagen.log" 2>&1
 check "data generator succeeds" '[ $? -eq 0 ] && [ -f "$work/game/data/da01/ddata00.dat" ]'
+cp -r "$work/game" "$work/end"  # an untouched copy for the ending's run
 
 printf 'frames 5\nshot a.png\nquit\n' > "$work/s.txt"
 out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script s.txt); code=$?
@@ -409,6 +410,45 @@ check "registered entries are guests of this install in their start class" \
   '[ "$(word "$p1" 2)" = 2 ] && [ "$(word "$p1" 62)" = "$(word "$p1" 3)" ] && [ "$(word "$p1" 7)" != 0 ] && [ "$(word "$p1" 6)" = 0 ]'
 check "registered entries differ in personal id and creation time" \
   '[ "$(word "$p1" 0)" != "$(word "$p2" 0)" ] && [ "$(od -An -t d4 -j 216 -N 24 "$p1")" != "$(od -An -t d4 -j 216 -N 24 "$p2")" ]'
+
+# The ending by the main road: the last base taken in the first tactics turn,
+# the round ends, country 9 falls and scene 52 plays its four stages (a click
+# ends each); the first random character is registered into No. 1, the system
+# save is written and the title comes back. The next start lists him in the
+# play records' registry.
+cp -r "$work/end" "$work/fresh"
+carry_over_written() { for n in 0 1 2 3 4; do [ -s "$1/savedata/save7/sa0$n.dat" ] || return 1; done; }
+printf '%s\n' 'until-scene 52 30000' 'frames 40' 'click 400 300' 'frames 20' 'click 400 300' 'frames 20' \
+  'click 400 300' 'frames 40' 'click 400 300' 'frames 40' 'click 400 300' 'frames 5' 'click 100 35' \
+  'frames 5' 'rclick 400 300' 'frames 5' 'key Enter' 'frames 5' 'click 65 25' 'frames 5' 'key Enter' \
+  'frames 5' 'rclick 400 300' 'frames 5' 'key Enter' 'until-scene 51 2000' 'frames 5' > "$work/end.txt"
+out=$(cd "$work" && "$build/tools/tarnveil-headless" --game end --script end.txt --story-step last-base \
+  --end-turns --story-log end.log --seed 7 2>&1); code=$?
+check "the last base's run reaches the title again after the ending" '[ $code -eq 0 ] && [[ "$out" == *"scene=51 quit=1"* ]]'
+check "the ending's four stages each end on a click" \
+  'grep -Eq "^ending stage=1 frames=([1-9]|[1-9][0-9]|1[0-6][0-9])$" "$work/end.log" && \
+   grep -q "^ending stage=2 frames=21$" "$work/end.log" && grep -q "^ending stage=3 frames=21$" "$work/end.log" && \
+   grep -q "^ending stage=4 frames=41$" "$work/end.log"'
+check "the ending counts the first clear of scenario 1 and saves every file" \
+  'grep -q "^ending scenario=1 turn=[0-9]* chronicle=[0-9]* clears=1 hardmode=0$" "$work/end.log" && \
+   grep -q "^systemsave written=807 failed=0$" "$work/end.log"'
+registered=$(sed -n 's/^register char=[0-9]* personal=\([0-9]*\) slot=1$/\1/p' "$work/end.log")
+check "a random character is registered into No. 1 ($registered)" '[ -n "$registered" ]'
+check "sy00 holds the clear, cha01 the registered character, sa00-sa04 the carry-over" \
+  '[ "$(word "$work/end/savedata/save7/sy00.dat" 5)" = 1 ] && \
+   [ "$(word "$work/end/chadata/cha01/cha03.dat" 0)" = "$registered" ] && \
+   [ "$(word "$work/end/chadata/cha01/cha03.dat" 2)" = 2 ] && carry_over_written "$work/end"'
+# Made on this installation (both install ids): the new country of a later
+# game (scenario 5) offers him.
+check "the registered character belongs to this installation" \
+  '[ "$(word "$work/end/chadata/cha01/cha03.dat" 7)" = "$(word "$work/end/savedata/save7/sy00.dat" 0)" ] && \
+   [ "$(word "$work/end/chadata/cha01/cha03.dat" 61)" = "$(word "$work/end/savedata/save7/sy00.dat" 10)" ]'
+printf 'frames 95\nclick 400 410\nframes 3\nclick 360 331\nframes 3\nshot %s\nquit\n' "$work/reg1.png" > "$work/rec1.txt"
+printf 'frames 95\nclick 400 410\nframes 3\nclick 360 331\nframes 3\nshot %s\nquit\n' "$work/reg0.png" > "$work/rec0.txt"
+"$build/tools/tarnveil-headless" --game "$work/end" --script "$work/rec1.txt" > /dev/null
+"$build/tools/tarnveil-headless" --game "$work/fresh" --script "$work/rec0.txt" > /dev/null
+check "the next start's registry list shows the registered character" \
+  '[ -s "$work/reg1.png" ] && [ -s "$work/reg0.png" ] && ! cmp -s "$work/reg1.png" "$work/reg0.png"'
 
 if command -v xvfb-run > /dev/null; then
   # SDL turns SIGTERM into the window's quit request.

@@ -194,13 +194,24 @@ TEST_F(MainLoopTest, EndingRecordsTheClearAndHandsOverToTheReturn) {
   SetSceneHandler(kSceneReturnToTitle, Recorder<50>);
   SetSceneHandler(kSceneTitle, Recorder<51>);
   Move(50, 51);
+  // The pass's own pump takes a frame; Enter held then passes the four
+  // stages, and the registration's empty list is left, its question answered yes.
+  SetHeadlessScript(Script("hold Enter 5\nframes 2\nrclick 400 300\nframes 3\n"));
+  TextNoticeHook = [](const char*) {};
+  NoticeHook = [](const char*) {};
+  AskYesNoHook = [](const char*) { return 1; };
   StartHeadless();
+  Settings.FadeOff = 1;  // no transition takes the script's frames
   for (auto& e : Chronicle) e = ChronicleEntry{};
   SceneId = 52;
   ScenarioState.TotalTurn = 12;
   RunMainLoopPasses(2);
+  TextNoticeHook = nullptr;
+  NoticeHook = nullptr;
+  AskYesNoHook = nullptr;
   EXPECT_EQ(Chronicle[0].Kind, 3);
   EXPECT_EQ(Chronicle[0].Turn, 12);
+  EXPECT_EQ(SystemRecord.TotalClears, 1);
   // 50 is tested before 52, so the return runs on the next pass and hands
   // over to the title in that same pass.
   EXPECT_EQ(Scenes(), (std::vector<int>{50, 51}));

@@ -76,7 +76,8 @@ std::vector<int16_t> RenderTrack(const TrackRecipe& recipe);
 // Finds an executable on PATH; "" when absent.
 std::string FindOnPath(const std::string& program);
 
-// The phase banners and the game over, gdata\\mozi00-07 (0..7).
+// The phase banners and the game over, gdata\\mozi00-07 (0..7), and the
+// ending's title, mozi08 (upper) and mozi09 (lower).
 Canvas DrawBannerImage(int number);
 // The title's backdrop, logo, menu words and foot lines, gdata\\tai00-06 (0..6).
 Canvas DrawTitleImage(int number);

@@ -1,6 +1,9 @@
 // The phase banners gdata\mozi00-07: bold light lettering on black, a large
 // word (507 x 91) and a smaller line under it (368 x 68). The game adds them
-// onto a darkened map, so black stays empty and the glow is dim colour.
+// onto a darkened map, so black stays empty and the glow is dim colour. The
+// ending's title, mozi08 and mozi09, is two such lines added onto the
+// ending's backdrop (520 x 64 and 520 x 40): the game shows them at 150 %,
+// which still fits the screen and keeps the two lines apart.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -28,6 +31,12 @@ const BannerStyle kBanners[4] = {
     {"TACTICS", "PHASE", pal::Ivory, Mix(pal::GoldLight, pal::CrimsonLight, 150), pal::Crimson},
     {"EXPLORATION", "PHASE", pal::Ivory, pal::Foam, pal::Slate},
     {"GAME OVER", "THE REALM HAS FALLEN", pal::Snow, pal::StoneLight, pal::StoneDark},
+};
+
+constexpr int kEndingWidth = 520, kEndingUpperHeight = 64, kEndingLowerHeight = 40;
+const BannerStyle kEndingTitle[2] = {
+    {"TARNVEIL", "", pal::Ivory, pal::GoldLight, pal::BronzeDark},
+    {"THE END", "", pal::Snow, pal::GoldLight, pal::Slate},
 };
 
 // The text in 5 x 7 pixel letters, each pixel a block of scale, with the
@@ -99,6 +108,11 @@ Canvas SubLine(const BannerStyle& style) {
 }  // namespace
 
 Canvas DrawBannerImage(int number) {
+  if (number == 8)
+    return Lettering(kEndingWidth, kEndingUpperHeight, "TARNVEIL", 12, kEndingTitle[0]);
+  if (number == 9) {
+    return Lettering(kEndingWidth, kEndingLowerHeight, kEndingTitle[1].word, 4, kEndingTitle[1]);
+  }
   if (number < 0 || number > 7) return Canvas(1, 1);
   const BannerStyle& style = kBanners[number / 2];
   if (number % 2 == 0) return Lettering(kWordWidth, kWordHeight, style.word, 10, style);
@@ -110,7 +124,7 @@ Canvas DrawBannerImage(int number) {
 int WriteBannerImages(const std::string& out) {
   using namespace datagen;
   if (!MakeFolders(out + "/gdata")) return 1;
-  for (int n = 0; n < 8; ++n) {
+  for (int n = 0; n < 10; ++n) {
     char path[40];
     std::snprintf(path, sizeof path, "/gdata/mozi%02d.bmp", n);
     if (!SaveBmp(DrawBannerImage(n), out + path)) return 1;
