@@ -529,6 +529,11 @@ void CopyCharacter(int target, int source) {
   std::memcpy(&CharacterStates[target], &CharacterStates[source], kCharacterStateClearedWords * 4);
 }
 
+void CopyCharacterRecordsToRegistry(int id, int entry) {
+  if (!IsRegistryEntry(entry) || !IsCharacterId(id)) return;
+  CopyParts(RegistryParts(entry), CharacterParts(id));
+}
+
 void LoadCharacterFromRegistry(int entry, int id, int mode) {
   if (!IsRegistryEntry(entry) || !IsCharacterId(id)) return;
   CopyParts(CharacterParts(id), RegistryParts(entry));

@@ -27,6 +27,9 @@ int PlaceAtRandomBase(int id);
 void CopyCharacter(int target, int source);
 // mode 0 recalculates with full Hp and Ap, 1 without, others not at all.
 void LoadCharacterFromRegistry(int entry, int id, int mode);
+// The character's name, lines, profile, skills, equipment, face colours,
+// growth and skill points into the registry entry, as they are.
+void CopyCharacterRecordsToRegistry(int id, int entry);
 int FindRegistryEntry(int id);                  // 200..279, or 0
 int FindFreeCharacterSlot();                    // 1..1899, or 0
 int FindCharacterByPersonalId(int personalId);  // non-common, or 0

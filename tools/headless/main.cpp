@@ -24,6 +24,7 @@
 #include "frame/scenario_state.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
+#include "frame/story_log.h"
 #include "frame/ui/test_screen.h"
 #include "map/map_view.h"
 #include "model/country_ops.h"
@@ -42,6 +43,7 @@
 #include "tools/headless/diplomacy_scene.h"
 #include "tools/headless/observe.h"
 #include "tools/headless/registered.h"
+#include "tools/headless/story_steps.h"
 #include "tools/headless/test_scenes.h"
 #include "tools/worldcheck/world_invariants.h"
 
@@ -55,6 +57,7 @@ const char kUsage[] =
     "                         transitions|fall|dungeon|bodies|diplomacy|speech|arts]\n"
     "                         [--registered N] [--all-manual]\n"
     "                         [--battle-log FILE] [--dungeon-log FILE] [--dungeon-start D[,F,R]]\n"
+    "                         [--story-log FILE] [--story-step NAME[:ARGS]] [--end-turns]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
     "virtual clock. Both random sources are seeded from N (default %u).\n"
@@ -136,6 +139,13 @@ const char kUsage[] =
     "--registered N (1-80): after start-up's loading, registry entries 200 to\n"
     "199 + N become this installation's registered copies of the shipped entries\n"
     "from 100 up with Nature 0 and a StartLevel, written to chadata and sy00/sy01.\n"
+    "--story-log FILE appends the story's lines to FILE: 'ending scenario= turn=\n"
+    "chronicle= clears= hardmode=', 'register char= personal= slot=', 'systemsave\n"
+    "written= failed=' and the story events' own lines.\n"
+    "--end-turns ends the player's strategy and tactics turns by themselves, as the\n"
+    "turn-end command answered yes does, once their opening messages are closed.\n"
+    "--story-step NAME[:ARGS] runs a story set-up in place of the title (once):\n"
+    "%s"
     "When the script ends the window is closed. The last line printed is\n"
     "  scene=<SceneId> quit=<QuitFlag> frames=<frames run> exit=<exit code>\n"
     "\n"
@@ -281,6 +291,18 @@ void RunAttackWinTestScene() {
   if (QuitFlag == 0) StrengthenDivision(1);
 }
 
+// ---- story test tools: --story-log
+
+FILE* gStoryLog = nullptr;
+
+void WriteStoryLogLine(const char* line) {
+  std::fputs(line, gStoryLog);
+  std::fputc('\n', gStoryLog);
+  std::fflush(gStoryLog);
+}
+
+void PrintUsage(FILE* out) { std::fprintf(out, kUsage, kDefaultSeed, StoryStepUsage().c_str()); }
+
 // ---- dungeon test tools: --test-screen dungeon and --dungeon-log
 
 FILE* gDungeonLog = nullptr;
@@ -370,6 +392,8 @@ std::string Absolute(const std::string& path, const std::string& cwd) {
 int main(int argc, char** argv) {
   InstallGame();  // the game's handlers first; the flags below may replace some
   std::string gameDir, scriptPath, soundLogPath, testScreen, battleLogPath, dungeonLogPath;
+  std::string storyLogPath;
+  bool endTurns = false;
   uint32_t seed = kDefaultSeed;
   ObserveOptions observe;
   int registered = 0;
@@ -382,15 +406,19 @@ int main(int argc, char** argv) {
     if (observeFlag > 0) continue;
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      std::printf(kUsage, kDefaultSeed);
+      PrintUsage(stdout);
       return 0;
     }
     if (arg == "--all-manual") {
       gAllManual = true;
       continue;
     }
+    if (arg == "--end-turns") {
+      endTurns = true;
+      continue;
+    }
     if (i + 1 >= argc) {
-      std::fprintf(stderr, kUsage, kDefaultSeed);
+      PrintUsage(stderr);
       return 2;
     }
     const char* value = argv[++i];
@@ -425,6 +453,13 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--dungeon-log") {
       dungeonLogPath = value;
+    } else if (arg == "--story-log") {
+      storyLogPath = value;
+    } else if (arg == "--story-step") {
+      if (!SelectStoryStep(value)) {
+        std::fprintf(stderr, "unknown story step or bad arguments '%s'\n", value);
+        return 2;
+      }
     } else if (arg == "--registered") {
       registered = ParseRegisteredCount(value);
       if (registered == 0) {
@@ -439,12 +474,12 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else {
-      std::fprintf(stderr, kUsage, kDefaultSeed);
+      PrintUsage(stderr);
       return 2;
     }
   }
   if (gameDir.empty()) {
-    std::fprintf(stderr, kUsage, kDefaultSeed);
+    PrintUsage(stderr);
     return 2;
   }
 
@@ -490,6 +525,15 @@ int main(int argc, char** argv) {
       return 2;
     }
     DungeonLogSink = WriteDungeonLogLine;
+  }
+
+  if (!storyLogPath.empty()) {
+    gStoryLog = std::fopen(Absolute(storyLogPath, cwd).c_str(), "a");
+    if (!gStoryLog) {
+      std::fprintf(stderr, "cannot write story log %s\n", storyLogPath.c_str());
+      return 2;
+    }
+    StoryLogSink = WriteStoryLogLine;
   }
 
   char gameBuf[PATH_MAX];
@@ -542,6 +586,8 @@ int main(int argc, char** argv) {
     }
   }
 
+  InstallStorySteps(endTurns);
+
   // Registered characters, made once before the title (or test screen) starts.
   if (registered > 0) InstallRegisteredCharacters(registered);
 
@@ -556,6 +602,7 @@ int main(int argc, char** argv) {
   }
   if (gBattleLog) std::fclose(gBattleLog);
   if (gDungeonLog) std::fclose(gDungeonLog);
+  if (gStoryLog) std::fclose(gStoryLog);
   std::printf("scene=%d quit=%d frames=%d exit=%d\n", static_cast<int>(SceneId),
               static_cast<int>(QuitFlag), GetHeadlessFrameCount(), code);
   return code;

@@ -1,0 +1,43 @@
+// --story-step NAME[:ARGS] and --end-turns of the headless runner (test
+// tooling): a story set-up run in place of the title, chosen by name, and the
+// player's turns ended by themselves.
+#pragma once
+
+#include <string>
+
+// One set-up. NAME is the step's text before its first ':', ARGS what follows
+// (empty when there is none).
+struct StoryStep {
+  const char* Name;
+  const char* Usage;                // as --help shows it
+  bool (*Parse)(const char* args);  // false on a bad value; null: takes none
+  void (*Run)();                    // in place of the title (scene 51), once
+  void (*PlayerTurn)();             // at the start of each of the player's turns; may be null
+};
+
+// The table of steps; a new step is one more row in story_steps.cpp.
+const StoryStep* StorySteps(int* count);
+// Picks the step the text names, its arguments parsed; false when no step
+// has that name or its arguments are bad.
+bool SelectStoryStep(const char* text);
+const StoryStep* SelectedStoryStep();  // null before a selection
+// "  name  usage" lines of every step, for --help.
+std::string StoryStepUsage();
+
+// Puts the selected step (if any) in place of the title for its first run,
+// and wraps the turn scene: the step's PlayerTurn at the start of each of the
+// player's turns and, with endTurns, the end of his strategy and tactics
+// turns as the turn-end command answered yes does. Call after InstallGame.
+void InstallStorySteps(bool endTurns);
+// Scenario 1 for country 1 by the real start, as the title starts it; true
+// when it reached the scheduler.
+bool StartStoryGame(int scenario, int country);
+
+// last-base: scenario 1, country 1; country 9 keeps one town or castle (its
+// sovereign's), the others passed to country 1; the first two random
+// characters serve country 1; at the player's first tactics turn division 1
+// takes country 9's last base, so the round's end wins the scenario.
+void RunLastBaseStep();
+void LastBasePlayerTurn();
+// The base country 9 keeps (0 before the set-up).
+int LastBaseKept();
