@@ -21,6 +21,7 @@
 #include "model/world_tables.h"
 #include "quest/quest_hooks.h"
 #include "quest/quest_town.h"
+#include "story/registration.h"
 
 namespace {
 
@@ -114,8 +115,7 @@ int SaveQuestGame() {
     ShowProgress("セーブ中", 0);
     SystemRecord.QuestSaveExists = 1;
     SaveSystemRecords();
-    // TODO(stub): every registered character in play is copied into its
-    // registry slot again once the registration lands.
+    RefreshAllRegisteredCharacters();
     bool linked[kRegisteredSlotCount];
     CollectLinkedSlots(linked);
     for (int i = 0; i < kRegisteredSlotCount; i++) {

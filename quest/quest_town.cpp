@@ -128,7 +128,8 @@ void LoadQuestTownBackdrops() {
 
 void ReleaseQuestTownBackdrops() {
   for (int i = 0; i < 2; i++) {
-    if (QuestTownBackdrops[i] >= 0) DeleteImage(QuestTownBackdrops[i]);
+    if (QuestTownBackdropLoaded[i] == 1 && QuestTownBackdrops[i] >= 0)
+      DeleteImage(QuestTownBackdrops[i]);
     QuestTownBackdrops[i] = -1;
     QuestTownBackdropLoaded[i] = 0;
   }

@@ -272,11 +272,7 @@ void ReturnToTitle() {
   if (MiniMapImageExists == 1) DeleteImage(MiniMapImage);
   MiniMapImage = -1;
   MiniMapImageExists = 0;
-  for (int i = 0; i < 2; i++) {
-    if (QuestTownBackdropLoaded[i] == 1) DeleteImage(QuestTownBackdrops[i]);
-    QuestTownBackdrops[i] = -1;
-    QuestTownBackdropLoaded[i] = 0;
-  }
+  ReleaseQuestTownBackdrops();
   for (int slot = 0; slot < 100; slot++) {
     if (FaceSlotLoaded[slot] == 1) FreeFaceSlot(slot);
   }

@@ -109,18 +109,6 @@ class QuestSavesTest : public QuestTest {
     CharacterStates[id].Country = 1;
     return id;
   }
-  static void CopyToRegistry(int id, int entry) {
-    RegistryNames[entry] = CharacterNames[id];
-    RegistryProfiles[entry] = CharacterProfiles[id];
-    RegistrySkillSets[entry] = CharacterSkillSets[id];
-    RegistryEquipmentSets[entry] = CharacterEquipmentSets[id];
-    RegistryEquipmentNameSets[entry] = CharacterEquipmentNameSets[id];
-    RegistryFacePalettes[entry] = CharacterFacePalettes[id];
-    RegistryGrowthPointSets[entry] = CharacterGrowthPointSets[id];
-    RegistrySkillPointSets[entry] = CharacterSkillPointSets[id];
-    RegistryLineSets[entry] = CharacterLineSets[id];
-    RegistryLineFlagSets[entry] = CharacterLineFlagSets[id];
-  }
 };
 
 TEST_F(QuestSavesTest, SaveThenLoadRestoresEveryTableOfTheSetAndTheTown) {
@@ -264,7 +252,7 @@ TEST_F(QuestSavesTest, StartWithAQuestSaveLoadsItInsteadOfANewQuest) {
 // the level, Hp and Ap of the save; one without a slot loads as saved.
 TEST_F(QuestSavesTest, LinkedCreatedCharactersAreRefreshedKeepingLevelHpAndAp) {
   const int linked = MakeCreated(1500, 901), unlinked = MakeCreated(1501, 902);
-  CopyToRegistry(linked, 200);
+  CopyCharacterRecordsToRegistry(linked, 200);
   CharacterStates[linked].Level = 7;
   RecalculateCharacter(linked, 1);
   CharacterStates[linked].Hp = 33;
@@ -274,7 +262,10 @@ TEST_F(QuestSavesTest, LinkedCreatedCharactersAreRefreshedKeepingLevelHpAndAp) {
   const CharacterProfile unlinkedProfile = CharacterProfiles[unlinked];
   ASSERT_EQ(FindRegistryEntry(linked), 200);
   ASSERT_EQ(FindRegistryEntry(unlinked), 0);
+  // Renamed in play since it was stored: the save stores it again.
+  SetFieldText(CharacterNames[linked].Text, sizeof CharacterNames[linked].Text, "改名後");
   ASSERT_EQ(SaveQuestGame(), 1);
+  EXPECT_STREQ(RegistryNames[200].Text, CharacterNames[linked].Text);
   EXPECT_TRUE(std::filesystem::exists(folder_ / "chadata" / "cha01"));
 
   // Another game stored the character anew: new name and strength.
@@ -282,7 +273,7 @@ TEST_F(QuestSavesTest, LinkedCreatedCharactersAreRefreshedKeepingLevelHpAndAp) {
   RegistryProfiles[200].BaseStr += 20;
   RegistryProfiles[200].StartLevel = 1;
   // And a slot that looks like the unlinked one but is another character.
-  CopyToRegistry(unlinked, 201);
+  CopyCharacterRecordsToRegistry(unlinked, 201);
   RegistryProfiles[201].PersonalId = 903;
   SetFieldText(RegistryNames[201].Text, sizeof RegistryNames[201].Text, "別人");
   Scramble();
