@@ -165,6 +165,7 @@ void StartQuestMode() {
     return;
   }
   SetUpNewQuest();
+  for (int i = 0; i < 2; i++) QuestTownBackdropLoaded[i] = 0;  // the title released them
   LoadQuestTownBackdrops();
   PlayContextMusic(kMusicSituation, 0);
   PlayTransitionIn();
