@@ -129,11 +129,12 @@ TEST_F(MainLoopTest, QuitFlagEndsTheLoopAfterTheRemainingTestsOfThePass) {
 }
 
 // The quest town is no dead end: a right click and Escape do nothing there,
-// "タイトルへ" answered yes goes to the title's return (scene 50).
+// "タイトルへ" answered yes goes to the title's return (scene 50). The start's
+// transition takes its frames first.
 TEST_F(MainLoopTest, QuestTownLeavesForTheTitleByItsEntry) {
   gCalls.clear();
   SetHeadlessScript(
-      Script("frames 4\nrclick 400 300\nkey Escape\nframes 3\nclick 555 445\nframes 2\n"
+      Script("frames 60\nrclick 400 300\nkey Escape\nframes 3\nclick 555 445\nframes 2\n"
              "key Enter\nframes 3\n"));
   StartHeadless(0);  // the script's end would close the window
   SetSceneHandler(kSceneQuestStart, StartQuestMode);
