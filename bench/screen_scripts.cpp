@@ -72,13 +72,20 @@ constexpr char kShopSell[] = ITEMS "move 125 117\nframes 2\nclick 125 117\nframe
 constexpr char kStorehouse[] = ITEMS "move 125 162\nframes 2\nclick 125 162\nframes 3\n";
 constexpr char kReserveStorage[] = ITEMS "move 220 27\nframes 2\nclick 220 27\nframes 3\n";
 // The title's play records, their registered characters, their items; the
-// load list. (The quest mode's town gets its row once it is more than an
-// empty stand-in.)
+// load list.
 constexpr char kPlayRecords[] = "frames 95\nclick 400 410\nframes 3\n";
 constexpr char kRegisteredCharacters[] =
     "frames 95\nclick 400 410\nframes 3\nclick 360 331\nframes 3\n";
 constexpr char kFoundItems[] = "frames 95\nclick 400 410\nframes 3\nclick 360 371\nframes 3\n";
 constexpr char kLoadList[] = "frames 95\nclick 400 365\nframes 3\n";
+// The quest mode's town (a new quest, "武具店" hovered) and the shop's list
+// of weapons to buy with the first one hovered.
+#define QUEST_TOWN                                                           \
+  "frames 95\nclick 400 315\nframes 3\nclick 340 208\nframes 3\nkey Enter\n" \
+  "until-scene 31 400\nframes 40\n"
+constexpr char kQuestTown[] = QUEST_TOWN "move 345 395\nframes 2\n";
+constexpr char kQuestShopBuy[] =
+    QUEST_TOWN "click 345 395\nframes 3\nclick 240 395\nframes 3\nmove 215 25\nframes 2\n";
 // Scenario 3's choice of a sovereign on the world map.
 constexpr char kSovereignChoice[] =
     "frames 95\nclick 400 315\nframes 3\nclick 340 148\nframes 45\nmove 400 300\n";
@@ -168,6 +175,8 @@ const BenchScreen kBenchScreens[] = {
     {"FoundItems", kFoundItems, nullptr},
     {"LoadList", kLoadList, nullptr},
     {"SovereignChoice", kSovereignChoice, nullptr},
+    {"QuestTown", kQuestTown, nullptr},
+    {"QuestShopBuy", kQuestShopBuy, nullptr},
     {"Diplomacy", kDiplomacy, DiplomacySetUp},
     {"DrawnBattle", kDrawnBattle, AttackSetUp},
     {"DrawnBattleStart", kDrawnBattleStart, AttackSetUp},

@@ -124,12 +124,7 @@ int LoadDungeonMap(int mapOnly) {
     if (DungeonTilesetLoaded == 1) DeleteImage(DungeonTilesetImage);
     DungeonTilesetImage = LoadImageToHandle(DungeonTilesetFile(CurrentDungeon(), CurrentFloor), 0);
     DungeonTilesetLoaded = 1;
-    for (int i = 0; i < 2; i++) {
-      if (QuestTownBackdropLoaded[i]) {
-        DeleteImage(QuestTownBackdrops[i]);
-        QuestTownBackdropLoaded[i] = 0;
-      }
-    }
+    ReleaseQuestTownBackdrops();
   }
   const int read = ReadDungeonFile("dmap", DungeonCells, sizeof DungeonCells) ? 1 : 0;
   if (mapOnly == 1) return read;

@@ -61,6 +61,19 @@ int ExploringDivision() {
   return IsDivisionId(d) ? d : 0;
 }
 
+int ResumeSavedExploration() {
+  const int division = ExplorationState[kExplorationExploringDivision];
+  if (!IsDivisionId(division)) return 0;
+  const Division& d = Divisions[division];
+  if (d.Status != kDivisionInDungeon || d.Members[0] == 0) return 0;
+  if (d.Floor < 0 || d.Floor >= kDungeonFloors || d.FloorCell < 0 || d.FloorCell >= kDungeonRooms)
+    return 0;
+  CurrentFloor = d.Floor;
+  LoadDungeonMap(0);  // a missing map file shows an empty floor, as on entry
+  CenterDungeonCamera(d.FloorCell);
+  return 1;
+}
+
 int DivisionMemberAt(int division, int slot) {
   if (!IsDivisionId(division) || slot < 0 || slot >= kDivisionMembers) return 0;
   const int m = Divisions[division].Members[slot];

@@ -20,6 +20,9 @@ void LogDungeon(const char* line);  // to DungeonLogSink, when set
 int ExploringDivision();            // the exploring division, 0 when none
 // The division's room corner on the screen (the same in both views).
 void DungeonRoomOrigin(int division, int* x0, int* y0);
+// After a load: the saved exploration's floor, map and camera; 0 when the
+// exploring division, its floor or its room is not a sound one.
+int ResumeSavedExploration();
 // The member in a division's slot, 0 for an empty slot or an id that is no character.
 int DivisionMemberAt(int division, int slot);
 // That many rows of five rooms from the camera on, with stairs, chests, the

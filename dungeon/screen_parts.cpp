@@ -17,6 +17,7 @@
 #include "model/record_ids.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
+#include "quest/quest_saves.h"
 #include "roster/face_slots.h"
 #include "roster/masked_numbers.h"
 #include "story/speech.h"
@@ -241,17 +242,13 @@ int RunCampEntry(int entry) {
       if (!quest) {
         if (RunSaveLoadScreenHook != nullptr) RunSaveLoadScreenHook(0);
       } else if (AskYesNo("セーブしますか？")) {
-        // TODO(stub): the quest save comes with the quest mode's saves.
-        ShowNotice("このコマンドはまだ使えません");
+        SaveQuestGame();
       }
       return 0;
     case 1:
       if (!quest) return RunSaveLoadScreenHook != nullptr && RunSaveLoadScreenHook(1) == 1;
-      if (AskYesNo("ロードしますか？")) {
-        // TODO(stub): the quest load comes with the quest mode's saves.
-        ShowNotice("このコマンドはまだ使えません");
-      }
-      return 0;
+      // A load leaves the menu: the loaded scene runs next.
+      return AskYesNo("ロードしますか？") && LoadQuestGame() == 1;
     case 2:
       if (RunSettingsScreenHook != nullptr) RunSettingsScreenHook();
       return 0;

@@ -17,6 +17,7 @@
 #include "model/map_files.h"
 #include "model/master_data.h"
 #include "model/model_hooks.h"
+#include "model/quest_shop.h"
 #include "model/record_ids.h"
 #include "model/system_files.h"
 #include "model/world_tables.h"
@@ -93,21 +94,26 @@ static int IsHeaderOfThisInstall(const SaveSlotHeader& h) {
          h.InstallIdB == SystemRecord.InstallIdB;
 }
 
-// Reads the header of a slot whose files are all present with their sizes;
-// 0 when the slot is missing or damaged.
-static int ReadCheckedHeader(int index, SaveSlotHeader* header) {
+// Reads the header of a set whose files are all present with their sizes;
+// 0 when the set is missing or damaged.
+static int ReadCheckedSetHeader(int index, const CampaignSaveFile* files, int count,
+                                SaveSlotHeader* header) {
   std::memset(header, 0, sizeof *header);
   char path[64];
-  for (const CampaignSaveFile& f : CampaignSaveFiles) {
-    BuildSlotFilePath(path, index, f.Name);
-    if (GameFileSize(path) != f.Bytes) return 0;
+  for (int i = 0; i < count; i++) {
+    BuildSlotFilePath(path, index, files[i].Name);
+    if (GameFileSize(path) != files[i].Bytes) return 0;
   }
-  BuildSlotFilePath(path, index, CampaignSaveFiles[0].Name);
+  BuildSlotFilePath(path, index, files[0].Name);
   SaveSlotHeader read{};
   if (!ReadTableFile(path, &read, sizeof read)) return 0;
   if (!IsHeaderOfThisInstall(read)) return 0;
   *header = read;
   return 1;
+}
+
+static int ReadCheckedHeader(int index, SaveSlotHeader* header) {
+  return ReadCheckedSetHeader(index, CampaignSaveFiles, kCampaignSaveFileCount, header);
 }
 
 int IsCampaignSlotValid(int index) {
@@ -137,24 +143,25 @@ static void ShowFileNotice(const char* name, const char* suffix) {
   ModelNotice(text);
 }
 
-// Writes the 40 files of the slot beside the old ones, then puts them in
-// place with the header last. On a failed write the temporaries are removed
-// and the old slot stays as it was. 1 when the slot was replaced.
-int WriteSlotTables(int index) {
+// Writes the files of a set beside the old ones, then puts them in place
+// with the header (the first file) last. On a failed write the temporaries
+// are removed and the old set stays as it was. 1 when the set was replaced.
+static int WriteFileSet(int index, const CampaignSaveFile* files, int count,
+                        int (*progressBefore)(int file)) {
   char path[64];
   int written = 0;
-  for (; written < kCampaignSaveFileCount; written++) {
-    const CampaignSaveFile& f = CampaignSaveFiles[written];
-    if (StartsFileGroup(written)) ModelProgress("セーブ中", 0);
+  for (; written < count; written++) {
+    const CampaignSaveFile& f = files[written];
+    if (progressBefore(written)) ModelProgress("セーブ中", 0);
     BuildSlotFilePath(path, index, f.Name);
     if (!WriteGameFileTemp(path, f.Table != nullptr ? f.Table : kNoTable, f.Bytes)) break;
   }
-  int failed = written < kCampaignSaveFileCount ? written : -1;
-  // The tables first, the header last, so the slot lists only when whole.
+  int failed = written < count ? written : -1;
+  // The tables first, the header last, so the set lists only when whole.
   int replaced = 0;
-  for (int n = 1; n <= kCampaignSaveFileCount && failed < 0; n++) {
-    int f = n % kCampaignSaveFileCount;
-    BuildSlotFilePath(path, index, CampaignSaveFiles[f].Name);
+  for (int n = 1; n <= count && failed < 0; n++) {
+    int f = n % count;
+    BuildSlotFilePath(path, index, files[f].Name);
     if (ReplaceGameFile(path)) {
       replaced++;
     } else {
@@ -162,19 +169,23 @@ int WriteSlotTables(int index) {
     }
   }
   if (failed < 0) return 1;
-  for (int f = 0; f < kCampaignSaveFileCount; f++) {
-    BuildSlotFilePath(path, index, CampaignSaveFiles[f].Name);
+  for (int f = 0; f < count; f++) {
+    BuildSlotFilePath(path, index, files[f].Name);
     RemoveGameFileTemp(path);
   }
   if (replaced > 0) {
-    // Half old, half new: the slot is marked unused rather than loaded mixed.
+    // Half old, half new: the set is marked unused rather than loaded mixed.
     SaveSlotHeader unused{};
-    BuildSlotFilePath(path, index, CampaignSaveFiles[0].Name);
+    BuildSlotFilePath(path, index, files[0].Name);
     WriteGameFileSafely(path, &unused, sizeof unused);
   }
-  BuildSlotFilePath(path, index, CampaignSaveFiles[failed].Name);
+  BuildSlotFilePath(path, index, files[failed].Name);
   ShowWriteFailure(path);
   return 0;
+}
+
+int WriteSlotTables(int index) {
+  return WriteFileSet(index, CampaignSaveFiles, kCampaignSaveFileCount, StartsFileGroup);
 }
 
 void FillSlotHeader() {
@@ -197,19 +208,70 @@ int CheckSlotBeforeLoad(int index) {
   return IsSlotIndex(index) && ReadCheckedHeader(index, &checked);
 }
 
-void ReadSlotTables(int index) {
+// Reads every file of a set into its table, then checks the ids and
+// restores the clock from the header.
+static void ReadFileSet(int index, const CampaignSaveFile* files, int count) {
   char path[64];
-  for (const CampaignSaveFile& f : CampaignSaveFiles) {
+  for (int i = 0; i < count; i++) {
+    const CampaignSaveFile& f = files[i];
     if (f.Table == nullptr) continue;
     BuildSlotFilePath(path, index, f.Name);
     if (!ReadTableFile(path, f.Table, f.Bytes)) ShowFileNotice(f.Name, "");
   }
   ForgetCheckedSkillPoints(0);  // the skill points come from the file
-  // A damaged or edited slot never brings a filled row 0 or an id out of range.
+  // A damaged or edited set never brings a filled row 0 or an id out of range.
   CheckWorldTableIds();
   std::memset(&DungeonObjects[0], 0, kDungeonObjectClearedWords * 4);
 
   PlayClock.Hours = SlotHeaderWork.PlayHours;
   PlayClock.Minutes = SlotHeaderWork.PlayMinutes;
   PlayClock.Seconds = SlotHeaderWork.PlaySeconds;
+}
+
+void ReadSlotTables(int index) { ReadFileSet(index, CampaignSaveFiles, kCampaignSaveFileCount); }
+
+// The quest set: these campaign files in this order, then the shop pool.
+static const char* const kQuestCampaignFiles[kQuestSaveFileCount - 2] = {
+    "adata00",  "adata01",  "vkdata00", "vkdata01", "vkdata02", "vkdata03", "vkdata04", "vkdata05",
+    "vkdata06", "vkdata07", "vkdata08", "vkdata09", "vkdata10", "vmdata00", "vmdata01", "vmdata02",
+    "vmdata03", "vsdata00", "vsdata01", "vsdata02", "vsdata05", "vgdata00", "vgdata01", "vgdata02",
+    "vrdata00", "vrdata01", "vrdata02", "vrdata03", "vrdata04", "vedata00",
+};
+
+int BuildQuestSaveFiles(CampaignSaveFile (&files)[kQuestSaveFileCount]) {
+  int n = 0;
+  for (const char* name : kQuestCampaignFiles) {
+    for (const CampaignSaveFile& f : CampaignSaveFiles) {
+      if (std::strcmp(f.Name, name) == 0) files[n++] = f;
+    }
+  }
+  files[n++] = {"vbdata00", QuestShopItemNames, sizeof QuestShopItemNames};
+  files[n++] = {"vbdata01", QuestShopItems, sizeof QuestShopItems};
+  return n;
+}
+
+// The progress window before files 1, 3, 14, 18, 22 and 25 (counted from 1).
+static int StartsQuestFileGroup(int file) {
+  return file == 0 || file == 2 || file == 13 || file == 17 || file == 21 || file == 24;
+}
+
+int WriteQuestSlotTables() {
+  CampaignSaveFile files[kQuestSaveFileCount];
+  return WriteFileSet(kQuestSaveIndex, files, BuildQuestSaveFiles(files), StartsQuestFileGroup);
+}
+
+int IsQuestSlotValid() {
+  CampaignSaveFile files[kQuestSaveFileCount];
+  SaveSlotHeader header;
+  return ReadCheckedSetHeader(kQuestSaveIndex, files, BuildQuestSaveFiles(files), &header);
+}
+
+void ReadQuestSlotTables() {
+  CampaignSaveFile files[kQuestSaveFileCount];
+  ReadFileSet(kQuestSaveIndex, files, BuildQuestSaveFiles(files));
+  // Pool items of no known item are dropped.
+  for (int s = 0; s < kQuestShopSlots; s++) {
+    const int id = QuestShopItems[s].ItemId;
+    if (id != 0 && !IsItemId(id)) ResetItemSlot(&QuestShopItems[s], &QuestShopItemNames[s]);
+  }
 }

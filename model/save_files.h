@@ -56,3 +56,17 @@ void FillSlotHeader();               // the header work copy from the clock and 
 int WriteSlotTables(int index);      // 1 when the slot was replaced whole
 int CheckSlotBeforeLoad(int index);  // 1 when the slot can be loaded
 void ReadSlotTables(int index);      // reads every table, checks the ids, restores the clock
+
+// The quest mode's own set in savedata\save8: 30 of the campaign files and
+// the shop pool's two, in the order they are written and read.
+constexpr int kQuestSaveIndex = 8;
+constexpr int kQuestSaveFileCount = 32;
+// The set's files with the tables registered now; answers their count.
+int BuildQuestSaveFiles(CampaignSaveFile (&files)[kQuestSaveFileCount]);
+// The header is filled first (FillSlotHeader); 1 when the set was replaced whole.
+int WriteQuestSlotTables();
+// 1 when every file of the set is there with its full size and the header is
+// in use and of this installation.
+int IsQuestSlotValid();
+// Reads every table of the set, checks the ids, restores the clock.
+void ReadQuestSlotTables();

@@ -87,21 +87,6 @@ static void RestoreSavedScene() {
   ClampMapScroll();
 }
 
-// The saved exploration's map, floor and camera; 0 when the exploring
-// division, its floor or its room is not a sound one.
-static int ResumeSavedExploration() {
-  const int division = ExplorationState[kExplorationExploringDivision];
-  if (!IsDivisionId(division)) return 0;
-  const Division& d = Divisions[division];
-  if (d.Status != kDivisionInDungeon || d.Members[0] == 0) return 0;
-  if (d.Floor < 0 || d.Floor >= kDungeonFloors || d.FloorCell < 0 || d.FloorCell >= kDungeonRooms)
-    return 0;
-  CurrentFloor = d.Floor;
-  LoadDungeonMap(0);  // a missing map file shows an empty floor, as on entry
-  CenterDungeonCamera(d.FloorCell);
-  return 1;
-}
-
 int ReadCampaignSave(int index) {
   if (!CheckSlotBeforeLoad(index)) {
     PlaySoundEffect(0, 1, Settings.SoundOff);

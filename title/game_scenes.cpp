@@ -32,6 +32,7 @@
 #include "model/record_ids.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
+#include "quest/quest_hooks.h"
 #include "quest/quest_town.h"
 #include "roster/character_detail.h"
 #include "roster/division_formation.h"
@@ -50,6 +51,7 @@
 #include "strategy/end_of_round.h"
 #include "strategy/field_actions.h"
 #include "strategy/map_screen.h"
+#include "strategy/modification_screen.h"
 #include "strategy/movement.h"
 #include "strategy/organise.h"
 #include "strategy/personnel_screens.h"
@@ -158,6 +160,11 @@ void InstallGame() {
   ReviveCharacterHook = ReviveCharacter;
   RunSaveLoadScreenHook = RunSaveLoadScreen;
   RunSettingsScreenHook = RunSettingsScreen;
+  QuestHooks.DrawDivisionPanel = DrawDivisionPanel;
+  QuestHooks.LoadDivisionFaces = LoadDivisionFaces;
+  QuestHooks.ResumeExploration = ResumeSavedExploration;
+  QuestHooks.RunSettingsScreen = RunSettingsScreen;
+  QuestHooks.RunModification = RunQuestModification;
   RunDelegatedComBaseHook = RunDelegatedComBase;
   RegenerateDungeonTreasuresHook = RegenerateDungeonTreasures;
   SaySituationLineHook = SaySituationLine;

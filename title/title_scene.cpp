@@ -22,6 +22,7 @@
 #include "model/system_files.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
+#include "quest/quest_saves.h"
 #include "quest/quest_town.h"
 #include "roster/face_slots.h"
 #include "story/story_events.h"
@@ -90,9 +91,14 @@ int SovereignCell(int country) {
 void RunNewGame(TitleChoice* choice) {
   const int scenario = choice->Scenario;
   if (scenario == 6 && SystemRecord.QuestSaveExists == 1) {
-    SceneId = kSceneQuestStart;
-    FadeOutMusic(0, 0);
-    return;
+    if (IsQuestSaveLoadable()) {
+      SceneId = kSceneQuestStart;
+      FadeOutMusic(0, 0);
+      return;
+    }
+    // A quest save that cannot be loaded: a new quest instead.
+    PlaySoundEffect(0, 1, Settings.SoundOff);
+    ShowNotice("クエストのセーブデータが壊れているため、新しく始めます");
   }
   if (SystemRecord.HardModeUnlocked == 1 && scenario >= 3 && scenario <= 5) {
     if (AskYesNo("ハードモードでプレイしますか？")) choice->HardModeChosen = 1;
@@ -269,11 +275,7 @@ void ReturnToTitle() {
   if (MiniMapImageExists == 1) DeleteImage(MiniMapImage);
   MiniMapImage = -1;
   MiniMapImageExists = 0;
-  for (int i = 0; i < 2; i++) {
-    if (QuestTownBackdropLoaded[i] == 1) DeleteImage(QuestTownBackdrops[i]);
-    QuestTownBackdrops[i] = -1;
-    QuestTownBackdropLoaded[i] = 0;
-  }
+  ReleaseQuestTownBackdrops();
   for (int slot = 0; slot < 100; slot++) {
     if (FaceSlotLoaded[slot] == 1) FreeFaceSlot(slot);
   }

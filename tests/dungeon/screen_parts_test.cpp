@@ -243,11 +243,16 @@ TEST_F(ScreenPartsTest, CampMenuEntries) {
        0, nullptr},
       {"to the title", 0, "click 50 160\nframes 2\nkey Enter\n", kSceneReturnToTitle, 0, nullptr},
       {"quit", 1, "click 50 205\nframes 2\nkey Enter\n", kSceneDungeon, 1, nullptr},
-      {"quest save", 1, "click 50 25\nframes 2\nkey Enter\nrclick 400 300\n", kSceneDungeon, 0,
-       "このコマンドはまだ使えません"},
+      // No quest save yet: the load is refused and the menu stays.
       {"quest load", 1, "click 50 70\nframes 2\nkey Enter\nrclick 400 300\n", kSceneDungeon, 0,
-       "このコマンドはまだ使えません"},
+       "セーブデータがありません"},
+      // The save's progress window takes frames of its own.
+      {"quest save", 1, "click 50 25\nframes 2\nkey Enter\nframes 60\nrclick 400 300\n",
+       kSceneDungeon, 0, "セーブ完了"},
   };
+  // The quest save's folder and the system files' folder.
+  std::filesystem::create_directories(folder_ / "savedata" / "save8");
+  std::filesystem::create_directories(folder_ / "savedata" / "save7");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SceneId = kSceneDungeon;

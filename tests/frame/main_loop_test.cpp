@@ -128,24 +128,23 @@ TEST_F(MainLoopTest, QuitFlagEndsTheLoopAfterTheRemainingTestsOfThePass) {
   EXPECT_EQ(QuitFlag, 1);
 }
 
-// The stub quest town is no dead end: a right click or Escape goes to the
-// title's return (scene 50).
-TEST_F(MainLoopTest, QuestTownLeavesForTheTitle) {
-  for (const char* leave : {"rclick 400 300", "key Escape"}) {
-    SCOPED_TRACE(leave);
-    ShutdownPlatform();
-    gCalls.clear();
-    SetHeadlessScript(Script(std::string("frames 4\n") + leave + "\nframes 3\n"));
-    StartHeadless(0);  // the script's end would close the window
-    SetSceneHandler(kSceneQuestStart, StartQuestMode);
-    SetSceneHandler(kSceneQuestTown, RunQuestTown);
-    gQuitIn = 50;
-    QuitFlag = 0;
-    SceneId = 30;
-    RunMainLoopPasses(-1);
-    EXPECT_EQ(Scenes(), (std::vector<int>{50}));
-    EXPECT_EQ(BackgroundMode, 4);
-  }
+// The quest town is no dead end: a right click and Escape do nothing there,
+// "タイトルへ" answered yes goes to the title's return (scene 50). The start's
+// transition takes its frames first.
+TEST_F(MainLoopTest, QuestTownLeavesForTheTitleByItsEntry) {
+  gCalls.clear();
+  SetHeadlessScript(
+      Script("frames 60\nrclick 400 300\nkey Escape\nframes 3\nclick 555 445\nframes 2\n"
+             "key Enter\nframes 3\n"));
+  StartHeadless(0);  // the script's end would close the window
+  SetSceneHandler(kSceneQuestStart, StartQuestMode);
+  SetSceneHandler(kSceneQuestTown, RunQuestTown);
+  gQuitIn = 50;
+  QuitFlag = 0;
+  SceneId = 30;
+  RunMainLoopPasses(-1);
+  EXPECT_EQ(Scenes(), (std::vector<int>{50}));
+  EXPECT_EQ(BackgroundMode, 4);
 }
 
 TEST_F(MainLoopTest, ClosedWindowSetsQuitFlagWithoutDispatching) {

@@ -60,6 +60,8 @@ constexpr Recorded kRecorded[] = {
     {"FoundItems", 0x9f9f31a42149e1e1ull},
     {"LoadList", 0xf62f5a6305351cf6ull},
     {"SovereignChoice", 0xbce36fb76b905b4bull},
+    {"QuestTown", 0x92275678585219d2ull},
+    {"QuestShopBuy", 0x1d689a9ace697ee6ull},
     {"Diplomacy", 0x4f4c2c4689058817ull},
     {"DrawnBattle", 0x958bba5493b1649full},
     {"DrawnBattleStart", 0x401882f06c8d93efull},

@@ -81,5 +81,7 @@ std::string FindOnPath(const std::string& program);
 Canvas DrawBannerImage(int number);
 // The title's backdrop, logo, menu words and foot lines, gdata\\tai00-06 (0..6).
 Canvas DrawTitleImage(int number);
+// The quest town by day and the guild's hall, gdata\\bhai00-01 (0..1).
+Canvas DrawQuestTownImage(int number);
 
 }  // namespace datagen

@@ -12,6 +12,7 @@ int WriteMusic(const std::string& out);
 int WriteMasterData(const std::string& out);
 int WriteWorld(const std::string& out);
 int WriteTitleImages(const std::string& out);
+int WriteQuestTownImages(const std::string& out);
 int WriteBannerImages(const std::string& out);
 int WriteFaceSheets(const std::string& out);
 int WriteDungeonTilesets(const std::string& out);

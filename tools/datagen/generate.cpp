@@ -5,6 +5,7 @@ int GenerateGameFolder(const std::string& out) {
       WriteFolders,         WriteCommonImages, WriteSoundEffects, WriteEffectImages,
       WriteMusic,           WriteMasterData,   WriteWorld,        WriteBannerImages,
       WriteDungeonTilesets, WriteTitleImages,  WriteFaceSheets,   WriteBattleBackdrops,
+      WriteQuestTownImages,
   };
   int failed = 0;
   for (auto* writer : writers) failed |= writer(out);
