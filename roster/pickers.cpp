@@ -25,7 +25,6 @@
 #include "roster/personnel.h"
 #include "roster/roster_rules.h"
 
-
 int RunUnitMapScreen() {
   while (BeginFrame(0, 5)) {
     int hovered = DrawSceneBackground();

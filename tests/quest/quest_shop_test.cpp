@@ -108,7 +108,9 @@ TEST_F(QuestShopTest, SurplusIdenticalCopiesAreCutToTheirLimit) {
     }
     RestockQuestShop();
     EXPECT_EQ(PoolCount(c.item), c.expectTotal);
-    if (modifiedSlot >= 0) EXPECT_EQ(QuestShopItems[modifiedSlot].ItemId, c.item);
+    if (modifiedSlot >= 0) {
+      EXPECT_EQ(QuestShopItems[modifiedSlot].ItemId, c.item);
+    }
   }
   EXPECT_WORLD_VALID();
 }

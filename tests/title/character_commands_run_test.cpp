@@ -38,7 +38,8 @@ const std::string kDismiss =
 
 const std::string kScript =
     std::string(kToScenarioList) +
-    "click 340 108\nframes 3\nkey Enter\nuntil-scene 2 200\nuntil-scene 1 200\nframes 2\n"
+    "click 340 108\nframes 3\nkey Enter\n" + kCloseOpening1 +
+    "until-scene 2 200\nuntil-scene 1 200\nframes 2\n"
     "click 400 300\nframes 3\n" +
     kBack + SaveInto(216) +
     // ユーリ (the second row): "クラスチェンジ" to his first candidate.

@@ -37,7 +37,8 @@ const std::string kOrganiseOne =
 
 const std::string kScript =
     std::string(kToScenarioList) +
-    "click 340 108\nframes 3\nkey Enter\nuntil-scene 2 200\nuntil-scene 1 200\nframes 2\n"
+    "click 340 108\nframes 3\nkey Enter\n" + kCloseOpening1 +
+    "until-scene 2 200\nuntil-scene 1 200\nframes 2\n"
     "click 400 300\nframes 3\n"
     "rclick 400 300\nframes 3\n" +
     SaveInto(216) +
