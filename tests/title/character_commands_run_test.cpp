@@ -37,8 +37,7 @@ const std::string kDismiss =
     "click 680 111\nframes 3\nclick 400 300\nframes 3\nkey Enter\nframes 35\n";
 
 const std::string kScript =
-    std::string(kToScenarioList) +
-    "click 340 108\nframes 3\nkey Enter\n" + kCloseOpening1 +
+    std::string(kToScenarioList) + "click 340 108\nframes 3\nkey Enter\n" + kCloseOpening1 +
     "until-scene 2 200\nuntil-scene 1 200\nframes 2\n"
     "click 400 300\nframes 3\n" +
     kBack + SaveInto(216) +

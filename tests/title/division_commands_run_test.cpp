@@ -36,8 +36,7 @@ const std::string kOrganiseOne =
     "click 30 45\nframes 3\nclick 82 427\nframes 3\nclick 700 590\nframes 3\n";
 
 const std::string kScript =
-    std::string(kToScenarioList) +
-    "click 340 108\nframes 3\nkey Enter\n" + kCloseOpening1 +
+    std::string(kToScenarioList) + "click 340 108\nframes 3\nkey Enter\n" + kCloseOpening1 +
     "until-scene 2 200\nuntil-scene 1 200\nframes 2\n"
     "click 400 300\nframes 3\n"
     "rclick 400 300\nframes 3\n" +
