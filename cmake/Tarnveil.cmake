@@ -25,9 +25,10 @@ function(tarnveil_test name)
   endif()
   add_executable(${name}_tests ${srcs})
   target_compile_options(${name}_tests PRIVATE -fexec-charset=CP932)
-  # Every test program installs the game's scenes, hooks and saved tables first.
-  target_sources(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/install/game_install.cpp)
-  target_link_libraries(${name}_tests PRIVATE ${TT_DEPS} GTest::gtest GTest::gtest_main testsupport)
+  # Every test program installs the game's scenes, hooks and saved tables first
+  # (testinstall, compiled once in tests/CMakeLists.txt).
+  target_link_libraries(${name}_tests PRIVATE ${TT_DEPS} GTest::gtest GTest::gtest_main testsupport
+                        testinstall)
   # The generated data set is made once for the build tree before any of
   # them runs (tests/CMakeLists.txt, GeneratedGameFolder).
   gtest_discover_tests(${name}_tests

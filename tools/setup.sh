@@ -8,7 +8,7 @@ cd "$root"
 
 packages=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libfreetype-dev
           zlib1g-dev fonts-ipafont-gothic libgtest-dev libgmock-dev libbenchmark-dev lame clang-format
-          xvfb xauth ninja-build)
+          xvfb xauth ninja-build lld)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
