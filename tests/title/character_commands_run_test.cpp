@@ -19,6 +19,7 @@
 #include "roster/class_change.h"
 #include "roster/personnel.h"
 #include "tests/support/world_invariants.h"
+#include "tests/title/saved_slots.h"
 #include "title_game_fixture.h"
 
 namespace {
@@ -49,20 +50,6 @@ const std::string kScript =
     kBack + kBack + SaveInto(266) +
     // The second common: 新米戦士 of 見習い戦士's division.
     kCommons + "click 100 57\nframes 3\n" + kDismiss + kBack + kBack + SaveInto(291) + "quit\n";
-
-void LoadSlotTables(int index) {
-  for (const CampaignSaveFile& f : CampaignSaveFiles) {
-    char path[64];
-    BuildSlotFilePath(path, index, f.Name);
-    ASSERT_EQ(ReadTableFile(path, f.Table, f.Bytes), 1) << path;
-  }
-}
-
-template <typename T>
-std::vector<char> Bytes(const T& table) {
-  const char* p = reinterpret_cast<const char*>(&table);
-  return std::vector<char>(p, p + sizeof table);
-}
 
 // The tables the four commands may change.
 struct People {

@@ -22,6 +22,7 @@
 #include "roster/formation_registry.h"
 #include "roster/lists.h"
 #include "tests/support/world_invariants.h"
+#include "tests/title/saved_slots.h"
 #include "title_game_fixture.h"
 
 namespace {
@@ -64,20 +65,6 @@ const std::string kScript =
     "key C\nframes 3\nclick 100 40\nframes 3\n"          // the base table's first row
     "rclick 400 300\nframes 3\n" +
     SaveInto(316) + "quit\n";
-
-void LoadSlotTables(int index) {
-  for (const CampaignSaveFile& f : CampaignSaveFiles) {
-    char path[64];
-    BuildSlotFilePath(path, index, f.Name);
-    ASSERT_EQ(ReadTableFile(path, f.Table, f.Bytes), 1) << path;
-  }
-}
-
-template <typename T>
-std::vector<char> Bytes(const T& table) {
-  const char* p = reinterpret_cast<const char*>(&table);
-  return std::vector<char>(p, p + sizeof table);
-}
 
 // The tables the division commands write.
 struct Tables {

@@ -25,6 +25,7 @@
 #include "strategy/technology.h"
 #include "strategy/training.h"
 #include "tests/support/world_invariants.h"
+#include "tests/title/saved_slots.h"
 #include "title_game_fixture.h"
 
 namespace {
@@ -71,14 +72,6 @@ struct Tables {
 };
 
 // Reads every file of the slot into the world tables.
-void LoadSlotTables(int index) {
-  for (const CampaignSaveFile& f : CampaignSaveFiles) {
-    char path[64];
-    BuildSlotFilePath(path, index, f.Name);
-    ASSERT_EQ(ReadTableFile(path, f.Table, f.Bytes), 1) << path;
-  }
-}
-
 Tables Snapshot() {
   Tables t;
   for (const CampaignSaveFile& f : CampaignSaveFiles) {
