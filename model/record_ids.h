@@ -24,6 +24,22 @@ inline int IsRegistryEntry(int entry) { return entry >= 1 && entry < kRegistryRo
 inline const ItemDefinition& ItemDefinitionOf(int item) {
   return ItemDefinitions[IsItemId(item) ? item : 0];
 }
+// The four item lists of the shops and crafting by item type: 0 weapons,
+// 1 armour, 2 accessories, 3 the rest; any other list holds nothing.
+inline int IsItemTypeInList(int type, int list) {
+  switch (list) {
+    case 0:
+      return type < 10;
+    case 1:
+      return type == 10 || type == 11;
+    case 2:
+      return type == 12;
+    case 3:
+      return type == 13;
+    default:
+      return 0;
+  }
+}
 inline const SkillDefinition& SkillDefinitionOf(int skill) {
   return SkillDefinitions[IsSkillId(skill) ? skill : 0];
 }

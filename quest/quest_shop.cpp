@@ -48,20 +48,6 @@ int KeptCopies(int item) {
   return kDefaultKept;
 }
 
-int InList(int item, int list) {
-  const int type = ItemDefinitionOf(item).Type;
-  switch (list) {
-    case 0:
-      return type < 10;
-    case 1:
-      return type == 10 || type == 11;
-    case 2:
-      return type == 12;
-    default:
-      return type == 13;
-  }
-}
-
 Storehouse& GuildStorehouse() { return Storehouses[ScenarioState.PlayerCountry]; }
 StorehouseItemNameSet& GuildStorehouseNames() {
   return StorehouseItemNames[ScenarioState.PlayerCountry];
@@ -213,7 +199,8 @@ void BuildQuestShopList(QuestShopEntry* entries, QuestShopView* view, int list) 
     }
     const int fund = GuildFund();
     for (int item = 1; item < 500 && IsItemId(item); item++) {
-      if (first[item] == first[item + 1] || !InList(item, list)) continue;
+      if (first[item] == first[item + 1] || !IsItemTypeInList(ItemDefinitionOf(item).Type, list))
+        continue;
       const int price = ItemDefinitionOf(item).Price;
       for (int k = first[item]; k < first[item + 1] && n < kQuestShopEntries; k++)
         entries[n++] = QuestShopEntry{item, fund < price ? 1 : 0, bySlot[k], 1, {}};

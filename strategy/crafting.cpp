@@ -31,21 +31,6 @@ constexpr int kMaterialIds = 22;
 
 int IsRecipe(int item) { return IsItemId(item) && ItemDefinitions[item].Materials[0] > 0; }
 
-int InCategory(int type, int category) {
-  switch (category) {
-    case 0:
-      return type < 10;
-    case 1:
-      return type == 10 || type == 11;
-    case 2:
-      return type == 12;
-    case 3:
-      return type == 13;
-    default:
-      return 0;
-  }
-}
-
 // Materials of the recipe are ids 1..22 or 0 (no material); anything else
 // makes the recipe unusable.
 int HasValidMaterials(const ItemDefinition& d) {
@@ -163,7 +148,7 @@ void BuildRecipeList(int country, ListEntry* list, ListState* state, int categor
   int64_t fund = IsCountryId(country) ? Countries[country].Fund : 0;
   for (int item = 1; item < kKnownRecipeRows - 2 && n < kItemListCapacity - 1; item++) {
     if (!IsRecipe(item) || KnownRecipes[item] == 0 ||
-        !InCategory(ItemDefinitions[item].Type, category))
+        !IsItemTypeInList(ItemDefinitions[item].Type, category))
       continue;
     list[n][0] = item;
     list[n][1] = CanCraft(country, item) == 0 || fund < GetCraftCost(item) ? 2 : 0;
