@@ -115,6 +115,12 @@ void DungeonFloorName(int floor, int questCave, char out[8]) {
   out[7] = '\0';
 }
 
+void ReleaseDungeonTileset() {
+  if (DungeonTilesetLoaded == 1) DeleteImage(DungeonTilesetImage);
+  DungeonTilesetImage = -1;
+  DungeonTilesetLoaded = 0;
+}
+
 int LoadDungeonMap(int mapOnly) {
   if (mapOnly != 1) {
     ClearAllEffects();

@@ -13,6 +13,7 @@ int LoadDungeonMap(int mapOnly);
 void ListRoomCommands(int room, RoomCommandFlags* out);
 void OpenSwitchStairs();         // opened switch stairs onto the fresh map
 void SetDungeonAmbientEffect();  // the ambient effect of dungeons 3 and 6
+void ReleaseDungeonTileset();    // deletes the tile set when it is loaded
 
 extern int DungeonTilesetImage;
 extern int32_t DungeonTilesetLoaded;

@@ -27,6 +27,7 @@
 #include "model/record_ids.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
+#include "quest/quest_party.h"
 #include "quest/quest_return.h"
 #include "roster/character_detail.h"
 #include "roster/face_slots.h"
@@ -92,9 +93,7 @@ void ReleaseDungeonResources() {
     if (FaceSlotLoaded[slot]) FreeFaceSlot(slot);
   }
   ClearAllEffects();
-  if (DungeonTilesetLoaded == 1) DeleteImage(DungeonTilesetImage);
-  DungeonTilesetImage = -1;
-  DungeonTilesetLoaded = 0;
+  ReleaseDungeonTileset();
 }
 
 // The way back to the strategy map.
@@ -357,9 +356,9 @@ int RunDungeonCommand(int division, int code) {
       OpenChests(division);
       break;
     case 26:
-      // TODO(stub): the quest mode's party change comes with the quest exploration.
-      ShowNotice("このコマンドはまだ使えません");
-      break;
+      // The screen starts again on the party now shown (or the town).
+      ChangeOperatedParty();
+      return 1;
     default:
       break;
   }
@@ -423,9 +422,25 @@ void RunDungeonScreen() {
   }
 }
 
+namespace {
+
+void LogLeave(int division, int turn) {
+  if (!IsDivisionId(division)) return;
+  const Division& d = Divisions[division];
+  char line[128];
+  std::snprintf(line, sizeof line, "leave div=%d status=%d cell=%d floor=%d room=%d turn=%d",
+                division, d.Status, d.Cell, d.Floor, d.FloorCell, turn);
+  LogDungeon(line);
+}
+
+}  // namespace
+
 void LeaveDungeon() {
   if (ScenarioState.QuestMode == 1) {
+    const int party = ExplorationState[kExplorationExploringDivision];
+    const int turn = ExplorationState[kExplorationDungeonTurn];
     ReturnPartyToTown();
+    LogLeave(party, turn);
     return;
   }
   PlayTransitionOut();
@@ -457,14 +472,7 @@ void LeaveDungeon() {
         ReleaseCharacter(Divisions[division].Members[slot]);
     }
   }
-  if (IsDivisionId(division)) {
-    const Division& d = Divisions[division];
-    char line[128];
-    std::snprintf(line, sizeof line, "leave div=%d status=%d cell=%d floor=%d room=%d turn=%d",
-                  division, d.Status, d.Cell, d.Floor, d.FloorCell,
-                  ExplorationState[kExplorationDungeonTurn]);
-    LogDungeon(line);
-  }
+  LogLeave(division, ExplorationState[kExplorationDungeonTurn]);
   ReturnToMap();
 }
 

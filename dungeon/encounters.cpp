@@ -287,14 +287,25 @@ void RefreshDungeonEncounters() {
     if (!IsDungeonOpenInScenario(d)) continue;
     if (ScenarioState.ScenarioNumber <= 2 && d >= 5) continue;
     if (IsDungeonExplored(d)) continue;
-    for (int r = 0; r <= kLastWanderingEncounter; r++) {
-      if (DungeonEncounters[r].Words[kEncounterDungeon] == d) ClearEncounter(r);
-    }
     ExplorationState[kExplorationCurrentDungeon] = d;
-    if (!LoadDungeonMap(1)) continue;  // a missing map gets no encounters
-    for (int f = 0; f < kDungeonFloors; f++) PlaceFloorEncounters(d, f);
+    if (!LoadDungeonMap(1)) {  // a missing map gets no encounters
+      RemoveWanderingEncounters(d);
+      continue;
+    }
+    RenewDungeonEncounters(d);
   }
   ExplorationState[kExplorationCurrentDungeon] = 0;
+}
+
+void RemoveWanderingEncounters(int dungeon) {
+  for (int r = 0; r <= kLastWanderingEncounter; r++) {
+    if (DungeonEncounters[r].Words[kEncounterDungeon] == dungeon) ClearEncounter(r);
+  }
+}
+
+void RenewDungeonEncounters(int dungeon) {
+  RemoveWanderingEncounters(dungeon);
+  for (int f = 0; f < kDungeonFloors; f++) PlaceFloorEncounters(dungeon, f);
 }
 
 int FixedMonsterGroup(int group, FixedGroupMember out[6], int* weight) {

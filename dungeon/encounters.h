@@ -25,6 +25,10 @@ constexpr int kMonsterFaceSlot = 30;  // 30 + member slot
 // 1 when the dungeon can be entered in the current scenario.
 int IsDungeonOpenInScenario(int dungeon);
 void RefreshDungeonEncounters();
+// Clears the dungeon's wandering encounters (records 0..549).
+void RemoveWanderingEncounters(int dungeon);
+// Clears them and places new ones on all 20 floors of the loaded map.
+void RenewDungeonEncounters(int dungeon);
 // Places a floor's encounters; needs the dungeon's rooms in DungeonCells.
 void PlaceFloorEncounters(int dungeon, int floor);
 // One encounter in an unused room among the first n of the list (room, used

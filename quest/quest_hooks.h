@@ -15,5 +15,14 @@ struct QuestHookSet {
   void (*RunSettingsScreen)() = nullptr;
   // The shop's modification screen (built on the strategy game's rules).
   void (*RunModification)() = nullptr;
+  // The dungeon of ExplorationState: 1 reads only its rooms, 0 the full load.
+  int (*LoadDungeonMap)(int mapOnly) = nullptr;
+  void (*CenterDungeonCamera)(int room) = nullptr;
+  // Removes a dungeon's wandering encounters and places new ones on all its
+  // floors, on the loaded map.
+  void (*RenewDungeonEncounters)(int dungeon) = nullptr;
+  // Deletes the dungeon's tile set when it is loaded.
+  void (*ReleaseDungeonTileset)() = nullptr;
+  void (*ClearAllEffects)() = nullptr;
 };
 extern QuestHookSet QuestHooks;

@@ -2,6 +2,10 @@
 // and the change of the operated party.
 #pragma once
 
+constexpr int kQuestTownBase = 76;     // the guild's town
+constexpr int kQuestCave = 90;         // the dungeon the parties explore
+constexpr int kPartyDraftEntries = 5;  // entry 0 the leader, 0 = empty
+
 // The party command screen of a party (division id); returns on a right
 // click, when the party lost its leader or an item use reported 100.
 void RunPartyCommandMenu(int party);
@@ -13,3 +17,11 @@ void DisbandParty(int party);
 // The player picks another party to operate; the scene follows it into the
 // town or the dungeon.
 void ChangeOperatedParty();
+
+// The guild's characters standing by in the town, outside any party, for
+// draft entry 0..4 (drafted ones grey); the chosen one, also written into
+// the draft, or 0 when the player left the list.
+int PickFormationMember(int entry, int draft[kPartyDraftEntries]);
+// A party of the draft's members in their slots; the new division, or 0
+// (with a notice) when no division record is free or the draft has no leader.
+int CreateParty(const int draft[kPartyDraftEntries]);

@@ -21,6 +21,7 @@
 #include "model/storehouse.h"
 #include "model/world_tables.h"
 #include "quest/quest_hooks.h"
+#include "quest/quest_party.h"
 #include "quest/quest_town.h"
 #include "roster/character_detail.h"
 #include "roster/face_slots.h"
@@ -338,9 +339,11 @@ void RunQuestShop() {
       if (QuestHooks.RunModification != nullptr) QuestHooks.RunModification();
     } else if (hover == kTalk) {
       Talk();
-    } else if (hover == kParty || hover == kChangeParty) {
-      // TODO(stub): the party commands and the party change come with the quest parties.
-      ShowCommandNotReady();
+    } else if (hover == kParty) {
+      RunPartyCommandMenu(ScenarioState.OperatedParty);
+    } else if (hover == kChangeParty) {
+      ChangeOperatedParty();
+      if (SceneId != kSceneQuestTown) break;  // the party went into the dungeon
     } else {
       OpenQuestMemberCard(hover, 1);
     }

@@ -17,6 +17,8 @@
 #include "model/world_tables.h"
 #include "platform/platform.h"
 #include "quest/quest_hooks.h"
+#include "quest/quest_party.h"
+#include "quest/quest_return.h"
 #include "quest/quest_saves.h"
 #include "quest/quest_shop.h"
 #include "roster/character_detail.h"
@@ -81,16 +83,23 @@ int GuildSovereignBase() {
 
 // Runs a town entry; 1 when the town must return at once (a load).
 int RunTownEntry(int code) {
+  const int party = ScenarioState.OperatedParty;
   switch (code) {
     case kShop:
       RunQuestShop();
       return 0;
-    case kTavern:       // TODO(stub): the tavern comes with the created characters.
-    case kChangeParty:  // TODO(stub): the party change comes with the quest parties.
-    case kExplore:      // TODO(stub): the exploration start comes with the quest parties.
-    case kParty:        // TODO(stub): the party commands come with the quest parties.
+    case kTavern:  // TODO(stub): the tavern comes with the created characters.
       ShowCommandNotReady();
       return 0;
+    case kExplore:
+      if (IsDivisionId(party) && IsCharacterId(Divisions[party].Members[0])) RunExplorationStart();
+      return SceneId != kSceneQuestTown;
+    case kParty:
+      RunPartyCommandMenu(party);
+      return 0;
+    case kChangeParty:
+      ChangeOperatedParty();
+      return SceneId != kSceneQuestTown;
     case kSave:
       if (AskYesNo("セーブしますか？")) SaveQuestGame();
       return 0;

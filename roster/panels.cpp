@@ -610,7 +610,9 @@ constexpr int kMenuItemRow = 100;  // 100..109: item slot 0..9
 constexpr int kMenuMove = 200;
 
 const char* CommandMenuHelp(int code) {
-  if (code >= kMembersName && code <= kMembersName + 5) return "師団員の情報を確認します。";
+  if (code >= kMembersName && code <= kMembersName + 5)
+    return ScenarioState.QuestMode == 1 ? "キャラの情報を確認します。"
+                                        : "師団員の情報を確認します。";
   if (code >= kMembersChange && code <= kMembersChange + 5) return "師団員を変更します。";
   if (code == kMembersRemove) return "師団を解散します。";
   if (code > kMembersRemove && code <= kMembersRemove + 5) return "師団から外します。";
@@ -643,7 +645,7 @@ int RunDivisionCommandMenu(int division) {
         DrawItemPanel(DivisionItemNameSets[division].Names[row - 1].Text, &item, 5, 270);
       if (own) hovered = kMenuItemRow + row - 1;
     }
-    if (own && d.Status == kDivisionInBase) {
+    if (own && d.Status == kDivisionInBase && ScenarioState.QuestMode != 1) {
       const int phase = ScenarioState.TurnPhase;
       if (DrawLabelBox("移動", 715, 5, 80, phase == 0 ? 0 : 1) && phase == 0) hovered = kMenuMove;
     }

@@ -27,8 +27,8 @@ void DrawFormationCostPanel(int type, int x, int y, int count);
 // base panel when the division stands on a base.
 void DrawDivisionMemberList(int division, int x, int y, int flag);
 // The modal page of a division: members, items and, for the player's own,
-// their commands. 0, or 100 when an item took the division off the map or
-// out of the dungeon.
+// their commands (in the quest mode no member change, removal or move). 0,
+// or 100 when an item took the division off the map or out of the dungeon.
 int RunDivisionCommandMenu(int division);
 // Set by the game at start-up: the map view keys, read each frame of the
 // division command menu.

@@ -7,8 +7,10 @@
 #include "battle/field_arts.h"
 #include "com/com_turn.h"
 #include "com/formation.h"
+#include "dungeon/dungeon_map.h"
 #include "dungeon/dungeon_saved_tables.h"
 #include "dungeon/dungeon_scene.h"
+#include "dungeon/dungeon_view.h"
 #include "dungeon/encounters.h"
 #include "dungeon/movement.h"
 #include "dungeon/screen_parts.h"
@@ -165,6 +167,11 @@ void InstallGame() {
   QuestHooks.ResumeExploration = ResumeSavedExploration;
   QuestHooks.RunSettingsScreen = RunSettingsScreen;
   QuestHooks.RunModification = RunQuestModification;
+  QuestHooks.LoadDungeonMap = LoadDungeonMap;
+  QuestHooks.CenterDungeonCamera = CenterDungeonCamera;
+  QuestHooks.RenewDungeonEncounters = RenewDungeonEncounters;
+  QuestHooks.ReleaseDungeonTileset = ReleaseDungeonTileset;
+  QuestHooks.ClearAllEffects = ClearAllEffects;
   RunDelegatedComBaseHook = RunDelegatedComBase;
   RegenerateDungeonTreasuresHook = RegenerateDungeonTreasures;
   SaySituationLineHook = SaySituationLine;
