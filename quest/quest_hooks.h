@@ -15,5 +15,9 @@ struct QuestHookSet {
   void (*RunSettingsScreen)() = nullptr;
   // The shop's modification screen (built on the strategy game's rules).
   void (*RunModification)() = nullptr;
+  // A random character's base values, growth and growth potential.
+  void (*RollCharacterStats)(int character) = nullptr;
+  // A new personal number with the creator's installation and the date.
+  void (*AssignUniqueCharacterNumber)(int character) = nullptr;
 };
 extern QuestHookSet QuestHooks;

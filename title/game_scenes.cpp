@@ -60,6 +60,7 @@
 #include "strategy/save_load_screen.h"
 #include "strategy/system_menu.h"
 #include "strategy/turn_scheduler.h"
+#include "title/free_characters.h"
 #include "title/title_scene.h"
 #include "title/treasures.h"
 
@@ -165,6 +166,8 @@ void InstallGame() {
   QuestHooks.ResumeExploration = ResumeSavedExploration;
   QuestHooks.RunSettingsScreen = RunSettingsScreen;
   QuestHooks.RunModification = RunQuestModification;
+  QuestHooks.RollCharacterStats = RollCharacterStats;
+  QuestHooks.AssignUniqueCharacterNumber = AssignUniqueCharacterNumber;
   RunDelegatedComBaseHook = RunDelegatedComBase;
   RegenerateDungeonTreasuresHook = RegenerateDungeonTreasures;
   SaySituationLineHook = SaySituationLine;
