@@ -24,5 +24,9 @@ struct QuestHookSet {
   // Deletes the dungeon's tile set when it is loaded.
   void (*ReleaseDungeonTileset)() = nullptr;
   void (*ClearAllEffects)() = nullptr;
+  // A random character's base values, growth and growth potential.
+  void (*RollCharacterStats)(int character) = nullptr;
+  // A new personal number with the creator's installation and the date.
+  void (*AssignUniqueCharacterNumber)(int character) = nullptr;
 };
 extern QuestHookSet QuestHooks;

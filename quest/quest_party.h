@@ -2,7 +2,6 @@
 // and the change of the operated party.
 #pragma once
 
-constexpr int kQuestTownBase = 76;     // the guild's town
 constexpr int kQuestCave = 90;         // the dungeon the parties explore
 constexpr int kPartyDraftEntries = 5;  // entry 0 the leader, 0 = empty
 

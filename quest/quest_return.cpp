@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "quest/quest_hooks.h"
 #include "quest/quest_party.h"
+#include "quest/quest_tavern.h"
 #include "quest/quest_town.h"
 #include "roster/roster_rules.h"
 

@@ -62,6 +62,7 @@
 #include "strategy/save_load_screen.h"
 #include "strategy/system_menu.h"
 #include "strategy/turn_scheduler.h"
+#include "title/free_characters.h"
 #include "title/title_scene.h"
 #include "title/treasures.h"
 
@@ -172,6 +173,8 @@ void InstallGame() {
   QuestHooks.RenewDungeonEncounters = RenewDungeonEncounters;
   QuestHooks.ReleaseDungeonTileset = ReleaseDungeonTileset;
   QuestHooks.ClearAllEffects = ClearAllEffects;
+  QuestHooks.RollCharacterStats = RollCharacterStats;
+  QuestHooks.AssignUniqueCharacterNumber = AssignUniqueCharacterNumber;
   RunDelegatedComBaseHook = RunDelegatedComBase;
   RegenerateDungeonTreasuresHook = RegenerateDungeonTreasures;
   SaySituationLineHook = SaySituationLine;
