@@ -19,6 +19,7 @@
 #include "quest/quest_hooks.h"
 #include "quest/quest_saves.h"
 #include "quest/quest_shop.h"
+#include "quest/quest_tavern.h"
 #include "roster/character_detail.h"
 #include "roster/roster_rules.h"
 
@@ -85,7 +86,9 @@ int RunTownEntry(int code) {
     case kShop:
       RunQuestShop();
       return 0;
-    case kTavern:       // TODO(stub): the tavern comes with the created characters.
+    case kTavern:
+      RunTavern();
+      return SceneId != kSceneQuestTown;
     case kChangeParty:  // TODO(stub): the party change comes with the quest parties.
     case kExplore:      // TODO(stub): the exploration start comes with the quest parties.
     case kParty:        // TODO(stub): the party commands come with the quest parties.
