@@ -21,6 +21,7 @@
 #include "quest/quest_return.h"
 #include "quest/quest_saves.h"
 #include "quest/quest_shop.h"
+#include "quest/quest_tavern.h"
 #include "roster/character_detail.h"
 #include "roster/roster_rules.h"
 
@@ -88,9 +89,9 @@ int RunTownEntry(int code) {
     case kShop:
       RunQuestShop();
       return 0;
-    case kTavern:  // TODO(stub): the tavern comes with the created characters.
-      ShowCommandNotReady();
-      return 0;
+    case kTavern:
+      RunTavern();
+      return SceneId != kSceneQuestTown;
     case kExplore:
       if (IsDivisionId(party) && IsCharacterId(Divisions[party].Members[0])) RunExplorationStart();
       return SceneId != kSceneQuestTown;
