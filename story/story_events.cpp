@@ -314,9 +314,6 @@ void PlayNewAllianceScene() {
   RestoreMusic(306);
 }
 
-// TODO(stub): the demon king's revival; returns at once.
-void RunDemonKingRevival() {}
-
 void PlayScenario3OpeningScene(int country) {
   const Opening* o = OpeningOf(country);
   if (o == nullptr || !OpeningCastStands(*o)) return;
