@@ -125,6 +125,8 @@ TEST_F(RevivalTest, UnificationTestWaitsForEveryStandingCountry) {
   };
   const Case cases[] = {
       {"an ally with as many castles and towns", 0, 0, [] {}, false},
+      // Every row without a sovereign (all but 1 and 2) stands unallied and
+      // blocks nothing.
       {"an ally with one fewer", 1, 0, [] {}, true},
       {"a town counts like a castle", 0, 0, [] { AddBase(40, 1, 8); }, true},
       {"a neighbour without alliance", 1, 0,
@@ -144,8 +146,6 @@ TEST_F(RevivalTest, UnificationTestWaitsForEveryStandingCountry) {
          GivePlayerCastles(3);
          Countries[5].Dormant = 1;
        },
-       true},
-      {"a country without sovereign never blocks", 1, 0, [] { Countries[6].TechLevelCap = 10; },
        true},
   };
   for (const Case& c : cases) {
@@ -228,7 +228,7 @@ TEST_F(RevivalTest, RiftsTakeTheFirstFreeSlotsAndSkipWhatWouldBreak) {
            MapCells[5000 + b].Base = b;
          }
        },
-       {}},
+       {"198:810:6", "199:1271:80"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -238,17 +238,11 @@ TEST_F(RevivalTest, RiftsTakeTheFirstFreeSlotsAndSkipWhatWouldBreak) {
     Start(5, 1);
     char log[256];
     const int placed = OpenRifts(0, log, sizeof log);
-    if (std::string(c.what) == "two free slots left") {
-      // Rows 198 and 199 take the first two rifts; the rest find no slot.
-      EXPECT_EQ(placed, 2);
-      EXPECT_EQ(MapCells[810].Base, kMaxBaseId - 1);
-      EXPECT_EQ(MapCells[1271].Base, kMaxBaseId);
-      EXPECT_EQ(MapCells[7356].Base, 0);
-      EXPECT_EQ(Bases[0].Cell, 0);
-      EXPECT_EQ(Bases[0].DungeonId, 0);
-    } else {
-      EXPECT_EQ(RiftBases(), c.rifts);
-    }
+    EXPECT_EQ(RiftBases(), c.rifts);
+    int rifts = 0;  // the listed bases that lead into a dungeon
+    for (const std::string& r : c.rifts) rifts += r.substr(r.size() - 2) != ":0";
+    EXPECT_EQ(placed, rifts);
+    EXPECT_EQ(Bases[0].DungeonId, 0);
     EXPECT_EQ(Bases[0].Cell, 0);
   }
 }
