@@ -204,24 +204,10 @@ void PlayRevivalRallyScene(int sovereign) {
       if (!InCountry(FindCharacterByPersonalId(p), CountryOf(p6))) return;
     }
   }
-  // The cast as the scene runner's actors, "P<n>" by personal id.
-  SceneActor actors[8];
-  char names[8][8];
-  int count = 0;
-  for (const char* p = rally->Cast; *p != 0 && count < 8;) {
-    while (*p == ' ') p++;
-    int n = 0;
-    while (p[n] != 0 && p[n] != ' ' && n < 7) n++;
-    if (n == 0) break;
-    std::memcpy(names[count], p, n);
-    names[count][n] = 0;
-    actors[count] = {names[count], FindCharacterByPersonalId(std::atoi(names[count] + 1))};
-    count++;
-    p += n;
-  }
+  SceneCast cast(rally->Cast);
   char prefix[16];
   std::snprintf(prefix, sizeof prefix, "rally.%d", sovereign);
-  const int lines = PlaySceneScript(prefix, rally->Script, actors, count);
+  const int lines = PlaySceneScript(prefix, rally->Script, cast.actors, cast.count);
   StoryLog("rally sovereign=P%d lines=%d", sovereign, lines);
   if (sovereign != 37) JoinInheritorCountries();
 }

@@ -360,20 +360,9 @@ TEST(RevivalTexts, EveryLineOfTheRevivalHasItsText) {
   }
   for (int i = 0; RallySceneAt(i) != nullptr; i++) {
     const RallyScene& r = *RallySceneAt(i);
-    SceneActor actors[8];
-    char names[8][8];
-    int count = 0;
-    for (const char* p = r.Cast; *p != 0;) {
-      int n = 0;
-      while (p[n] != 0 && p[n] != ' ') n++;
-      std::snprintf(names[count], sizeof names[count], "%.*s", n, p);
-      actors[count] = {names[count], 1};
-      count++;
-      p += n;
-      while (*p == ' ') p++;
-    }
+    const SceneCast cast(r.Cast);
     int lines = 0, narrations = 0;
-    CountSceneScript(r.Script, actors, count, &lines, &narrations);
+    CountSceneScript(r.Script, cast.actors, cast.count, &lines, &narrations);
     SCOPED_TRACE(r.Sovereign);
     ASSERT_GT(lines, 0);
     for (int k = 1; k <= lines + 1; k++) {
