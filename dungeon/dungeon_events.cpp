@@ -7,6 +7,7 @@
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/dungeon_tables.h"
 #include "dungeon/encounters.h"
+#include "dungeon/final_battle.h"
 #include "dungeon/movement.h"
 #include "dungeon/screen_parts.h"
 #include "dungeon/scripted_battles.h"
@@ -330,10 +331,13 @@ void LogEventFlagChanges(const int before[kDungeonEventFlags]) {
 
 void RunScriptedBattleEvent(int object) {
   const int code = DungeonObjects[object].Content;
-  // TODO(stub): the demon king (7) and his guardians (8) come with the final
-  // battle; their objects stay and the walk goes on.
-  if (code == 7 || code == 8) return;
-  RunBattleScript(object);
+  if (code == kEventDemonKing) {
+    RunDemonKingEvent(object);
+  } else if (code == kEventGuardians) {
+    RunGuardiansEvent(object);
+  } else {
+    RunBattleScript(object);
+  }
 }
 
 void RunDungeonEvent(int object) {

@@ -13,9 +13,33 @@
 #include "frame/ui/speech_bubbles.h"
 #include "map/map_view.h"
 #include "model/character.h"
+#include "model/character_ops.h"
 #include "model/record_ids.h"
 #include "model/world_tables.h"
 #include "story/event_texts.h"
+
+SceneCast::SceneCast(const char* list, const SceneActor* extras, int extraCount) {
+  const char* p = list;
+  while (*p != 0 && count < 12) {
+    while (*p == ' ') p++;
+    int n = 0;
+    while (p[n] != 0 && p[n] != ' ' && n < 7) n++;
+    if (n == 0) break;
+    std::memcpy(names[count], p, n);
+    names[count][n] = 0;
+    int id = 0;
+    if (names[count][0] == 'P') {
+      id = FindCharacterByPersonalId(std::atoi(names[count] + 1));
+    } else {
+      for (int e = 0; e < extraCount; e++) {
+        if (std::strcmp(extras[e].Name, names[count]) == 0) id = extras[e].Character;
+      }
+    }
+    actors[count] = {names[count], id};
+    count++;
+    p += n;
+  }
+}
 
 namespace {
 

@@ -10,6 +10,16 @@ struct SceneActor {
   int Character;
 };
 
+// The cast of a scene as actors, from its names split by spaces: "P<n>" the
+// character of personal id n (0 when not in play), the rest from the extras.
+struct SceneCast {
+  SceneActor actors[12];
+  char names[12][8];
+  int count = 0;
+
+  explicit SceneCast(const char* list, const SceneActor* extras = nullptr, int extraCount = 0);
+};
+
 // The script, tokens split by spaces:
 //   m13        music code 13 (PlayContextMusic)
 //   cP3        the field map centred on P3's base, one frame shown

@@ -95,36 +95,7 @@ bool AllInCountry(const int* personal, int count, int country) {
   return true;
 }
 
-// The cast of a scene as actors: "P<n>" looked up by personal id, the rest
-// from the extras given.
-struct Cast {
-  SceneActor actors[12];
-  char names[12][8];
-  int count = 0;
-
-  explicit Cast(const char* list, const SceneActor* extras = nullptr, int extraCount = 0) {
-    const char* p = list;
-    while (*p != 0 && count < 12) {
-      while (*p == ' ') p++;
-      int n = 0;
-      while (p[n] != 0 && p[n] != ' ' && n < 7) n++;
-      if (n == 0) break;
-      std::memcpy(names[count], p, n);
-      names[count][n] = 0;
-      int id = 0;
-      if (names[count][0] == 'P') {
-        id = Id(std::atoi(names[count] + 1));
-      } else {
-        for (int e = 0; e < extraCount; e++) {
-          if (std::strcmp(extras[e].Name, names[count]) == 0) id = extras[e].Character;
-        }
-      }
-      actors[count] = {names[count], id};
-      count++;
-      p += n;
-    }
-  }
-};
+using Cast = SceneCast;
 
 void PlayFlagScene(int flag, const SceneActor* extras = nullptr, int extraCount = 0) {
   const StorySceneScript* scene = FindStorySceneScript(flag);
@@ -313,9 +284,6 @@ void PlayNewAllianceScene() {
   EndScene(306);
   RestoreMusic(306);
 }
-
-// TODO(stub): the demon king's revival; returns at once.
-void RunDemonKingRevival() {}
 
 void PlayScenario3OpeningScene(int country) {
   const Opening* o = OpeningOf(country);

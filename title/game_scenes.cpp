@@ -18,6 +18,7 @@
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
 #include "effects/effect_record.h"
+#include "effects/rift_effects.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/main_loop.h"
@@ -45,6 +46,7 @@
 #include "roster/placement.h"
 #include "roster/roster_rules.h"
 #include "story/battle_lines.h"
+#include "story/demon_king.h"
 #include "story/ending.h"
 #include "story/speech.h"
 #include "story/story_scenes.h"
@@ -183,6 +185,8 @@ void InstallGame() {
   ChooseUserAndTargetHook = ChooseUserAndTarget;
   PickDivisionMembersHook = PickDivisionMembers;
   SeparateDivisionsFromBasesHook = SeparateDivisionsFromBases;
+  RevivalHooks.StartRiftEffects = StartRiftEffects;
+  RevivalHooks.AnnexCountry = AnnexCountry;
   MasterResets.Add(ClearDungeonMasterTables);
   MasterResets.Add(ClearQuestShop);
   MasterResets.Add(ClearFaceSlotMarks);

@@ -11,10 +11,13 @@ check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; else echo "ok: $1"; fi; 
 
 # A PNG's width and height from its header, as "W H".
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}'; }
+# The 32-bit word N of a file.
+word() { od -An -t d4 -j $(( $2 * 4 )) -N 4 "$1" | tr -d ' '; }
 
 "$build/tools/tarnveil-datagen" "$work/game" > "$work/datagen.log" 2>&1
 check "data generator succeeds" '[ $? -eq 0 ] && [ -f "$work/game/data/da01/ddata00.dat" ]'
 cp -r "$work/game" "$work/end"  # an untouched copy for the ending's run
+cp -r "$work/game" "$work/final"  # and one for the demon king's
 
 printf 'frames 5\nshot a.png\nquit\n' > "$work/s.txt"
 out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script s.txt); code=$?
@@ -255,16 +258,16 @@ printf '%s\n' 'until-scene 21 3000' 'frames 30' 'key Enter' 'frames 8' 'key Ente
   'quit' > "$work/eva.txt"
 sed 's/^click 395 256$/click 395 281/' "$work/eva.txt" > "$work/evd.txt"
 out=$(ds eva 4,9,63 3 --report eva.json)
-check "the scenario-1 rogue waits where the start says" '[[ "$out" == *"rogue obj=94 code=100 floor=9 room=63"* ]]'
+check "the scenario-1 rogue waits where the start says" '[[ "$out" == *"rogue obj=96 code=100 floor=9 room=63"* ]]'
 ds evd 4,9,63 3 --report evd.json > /dev/null
 chars() { sed -n 's/.*{"id": *1,[^}]*"characters": *\([0-9]*\).*/\1/p' "$work/$1" | head -1; }
 check "the wanderer is taken along, or sent home" \
-  'has eva "event obj=94 code=100 floor=9 room=63 cleared=1" && [ -n "$(chars eva.json)" ] && [ "$(chars eva.json)" = $(( $(chars evd.json) + 1 )) ]'
+  'has eva "event obj=96 code=100 floor=9 room=63 cleared=1" && [ -n "$(chars eva.json)" ] && [ "$(chars eva.json)" = $(( $(chars evd.json) + 1 )) ]'
 printf '%s\n' 'until-scene 21 3000' 'frames 30' 'key Enter' 'frames 8' 'key Enter' 'frames 8' 'key Enter' \
   'frames 8' 'key Enter' 'frames 200' 'rclick 400 300' 'frames 3000' 'quit' > "$work/evo.txt"
 out=$(ds evo 4,7,34 4 --battle-log evo_battle.log); code=$?
 check "the robbers attack and their battle is fought out" \
-  '[ $code -eq 0 ] && [[ "$out" == *"rogue obj=94 code=101 floor=7 room=34"* ]] && has evo "event obj=94 code=101 floor=7 room=34 cleared=1" && grep -Eq "^end result=[123] " "$work/evo_battle.log" && grep -q "^after .* valid=1$" "$work/evo_battle.log"'
+  '[ $code -eq 0 ] && [[ "$out" == *"rogue obj=96 code=101 floor=7 room=34"* ]] && has evo "event obj=96 code=101 floor=7 room=34 cleared=1" && grep -Eq "^end result=[123] " "$work/evo_battle.log" && grep -q "^after .* valid=1$" "$work/evo_battle.log"'
 # Dungeon 4's chest room 89: chest 1 examined and opened; the locked chest
 # (too hard for the party) opened with division 1's key ("key Enter" answers
 # the key question). Then the bandits' hideout on floor 7, entered from room 82.
@@ -394,13 +397,67 @@ rival base='
 check "the rival yields within her country's fall and serves country 7" \
   '[[ "$log" == "$want"* ]] && [[ "$log" == *" owner=7 char=P53 country=7"* ]]'
 
+# The demon king revives at the first end of round once every other country
+# is an ally holding fewer towns and castles: five rifts on the first free
+# base slots, P1's rally, and countries 3-8 join with their speakers at 15.
+log=$(story rv1 st_long.txt revival:1)
+rifts=$(sed -n 's/^revival turn=2 revivalturns=1 rifts=//p' <<< "$log")
+check "the revival opens five rifts at the end of round 1 ($rifts)" \
+  '[[ "$rifts" =~ ^[0-9]+:810:6,[0-9]+:1271:80,[0-9]+:7356:81,[0-9]+:6828:82,[0-9]+:6659:83$ ]]'
+want='rally sovereign=P1 lines=10
+joins country=3 speaker=P3 level=15
+joins country=4 speaker=P6 level=15
+joins country=5 speaker=P7 level=15
+joins country=6 speaker=P21 level=15
+joins country=7 speaker=P32 level=15
+joins country=8 speaker=P37 level=15'
+check "P1's company rallies and the inheritor countries join in order" \
+  '[ "$(grep -E "^(rally|joins)" <<< "$log")" = "$want" ]'
+for bad in revival revival:0 revival:x; do
+  "$build/tools/tarnveil-headless" --game "$work/game" --story-step $bad > /dev/null 2>&1; code=$?
+  check "--story-step $bad is refused" '[ $code -eq 2 ]'
+done
+for bad in "--party-level 0" "--party-level 100" "--revival-turns -1" "--prestige 10001"; do
+  "$build/tools/tarnveil-headless" --game "$work/game" $bad > /dev/null 2>&1; code=$?
+  check "$bad is refused" '[ $code -eq 2 ]'
+done
+# The first rift's deepest floor, entered beside the guardians (room 37) with
+# the party at level 99 and prestige 10000 (seed 7): the guardians' pair falls,
+# then the demon king's weak form in six rounds; the ending plays, scenario 3's
+# clear unlocks hard mode and the carry-over holds item 11 and two copies of 244.
+{ printf '%s\n' 'until-scene 21 3000' 'frames 30' 'key Left' 'frames 12'
+  for i in $(seq 1 8); do printf '%s\n' 'frames 40' 'click 400 500'; done
+  for i in $(seq 1 20); do printf '%s\n' 'click 690 172' 'frames 150'; done
+  printf '%s\n' 'until-scene 21 3000' 'frames 40' 'key Up' 'frames 12'
+  for i in $(seq 1 4); do printf '%s\n' 'frames 40' 'click 400 500'; done
+  for i in $(seq 1 6); do printf '%s\n' 'click 690 172' 'until-scene 52 150'; done
+  printf '%s\n' 'until-scene 52 30000' 'frames 30' 'click 400 300' 'frames 20' 'click 400 300' \
+    'frames 20' 'click 400 300' 'frames 40' 'click 400 300' 'frames 40' 'click 400 300' 'frames 5' \
+    'click 100 35' 'frames 5' 'rclick 400 300' 'frames 5' 'key Enter' 'frames 5' 'click 65 25' \
+    'frames 5' 'key Enter' 'frames 5' 'rclick 400 300' 'frames 5' 'key Enter' 'until-scene 51 2000' \
+    'frames 5'; } > "$work/fb.txt"
+out=$(cd "$work" && "$build/tools/tarnveil-headless" --game final --script fb.txt --seed 7 \
+  --dungeon-start 6,8,38 --party-level 99 --prestige 10000 --story-log fb.log --dungeon-log fbd.log 2>&1); code=$?
+check "the final dungeon's run reaches the title again after the ending" \
+  '[ $code -eq 0 ] && [[ "$out" == *"scene=51 quit=1"* ]]'
+want='guardians scene=1 result=1
+final form=58 result=1 rewards=11,244,244'
+check "the guardians, then the demon king, each beaten once" \
+  '[ "$(grep -E "^(guardians|final)" "$work/fb.log")" = "$want" ] && \
+   grep -q "^event obj=[0-9]* code=8 floor=8 room=37 cleared=1$" "$work/fbd.log" && \
+   grep -q "^event obj=[0-9]* code=7 floor=8 room=23 cleared=1$" "$work/fbd.log"'
+check "the ending counts scenario 3's clear with hard mode unlocked" \
+  'grep -q "^ending scenario=3 turn=1 chronicle=[0-9]* clears=1 hardmode=1$" "$work/fb.log" && \
+   [ "$(word "$work/final/savedata/save7/sy00.dat" 7)" = 1 ]'
+carried=$(for s in $(seq 0 99); do word "$work/final/savedata/save7/sa01.dat" $((s * 32)); done | grep -xE "11|244" | tr "\n" " ")
+check "the carry-over holds item 11 and two copies of item 244 ($carried)" '[ "$carried" = "11 244 244 " ]'
+
 # Registered characters: the count is checked; N entries are written as
 # registered copies (Kind 2, RegisteredClass = StartClass, distinct times).
 for bad in 0 81 x; do
   "$build/tools/tarnveil-headless" --game "$work/game" --registered $bad > /dev/null 2>&1; code=$?
   check "--registered $bad is refused" '[ $code -eq 2 ]'
 done
-word() { od -An -t d4 -j $(( $2 * 4 )) -N 4 "$1" | tr -d ' '; }
 rm -rf "$work/game/chadata"
 out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script s.txt --registered 2); code=$?
 p1="$work/game/chadata/cha01/cha03.dat"; p2="$work/game/chadata/cha02/cha03.dat"

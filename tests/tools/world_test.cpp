@@ -267,6 +267,7 @@ TEST(DungeonEventContent, EveryObjectKindIsPlacedAndTheRulesCatchBadRows) {
             (std::set<int>{11, 29, 30, 31, 32, 35, 36, 37, 38, 39, 40, 44, 45, 46, 47, 2000}));
   EXPECT_EQ(codes[3], (std::set<int>{3, 4}));
   EXPECT_EQ(codes[10], (std::set<int>{19, 20, 21, 22}));
+  EXPECT_EQ(codes[6], (std::set<int>{7, 8}));
   struct Case {
     const char* what;
     void (*breakIt)(DungeonObject* o, DungeonChests& c, const std::map<int, int>& slot);
@@ -315,6 +316,23 @@ TEST(DungeonEventContent, EveryObjectKindIsPlacedAndTheRulesCatchBadRows) {
        "dungeon 9"},
       {"in rock", [](DungeonObject* o, DungeonChests&, const std::map<int, int>&) { o->Cell = 0; },
        49, "stands in no room"},
+      {"the guardians beside the demon king's way",
+       [](DungeonObject* o, DungeonChests&, const std::map<int, int>&) { o->Cell = 39; }, 8,
+       "without passing his guardians"},
+      {"the guardians on the floor above",
+       [](DungeonObject* o, DungeonChests&, const std::map<int, int>&) {
+         o->Floor = 9;
+         o->Cell = 7;
+       },
+       8, "deepest floor"},
+      {"the demon king with his guardians",
+       [](DungeonObject* o, DungeonChests& c, const std::map<int, int>& s) {
+         o->Cell = c.Objects[s.at(8)].Cell;
+       },
+       7, "shares its room"},
+      {"no demon king",
+       [](DungeonObject* o, DungeonChests&, const std::map<int, int>&) { *o = {}; }, 7,
+       "no row places code 7"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

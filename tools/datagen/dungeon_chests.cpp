@@ -1,4 +1,5 @@
 // The chests that lie in them at a new game.
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -53,6 +54,47 @@ bool IsPlacedEventCode(int code) {
   return (code >= 1 && code <= 49) || (code >= 1000 && code <= 1519) || code == 2000;
 }
 
+// The floor of the dungeon's rooms farthest from its entrance floor.
+int DeepestFloor(const std::vector<DungeonCell>& cells, int dungeon) {
+  const int entrance = EntranceFloor(dungeon);
+  int deepest = entrance;
+  for (int f = 0; f < 20; f++) {
+    for (int r = 0; r < 196; r++) {
+      if (cells[f * kDungeonCellRows + r].WallCode > 0 &&
+          std::abs(f - entrance) > std::abs(deepest - entrance))
+        deepest = f;
+    }
+  }
+  return deepest;
+}
+
+// The demon king (7) and his guardians (8): in a room of their own on the
+// deepest floor, the king's reached only through the guardians'.
+std::vector<std::string> CheckFinalBattleRoom(const DungeonChests& chests, int n,
+                                              const std::vector<DungeonCell>& cells) {
+  std::vector<std::string> errors;
+  const DungeonObject& o = chests.Objects[n];
+  const int d = o.Dungeon;
+  for (int m = 1; m < static_cast<int>(chests.Objects.size()); m++) {
+    const DungeonObject& x = chests.Objects[m];
+    if (m != n && x.Kind != 0 && x.Dungeon == d && x.Floor == o.Floor && x.Cell == o.Cell)
+      errors.push_back("the final battle shares its room with object " + std::to_string(m));
+  }
+  if (o.Floor != DeepestFloor(cells, d))
+    errors.push_back("the final battle stands on the deepest floor");
+  if (o.Content != 7) return errors;
+  const std::set<int> guardians = EventRooms(chests, d, 8, 8);
+  if (guardians.empty()) {
+    errors.push_back("the demon king's guardians are missing in dungeon " + std::to_string(d));
+    return errors;
+  }
+  const int at = o.Floor * 196 + o.Cell;
+  if (!ReachableDungeonRooms(cells, {})[at]) errors.push_back("the demon king cannot be reached");
+  if (ReachableDungeonRooms(cells, guardians)[at])
+    errors.push_back("the demon king can be reached without passing his guardians");
+  return errors;
+}
+
 // The rules of one event object standing in a room; the broken ones.
 std::vector<std::string> CheckEventObject(const DungeonChests& chests, int n,
                                           const std::vector<DungeonCell>& cells) {
@@ -72,6 +114,9 @@ std::vector<std::string> CheckEventObject(const DungeonChests& chests, int n,
     errors.push_back("blue switches stand on floor 11 or above");
   if (code == 35 && d != 90) errors.push_back("the guarded hall belongs in dungeon 90");
   if (code == 7 && d != 6 && (d < 80 || d > 83)) errors.push_back("the demon king waits in a rift");
+  if (code == 7 || code == 8) {
+    for (const std::string& e : CheckFinalBattleRoom(chests, n, cells)) errors.push_back(e);
+  }
   if (IsBattleCode(code)) {
     for (int m = 1; m < static_cast<int>(chests.Objects.size()); m++) {
       const DungeonObject& x = chests.Objects[m];
@@ -268,6 +313,14 @@ std::vector<std::string> CheckDungeonChests(const DungeonChests& chests, const M
       placed = placed || (o.Kind == 3 && o.Content == code);
     if (!placed)
       errors.push_back("dungeon_events.tsv: no row places battle code " + std::to_string(code));
+  }
+  for (int code : {7, 8}) {
+    bool placed = false;
+    for (const DungeonObject& o : chests.Objects)
+      placed = placed || (o.Kind == 3 && o.Content == code && o.Dungeon == 6);
+    if (!placed)
+      errors.push_back("dungeon_events.tsv: no row places code " + std::to_string(code) +
+                       " in dungeon 6, the first rift");
   }
   int freeItems = 0;
   for (int s = 0; s < kChestItemRows - 2; s++) freeItems += chests.Items[s].ItemId == 0;

@@ -57,6 +57,7 @@ const char kUsage[] =
     "                         monsters|transitions|fall|dungeon|bodies|diplomacy|speech|arts]\n"
     "                         [--registered N] [--all-manual]\n"
     "                         [--battle-log FILE] [--dungeon-log FILE] [--dungeon-start D[,F,R]]\n"
+    "                         [--party-level N] [--revival-turns N] [--prestige N]\n"
     "                         [--story-log FILE] [--story-step NAME[:ARGS]] [--end-turns]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
@@ -113,7 +114,11 @@ const char kUsage[] =
     "--dungeon-start D[,F,R] does the same for dungeon D (scenario 1 for D = 4,\n"
     "else 3) through its first base, the division standing in floor F room R\n"
     "(the entrance when F,R is left out); it prints 'rogue obj= code= floor= room=\n"
-    "char=' for each rogue waiting in that dungeon.\n"
+    "char=' for each rogue waiting in that dungeon. Dungeons 6 and 80-83 are the\n"
+    "rifts, opened first as the demon king's revival opens them. After that set-up\n"
+    "--party-level N (1-99) raises division 1's members to level N (recalculated,\n"
+    "full Hp), --revival-turns N sets the revival counter and --prestige N the\n"
+    "player's prestige (0-10000).\n"
     "--dungeon-log FILE appends an 'enter' and a 'leave' line per exploration,\n"
     "and between them 'move kind= floor= room= turn=' per move, 'wait turn=',\n"
     "'stairs floor= room=', 'teleport room= rock=' and, after a fight,\n"
@@ -369,13 +374,33 @@ bool ParseDungeonStart(const char* text) {
   return true;
 }
 
+// --party-level N, --revival-turns N and --prestige N after the dungeon start.
+int gPartyLevel = 0, gRevivalTurns = -1, gPrestige = -1;
+
+bool ParseWhole(const char* text, int lo, int hi, int* out) {
+  char* end = nullptr;
+  const long n = std::strtol(text, &end, 10);
+  if (end == text || *end != 0 || n < lo || n > hi) return false;
+  *out = static_cast<int>(n);
+  return true;
+}
+
+void ApplyFinalBattleOptions() {
+  if (gPartyLevel > 0) RaisePartyLevel(1, gPartyLevel);
+  if (gRevivalTurns >= 0) ScenarioState.RevivalTurns = gRevivalTurns;
+  const int player = ScenarioState.PlayerCountry;
+  if (gPrestige >= 0 && IsCountryId(player)) Countries[player].Prestige = gPrestige;
+}
+
 void RunDungeonStartScene() {
-  if (SetUpDungeonStart(gStartDungeon, gStartFloor, gStartRoom) < 0) {
+  const int placed = SetUpDungeonStart(gStartDungeon, gStartFloor, gStartRoom);
+  if (placed < 0) {
     std::fprintf(stderr, "dungeon start: division 1 cannot be sent into dungeon %d\n",
                  gStartDungeon);
     QuitFlag = 1;
     return;
   }
+  if (placed > 0) ApplyFinalBattleOptions();
   // Where the world events left rogues in this dungeon.
   for (int o = 0; o < kDungeonObjectRows - 2; o++) {
     const DungeonObject& x = DungeonObjects[o];
@@ -477,6 +502,14 @@ int main(int argc, char** argv) {
     } else if (arg == "--dungeon-start") {
       if (!ParseDungeonStart(value)) {
         std::fprintf(stderr, "bad dungeon start '%s' (D or D,F,R)\n", value);
+        return 2;
+      }
+    } else if (arg == "--party-level" || arg == "--revival-turns" || arg == "--prestige") {
+      const bool level = arg == "--party-level";
+      int* out = level ? &gPartyLevel : arg == "--revival-turns" ? &gRevivalTurns : &gPrestige;
+      if (!ParseWhole(value, level ? 1 : 0, level ? 99 : (arg == "--prestige" ? 10000 : 9999),
+                      out)) {
+        std::fprintf(stderr, "bad value '%s' for %s\n", value, arg.c_str());
         return 2;
       }
     } else if (arg == "--dungeon-log") {

@@ -22,6 +22,7 @@ const StoryStep kSteps[] = {
     {"last-base", "last-base", nullptr, RunLastBaseStep, LastBasePlayerTurn},
     {"start", "start:S:C[:T]", ParseStartStep, RunStartStep, nullptr},
     {"rival", "rival", nullptr, RunRivalStep, RivalPlayerTurn},
+    {"revival", "revival:C", ParseRevivalStep, RunRevivalStep, nullptr},
 };
 
 const StoryStep* gSelected = nullptr;

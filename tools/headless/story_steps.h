@@ -58,3 +58,12 @@ void RunStartStep();
 // player's first division takes at his first tactics turn.
 void RunRivalStep();
 void RivalPlayerTurn();
+
+// revival:C: scenario 3 for country C by the real start; every other active
+// country its ally at friendship 100 keeping one town or castle at most (the
+// others passed to the player), so the first end of round revives the demon
+// king.
+bool ParseRevivalStep(const char* args);
+void RunRevivalStep();
+// The division's members raised to the level and recalculated with full Hp.
+void RaisePartyLevel(int division, int level);

@@ -25,6 +25,7 @@
 #include "model/record_ids.h"
 #include "model/world_tables.h"
 #include "roster/face_slots.h"
+#include "story/demon_king.h"
 #include "story/speech.h"
 #include "story/story_scenes.h"
 #include "strategy/movement.h"
@@ -244,6 +245,8 @@ int SetUpDungeonTestScene() { return SetUpDungeonStart(4, -1, -1); }
 
 int SetUpDungeonStart(int dungeon, int floor, int room) {
   if (!StartTestGame(dungeon == 4 ? 1 : 3)) return 0;
+  // The rifts' dungeons open by the revival's own step.
+  if (dungeon == 6 || (dungeon >= 80 && dungeon <= 83)) OpenRifts(0, nullptr, 0);
   int cell = 0;
   for (int b = 1; b <= kMaxBaseId && cell == 0; b++) {
     if (Bases[b].DungeonId == dungeon && IsMapCell(Bases[b].Cell)) cell = Bases[b].Cell;
