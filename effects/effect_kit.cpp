@@ -424,6 +424,7 @@ int SpawnConditionDisplay(int unit, int x, int y, int code, int value, int secon
         int index = Spawn(12, 2, 0);
         if (index == kNoEffect) continue;
         Effect& p = Effects[index];
+        p.ActingUnit = unit;
         if (i == 0) {
           p.Duration = 10;
           p.X = x - 4;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "effects/body_reactions.h"
 #include "frame/draw.h"
 #include "frame/globals.h"
 #include "model/battle_records.h"
@@ -41,6 +42,7 @@ int AllocateEffect(int mode) {
 
 void ClearAllEffects() {
   for (int i = 0; i < kEffectCount; i++) Effects[i].Id = 0;
+  ForgetParryHold();
 }
 
 void ClearEffectsExceptHeld() {

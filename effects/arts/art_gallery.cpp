@@ -95,6 +95,9 @@ int ShowKindPage(const ArtKindPage& page) {
     states[unit] = CharacterStates[BattleUnits[unit].Character];
     profiles[unit] = CharacterProfiles[BattleUnits[unit].Character];
   }
+  // Battle lines off: their bubbles would cover the fighters the page shows.
+  const int savedSpeech = Settings.SpeechOff;
+  Settings.SpeechOff = 1;
   BeginArtKindPlay(page);
   int shown = 0, going = 1;
   while (going && BeginFrame(0, 5)) {
@@ -110,6 +113,7 @@ int ShowKindPage(const ArtKindPage& page) {
     if (WasMouseClicked(0, 1) || WasKeyPressed(kSlotEnter, 0)) break;
   }
   gKindResults.push_back(EndArtKindPlay());
+  Settings.SpeechOff = savedSpeech;
   ClearAllEffects();
   std::memset(HitRecords, 0, sizeof HitRecords);
   for (int unit = kFirstArtUnit; unit <= kLastArtUnit; unit++) {
