@@ -326,7 +326,7 @@ int ArtKindPlayFrameDone() {
   } else {
     gTail++;
   }
-  return gTail < kKindPageTailFrames && gFrames < kKindPageMaxFrames;
+  return gTail <= kKindPageTailFrames && gFrames < kKindPageMaxFrames;
 }
 
 ArtKindResult EndArtKindPlay() {

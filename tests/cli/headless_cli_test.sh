@@ -170,12 +170,17 @@ function close_block(   k) {
 /^apply / { split($3, s, "="); got[$2 " " s[2]]++; applied++ }
 END { close_block(); printf "acts=%d applied=%d bad=%d\n", acts, applied, bad }
 AWK
-for setting in 0 4; do
-  (cd "$work" && "$build/tools/tarnveil-headless" --game game --script km.txt --test-screen attack \
-    --battle-log "ka$setting.log" --battle-animation $setting > /dev/null); code=$?
-  applied=$(awk -f "$work/applied.awk" "$work/ka$setting.log")
-  check "drawn battle with animation $setting ends with every landed hit applied once" \
-    '[ $code -eq 0 ] && grep -Eq "^end result=[123] " "$work/ka$setting.log" && [[ "$applied" =~ ^acts=[1-9][0-9]*\ applied=[1-9][0-9]*\ bad=0$ ]]'
+# Settings 0, 1 and 4 over three seeds (their reactions, dodges, guards and
+# parries differ): each battle also leaves no effect record behind.
+for setting in 0 1 4; do
+  for seed in 1 2 3; do
+    log="ka$setting-$seed.log"
+    (cd "$work" && "$build/tools/tarnveil-headless" --game game --script km.txt --test-screen attack \
+      --battle-log "$log" --battle-animation $setting --seed $seed > /dev/null); code=$?
+    applied=$(awk -f "$work/applied.awk" "$work/$log")
+    check "drawn battle with animation $setting, seed $seed ends with every landed hit applied once" \
+      '[ $code -eq 0 ] && grep -Eq "^end result=[123] " "$work/$log" && grep -q "^after loose=0 " "$work/$log" && [[ "$applied" =~ ^acts=[1-9][0-9]*\ applied=[1-9][0-9]*\ bad=0$ ]]'
+  done
 done
 out=$("$build/tools/tarnveil-headless" --game "$work/game" --battle-animation 6 2>&1); code=$?
 check "battle animation above 5 is refused" '[ $code -eq 2 ]'
