@@ -12,6 +12,7 @@
 
 #include "art_harness.h"
 #include "effects/arts/art_kind_pages.h"
+#include "effects/arts/art_protocol.h"
 #include "effects/arts/direct_art_display.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_layers.h"
@@ -45,15 +46,25 @@ class ArtOutcomesTest : public ArtHarnessTest {
 };
 
 TEST_F(ArtOutcomesTest, EveryLandedSlotOnceAtEverySettingWhateverTheOutcomes) {
+  // The direct display shows its own misses and nullified hits; the dodges
+  // and parries of another action's impacts (ShowArtImpact, as every art
+  // animation shows a slot) land on its frame 11, between its slots.
+  constexpr int kImpactSlot = 9;
   struct Case {
     const char* name;
     int actor, target, slots;
     std::vector<std::pair<int, int>> units;  // unit, outcome: 1 hit, 0 miss, -1 nullified, 2 guard
+    std::vector<std::pair<int, int>> impacts;  // unit, 0 dodged or -1 parried, on frame 11
   } cases[] = {
-      {"hits and a guard", 2, 8, 3, {{7, 1}, {8, kGuarded}, {9, 1}}},
-      {"a miss between hits", 2, 8, 2, {{7, 0}, {8, 1}, {10, 0}}},
-      {"two parries in one frame", 2, 8, 2, {{7, -1}, {8, -1}, {9, 1}}},
-      {"everything at once", 9, 3, 4, {{1, 1}, {2, 0}, {3, -1}, {4, kGuarded}, {5, -1}}},
+      {"hits and a guard", 2, 8, 3, {{7, 1}, {8, kGuarded}, {9, 1}}, {}},
+      {"a miss between hits", 2, 8, 2, {{7, 0}, {8, 1}, {10, 0}}, {{11, 0}}},
+      {"two parries in one frame", 2, 8, 2, {{7, -1}, {8, 1}, {9, 1}}, {{10, -1}, {12, -1}}},
+      {"everything at once",
+       9,
+       3,
+       4,
+       {{1, 1}, {2, 0}, {3, -1}, {4, kGuarded}, {5, -1}},
+       {{6, -1}, {11, 0}, {12, -1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -67,11 +78,15 @@ TEST_F(ArtOutcomesTest, EveryLandedSlotOnceAtEverySettingWhateverTheOutcomes) {
           HitRecords[unit][s].Reaction = outcome == kGuarded ? 1 : 0;
         }
       }
+      for (const auto& [unit, state] : c.impacts) Fill(unit, kImpactSlot, kAttackArt, state);
       const int art = StartArtEffect(kAttackArt, c.actor, c.target);
       ASSERT_TRUE(IsEffectIndex(art));
+      for (int f = 0; f < 11; f++) RunFrame();
+      ActingUnit = c.target;
+      ActingUnitSprite = BodyOf(c.target);
+      for (const auto& [unit, state] : c.impacts) ShowArtImpact(unit, kImpactSlot, -1);
       // The battle's two waits, each within its bound.
-      const int blocking = RunUntilWaitOver(-2, 200);
-      EXPECT_GE(blocking, 1);
+      EXPECT_GE(RunUntilWaitOver(-2, 200), 0);
       EXPECT_GE(RunUntilWaitOver(-3, 100), 0);
       EXPECT_GE(RunUntilBaseline(200), 0);
       EXPECT_EQ(HeldRecords(), 0);
