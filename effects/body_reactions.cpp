@@ -266,16 +266,6 @@ void ReleaseParryHold(int index) {
   SetAllEffectsHeld(1);
 }
 
-Effect* SpawnSprite(int layer) {
-  const int index = SpawnEffectRecord(1, layer, 0);
-  return index == kNoEffect ? nullptr : &Effects[index];
-}
-
-void SetSpriteAlphas(Effect& s, int alpha) {
-  s.Alpha = alpha;
-  s.Param2 = alpha;
-}
-
 void SpawnParrySparks(const Effect& e, const Effect& body) {
   int x = e.X != 0 ? e.X : e.Mirror == 0 ? body.X + 18 : body.X - 24;
   int y = e.Y != 0 ? e.Y : body.Y + 2;
@@ -286,16 +276,10 @@ void SpawnParrySparks(const Effect& e, const Effect& body) {
   };
   static constexpr Look kLooks[3] = {{6, 79, 70, 0, 230}, {7, 81, 50, 10, 250}, {5, 0, 50, 0, 150}};
   for (int k = 0; k < 3; k++) {
-    Effect* s = SpawnSprite(2);
+    const Look& l = kLooks[k];
+    Effect* s = SpawnKitSprite(x, y, l.duration, l.image, 5, l.scale, l.alpha, l.alpha);
     if (s == nullptr) continue;
-    s->X = x;
-    s->Y = y;
-    s->Duration = kLooks[k].duration;
-    s->Image = kLooks[k].image;
-    s->ScaleX = kLooks[k].scale;
-    s->ScaleRate = kLooks[k].rate;
-    s->Blend = 5;
-    SetSpriteAlphas(*s, kLooks[k].alpha);
+    s->ScaleRate = l.rate;
     if (k == 0) s->Mirror = body.Mirror;
     if (k == 1) s->Angle = StdRand() % 360;
   }
@@ -320,17 +304,11 @@ void SpawnParryFlash(const Effect& e, const Effect& body) {
 }
 
 void SpawnGuardSpark(const Effect& e, const Effect& body) {
-  Effect* s = SpawnSprite(2);
+  const int x = e.X != 0 ? e.X : body.Mirror == 0 ? body.X - 12 : body.X + 6;
+  const int y = e.Y != 0 ? e.Y : body.Y + 2;
+  Effect* s = SpawnKitSprite(x, y, 6, 73, 5, 20 + StdRand() % 11, 250, 220);
   if (s == nullptr) return;
-  s->X = e.X != 0 ? e.X : body.Mirror == 0 ? body.X - 12 : body.X + 6;
-  s->Y = e.Y != 0 ? e.Y : body.Y + 2;
-  s->Duration = 6;
-  s->Image = 73;
   s->AltImage1 = 75;
-  s->Blend = 5;
-  s->Alpha = 250;
-  s->Param2 = 220;
-  s->ScaleX = 20 + StdRand() % 11;
   s->ScaleRate = 5;
   s->Tint = 15;
   s->Mirror = body.Mirror != 0 ? 1 : 0;

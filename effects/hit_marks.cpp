@@ -20,20 +20,6 @@ constexpr int kGreenGlow = 110, kBlueGlow = 115;
 constexpr int kGreenTint = 10, kBlueTint = 15;
 constexpr int kSparkCount = 8;
 
-Effect* Sprite(int x, int y, int duration, int image, int alpha) {
-  const int index = SpawnEffectRecord(1, 2, 0);
-  if (index == kNoEffect) return nullptr;
-  Effect& s = Effects[index];
-  s.X = x;
-  s.Y = y;
-  s.Duration = duration;
-  s.Image = image;
-  s.Blend = 5;
-  s.Alpha = alpha;
-  s.Param2 = alpha;
-  return &s;
-}
-
 // A random offset within a span of n pixels about 0 (none for n of 1 or less).
 int Spread(int n) { return n > 1 ? StdRand() % n - n / 2 : 0; }
 
@@ -43,7 +29,7 @@ void StartRecovery(const Effect& e, Effect& body) {
   const int tint = blue ? kBlueTint : kGreenTint;
   const int w = BodyWidth(body), h = BodyHeight(body);
   const int x = body.X - 4, y = body.Y - 2;
-  if (Effect* ring = Sprite(x, y, 10, 0, 100)) {
+  if (Effect* ring = SpawnKitSprite(x, y, 10, 0, 5, 0, 100, 100)) {
     ring->DrawKind = 2;
     ring->ScaleX = w * 120 / 100;
     ring->ScaleY = h * 120 / 100;
@@ -57,7 +43,7 @@ void StartRecovery(const Effect& e, Effect& body) {
     const int delay = -(StdRand() % 7);
     const int sx = x + Spread(w);
     const int sy = y + Spread(h);
-    Effect* spark = Sprite(sx, sy, 6, 68, 200);
+    Effect* spark = SpawnKitSprite(sx, sy, 6, 68, 5, 0, 200, 200);
     if (spark == nullptr) continue;
     spark->Timer = delay;
     spark->ScaleX = 30 + StdRand() % 21;

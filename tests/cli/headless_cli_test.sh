@@ -157,31 +157,6 @@ check "round 2 uses a division item on the leader and sets the others all-out" \
   'awk '"'"'/^menu side=0 round=2/ { m = 1 } m && /^act 1 cmd=2 art=[0-9]+ target=1 / { item = 1 } m && /^order [234] mode=2 / { allout++ } m && /^order 1 mode=0 / { lead = 1 } END { exit !(item && allout == 3 && lead) }'"'"' "$work/mm.log"'
 check "the battle fought by hand ends with a result and the world valid" \
   'grep -Eq "^end result=[123] round=[0-9]+ digest=[0-9a-f]{16}$" "$work/mm.log" && grep -Eq "^after loose=0 .* valid=1$" "$work/mm.log"'
-# With animations full (0) and simple (4) the drawn battle's art display hands
-# every landed hit of each action to the rules exactly once, and no other.
-cat > "$work/applied.awk" <<'AWK'
-function close_block(   k) {
-  for (k in want) if (want[k] != 1 || got[k] != 1) bad++
-  for (k in got) if (!(k in want)) bad++
-  delete want; delete got
-}
-/^act / { close_block(); acts++ }
-/^hit / { split($3, s, "="); split($4, t, "="); if (t[2] == 1) want[$2 " " s[2]]++ }
-/^apply / { split($3, s, "="); got[$2 " " s[2]]++; applied++ }
-END { close_block(); printf "acts=%d applied=%d bad=%d\n", acts, applied, bad }
-AWK
-# Settings 0, 1 and 4 over three seeds (their reactions, dodges, guards and
-# parries differ): each battle also leaves no effect record behind.
-for setting in 0 1 4; do
-  for seed in 1 2 3; do
-    log="ka$setting-$seed.log"
-    (cd "$work" && "$build/tools/tarnveil-headless" --game game --script km.txt --test-screen attack \
-      --battle-log "$log" --battle-animation $setting --seed $seed > /dev/null); code=$?
-    applied=$(awk -f "$work/applied.awk" "$work/$log")
-    check "drawn battle with animation $setting, seed $seed ends with every landed hit applied once" \
-      '[ $code -eq 0 ] && grep -Eq "^end result=[123] " "$work/$log" && grep -q "^after loose=0 " "$work/$log" && [[ "$applied" =~ ^acts=[1-9][0-9]*\ applied=[1-9][0-9]*\ bad=0$ ]]'
-  done
-done
 out=$("$build/tools/tarnveil-headless" --game "$work/game" --battle-animation 6 2>&1); code=$?
 check "battle animation above 5 is refused" '[ $code -eq 2 ]'
 out=$("$build/tools/tarnveil-headless" --game "$work/game" --battle-log /nonexistent/dir/x.log 2>&1); code=$?
@@ -304,20 +279,6 @@ printf 'frames 4\nshot b1.png\nkey Enter\nframes 2\nkey Enter\nframes 4\nshot b3
 out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script b.txt --test-screen bodies); code=$?
 check "bodies screen shows five pages" '[ $code -eq 0 ] && [[ "$out" == *"body pages=5"* ]] && [[ "$out" == *"quit=1"* ]]'
 check "bodies pages differ" '[ -s "$work/b5.png" ] && ! cmp -s "$work/b1.png" "$work/b3.png" && ! cmp -s "$work/b1.png" "$work/b5.png"'
-
-# The art gallery: its three pages closed by Enter, then every kind page ends
-# by itself: each hands the rules every slot it applies once, and leaves no
-# record of its own behind.
-printf 'frames 3\nkey Enter\nframes 3\nkey Enter\nframes 3\nkey Enter\nframes 9000\n' > "$work/k.txt"
-for setting in 0 4; do
-  out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script k.txt --test-screen arts --battle-animation $setting); code=$?
-  kinds=$(grep -c '^art kind=' <<< "$out")
-  bad=$(awk '/^art kind=/ { for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
-                            if (v["applied"] != v["hits"] || v["twice"] != 0 || v["left"] != 0 ||
-                                v["shown"] < 1 || v["frames"] >= 600) print }' <<< "$out")
-  check "art kind pages end clean at setting $setting" \
-    '[ $code -eq 0 ] && [ "$kinds" -ge 1 ] && [ -z "$bad" ] && [[ "$out" == *"art pages=$((kinds + 3))"* ]]'
-done
 
 # The diplomacy test screen, by clicks: a gift of 2000 gold (pad keys, then
 # "決定") to the list's second country, an alliance and a surrender demand to

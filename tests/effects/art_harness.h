@@ -41,6 +41,7 @@ class ArtHarnessTest : public EffectTest {
     StartUi();
     ResetWorldForTest();
     std::memset(HitRecords, 0, sizeof HitRecords);
+    BattleState.BackdropShade = 0;
     for (int art : {0, kAttackArt, kSupportArt, kLoweringArt})
       savedArts_[art] = ArtDefinitions[art];
     ArtDefinitions[kAttackArt] = ArtDefinition{};
@@ -72,8 +73,18 @@ class ArtHarnessTest : public EffectTest {
     Applied().clear();
     Frame() = 0;
     ClearHeadlessSoundLog();
+    savedSpeech_ = Settings.SpeechOff;
+  }
+  // Battle lines off: no bubble (and no roll for one) in the case.
+  void Quiet() { Settings.SpeechOff = 1; }
+  static int HeldRecords() {
+    int n = 0;
+    for (int i = 0; i < kEffectCount; i++) n += Effects[i].Id > 0 && Effects[i].HoldMark != 0;
+    return n;
   }
   void TearDown() override {
+    Settings.SpeechOff = savedSpeech_;
+    BattleState.BackdropShade = 0;
     ApplyDamageHitHook = saved_[0];
     ApplySupportHitHook = saved_[1];
     for (int art : {0, kAttackArt, kSupportArt, kLoweringArt})
@@ -177,6 +188,7 @@ class ArtHarnessTest : public EffectTest {
   }
   int bodies_[kLastArtUnit + 1] = {};
   int baseline_ = 0;
+  int savedSpeech_ = 0;
   void (*saved_[2])(int, int, int) = {};
   ArtDefinition savedArts_[8] = {};
 };

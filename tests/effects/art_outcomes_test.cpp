@@ -26,23 +26,8 @@ class ArtOutcomesTest : public ArtHarnessTest {
  protected:
   void SetUp() override {
     ArtHarnessTest::SetUp();
-    savedSpeech_ = Settings.SpeechOff;
-    Settings.SpeechOff = 1;
-    BattleState.BackdropShade = 0;
+    Quiet();
   }
-  void TearDown() override {
-    Settings.SpeechOff = savedSpeech_;
-    BattleState.BackdropShade = 0;
-    ArtHarnessTest::TearDown();
-  }
-  int HeldRecords() {
-    int n = 0;
-    for (int i = 0; i < kEffectCount; i++) n += Effects[i].Id > 0 && Effects[i].HoldMark != 0;
-    return n;
-  }
-
- private:
-  int savedSpeech_ = 0;
 };
 
 TEST_F(ArtOutcomesTest, EveryLandedSlotOnceAtEverySettingWhateverTheOutcomes) {

@@ -37,14 +37,7 @@ class BodyReactionTest : public ArtHarnessTest {
  protected:
   void SetUp() override {
     ArtHarnessTest::SetUp();
-    savedSpeech_ = Settings.SpeechOff;
-    Settings.SpeechOff = 1;
-    BattleState.BackdropShade = 0;
-  }
-  void TearDown() override {
-    Settings.SpeechOff = savedSpeech_;
-    BattleState.BackdropShade = 0;
-    ArtHarnessTest::TearDown();
+    Quiet();
   }
   Effect& Body(int unit = kUnit) { return Effects[BodyOf(unit)]; }
   // A reaction record of the unit in layer 1.
@@ -73,14 +66,6 @@ class BodyReactionTest : public ArtHarnessTest {
     }
     return n;
   }
-  int HeldRecords() {
-    int n = 0;
-    for (int i = 0; i < kEffectCount; i++) n += Effects[i].Id > 0 && Effects[i].HoldMark != 0;
-    return n;
-  }
-
- private:
-  int savedSpeech_ = 0;
 };
 
 TEST_F(BodyReactionTest, EachKnockBackMotionFrameByFrame) {
@@ -235,12 +220,12 @@ TEST_F(BodyReactionTest, ANewerKnockBackEndsTheOlderAndResetsTheBody) {
 TEST_F(BodyReactionTest, DodgeVariantsTheirLengthsAfterimagesAndWhereTheyLeaveTheBody) {
   // Mirror 0: g = -6.
   struct Case {
-    int variant, frames, lastAfterimage, dx, dy, mirrorFlips;
+    int variant, frames, lastAfterimage, dx, dy, rise;
   } cases[] = {
       {0, 3, 0, 0, 0, 0},
-      {1, 6, 4, -24, 0, 0},
-      {2, 6, 5, -36, 0, 4},
-      {3, 8, 6, -36, 0, 0},
+      {1, 6, 4, -24, 0, 10},
+      {2, 6, 5, -36, 0, 0},
+      {3, 8, 6, -36, 0, 30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("variant " + std::to_string(c.variant));
@@ -272,8 +257,7 @@ TEST_F(BodyReactionTest, DodgeVariantsTheirLengthsAfterimagesAndWhereTheyLeaveTh
     EXPECT_EQ(body.Y - y0, c.dy);
     EXPECT_EQ(body.Angle, 0);
     EXPECT_EQ(body.Mirror, m0);  // an even number of turns
-    if (c.variant == 3) EXPECT_EQ(minY, y0 - 30);
-    if (c.variant == 1) EXPECT_EQ(minY, y0 - 10);
+    EXPECT_EQ(y0 - minY, c.rise);
     body.X = x0;
     body.Y = y0;
     EXPECT_GE(RunUntilBaseline(), 0);
