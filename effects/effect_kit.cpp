@@ -57,6 +57,22 @@ int SpawnEffectRecord(int id, int layer, int mode) {
   return index;
 }
 
+Effect* SpawnKitSprite(int x, int y, int duration, int image, int blend, int scale, int alpha,
+                       int plainAlpha) {
+  int index = SpawnEffectRecord(1, 2, 0);
+  if (index == kNoEffect) return nullptr;
+  Effect& s = Effects[index];
+  s.X = x;
+  s.Y = y;
+  s.Duration = duration;
+  s.Image = image;
+  s.Blend = blend;
+  s.ScaleX = scale;
+  s.Alpha = alpha;
+  s.Param2 = plainAlpha;
+  return &s;
+}
+
 void (*ApplyDamageHitHook)(int actor, int target, int slot) = nullptr;
 void (*ApplySupportHitHook)(int actor, int target, int slot) = nullptr;
 
@@ -322,24 +338,6 @@ int SpawnMissEffect(int unit, int dodgeKind, int slot, int x, int y) {
 
 namespace {
 
-// A generic sprite in layer 2 at (x, y): image, blend, life, scale and both
-// alphas; nullptr when the pool is full.
-Effect* ConditionSprite(int x, int y, int duration, int image, int blend, int scale, int alpha,
-                        int plainAlpha) {
-  int index = Spawn(1, 2, 0);
-  if (index == kNoEffect) return nullptr;
-  Effect& s = Effects[index];
-  s.X = x;
-  s.Y = y;
-  s.Duration = duration;
-  s.Image = image;
-  s.Blend = blend;
-  s.ScaleX = scale;
-  s.Alpha = alpha;
-  s.Param2 = plainAlpha;
-  return &s;
-}
-
 int ConditionLabel(int unit, int image, int delay) {
   int index = Spawn(kLabelPopupEffectId, 2, 0);
   if (index == kNoEffect) return kNoEffect;
@@ -371,7 +369,7 @@ int SpawnConditionDisplay(int unit, int x, int y, int code, int value, int secon
   switch (code) {
     case 1:
     case 2:
-      if ((s = ConditionSprite(x, y, 5, 1, 6, 30, 100, 100)) != nullptr) {
+      if ((s = SpawnKitSprite(x, y, 5, 1, 6, 30, 100, 100)) != nullptr) {
         s->ScaleRate = 10;
         s->Tint = code == 1 ? 10 : 15;
         s->StartSound = code == 1 ? 57 : 58;
@@ -385,7 +383,7 @@ int SpawnConditionDisplay(int unit, int x, int y, int code, int value, int secon
       static const int kTints[5] = {5, 15, 10, 20, 25};
       Effect* body = IsUnit(unit) ? Body(BattleUnits[unit].SpriteEffect) : nullptr;
       if (body != nullptr &&
-          (s = ConditionSprite(body->X - 4, body->Y - 22, 8, 67, 5, 0, 220, 220)) != nullptr) {
+          (s = SpawnKitSprite(body->X - 4, body->Y - 22, 8, 67, 5, 0, 220, 220)) != nullptr) {
         s->DrawKind = 2;
         s->ScaleX = BodyWidth(*body) * 120 / 100;
         s->ScaleY = 20;
@@ -396,7 +394,7 @@ int SpawnConditionDisplay(int unit, int x, int y, int code, int value, int secon
       return ConditionLabel(unit, 86, delay);
     }
     case 9:
-      if ((s = ConditionSprite(x, y, 5, 81, 5, 30, 250, 250)) != nullptr) {
+      if ((s = SpawnKitSprite(x, y, 5, 81, 5, 30, 250, 250)) != nullptr) {
         s->Angle = StdRand() % 360;
         s->ScaleRate = 20;
         s->Tint = 19;
@@ -416,7 +414,7 @@ int SpawnConditionDisplay(int unit, int x, int y, int code, int value, int secon
       return index;
     }
     case 13:
-      if ((s = ConditionSprite(x, y, 10, 1, 5, 60, 150, 20)) != nullptr) {
+      if ((s = SpawnKitSprite(x, y, 10, 1, 5, 60, 150, 20)) != nullptr) {
         s->Param3 = 1;
         s->Tint = 5;
       }
@@ -424,6 +422,7 @@ int SpawnConditionDisplay(int unit, int x, int y, int code, int value, int secon
         int index = Spawn(12, 2, 0);
         if (index == kNoEffect) continue;
         Effect& p = Effects[index];
+        p.ActingUnit = unit;
         if (i == 0) {
           p.Duration = 10;
           p.X = x - 4;
@@ -440,7 +439,7 @@ int SpawnConditionDisplay(int unit, int x, int y, int code, int value, int secon
       }
       break;
     case 14:
-      if ((s = ConditionSprite(x, y, 8, 63, 5, 50, 150, 150)) != nullptr) {
+      if ((s = SpawnKitSprite(x, y, 8, 63, 5, 50, 150, 150)) != nullptr) {
         s->Angle = StdRand() % 360;
         s->ScaleRate = 15;
         s->Param3 = 1;
@@ -462,7 +461,7 @@ int SpawnConditionDisplay(int unit, int x, int y, int code, int value, int secon
       }
       break;
     case 15:
-      if ((s = ConditionSprite(x, y, 12, 65, 5, 30, 250, 250)) != nullptr) {
+      if ((s = SpawnKitSprite(x, y, 12, 65, 5, 30, 250, 250)) != nullptr) {
         s->ScaleCurve = 7;
         s->Param3 = 1;
         s->EndFade = 1;
@@ -471,7 +470,7 @@ int SpawnConditionDisplay(int unit, int x, int y, int code, int value, int secon
       for (int i = 0; i < 6; i++) {
         int scale = StdRand() % 31 + 80;
         int angle = 60 * i + StdRand() % 21 - 10;
-        Effect* ray = ConditionSprite(x, y, 8, 64, 5, scale, 220, 220);
+        Effect* ray = SpawnKitSprite(x, y, 8, 64, 5, scale, 220, 220);
         if (ray == nullptr) continue;
         ray->Angle = angle;
         ray->ScaleCurve = 7;
@@ -480,11 +479,11 @@ int SpawnConditionDisplay(int unit, int x, int y, int code, int value, int secon
       }
       break;
     case 16:
-      if ((s = ConditionSprite(x, y, 10, 1, 5, 10, 200, 200)) != nullptr) {
+      if ((s = SpawnKitSprite(x, y, 10, 1, 5, 10, 200, 200)) != nullptr) {
         s->ScaleRate = 5;
         s->StartSound = 62;
       }
-      if ((s = ConditionSprite(x, y, 6, 66, 5, 70, 250, 250)) != nullptr) {
+      if ((s = SpawnKitSprite(x, y, 6, 66, 5, 70, 250, 250)) != nullptr) {
         s->Angle = StdRand() % 360;
         s->Param1 = 2;
       }
@@ -496,7 +495,7 @@ int SpawnConditionDisplay(int unit, int x, int y, int code, int value, int secon
         int scale = StdRand() % 11 + 20;
         int spin = StdRand() % 5 + 1;
         if (RollRandom(100) > 49) spin = -spin;
-        Effect* spark = ConditionSprite(x, y, 6, image, 6, scale, 30, 30);
+        Effect* spark = SpawnKitSprite(x, y, 6, image, 6, scale, 30, 30);
         if (spark == nullptr) continue;
         spark->Timer = -(i % 3 + 1);
         spark->Angle = angle;
@@ -506,7 +505,7 @@ int SpawnConditionDisplay(int unit, int x, int y, int code, int value, int secon
         spark->Tint = 18;
         spark->Param1 = spin;
       }
-      if ((s = ConditionSprite(x, y, 8, 1, 6, 20, 160, 160)) != nullptr) {
+      if ((s = SpawnKitSprite(x, y, 8, 1, 6, 20, 160, 160)) != nullptr) {
         s->ScaleY = 20;
         s->ScaleCurve = 13;
         s->ScaleRate = 5;

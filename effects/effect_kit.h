@@ -22,6 +22,11 @@ extern void (*ApplySupportHitHook)(int actor, int target, int slot);
 // kNoEffect when the pool is full.
 int SpawnEffectRecord(int id, int layer, int mode);
 
+// A generic sprite in layer 2 at (x, y): life, image, blend, scale and both
+// alphas; nullptr when the pool is full.
+Effect* SpawnKitSprite(int x, int y, int duration, int image, int blend, int scale, int alpha,
+                       int plainAlpha);
+
 // 1 while the action must wait (its actor still reacting, or a target busy);
 // 0 to go on: gauges shown for gaugeFrames, the actor marked acting, the
 // camera on the actor until focusActorUntil, then on the target.

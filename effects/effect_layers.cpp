@@ -4,7 +4,9 @@
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/direct_art_display.h"
 #include "effects/body_reactions.h"
+#include "effects/effect_kit.h"
 #include "effects/generic_sprite.h"
+#include "effects/hit_marks.h"
 #include "effects/number_popups.h"
 #include "effects/position_steps.h"
 #include "effects/unit_body.h"
@@ -30,6 +32,15 @@ struct RoutineTable {
     for (int id = 1; id <= kLastEffectId; id++) EffectRoutines[id] = UpdateUnbuiltEffect;
     EffectRoutines[1] = UpdateGenericSprite;
     EffectRoutines[kBodyEffectId] = UpdateUnitBody;
+    EffectRoutines[kAfterimageEffectId] = UpdateAfterimage;
+    EffectRoutines[kAttachedFlashEffectId] = UpdateAttachedFlash;
+    EffectRoutines[kHitReactionEffectId] = UpdateHitReaction;
+    EffectRoutines[kDodgeEffectId] = UpdateDodge;
+    EffectRoutines[kGuardReactionEffectId] = UpdateGuardReaction;
+    EffectRoutines[kConditionPuffEffectId] = UpdateConditionPuff;
+    EffectRoutines[kRecoveryFlashEffectId] = UpdateRecoveryFlash;
+    EffectRoutines[kItemIconEffectId] = UpdateItemIcon;
+    EffectRoutines[kNullifyReactionEffectId] = UpdateNullifyReaction;
     EffectRoutines[kNumberPopupEffectId] = UpdateNumberPopup;
     EffectRoutines[kLabelPopupEffectId] = UpdateLabelPopup;
     EffectRoutines[kDirectArtEffectId] = UpdateDirectArtEffect100;
@@ -61,7 +72,7 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 2, 4..8, 11..13, 15..24, 27, 29..99, 101..114, 116..153,
+// TODO(stub): the routines of ids 2, 4, 15, 16, 18..24, 29..99, 101..114, 116..153,
 // 158..166, 168..200 and 202..230 come with the body, kit, reaction, art and map effects; until
 // then they end at once so no wait hangs on them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
@@ -98,6 +109,7 @@ void RunEffectLayer(int layer) {
 void RunSortedEffectLayer(int key) {
   gLayerPasses++;
   if (key == kResetPass) {
+    ReleaseOrphanedParryHold();
     ActiveEffectCount = 0;
     for (int i = 0; i < kEffectCount; i++) {
       Effects[i].Drawn = 0;
@@ -117,6 +129,12 @@ void RunSortedEffectLayer(int key) {
     Effects[pick].Drawn = 1;
     RunRecord(pick);
   }
+}
+
+void RunBattleFieldLayers() {
+  RunEffectLayer(1);
+  RunBattleEffectPasses();
+  RunEffectLayer(6);
 }
 
 void RunBattleEffectPasses() {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "effects/body_reactions.h"
 #include "frame/draw.h"
 #include "frame/globals.h"
 #include "model/battle_records.h"
@@ -17,6 +18,7 @@ int32_t ActingUnitSprite = kNoEffect;
 int32_t TargetUnitSprite = kNoEffect;
 int32_t SpawnedEffectIndex = kNoEffect;
 int32_t ActiveEffectCount;
+void (*EffectAllocatedHook)(int index) = nullptr;
 
 int AllocateEffect(int mode) {
   int found = kNoEffect;
@@ -34,11 +36,13 @@ int AllocateEffect(int mode) {
     return kNoEffect;
   }
   std::memset(&Effects[found], 0, sizeof(Effect));
+  if (EffectAllocatedHook != nullptr) EffectAllocatedHook(found);
   return found;
 }
 
 void ClearAllEffects() {
   for (int i = 0; i < kEffectCount; i++) Effects[i].Id = 0;
+  ForgetParryHold();
 }
 
 void ClearEffectsExceptHeld() {

@@ -18,6 +18,7 @@ constexpr int kCoverGap = 45;
 constexpr int kCoverSpeed = 60;
 constexpr int kReturnSpeed = 20;
 constexpr int kStepEnd = 100;
+constexpr int kStepAfterimageFrames = 7;
 constexpr int kDefendPose = 18;
 constexpr int kShieldPose = 20;
 
@@ -45,21 +46,6 @@ Effect* StepBody(Effect& e) {
 }
 
 void FaceTheEnemy(Effect& body, int unit) { body.Mirror = unit >= kFirstDefenderUnit ? 1 : 0; }
-
-void SpawnStepAfterimage(const Effect& body) {
-  const int index = SpawnEffectRecord(kAfterimageEffectId, kBodyLayer, 0);
-  if (index == kNoEffect) return;
-  Effect& a = Effects[index];
-  a.Duration = 7;
-  a.ActingUnit = ActingUnit;
-  a.X = body.X;
-  a.Y = body.Y - 1;
-  a.Mirror = body.Mirror;
-  a.ScaleX = body.ScaleX;
-  a.Param1 = body.Param1;  // the body's pose
-  a.Blend = 4;
-  a.Alpha = 150;
-}
 
 void PutBodyAt(Effect& body, int x, int y) {
   body.X = x;
@@ -106,7 +92,7 @@ void UpdateCoverStep(Effect& e) {
       PutBodyAt(*body, x, y);
       e.Timer = kStepEnd;
     } else {
-      SpawnStepAfterimage(*body);
+      SpawnBodyAfterimage(*body, kStepAfterimageFrames);
       e.VelocityX = e.VelocityY = kCoverSpeed;
       if (e.Param1 == 0 && e.Timer == 0) {
         PlaySoundEffect(76, 0, Settings.SoundOff);

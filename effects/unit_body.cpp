@@ -19,7 +19,6 @@ namespace {
 constexpr int kLastPose = kPosesPerGroup - 1;
 constexpr int kStandPose = 1;
 constexpr int kWeaponPictures = 250;
-constexpr int kHiddenShadow = -1000;
 constexpr int kGhostlyNature = 3;
 constexpr int kDarkNature = 4;
 constexpr int kSkillGhostly = 66;
@@ -306,7 +305,7 @@ void UpdateUnitBody(Effect& e) {
 
     const Effect saved = e;
     const int glow = BodyGlow(e);
-    BodyShadowY(e) = kHiddenShadow;
+    BodyShadowY(e) = kHiddenShadowY;
     int overlay = 1;
     if (glow == 1) {
       e.Blend = 5;

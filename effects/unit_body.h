@@ -13,6 +13,7 @@ constexpr int kWeaponCopyEffectId = 191;
 constexpr int kBodyLayer = 5;
 constexpr int kDownPose = 7;
 constexpr int kWeakPose = 4;
+constexpr int kHiddenShadowY = -1000;  // a shadow line no drawing reaches
 
 // The body's names for the record's general fields.
 inline int32_t& BodyPose(Effect& e) { return e.Param1; }  // 0..51

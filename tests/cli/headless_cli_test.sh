@@ -160,26 +160,6 @@ check "round 2 uses a division item on the leader and sets the others all-out" \
   'awk '"'"'/^menu side=0 round=2/ { m = 1 } m && /^act 1 cmd=2 art=[0-9]+ target=1 / { item = 1 } m && /^order [234] mode=2 / { allout++ } m && /^order 1 mode=0 / { lead = 1 } END { exit !(item && allout == 3 && lead) }'"'"' "$work/mm.log"'
 check "the battle fought by hand ends with a result and the world valid" \
   'grep -Eq "^end result=[123] round=[0-9]+ digest=[0-9a-f]{16}$" "$work/mm.log" && grep -Eq "^after loose=0 .* valid=1$" "$work/mm.log"'
-# With animations full (0) and simple (4) the drawn battle's art display hands
-# every landed hit of each action to the rules exactly once, and no other.
-cat > "$work/applied.awk" <<'AWK'
-function close_block(   k) {
-  for (k in want) if (want[k] != 1 || got[k] != 1) bad++
-  for (k in got) if (!(k in want)) bad++
-  delete want; delete got
-}
-/^act / { close_block(); acts++ }
-/^hit / { split($3, s, "="); split($4, t, "="); if (t[2] == 1) want[$2 " " s[2]]++ }
-/^apply / { split($3, s, "="); got[$2 " " s[2]]++; applied++ }
-END { close_block(); printf "acts=%d applied=%d bad=%d\n", acts, applied, bad }
-AWK
-for setting in 0 4; do
-  (cd "$work" && "$build/tools/tarnveil-headless" --game game --script km.txt --test-screen attack \
-    --battle-log "ka$setting.log" --battle-animation $setting > /dev/null); code=$?
-  applied=$(awk -f "$work/applied.awk" "$work/ka$setting.log")
-  check "drawn battle with animation $setting ends with every landed hit applied once" \
-    '[ $code -eq 0 ] && grep -Eq "^end result=[123] " "$work/ka$setting.log" && [[ "$applied" =~ ^acts=[1-9][0-9]*\ applied=[1-9][0-9]*\ bad=0$ ]]'
-done
 out=$("$build/tools/tarnveil-headless" --game "$work/game" --battle-animation 6 2>&1); code=$?
 check "battle animation above 5 is refused" '[ $code -eq 2 ]'
 out=$("$build/tools/tarnveil-headless" --game "$work/game" --battle-log /nonexistent/dir/x.log 2>&1); code=$?

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "effect_fixture.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/effect_kit.h"
+#include "effects/effect_layers.h"
 #include "effects/unit_body.h"
+#include "frame/settings.h"
 #include "model/battle_records.h"
 #include "model/character.h"
 #include "model/master_data.h"
@@ -38,6 +41,7 @@ class ArtHarnessTest : public EffectTest {
     StartUi();
     ResetWorldForTest();
     std::memset(HitRecords, 0, sizeof HitRecords);
+    BattleState.BackdropShade = 0;
     for (int art : {0, kAttackArt, kSupportArt, kLoweringArt})
       savedArts_[art] = ArtDefinitions[art];
     ArtDefinitions[kAttackArt] = ArtDefinition{};
@@ -69,8 +73,18 @@ class ArtHarnessTest : public EffectTest {
     Applied().clear();
     Frame() = 0;
     ClearHeadlessSoundLog();
+    savedSpeech_ = Settings.SpeechOff;
+  }
+  // Battle lines off: no bubble (and no roll for one) in the case.
+  void Quiet() { Settings.SpeechOff = 1; }
+  static int HeldRecords() {
+    int n = 0;
+    for (int i = 0; i < kEffectCount; i++) n += Effects[i].Id > 0 && Effects[i].HoldMark != 0;
+    return n;
   }
   void TearDown() override {
+    Settings.SpeechOff = savedSpeech_;
+    BattleState.BackdropShade = 0;
     ApplyDamageHitHook = saved_[0];
     ApplySupportHitHook = saved_[1];
     for (int art : {0, kAttackArt, kSupportArt, kLoweringArt})
@@ -106,10 +120,42 @@ class ArtHarnessTest : public EffectTest {
   }
 
   // ---- frames
-  // One battle frame of the effect layers the arts use.
+  // One battle frame: the battle's whole layer order (1, 3, 5 by Y, 0, 2, 4,
+  // the reset pass, 6), so afterimages and layer-3 records run and end.
   void RunFrame() {
-    for (int layer : {1, 0, 2, 4}) RunEffectLayer(layer);
+    RunBattleFieldLayers();
     Frame()++;
+  }
+  // The battle's two waits: -2 until no class-2 record is left, -3 until only
+  // class-1 records are. Frames run until the wait is over (0 when it already
+  // was), or -1 when it is not over after `limit` frames.
+  int RunUntilWaitOver(int wait, int limit = 600) {
+    for (int n = 0; n <= limit; n++) {
+      if (IsEffectWaitOver(wait)) return n;
+      if (n < limit) RunFrame();
+    }
+    return -1;
+  }
+  // Frames until no record started since the set-up is left (the pool back
+  // to its baseline), or -1 after `limit` frames.
+  int RunUntilBaseline(int limit = 600) {
+    for (int n = 0; n <= limit; n++) {
+      if (CountActive() == baseline_) return n;
+      if (n < limit) RunFrame();
+    }
+    return -1;
+  }
+  // Runs body once at each battle-animation setting 0..5 (restored after),
+  // the setting in the test's trace.
+  template <typename Body>
+  void AtEverySetting(Body body) {
+    const int saved = Settings.BattleAnimation;
+    for (int setting = 0; setting <= 5; setting++) {
+      SCOPED_TRACE("battle animation " + std::to_string(setting));
+      Settings.BattleAnimation = setting;
+      body(setting);
+    }
+    Settings.BattleAnimation = saved;
   }
   // Frames until the record ends (at most limit); the frames run.
   int RunUntilFree(int index, int limit = 400) {
@@ -142,6 +188,7 @@ class ArtHarnessTest : public EffectTest {
   }
   int bodies_[kLastArtUnit + 1] = {};
   int baseline_ = 0;
+  int savedSpeech_ = 0;
   void (*saved_[2])(int, int, int) = {};
   ArtDefinition savedArts_[8] = {};
 };

@@ -63,7 +63,7 @@ constexpr Recorded kRecorded[] = {
     {"QuestTown", 0x92275678585219d2ull},
     {"QuestShopBuy", 0x1d689a9ace697ee6ull},
     {"Diplomacy", 0xa4f7b8f88ca83b8eull},
-    {"DrawnBattle", 0x4bb7d62b28a0825eull},
+    {"DrawnBattle", 0xf2cba4d65a9e70bcull},
     {"DrawnBattleStart", 0x1f7818dabd05c9abull},
     {"BattleCommandMenu", 0x1192afd24f492fbcull},
     {"Dungeon", 0xe545ba598ea516e7ull},

@@ -43,6 +43,36 @@ void Ring(Canvas& c, const EffectRecipe& s) {
   c.Ring(cx, cy, r - 1 - thick / 3, r - thick + thick / 3, Grey(255));
 }
 
+// One weapon swing's arc: variant 0 forming (a short bright head), 1 full (a
+// long sweep brightening toward its head), 2 fading (the full sweep, dim and
+// thin). The arc runs round the image's centre up to its head at the upper right.
+void Swing(Canvas& c, const EffectRecipe& s) {
+  const int cx = c.Width() / 2, cy = c.Height() / 2;
+  const int r = std::min(cx, cy) - 4;
+  const int stage = s.variant % 3;
+  const double sweep = stage == 0 ? 1.0 : 2.7;  // radians, ending at the head
+  const double head = 0.6;                      // the head at the upper right
+  const double thick = stage == 2 ? 1.5 : 3.5;
+  const int peak = stage == 2 ? 130 : 255;
+  const int steps = 120;
+  // Tail first, so the brighter head is drawn over it.
+  for (int i = 0; i <= steps; ++i) {
+    const double t = double(i) / steps;  // 0 tail .. 1 head
+    const double ang = head - sweep * (1 - t);
+    const int x = cx + int(std::lround(r * std::cos(ang - M_PI / 2)));
+    const int y = cy + int(std::lround(r * std::sin(ang - M_PI / 2)));
+    const int level = std::max(24, int(peak * (0.15 + 0.85 * t * t)));
+    const int radius = std::max(0, int(std::lround(thick * (0.3 + 0.7 * t))));
+    c.FillCircle(x, y, radius, Grey(level * 2 / 3));
+    if (radius > 1) c.FillCircle(x, y, radius - 1, Grey(level));
+  }
+  if (stage < 2) {
+    const int x = cx + int(std::lround(r * std::cos(head - M_PI / 2)));
+    const int y = cy + int(std::lround(r * std::sin(head - M_PI / 2)));
+    Glow(c, x, y, 4, 4, 255, 3);
+  }
+}
+
 void Sparkle(Canvas& c, const EffectRecipe& s) {
   const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 1;
   const int arms = s.variant % 2 ? 8 : 4;
@@ -266,7 +296,7 @@ const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>>& 
       {"band", Band},     {"orb", Orb},     {"slash", Slash},     {"arrow", Arrow},
       {"glyph", Glyph},   {"dot", Dot},     {"swirl", Swirl},     {"column", Column},
       {"dust", Dust},     {"drop", Drop},   {"stars", Stars},     {"streak", Streak},
-      {"emblem", Emblem}, {"word", Word},
+      {"emblem", Emblem}, {"word", Word},   {"swing", Swing},
   };
   return shapes;
 }

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# End-to-end checks of the battle effects at several animation settings: the
+# drawn battle of the attack set-up and the art gallery's kind pages.
+set -u
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail=0
+check() { if ! eval "$2"; then echo "FAIL: $1"; fail=1; else echo "ok: $1"; fi; }
+
+"$build/tools/tarnveil-datagen" "$work/game" > "$work/datagen.log" 2>&1
+check "data generator succeeds" '[ $? -eq 0 ]'
+printf '%s\n' 'frames 45' 'click 432 304' 'frames 3' 'click 464 304' 'frames 6' 'click 400 248' \
+  'frames 60' 'frames 100' 'rclick 400 300' 'frames 2000' > "$work/km.txt"
+
+# The manual button fights a drawn battle to a result. At animation settings
+# 0 (full), 1 and 4 (simple) the art displays hand every landed hit of each
+# action to the rules exactly once, and no other.
+cat > "$work/applied.awk" <<'AWK'
+function close_block(   k) {
+  for (k in want) if (want[k] != 1 || got[k] != 1) bad++
+  for (k in got) if (!(k in want)) bad++
+  delete want; delete got
+}
+/^act / { close_block(); acts++ }
+/^hit / { split($3, s, "="); split($4, t, "="); if (t[2] == 1) want[$2 " " s[2]]++ }
+/^apply / { split($3, s, "="); got[$2 " " s[2]]++; applied++ }
+END { close_block(); printf "acts=%d applied=%d bad=%d\n", acts, applied, bad }
+AWK
+# Three seeds each (their reactions, dodges, guards and parries differ): each
+# battle also leaves no effect record behind.
+for setting in 0 1 4; do
+  for seed in 1 2 3; do
+    log="ka$setting-$seed.log"
+    (cd "$work" && "$build/tools/tarnveil-headless" --game game --script km.txt --test-screen attack \
+      --battle-log "$log" --battle-animation $setting --seed $seed > /dev/null); code=$?
+    applied=$(awk -f "$work/applied.awk" "$work/$log")
+    check "drawn battle with animation $setting, seed $seed ends with every landed hit applied once" \
+      '[ $code -eq 0 ] && grep -Eq "^end result=[123] " "$work/$log" && grep -q "^after loose=0 " "$work/$log" && [[ "$applied" =~ ^acts=[1-9][0-9]*\ applied=[1-9][0-9]*\ bad=0$ ]]'
+  done
+done
+
+# The art gallery: its three pages closed by Enter, then every kind page ends
+# by itself: each hands the rules every slot it applies once, and leaves no
+# record of its own behind.
+printf 'frames 3\nkey Enter\nframes 3\nkey Enter\nframes 3\nkey Enter\nframes 9000\n' > "$work/k.txt"
+for setting in 0 4; do
+  out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script k.txt --test-screen arts --battle-animation $setting); code=$?
+  kinds=$(grep -c '^art kind=' <<< "$out")
+  bad=$(awk '/^art kind=/ { for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
+                            if (v["applied"] != v["hits"] || v["twice"] != 0 || v["left"] != 0 ||
+                                v["shown"] < 1 || v["frames"] >= 600) print }' <<< "$out")
+  check "art kind pages end clean at setting $setting" \
+    '[ $code -eq 0 ] && [ "$kinds" -ge 1 ] && [ -z "$bad" ] && [[ "$out" == *"art pages=$((kinds + 3))"* ]]'
+done
+
+exit $fail
