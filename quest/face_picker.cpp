@@ -198,11 +198,17 @@ void RunFaceColourSliders(int character, int entry) {
     if (WasMouseClicked(0, kClickOnce) && (reset || automatic)) {
       PlaySoundEffect(32, 0, Settings.SoundOff);
       if (reset) {
+        // Off shows the sheet's own colour; the stored numbers stay (the
+        // face loader writes the sheet's colour into an entry that is off).
+        const FacePaletteEntry kept = e;
+        e.On = 0;
+        RebuildEditorPortrait(character);
+        e = kept;
         e.On = 0;
       } else {
         RandomizeFaceColour(character, entry);
+        RebuildEditorPortrait(character);
       }
-      RebuildEditorPortrait(character);
       for (int k = 0; k < 3; k++) work[k] = *Component(e, k);
     }
   }
