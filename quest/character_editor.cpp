@@ -14,6 +14,7 @@
 #include "frame/ui/window.h"
 #include "model/character.h"
 #include "model/character_ops.h"
+#include "model/country_ops.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
 #include "platform/platform.h"
@@ -421,6 +422,7 @@ void RunEditorItem(int character, EditorState& st, int item) {
     case kItemDelete:
       if (AskYesNo("このキャラを削除しますか？")) {
         DeleteCharacter(character);
+        RecountCountryResources(1);
         st.Closed = 1;
       }
       break;
@@ -451,7 +453,6 @@ void RunCharacterEditor(int character, int mode) {
   static EditorState st;
   st = EditorState{};
   st.Mode = mode == kEditorEdit ? kEditorEdit : kEditorCreate;
-  const int openX = MousePosition[0], openY = MousePosition[1];
   if (Settings.MouseMoveOff == 0) MoveMouse(20, 20);
   if (st.Mode == kEditorCreate) st.Bonus = StartNewCharacter(character, st.Bounds);
   RebuildEditorPortrait(character);
@@ -470,6 +471,4 @@ void RunCharacterEditor(int character, int mode) {
   }
   FreeFaceSlot(kEditorFaceSlot);
   if (st.Mode == kEditorCreate) DeleteCharacter(character);
-  (void)openX;
-  (void)openY;
 }

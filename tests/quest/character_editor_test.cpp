@@ -381,4 +381,61 @@ TEST_F(CharacterEditorTest, FinishMakesTheCharacterOrStepsBackKeepingEverything)
   EXPECT_WORLD_VALID();
 }
 
+// The window closed in the editor, in the picker and in the class screen:
+// the work slot, the portrait and the picker's images are gone each time.
+TEST_F(CharacterEditorTest, ClosingTheWindowAnywhereLeavesNothingBehind) {
+  StartNewQuest();
+  const int live = CountLiveImages();
+  const char* const scripts[] = {
+      "frames 3\nclick 30 102\nframes 2\nquit\n",
+      "frames 3\nclick 255 183\nframes 3\nquit\n",
+      "frames 3\nclick 30 378\nframes 3\nquit\n",
+  };
+  for (const char* script : scripts) {
+    QuitFlag = 0;
+    ResetHeadlessBackend();
+    Run(script);
+    RunCharacterEditor(kEditorWorkSlot, kEditorCreate);
+    EXPECT_EQ(QuitFlag, 1) << script;
+    EXPECT_EQ(CharacterProfiles[kEditorWorkSlot].PersonalId, 0) << script;
+    EXPECT_EQ(CharacterStates[kEditorWorkSlot].Class, 0) << script;
+    EXPECT_EQ(FaceSlotLoaded[kEditorFaceSlot], 0) << script;
+    EXPECT_EQ(CountLiveImages(), live) << script;
+  }
+  QuitFlag = 0;
+}
+
+// Edit mode: the grey items do nothing, the lines and looks can be changed,
+// a right click anywhere closes at once and the character stays.
+TEST_F(CharacterEditorTest, EditModeChangesOnlySpeechAndLooks) {
+  StartNewQuest();
+  int bounds[kEditorBaseBounds];
+  StartNewCharacter(kEditorWorkSlot, bounds);
+  ApplyCreationChoices(kEditorWorkSlot, 0);
+  const int c = PlaceCreatedCharacter(kEditorWorkSlot);
+  DeleteCharacter(kEditorWorkSlot);
+  ASSERT_GT(c, 0);
+  const CharacterProfile before = CharacterProfiles[c];
+  // "gender", "Hp" and "Attack" are grey; "吹き出し" toggles line 0's flag.
+  Run("frames 3\nclick 35 48\nframes 2\nclick 30 102\nframes 2\nclick 40 248\nframes 3\n"
+      "click 395 78\nframes 2\nrclick 600 500\nframes 2\n");
+  RunCharacterEditor(c, kEditorEdit);
+  EXPECT_EQ(QuitFlag, 0) << "the right click closed it";
+  EXPECT_TRUE(questions_.empty()) << (questions_.empty() ? "" : questions_[0]);
+  EXPECT_EQ(CharacterProfiles[c].Gender, before.Gender);
+  EXPECT_EQ(CharacterProfiles[c].BaseHp, before.BaseHp);
+  EXPECT_EQ(CharacterProfiles[c].AttackTendency, before.AttackTendency);
+  EXPECT_EQ(CharacterLineFlagSets[c].Flags[0], 1);
+  EXPECT_EQ(CharacterProfiles[c].PersonalId, before.PersonalId);
+  EXPECT_EQ(FaceSlotLoaded[kEditorFaceSlot], 0);
+
+  // "削除" answered yes removes the character.
+  answers_ = {1};
+  Run("frames 3\nclick 30 328\nframes 3\n");
+  RunCharacterEditor(c, kEditorEdit);
+  EXPECT_EQ(CharacterProfiles[c].PersonalId, 0);
+  EXPECT_EQ(CharacterStates[c].Status, 0);
+  EXPECT_WORLD_VALID();
+}
+
 }  // namespace
