@@ -454,7 +454,10 @@ void RunCharacterEditor(int character, int mode) {
   st = EditorState{};
   st.Mode = mode == kEditorEdit ? kEditorEdit : kEditorCreate;
   if (Settings.MouseMoveOff == 0) MoveMouse(20, 20);
-  if (st.Mode == kEditorCreate) st.Bonus = StartNewCharacter(character, st.Bounds);
+  if (st.Mode == kEditorCreate) {
+    DeleteCharacter(character);  // empty already, unless a run was cut short
+    st.Bonus = StartNewCharacter(character, st.Bounds);
+  }
   RebuildEditorPortrait(character);
   while (st.Closed == 0 && QuitFlag == 0 && BeginFrame(0, 5)) {
     const int item = DrawEditor(character, st);
