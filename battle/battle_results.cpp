@@ -43,7 +43,7 @@ int IsArmour(int item) {
 // Skills of grade 99 and of kinds 1 and 3 are never trained.
 int IsTrainable(int skill) {
   const SkillDefinition& d = SkillDefinitionOf(skill);
-  return IsSkillId(skill) && d.Rank != 99 && d.Category != 1 && d.Category != 3;
+  return IsSkillId(skill) && d.Worth != 99 && d.Category != 1 && d.Category != 3;
 }
 void AddSkillPoints(int character, int skill, int points) {
   if (IsCharacterId(character) && IsTrainable(skill) && !Acquired(character, skill)) {
@@ -186,7 +186,7 @@ void GrantSkillPoints(int actor, int target, int art, int targets) {
     }
   }
   auto learnGain = [&](int skill) {
-    return (8 - SkillDefinitionOf(skill).Rank / 2) * f / 100 + RollRandom(2);
+    return (8 - SkillDefinitionOf(skill).Worth / 2) * f / 100 + RollRandom(2);
   };
   const ClassDefinition& cls =
       ClassDefinitions[IsClassId(CharacterStates[a].Class) ? CharacterStates[a].Class : 0];
@@ -202,7 +202,7 @@ void GrantSkillPoints(int actor, int target, int art, int targets) {
   if (t != 0) {
     for (int skill : CharacterProfiles[t].EquippedSkills) {
       if (!IsTrainable(skill) || Acquired(a, skill) || RollRandom(100) <= 49) continue;
-      AddSkillPoints(a, skill, (4 - SkillDefinitionOf(skill).Rank / 3) * f / 100);
+      AddSkillPoints(a, skill, (4 - SkillDefinitionOf(skill).Worth / 3) * f / 100);
       break;
     }
   }
@@ -362,7 +362,7 @@ void ProcessCharacterGrowth(int unit, int character, int noticeMode) {
   }
   for (int skill = 1; skill < kSkillUsedWords; skill++) {
     const SkillDefinition& d = SkillDefinitions[skill];
-    if (d.Rank < 1 || d.Rank > 98 || d.Category == 1 || d.Category == 3) continue;
+    if (d.Worth < 1 || d.Worth > 98 || d.Category == 1 || d.Category == 3) continue;
     if (CharacterSkillPointSets[character].Points[skill] < 1500 || Acquired(character, skill))
       continue;
     CharacterSkillSets[character].Acquired[skill] = 1;

@@ -86,6 +86,14 @@ constexpr char kLoadList[] = "frames 95\nclick 400 365\nframes 3\n";
 constexpr char kQuestTown[] = QUEST_TOWN "move 345 395\nframes 2\n";
 constexpr char kQuestShopBuy[] =
     QUEST_TOWN "click 345 395\nframes 3\nclick 240 395\nframes 3\nmove 215 25\nframes 2\n";
+// The tavern (the hostess's greeting, "キャラ作成" hovered), the character
+// editor in create mode ("Hp" hovered) and its face picker (the first face lit).
+constexpr char kTavern[] = QUEST_TOWN "click 240 395\nframes 10\nmove 240 445\nframes 2\n";
+constexpr char kCharacterEditor[] =
+    QUEST_TOWN "click 240 395\nframes 10\nclick 240 445\nframes 5\nmove 30 102\nframes 2\n";
+constexpr char kFacePicker[] = QUEST_TOWN
+    "click 240 395\nframes 10\nclick 240 445\nframes 5\nclick 255 183\nframes 5\nmove 40 "
+    "40\nframes 2\n";
 // Scenario 3's choice of a sovereign on the world map.
 constexpr char kSovereignChoice[] =
     "frames 95\nclick 400 315\nframes 3\nclick 340 148\nframes 45\nmove 400 300\n";
@@ -177,6 +185,9 @@ const BenchScreen kBenchScreens[] = {
     {"SovereignChoice", kSovereignChoice, nullptr},
     {"QuestTown", kQuestTown, nullptr},
     {"QuestShopBuy", kQuestShopBuy, nullptr},
+    {"Tavern", kTavern, nullptr},
+    {"CharacterEditor", kCharacterEditor, nullptr},
+    {"FacePicker", kFacePicker, nullptr},
     {"Diplomacy", kDiplomacy, DiplomacySetUp},
     {"DrawnBattle", kDrawnBattle, AttackSetUp},
     {"DrawnBattleStart", kDrawnBattleStart, AttackSetUp},

@@ -152,7 +152,7 @@ int ScoreItemForCharacter(int character, const ItemRecord& r, int type) {
   score += (static_cast<int64_t>(r.Str) + r.Vit + r.Dex + r.Agi + r.Mag) * 10 + r.Hp / 3 + r.Df +
            r.MD + r.SD + r.Ap;
   if (s.Division > 0 && s.DivisionSlot == 0) score += static_cast<int64_t>(r.Com) * 10;
-  if (r.Skill > 0) score += 10 + static_cast<int64_t>(SkillDefinitionOf(r.Skill).Rank) * 2;
+  if (r.Skill > 0) score += 10 + static_cast<int64_t>(SkillDefinitionOf(r.Skill).Worth) * 2;
   if (r.Art > 0 && r.Art < kArtRows - 2) score += 30 + ArtDefinitions[r.Art].Power / 4;
   return Clamp32(score);
 }

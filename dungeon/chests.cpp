@@ -231,8 +231,8 @@ int GetChestDifficulty(int object) {
     // A book's skill or a title's class that is no defined row keeps the grade rule.
     const int skill = x != nullptr ? x->Skill : 0;
     const int cls = x != nullptr ? x->GrowthCount : 0;  // word 18: a title's class
-    if (id == kSkillBookItem && IsSkillId(skill) && SkillDefinitions[skill].Rank > 0) {
-      difficulty = static_cast<int64_t>(SkillDefinitions[skill].Rank) * 20 + 100;
+    if (id == kSkillBookItem && IsSkillId(skill) && SkillDefinitions[skill].Worth > 0) {
+      difficulty = static_cast<int64_t>(SkillDefinitions[skill].Worth) * 20 + 100;
     } else if (id == kTitleItem && IsClassId(cls) && ClassDefinitions[cls].CostFactor > 0) {
       difficulty = ClassDefinitions[cls].CostFactor / 22 + 100;
     } else if (id >= 450 && id <= 458) {

@@ -47,9 +47,9 @@ struct SkillDefinition {
   int32_t Kind;
   int32_t BonusKind;  // 1 Hp%, 2 Ap, 3 Str .. 8 Com, 11 all
   int32_t BonusAmount;
-  int32_t Rank;  // 1..98 drawn at random
+  int32_t Worth;  // 1..10 ordinary, 99 special, 0 none
   int32_t Category;
-  int32_t EditorValue;  // read by the quest mode's character editor
+  int32_t NotForCreation;  // 1: never offered to a new character
   int32_t OnItems;
   int32_t Reserved7[3];
   int32_t Arts[10];

@@ -3,6 +3,8 @@
 // changed in place.
 #pragma once
 
+#include "roster/lists.h"
+
 constexpr int kEditorCreate = 0;
 constexpr int kEditorEdit = 1;
 constexpr int kEditorFaceSlot = 60;
@@ -42,3 +44,27 @@ int FinishCharacterCreation(int workSlot, int startingSkill);
 void ApplyCreationChoices(int workSlot, int startingSkill);
 // "いいえ" at the last question: the choices taken back, the class kept.
 void UndoCreationChoices(int workSlot, int startingSkill);
+
+// The face picker: FaceNumber set to the sheet + 1 of the face clicked.
+void RunFacePicker(int character);
+// The colour list of entries 0..13 with the portrait and "自動".
+void RunFaceColourList(int character);
+// Red, green and blue of one entry by bars, number entry, "初期化" and "自動".
+void RunFaceColourSliders(int character, int entry);
+// Automatic colours for entries 0..11 (12 and 13 kept).
+void RandomizeFaceColours(int character);
+void RandomizeFaceColour(int character, int entry);
+// The sheets the picker offers, in order (73 of them); the count.
+int ListOfferedFaces(int* sheets);
+// The picker's place of the i-th offered face.
+int FacePickerX(int i);
+int FacePickerY(int i);
+// Face slot 60 built again for the character.
+void RebuildEditorPortrait(int character);
+
+// The starting-skill list and picker: the chosen skill, 0 when left.
+int ChooseStartingSkill();
+// Fills the list (skill ids in word 0, 0 ends it) as the picker offers them;
+// the count.
+int BuildStartingSkillList(ListEntry* list);
+int RunSkillPicker(ListEntry* list, ListState* view);

@@ -175,8 +175,7 @@ int RunCreatedCharacterList(int mode) {
     const int x = MousePosition[0], y = MousePosition[1];
     switch (mode) {
       case kCreatedListEdit:
-        // TODO(stub): the character editor's edit mode lands next.
-        RunCharacterDetailScreen(c, 1);
+        RunCharacterEditor(c, kEditorEdit);
         break;
       case kCreatedListRegister:
         if (ChooseRegistrySlot(c, 1) == 1) {

@@ -94,7 +94,7 @@ int GetJoinCost(int character) {
     if (r.ItemId <= 0) continue;
     cost += 10 * static_cast<int64_t>(r.At) + 10 * static_cast<int64_t>(r.Df) +
             10 * static_cast<int64_t>(r.MD) + 30 * static_cast<int64_t>(r.SD);
-    cost += 100 * static_cast<int64_t>(SkillDefinitionOf(r.Skill).Rank / 2);
+    cost += 100 * static_cast<int64_t>(SkillDefinitionOf(r.Skill).Worth / 2);
     int art = r.Art >= 1 && r.Art < kArtRows - 2 ? r.Art : 0;
     cost += 100 * static_cast<int64_t>(ArtDefinitions[art].Rank / 2);
   }

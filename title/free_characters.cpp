@@ -390,7 +390,7 @@ void RollStartingSkills(int id) {
     if (!IsSkillId(skill)) continue;
     p.EquippedSkills[i] = skill;
     const SkillDefinition& d = SkillDefinitions[skill];
-    if (d.Rank > 0 && d.Category != 2 && acquired[skill] == 0 && RollRandom(1000) > 700)
+    if (d.Worth > 0 && d.Category != 2 && acquired[skill] == 0 && RollRandom(1000) > 700)
       acquired[skill] = 1;
   }
 
@@ -408,8 +408,8 @@ void RollStartingSkills(int id) {
   for (int draw = 0; draw < 100 && extra > 0; draw++) {
     const int skill = 1 + RollRandom(kMaxDrawnSkill);
     const SkillDefinition& d = SkillDefinitionOf(skill);
-    if (d.Rank <= 0 || d.Category == 2 || d.Category == 3 || acquired[skill] != 0) continue;
-    int chance = SkillChance(d.Rank);
+    if (d.Worth <= 0 || d.Category == 2 || d.Category == 3 || acquired[skill] != 0) continue;
+    int chance = SkillChance(d.Worth);
     if (cls == 3 && !firstTaken) chance *= 2;
     if (!MeetsSkillPrerequisite(id, skill)) chance = 0;
     if (RollRandom(15000) < chance) {

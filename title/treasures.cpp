@@ -194,7 +194,7 @@ int ListItemSkills(int tier, int* out) {
   int count = 0;
   for (int s = 1; s < kSkillRows - 2; s++) {
     const SkillDefinition& d = SkillDefinitions[s];
-    if (d.Rank >= 1 && d.Rank <= 98 && d.OnItems == 1 && d.Rank <= tier) out[count++] = s;
+    if (d.Worth >= 1 && d.Worth <= 98 && d.OnItems == 1 && d.Worth <= tier) out[count++] = s;
   }
   return count;
 }
@@ -507,9 +507,9 @@ void FillSkillBook(int slot) {
   int count = 0;
   for (int s = 1; s < kSkillRows - 2; s++) {
     const SkillDefinition& d = SkillDefinitions[s];
-    if (d.Rank < 1 || d.Rank > 98 || d.Category == 1 || d.Category == 3) continue;
-    if (d.Rank < level - 2 || d.Rank > level) continue;
-    if (x.MD == 1 && d.Rank != level) continue;
+    if (d.Worth < 1 || d.Worth > 98 || d.Category == 1 || d.Category == 3) continue;
+    if (d.Worth < level - 2 || d.Worth > level) continue;
+    if (x.MD == 1 && d.Worth != level) continue;
     candidates[count++] = s;
   }
   if (count == 0) {
@@ -530,7 +530,7 @@ void AddRandomItemSkill(ItemRecord* r, int tier, int character) {
   static int candidates[kSkillRows];
   const int k = RollRandomPower(
       r, r != nullptr ? r->Skill : 0, tier, candidates, ListItemSkills, [&](int skill, int v) {
-        const int bar = PowerBar(SkillDefinitions[skill].Rank, v, 0);
+        const int bar = PowerBar(SkillDefinitions[skill].Worth, v, 0);
         return IsCharacterId(character) && CharacterSkillSets[character].Acquired[skill] != 0
                    ? bar / 4
                    : bar;

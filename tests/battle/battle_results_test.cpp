@@ -62,8 +62,8 @@ TEST_F(BattleResultsTest, Experience) {
 }
 
 TEST_F(BattleResultsTest, LevelsStatsAndSkills) {
-  SkillDefinitions[kLearnable].Rank = 10;
-  SkillDefinitions[kUnlearnable].Rank = 99;
+  SkillDefinitions[kLearnable].Worth = 10;
+  SkillDefinitions[kUnlearnable].Worth = 99;
   struct Case {
     int level, exp, strPoints, potential, learnablePoints, unlearnablePoints;
     int level2, exp2, str2, strPoints2, potential2, learned;
@@ -138,8 +138,8 @@ TEST_F(BattleResultsTest, SkillPointsOnlyForSkillsNotAcquired) {
   ArtDefinitions[kArt].TrainedSkill = kLearnable;
   ArtDefinitions[kArt].TrainingBonus = 7;
   ArtDefinitions[kArt].WeaponKind = 1;
-  SkillDefinitions[kLearnable].Rank = 10;
-  SkillDefinitions[7].Rank = 10;
+  SkillDefinitions[kLearnable].Worth = 10;
+  SkillDefinitions[7].Worth = 10;
   struct Case {
     int acquired, expectedTrained, expectedSword;
   } cases[] = {{0, 10, 3}, {1, 0, 3}};

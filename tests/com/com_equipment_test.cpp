@@ -75,7 +75,7 @@ TEST_F(ComEquipmentTest, ScoreByHand) {
   DefineItem(76, 5, 1, 10);   // a bow
   ItemDefinitions[73].DamageKind = 1;
   ItemDefinitions[74].DamageKind = 2;
-  SkillDefinitions[5].Rank = 4;
+  SkillDefinitions[5].Worth = 4;
   ArtDefinitions[7].Power = 100;
   struct Case {
     const char* what;

@@ -140,7 +140,7 @@ class ChestTest : public DungeonTest {
 
 TEST_F(ChestTest, DifficultyByContentAndAreaAndTheMembersScore) {
   SkillDefinitions[20] = {};
-  SkillDefinitions[20].Rank = 6;
+  SkillDefinitions[20].Worth = 6;
   ClassDefinitions[9] = {};
   ClassDefinitions[9].CostFactor = 440;
   struct Case {

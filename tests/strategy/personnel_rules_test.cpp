@@ -549,8 +549,8 @@ TEST_F(PersonnelTest, ReserveListsPageBy32) {
 // ------------------------------------------------------------ joining
 
 TEST_F(PersonnelTest, JoinCostCountsUpkeepAndEquipment) {
-  SkillDefinitions[3].Rank = 7;  // 3 counted
-  ArtDefinitions[5].Rank = 9;    // 4 counted
+  SkillDefinitions[3].Worth = 7;  // 3 counted
+  ArtDefinitions[5].Rank = 9;     // 4 counted
   struct Case {
     const char* what;
     int at, df, md, sd, skill, art;

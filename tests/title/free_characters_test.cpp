@@ -48,7 +48,7 @@ class FreeCharacterTest : public ::testing::Test {
     }
     ItemDefinitions[104].OneOfAKind = 1;
     ItemDefinitions[105].OneOfAKind = 1;
-    for (int s = 1; s <= 175; s++) SkillDefinitions[s].Rank = 1 + s % 9;
+    for (int s = 1; s <= 175; s++) SkillDefinitions[s].Worth = 1 + s % 9;
     ClassDefinitions[1].ClassSkills[0] = 150;
     ClassDefinitions[1].ClassSkills[2] = 151;
     SkillDefinitions[151].Category = 2;
@@ -297,9 +297,9 @@ TEST_F(FreeCharacterTest, StartingKitsByClass) {
 
 TEST_F(FreeCharacterTest, DrawnSkillsNeedTheirWeapons) {
   // Only the skills with a prerequisite can be drawn.
-  for (int s = 1; s <= 175; s++) SkillDefinitions[s].Rank = 0;
+  for (int s = 1; s <= 175; s++) SkillDefinitions[s].Worth = 0;
   const int kPrereq[] = {3, 4, 5, 11, 37, 43, 62, 70};
-  for (int s : kPrereq) SkillDefinitions[s].Rank = 1;
+  for (int s : kPrereq) SkillDefinitions[s].Worth = 1;
   struct Case {
     std::vector<int> types;
     std::set<int> allowed;

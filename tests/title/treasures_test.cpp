@@ -299,7 +299,7 @@ TEST_F(TreasureTest, ExtraEffectsNeverUnnamedKindsAndStunIsOne) {
 
 TEST_F(TreasureTest, SkillBooksTeachASkillOfTheRankWindow) {
   DefineItem(10, 13, 0);
-  for (int s = 1; s <= 40; s++) SkillDefinitions[s].Rank = 1 + (s - 1) % 10;
+  for (int s = 1; s <= 40; s++) SkillDefinitions[s].Worth = 1 + (s - 1) % 10;
   SkillDefinitions[5].Category = 1;  // never taught
   SkillDefinitions[6].Category = 3;  // special
   SkillDefinitions[7].Category = 2;  // a class skill may be a book
@@ -320,7 +320,7 @@ TEST_F(TreasureTest, SkillBooksTeachASkillOfTheRankWindow) {
       ASSERT_EQ(book.Df, 0);
       ASSERT_NE(book.Skill, 5);
       ASSERT_NE(book.Skill, 6);
-      ranks[SkillDefinitions[book.Skill].Rank]++;
+      ranks[SkillDefinitions[book.Skill].Worth]++;
     }
     EXPECT_EQ(ranks.begin()->first, c.lowest) << "level " << c.level;
     EXPECT_EQ(ranks.rbegin()->first, c.level) << "level " << c.level;
@@ -341,7 +341,7 @@ TEST_F(TreasureTest, RandomSkillsAndArtsNeedTwoCandidates) {
   DefineItem(50, 1, 3);
   DefineItem(51, 13, 3);
   DefineItem(52, 1, 3, 1);
-  SkillDefinitions[8].Rank = 2;
+  SkillDefinitions[8].Worth = 2;
   SkillDefinitions[8].OnItems = 1;
   ArtDefinitions[9].Rank = 2;
   ArtDefinitions[9].OnItems = 1;
@@ -357,7 +357,7 @@ TEST_F(TreasureTest, RandomSkillsAndArtsNeedTwoCandidates) {
     return std::make_pair(skills, arts);
   };
   EXPECT_EQ(tryMany(50, 5), std::make_pair(0, 0));  // one candidate each
-  SkillDefinitions[12].Rank = 4;
+  SkillDefinitions[12].Worth = 4;
   SkillDefinitions[12].OnItems = 1;
   ArtDefinitions[13].Rank = 4;
   ArtDefinitions[13].OnItems = 1;
@@ -444,7 +444,7 @@ TEST_F(TreasureTest, OneOfAKindItemsStayInTheHigherSlotAndAwayFromHolders) {
 TEST_F(TreasureTest, InitialTreasuresResolveRequestsAndBooks) {
   DefineItem(10, 13, 0);
   DefineItem(60, 1, 2);
-  SkillDefinitions[3].Rank = 2;
+  SkillDefinitions[3].Worth = 2;
   PutRequest(1, 0, 4, 0, 0);
   PutRequest(2, 1, 4, 2, 1);
   ChestItems[2] = ItemRecord{};

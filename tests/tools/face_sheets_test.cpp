@@ -68,7 +68,7 @@ TEST(FaceSheetTest, PeopleVaryAndPosesDiffer) {
 }
 
 TEST(FaceSheetTest, MonsterFamiliesHaveTheirOwnSilhouettes) {
-  const int monsters[] = {40, 41, 42, 43, 44, 45, 46, 47, 60};
+  const int monsters[] = {80, 81, 82, 83, 84, 85, 86, 87, 88};
   std::vector<std::vector<bool>> shapes;
   for (int n : monsters) {
     ASSERT_FALSE(datagen::FaceSheetFamily(n).empty()) << n;
@@ -118,3 +118,12 @@ TEST(FaceSheetTest, ChecksNameWhatIsWrong) {
 }
 
 }  // namespace
+
+// The editor's face picker offers sheets 0..79 but 48, 50, 52 and 76..79:
+// every one of them shows a person.
+TEST(FaceSheetTest, SheetsOfferedToTheEditorShowPeople) {
+  for (int n = 0; n < 80; ++n) {
+    if (n == 48 || n == 50 || n == 52 || n >= 76) continue;
+    EXPECT_TRUE(datagen::FaceSheetFamily(n).empty()) << "ky" << n;
+  }
+}

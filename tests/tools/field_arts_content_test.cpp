@@ -111,8 +111,8 @@ TEST(FieldArtContent, RegenerationSkillsAreDrawn) {
   MasterSet m = BuildMasterSet();
   for (int skill : {79, 86}) {
     const SkillDefinition& s = m.SkillDefinitions[skill];
-    EXPECT_GE(s.Rank, 1) << skill;
-    EXPECT_LE(s.Rank, 10) << skill << ": drawn for new characters and trained";
+    EXPECT_GE(s.Worth, 1) << skill;
+    EXPECT_LE(s.Worth, 10) << skill << ": drawn for new characters and trained";
     EXPECT_EQ(s.Category, 0) << skill;
   }
 }

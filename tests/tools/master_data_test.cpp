@@ -485,7 +485,7 @@ TEST(MasterContent, BrokenRulesAreCaughtByTheChecks) {
       {"no book skill of rank 9",
        [](MasterSet& s) {
          for (auto& d : s.SkillDefinitions) {
-           if (d.Rank == 9) d.Category = 3;
+           if (d.Worth == 9) d.Category = 3;
          }
        },
        "rank 9 for skill books"},

@@ -17,7 +17,7 @@ int IsDefinedArt(const MasterSet& s, int id) {
 int IsTrainableSkill(const MasterSet& s, int id) {
   if (id < 1 || id >= static_cast<int>(s.SkillDefinitions.size())) return 0;
   const SkillDefinition& d = s.SkillDefinitions[id];
-  return d.Rank >= 1 && d.Rank <= 98 && d.Category != 1 && d.Category != 3;
+  return d.Worth >= 1 && d.Worth <= 98 && d.Category != 1 && d.Category != 3;
 }
 
 }  // namespace

@@ -288,8 +288,8 @@ std::vector<std::string> CheckDungeonChests(const DungeonChests& chests, const M
     if (x.ItemId == kSkillBook) {
       int skills = 0;
       for (const SkillDefinition& d : master.SkillDefinitions) {
-        const bool fits = x.MD == 1 ? d.Rank == x.At : d.Rank >= x.At - 2 && d.Rank <= x.At;
-        if (fits && d.Rank >= 1 && d.Rank <= 98 && d.Category != 1 && d.Category != 3) skills++;
+        const bool fits = x.MD == 1 ? d.Worth == x.At : d.Worth >= x.At - 2 && d.Worth <= x.At;
+        if (fits && d.Worth >= 1 && d.Worth <= 98 && d.Category != 1 && d.Category != 3) skills++;
       }
       if (skills == 0) fail(n, "no skill fits the skill book's level");
       continue;

@@ -488,23 +488,23 @@ std::vector<uint32_t> SheetPalette(int sheet, const std::string& family) {
 
 std::string FaceSheetFamily(int sheet) {
   switch (sheet) {
-    case 40:
+    case 80:
       return "beast";
-    case 41:
+    case 81:
       return "undead";
-    case 42:
+    case 82:
       return "dragon";
-    case 43:
+    case 83:
       return "demonkin";
-    case 44:
+    case 84:
       return "spirit";
-    case 45:
+    case 85:
       return "vermin";
-    case 46:
+    case 86:
       return "giant";
-    case 47:
+    case 87:
       return "devil";
-    case 60:
+    case 88:
       return "ghost";
     default:
       return "";

@@ -416,8 +416,8 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
     for (int id = 1; id < kSkillRows; ++id) {
       const SkillDefinition& d = s.SkillDefinitions[id];
       if (!c.Skill(id)) continue;
-      if (d.Rank == tier && (d.Category == 0 || d.Category == 2)) ++books;
-      if (d.OnItems && d.Rank >= 1 && d.Rank <= tier) ++on_items;
+      if (d.Worth == tier && (d.Category == 0 || d.Category == 2)) ++books;
+      if (d.OnItems && d.Worth >= 1 && d.Worth <= tier) ++on_items;
     }
     if (books == 0)
       c.Fail("skills", 0, "no ordinary skill of rank " + std::to_string(tier) + " for skill books");

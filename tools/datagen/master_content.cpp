@@ -295,11 +295,11 @@ void BuildSkills(MasterSet& s) {
     d.Kind = 0;
     d.BonusKind = r.IntIn("bonus", 0, 11);
     d.BonusAmount = r.IntIn("amount", 0, 30);
-    d.Rank = r.IntIn("rank", 0, 99);
+    d.Worth = r.IntIn("rank", 0, 99);
     d.Category = r.IntIn("cat", 0, 3);
-    d.EditorValue = r.IntIn("nocreate", 0, 1);
+    d.NotForCreation = r.IntIn("nocreate", 0, 1);
     d.OnItems = r.IntIn("items", 0, 1);
-    if (d.OnItems && (d.Rank < 1 || d.Rank > 98))
+    if (d.OnItems && (d.Worth < 1 || d.Worth > 98))
       r.Fail("column items: a skill on items needs rank 1..98");
     List(r, "arts", d.Arts, 10, 1, 349);
   }

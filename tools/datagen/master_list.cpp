@@ -41,7 +41,7 @@ bool ListMasterTable(const MasterSet& s, const std::string& table, std::string* 
       for (int a : d.Arts)
         if (a) arts += (arts.empty() ? "" : ",") + std::to_string(a);
       Line(out, "%d\t%s\t%d\t%d\t%d\t%d\t%s\t%s\n", i, Utf8(s.SkillNames[i].Text, 32).c_str(),
-           d.BonusKind, d.BonusAmount, d.Rank, d.Category, arts.c_str(),
+           d.BonusKind, d.BonusAmount, d.Worth, d.Category, arts.c_str(),
            Utf8(s.SkillHelpTexts[i].Text, 64).c_str());
     }
   } else if (table == "arts") {
