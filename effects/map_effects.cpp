@@ -29,32 +29,35 @@ constexpr int kIconCount = 100;
 constexpr int kNightFall = 10;  // TimeOfDay: the clouds start to dim
 constexpr int kNight = 14;      // TimeOfDay: no clouds at all
 
+// 0..n from the scenery's own source (LookRand).
+int LookUpTo(int n) { return n <= 0 ? 0 : LookRand() % (n + 1); }
+
 bool DepthViewOfMap() {
   return Settings.MapDepthView == 1 && BackgroundMode == kBackgroundStrategyMap;
 }
 
 void RenewCloud(Effect& e) {
   if (e.Param1 == 0) {
-    e.X = StdRand() % 800;
-    e.Y = StdRand() % 650 - 100;
+    e.X = LookRand() % 800;
+    e.Y = LookRand() % 650 - 100;
   } else {
     e.X = 800;
-    e.Y = StdRand() % 600;
+    e.Y = LookRand() % 600;
     e.Timer = 0;
   }
-  e.Image = StdRand() % 100 < 50 ? 10 : 9;
+  e.Image = LookRand() % 100 < 50 ? 10 : 9;
   int iw = 0, ih = 0;
   GetImageSize(EffectImages[e.Image], &iw, &ih);
-  const int k = StdRand() % 101 + 125;
+  const int k = LookRand() % 101 + 125;
   e.ScaleX = iw * k / 100;
   e.ScaleY = ih * k / 100;
-  e.ScaleY = e.ScaleY * (StdRand() % 51 + 105) / 100;
-  e.Mirror = (StdRand() % 2000) / 1000;
-  e.VelocityX = StdRand() % 5 + 1;
+  e.ScaleY = e.ScaleY * (LookRand() % 51 + 105) / 100;
+  e.Mirror = (LookRand() % 2000) / 1000;
+  e.VelocityX = LookRand() % 5 + 1;
   e.Alpha = 0;
-  e.Param2 = StdRand() % 41 + 80;
+  e.Param2 = LookRand() % 41 + 80;
   e.Param1 = 1;
-  e.Param3 = e.ScaleY * (StdRand() % 31 + 50) / 100;
+  e.Param3 = e.ScaleY * (LookRand() % 31 + 50) / 100;
 }
 
 // ---------------------------------------------------------------- placed effects
@@ -523,7 +526,7 @@ void UpdatePlacedMapEffect(Effect& e) {
   if (e.Timer < kEndFrame) return;
   const int sound = kind->loads.sounds[0];
   if (e.Id == kMapChimeEffectId && IsSoundEffectPlaying(sound) &&
-      e.Timer - kEndFrame < kChimeWaitFrames) {
+      e.Timer - kEndFrame <= kChimeWaitFrames) {
     return;  // waits frame by frame for its sound
   }
   const int id = e.Id;
@@ -615,21 +618,21 @@ void UpdateMapRiftMarker(Effect& e) {
     if (dark != nullptr) {
       dark->X = e.X - 4;
       dark->Y = e.Y - 4;
-      dark->ScaleX = e.ScaleX + RollRandom(20);
+      dark->ScaleX = e.ScaleX + LookUpTo(20);
       dark->WaitClass = 1;
       dark->EndFade = 99;
-      dark->Angle = RollRandom(360);
-      dark->Param1 = RollRandom(5);
+      dark->Angle = LookUpTo(360);
+      dark->Param1 = LookUpTo(5);
     }
     Effect* bright = StartRiftSprite(e, 0, 1, 12, kAdditive, 240, 240, 25, 0, 0);
     if (bright != nullptr) {
       bright->X = e.X - 4;
       bright->Y = e.Y - 4;
-      bright->ScaleX = e.ScaleX + RollRandom(20);
+      bright->ScaleX = e.ScaleX + LookUpTo(20);
       bright->WaitClass = 1;
       bright->EndFade = 99;
-      bright->Angle = RollRandom(360);
-      bright->Param1 = RollRandom(5);
+      bright->Angle = LookUpTo(360);
+      bright->Param1 = LookUpTo(5);
     }
   }
   if (e.Timer < 0 && e.HoldMark != 1) e.Timer++;
@@ -689,13 +692,13 @@ void UpdateDungeonDrift(Effect& e) {
   e.WaitClass = 1;
   if (e.Timer == 0 && !held) {
     if (e.X == 0 && e.Y == 0) {
-      e.X = RollRandom(800);
-      e.Y = RollRandom(600);
+      e.X = LookUpTo(800);
+      e.Y = LookUpTo(600);
     }
-    e.Alpha = 150 + RollRandom(50);
-    e.ScaleX = 200 + RollRandom(200);
-    e.Angle = RollRandom(360);
-    const int r = RollRandom(2);
+    e.Alpha = 150 + LookUpTo(50);
+    e.ScaleX = 200 + LookUpTo(200);
+    e.Angle = LookUpTo(360);
+    const int r = LookUpTo(2);
     e.VelocityX = -(r + 1);
     e.VelocityY = -(r + 1);
   }
@@ -706,12 +709,12 @@ void UpdateDungeonDrift(Effect& e) {
   }
   if (e.X <= -e.ScaleX || e.Y <= 0 || e.X > 799 || e.Y > 599) {
     e.Timer = -1;
-    if (RollRandom(1000) < 500) {
-      e.X = RollRandom(800);
+    if (LookUpTo(1000) < 500) {
+      e.X = LookUpTo(800);
       e.Y = 600;
     } else {
       e.X = 800;
-      e.Y = RollRandom(600);
+      e.Y = LookUpTo(600);
     }
   }
   if (!held) {
