@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/screen_run.h"
 #include "bench/screen_scripts.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -110,10 +111,9 @@ void OnPresent(const uint32_t* pixels) {
   gLast = Now();
 }
 
-// Runs the program until the script has brought it to the screen, then
-// times its frames. A set-up, when given, takes the title's place.
-void RunScreen(benchmark::State& state, const char* name, const char* script,
-               SceneHandler setUp = nullptr) {
+}  // namespace
+
+void RunScreen(benchmark::State& state, const char* name, const char* script, SceneHandler setUp) {
   gName = name;
   if (Folder().empty()) {
     state.SkipWithError("the data set could not be generated");
@@ -142,11 +142,14 @@ void RunScreen(benchmark::State& state, const char* name, const char* script,
   ResetHeadlessBackend();
 }
 
+namespace {
+
 // The fastest of the repetitions: on a busy machine the steadiest figure to
 // compare two builds by (the budget is for the median).
 double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
-// Five runs of 300 frames; the median, the fastest and the spread are shown.
+}  // namespace
+
 void TimeFrames(benchmark::internal::Benchmark* b) {
   b->UseManualTime()
       ->Iterations(300)
@@ -155,6 +158,8 @@ void TimeFrames(benchmark::internal::Benchmark* b) {
       ->ComputeStatistics("min", Fastest)
       ->Unit(benchmark::kMicrosecond);
 }
+
+namespace {
 
 void BM_Screen(benchmark::State& state, const BenchScreen* screen) {
   RunScreen(state, screen->name, screen->script, screen->setUp);

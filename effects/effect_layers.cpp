@@ -4,6 +4,7 @@
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/direct_art_display.h"
 #include "effects/body_reactions.h"
+#include "effects/effect_kit.h"
 #include "effects/generic_sprite.h"
 #include "effects/map_effects.h"
 #include "effects/number_popups.h"
@@ -31,6 +32,7 @@ struct RoutineTable {
     for (int id = 1; id <= kLastEffectId; id++) EffectRoutines[id] = UpdateUnbuiltEffect;
     EffectRoutines[1] = UpdateGenericSprite;
     EffectRoutines[kBodyEffectId] = UpdateUnitBody;
+    EffectRoutines[kHitReactionEffectId] = UpdateHitReaction;
     EffectRoutines[kNumberPopupEffectId] = UpdateNumberPopup;
     EffectRoutines[kLabelPopupEffectId] = UpdateLabelPopup;
     EffectRoutines[kDirectArtEffectId] = UpdateDirectArtEffect100;
@@ -63,7 +65,7 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 4..8, 11..13, 15..24, 27, 29..99, 101..114, 116..124,
+// TODO(stub): the routines of ids 4..6, 8, 11..13, 15..24, 27, 29..99, 101..114, 116..124,
 // 132..151, 158..166, 168, 169, 174..200 and 204..230 come with the body, kit, reaction, art and
 // map effects; until then they end at once so no wait hangs on them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
@@ -119,6 +121,12 @@ void RunSortedEffectLayer(int key) {
     Effects[pick].Drawn = 1;
     RunRecord(pick);
   }
+}
+
+void RunBattleFieldLayers() {
+  RunEffectLayer(1);
+  RunBattleEffectPasses();
+  RunEffectLayer(6);
 }
 
 void RunBattleEffectPasses() {

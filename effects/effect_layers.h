@@ -8,6 +8,9 @@ void RunSortedEffectLayer(int key);  // 5: layer 5 by Y; 99: the reset pass
 // The battle field's passes between its backdrop and its camera: layer 3,
 // layer 5 by Y, layers 0, 2 and 4, then the reset pass.
 void RunBattleEffectPasses();
+// The battle's whole order without its backdrop and camera: layer 1, the
+// passes above, layer 6.
+void RunBattleFieldLayers();
 int HasBlockingEffect();  // 1 while a record of wait class 2 is active
 // The scene waits: -2 is over when no record of class 2 is active, -3 when
 // every active record has class 1 (other counts: at once).

@@ -18,6 +18,7 @@ int32_t ActingUnitSprite = kNoEffect;
 int32_t TargetUnitSprite = kNoEffect;
 int32_t SpawnedEffectIndex = kNoEffect;
 int32_t ActiveEffectCount;
+void (*EffectAllocatedHook)(int index) = nullptr;
 
 int AllocateEffect(int mode) {
   int found = kNoEffect;
@@ -35,6 +36,7 @@ int AllocateEffect(int mode) {
     return kNoEffect;
   }
   std::memset(&Effects[found], 0, sizeof(Effect));
+  if (EffectAllocatedHook != nullptr) EffectAllocatedHook(found);
   return found;
 }
 

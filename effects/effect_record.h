@@ -81,6 +81,9 @@ extern int32_t ActiveEffectCount;   // counted by the reset pass
 // A cleared free record: mode 0 the lowest index, mode 1 the highest from
 // 799 down to 1. kNoEffect (and the window title "efeover") when none is free.
 int AllocateEffect(int mode);
+// Told of every record AllocateEffect hands out (test tooling: which records
+// an effect started); unset in play.
+extern void (*EffectAllocatedHook)(int index);
 void ClearAllEffects();
 // Frees every record unless the game is quitting.
 void ClearEffectsExceptHeld();

@@ -1,7 +1,9 @@
 #include "effects/arts/art_gallery.h"
 
 #include <cstring>
+#include <vector>
 
+#include "effects/arts/art_kind_pages.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -22,7 +24,6 @@
 namespace {
 
 constexpr int kGalleryArtRow = 1;  // borrowed for the page, restored after
-constexpr int kImages[] = {54, 55, 56, 57, 59, 60, 61, 69, 80, 84, 85, 86, 87, 107, 108};
 
 int IsStanding(int c) {
   return IsCharacterId(c) && CharacterProfiles[c].PersonalId != 0 &&
@@ -30,8 +31,11 @@ int IsStanding(int c) {
          CharacterStates[c].Hp > 0;
 }
 
-// Fighters 1..6 on the right facing left, 7..12 on the left facing right.
-int PlaceFighters() {
+std::vector<ArtKindResult> gKindResults;
+
+}  // namespace
+
+int PlaceArtFighters() {
   ClearAllEffects();
   int placed = 0, c = 1;
   for (int unit = kFirstArtUnit; unit <= kLastArtUnit; unit++) {
@@ -46,8 +50,13 @@ int PlaceFighters() {
     const int x = unit <= 6 ? 560 + 50 * (row % 2) : 200 - 50 * (row % 2);
     if (CreateUnitBody(unit, x, 120 + 60 * row) != kNoEffect) placed++;
   }
+  BattleState.BackdropShade = 0;
   return placed;
 }
+
+namespace {
+
+int PlaceFighters() { return PlaceArtFighters(); }
 
 void Fill(int unit, int slot, int art, int state, int amount) {
   HitRecord& h = HitRecords[unit][slot];
@@ -74,10 +83,50 @@ int ShowPage(const char* title) {
   return 0;
 }
 
+// One kind page: the kind played once at the run's setting until its records
+// have ended (or a click or Enter); the fighters' states put back after.
+// 0 when quitting.
+int ShowKindPage(const ArtKindPage& page) {
+  if (PlaceFighters() < 12) return 0;
+  std::memset(HitRecords, 0, sizeof HitRecords);
+  CharacterState states[kLastArtUnit + 1];
+  CharacterProfile profiles[kLastArtUnit + 1];
+  for (int unit = kFirstArtUnit; unit <= kLastArtUnit; unit++) {
+    states[unit] = CharacterStates[BattleUnits[unit].Character];
+    profiles[unit] = CharacterProfiles[BattleUnits[unit].Character];
+  }
+  BeginArtKindPlay(page);
+  int shown = 0, going = 1;
+  while (going && BeginFrame(0, 5)) {
+    if (page.Frame != nullptr) {
+      page.Frame();
+    } else {
+      RunArtFieldFrame();
+    }
+    DrawColoredText(20, 20, page.Title, 255, 230, 150, NormalFont);
+    EndFrame();
+    going = ArtKindPlayFrameDone();
+    shown = 1;
+    if (WasMouseClicked(0, 1) || WasKeyPressed(kSlotEnter, 0)) break;
+  }
+  gKindResults.push_back(EndArtKindPlay());
+  ClearAllEffects();
+  std::memset(HitRecords, 0, sizeof HitRecords);
+  for (int unit = kFirstArtUnit; unit <= kLastArtUnit; unit++) {
+    CharacterStates[BattleUnits[unit].Character] = states[unit];
+    CharacterProfiles[BattleUnits[unit].Character] = profiles[unit];
+  }
+  BattleState.BackdropShade = 0;
+  return shown && QuitFlag == 0;
+}
+
 }  // namespace
 
+const std::vector<ArtKindResult>& ArtKindPageResults() { return gKindResults; }
+
 int RunArtGallery() {
-  for (int n : kImages) LoadEffectImage(n);
+  gKindResults.clear();
+  for (int n = 50; n <= 179; n++) LoadEffectImage(n);
   const ArtDefinition saved = ArtDefinitions[kGalleryArtRow];
   const int savedAnimation = Settings.BattleAnimation;
   Settings.BattleAnimation = 4;
@@ -124,6 +173,11 @@ int RunArtGallery() {
       n.Tint = k < 3 ? 0 : 13;
     }
     if (ShowPage("数字: 0, 7, 1234")) pages++;
+  }
+  // One page a kind, at the run's own setting.
+  Settings.BattleAnimation = savedAnimation;
+  for (int k = 0; k < kArtKindPageCount && QuitFlag == 0; k++) {
+    if (ShowKindPage(kArtKindPages[k])) pages++;
   }
   std::memset(HitRecords, 0, sizeof HitRecords);
   ArtDefinitions[kGalleryArtRow] = saved;

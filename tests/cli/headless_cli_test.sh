@@ -300,6 +300,20 @@ out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script b.txt 
 check "bodies screen shows five pages" '[ $code -eq 0 ] && [[ "$out" == *"body pages=5"* ]] && [[ "$out" == *"quit=1"* ]]'
 check "bodies pages differ" '[ -s "$work/b5.png" ] && ! cmp -s "$work/b1.png" "$work/b3.png" && ! cmp -s "$work/b1.png" "$work/b5.png"'
 
+# The art gallery: its three pages closed by Enter, then every kind page ends
+# by itself: each hands the rules every slot it applies once, and leaves no
+# record of its own behind.
+printf 'frames 3\nkey Enter\nframes 3\nkey Enter\nframes 3\nkey Enter\nframes 9000\n' > "$work/k.txt"
+for setting in 0 4; do
+  out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script k.txt --test-screen arts --battle-animation $setting); code=$?
+  kinds=$(grep -c '^art kind=' <<< "$out")
+  bad=$(awk '/^art kind=/ { for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
+                            if (v["applied"] != v["hits"] || v["twice"] != 0 || v["left"] != 0 ||
+                                v["shown"] < 1 || v["frames"] >= 600) print }' <<< "$out")
+  check "art kind pages end clean at setting $setting" \
+    '[ $code -eq 0 ] && [ "$kinds" -ge 1 ] && [ -z "$bad" ] && [[ "$out" == *"art pages=$((kinds + 3))"* ]]'
+done
+
 # The diplomacy test screen, by clicks: a gift of 2000 gold (pad keys, then
 # "決定") to the list's second country, an alliance and a surrender demand to
 # its third (each after the aide's forecast), the ally's alliance broken, then

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "effect_fixture.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/effect_kit.h"
+#include "effects/effect_layers.h"
 #include "effects/unit_body.h"
+#include "frame/settings.h"
 #include "model/battle_records.h"
 #include "model/character.h"
 #include "model/master_data.h"
@@ -106,10 +109,42 @@ class ArtHarnessTest : public EffectTest {
   }
 
   // ---- frames
-  // One battle frame of the effect layers the arts use.
+  // One battle frame: the battle's whole layer order (1, 3, 5 by Y, 0, 2, 4,
+  // the reset pass, 6), so afterimages and layer-3 records run and end.
   void RunFrame() {
-    for (int layer : {1, 0, 2, 4}) RunEffectLayer(layer);
+    RunBattleFieldLayers();
     Frame()++;
+  }
+  // The battle's two waits: -2 until no class-2 record is left, -3 until only
+  // class-1 records are. Frames run until the wait is over (0 when it already
+  // was), or -1 when it is not over after `limit` frames.
+  int RunUntilWaitOver(int wait, int limit = 600) {
+    for (int n = 0; n <= limit; n++) {
+      if (IsEffectWaitOver(wait)) return n;
+      if (n < limit) RunFrame();
+    }
+    return -1;
+  }
+  // Frames until no record started since the set-up is left (the pool back
+  // to its baseline), or -1 after `limit` frames.
+  int RunUntilBaseline(int limit = 600) {
+    for (int n = 0; n <= limit; n++) {
+      if (CountActive() == baseline_) return n;
+      if (n < limit) RunFrame();
+    }
+    return -1;
+  }
+  // Runs body once at each battle-animation setting 0..5 (restored after),
+  // the setting in the test's trace.
+  template <typename Body>
+  void AtEverySetting(Body body) {
+    const int saved = Settings.BattleAnimation;
+    for (int setting = 0; setting <= 5; setting++) {
+      SCOPED_TRACE("battle animation " + std::to_string(setting));
+      Settings.BattleAnimation = setting;
+      body(setting);
+    }
+    Settings.BattleAnimation = saved;
   }
   // Frames until the record ends (at most limit); the frames run.
   int RunUntilFree(int index, int limit = 400) {

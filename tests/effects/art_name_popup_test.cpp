@@ -18,6 +18,10 @@ constexpr uint32_t kFill = 0x30A0C0;
 
 class ArtNamePopupTest : public ArtHarnessTest {
  protected:
+  // The frame runs the bodies' layer too: invisible bodies leave the bubble alone on screen.
+  void HideBodies() {
+    for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) Effects[BodyOf(u)].Alpha = 0;
+  }
   void SetUp() override {
     ArtHarnessTest::SetUp();
     for (int n : {2, 3, 4}) {
@@ -75,6 +79,7 @@ TEST_F(ArtNamePopupTest, GrowsHoldsAndShrinksAboutTheBody) {
   // A line of 22 bytes and no art: 25 frames.
   const char* kLine = "@kは負けない!!@d!!";
   SetLine(3, 12, kLine);
+  HideBodies();
   Effect& body = Effects[BodyOf(3)];
   body.Mirror = 1;
   int index = Popup(3, 8, 0, 12, 4);
@@ -129,6 +134,7 @@ TEST_F(ArtNamePopupTest, TheLastOpponentLineHoldsTheBattlesWait) {
 
 TEST_F(ArtNamePopupTest, ABadLineOrNoBodyShowsNothingAndStillEnds) {
   SetLine(3, 5, "aaaa");
+  HideBodies();
   struct Case {
     int unit, line;
     bool dropBody;

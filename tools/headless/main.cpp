@@ -143,7 +143,11 @@ const char kUsage[] =
     "--test-screen arts sets up scenario 1 and shows arts the direct way over twelve\n"
     "of its fighters: an attack art (a hit with fire, a miss, a nullified hit), a\n"
     "healing art on two, then numbers 0, 7 and 1234 in both styles; each page\n"
-    "closes on a click or Enter; it prints art pages=<pages shown>.\n"
+    "closes on a click or Enter. Then one page per effect kind of the kind-page\n"
+    "table, played once at --battle-animation's setting and ended by itself 20\n"
+    "frames after all it started has ended (at most 600; a click or Enter ends\n"
+    "it sooner); each prints 'art kind= shown= hits= applied= twice= left=\n"
+    "frames='. Last it prints art pages=<pages shown>.\n"
     "--registered N (1-80): after start-up's loading, registry entries 200 to\n"
     "199 + N become this installation's registered copies of the shipped entries\n"
     "from 100 up with Nature 0 and a StartLevel, written to chadata and sy00/sy01.\n"
@@ -474,6 +478,7 @@ int main(int argc, char** argv) {
         return 2;
       }
       gBattleAnimation = static_cast<int>(n);
+      ArtTestBattleAnimation = gBattleAnimation;
     } else if (arg == "--dungeon-start") {
       if (!ParseDungeonStart(value)) {
         std::fprintf(stderr, "bad dungeon start '%s' (D or D,F,R)\n", value);

@@ -173,10 +173,17 @@ void RunSpeechTestScene() {
   QuitFlag = 1;
 }
 
+int ArtTestBattleAnimation = -1;
+
 void RunArtTestScene() {
   SetUpTestWorld();
   BackgroundMode = 0;
+  if (ArtTestBattleAnimation >= 0) Settings.BattleAnimation = ArtTestBattleAnimation;
   int pages = RunArtGallery();
+  for (const ArtKindResult& r : ArtKindPageResults()) {
+    std::printf("art kind=%d shown=%d hits=%d applied=%d twice=%d left=%d frames=%d\n", r.Kind,
+                r.Shown, r.Hits, r.Applied, r.Twice, r.Left, r.Frames);
+  }
   std::printf("art pages=%d\n", pages);
   QuitFlag = 1;
 }

@@ -20,7 +20,11 @@ void RunBodyTestScene();
 void RunSpeechTestScene();
 // Arts shown directly over twelve of scenario 1's fighters: the art
 // gallery's pages, each closed by the script; then the program ends.
+// Then one line a kind page: "art kind= shown= hits= applied= twice= left=
+// frames=". The kind pages play at ArtTestBattleAnimation (0-5; -1 keeps the
+// settings file's).
 void RunArtTestScene();
+extern int ArtTestBattleAnimation;
 // A new game of scenario 1 for country 1, as the title starts it, in the
 // tactics turn: division 1 on the first of two neighbouring plain cells
 // nearest its home (away from the map's edges), country 9's division 2 on the
