@@ -157,6 +157,7 @@ TEST_F(FieldArtsTest, MapEffectOnlyOnThePlayersOwnTurn) {
     ResetWorldForTest();
     SetUp();
     AddCountry(2, 100);
+    RecountCountryResources(2);
     ScenarioState.PlayerCountry = 1;
     CurrentCountry = c.current;
     Countries[1].ComActing = c.comActing;

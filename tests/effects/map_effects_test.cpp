@@ -484,8 +484,7 @@ TEST_F(MapEffectsTest, DriftFadesInAndRestartsAtTheEdges) {
     EXPECT_EQ(restartedAt, c.framesToRestart);
     if (restartedAt < 0) continue;
     // Back at the bottom or the right edge, drifting up and left again.
-    EXPECT_TRUE((d.Y == 600 + d.VelocityY) || (d.X == 800 + d.VelocityX))
-        << d.X << "," << d.Y;
+    EXPECT_TRUE((d.Y == 600 + d.VelocityY) || (d.X == 800 + d.VelocityX)) << d.X << "," << d.Y;
     RunEffectLayer(2);  // frame 0: new look and speed
     EXPECT_GE(d.Alpha, 150);
     EXPECT_LE(d.Alpha, 200);
