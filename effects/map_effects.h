@@ -56,5 +56,10 @@ void StartMapAmbientEffects();
 // Ten drift motes in layer 2 when the current dungeon is 3 or 6.
 void SetDungeonAmbientEffect();
 
+// 1 for the ids that live until the pool is cleared: clouds, drift, rift markers.
+inline int IsLastingAmbientEffect(int id) {
+  return id == kCloudEffectId || id == kDungeonDriftEffectId || id == kRiftMarkerEffectId;
+}
+
 // Registers the routines of these ids in the dispatcher's table.
 void RegisterMapEffectRoutines();
