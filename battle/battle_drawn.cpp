@@ -7,6 +7,7 @@
 #include "battle/battle_scene.h"
 #include "effects/effect_layers.h"
 #include "effects/effect_record.h"
+#include "effects/map_effects.h"
 #include "effects/unit_body.h"
 #include "effects/utility_effects.h"
 #include "frame/draw.h"
@@ -292,6 +293,10 @@ void CloseDrawnBattle() {
   BattleScreenCopy = BattleBackgroundImage = -1;
   PlayContextMusic(kMusicResume, 0);
   BackgroundMode = BattleState.SavedBackgroundMode;
-  // TODO(stub): the map's and the dungeon's ambient effects restart with their scenes.
+  if (BackgroundMode == kBackgroundStrategyMap) {
+    StartMapAmbientEffects();
+  } else if (BackgroundMode == kBackgroundDungeon) {
+    SetDungeonAmbientEffect();
+  }
   PlayTransitionIn();
 }

@@ -5,11 +5,17 @@
 #include "battle/art_rules.h"
 #include "battle/special_items.h"
 #include "battle/support_rules.h"
+#include "effects/effect_record.h"
+#include "frame/frame_loop.h"
+#include "frame/globals.h"
+#include "frame/scenario_state.h"
 #include "frame/sound.h"
+#include "map/map_view.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 #include "model/storehouse.h"
+#include "model/world_tables.h"
 #include "roster/roster_rules.h"
 
 void (*EnterAdjacentBaseHook)(int division, int flag) = nullptr;
@@ -30,6 +36,25 @@ int MemberAt(int division, int slot) {
   if (!IsDivisionId(division) || !IsMemberSlot(slot)) return 0;
   int m = Divisions[division].Members[slot];
   return IsCharacterId(m) ? m : 0;
+}
+
+// The art's map effect, shown only for the player's own turn; the map's
+// frames run until it has ended.
+void ShowMapArtEffect(int division, int art, int targetDivision) {
+  const int country = CurrentCountry;
+  if (country != ScenarioState.PlayerCountry || !IsCountryId(country)) return;
+  if (Countries[country].ComActing != 0 || ArtDefinitions[art].MapEffect < 1) return;
+  MapViewMode = 0;
+  const int i = AllocateEffect(0);
+  if (i == kNoEffect) return;
+  Effect& e = Effects[i];
+  e.Id = ArtDefinitions[art].MapEffect;
+  e.Layer = 1;
+  e.WaitClass = 2;
+  e.ActingUnit = division;
+  e.TargetUnit = targetDivision;
+  e.Param1 = art;
+  RunSceneFrames(-2);
 }
 
 }  // namespace
@@ -64,7 +89,7 @@ void UseArtOutsideBattle(int division, int memberSlot, int art, int targetDivisi
       ApplyArtOutsideBattle(division, memberSlot, art, targetDivision, slot, itemSlot);
     }
   }
-  // TODO(stub): the art's map effect waits for the effect engine's map effects.
+  ShowMapArtEffect(division, art, targetDivision);
   if (itemSlot >= 0 && itemSlot < kUsedItemSlots) {
     ItemRecord& item = DivisionItemSets[division].Slots[itemSlot];
     if (item.ItemId != 0 && ItemDefinitionOf(item.ItemId).Consumable > 0) {

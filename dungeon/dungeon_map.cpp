@@ -9,6 +9,7 @@
 #include "dungeon/dungeon_tables.h"
 #include "dungeon/screen_parts.h"
 #include "effects/effect_record.h"
+#include "effects/map_effects.h"
 #include "frame/scenario_state.h"
 #include "frame/ui/notice.h"
 #include "model/master_data.h"
@@ -199,8 +200,4 @@ void OpenSwitchStairs() {
     DungeonCells[s.floor][s.room].StairsTile = s.tile;
     DungeonCells[s.floor][s.room].StairsFloor = s.toFloor;
   }
-}
-
-void SetDungeonAmbientEffect() {
-  // TODO(stub): effect 173 (the falling ash of dungeons 3 and 6) is not drawn yet.
 }

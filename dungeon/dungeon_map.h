@@ -11,9 +11,8 @@ struct RoomCommandFlags;
 int LoadDungeonMap(int mapOnly);
 // Fills out for the room of CurrentFloor: its open exits and commands.
 void ListRoomCommands(int room, RoomCommandFlags* out);
-void OpenSwitchStairs();         // opened switch stairs onto the fresh map
-void SetDungeonAmbientEffect();  // the ambient effect of dungeons 3 and 6
-void ReleaseDungeonTileset();    // deletes the tile set when it is loaded
+void OpenSwitchStairs();       // opened switch stairs onto the fresh map
+void ReleaseDungeonTileset();  // deletes the tile set when it is loaded
 
 extern int DungeonTilesetImage;
 extern int32_t DungeonTilesetLoaded;

@@ -12,6 +12,7 @@
 #include "dungeon/screen_parts.h"
 #include "effects/effect_layers.h"
 #include "effects/effect_record.h"
+#include "effects/map_effects.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -37,8 +38,6 @@
 
 void (*UseArtsOnFieldHook)(int division) = nullptr;
 void (*RecoverWithRpHook)(int division) = nullptr;
-
-int32_t DungeonCamera[2] = {0, 0};
 
 int CurrentDungeonPlace(int* floor) {
   *floor = CurrentFloor;

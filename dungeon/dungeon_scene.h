@@ -40,7 +40,3 @@ int CurrentDungeonPlace(int* floor);  // the explored dungeon; its floor in *flo
 // the exploring division.
 extern void (*UseArtsOnFieldHook)(int division);
 extern void (*RecoverWithRpHook)(int division);
-
-// The top-left corner of the view over the floor, in floor pixels (a floor
-// is 14 rooms of 224 pixels square).
-extern int32_t DungeonCamera[2];

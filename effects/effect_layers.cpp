@@ -7,6 +7,7 @@
 #include "effects/effect_kit.h"
 #include "effects/generic_sprite.h"
 #include "effects/hit_marks.h"
+#include "effects/map_effects.h"
 #include "effects/number_popups.h"
 #include "effects/position_steps.h"
 #include "effects/unit_body.h"
@@ -58,6 +59,7 @@ struct RoutineTable {
     for (int id = kFirstReservedEffectId; id <= kLastReservedEffectId; id++) {
       EffectRoutines[id] = UpdateReservedEffect;
     }
+    RegisterMapEffectRoutines();
   }
 };
 
@@ -72,9 +74,9 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 2, 4, 15, 16, 18..24, 29..99, 101..114, 116..153,
-// 158..166, 168..200 and 202..230 come with the body, kit, reaction, art and map effects; until
-// then they end at once so no wait hangs on them.
+// TODO(stub): the routines of ids 4, 15, 16, 18..24, 29..99, 101..114, 116..124, 132..151,
+// 158..166, 168, 169, 174..200 and 204..230 come with the body, kit, reaction, art and map
+// effects; until then they end at once so no wait hangs on them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
 
 void RunEffect() {

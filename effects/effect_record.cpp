@@ -5,6 +5,7 @@
 #include "effects/body_reactions.h"
 #include "frame/draw.h"
 #include "frame/globals.h"
+#include "map/map_view.h"
 #include "model/battle_records.h"
 
 Effect Effects[kEffectRows];
@@ -43,6 +44,8 @@ int AllocateEffect(int mode) {
 void ClearAllEffects() {
   for (int i = 0; i < kEffectCount; i++) Effects[i].Id = 0;
   ForgetParryHold();
+  // No map effect is left to lift the dimming it laid over the map.
+  MapDimmed = 0;
 }
 
 void ClearEffectsExceptHeld() {

@@ -367,7 +367,3 @@ void PointMouseAtCell(int cell, int mode) {
   MousePosition[0] = x;
   MousePosition[1] = y;
 }
-
-// TODO(stub): the ambient effects (rift glows, drifting clouds) start once
-// the effect pool has its fields; until then the pool is left as it is.
-void StartMapAmbientEffects() {}

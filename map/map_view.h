@@ -82,6 +82,5 @@ int ClampCellIndex(int index);
 int FindNearestOpenCell(int cell);  // nearest free land cell, 0 none
 void CenterMapOnCell(int cell);
 void PointMouseAtCell(int cell, int mode);  // mode -1: MapViewMode, 0 field, 1 world map
-void StartMapAmbientEffects();
 // Drops every cached picture of the views; the next frame draws them anew.
 void ResetMapDrawCaches();

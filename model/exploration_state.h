@@ -17,3 +17,7 @@ constexpr int kExplorationDungeonTurn = 4;     // 1 at entry
 constexpr int kExplorationLastStepDirection = 5;
 constexpr int kExplorationFloorChangeCount = 6;
 extern int32_t ExplorationState[kExplorationStateWords];
+
+// The top-left corner of the dungeon view over the floor, in floor pixels (a
+// floor is 14 rooms of 224 pixels square); the effects place themselves by it.
+extern int32_t DungeonCamera[2];

@@ -223,6 +223,10 @@ void SeedRandomUpTo(uint32_t seed);
 constexpr int kStdRandMax = 32767;
 int StdRand();
 void StdSrand(uint32_t seed);
+// The looks of effects that run on every frame of a scene for as long as it
+// shows (clouds, rift markers, drift): their own source, seeded with rand's,
+// so that how long a scene is looked at never moves the game's draws.
+int LookRand();  // 0..32767
 // Fixes both seeds: later StdSrand calls and the start-up seeding use seed.
 void FixRandomSeeds(uint32_t seed);
 

@@ -1,5 +1,5 @@
-// The two random sources: the Mersenne Twister of GetRandomUpTo and our own
-// repeatable rand/srand.
+// The random sources: the Mersenne Twister of GetRandomUpTo, our own
+// repeatable rand/srand, and the looks of the lasting scenery effects.
 #include <cstdint>
 #include <random>
 
@@ -10,6 +10,7 @@ namespace {
 
 std::mt19937 gTwister(5489u);
 uint32_t gStdState = 1;  // as after srand(1)
+uint32_t gLookState = 1;
 int gSeedsFixed = 0;
 uint32_t gFixedSeed = 0;
 
@@ -29,13 +30,22 @@ int StdRand() {
   return static_cast<int>((gStdState >> 16) & 0x7fff);
 }
 
-void StdSrand(uint32_t seed) { gStdState = gSeedsFixed ? gFixedSeed : seed; }
+void StdSrand(uint32_t seed) {
+  gStdState = gSeedsFixed ? gFixedSeed : seed;
+  gLookState = gStdState;
+}
+
+int LookRand() {
+  gLookState = gLookState * 1103515245u + 12345u;
+  return static_cast<int>((gLookState >> 16) & 0x7fff);
+}
 
 void FixRandomSeeds(uint32_t seed) {
   gSeedsFixed = 1;
   gFixedSeed = seed;
   gTwister.seed(seed);
   gStdState = seed;
+  gLookState = seed;
 }
 
 void SeedRandomAtStart(uint32_t clockMs) { gTwister.seed(gSeedsFixed ? gFixedSeed : clockMs); }

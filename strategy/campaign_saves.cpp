@@ -8,6 +8,7 @@
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/dungeon_tables.h"
 #include "dungeon/dungeon_view.h"
+#include "effects/map_effects.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"

@@ -4,6 +4,7 @@
 
 #include "dungeon/dungeon_scene.h"
 #include "effects/effect_layers.h"
+#include "effects/map_effects.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -164,8 +165,7 @@ void RunNewGame(TitleChoice* choice) {
 
 void (*NewGameReadyHook)() = nullptr;
 
-// TODO(stub): the clouds are effects; they start with the effect engine.
-void StartTitleClouds() {}
+void StartTitleClouds() { StartAmbientClouds(kCloudOnTitle); }
 
 void RunTitleScene() {
   TitleChoice choice;

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/map_kind_pages.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -272,6 +273,22 @@ const ArtKindPage kArtKindPages[] = {
     {17, "道具 17: 道具の絵ときらめき", StartItemIcons, nullptr},
     {27, "無効 27: 受け流しと停止", StartParries, nullptr},
     // Map and dungeon kinds.
+    {2, "雲 2: 野戦マップを流れる雲と影", StartCloudKind, RunMapKindFrame},
+    {125, "マップ効果 125: 拠点帰還の音", StartMapChimeKind, RunMapKindFrame},
+    {126, "マップ効果 126: 紋章・光輪・光線 (暗転)", StartMapEmblemKind, RunMapKindFrame},
+    {127, "マップ効果 127: 炸裂と棘", StartMapBurstKind, RunMapKindFrame},
+    {152, "マップ効果 152: 召喚の光と火花 (暗転)", StartMapSummonKind, RunMapKindFrame},
+    {153, "マップ効果 153: 顔アイコンの明滅", StartMapIconKind, RunMapKindFrame},
+    {202, "裂け目 202: 閃光・破片・黒い渦", StartRiftFlashKind, RunMapKindFrame},
+    {203, "裂け目 203: 揺らめく渦 (40 フレーム後から)", StartRiftMarkerKind, RunMapKindFrame},
+    {128, "宝箱の罠 128: 星と閃光", StartStarTrapKind, RunDungeonKindFrame},
+    {129, "宝箱の罠 129: 炎と赤い閃光", StartFlameTrapKind, RunDungeonKindFrame},
+    {130, "宝箱の罠 130: 輪と閃光 (全員)", StartRingTrapKind, RunDungeonKindFrame},
+    {131, "宝箱の罠 131: 輪と閃光 (全員)", StartDrainTrapKind, RunDungeonKindFrame},
+    {170, "迷宮 170: 警報の五つの脈動", StartAlarmKind, RunDungeonKindFrame},
+    {171, "迷宮 171: 転移の閃光", StartWarpFlashKind, RunDungeonKindFrame},
+    {172, "迷宮 172: 全員の叫び", StartPartyCryKind, RunDungeonKindFrame},
+    {173, "迷宮 173: 漂う黒い塵", StartDriftKind, RunDungeonKindFrame},
 };
 const int kArtKindPageCount = static_cast<int>(sizeof kArtKindPages / sizeof kArtKindPages[0]);
 

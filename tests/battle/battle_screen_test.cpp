@@ -6,6 +6,7 @@
 #include "battle/battle_scene.h"
 #include "effects/effect_layers.h"
 #include "effects/effect_record.h"
+#include "effects/map_effects.h"
 #include "effects/unit_body.h"
 #include "effects/utility_effects.h"
 #include "frame/main_loop.h"
@@ -401,11 +402,16 @@ TEST_F(DrawnBattleTest, FadeOffSkipsIntroAndEntrancesAndTheFinishReleasesEveryth
     EXPECT_LE(result, 3);
     framesBefore[fadeOff] = gFramesAtFirstAction;
     EXPECT_EQ(BackgroundMode, 1);
+    // Back on the map its clouds drift again; nothing else is left but held records.
+    int clouds = 0;
     for (int i = 0; i < kEffectCount; i++) {
-      if (Effects[i].Id > 0) {
+      if (Effects[i].Id == kCloudEffectId) {
+        clouds++;
+      } else if (Effects[i].Id > 0) {
         EXPECT_EQ(Effects[i].HoldMark, 1) << i;
       }
     }
+    EXPECT_EQ(clouds, 10);
     for (int slot = 0; slot < 20; slot++) EXPECT_EQ(FaceSlotLoaded[slot], 0) << slot;
     for (int n = 50; n < kEffectImageCount; n++) EXPECT_EQ(EffectImageLoaded[n], 0) << n;
     for (int n = 50; n <= 149; n++) EXPECT_EQ(SoundEffectLoaded[n], 0) << n;

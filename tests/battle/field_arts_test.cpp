@@ -5,7 +5,13 @@
 
 #include <vector>
 
+#include "effects/effect_record.h"
+#include "frame/globals.h"
+#include "frame/scenario_state.h"
+#include "map/map_view.h"
+#include "platform/headless.h"
 #include "tests/strategy/turn_fixture.h"
+#include "tests/support/world_invariants.h"
 
 namespace {
 
@@ -130,6 +136,50 @@ TEST_F(FieldArtsTest, ArtUsedAndItemUses) {
     EXPECT_EQ(DivisionItemNameSets[kDivision].Names[4].Text[0] == 'P', !c.cleared);
     EXPECT_GE(CharacterStates[31].Hp, 50);
   }
+}
+
+// A map art's effect is shown only on the player's own turn: the map's
+// frames run until it has ended; a COM turn or an art without one shows
+// nothing and runs no frame.
+TEST_F(FieldArtsTest, MapEffectOnlyOnThePlayersOwnTurn) {
+  struct Case {
+    const char* name;
+    int current, comActing, mapEffect;
+    bool shown;
+  } cases[] = {
+      {"the player's own turn", 1, 0, 126, true},
+      {"the COM runs the player's turn", 1, 1, 126, false},
+      {"another country's turn", 2, 0, 126, false},
+      {"an art without a map effect", 1, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetWorldForTest();
+    SetUp();
+    AddCountry(2, 100);
+    RecountCountryResources(2);
+    ScenarioState.PlayerCountry = 1;
+    CurrentCountry = c.current;
+    Countries[1].ComActing = c.comActing;
+    ArtDefinitions[120].MapEffect = c.mapEffect;
+    MapViewMode = 1;
+    const int before = GetHeadlessFrameCount();
+    UseArtOutsideBattle(kDivision, 0, 120, kDivision, 0, -1);
+    const int frames = GetHeadlessFrameCount() - before;
+    if (c.shown) {
+      EXPECT_EQ(MapViewMode, 0) << "the field map shows the effect";
+      EXPECT_EQ(frames, 16) << "the emblem ends on its frame 15";
+    } else {
+      EXPECT_EQ(MapViewMode, 1);
+      EXPECT_EQ(frames, 0);
+    }
+    for (int i = 0; i < kEffectCount; i++) EXPECT_EQ(Effects[i].Id, 0) << i;
+    EXPECT_EQ(Divisions[kDivision].MapArtEffect, 1) << "the art applied either way";
+    EXPECT_EQ(MapDimmed, 0);
+  }
+  CurrentCountry = 0;
+  MapViewMode = 0;
+  EXPECT_WORLD_VALID();
 }
 
 // Summoning: the first empty slot, the smallest free place; nothing without

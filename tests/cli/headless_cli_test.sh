@@ -250,11 +250,11 @@ check "the robbers attack and their battle is fought out" \
   '[ $code -eq 0 ] && [[ "$out" == *"rogue obj=96 code=101 floor=7 room=34"* ]] && has evo "event obj=96 code=101 floor=7 room=34 cleared=1" && grep -Eq "^end result=[123] " "$work/evo_battle.log" && grep -q "^after .* valid=1$" "$work/evo_battle.log"'
 # Dungeon 4's chest room 89: chest 1 examined and opened; the locked chest
 # (too hard for the party) opened with division 1's key ("key Enter" answers
-# the key question). Then the bandits' hideout on floor 7, entered from room 82.
+# the key question) after its sprung trap's rings have played out. Then the bandits' hideout on floor 7, entered from room 82.
 printf '%s\n' 'until-scene 21 300' 'frames 30' 'key C' 'frames 5' 'click 465 260' 'frames 3' 'click 455 258' \
   'frames 3' 'click 100 40' 'frames 20' 'click 400 500' 'frames 5' 'click 465 260' 'frames 3' 'click 455 280' \
   'frames 3' 'click 100 40' 'frames 30' 'click 400 500' 'frames 10' 'click 465 260' 'frames 3' 'click 455 280' \
-  'frames 3' 'click 100 40' 'frames 15' 'click 400 500' 'frames 15' 'click 400 500' 'frames 15' 'key Enter' \
+  'frames 3' 'click 100 40' 'frames 15' 'click 400 500' 'frames 35' 'click 400 500' 'frames 15' 'key Enter' \
   'frames 15' 'click 400 500' 'frames 15' 'click 400 500' 'frames 15' 'quit' > "$work/evc.txt"
 ds evc 4,9,89 > /dev/null
 check "a chest is examined and opened, a locked one opened with the key" \

@@ -74,10 +74,10 @@ constexpr int kBlock = 16;  // frames per recorded digest
 
 // The recorded digests, one per block of 16 frames (the last may be short).
 constexpr uint64_t kDigests[] = {
-    0x2ecc1005f01c2762ull, 0x115a4c245fb592cdull, 0xf5369b462489816full, 0x7e7a7cc6f8baf493ull,
-    0xe7d48531be5535b7ull, 0x3a74fe57f7643293ull, 0x27c0b8b8ed1e8afeull, 0x0b1cc3381c3f32c1ull,
-    0xcb476e56f7731ae7ull, 0x10dffeb1a407ee21ull, 0x6b936b082d745dbaull, 0x6ee680ace7b732feull,
-    0x893bf4c9bcb95075ull, 0x80f314baa288ab6aull,
+    0x828545befa015ed2ull, 0x277002678fc03df2ull, 0x7bab6f7aec788810ull, 0xefdf72b77df2be7bull,
+    0xe633a66aefb3d8dcull, 0x6cb8f140210f8794ull, 0x85a08ea4df9ce45cull, 0x369fe2adbab97931ull,
+    0xcb476e56f7731ae7ull, 0x703a22e296aa6705ull, 0x6b936b082d745dbaull, 0x75378f4a6b629eb6ull,
+    0x1b9582def0576efcull, 0x081562d8fe9fb1f4ull,
 };
 
 uint64_t FrameHash(const uint32_t* px) {

@@ -278,6 +278,12 @@ void Emblem(Canvas& c, const EffectRecipe& s) {
   const int cx = c.Width() / 2, cy = c.Height() / 2;
   Glow(c, cx, cy, 5, 5, 255, 2);
   c.Ring(cx, cy, std::min(cx, cy) - 1, std::min(cx, cy) - 2, Grey(140 + 10 * (s.variant % 8)));
+  // One bead on the rim per variant step, so that every emblem of a set differs.
+  const int beads = 1 + s.variant % 10, rim = std::min(cx, cy) - 5;
+  for (int k = 0; k < beads; ++k) {
+    const double a = M_PI / 2 + k * 2 * M_PI / beads;
+    c.Ring(cx + int(rim * std::cos(a)), cy + int(rim * std::sin(a)), 2, 0, Grey(255));
+  }
 }
 
 void Word(Canvas& c, const EffectRecipe& s) {

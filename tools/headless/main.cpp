@@ -19,6 +19,7 @@
 #include "effects/effect_gallery.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_record.h"
+#include "effects/map_effects.h"
 #include "frame/globals.h"
 #include "frame/main_loop.h"
 #include "frame/scenario_state.h"
@@ -255,13 +256,17 @@ int CountLoadedResidentSounds() {
 int gResidentSoundsAtStart = 0;
 constexpr int kBattleFaceSlots = 20;  // the fighters' face slots 0-19
 
-// After a battle's end line, what the battle left behind: records not held,
+// After a battle's end line, what the battle left behind: records neither held
+// nor the scene's lasting ambient effects (clouds, rift markers, drift),
 // loaded battle face slots, battle effect images 50.., battle sounds 50-149,
 // resident sounds 0-39 (now and at the battle's start), the scene background
 // and whether the world's invariants hold.
 void WriteBattleAfterLine() {
   int loose = 0, faces = 0, images = 0, sounds = 0;
-  for (int i = 0; i < kEffectCount; i++) loose += Effects[i].Id > 0 && Effects[i].HoldMark != 1;
+  for (int i = 0; i < kEffectCount; i++) {
+    const Effect& e = Effects[i];
+    loose += e.Id > 0 && e.HoldMark != 1 && !IsLastingAmbientEffect(e.Id);
+  }
   for (int slot = 0; slot < kBattleFaceSlots; slot++) faces += FaceSlotLoaded[slot] != 0;
   for (int n = 50; n < kEffectImageCount; n++) images += EffectImageLoaded[n] != 0;
   for (int n = 50; n <= 149; n++) sounds += SoundEffectLoaded[n] != 0;

@@ -9,6 +9,7 @@
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/encounters.h"
 #include "effects/arts/art_gallery.h"
+#include "effects/arts/map_kind_pages.h"
 #include "effects/body_gallery.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -176,8 +177,21 @@ void RunSpeechTestScene() {
 
 int ArtTestBattleAnimation = -1;
 
+namespace {
+
+// The dungeon kinds' view: division 1 sent into dungeon 4 and its view shown.
+int EnterGalleryDungeon() {
+  if (Divisions[1].Status != 1 || MapCells[kDungeonTestCell].Division != 0) return 0;
+  SendDivisionExploring(1, kDungeonTestCell);
+  EnterDungeon();
+  return SceneId == kSceneDungeon && BackgroundMode == kBackgroundDungeon ? 1 : 0;
+}
+
+}  // namespace
+
 void RunArtTestScene() {
   SetUpTestWorld();
+  MapKindDungeonSetUpHook = EnterGalleryDungeon;
   BackgroundMode = 0;
   if (ArtTestBattleAnimation >= 0) Settings.BattleAnimation = ArtTestBattleAnimation;
   int pages = RunArtGallery();
