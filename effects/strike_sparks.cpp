@@ -55,31 +55,12 @@ int PutSpark(int x, int y, int delay, int duration, const SparkLook& look) {
   return index;
 }
 
-// Turns a directed sprite into a standard particle of the tint.
-void MakeParticle(int index, int tint) {
-  if (index == kNoEffect) return;
-  Effect& s = Effects[index];
-  s.Image = kParticleImage;
-  s.Blend = kAdditive;
-  s.ScaleRate = 0;
-  s.ScaleRateY = 0;
-  s.Param1 = 0;
-  s.ScaleCurve = 0;
-  s.EndFade = 1;
-  s.Layer = kSparkLayer;
-  s.Mirror = 0;
-  s.Alpha = 220;
-  s.Param2 = 220;
-  s.Tint = tint;
-  s.PositionMode = 0;
-}
-
 // Ten particles flying out of (x, y) from the next frame.
 void SpawnStandardParticles(int x, int y, int tint) {
   for (int i = 0; i < 10; i++) {
     const int scale = 50 + StdRand() % 11;
     const int duration = 6 + StdRand() % 4;
-    MakeParticle(SpawnDirectedSprite(0, 10, x, y, -1, duration, scale, -1), tint);
+    MakeSparkParticle(SpawnDirectedSprite(0, 10, x, y, -1, duration, scale, -1), kAdditive, tint);
   }
 }
 
@@ -144,6 +125,24 @@ SparkLook Ring(int scale, int tint) {
 }
 
 }  // namespace
+
+void MakeSparkParticle(int index, int blend, int tint) {
+  if (index == kNoEffect) return;
+  Effect& s = Effects[index];
+  s.Image = kParticleImage;
+  s.Blend = blend;
+  s.ScaleRate = 0;
+  s.ScaleRateY = 0;
+  s.Param1 = 0;
+  s.ScaleCurve = 0;
+  s.EndFade = 1;
+  s.Layer = kSparkLayer;
+  s.Mirror = 0;
+  s.Alpha = 220;
+  s.Param2 = 220;
+  s.Tint = tint;
+  s.PositionMode = 0;
+}
 
 int SpawnStrikeSpark032(int x, int y, int scale, int delay, int duration, int tint, int angle,
                         int /*mode*/) {
@@ -304,7 +303,7 @@ int SpawnStrikeSpark067(int /*record*/, int delay, int tint, int noSound) {
     const int scale = 150 + StdRand() % 51;
     const int duration = 10 + StdRand() % 4;
     const int p = SpawnDirectedSprite(0, 30, x + 10, 383 - e, delay - 3, duration, scale, -1);
-    MakeParticle(p, tint);
+    MakeSparkParticle(p, kAdditive, tint);
     if (p != kNoEffect) Effects[p].Param3 = 1;
   }
   SparkLook flash;

@@ -5,6 +5,10 @@
 // A sprite the full pool cannot take is dropped; the rest are still made.
 #pragma once
 
+// Turns the directed sprite at index (kNoEffect: nothing) into a spark
+// particle: image 57 of the blend and tint, no growth or spin, fading out.
+void MakeSparkParticle(int index, int blend, int tint);
+
 // Flash with end images, a ring at 60 percent. Mode is not read.
 int SpawnStrikeSpark032(int x, int y, int scale, int delay, int duration, int tint, int angle,
                         int mode);
