@@ -5,6 +5,7 @@
 #include "effects/effect_record.h"
 #include "effects/generic_sprite.h"
 #include "effects/number_popups.h"
+#include "effects/strike_sparks.h"
 #include "effects/unit_body.h"
 #include "frame/frame_loop.h"
 #include "frame/settings.h"
@@ -258,20 +259,7 @@ int SpawnHitSparkBurst(int x, int y, int scale, int delay, int duration, int tin
   for (int i = 0; i < 10; i++) {
     int frames = StdRand() % 4 + 6;
     int size = StdRand() % 11 + 50;
-    int p = SpawnDirectedSprite(0, 10, x, y, -1, frames, size, -1);
-    if (p == kNoEffect) continue;
-    Effect& s = Effects[p];
-    s.Layer = 2;
-    s.Image = 57;
-    s.Blend = blend;
-    s.ScaleRate = 0;
-    s.ScaleRateY = 0;
-    s.Param1 = 0;
-    s.EndFade = 1;
-    s.Alpha = 220;
-    s.Param2 = 220;
-    s.Tint = tint;
-    s.Mirror = 0;
+    MakeSparkParticle(SpawnDirectedSprite(0, 10, x, y, -1, frames, size, -1), blend, tint);
   }
   return flash;
 }
