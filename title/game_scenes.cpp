@@ -46,6 +46,7 @@
 #include "story/ending.h"
 #include "story/speech.h"
 #include "story/story_scenes.h"
+#include "story/world_events.h"
 #include "strategy/crafting.h"
 #include "strategy/diplomacy.h"
 #include "strategy/end_of_round.h"
@@ -60,6 +61,7 @@
 #include "strategy/save_load_screen.h"
 #include "strategy/system_menu.h"
 #include "strategy/turn_scheduler.h"
+#include "title/scenario_start.h"
 #include "title/title_scene.h"
 #include "title/treasures.h"
 
@@ -173,6 +175,10 @@ void InstallGame() {
   ChooseUserAndTargetHook = ChooseUserAndTarget;
   PickDivisionMembersHook = PickDivisionMembers;
   SeparateDivisionsFromBasesHook = SeparateDivisionsFromBases;
+  WorldEventHooks.AddMonsterToDivision = AddMonsterToDivision;
+  WorldEventHooks.BuildMoveCostMap = BuildMoveCostMap;
+  WorldEventHooks.CreateGarrisons = CreateGarrisons;
+  WorldEventHooks.RecruitUnique = RecruitUnique;
   MasterResets.Add(ClearDungeonMasterTables);
   MasterResets.Add(ClearQuestShop);
   MasterResets.Add(ClearFaceSlotMarks);
