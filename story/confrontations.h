@@ -1,0 +1,13 @@
+// The exchanges of story characters who meet in battle for the first time,
+// played at a battle start before the fight is set up.
+#pragma once
+
+constexpr int kConfrontationCount = 15;  // scene k keeps its flag in EventFlags 400 + k
+
+// 1 when scene k (1..15) would play between the two divisions now: its
+// scenario and player country, both speakers found and its condition.
+int ConfrontationHolds(int k, int attacker, int defender);
+// The lines scene k speaks.
+int ConfrontationLineCount(int k);
+// Plays scene k when it holds, then sets its flag.
+void RunConfrontationScene(int k, int attacker, int defender);
