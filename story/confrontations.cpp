@@ -99,6 +99,17 @@ int ConfrontationLineCount(int k) {
   return static_cast<int>((std::strlen(kScenes[k].Sequence) + 1) / 3);
 }
 
+int ConfrontationSetting(int k, int* scenario, int* player, int* a, int* b) {
+  if (k < 1 || k > kConfrontationCount) return 0;
+  const Confrontation& c = kScenes[k];
+  *scenario = 0;
+  while (!(c.Scenarios >> *scenario & 1)) ++*scenario;
+  *player = c.Player;
+  *a = c.A;
+  *b = c.B;
+  return 1;
+}
+
 void RunConfrontationScene(int k, int attacker, int defender) {
   if (!ConfrontationHolds(k, attacker, defender)) return;
   const Confrontation& c = kScenes[k];

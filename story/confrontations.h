@@ -11,3 +11,6 @@ int ConfrontationHolds(int k, int attacker, int defender);
 int ConfrontationLineCount(int k);
 // Plays scene k when it holds, then sets its flag.
 void RunConfrontationScene(int k, int attacker, int defender);
+// Scene k's first scenario, its player country and its speakers' personal
+// ids; 0 for a k outside 1..15.
+int ConfrontationSetting(int k, int* scenario, int* player, int* a, int* b);

@@ -22,6 +22,7 @@ const StoryStep kSteps[] = {
     {"last-base", "last-base", nullptr, RunLastBaseStep, LastBasePlayerTurn},
     {"start", "start:S:C[:T]", ParseStartStep, RunStartStep, nullptr},
     {"rival", "rival", nullptr, RunRivalStep, RivalPlayerTurn},
+    {"confront", "confront:K", ParseConfrontStep, RunConfrontStep, nullptr},
 };
 
 const StoryStep* gSelected = nullptr;

@@ -58,3 +58,9 @@ void RunStartStep();
 // player's first division takes at his first tactics turn.
 void RunRivalStep();
 void RivalPlayerTurn();
+
+// confront:K: battle-start scene K's scenario and player country by the real
+// start; its speaker A leads a division of his country on a plain cell, B one
+// of his on the cell to its right, placed as the attack set-up places them.
+bool ParseConfrontStep(const char* args);
+void RunConfrontStep();

@@ -59,10 +59,9 @@ int IsOpenPlain(int cell) {
   return c.Terrain == 1 && c.Base == 0 && c.Division == 0 && c.Water == 0;
 }
 
-// Two neighbouring plain cells in a row, far from the map's edges, nearest
-// to division 1's home; 0 when the map has none.
-int FindAttackTestCell() {
-  int home = Divisions[1].Cell;
+}  // namespace
+
+int FindOpenPlainPair(int home) {
   int best = 0, bestDistance = 0;
   for (int row = 20; row < kMapRows - 20; row++) {
     for (int col = 20; col < kMapColumns - 21; col++) {
@@ -77,6 +76,10 @@ int FindAttackTestCell() {
   }
   return best;
 }
+
+namespace {
+
+int FindAttackTestCell() { return FindOpenPlainPair(Divisions[1].Cell); }
 
 }  // namespace
 
@@ -181,24 +184,22 @@ void RunArtTestScene() {
   QuitFlag = 1;
 }
 
-namespace {
-
-// Division 1 and the defender on the test cell and the one to its right, in
-// the tactics turn, the field view centred there.
-void PlaceTestPair(int cell, int defender) {
+void PlaceAttackPair(int attacker, int defender, int cell) {
   ScenarioState.TurnPhase = 1;
-  PlaceDivisionOnField(1, cell);
+  PlaceDivisionOnField(attacker, cell);
   PlaceDivisionOnField(defender, cell + 1);
-  Divisions[1].Acted = 0;
+  Divisions[attacker].Acted = 0;
   Divisions[defender].Acted = 0;
   Settings.MapDepthView = 0;
   MapViewMode = 0;
   CenterMapOnCell(cell);
-  ScenarioState.LastCommandedDivision = 1;
-  CurrentCountry = kTestCountry;
+  ScenarioState.LastCommandedDivision = attacker;
+  CurrentCountry = ScenarioState.PlayerCountry;
   SceneId = kSceneTurn;
 }
 
+namespace {
+void PlaceTestPair(int cell, int defender) { PlaceAttackPair(1, defender, cell); }
 }  // namespace
 
 int SetUpAttackTestScene() {
