@@ -136,6 +136,10 @@ void RunConfrontationScene(int k, int attacker, int defender) {
   PlayContextMusic(kMusicResume, 0);
 }
 
+void MarkConfrontationsPlayed() {
+  for (int k = 1; k <= kConfrontationCount; k++) EventFlags[400 + k] = 1;
+}
+
 void RunBattleStartDialogue(int attacker, int defender) {
   for (int k = 1; k <= kConfrontationCount; k++) {
     if (EventFlags[400 + k] == 0) RunConfrontationScene(k, attacker, defender);

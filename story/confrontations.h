@@ -14,3 +14,6 @@ void RunConfrontationScene(int k, int attacker, int defender);
 // Scene k's first scenario, its player country and its speakers' personal
 // ids; 0 for a k outside 1..15.
 int ConfrontationSetting(int k, int* scenario, int* player, int* a, int* b);
+// Sets every scene's flag, as if all had played: for set-ups that test
+// something else at a battle start.
+void MarkConfrontationsPlayed();

@@ -277,6 +277,15 @@ TEST_F(WorldEventsTest, ScoutChancesAndTheFirstOfTwoCandidates) {
       OfferRecruitsBySkill();
     return CountLogged("offer ") - before;
   };
+  // Two candidates always give the first, whatever the draws.
+  Answer = 0;
+  for (int offer = 0; offer < 30; offer++) {
+    CharacterStates[20].RecruitOffer = CharacterStates[21].RecruitOffer = 1;
+    ASSERT_EQ(offerOnce(), 1);
+    EXPECT_EQ(Logged.back(), "offer scout=5 char=20 answer=0");
+  }
+  Answer = 1;
+  CharacterStates[20].RecruitOffer = 1;
   // Yes with a fund below the price: refused with a notice.
   ASSERT_EQ(offerOnce(), 1);
   EXPECT_EQ(Logged.back(), "offer scout=5 char=20 answer=0");
@@ -294,8 +303,10 @@ TEST_F(WorldEventsTest, ScoutChancesAndTheFirstOfTwoCandidates) {
   EXPECT_EQ(Logged.back(), "offer scout=5 char=21 answer=1");
   EXPECT_EQ(CharacterStates[21].Country, 1);
   EXPECT_EQ(Countries[1].Fund, 100000 - CharacterStates[21].Cost * 10);
+  // Each offered once: no more offers.
+  int made = CountLogged("offer ");
   for (int round = 0; round < 200; round++) OfferRecruitsBySkill();
-  EXPECT_EQ(CountLogged("offer "), 2);
+  EXPECT_EQ(CountLogged("offer "), made);
   EXPECT_WORLD_VALID();
 }
 
@@ -384,11 +395,16 @@ TEST_F(WorldEventsTest, OnlyAmbitiousFreeCharactersUsurp) {
   MapCells[Bases[4].Cell].Terrain = 10;
   PlaceCell(Bases[4].Cell);
   struct Case {
-    int karma, kind, offer;
-  } cases[] = {{74, 0, 1}, {100, 3, 1}, {100, 0, 2}};
+    int karma, kind, offer, status;
+  } cases[] = {
+      {74, 0, 1, 1},   // not ambitious enough
+      {100, 3, 1, 1},  // a common
+      {100, 0, 2, 1},  // a story character set free
+      {100, 0, 1, 3},  // a rogue in a dungeon
+  };
   int id = 30;
   for (const Case& c : cases) {
-    AddCharacter(id, 0, 2, 1);
+    AddCharacter(id, 0, 2, c.status);
     CharacterProfiles[id].Karma = c.karma;
     CharacterProfiles[id].Kind = c.kind;
     CharacterStates[id].RecruitOffer = c.offer;

@@ -25,6 +25,7 @@
 #include "model/record_ids.h"
 #include "model/world_tables.h"
 #include "roster/face_slots.h"
+#include "story/confrontations.h"
 #include "story/speech.h"
 #include "story/story_scenes.h"
 #include "strategy/movement.h"
@@ -41,11 +42,18 @@ constexpr int kDungeonTestCell = 3558;  // base 120, dungeon 4
 // third (persuadable), and a beast (not).
 constexpr int kMonsterBand[4] = {512, 505, 505, 514};
 
+// The scenes a test start counts as played.
+void MarkTestStartScenesPlayed() {
+  MarkOpeningScenesPlayed();
+  MarkConfrontationsPlayed();
+}
+
 // A new game of the test scenario as the title starts it; 1 when it reached
 // the scheduler.
-// Its opening scenes count as played, so only what is under test shows.
+// Its opening scenes and battle-start confrontations count as played, so only
+// what is under test shows.
 int StartTestGame(int scenario = kTestScenario) {
-  NewGameReadyHook = MarkOpeningScenesPlayed;
+  NewGameReadyHook = MarkTestStartScenesPlayed;
   TitleChoice choice{};
   choice.Scenario = scenario;
   choice.PlayerCountry = kTestCountry;
