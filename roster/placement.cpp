@@ -103,6 +103,9 @@ int MoveToNearestOwnBase(int character) {
 
 void CheckCharacterPlace(int character) {
   if (!IsCharacterId(character)) return;
+  // The monster side's bands stand where their events put them: no base of
+  // their own to move to, no template to rebuild them from.
+  if (CharacterStates[character].Country == kMonsterCountry) return;
   if (CharacterProfiles[character].Kind == 3) ResetCommonFromTemplate(character);
   CharacterState& s = CharacterStates[character];
   if (!IsCountryId(s.Country)) return;

@@ -365,14 +365,3 @@ void PlayRivalDefeatScene() {
   }
   RestoreMusic(316);
 }
-
-// TODO(stub): no world events yet.
-void RunTurnWorldEvents() {}
-// TODO(stub): no monster bands yet.
-void SpawnMonsterBands(int mode) { (void)mode; }
-
-// TODO(stub): no battle-start dialogues yet.
-void RunBattleStartDialogue(int attacker, int defender) {
-  (void)attacker;
-  (void)defender;
-}

@@ -50,6 +50,7 @@
 #include "story/ending.h"
 #include "story/speech.h"
 #include "story/story_scenes.h"
+#include "story/world_events.h"
 #include "strategy/crafting.h"
 #include "strategy/diplomacy.h"
 #include "strategy/end_of_round.h"
@@ -65,6 +66,7 @@
 #include "strategy/system_menu.h"
 #include "strategy/turn_scheduler.h"
 #include "title/free_characters.h"
+#include "title/scenario_start.h"
 #include "title/title_scene.h"
 #include "title/treasures.h"
 
@@ -187,6 +189,10 @@ void InstallGame() {
   SeparateDivisionsFromBasesHook = SeparateDivisionsFromBases;
   RevivalHooks.StartRiftEffects = StartRiftEffects;
   RevivalHooks.AnnexCountry = AnnexCountry;
+  WorldEventHooks.AddMonsterToDivision = AddMonsterToDivision;
+  WorldEventHooks.BuildMoveCostMap = BuildMoveCostMap;
+  WorldEventHooks.CreateGarrisons = CreateGarrisons;
+  WorldEventHooks.RecruitUnique = RecruitUnique;
   MasterResets.Add(ClearDungeonMasterTables);
   MasterResets.Add(ClearQuestShop);
   MasterResets.Add(ClearFaceSlotMarks);

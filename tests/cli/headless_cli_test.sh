@@ -149,7 +149,7 @@ printf '%s\n' 'frames 45' 'click 432 304' 'frames 3' 'click 464 304' 'frames 6' 
   'click 650 172' 'frames 200' 'click 670 262' 'frames 5' 'frames 2' 'click 670 315' 'frames 5' 'click 670 397' \
   'frames 5' 'click 660 217' 'frames 3' 'rclick 400 300' 'frames 5' 'click 670 172' 'frames 4000' > "$work/mm.txt"
 out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script mm.txt --test-screen attack \
-  --all-manual --seed 7 --battle-log mm.log); code=$?
+  --all-manual --seed 1 --battle-log mm.log); code=$?
 check "the command menu opens before the first action and at round 2" \
   '[ $code -eq 0 ] && [ "$(grep -c "^menu side=0 round=" "$work/mm.log")" = 2 ] && grep -q "^menu side=0 round=2$" "$work/mm.log"'
 check "the first menu's orders are manual and carried out" \
@@ -229,25 +229,25 @@ printf '%s\n' 'until-scene 21 3000' 'frames 30' 'key Left' 'frames 20' 'click 40
   'key Enter' 'frames 20' 'quit' > "$work/evs.txt"
 ds evs 9,9,88 > /dev/null
 check "a red switch of dungeon 9 is pressed" 'has evs "event obj=50 code=15 floor=9 room=87 cleared=1" && has evs "flag 2=1"'
-# Scenario 1's rogue: seed 3 leaves a wanderer on floor 9 room 63, taken along
-# (country 1 counts one character more than when he is sent home); seed 4
-# leaves robbers on floor 7 room 34, fought to the end (a right click on the
+# Scenario 1's rogue: seed 1 leaves a wanderer on floor 9 room 130, taken along
+# (country 1 counts one character more than when he is sent home); seed 3
+# leaves robbers on floor 9 room 51, fought to the end (a right click on the
 # battle's first command menu starts the fighting).
 printf '%s\n' 'until-scene 21 3000' 'frames 30' 'key Enter' 'frames 8' 'key Enter' 'frames 8' 'key Enter' \
   'frames 8' 'key Enter' 'frames 8' 'shot ev_wanderer.png' 'click 395 256' 'frames 5' 'key Enter' 'frames 10' \
   'quit' > "$work/eva.txt"
 sed 's/^click 395 256$/click 395 281/' "$work/eva.txt" > "$work/evd.txt"
-out=$(ds eva 4,9,63 3 --report eva.json)
-check "the scenario-1 rogue waits where the start says" '[[ "$out" == *"rogue obj=96 code=100 floor=9 room=63"* ]]'
-ds evd 4,9,63 3 --report evd.json > /dev/null
+out=$(ds eva 4,9,130 1 --report eva.json)
+check "the scenario-1 rogue waits where the start says" '[[ "$out" == *"rogue obj=96 code=100 floor=9 room=130"* ]]'
+ds evd 4,9,130 1 --report evd.json > /dev/null
 chars() { sed -n 's/.*{"id": *1,[^}]*"characters": *\([0-9]*\).*/\1/p' "$work/$1" | head -1; }
 check "the wanderer is taken along, or sent home" \
-  'has eva "event obj=96 code=100 floor=9 room=63 cleared=1" && [ -n "$(chars eva.json)" ] && [ "$(chars eva.json)" = $(( $(chars evd.json) + 1 )) ]'
+  'has eva "event obj=96 code=100 floor=9 room=130 cleared=1" && [ -n "$(chars eva.json)" ] && [ "$(chars eva.json)" = $(( $(chars evd.json) + 1 )) ]'
 printf '%s\n' 'until-scene 21 3000' 'frames 30' 'key Enter' 'frames 8' 'key Enter' 'frames 8' 'key Enter' \
   'frames 8' 'key Enter' 'frames 200' 'rclick 400 300' 'frames 3000' 'quit' > "$work/evo.txt"
-out=$(ds evo 4,7,34 4 --battle-log evo_battle.log); code=$?
+out=$(ds evo 4,9,51 3 --battle-log evo_battle.log); code=$?
 check "the robbers attack and their battle is fought out" \
-  '[ $code -eq 0 ] && [[ "$out" == *"rogue obj=96 code=101 floor=7 room=34"* ]] && has evo "event obj=96 code=101 floor=7 room=34 cleared=1" && grep -Eq "^end result=[123] " "$work/evo_battle.log" && grep -q "^after .* valid=1$" "$work/evo_battle.log"'
+  '[ $code -eq 0 ] && [[ "$out" == *"rogue obj=96 code=101 floor=9 room=51"* ]] && has evo "event obj=96 code=101 floor=9 room=51 cleared=1" && grep -Eq "^end result=[123] " "$work/evo_battle.log" && grep -q "^after .* valid=1$" "$work/evo_battle.log"'
 # Dungeon 4's chest room 89: chest 1 examined and opened; the locked chest
 # (too hard for the party) opened with division 1's key ("key Enter" answers
 # the key question) after its sprung trap's rings have played out. Then the bandits' hideout on floor 7, entered from room 82.
@@ -321,11 +321,14 @@ check "diplomacy shots are 800x600" \
 enters() { for _ in $(seq "$1"); do printf 'frames 3\nkey Enter\n'; done; echo quit; }
 enters 150 > "$work/st_short.txt"
 enters 500 > "$work/st_long.txt"
+# The world's own events (bands, offers, take-overs) are left out unless a
+# fourth argument asks for every line.
 story() {
   rm -f "$work/$1.log"
   (cd "$work" && "$build/tools/tarnveil-headless" --game game --script "$2" --seed 7 \
     --story-step "$3" --end-turns --story-log "$1.log" > /dev/null 2>&1)
-  cat "$work/$1.log" 2>/dev/null
+  if [ -n "${4:-}" ]; then cat "$work/$1.log" 2>/dev/null
+  else grep -Ev '^(band|riftband|offer|takeover) ' "$work/$1.log" 2>/dev/null; fi
 }
 log=$(story s11 st_long.txt start:1:1)
 check "scenario 1: 301 at the start, 302 at round 2" \
@@ -431,6 +434,23 @@ check "the ending counts scenario 3's clear with hard mode unlocked" \
    [ "$(word "$work/final/savedata/save7/sy00.dat" 7)" = 1 ]'
 carried=$(for s in $(seq 0 99); do word "$work/final/savedata/save7/sa01.dat" $((s * 32)); done | grep -xE "11|244" | tr "\n" " ")
 check "the carry-over holds item 11 and two copies of item 244 ($carried)" '[ "$carried" = "11 244 244 " ]'
+# The battle-start confrontations by --story-step confront:K (seed 3): the
+# attack set-up's clicks start an automatic battle; the scene's lines come
+# first, once, then the battle is fought.
+{ printf '%s\n' 'frames 45' 'click 432 304' 'frames 3' 'click 464 304' 'frames 3' 'click 400 294'
+  for _ in $(seq 30); do printf 'frames 3\nkey Enter\n'; done; echo 'frames 600'; echo quit; } > "$work/cf.txt"
+for pair in 1:4 4:14 13:10; do
+  k=${pair%:*}; lines=${pair#*:}
+  rm -f "$work/cf$k.log" "$work/cfb$k.log"
+  (cd "$work" && "$build/tools/tarnveil-headless" --game game --script cf.txt --seed 3 \
+    --story-step confront:$k --story-log cf$k.log --battle-log cfb$k.log > /dev/null 2>&1)
+  check "confrontation $k plays its $lines lines once, then the battle" \
+    '[ "$(grep -c "^confront " "$work/cf$k.log")" = 1 ] && grep -q "^confront k=$k turn=1 lines=$lines$" "$work/cf$k.log" && grep -q "^battle .* auto=1 " "$work/cfb$k.log"'
+done
+# Scenario 1 with the turns ended: a band gathers near one of the player's
+# bases in the first round (its message is shown over the map).
+log=$(story band1 st_short.txt start:1:1 all)
+check "a monster band gathers near a base" '[[ "$log" == *$'"'"'\n'"'"'"band base=5 div="* ]]'
 
 # Registered characters: the count is checked; N entries are written as
 # registered copies (Kind 2, RegisteredClass = StartClass, distinct times).
@@ -448,7 +468,8 @@ check "registered entries are guests of this install in their start class" \
 check "registered entries differ in personal id and creation time" \
   '[ "$(word "$p1" 0)" != "$(word "$p2" 0)" ] && [ "$(od -An -t d4 -j 216 -N 24 "$p1")" != "$(od -An -t d4 -j 216 -N 24 "$p2")" ]'
 
-# The ending by the main road: the last base taken in the first tactics turn,
+# The ending by the main road (seed 8: no monster band gathers, whose attack
+# would wait for the player's answer): the last base taken in the first tactics turn,
 # the round ends, country 9 falls and scene 52 plays its four stages (a click
 # ends each); the first random character is registered into No. 1, the system
 # save is written and the title comes back. The next start lists him in the
@@ -460,7 +481,7 @@ printf '%s\n' 'until-scene 52 30000' 'frames 40' 'click 400 300' 'frames 20' 'cl
   'frames 5' 'rclick 400 300' 'frames 5' 'key Enter' 'frames 5' 'click 65 25' 'frames 5' 'key Enter' \
   'frames 5' 'rclick 400 300' 'frames 5' 'key Enter' 'until-scene 51 2000' 'frames 5' > "$work/end.txt"
 out=$(cd "$work" && "$build/tools/tarnveil-headless" --game end --script end.txt --story-step last-base \
-  --end-turns --story-log end.log --seed 7 2>&1); code=$?
+  --end-turns --story-log end.log --seed 8 2>&1); code=$?
 check "the last base's run reaches the title again after the ending" '[ $code -eq 0 ] && [[ "$out" == *"scene=51 quit=1"* ]]'
 check "the ending's four stages each end on a click" \
   'grep -Eq "^ending stage=1 frames=([1-9]|[1-9][0-9]|1[0-6][0-9])$" "$work/end.log" && \

@@ -17,6 +17,7 @@
 #include "model/character_ops.h"
 #include "model/map_files.h"
 #include "roster/roster_rules.h"
+#include "story/world_events.h"
 #include "strategy/base_menu.h"
 #include "strategy/turn_scheduler.h"
 #include "tests/strategy/turn_fixture.h"
@@ -411,6 +412,10 @@ class GeneratedRoundsTest : public HeadlessTest {
     Log.roundsWanted = rounds;
     Log.shot = shot;
     NoticeHook = [](const char*) {};
+    // No monster bands: their attacks on the player's divisions would wait
+    // for his answer, and these rounds have no script to give it.
+    const auto addMonster = WorldEventHooks.AddMonsterToDivision;
+    WorldEventHooks.AddMonsterToDivision = nullptr;
     SceneHandlers[0] = LoggedTurn;
     SceneHandlers[1] = LoggedSchedule;
     SceneHandlers[7] = StartLoggedScenario;
@@ -421,6 +426,7 @@ class GeneratedRoundsTest : public HeadlessTest {
     wallMs_ = (NowMs() - start);
     frames_ = GetHeadlessFrameCount() - frames_;
     NoticeHook = nullptr;
+    WorldEventHooks.AddMonsterToDivision = addMonster;
   }
   int frames_ = 0;
   double wallMs_ = 0;

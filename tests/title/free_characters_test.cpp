@@ -27,7 +27,7 @@ constexpr int kCastle = 10;
 class FreeCharacterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FixRandomSeeds(2024);
+    FixRandomSeeds(2025);
     Fresh();
   }
 

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
 #include "model/character.h"
 #include "model/master_data.h"
 #include "model/world_tables.h"
+#include "platform/platform.h"
 #include "tests/support/world_invariants.h"
+#include "title/scenario_start.h"
 #include "title/treasures.h"
 #include "title_game_fixture.h"
 
@@ -172,6 +175,34 @@ TEST_F(NewGameWorldTest, TheSameSeedGivesTheSameWorld) {
   FixRandomSeeds(100);
   StartNewGame(2);
   EXPECT_FALSE(Take().bytes == first.bytes);
+}
+
+// Every character a new game puts in play speaks real lines: the scenario
+// sets' uniques their speech type's battle lines, the generated ones their
+// own greeting too.
+TEST_F(NewGameWorldTest, NoCharacterInPlaySpeaksDashes) {
+  for (int scenario : {1, 3}) {
+    SCOPED_TRACE("scenario " + std::to_string(scenario));
+    FixRandomSeeds(59);
+    FramelessMode = 1;
+    ClearMasterTables();
+    ClearWorldTables();
+    LoadMasterData();
+    StartScenario(scenario, nullptr, 1);
+    FramelessMode = 0;
+    int checked = 0;
+    for (int id = 1; id <= kMaxAllocatedCharacterId; id++) {
+      const CharacterProfile& p = CharacterProfiles[id];
+      if (p.PersonalId == 0 || CharacterStates[id].Status <= 0 || p.Kind == 3) continue;
+      checked++;
+      for (int line = 0; line <= 22; line++) {
+        EXPECT_EQ(std::strstr(CharacterLineSets[id].Lines[line].Text, "－"), nullptr)
+            << "character " << id << " (personal " << p.PersonalId << ") line " << line;
+      }
+    }
+    EXPECT_GT(checked, 10);
+    EXPECT_WORLD_VALID();
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "map/map_view.h"
 #include "model/master_data.h"
 #include "model/save_files.h"
+#include "story/world_events.h"
 #include "strategy/map_screen.h"
 #include "strategy/movement.h"
 #include "strategy/turn_scheduler.h"
@@ -297,8 +298,13 @@ class SaveRoundTripTest : public TitleGameTest {
     Trip = RoundTrip();
     Trip.Saving = saving;
     NoticeHook = RecordNotice;
+    // No monster bands: their attacks on the player's divisions would wait
+    // for answers the script does not give.
+    const auto addMonster = WorldEventHooks.AddMonsterToDivision;
+    WorldEventHooks.AddMonsterToDivision = nullptr;
     RunGame(std::string(kToScenarioList) + "click 340 108\nframes 3\nkey Enter\n" + kCloseOpening1 +
             kPad);
+    WorldEventHooks.AddMonsterToDivision = addMonster;
     NoticeHook = nullptr;
     RestoreSceneHandlers();
     return Trip;

@@ -188,8 +188,9 @@ namespace {
 
 // Scenario 1, seed 7: organise one of the first listed type, raise the At of
 // the storehouse's weapon, move the first storehouse item to the reserve,
-// delegate the capital twice, recruit the first free character of the capital
-// and train him, saving before and after each step (slots 1 to 7).
+// delegate the capital twice, recruit the capital's level-1 unique (the second
+// row: the first, a random character of another base, costs more than the
+// fund) and train him, saving before and after each step (slots 1 to 7).
 const std::string kPersonnelScript =
     std::string(kToScenarioList) + "click 340 108\nframes 3\nkey Enter\n" + kCloseOpening1 +
     "until-scene 2 200\nuntil-scene 1 200\nframes 2\n"
@@ -222,7 +223,7 @@ const std::string kPersonnelScript =
     SaveInto(316) +
     "click 25 25\nframes 3\n"
     "click 210 28\nframes 3\n"                             // 登用
-    "click 100 37\nframes 3\n"                             // the first row: his page
+    "click 100 57\nframes 3\n"                             // the second row: his page
     "rclick 400 300\nframes 3\nclick 205 317\nframes 3\n"  // closed, はい
     "click 700 590\nframes 3\n"                            // his bubble
     "rclick 400 300\nframes 3\n" +
@@ -351,14 +352,16 @@ TEST_F(StrategyCommandsRunTest, PersonnelSavesDifferAsTheRulesCompute) {
   EXPECT_WORLD_VALID();
   QuitFlag = 1;
 
-  // Recruiting: the first row of the capital's free characters is the
-  // level-1 unique who asks no prestige; he joins for ten times his upkeep.
+  // Recruiting: the second row is the capital's level-1 unique who asks no
+  // prestige (the first a random character the fund cannot pay); he joins
+  // for ten times his upkeep.
   static ListEntry rows[kCharacterListCapacity];
   ListState rowState = {};
   BuildRecruitList(player, rows);
   rowState.Words[2] = 14;
   SortCharacterList(rows, &rowState);
-  const int recruit = rows[0][0];
+  ASSERT_GT(rows[0][3], Countries[player].Fund);
+  const int recruit = rows[1][0];
   ASSERT_TRUE(IsCharacterId(recruit));
   EXPECT_EQ(CharacterStates[recruit].Level, 1);
   EXPECT_EQ(CharacterStates[recruit].Base, capital);
@@ -367,7 +370,7 @@ TEST_F(StrategyCommandsRunTest, PersonnelSavesDifferAsTheRulesCompute) {
   const int fundBeforeRecruit = Countries[player].Fund;
   ASSERT_EQ(RecruitUnique(player, recruit, 0), 1);
   EXPECT_EQ(CharacterStates[recruit].Country, player);
-  EXPECT_EQ(Countries[player].Fund, fundBeforeRecruit - rows[0][3]);
+  EXPECT_EQ(Countries[player].Fund, fundBeforeRecruit - rows[1][3]);
   People ruledRecruit = people();
   LoadSlotTables(5);
   expectSame(people(), ruledRecruit);

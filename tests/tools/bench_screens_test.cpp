@@ -51,7 +51,7 @@ constexpr Recorded kRecorded[] = {
     {"ItemMenu", 0x6fa07ca6f0217978ull},
     {"Crafting", 0xb5b62a0684d5efefull},
     {"Modification", 0x6c02e2c850f8909eull},
-    {"ShopBuy", 0x7cb3f160cf2b517cull},
+    {"ShopBuy", 0x7194fdc820a6226full},
     {"ShopSell", 0xa539cb0adec9ac86ull},
     {"Storehouse", 0x4fe2a3c7f897e0c8ull},
     {"ReserveStorage", 0x4285628910494bb2ull},

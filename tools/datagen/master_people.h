@@ -60,6 +60,10 @@ LineBook LoadLineBook();
 // The event scripts' texts (event_texts.tsv): plain keys, each once, texts
 // full-width Shift-JIS of at most 255 bytes; throws ContentError naming the row.
 void CheckEventTexts();
+// The generated characters' own-line table (greetings.tsv): every row the
+// game reads is there and every template fits line 0 for every speech type
+// with its longest piece; throws ContentError naming the row.
+void CheckGreetingLines();
 
 // Writes lines 1..22 and flags 1..22 of a speech type; false when the type has
 // no battle lines.

@@ -10,6 +10,7 @@
 #include "tools/datagen/content_table.h"
 #include "tools/datagen/datagen.h"
 #include "tools/datagen/master_content.h"
+#include "tools/datagen/master_people.h"
 #include "tools/datagen/world.h"
 
 const int kScenarioSetNumbers[5] = {1, 2, 3, 5, 6};
@@ -110,6 +111,19 @@ void TakeRegistryKit(ScenarioSet& s, const ContentRow& r, int id, int entry) {
     if (item.ItemId == 0) continue;
     std::memcpy(&s.EquipmentSets[id].Slots[k], &item, kItemRecordCopiedBytes);
     s.EquipmentNames[id].Names[k] = m.RegistryEquipmentNameSets[entry].Names[k];
+  }
+}
+
+// Battle lines 1..22 of the character's speech type; a lent registry entry
+// brings its own opening (21) and victory (16) lines.
+void GiveBattleLines(ScenarioSet& s, int id, int entry) {
+  static const LineBook book = LoadLineBook();
+  AssignSpeechLines(book, s.Profiles[id].SpeechType, &s.LineSets[id], &s.LineFlags[id]);
+  if (entry <= 0) return;
+  const MasterSet& m = Master();
+  for (int line : {16, 21}) {
+    s.LineSets[id].Lines[line] = m.RegistryLineSets[entry].Lines[line];
+    s.LineFlags[id].Flags[line] = m.RegistryLineFlagSets[entry].Flags[line];
   }
 }
 
@@ -215,6 +229,7 @@ void AddCharacter(ScenarioSet& s, const ContentRow& r, const std::map<int, Conte
                                       : "";
   if (!line.empty()) SetFieldText(s.LineSets[id].Lines[0].Text, 64, line.c_str());
   if (reg != nullptr) TakeRegistryKit(s, r, id, personal);
+  GiveBattleLines(s, id, reg != nullptr ? personal : 0);
   LeanByArts(p);
 }
 

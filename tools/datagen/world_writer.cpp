@@ -91,6 +91,7 @@ int WriteWorld(const std::string& out) {
   try {
     const MasterSet master = BuildMasterSet();
     CheckEventTexts();
+    CheckGreetingLines();
     const DungeonChests chests = BuildDungeonChests(master);
     const std::vector<std::string> errors = CheckDungeonChests(chests, master);
     for (const std::string& e : errors) std::fprintf(stderr, "datagen: %s\n", e.c_str());

@@ -1,5 +1,6 @@
 #include "tools/headless/observe.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -21,6 +22,7 @@
 #include "model/record_ids.h"
 #include "model/world_tables.h"
 #include "platform/headless.h"
+#include "story/world_events.h"
 #include "strategy/turn_scheduler.h"
 #include "tools/worldcheck/test_armies.h"
 #include "tools/worldcheck/world_invariants.h"
@@ -59,6 +61,10 @@ struct Observer {
   long long BattleResults[4] = {};
   long long BattlePass = -1;
   std::map<int, int> PassAttackers;
+  int MaxMonsterDivisions = 0;  // at any round's end
+  // Countries with a sovereign when the pass began: one founded at the
+  // round's end (a take-over) has had no turn in the pass before.
+  bool HadSovereign[kCountryRows] = {};
 };
 
 Observer Obs;
@@ -144,6 +150,7 @@ void CloseRound() {
         Divisions[d].Country != kMaxCountryId)
       Obs.Current.Divisions++;
   }
+  Obs.MaxMonsterDivisions = std::max(Obs.MaxMonsterDivisions, CountMonsterDivisions());
   Obs.History.push_back(Obs.Current);
   Obs.Current = RoundHistory{};
   Obs.Current.Round = ScenarioState.TotalTurn;
@@ -169,10 +176,9 @@ void CloseRound() {
 void ClosePass() {
   if (Obs.PassPhase < 0) return;
   for (int c = 1; c <= kMaxCountryId; c++) {
-    int expected =
-        c == kMonsterCountry ? (Obs.PassPhase == 1 ? 1 : 0) : (Countries[c].Sovereign > 0 ? 1 : 0);
-    bool ok = c == kMonsterCountry || Countries[c].Sovereign > 0 ? Obs.Acts[c] == expected
-                                                                 : Obs.Acts[c] <= 1;
+    bool ruled = Countries[c].Sovereign > 0 && Obs.HadSovereign[c];
+    int expected = c == kMonsterCountry ? (Obs.PassPhase == 1 ? 1 : 0) : (ruled ? 1 : 0);
+    bool ok = c == kMonsterCountry || ruled ? Obs.Acts[c] == expected : Obs.Acts[c] <= 1;
     if (!ok) {
       Break("round " + std::to_string(Obs.PassRound) + " phase " + std::to_string(Obs.PassPhase) +
             " pass " + std::to_string(Obs.PassCount) + ": country " + std::to_string(c) +
@@ -187,6 +193,7 @@ void TrackPass() {
       round = ScenarioState.TotalTurn;
   if (phase == Obs.PassPhase && count == Obs.PassCount && round == Obs.PassRound) return;
   ClosePass();
+  for (int c = 1; c <= kMaxCountryId; c++) Obs.HadSovereign[c] = Countries[c].Sovereign > 0;
   Obs.PassPhase = phase;
   Obs.PassCount = count;
   Obs.PassRound = round;
@@ -322,6 +329,17 @@ std::string GarrisonJson() {
   return o.str();
 }
 
+// What the world's own events did in the run.
+std::string WorldEventsJson() {
+  std::ostringstream o;
+  o << "{\"bands\": " << WorldEventCounts.Bands
+    << ", \"rift_bands\": " << WorldEventCounts.RiftBands
+    << ", \"offers\": " << WorldEventCounts.Offers
+    << ", \"take_overs\": " << WorldEventCounts.TakeOvers
+    << ", \"max_monster_divisions\": " << Obs.MaxMonsterDivisions << "}";
+  return o.str();
+}
+
 std::string ReportJson() {
   std::ostringstream o;
   o << "{\n  \"round\": " << ScenarioState.TotalTurn << ",\n  \"scene\": " << SceneId
@@ -373,7 +391,8 @@ std::string ReportJson() {
     << Obs.BattleResults[0] + Obs.BattleResults[1] + Obs.BattleResults[2] + Obs.BattleResults[3]
     << ", \"attacker_won\": " << Obs.BattleResults[1]
     << ", \"defender_won\": " << Obs.BattleResults[2] << ", \"undecided\": " << Obs.BattleResults[3]
-    << "},\n  \"invariants\": {\"ok\": " << (Obs.Broken.empty() ? "true" : "false")
+    << "},\n  \"world_events\": " << WorldEventsJson()
+    << ",\n  \"invariants\": {\"ok\": " << (Obs.Broken.empty() ? "true" : "false")
     << ", \"rounds_checked\": " << Obs.RoundsChecked << ", \"failed_round\": ";
   if (Obs.FailedRound > 0) {
     o << Obs.FailedRound;

@@ -23,6 +23,7 @@ const StoryStep kSteps[] = {
     {"start", "start:S:C[:T]", ParseStartStep, RunStartStep, nullptr},
     {"rival", "rival", nullptr, RunRivalStep, RivalPlayerTurn},
     {"revival", "revival:C", ParseRevivalStep, RunRevivalStep, nullptr},
+    {"confront", "confront:K", ParseConfrontStep, RunConfrontStep, nullptr},
 };
 
 const StoryStep* gSelected = nullptr;

@@ -67,3 +67,8 @@ bool ParseRevivalStep(const char* args);
 void RunRevivalStep();
 // The division's members raised to the level and recalculated with full Hp.
 void RaisePartyLevel(int division, int level);
+// confront:K: battle-start scene K's scenario and player country by the real
+// start; its speaker A leads a division of his country on a plain cell, B one
+// of his on the cell to its right, placed as the attack set-up places them.
+bool ParseConfrontStep(const char* args);
+void RunConfrontStep();

@@ -27,6 +27,7 @@
 #include "model/world_tables.h"
 #include "roster/face_slots.h"
 #include "story/demon_king.h"
+#include "story/confrontations.h"
 #include "story/speech.h"
 #include "story/story_scenes.h"
 #include "strategy/movement.h"
@@ -43,11 +44,18 @@ constexpr int kDungeonTestCell = 3558;  // base 120, dungeon 4
 // third (persuadable), and a beast (not).
 constexpr int kMonsterBand[4] = {512, 505, 505, 514};
 
+// The scenes a test start counts as played.
+void MarkTestStartScenesPlayed() {
+  MarkOpeningScenesPlayed();
+  MarkConfrontationsPlayed();
+}
+
 // A new game of the test scenario as the title starts it; 1 when it reached
 // the scheduler.
-// Its opening scenes count as played, so only what is under test shows.
+// Its opening scenes and battle-start confrontations count as played, so only
+// what is under test shows.
 int StartTestGame(int scenario = kTestScenario) {
-  NewGameReadyHook = MarkOpeningScenesPlayed;
+  NewGameReadyHook = MarkTestStartScenesPlayed;
   TitleChoice choice{};
   choice.Scenario = scenario;
   choice.PlayerCountry = kTestCountry;
@@ -61,10 +69,9 @@ int IsOpenPlain(int cell) {
   return c.Terrain == 1 && c.Base == 0 && c.Division == 0 && c.Water == 0;
 }
 
-// Two neighbouring plain cells in a row, far from the map's edges, nearest
-// to division 1's home; 0 when the map has none.
-int FindAttackTestCell() {
-  int home = Divisions[1].Cell;
+}  // namespace
+
+int FindOpenPlainPair(int home) {
   int best = 0, bestDistance = 0;
   for (int row = 20; row < kMapRows - 20; row++) {
     for (int col = 20; col < kMapColumns - 21; col++) {
@@ -79,6 +86,10 @@ int FindAttackTestCell() {
   }
   return best;
 }
+
+namespace {
+
+int FindAttackTestCell() { return FindOpenPlainPair(Divisions[1].Cell); }
 
 }  // namespace
 
@@ -203,24 +214,22 @@ void RunArtTestScene() {
   QuitFlag = 1;
 }
 
-namespace {
-
-// Division 1 and the defender on the test cell and the one to its right, in
-// the tactics turn, the field view centred there.
-void PlaceTestPair(int cell, int defender) {
+void PlaceAttackPair(int attacker, int defender, int cell) {
   ScenarioState.TurnPhase = 1;
-  PlaceDivisionOnField(1, cell);
+  PlaceDivisionOnField(attacker, cell);
   PlaceDivisionOnField(defender, cell + 1);
-  Divisions[1].Acted = 0;
+  Divisions[attacker].Acted = 0;
   Divisions[defender].Acted = 0;
   Settings.MapDepthView = 0;
   MapViewMode = 0;
   CenterMapOnCell(cell);
-  ScenarioState.LastCommandedDivision = 1;
-  CurrentCountry = kTestCountry;
+  ScenarioState.LastCommandedDivision = attacker;
+  CurrentCountry = ScenarioState.PlayerCountry;
   SceneId = kSceneTurn;
 }
 
+namespace {
+void PlaceTestPair(int cell, int defender) { PlaceAttackPair(1, defender, cell); }
 }  // namespace
 
 int SetUpAttackTestScene() {

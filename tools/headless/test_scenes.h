@@ -31,6 +31,13 @@ extern int ArtTestBattleAnimation;
 // other, the field view centred there. 1 when set up, 0 when the game did not
 // start, -1 when the divisions cannot be placed (nothing was changed).
 int SetUpAttackTestScene();
+// Two neighbouring open plain cells in a row, far from the map's edges,
+// nearest to the cell home; the first, or 0 when the map has none.
+int FindOpenPlainPair(int home);
+// The attacker on the cell and the defender on the one to its right, in the
+// tactics turn, the flat field view centred there, the attacker the last
+// commanded division: the attack set-up's clicks apply.
+void PlaceAttackPair(int attacker, int defender, int cell);
 // The same with a monster band (country 199) on the right in place of
 // country 9's division: robbers 512 (leader), 505 and 505 and the beast 514
 // in member slots 0..3. The band's division, 0 or -1 as for the attack.
