@@ -469,7 +469,9 @@ TEST_F(QuestPartyTest, FloorBandsChangeTileSetAndMusicAndEveryThirdChangeRenewsE
     EXPECT_EQ(DungeonTilesetLoaded == 1, k.reloads) << k.floor;
     EXPECT_EQ(MusicState.CurrentTrack, k.track) << k.floor;
     EXPECT_EQ(DungeonEncounters[7].Words[kEncounterCell] != 999, k.renews) << k.floor;
-    if (k.renews) EXPECT_GT(CountCaveEncounters(5) * CountCaveEncounters(19), 0);
+    if (k.renews) {
+      EXPECT_GT(CountCaveEncounters(5) * CountCaveEncounters(19), 0);
+    }
   }
   EXPECT_WORLD_VALID();
 }
