@@ -109,6 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The load rewrites the scenario state file; put the slot back as it was.
   for (int file : touched) RestoreBaseFile(file);
   RestoreBaseFile(1);
+  // The headless sound log grows with every load's music; an input that
+  // leaves more allocations than it frees makes libFuzzer rerun it and scan
+  // the whole heap and the world tables for leaks.
+  ClearHeadlessSoundLog();
   return 0;
 }
 
