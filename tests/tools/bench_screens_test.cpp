@@ -6,12 +6,15 @@
 // look changes on purpose, run with TARNVEIL_PRINT_FRAME_DIGESTS=1, look at
 // the pictures, and paste the new table. The screens run one after the
 // other in one process and one game folder, in the bench's order, as the
-// bench runs them.
+// bench runs them; and each once alone, which must draw the same picture.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -31,9 +34,9 @@ constexpr Recorded kRecorded[] = {
     {"Title", 0xfe9b71849ac1636cull},
     {"ScenarioList", 0x35ee3fbf635b3fc4ull},
     {"WorldView", 0x70c8336959850905ull},
-    {"FieldView", 0x770ce809d4df8e00ull},
-    {"DepthView", 0x861312284a8347ffull},
-    {"SystemMenuOverDepthView", 0xa395440aeec469eeull},
+    {"FieldView", 0x09375178d2720b6full},
+    {"DepthView", 0x2098bc83a5f45016ull},
+    {"SystemMenuOverDepthView", 0x4ca6a246e9a19a48ull},
     {"CharacterDetail", 0xdf43ff1db5fe0a1cull},
     {"StrategyMenu", 0x32122d539b1b9cd5ull},
     {"InfoMenu", 0x93ee8df195b23d56ull},
@@ -63,9 +66,9 @@ constexpr Recorded kRecorded[] = {
     {"QuestTown", 0x92275678585219d2ull},
     {"QuestShopBuy", 0x1d689a9ace697ee6ull},
     {"Diplomacy", 0xa4f7b8f88ca83b8eull},
-    {"DrawnBattle", 0x4bb7d62b28a0825eull},
-    {"DrawnBattleStart", 0x1f7818dabd05c9abull},
-    {"BattleCommandMenu", 0x1192afd24f492fbcull},
+    {"DrawnBattle", 0x26795873b2cc1b51ull},
+    {"DrawnBattleStart", 0x7ba0db90cff440eeull},
+    {"BattleCommandMenu", 0xe9525073439c5ecdull},
     {"Dungeon", 0xe545ba598ea516e7ull},
     {"RegisteredCharacterView", 0x07c6eee78896c192ull},
     {"ClassChange", 0x4505ae7f4e934bf0ull},
@@ -92,17 +95,11 @@ void TakeFirstFrame(const uint32_t* px) {
   QueueHeadlessCommand(quit);
 }
 
-class BenchScreensTest : public TitleGameTest {};
-
-TEST_F(BenchScreensTest, EveryScriptReachesTheScreenItNames) {
-  const bool print = std::getenv("TARNVEIL_PRINT_FRAME_DIGESTS") != nullptr;
-  std::set<uint64_t> seen;
-  if (!print) {
-    ASSERT_EQ(static_cast<int>(std::size(kRecorded)), kBenchScreenCount);
-  }
-  for (int i = 0; i < kBenchScreenCount; ++i) {
-    const BenchScreen& screen = kBenchScreens[i];
-    SCOPED_TRACE(screen.name);
+class BenchScreensTest : public TitleGameTest {
+ protected:
+  // The program from its start until the screen's script has run; its
+  // first frame then is gDigest.
+  void RunScreen(const BenchScreen& screen) {
     TitleGameTest::TearDown();
     TitleGameTest::SetUp();
     gTaken = 0;
@@ -113,6 +110,47 @@ TEST_F(BenchScreensTest, EveryScriptReachesTheScreenItNames) {
     RunGame(screen.script);
     SetHeadlessPresentHook(nullptr);
     RestoreSceneHandlers();
+  }
+
+  // The screen run alone: in a child process started before any screen
+  // ran here, over a fresh copy of the data set. 0 when it drew nothing.
+  uint64_t DigestAlone(const BenchScreen& screen) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return 0;
+    const pid_t child = fork();
+    if (child == 0) {
+      close(pipeEnds[0]);
+      const std::string own = folder_ + "-alone";
+      int ok = CopyGeneratedGameInto(own);
+      if (ok) {
+        folder_ = own;
+        RunScreen(screen);
+        ok = gTaken && write(pipeEnds[1], &gDigest, sizeof gDigest) == sizeof gDigest;
+        std::error_code error;
+        std::filesystem::remove_all(own, error);
+      }
+      _exit(ok ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    uint64_t digest = 0;
+    if (child < 0 || read(pipeEnds[0], &digest, sizeof digest) != sizeof digest) digest = 0;
+    close(pipeEnds[0]);
+    int status = 0;
+    if (child > 0) waitpid(child, &status, 0);
+    return digest;
+  }
+};
+
+TEST_F(BenchScreensTest, EveryScriptReachesTheScreenItNames) {
+  const bool print = std::getenv("TARNVEIL_PRINT_FRAME_DIGESTS") != nullptr;
+  std::set<uint64_t> seen;
+  if (!print) {
+    ASSERT_EQ(static_cast<int>(std::size(kRecorded)), kBenchScreenCount);
+  }
+  for (int i = 0; i < kBenchScreenCount; ++i) {
+    const BenchScreen& screen = kBenchScreens[i];
+    SCOPED_TRACE(screen.name);
+    RunScreen(screen);
     ASSERT_EQ(gTaken, 1) << "the program ended before the script had run";
     EXPECT_TRUE(seen.insert(gDigest).second) << "the same picture as an earlier screen";
     if (print) {
@@ -122,6 +160,22 @@ TEST_F(BenchScreensTest, EveryScriptReachesTheScreenItNames) {
     }
     EXPECT_STREQ(kRecorded[i].name, screen.name);
     EXPECT_EQ(gDigest, kRecorded[i].digest) << "not the recorded screen";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// No screen's first frame depends on the screens run before it (a leftover
+// animation step, table or saved file would show here): each screen run
+// alone draws the frame the whole run recorded for it.
+TEST_F(BenchScreensTest, EachScreenAloneDrawsTheFrameOfTheWholeRun) {
+  if (std::getenv("TARNVEIL_PRINT_FRAME_DIGESTS") != nullptr) GTEST_SKIP() << "printing the table";
+  ASSERT_EQ(static_cast<int>(std::size(kRecorded)), kBenchScreenCount);
+  for (int i = 0; i < kBenchScreenCount; ++i) {
+    SCOPED_TRACE(kBenchScreens[i].name);
+    EXPECT_EQ(DigestAlone(kBenchScreens[i]), kRecorded[i].digest);
   }
 }
 
