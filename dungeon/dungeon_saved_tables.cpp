@@ -2,12 +2,16 @@
 
 #include <cstring>
 
+#include "dungeon/dungeon_map.h"
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/dungeon_tables.h"
 #include "model/save_files.h"
 
 void ClearExplorationTables() {
   for (int i = 0; i < 20; i++) ExplorationState[i] = 0;
+  // The dungeon's animation steps start again with the world.
+  DecorationPulseStep = 0;
+  RoomAnimationStep = 0;
 }
 
 void RegisterDungeonSaveTables() {

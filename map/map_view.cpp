@@ -746,3 +746,8 @@ void ResetMapDrawCaches() {
   gDepth.marked.clear();
   ResetWorldMapBackdrop();
 }
+
+void ResetMapAnimation() {
+  TileAnimStep = 0;
+  PulseStep = 0;
+}

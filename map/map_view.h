@@ -48,6 +48,9 @@ enum UiSprite {
 // ---------------------------------------------------------------- field views
 
 void DrawFlatMap();
+// The animation steps back at their start, as a new world begins: a world's
+// first frames do not depend on what was shown before it.
+void ResetMapAnimation();
 void DrawFlatMapCell(int cell, int x, int y);
 int DrawDepthMap();  // the cell under the pointer, 0 for none
 void DrawDepthMapCell(int cell, int x, int y);

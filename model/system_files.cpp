@@ -59,7 +59,17 @@ RegistryRecords RegistryRecordsOf(int entry) {
 }
 
 void BuildRegistryFilePath(char (&path)[64], int n, int file) {
-  std::snprintf(path, sizeof path, "chadata\\cha%02d\\cha%02d.dat", n, file);
+  if (n < 0 || n > 99 || file < 0 || file > 99) {
+    std::snprintf(path, sizeof path, "chadata\\cha%02d\\cha%02d.dat", n, file);
+    return;
+  }
+  // Written by hand: a load builds 800 of these.
+  static const char kPattern[] = "chadata\\chaNN\\chaFF.dat";
+  std::memcpy(path, kPattern, sizeof kPattern);
+  path[11] = static_cast<char>('0' + n / 10);
+  path[12] = static_cast<char>('0' + n % 10);
+  path[17] = static_cast<char>('0' + file / 10);
+  path[18] = static_cast<char>('0' + file % 10);
 }
 
 // The ten records in the order of the files cha00..cha09.

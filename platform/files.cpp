@@ -23,16 +23,19 @@ void MapRelativePathInto(const char* path, std::string& p) {
   if (!path || !path[0] || path[0] == '/' || path[0] == '\\') return;
   if (path[1] == ':') return;  // drive letter
   p.assign(path);
-  // One pass: separators turned, and no part may be "..".
-  size_t start = 0;
-  for (size_t i = 0; i <= p.size(); ++i) {
-    if (i < p.size() && p[i] != '/' && p[i] != '\\') continue;
-    if (i < p.size()) p[i] = '/';
-    if (i - start == 2 && p[start] == '.' && p[start + 1] == '.') {
+  // Separators turned, then no part may be "..". Library scans, since the
+  // fuzz targets' loads look up hundreds of paths an input.
+  char* const s = p.data();
+  char* const end = s + p.size();
+  for (char* c = s; (c = static_cast<char*>(std::memchr(c, '\\', end - c))) != nullptr; ++c)
+    *c = '/';
+  for (const char* d = std::strstr(s, ".."); d != nullptr; d = std::strstr(d + 1, "..")) {
+    const bool startsPart = d == s || d[-1] == '/';
+    const bool endsPart = d[2] == '\0' || d[2] == '/';
+    if (startsPart && endsPart) {
       p.clear();
       return;
     }
-    start = i + 1;
   }
 }
 

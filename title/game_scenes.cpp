@@ -201,6 +201,7 @@ void InstallGame() {
   WorldResets.Add(ClearEffectRecords);
   WorldResets.Add(ClearStrategyPlayTables);
   WorldResets.Add(ClearExplorationTables);
+  WorldResets.Add(ResetMapAnimation);
   RegisterStrategySaveTables();
   RegisterDungeonSaveTables();
 }

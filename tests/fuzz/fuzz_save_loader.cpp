@@ -41,8 +41,11 @@ void PutFolderInMemory(const std::string& dir, const std::string& top) {
   std::error_code error;
   for (const auto& e : std::filesystem::recursive_directory_iterator(dir + "/" + top, error)) {
     if (!e.is_regular_file()) continue;
+    // One read a file: the data set is tens of megabytes.
+    std::vector<char> bytes(static_cast<size_t>(e.file_size(error)));
     std::ifstream in(e.path(), std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!bytes.empty() && !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+      bytes.clear();
     memfiles::Put(std::filesystem::relative(e.path(), dir).generic_string(), bytes.data(),
                   bytes.size());
   }
@@ -109,6 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The load rewrites the scenario state file; put the slot back as it was.
   for (int file : touched) RestoreBaseFile(file);
   RestoreBaseFile(1);
+  // The headless sound log grows with every load's music; an input that
+  // leaves more allocations than it frees makes libFuzzer rerun it and scan
+  // the whole heap and the world tables for leaks.
+  ClearHeadlessSoundLog();
   return 0;
 }
 

@@ -116,6 +116,8 @@ inline int ClosePart(void* cookie) {
   return 0;
 }
 
+constexpr size_t kReadBuffer = 1 << 16;
+
 inline FILE* Open(const std::string& rel, const char* mode) {
   if (std::strchr(mode, 'w')) {
     Drop(rel);
@@ -128,7 +130,13 @@ inline FILE* Open(const std::string& rel, const char* mode) {
   const File& f = it->second;
   Reader* r = new Reader{f.bytes, f.size, f.size + f.zeros, 0};
   FILE* file = fopencookie(r, "rb", {ReadPart, nullptr, SeekPart, ClosePart});
-  if (file == nullptr) delete r;
+  if (file == nullptr) {
+    delete r;
+    return nullptr;
+  }
+  // A stream over memory reads through its buffer, a buffer at a time: a
+  // large buffer takes a save's tables in few steps.
+  std::setvbuf(file, nullptr, _IOFBF, kReadBuffer);
   return file;
 }
 

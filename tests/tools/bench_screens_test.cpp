@@ -6,12 +6,15 @@
 // look changes on purpose, run with TARNVEIL_PRINT_FRAME_DIGESTS=1, look at
 // the pictures, and paste the new table. The screens run one after the
 // other in one process and one game folder, in the bench's order, as the
-// bench runs them.
+// bench runs them; and each once alone, which must draw the same picture.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -95,17 +98,11 @@ void TakeFirstFrame(const uint32_t* px) {
   QueueHeadlessCommand(quit);
 }
 
-class BenchScreensTest : public TitleGameTest {};
-
-TEST_F(BenchScreensTest, EveryScriptReachesTheScreenItNames) {
-  const bool print = std::getenv("TARNVEIL_PRINT_FRAME_DIGESTS") != nullptr;
-  std::set<uint64_t> seen;
-  if (!print) {
-    ASSERT_EQ(static_cast<int>(std::size(kRecorded)), kBenchScreenCount);
-  }
-  for (int i = 0; i < kBenchScreenCount; ++i) {
-    const BenchScreen& screen = kBenchScreens[i];
-    SCOPED_TRACE(screen.name);
+class BenchScreensTest : public TitleGameTest {
+ protected:
+  // The program from its start until the screen's script has run; its
+  // first frame then is gDigest.
+  void RunScreen(const BenchScreen& screen) {
     TitleGameTest::TearDown();
     TitleGameTest::SetUp();
     gTaken = 0;
@@ -116,6 +113,47 @@ TEST_F(BenchScreensTest, EveryScriptReachesTheScreenItNames) {
     RunGame(screen.script);
     SetHeadlessPresentHook(nullptr);
     RestoreSceneHandlers();
+  }
+
+  // The screen run alone: in a child process started before any screen
+  // ran here, over a fresh copy of the data set. 0 when it drew nothing.
+  uint64_t DigestAlone(const BenchScreen& screen) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return 0;
+    const pid_t child = fork();
+    if (child == 0) {
+      close(pipeEnds[0]);
+      const std::string own = folder_ + "-alone";
+      int ok = CopyGeneratedGameInto(own);
+      if (ok) {
+        folder_ = own;
+        RunScreen(screen);
+        ok = gTaken && write(pipeEnds[1], &gDigest, sizeof gDigest) == sizeof gDigest;
+        std::error_code error;
+        std::filesystem::remove_all(own, error);
+      }
+      _exit(ok ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    uint64_t digest = 0;
+    if (child < 0 || read(pipeEnds[0], &digest, sizeof digest) != sizeof digest) digest = 0;
+    close(pipeEnds[0]);
+    int status = 0;
+    if (child > 0) waitpid(child, &status, 0);
+    return digest;
+  }
+};
+
+TEST_F(BenchScreensTest, EveryScriptReachesTheScreenItNames) {
+  const bool print = std::getenv("TARNVEIL_PRINT_FRAME_DIGESTS") != nullptr;
+  std::set<uint64_t> seen;
+  if (!print) {
+    ASSERT_EQ(static_cast<int>(std::size(kRecorded)), kBenchScreenCount);
+  }
+  for (int i = 0; i < kBenchScreenCount; ++i) {
+    const BenchScreen& screen = kBenchScreens[i];
+    SCOPED_TRACE(screen.name);
+    RunScreen(screen);
     ASSERT_EQ(gTaken, 1) << "the program ended before the script had run";
     EXPECT_TRUE(seen.insert(gDigest).second) << "the same picture as an earlier screen";
     if (print) {
@@ -125,6 +163,22 @@ TEST_F(BenchScreensTest, EveryScriptReachesTheScreenItNames) {
     }
     EXPECT_STREQ(kRecorded[i].name, screen.name);
     EXPECT_EQ(gDigest, kRecorded[i].digest) << "not the recorded screen";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// No screen's first frame depends on the screens run before it (a leftover
+// animation step, table or saved file would show here): each screen run
+// alone draws the frame the whole run recorded for it.
+TEST_F(BenchScreensTest, EachScreenAloneDrawsTheFrameOfTheWholeRun) {
+  if (std::getenv("TARNVEIL_PRINT_FRAME_DIGESTS") != nullptr) GTEST_SKIP() << "printing the table";
+  ASSERT_EQ(static_cast<int>(std::size(kRecorded)), kBenchScreenCount);
+  for (int i = 0; i < kBenchScreenCount; ++i) {
+    SCOPED_TRACE(kBenchScreens[i].name);
+    EXPECT_EQ(DigestAlone(kBenchScreens[i]), kRecorded[i].digest);
   }
 }
 
