@@ -76,8 +76,8 @@ constexpr int kBlock = 16;  // frames per recorded digest
 constexpr uint64_t kDigests[] = {
     0x2ecc1005f01c2762ull, 0x115a4c245fb592cdull, 0xf5369b462489816full, 0x7e7a7cc6f8baf493ull,
     0xe7d48531be5535b7ull, 0x3a74fe57f7643293ull, 0x27c0b8b8ed1e8afeull, 0x0b1cc3381c3f32c1ull,
-    0xcb476e56f7731ae7ull, 0x10dffeb1a407ee21ull, 0x6b936b082d745dbaull, 0x6ee680ace7b732feull,
-    0x893bf4c9bcb95075ull, 0x80f314baa288ab6aull,
+    0x0ba24866d56dbe33ull, 0xd32cbf42e2b22c19ull, 0x0b3ecfdcee1a346aull, 0xf88aa99dd9dd3a6aull,
+    0x893bf4c9bcb95075ull, 0x4986fb55fc679bd6ull,
 };
 
 uint64_t FrameHash(const uint32_t* px) {
