@@ -83,12 +83,12 @@ check "observed run that never reaches a game fails with a message, report writt
 out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --observe --rounds 3 2>&1); code=$?
 check "observed run without a script fails" '[ $code -eq 4 ]'
 # The attack test screen: the field command, the attack, the automatic button;
-# the battle log holds the whole battle and runs the same twice. Seed 8 fights
+# the battle log holds the whole battle and runs the same twice. Seed 17 fights
 # a battle with counters, follow-ups, second weapons and joint attacks.
 printf '%s\n' 'frames 45' 'click 432 304' 'frames 3' 'click 464 304' 'frames 3' 'shot k1.png' \
   'click 400 294' 'frames 400' > "$work/k.txt"
 out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script k.txt --test-screen attack \
-  --seed 8 --battle-log k1.log --report k1.json); code=$?
+  --seed 17 --battle-log k1.log --report k1.json); code=$?
 check "attack test screen fights a battle" '[ $code -eq 0 ] && [ "$(png_size "$work/k1.png")" = "800 600" ]'
 check "a report without --observe marks the player and counts changes from the start" \
   'grep -q "{\"id\": 1, \"player\": true" "$work/k1.json" && grep -q "\"bases_changed_owner\": 0," "$work/k1.json"'
@@ -117,7 +117,7 @@ check "the attack run reaches counters, follow-ups, second weapons and joint att
 check "hit lines follow the act lines" \
   'grep -Eq "^hit [0-9]+ slot=[0-9]+ state=-?[01] amount=[0-9]+ crit=[01] guard=[01] c1=[0-9]+:[0-9]+ c2=[0-9]+:[0-9]+$" "$work/k1.log"'
 (cd "$work" && "$build/tools/tarnveil-headless" --game game --script k.txt --test-screen attack \
-  --seed 8 --battle-log k2.log > /dev/null)
+  --seed 17 --battle-log k2.log > /dev/null)
 check "the same seed fights the same battle" 'cmp -s "$work/k1.log" "$work/k2.log"'
 # The manual button fights a drawn battle to a result.
 printf '%s\n' 'frames 45' 'click 432 304' 'frames 3' 'click 464 304' 'frames 6' 'click 400 248' \

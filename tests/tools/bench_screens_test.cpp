@@ -74,9 +74,9 @@ constexpr Recorded kRecorded[] = {
     {"BattleCommandMenu", 0xcb4fa84233821a0aull},
     {"Dungeon", 0x4f88b448345d232aull},
     {"RegisteredCharacterView", 0x07c6eee78896c192ull},
-    {"ClassChange", 0x4505ae7f4e934bf0ull},
-    {"Formation", 0xe601c8e484190ac9ull},
-    {"DivisionCommandMenu", 0xbf4aedc9f14a304bull},
+    {"ClassChange", 0xc303eb1a279e73b8ull},
+    {"Formation", 0xc27abe310f296f61ull},
+    {"DivisionCommandMenu", 0xef3a8183b7503093ull},
 };
 
 uint64_t gDigest = 0;

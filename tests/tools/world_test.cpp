@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "frame/globals.h"
@@ -450,17 +451,25 @@ TEST(DungeonChestContent, BrokenChestsAreNamed) {
 
 namespace {
 
-TEST(ScenarioCharacters, TakeTheirRegistryKitAndScenarioOneFieldsSixDefenders) {
+// Scenario 1's opening battle: the player's four against country 9's four.
+TEST(ScenarioCharacters, TakeTheirRegistryKitAndScenarioOneFieldsFourAgainstFour) {
   ScenarioSet set = BuildScenarioSet(BuildWorldMap(), 1);
   MasterSet master = BuildMasterSet();
-  const Division& d = set.Divisions[2];
-  EXPECT_EQ(d.Country, 9);
-  for (int slot = 0; slot < kDivisionMembers; slot++) {
-    int m = d.Members[slot];
-    ASSERT_GT(m, 0) << "slot " << slot;
-    EXPECT_EQ(set.States[m].Country, 9);
-    EXPECT_EQ(set.States[m].Division, 2);
-    EXPECT_EQ(set.States[m].DivisionSlot, slot);
+  for (auto [division, country, members] : {std::tuple{1, 1, 4}, std::tuple{2, 9, 4}}) {
+    SCOPED_TRACE(division);
+    const Division& d = set.Divisions[division];
+    EXPECT_EQ(d.Country, country);
+    for (int slot = 0; slot < kDivisionMembers; slot++) {
+      int m = d.Members[slot];
+      if (slot >= members) {
+        EXPECT_EQ(m, 0) << "slot " << slot;
+        continue;
+      }
+      ASSERT_GT(m, 0) << "slot " << slot;
+      EXPECT_EQ(set.States[m].Country, country);
+      EXPECT_EQ(set.States[m].Division, division);
+      EXPECT_EQ(set.States[m].DivisionSlot, slot);
+    }
   }
   int armed = 0, checked = 0;
   for (int id = 1; id < kCharacterRows; id++) {

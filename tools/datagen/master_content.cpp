@@ -483,7 +483,7 @@ void BuildTemplates(MasterSet& s) {
       t.Gender = 0;
       t.FaceNumber = 0;
       // Written 2 lower: the loader adds 2 to templates below 300.
-      t.BaseHp = (40 + level * 12) * c.StatMultipliers[0] / 100;
+      t.BaseHp = BaseHpAt(level) * c.StatMultipliers[0] / 100;
       t.BaseAp = (10 + level * 2) * c.StatMultipliers[1] / 100;
       int* stats[6] = {&t.BaseStr, &t.BaseVit, &t.BaseDex, &t.BaseAgi, &t.BaseMag, &t.BaseCom};
       for (int k = 0; k < 6; ++k)
@@ -646,12 +646,12 @@ void BuildRegistry(MasterSet& s) {
     if (c.ExclusiveGroups[0] == 9 && p.Gender != 1) r.Fail("column class: a women-only class");
     int talent[8] = {100, 100, 100, 100, 100, 100, 100, 100};
     for (const std::string& name : Words(r.Str("talent"))) talent[TalentIndex(r, name)] = 115;
-    p.BaseHp = std::min(1000, (40 + level * 12) * c.StatMultipliers[0] / 100 * talent[0] / 100);
+    p.BaseHp = std::min(1000, BaseHpAt(level) * c.StatMultipliers[0] / 100 * talent[0] / 100);
     p.BaseAp = std::min(300, (10 + level * 2) * c.StatMultipliers[1] / 100 * talent[1] / 100);
     int* stats[6] = {&p.BaseStr, &p.BaseVit, &p.BaseDex, &p.BaseAgi, &p.BaseMag, &p.BaseCom};
     for (int k = 0; k < 6; ++k)
       *stats[k] = std::min(60, Stat(10, level, c.StatMultipliers[k + 2]) * talent[k + 2] / 100);
-    p.GrowthHp = 1200 * c.StatMultipliers[0] / 100 * talent[0] / 100;
+    p.GrowthHp = kHpGrowth * c.StatMultipliers[0] / 100 * talent[0] / 100;
     p.GrowthAp = 150 * c.StatMultipliers[1] / 100 * talent[1] / 100;
     int* growth[6] = {&p.GrowthStr, &p.GrowthVit, &p.GrowthDex,
                       &p.GrowthAgi, &p.GrowthMag, &p.GrowthCom};

@@ -46,6 +46,14 @@ struct MasterSet {
   std::string Where(const std::string& table, int id) const;
 };
 
+// Hp of a shipped character or common before the class multiplier: at the
+// given level, and the growth per level x 100. Set so that a battle's four
+// rounds can decide it: a landed hit of an even match takes a third to a half.
+constexpr int kHpAtLevelZero = 40;
+constexpr int kHpPerLevel = 12;
+inline int BaseHpAt(int level) { return kHpAtLevelZero + level * kHpPerLevel; }
+constexpr int kHpGrowth = kHpPerLevel * 100;
+
 // Follow-ups, second strikes, joint bonuses, growth codes and trained skills
 // of art_battle.tsv onto the arts already built.
 void BuildArtBattleRules(MasterSet& s);

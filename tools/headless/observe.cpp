@@ -38,6 +38,10 @@ struct RoundHistory {
   int DefendersOnMap = 0;
   int Divisions = 0;  // every country's, at the round's end
   int Battles = 0;
+  int Results[3] = {};  // attacker won, defender won, undecided
+  int BasesTaken = 0;   // towns and castles that changed owner in the round
+  int Alliances = 0;    // pairs of countries in alliance at the round's end
+  int WarTargets = 0;   // countries with a war target at the round's end
 };
 
 struct Observer {
@@ -46,6 +50,7 @@ struct Observer {
   bool Finished = false;
   int Player = 0;  // the country chosen at the start
   int StartOwner[kBaseRows] = {};
+  int LastOwner[kBaseRows] = {};  // at the last round's end
   int StartRound = 0;
   int RoundsChecked = 0;
   int FailedRound = 0;
@@ -94,6 +99,7 @@ void CountBattle(int attacker, int defender, int result) {
   (void)defender;
   Obs.BattleResults[result >= 1 && result <= 3 ? result : 0]++;
   Obs.Current.Battles++;
+  if (result >= 1 && result <= 3) Obs.Current.Results[result - 1]++;
   const long long pass =
       (static_cast<long long>(ScenarioState.TotalTurn) * 4 + ScenarioState.TurnPhase) * 1000 +
       ScenarioState.PhasePassCount;
@@ -113,7 +119,7 @@ void CountBattle(int attacker, int defender, int result) {
 void RecordStart() {
   Obs.Started = true;
   Obs.Player = ScenarioState.PlayerCountry;
-  for (int b = 1; b <= kMaxBaseId; b++) Obs.StartOwner[b] = Bases[b].Owner;
+  for (int b = 1; b <= kMaxBaseId; b++) Obs.StartOwner[b] = Obs.LastOwner[b] = Bases[b].Owner;
   Obs.StartRound = ScenarioState.TotalTurn;
   Obs.Current.Round = ScenarioState.TotalTurn;
 }
@@ -144,6 +150,16 @@ void CloseRound() {
   Obs.Current.OwnedBases.clear();
   for (int b = 1; b <= kMaxBaseId; b++) {
     if (Bases[b].Cell > 0 && IsCountryId(Bases[b].Owner)) Obs.Current.OwnedBases[Bases[b].Owner]++;
+    if (Bases[b].Cell > 0 && Bases[b].Owner != Obs.LastOwner[b] && IsTownOrCastle(Bases[b].Cell))
+      Obs.Current.BasesTaken++;
+    Obs.LastOwner[b] = Bases[b].Owner;
+  }
+  for (int a = 1; a < kMaxCountryId; a++) {
+    if (Countries[a].Sovereign == 0) continue;
+    if (Countries[a].WarTarget > 0) Obs.Current.WarTargets++;
+    for (int b = a + 1; b < kMaxCountryId; b++) {
+      if (Countries[b].Sovereign != 0 && Relations[a][b].Status == 1) Obs.Current.Alliances++;
+    }
   }
   for (int d = 1; d <= kMaxDivisionId; d++) {
     if (Divisions[d].Members[0] != 0 && IsCountryId(Divisions[d].Country) &&
@@ -411,7 +427,10 @@ std::string ReportJson() {
       firstOwner = false;
     }
     o << "}, \"divisions\": " << h.Divisions << ", \"divisions_on_map\": " << h.DivisionsOnMap
-      << ", \"defenders_on_map\": " << h.DefendersOnMap << ", \"battles\": " << h.Battles << "}";
+      << ", \"defenders_on_map\": " << h.DefendersOnMap << ", \"battles\": " << h.Battles
+      << ", \"results\": [" << h.Results[0] << ", " << h.Results[1] << ", " << h.Results[2]
+      << "], \"bases_taken\": " << h.BasesTaken << ", \"alliances\": " << h.Alliances
+      << ", \"war_targets\": " << h.WarTargets << "}";
   }
   o << "\n  ]\n}\n";
   return o.str();

@@ -3,6 +3,7 @@
 # the computer alone with armies sent out, one report per seed.
 #   tools/headless/soak.sh BUILD_DIR [ROUNDS] [SEED...]
 # Writes soak-<seed>.json in the current folder; exit 1 when a run failed.
+# SOAK_ARMIES=0 plays the same rounds without --armies.
 set -u
 build=${1:?usage: soak.sh BUILD_DIR [ROUNDS] [SEED...]}
 rounds=${2:-300}
@@ -22,11 +23,13 @@ done
 # Country 5's opening scene is closed by Enter held for its 120 frames.
 printf 'frames 95\nclick 400 315\nframes 3\nclick 340 148\nframes 45\nclick %d %d\nframes 3\nkey Enter\nhold Enter 120\nframes 5000\n' \
   $(( cell % 125 * 6 + 25 )) $(( cell / 125 * 6 )) > "$work/start.txt"
+armies=--armies
+[ "${SOAK_ARMIES:-1}" = 0 ] && armies=
 status=0
 for seed in "${seeds[@]}"; do
   start=$(date +%s.%N)
   "$build/tools/tarnveil-headless" --game "$work/game" --script "$work/start.txt" --seed "$seed" \
-    --observe --armies --rounds "$rounds" --report "soak-$seed.json" >/dev/null
+    --observe $armies --rounds "$rounds" --report "soak-$seed.json" >/dev/null
   code=$?
   end=$(date +%s.%N)
   echo "seed $seed: exit $code, $(echo "$end - $start" | bc) s, report soak-$seed.json"
