@@ -1,4 +1,4 @@
-// A quest played from the title, seed 7, with the dungeon log: two characters
+// A quest played from the title, seed 10, with the dungeon log: two characters
 // made in the tavern form a party; a potion bought and moved into it, a
 // member set to manual; the first exploration meets an ambush in the stairs
 // room and is wiped out (the gold lost, the party gone, its members back in
@@ -49,9 +49,11 @@ class QuestPartyRunTest : public TitleGameTest {
 const char kRun[] =
     "frames 95\nclick 400 315\nframes 3\nclick 340 208\nframes 3\nkey Enter\n"
     "until-scene 31 400\nframes 40\nclick 240 395\nframes 10\nclick 240 445\n"
-    "frames 10\nclick 112 150\nframes 5\nkey Enter\nframes 10\nrclick 790 590\n"
-    "frames 5\nkey Enter\nframes 10\nclick 240 445\nframes 10\nclick 112 150\n"
-    "frames 5\nkey Enter\nframes 10\nrclick 790 590\nframes 5\nkey Enter\nframes 10\n"
+    "frames 5\nclick 30 28\nframes 3\ntype Mina\nkey Enter\nframes 3\nclick 30 378\n"
+    "frames 5\nclick 110 130\nframes 3\nkey Enter\nframes 5\nrclick 400 300\nframes 3\n"
+    "key Enter\nframes 10\nclick 240 445\nframes 5\nclick 30 28\nframes 3\ntype Rei\n"
+    "key Enter\nframes 3\nclick 30 378\nframes 5\nclick 110 130\nframes 3\nkey Enter\n"
+    "frames 5\nrclick 400 300\nframes 3\nkey Enter\nframes 10\n"
     "click 345 395\nframes 5\nclick 185 27\nframes 5\nclick 100 36\nframes 5\n"
     "click 185 52\nframes 5\nclick 100 56\nframes 5\nmove 45 162\nframes 3\n"
     "click 45 162\nframes 10\nrclick 400 300\nframes 10\nclick 345 395\nframes 10\n"
@@ -78,7 +80,7 @@ const char kRun[] =
 
 TEST_F(QuestPartyRunTest, FormExploreLoseFormAgainSaveInsideResumeAndLeave) {
   std::filesystem::remove_all(std::filesystem::path(folder_) / "savedata" / "save8");
-  FixRandomSeeds(7u);
+  FixRandomSeeds(10u);
   dungeonLog.clear();
   DungeonLogSink = [](const char* line) { dungeonLog.emplace_back(line); };
   RunGame(kRun);

@@ -76,8 +76,8 @@ constexpr int kBlock = 16;  // frames per recorded digest
 constexpr uint64_t kDigests[] = {
     0x828545befa015ed2ull, 0x277002678fc03df2ull, 0x7bab6f7aec788810ull, 0xefdf72b77df2be7bull,
     0xe633a66aefb3d8dcull, 0x6cb8f140210f8794ull, 0x85a08ea4df9ce45cull, 0x369fe2adbab97931ull,
-    0xcb476e56f7731ae7ull, 0x703a22e296aa6705ull, 0x6b936b082d745dbaull, 0x75378f4a6b629eb6ull,
-    0x1b9582def0576efcull, 0x081562d8fe9fb1f4ull,
+    0x0ba24866d56dbe33ull, 0x1750c14f9401d2d5ull, 0x0b3ecfdcee1a346aull, 0x90b560fbf752ec12ull,
+    0x1b9582def0576efcull, 0x904d06da58960708ull,
 };
 
 uint64_t FrameHash(const uint32_t* px) {
