@@ -15,30 +15,6 @@ namespace {
 
 class CreatedCharactersTest : public QuestTest {
  protected:
-  // A character made the way the editor makes it, in class cls.
-  static int MakeCreated(int cls = 18) {
-    int bounds[kEditorBaseBounds];
-    StartNewCharacter(kEditorWorkSlot, bounds);
-    CharacterStates[kEditorWorkSlot].Class = cls;
-    ApplyCreationChoices(kEditorWorkSlot, 0);
-    const int id = PlaceCreatedCharacter(kEditorWorkSlot);
-    DeleteCharacter(kEditorWorkSlot);
-    return id;
-  }
-  // A guild party led by the character, at home in the town.
-  static int MakeParty(int leader) {
-    const int d = FindFreeDivisionSlot();
-    Divisions[d].Members[0] = leader;
-    Divisions[d].Country = kQuestGuild;
-    Divisions[d].HomeBase = kQuestTownBase;
-    Divisions[d].Cell = kQuestTownCell;
-    Divisions[d].Status = kDivisionInBase;
-    CharacterStates[leader].Division = d;
-    CharacterStates[leader].DivisionSlot = 0;
-    CharacterStates[leader].Position = 1;
-    RecountCountryResources(1);
-    return d;
-  }
   static int ListedCount(const ListEntry* list) {
     return CountListEntries(list, kCharacterListCapacity);
   }
@@ -87,7 +63,7 @@ TEST_F(CreatedCharactersTest, NoFreeIdWritesNothing) {
 // not; the lists show only those in play, the register list greys a linked one.
 TEST_F(CreatedCharactersTest, CapCountAndListsOfCreatedCharacters) {
   StartNewQuest();
-  const int a = MakeCreated(), b = MakeCreated(), c = MakeCreated();
+  const int a = MakeCreated(18), b = MakeCreated(18), c = MakeCreated(18);
   ASSERT_TRUE(a > 0 && b > 0 && c > 0);
   const int base = CountCreatedCharacters();
   CharacterStates[c].Status = 0;  // out of play, still counted
@@ -113,7 +89,7 @@ TEST_F(CreatedCharactersTest, CapCountAndListsOfCreatedCharacters) {
 
 TEST_F(CreatedCharactersTest, AddListGreysMembersOfAnyPartyAndRemoveListShowsOneParty) {
   StartNewQuest();
-  const int a = MakeCreated(), b = MakeCreated(), c = MakeCreated(), d = MakeCreated();
+  const int a = MakeCreated(18), b = MakeCreated(18), c = MakeCreated(18), d = MakeCreated(18);
   const int p1 = MakeParty(a), p2 = MakeParty(c);
   ASSERT_EQ(AddPartyMember(p1, b), 1);
   EXPECT_EQ(CharacterStates[b].Division, p1);
@@ -141,7 +117,7 @@ TEST_F(CreatedCharactersTest, AddListGreysMembersOfAnyPartyAndRemoveListShowsOne
 TEST_F(CreatedCharactersTest, PartyTakesFiveMembersAndRemovalMovesTheRestForward) {
   StartNewQuest();
   int m[6];
-  for (int& id : m) id = MakeCreated();
+  for (int& id : m) id = MakeCreated(18);
   const int p = MakeParty(m[0]);
   for (int i = 1; i < 5; i++) ASSERT_EQ(AddPartyMember(p, m[i]), 1) << i;
   EXPECT_EQ(AddPartyMember(p, m[5]), 0);

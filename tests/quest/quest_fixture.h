@@ -12,12 +12,16 @@
 #include "frame/scenario_state.h"
 #include "frame/settings.h"
 #include "frame/ui/notice.h"
+#include "model/character_ops.h"
+#include "model/country_ops.h"
 #include "model/master_data.h"
 #include "model/quest_shop.h"
 #include "model/record_ids.h"
 #include "model/storehouse.h"
 #include "model/system_files.h"
 #include "model/world_tables.h"
+#include "quest/character_editor.h"
+#include "quest/quest_tavern.h"
 #include "quest/quest_town.h"
 #include "roster/roster_rules.h"
 #include "tests/frame/ui_fixture.h"
@@ -68,6 +72,32 @@ class QuestTest : public UiTest {
     SetUpScenarioSix();
     SceneId = kSceneQuestStart;
     StartQuestMode();
+  }
+
+  // A character made the way the editor makes it, in the town and standing
+  // by; in class cls (0: the editor's first class).
+  static int MakeCreated(int cls = 0) {
+    int bounds[kEditorBaseBounds];
+    StartNewCharacter(kEditorWorkSlot, bounds);
+    if (cls != 0) CharacterStates[kEditorWorkSlot].Class = cls;
+    ApplyCreationChoices(kEditorWorkSlot, 0);
+    const int id = PlaceCreatedCharacter(kEditorWorkSlot);
+    DeleteCharacter(kEditorWorkSlot);
+    return id;
+  }
+  // A guild party led by the character, at home in the town.
+  static int MakeParty(int leader) {
+    const int d = FindFreeDivisionSlot();
+    Divisions[d].Members[0] = leader;
+    Divisions[d].Country = kQuestGuild;
+    Divisions[d].HomeBase = kQuestTownBase;
+    Divisions[d].Cell = kQuestTownCell;
+    Divisions[d].Status = kDivisionInBase;
+    CharacterStates[leader].Division = d;
+    CharacterStates[leader].DivisionSlot = 0;
+    CharacterStates[leader].Position = 1;
+    RecountCountryResources(1);
+    return d;
   }
 
   static int PoolCount(int item) {

@@ -55,16 +55,6 @@ class QuestPartyTest : public QuestTest {
     QuestTest::TearDown();
   }
 
-  // A character made the way the editor makes it: in the town, standing by.
-  static int MakeCreated(int cls = 18) {
-    int bounds[kEditorBaseBounds];
-    StartNewCharacter(kEditorWorkSlot, bounds);
-    CharacterStates[kEditorWorkSlot].Class = cls;
-    ApplyCreationChoices(kEditorWorkSlot, 0);
-    const int id = PlaceCreatedCharacter(kEditorWorkSlot);
-    DeleteCharacter(kEditorWorkSlot);
-    return id;
-  }
   // A party formed of the draft, made the operated one when there was none.
   static int Form(std::vector<int> members) {
     int draft[kPartyDraftEntries] = {};
@@ -115,7 +105,7 @@ class QuestPartyTest : public QuestTest {
 
 // Leader, then rows 2 and 4: the party keeps the empty slots between them.
 TEST_F(QuestPartyTest, ADraftWithEmptyRowsFormsExactlyAsDrafted) {
-  const int a = MakeCreated(), b = MakeCreated(), c = MakeCreated();
+  const int a = MakeCreated(18), b = MakeCreated(18), c = MakeCreated(18);
   ASSERT_TRUE(a > 0 && b > a && c > b);
   std::string s = Click(kChangeX, RowClickY(0)) + Click(100, CharacterRowY(0));
   s += Click(kChangeX, RowClickY(2)) + Click(100, CharacterRowY(1));
@@ -143,7 +133,7 @@ TEST_F(QuestPartyTest, ADraftWithEmptyRowsFormsExactlyAsDrafted) {
   EXPECT_WORLD_VALID();
 
   // A second party asks before it becomes the operated one; no keeps the first.
-  const int e = MakeCreated();
+  const int e = MakeCreated(18);
   answer_ = 0;
   const int second = Form({e});
   ASSERT_GT(second, party);
@@ -155,7 +145,7 @@ TEST_F(QuestPartyTest, ADraftWithEmptyRowsFormsExactlyAsDrafted) {
 // The leader's front-line fitness decides his place; the others keep slot + 1.
 TEST_F(QuestPartyTest, TheLeaderStandsInFrontOnlyWhenFitForIt) {
   for (int cls : {1, 18, 30, 40}) {
-    const int a = MakeCreated(cls), b = MakeCreated();
+    const int a = MakeCreated(cls), b = MakeCreated(18);
     ASSERT_TRUE(a > 0 && b > 0);
     const int party = Form({a, b});
     ASSERT_GT(party, 0);
@@ -168,7 +158,7 @@ TEST_F(QuestPartyTest, TheLeaderStandsInFrontOnlyWhenFitForIt) {
 // Clearing the leader's row empties every row; a row below cannot be filled
 // without a leader, and "決定" stays grey.
 TEST_F(QuestPartyTest, ClearingTheLeaderRowEmptiesTheDraft) {
-  const int a = MakeCreated(), b = MakeCreated();
+  const int a = MakeCreated(18), b = MakeCreated(18);
   ASSERT_TRUE(a > 0 && b > a);
   std::string s = Click(kChangeX, RowClickY(0)) + Click(100, CharacterRowY(0));
   s += Click(kChangeX, RowClickY(1)) + Click(100, CharacterRowY(1));
@@ -189,10 +179,11 @@ TEST_F(QuestPartyTest, ClearingTheLeaderRowEmptiesTheDraft) {
 // The list offers the guild's created characters standing by outside any
 // party, drafted ones grey in the list of every row.
 TEST_F(QuestPartyTest, ADraftedCharacterIsGreyInEveryRowsList) {
-  const int a = MakeCreated(), b = MakeCreated(), inParty = MakeCreated(), c = MakeCreated();
+  const int a = MakeCreated(18), b = MakeCreated(18), inParty = MakeCreated(18),
+            c = MakeCreated(18);
   ASSERT_TRUE(a > 0 && b > a && inParty > b && c > inParty);
   ASSERT_GT(Form({inParty}), 0);  // not listed
-  const int away = MakeCreated();
+  const int away = MakeCreated(18);
   CharacterStates[away].Status = 3;  // not listed: inside the cave
   RecountCountryResources(1);
   for (int entry = 1; entry < kPartyDraftEntries; entry++) {
@@ -213,7 +204,7 @@ TEST_F(QuestPartyTest, ADraftedCharacterIsGreyInEveryRowsList) {
 // No free division record: the notice when the screen opens and on "決定";
 // no party is written, never into record 0.
 TEST_F(QuestPartyTest, FormingWithNoFreeRecordShowsTheNoticeAndWritesNothing) {
-  const int a = MakeCreated();
+  const int a = MakeCreated(18);
   ASSERT_GT(a, 0);
   std::vector<int> filled;
   for (int d = 1; d <= kMaxDivisionId; d++) {
@@ -244,7 +235,7 @@ TEST_F(QuestPartyTest, DisbandingMovesTheItemsIntoFreeStoreSlotsOrIsRefused) {
   };
   const Case cases[] = {{{4, 11, 19}, true}, {{4, 11}, false}};
   for (const Case& k : cases) {
-    const int a = MakeCreated(), b = MakeCreated();
+    const int a = MakeCreated(18), b = MakeCreated(18);
     const int party = Form({a, b});
     ASSERT_GT(party, 0);
     ScenarioState.OperatedParty = party;
@@ -297,7 +288,7 @@ TEST_F(QuestPartyTest, DisbandingMovesTheItemsIntoFreeStoreSlotsOrIsRefused) {
 // The quest's party screen has no member change, disband, remove or move
 // commands; the strategy game's screen of the same division has them.
 TEST_F(QuestPartyTest, ThePartyScreenShowsNoChangeDisbandOrRemoveButtons) {
-  const int a = MakeCreated(), b = MakeCreated();
+  const int a = MakeCreated(18), b = MakeCreated(18);
   const int party = Form({a, b});
   ASSERT_GT(party, 0);
   // Text pixels in the column of "変更" and "解除" of the two member rows,
@@ -350,7 +341,7 @@ TEST_F(QuestPartyTest, ThePartyScreenShowsNoChangeDisbandOrRemoveButtons) {
 // the cave.
 TEST_F(QuestPartyTest, ExplorationStartSetsRpByTheRecoverySkillAndRenewsTheEncounters) {
   for (int withSkill : {0, 1, 3}) {
-    const int a = MakeCreated(), b = MakeCreated(), c = MakeCreated();
+    const int a = MakeCreated(18), b = MakeCreated(18), c = MakeCreated(18);
     const int members[3] = {a, b, c};
     for (int i = 0; i < withSkill; i++) CharacterProfiles[members[i]].EquippedSkills[5] = 86;
     const int party = Form({a, b, c});
@@ -383,7 +374,7 @@ TEST_F(QuestPartyTest, ExplorationStartSetsRpByTheRecoverySkillAndRenewsTheEncou
 // The dungeon entry puts a party from the town on the entrance (floor 19,
 // room 90) and logs it; leaving logs the party back in the town.
 TEST_F(QuestPartyTest, EntranceStartEntersOnTheEntranceAndLeavingLogsTheReturn) {
-  const int a = MakeCreated();
+  const int a = MakeCreated(18);
   const int party = Form({a});
   StartPartyExploration(0);
   EnterDungeon();
@@ -403,7 +394,7 @@ TEST_F(QuestPartyTest, EntranceStartEntersOnTheEntranceAndLeavingLogsTheReturn) 
 // "中継地点" is grey until a relay point is set (and while it names no room
 // of a floor); lit, it plays sound 38 and lands on the relay room directly.
 TEST_F(QuestPartyTest, TheRelayStartIsGreyWithoutARelayPointAndLandsOnItsRoom) {
-  const int a = MakeCreated();
+  const int a = MakeCreated(18);
   const int party = Form({a});
   LoadSoundEffect(38);
   struct Case {
@@ -443,7 +434,7 @@ TEST_F(QuestPartyTest, TheRelayStartIsGreyWithoutARelayPointAndLandsOnItsRoom) {
 // back; stairs within a band reload nothing. Every third floor change renews
 // the cave's encounters.
 TEST_F(QuestPartyTest, FloorBandsChangeTileSetAndMusicAndEveryThirdChangeRenewsEncounters) {
-  const int a = MakeCreated();
+  const int a = MakeCreated(18);
   const int party = Form({a});
   EventFlags[9] = 5;
   EventFlags[10] = 50;
@@ -482,7 +473,7 @@ TEST_F(QuestPartyTest, FloorBandsChangeTileSetAndMusicAndEveryThirdChangeRenewsE
 // operated party; a party standing keeps both.
 TEST_F(QuestPartyTest, ReturnHealsTheMembersAndAWipedOutPartyCostsTheGold) {
   for (bool wiped : {true, false}) {
-    const int a = MakeCreated(), b = MakeCreated();
+    const int a = MakeCreated(18), b = MakeCreated(18);
     const int party = Form({a, b});
     ScenarioState.OperatedParty = party;
     Countries[1].Fund = 5000;
@@ -523,7 +514,7 @@ TEST_F(QuestPartyTest, ReturnHealsTheMembersAndAWipedOutPartyCostsTheGold) {
 // Town to town reloads the member cards only; town to a party inside shows
 // the dungeon at its floor and room; back to a party in the town.
 TEST_F(QuestPartyTest, PartyChangeFollowsThePartyWithATransitionOnlyWhenThePlaceChanges) {
-  const int a = MakeCreated(), b = MakeCreated(), c = MakeCreated();
+  const int a = MakeCreated(18), b = MakeCreated(18), c = MakeCreated(18);
   const int first = Form({a}), second = Form({b}), inside = Form({c});
   ASSERT_TRUE(first > 0 && second > first && inside > second);
   ScenarioState.OperatedParty = first;

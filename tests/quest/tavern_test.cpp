@@ -47,26 +47,6 @@ class TavernTest : public QuestTest {
     RunTavern();
     return HelpBoxRightEdge();
   }
-  static int MakeCreated() {
-    int bounds[kEditorBaseBounds];
-    StartNewCharacter(kEditorWorkSlot, bounds);
-    ApplyCreationChoices(kEditorWorkSlot, 0);
-    const int id = PlaceCreatedCharacter(kEditorWorkSlot);
-    DeleteCharacter(kEditorWorkSlot);
-    return id;
-  }
-  static int MakeParty(int leader) {
-    const int d = FindFreeDivisionSlot();
-    Divisions[d].Members[0] = leader;
-    Divisions[d].Country = kQuestGuild;
-    Divisions[d].HomeBase = kQuestTownBase;
-    Divisions[d].Cell = kQuestTownCell;
-    Divisions[d].Status = kDivisionInBase;
-    CharacterStates[leader].Division = d;
-    CharacterStates[leader].Position = 1;
-    RecountCountryResources(1);
-    return d;
-  }
 };
 
 // Bottom row x of place p: 190 + 105 p; the pointer in the middle of the box.

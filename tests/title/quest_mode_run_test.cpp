@@ -25,18 +25,7 @@
 
 namespace {
 
-class QuestModeRunTest : public TitleGameTest {
- protected:
-  template <typename T>
-  std::vector<T> ReadTable(const char* file, size_t rows) {
-    std::vector<T> out(rows);
-    std::ifstream in(std::filesystem::path(folder_) / "savedata" / "save8" / file,
-                     std::ios::binary);
-    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(rows * sizeof(T)));
-    if (!in) out.clear();
-    return out;
-  }
-};
+class QuestModeRunTest : public TitleGameTest {};
 
 // The guild's storehouse as the new quest starts it.
 Storehouse firstStorehouse;
@@ -93,9 +82,9 @@ TEST_F(QuestModeRunTest, NewQuestSaveResumeShopAndSaveAgain) {
   const int cost = GetModificationCost(&plain, 2);  // "Ａｔ強化" at the quest's price
   ASSERT_GT(cost, 0);
 
-  auto countries = ReadTable<Country>("vsdata01.dat", kCountryRows);
-  auto storehouses = ReadTable<Storehouse>("vsdata02.dat", kCountryRows);
-  auto pool = ReadTable<ItemRecord>("vbdata01.dat", kQuestShopItemRows);
+  auto countries = ReadQuestTable<Country>("vsdata01.dat", kCountryRows);
+  auto storehouses = ReadQuestTable<Storehouse>("vsdata02.dat", kCountryRows);
+  auto pool = ReadQuestTable<ItemRecord>("vbdata01.dat", kQuestShopItemRows);
   ASSERT_FALSE(countries.empty());
   ASSERT_FALSE(storehouses.empty());
   ASSERT_FALSE(pool.empty());

@@ -27,18 +27,7 @@ namespace {
 
 std::vector<std::string> dungeonLog;
 
-class QuestPartyRunTest : public TitleGameTest {
- protected:
-  template <typename T>
-  std::vector<T> ReadTable(const char* file, size_t rows) {
-    std::vector<T> out(rows);
-    std::ifstream in(std::filesystem::path(folder_) / "savedata" / "save8" / file,
-                     std::ios::binary);
-    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(rows * sizeof(T)));
-    if (!in) out.clear();
-    return out;
-  }
-};
+class QuestPartyRunTest : public TitleGameTest {};
 
 // Town: "酒場" (240, 395), "武具店" (345, 395), "探索" (450, 395), "パーティ"
 // (555, 395), "セーブ" (240, 445). Tavern: "キャラ作成" (240, 445), "結成"
@@ -116,11 +105,11 @@ TEST_F(QuestPartyRunTest, FormExploreLoseFormAgainSaveInsideResumeAndLeave) {
 
   // The saved tables: the party of both in the town, healed, the cave open
   // from base 76 and no step limit; the gold lost with the first party.
-  auto scenario = ReadTable<struct ScenarioState>("adata01.dat", 1);
-  auto divisions = ReadTable<Division>("vgdata00.dat", kDivisionRows);
-  auto characters = ReadTable<CharacterState>("vkdata03.dat", kCharacterRows);
-  auto bases = ReadTable<Base>("vmdata03.dat", kBaseRows);
-  auto countries = ReadTable<Country>("vsdata01.dat", kCountryRows);
+  auto scenario = ReadQuestTable<struct ScenarioState>("adata01.dat", 1);
+  auto divisions = ReadQuestTable<Division>("vgdata00.dat", kDivisionRows);
+  auto characters = ReadQuestTable<CharacterState>("vkdata03.dat", kCharacterRows);
+  auto bases = ReadQuestTable<Base>("vmdata03.dat", kBaseRows);
+  auto countries = ReadQuestTable<Country>("vsdata01.dat", kCountryRows);
   ASSERT_FALSE(scenario.empty() || divisions.empty() || characters.empty() || bases.empty() ||
                countries.empty());
   EXPECT_EQ(scenario[0].UnlimitedSteps, 1);

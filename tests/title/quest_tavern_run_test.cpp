@@ -22,19 +22,7 @@
 
 namespace {
 
-class QuestTavernRunTest : public TitleGameTest {
- protected:
-  template <typename T>
-  std::vector<T> ReadTable(const char* file) {
-    std::vector<T> out(kCharacterRows);
-    std::ifstream in(std::filesystem::path(folder_) / "savedata" / "save8" / file,
-                     std::ios::binary);
-    in.read(reinterpret_cast<char*>(out.data()),
-            static_cast<std::streamsize>(out.size() * sizeof(T)));
-    if (!in) out.clear();
-    return out;
-  }
-};
+class QuestTavernRunTest : public TitleGameTest {};
 
 // Tavern: "キャラ作成" (240, 445), "キャラ編集" (345, 445), "キャラ確認" (450, 445).
 // Editor: "Name" (30, 28), "gender" (35, 48), "Hp" (30, 102), "Str" (30, 122),
@@ -84,12 +72,12 @@ TEST_F(QuestTavernRunTest, TwoCharactersMadeEditedAndSaved) {
   ASSERT_EQ(SceneId, kSceneQuestTown);
   EXPECT_EQ(SystemRecord.QuestSaveExists, 1);
 
-  auto names = ReadTable<CharacterName>("vkdata00.dat");
-  auto lines = ReadTable<CharacterLineSet>("vkdata01.dat");
-  auto profiles = ReadTable<CharacterProfile>("vkdata02.dat");
-  auto states = ReadTable<CharacterState>("vkdata03.dat");
-  auto skills = ReadTable<CharacterSkillSet>("vkdata04.dat");
-  auto palettes = ReadTable<CharacterFacePalette>("vkdata06.dat");
+  auto names = ReadQuestTable<CharacterName>("vkdata00.dat", kCharacterRows);
+  auto lines = ReadQuestTable<CharacterLineSet>("vkdata01.dat", kCharacterRows);
+  auto profiles = ReadQuestTable<CharacterProfile>("vkdata02.dat", kCharacterRows);
+  auto states = ReadQuestTable<CharacterState>("vkdata03.dat", kCharacterRows);
+  auto skills = ReadQuestTable<CharacterSkillSet>("vkdata04.dat", kCharacterRows);
+  auto palettes = ReadQuestTable<CharacterFacePalette>("vkdata06.dat", kCharacterRows);
   ASSERT_FALSE(names.empty() || lines.empty() || profiles.empty() || states.empty() ||
                skills.empty() || palettes.empty());
   int mina = 0, rei = 0;

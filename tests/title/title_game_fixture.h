@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "frame/main_loop.h"
 #include "platform/headless.h"
@@ -55,6 +57,18 @@ class TitleGameTest : public ::testing::Test {
   int RunGame(const std::string& script) {
     SetHeadlessScript(Script(script));
     return RunProgram();
+  }
+
+  // The first rows of a table of the quest save (savedata\\save8); empty when
+  // the file is missing or shorter.
+  template <typename T>
+  std::vector<T> ReadQuestTable(const char* file, size_t rows) {
+    std::vector<T> out(rows);
+    std::ifstream in(std::filesystem::path(folder_) / "savedata" / "save8" / file,
+                     std::ios::binary);
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(rows * sizeof(T)));
+    if (!in) out.clear();
+    return out;
   }
 
   static std::string folder_;
