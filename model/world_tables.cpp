@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "frame/sound.h"
+#include "frame/ui/speech_bubbles.h"
 #include "model/character.h"
 #include "model/map_files.h"
 #include "model/model_hooks.h"
@@ -37,7 +38,12 @@ void ResetItemSlot(ItemRecord* item, ItemName* name) {
 }
 
 static void ClearSharedPlayTables() {
-  // TODO(stub): the speech-bubble texts and records join here when they land.
+  // Bubbles left by a scene never outlive its world; their faces go with the
+  // face slots' own reset.
+  for (int s = 0; s < kSpeechBubbleCount; s++) {
+    SpeechBubbles[s] = SpeechBubble{};
+    SpeechBubbleTexts[s][0] = 0;
+  }
   WorldResets.Run();
   ResetEffectImageTables();
   for (int i = 0; i < kEventFlagRows - 2; i++) EventFlags[i] = 0;
