@@ -57,7 +57,7 @@ void LogHitRecord(int unit, int hit) {
 }
 
 int StartActionEffect(int actor, int target, int art, int delay) {
-  if (ArtEffectKind(art, Settings.BattleAnimation) == kDirectArtEffectId) {
+  if (ArtEffectKind(art, Settings.BattleAnimation, target) == kDirectArtEffectId) {
     MoveBattleCamera(100, 0, 0, 0);
   }
   if (StartArtEffect(art, actor, target, delay) == kNoEffect) {

@@ -1,5 +1,6 @@
 #include "effects/effect_record.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "effects/body_reactions.h"
@@ -21,6 +22,10 @@ int32_t SpawnedEffectIndex = kNoEffect;
 int32_t ActiveEffectCount;
 void (*EffectAllocatedHook)(int index) = nullptr;
 
+namespace {
+int32_t gNextStamp = 1;
+}  // namespace
+
 int AllocateEffect(int mode) {
   int found = kNoEffect;
   if (mode == 0) {
@@ -37,8 +42,20 @@ int AllocateEffect(int mode) {
     return kNoEffect;
   }
   std::memset(&Effects[found], 0, sizeof(Effect));
+  Effects[found].Stamp = gNextStamp;
+  gNextStamp = gNextStamp == INT32_MAX ? 1 : gNextStamp + 1;
   if (EffectAllocatedHook != nullptr) EffectAllocatedHook(found);
   return found;
+}
+
+int32_t EffectStamp(int index) {
+  return IsEffectIndex(index) && Effects[index].Id > 0 ? Effects[index].Stamp : 0;
+}
+
+Effect* KeptEffect(int index, int32_t stamp) {
+  if (stamp == 0 || !IsEffectIndex(index)) return nullptr;
+  Effect& e = Effects[index];
+  return e.Id > 0 && e.Stamp == stamp ? &e : nullptr;
 }
 
 void ClearAllEffects() {

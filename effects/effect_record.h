@@ -60,7 +60,8 @@ struct Effect {
   int32_t DriftX;
   int32_t DriftY;
   int32_t Reserved49;
-  int32_t Spare50[2];
+  int32_t Stamp;  // running number of the allocation that handed the record out
+  int32_t Spare51;
 };
 static_assert(sizeof(Effect) == 208);
 extern Effect Effects[kEffectRows];
@@ -81,6 +82,13 @@ extern int32_t ActiveEffectCount;   // counted by the reset pass
 // A cleared free record: mode 0 the lowest index, mode 1 the highest from
 // 799 down to 1. kNoEffect (and the window title "efeover") when none is free.
 int AllocateEffect(int mode);
+// The stamp of the record at index (0 for no index or a free record). A
+// routine that keeps another record's index keeps this too and uses the index
+// only while KeptEffect still finds the record it made there.
+int32_t EffectStamp(int index);
+// The record at index when it is running and carries stamp; nullptr when
+// the index is no record, the record ended or was handed out again.
+Effect* KeptEffect(int index, int32_t stamp);
 // Told of every record AllocateEffect hands out (test tooling: which records
 // an effect started); unset in play.
 extern void (*EffectAllocatedHook)(int index);

@@ -5,6 +5,7 @@
 #include "effects/effect_layers.h"
 #include "effects/unit_body.h"
 #include "frame/settings.h"
+#include "model/art_kinds.h"
 #include "model/battle_records.h"
 #include "model/master_data.h"
 
@@ -47,7 +48,7 @@ int IsArtAnimationKind(int kind) {
   return 0;
 }
 
-int ArtEffectKind(int art, int battleAnimation) {
+int ArtEffectKind(int art, int battleAnimation, int target) {
   int kind = ArtDefinitionOf(art).EffectId;
   if (battleAnimation > 3 || !IsArtAnimationKind(kind)) return kDirectArtEffectId;
   // A kind whose animation is not built yet (or only the glow the direct
@@ -55,11 +56,17 @@ int ArtEffectKind(int art, int battleAnimation) {
   EffectRoutine routine = EffectRoutines[kind];
   if (routine == nullptr || routine == UpdateUnbuiltEffect || routine == UpdateSupportGlowEffect115)
     return kDirectArtEffectId;
+  // A kind shows only the hits its records carry; the others would be lost.
+  const ArtKindShape* shape = FindArtKindShape(kind);
+  if (shape != nullptr) {
+    if (ArtKindMismatch(*shape, ArtDefinitionOf(art)) != nullptr) return kDirectArtEffectId;
+    if (target > 0 && !ArtKindShowsHits(*shape, target)) return kDirectArtEffectId;
+  }
   return kind;
 }
 
 int StartArtEffect(int art, int actor, int target, int delay) {
-  int index = SpawnEffectRecord(ArtEffectKind(art, Settings.BattleAnimation), 1, 0);
+  int index = SpawnEffectRecord(ArtEffectKind(art, Settings.BattleAnimation, target), 1, 0);
   if (index == kNoEffect) return kNoEffect;
   Effect& e = Effects[index];
   e.Timer = delay;
@@ -86,4 +93,10 @@ int ShowArtImpact(int unit, int slot, int dodge) {
     return SpawnTargetReaction(unit, slot, x, y, 0);
   }
   return SpawnMissEffect(unit, dodge, slot, x, y);
+}
+
+int SpawnSlotCarrier(int id, int layer, int mode, int unit, int slot, int dodge) {
+  int index = SpawnEffectRecord(id, layer, mode);
+  if (index == kNoEffect) ShowArtImpact(unit, slot, dodge);
+  return index;
 }

@@ -24,9 +24,10 @@ bool ArtStrikePoint(int body, int* x, int* y);
 // 1 when kind is an id of the effect table an art may animate with.
 int IsArtAnimationKind(int kind);
 // The effect kind the battle starts for an art: the art's own kind, or the
-// direct display when the animation setting is above 3 or the art's kind is
-// no art animation or has no routine yet.
-int ArtEffectKind(int art, int battleAnimation);
+// direct display when the animation setting is above 3, the art's kind is no
+// art animation or has no routine yet, or the kind cannot show the art (or,
+// with a target, every valid slot of the hit table for an action on it).
+int ArtEffectKind(int art, int battleAnimation, int target = 0);
 // A cleared art record of that kind for actor and target (layer 1, wait
 // class 2, timer delay: negative delays the start); kNoEffect when the pool
 // is full.
@@ -38,3 +39,9 @@ int IsArtTargetSlot(int unit, int slot);
 // conditions and reaction and is applied; a miss or nullified hit shows its
 // label and reaction. The reaction's or miss record's index, or kNoEffect.
 int ShowArtImpact(int unit, int slot, int dodge);
+
+// A cleared record of id in layer (AllocateEffect's mode) for a chained
+// record that carries slot of unit: when the pool has no record for it, the
+// slot is shown and applied at once (ShowArtImpact with dodge) and kNoEffect
+// is returned, so an action's hits are never lost to a full pool.
+int SpawnSlotCarrier(int id, int layer, int mode, int unit, int slot, int dodge);

@@ -184,3 +184,33 @@ TEST_F(ArtOutcomesTest, EveryGalleryKindHasAPageAndItsRoutine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArtOutcomesTest, ASlotCarrierWithoutARecordAppliesItsSlotAtOnce) {
+  Fill(7, 0, kAttackArt, 1);
+  Fill(8, 1, kAttackArt, 0);
+  // A free record: the carrier takes it and applies nothing yet.
+  int index = SpawnSlotCarrier(kSpyId, 2, 0, 7, 0, 0);
+  ASSERT_TRUE(IsEffectIndex(index));
+  EXPECT_EQ(Effects[index].Id, kSpyId);
+  EXPECT_TRUE(Applied().empty());
+  Effects[index].Id = 0;
+  // A full pool: the landed slot is applied once, the missed one shows its
+  // label and applies nothing.
+  std::vector<int> taken;
+  for (int i = 0; i < kEffectCount; i++) {
+    if (Effects[i].Id == 0) {
+      Effects[i].Id = kSpyId;
+      taken.push_back(i);
+    }
+  }
+  EXPECT_EQ(SpawnSlotCarrier(kSpyId, 2, 0, 7, 0, 0), kNoEffect);
+  EXPECT_EQ(SpawnSlotCarrier(kSpyId, 2, 0, 8, 1, 0), kNoEffect);
+  ASSERT_EQ(Applied().size(), 1u);
+  EXPECT_EQ(Applied()[0].target, 7);
+  EXPECT_EQ(Applied()[0].slot, 0);
+  for (int i : taken) Effects[i].Id = 0;
+}
+
+}  // namespace

@@ -107,9 +107,34 @@ TEST_F(EffectPoolTest, AllocationByMode) {
     } else {
       EXPECT_STREQ(GetWindowTitle(), "Tarnveil") << c.name;
       Effect zero{};
+      zero.Stamp = Effects[got].Stamp;
+      EXPECT_NE(zero.Stamp, 0) << c.name;
       EXPECT_EQ(std::memcmp(&Effects[got], &zero, sizeof zero), 0) << c.name;
     }
   }
+}
+
+TEST_F(EffectPoolTest, AKeptIndexFindsOnlyTheRecordItWasTakenFor) {
+  int first = AllocateEffect(0);
+  ASSERT_NE(first, kNoEffect);
+  Effects[first].Id = 1;
+  int32_t stamp = EffectStamp(first);
+  EXPECT_NE(stamp, 0);
+  EXPECT_EQ(KeptEffect(first, stamp), &Effects[first]);
+  EXPECT_EQ(KeptEffect(first, stamp + 1), nullptr);
+  EXPECT_EQ(KeptEffect(first, 0), nullptr);
+  EXPECT_EQ(KeptEffect(kNoEffect, stamp), nullptr);
+  EXPECT_EQ(KeptEffect(kEffectCount, stamp), nullptr);
+  // The record ends, and the same index is handed out again.
+  Effects[first].Id = 0;
+  EXPECT_EQ(EffectStamp(first), 0);
+  EXPECT_EQ(KeptEffect(first, stamp), nullptr);
+  int again = AllocateEffect(0);
+  ASSERT_EQ(again, first);
+  Effects[again].Id = 1;
+  EXPECT_NE(EffectStamp(again), stamp);
+  EXPECT_EQ(KeptEffect(again, stamp), nullptr);
+  EXPECT_EQ(KeptEffect(again, EffectStamp(again)), &Effects[again]);
 }
 
 TEST_F(EffectPoolTest, FullPoolDropsDirectedSpriteAndKeepsRunningRecords) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "model/art_kinds.h"
 #include "platform/platform.h"
 #include "tools/datagen/content_table.h"
 #include "tools/datagen/datagen.h"
@@ -339,12 +340,17 @@ TEST_F(MasterDataFiles, TemplatesHaveFacesAndArtsHaveShownEffects) {
     if (arts[id].Kind == 0) continue;
     ++defined;
     SCOPED_TRACE(id);
-    EXPECT_TRUE(IsShownArtEffect(arts[id].EffectId)) << arts[id].EffectId;
+    const ArtKindShape* shape = FindArtKindShape(arts[id].EffectId);
+    if (shape != nullptr) {
+      EXPECT_EQ(ArtKindMismatch(*shape, arts[id]), nullptr) << arts[id].EffectId;
+    } else {
+      EXPECT_TRUE(IsShownArtEffect(arts[id].EffectId)) << arts[id].EffectId;
+    }
     if (arts[id].Kind == 1 && arts[id].WeaponKind > 0) {
       EXPECT_NE(arts[id].EffectId, 100) << "weapon arts launch";
     }
-    if (arts[id].Kind != 1) {
-      EXPECT_EQ(arts[id].EffectId, 100) << "others use the direct display";
+    if (arts[id].Kind != 1 && shape == nullptr) {
+      EXPECT_EQ(arts[id].EffectId, 100) << "support arts without a kind use the direct display";
     }
   }
   EXPECT_GE(defined, 144);

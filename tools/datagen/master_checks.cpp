@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/art_kinds.h"
 #include "tools/datagen/content_table.h"
 #include "tools/datagen/master_content.h"
 #include "tools/datagen/master_people.h"
@@ -155,8 +156,8 @@ void CheckHelpTexts(Checker& c, const std::string& table, const std::vector<Line
 }  // namespace
 
 bool IsShownArtEffect(int effect) {
-  // The weapon launchers of the effect kit and the direct display; the art
-  // animation kinds join this set as their routines are drawn.
+  // The weapon launchers of the effect kit and the direct display, before
+  // their kinds have a shape; kinds with a shape are checked by it.
   static const std::set<int> kShown = {4,  30, 31, 33, 34, 36, 37, 38, 40, 41, 42,
                                        44, 45, 46, 48, 49, 50, 53, 54, 56, 57, 58,
                                        59, 60, 61, 62, 63, 64, 66, 67, 100};
@@ -511,7 +512,11 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
   for (int id = 1; id < kArtRows; ++id) {
     if (!c.Art(id)) continue;
     const ArtDefinition& d = s.ArtDefinitions[id];
-    if (!IsShownArtEffect(d.EffectId)) {
+    const ArtKindShape* shape = FindArtKindShape(d.EffectId);
+    if (shape != nullptr) {
+      if (const char* why = ArtKindMismatch(*shape, d))
+        c.Fail("arts", id, "effect " + std::to_string(d.EffectId) + " cannot show it: " + why);
+    } else if (!IsShownArtEffect(d.EffectId)) {
       c.Fail("arts", id,
              "effect " + std::to_string(d.EffectId) +
                  " is neither a weapon launcher nor the direct display");
