@@ -551,6 +551,20 @@ TEST(MasterContent, BrokenRulesAreCaughtByTheChecks) {
          }
        },
        "no leader band knows skill 35, 51 or 84"},
+      {"hand-made weapon left at a third of its family's attack",
+       [](MasterSet& s) { s.ItemTemplates[47].At /= 3; }, "items 47: attack 40"},
+      {"hand-made weapon far above its family", [](MasterSet& s) { s.ItemTemplates[1].At *= 3; },
+       "items 1: attack 90"},
+      {"one type's armour shrugging off every hit",
+       [](MasterSet& s) { s.CommonTemplates[35].BaseVit *= 6; }, "templates 35: takes"},
+      {"one type's hit ending a fighter at once",
+       [](MasterSet& s) { s.CommonTemplates[84].BaseStr *= 4; }, "templates 84: deals"},
+      {"Hp of a level too high for four rounds",
+       [](MasterSet& s) {
+         for (int id = 1; id < 300; ++id)
+           if (s.CommonTemplates[id].BaseLevel == 12) s.CommonTemplates[id].BaseHp *= 3;
+       },
+       "level 12 takes a median"},
   };
   MasterSet good = BuildMasterSet();
   for (const Case& c : cases) {

@@ -3,14 +3,19 @@
 # automatic button) over a range of seeds: the result of each battle.
 #   tools/balance/attack_figures.sh BUILD_DIR [FIRST_SEED] [LAST_SEED]
 # Prints one line per seed (result 1 attacker won, 2 defender won, 3 undecided)
-# and the counts.
+# and the counts. ATTACK_GAME=DIR fights in that game folder in place of a
+# freshly generated one.
 set -u
 build=$(realpath "${1:?usage: attack_figures.sh BUILD_DIR [FIRST_SEED] [LAST_SEED]}")
 first=${2:-1}
 last=${3:-20}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$build/tools/tarnveil-datagen" "$work/game" >/dev/null || exit 1
+if [ -n "${ATTACK_GAME:-}" ]; then
+  cp -r "$ATTACK_GAME" "$work/game" || exit 1
+else
+  "$build/tools/tarnveil-datagen" "$work/game" >/dev/null || exit 1
+fi
 printf '%s\n' 'frames 45' 'click 432 304' 'frames 3' 'click 464 304' 'frames 6' 'click 400 294' \
   'frames 400' > "$work/auto.txt"
 declare -A count=([1]=0 [2]=0 [3]=0)

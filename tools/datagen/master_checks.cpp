@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -115,6 +116,154 @@ void CheckClassBands(Checker& c) {
     }
   }
   if (commanders == 0) c.Fail("templates", 21, "no leader band knows skill 35, 51 or 84");
+}
+
+// A fresh common of the type as a battle sees him at his own level: the
+// template's values (the six stats 2 higher on load) scaled by the class,
+// the items' bonuses added, the weapon in slot 0 and the armour summed.
+struct BandFighter {
+  int Level = 0, Hp = 0, Str = 0, Vit = 0, Dex = 0, WeaponType = 0, WeaponAt = 0, Armour = 0;
+};
+
+BandFighter CommonFighter(const Checker& c, int id) {
+  const CommonTemplate& t = c.s.CommonTemplates[id];
+  const int* m = c.s.ClassDefinitions[t.Class].StatMultipliers;
+  BandFighter f;
+  f.Level = t.BaseLevel;
+  f.Hp = t.BaseHp * m[0] / 100;
+  f.Str = (t.BaseStr + 2) * m[2] / 100;
+  f.Vit = (t.BaseVit + 2) * m[3] / 100;
+  f.Dex = (t.BaseDex + 2) * m[4] / 100;
+  for (int slot = 0; slot < 4; ++slot) {
+    int item = t.Equipment[slot];
+    if (!c.Item(item)) continue;
+    const ItemRecord& r = c.s.ItemTemplates[item];
+    f.Hp += r.Hp;
+    f.Str += r.Str;
+    f.Vit += r.Vit;
+    f.Dex += r.Dex;
+    f.Armour += r.Df;
+    if (slot == 0 && c.s.ItemDefinitions[item].Type <= 7) {
+      f.WeaponType = c.s.ItemDefinitions[item].Type;
+      if (c.s.ItemDefinitions[item].RequiredLevel <= f.Level) f.WeaponAt = r.At;
+    }
+  }
+  return f;
+}
+
+// The plain weapon attack's hit of a on t before the random spread: the stat
+// term of the weapon type weighed by the basic art's rate, the weapon's
+// attack, less four times Vit and the armour; at least 10.
+int PlainHit(const Checker& c, const BandFighter& a, const BandFighter& t) {
+  int term;
+  switch (a.WeaponType) {
+    case 3:
+    case 7:
+      term = (a.Str + a.Dex) * 150 / 100;
+      break;
+    case 4:
+      term = 3 * a.Str;
+      break;
+    case 5:
+      term = a.Str + 2 * a.Dex;
+      break;
+    case 6:
+      term = 3 * a.Dex;
+      break;
+    case 0:
+      term = a.Dex + 2 * a.Str + a.Str * 150 / 100;
+      break;
+    default:
+      term = a.Dex + 2 * a.Str;
+      break;
+  }
+  int art = a.WeaponType >= 1 ? a.WeaponType : 14;
+  int rate = c.s.ArtDefinitions[art].Rate;
+  int b = term * 150 / 100 * rate / 100 + 10 + a.WeaponAt;
+  return std::clamp(b - 4 * t.Vit - t.Armour, 10, 9999);
+}
+
+// Percent of the defender's MaxHp one landed plain hit takes between commons
+// of one level: the median of a level must let four rounds decide a battle
+// of even sides without a first blow deciding it; each type stays within a
+// wider band (a staff bearer's plain hit is not his attack and only takes).
+constexpr int kLevelHitLow = 40;
+constexpr int kLevelHitHigh = 130;
+constexpr int kTypeDealsLow = 35;
+constexpr int kTypeDealsHigh = 160;
+constexpr int kTypeTakesLow = 12;
+constexpr int kTypeTakesHigh = 250;
+// Percent of the family weapon's attack at the same level a hand-made
+// weapon of its type may carry.
+constexpr int kMadeWeaponLow = 60;
+constexpr int kMadeWeaponHigh = 170;
+
+std::string Band(int low, int high) {
+  return " (band " + std::to_string(low) + ".." + std::to_string(high) + ")";
+}
+
+// The damage bands the battle's numbers rely on: hits between commons of one
+// level against their Hp, per level and per type, and the hand-made weapons
+// against the family weapon of their type and level.
+void CheckDamageBands(Checker& c) {
+  std::vector<int> ids;
+  for (int id = 1; id < kFirstMonsterTemplate; ++id)
+    if (c.Template(id)) ids.push_back(id);
+  std::map<int, std::vector<int>> byLevel;
+  for (int id : ids) {
+    BandFighter me = CommonFighter(c, id);
+    if (me.Hp <= 0) continue;
+    int dealt = 0, taken = 0, n = 0;
+    for (int other : ids) {
+      BandFighter them = CommonFighter(c, other);
+      if (them.Level != me.Level || them.Hp <= 0) continue;
+      int share = PlainHit(c, me, them) * 100 / them.Hp;
+      dealt += share;
+      taken += PlainHit(c, them, me) * 100 / me.Hp;
+      byLevel[me.Level].push_back(share);
+      n++;
+    }
+    dealt /= n;
+    taken /= n;
+    std::string level = " % of Hp a hit between commons of level " + std::to_string(me.Level);
+    if (me.WeaponType != 7 && (dealt < kTypeDealsLow || dealt > kTypeDealsHigh))
+      c.Fail("templates", id,
+             "deals " + std::to_string(dealt) + level + Band(kTypeDealsLow, kTypeDealsHigh));
+    if (taken < kTypeTakesLow || taken > kTypeTakesHigh)
+      c.Fail("templates", id,
+             "takes " + std::to_string(taken) + level + Band(kTypeTakesLow, kTypeTakesHigh));
+  }
+  for (auto& [level, shares] : byLevel) {
+    std::nth_element(shares.begin(), shares.begin() + shares.size() / 2, shares.end());
+    int median = shares[shares.size() / 2];
+    if (median < kLevelHitLow || median > kLevelHitHigh) {
+      int first = 0;
+      for (int id : ids)
+        if (first == 0 && c.s.CommonTemplates[id].BaseLevel == level) first = id;
+      c.Fail("templates", first,
+             "a hit between commons of level " + std::to_string(level) + " takes a median " +
+                 std::to_string(median) + " % of Hp" + Band(kLevelHitLow, kLevelHitHigh));
+    }
+  }
+  // Family weapons: ids 250..349, ten tiers of one type each.
+  for (int id = 1; id < kItemRows; ++id) {
+    if (!c.Item(id) || (id >= 250 && id < 350)) continue;
+    const ItemDefinition& d = c.s.ItemDefinitions[id];
+    if (d.Type < 1 || d.Type > 7 || c.s.ItemTemplates[id].At <= 0) continue;
+    int best = 0;
+    for (int f = 250; f < 350; ++f) {
+      if (!c.Item(f) || c.s.ItemDefinitions[f].Type != d.Type) continue;
+      if (c.s.ItemDefinitions[f].Level != std::max(1, d.Level)) continue;
+      best = std::max(best, c.s.ItemTemplates[f].At);
+    }
+    if (best == 0) continue;
+    int share = c.s.ItemTemplates[id].At * 100 / best;
+    if (share < kMadeWeaponLow || share > kMadeWeaponHigh)
+      c.Fail("items", id,
+             "attack " + std::to_string(c.s.ItemTemplates[id].At) + " is " + std::to_string(share) +
+                 " % of the family weapon of its type and level" +
+                 Band(kMadeWeaponLow, kMadeWeaponHigh));
+  }
 }
 
 // Names of one table: valid Shift-JIS within the field, unique among defined rows.
@@ -593,6 +742,7 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
   }
 
   CheckClassBands(c);
+  CheckDamageBands(c);
 
   // Registry: all 199 shipped characters, the story's people among them.
   for (int id = 1; id < 200; ++id) {
