@@ -3,6 +3,7 @@
 #include "effects/arts/art_name_popup.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/direct_art_display.h"
+#include "effects/arts/support_arts.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/generic_sprite.h"
@@ -60,6 +61,7 @@ struct RoutineTable {
       EffectRoutines[id] = UpdateReservedEffect;
     }
     RegisterMapEffectRoutines();
+    RegisterSupportArtRoutines();
   }
 };
 

@@ -7,6 +7,15 @@ namespace {
 // Kinds join this table as their routines are built, by id.
 constexpr ArtKindShape kShapes[] = {
     {0, kReachTarget, 0, 0, kUseAny},  // row 0 stays empty
+    {114, kReachEveryTarget, 1, 1, kUseSupport},
+    {116, kReachTarget, 1, 1, kUseSupport},
+    {117, kReachTarget, 1, 1, kUseSupport},
+    {118, kReachTarget, 1, 1, kUseSupport},
+    {119, kReachEveryTarget, 1, 1, kUseSupport},
+    {120, kReachEveryTarget, 1, 1, kUseSupport},
+    {121, kReachEveryTarget, 1, 1, kUseSupport},
+    {123, kReachEveryTarget, 1, 1, kUseSupport},
+    {124, kReachEveryTarget, 1, 1, kUseSupport},
 };
 
 }  // namespace
