@@ -2,6 +2,7 @@
 
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
+#include "effects/casting_aura.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
 #include "effects/generic_sprite.h"
@@ -27,10 +28,6 @@ void Shade(int shade) {
   BattleState.BackdropShade = shade;
   BattleState.FocusedUnit = kSpecialPanel;
 }
-
-// TODO(stub): the casting aura rises with the spells' kit; until then the
-// cast shows without it.
-void CastingAura(int /*tint*/, int /*size*/) {}
 
 Effect* UnitBody(int unit) {
   if (unit < kFirstArtUnit || unit > kLastArtUnit) return nullptr;
@@ -88,7 +85,7 @@ void Cast(const Effect& e, int held, int auraTint, int auraSize) {
   if (e.Timer == 0) {
     if (Effect* body = ArtBody(ActingUnitSprite)) BodyPose(*body) = kCastingPose;
   }
-  if (e.Timer == 2 && !held) CastingAura(auraTint, auraSize);
+  if (e.Timer == 2 && !held) SpawnCastingAura(auraTint, auraSize);
 }
 
 // Kind 13 on each target, then its support applied.
