@@ -14,8 +14,12 @@ constexpr ArtKindShape kShapes[] = {
     {119, kReachEveryTarget, 1, 1, kUseSupport},
     {120, kReachEveryTarget, 1, 1, kUseSupport},
     {121, kReachEveryTarget, 1, 1, kUseSupport},
+    {122, kReachEveryTarget, 1, 1, kUseAttack},
     {123, kReachEveryTarget, 1, 1, kUseSupport},
     {124, kReachEveryTarget, 1, 1, kUseSupport},
+    {135, kReachTarget, 2, 2, kUseAttack},
+    {137, kReachEveryTarget, 6, 0, kUseAttack},
+    {138, kReachEveryTarget, 1, 1, kUseAttack},
 };
 
 }  // namespace

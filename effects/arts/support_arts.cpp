@@ -2,6 +2,7 @@
 
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
+#include "effects/arts/thrown_arts.h"
 #include "effects/casting_aura.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -540,4 +541,5 @@ void RegisterSupportArtRoutines() {
   EffectRoutines[121] = UpdateArtEffect121;
   EffectRoutines[123] = UpdateArtEffect123;
   EffectRoutines[124] = UpdateArtEffect124;
+  RegisterThrownArtRoutines();
 }
