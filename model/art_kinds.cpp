@@ -7,6 +7,8 @@ namespace {
 // Kinds join this table as their routines are built, by id.
 constexpr ArtKindShape kShapes[] = {
     {0, kReachTarget, 0, 0, kUseAny},  // row 0 stays empty
+    {85, kReachTarget, 1, 1, kUseAttack}, {86, kReachEveryTarget, 1, 0, kUseAttack},
+    {87, kReachTarget, 1, 1, kUseAttack}, {88, kReachEveryTarget, 1, 0, kUseAttack},
 };
 
 }  // namespace
