@@ -4,6 +4,7 @@
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/charge_arts.h"
 #include "effects/arts/direct_art_display.h"
+#include "effects/arts/drain_arts.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/generic_sprite.h"
@@ -63,6 +64,7 @@ struct RoutineTable {
     }
     RegisterMapEffectRoutines();
     RegisterChargeArtRoutines();
+    RegisterDrainArtRoutines();
     RegisterWeaponShotRoutines();
   }
 };
