@@ -2,7 +2,9 @@
 
 #include "effects/arts/art_name_popup.h"
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/charge_arts.h"
 #include "effects/arts/direct_art_display.h"
+#include "effects/arts/drain_arts.h"
 #include "effects/arts/rush_trails.h"
 #include "effects/arts/support_arts.h"
 #include "effects/body_reactions.h"
@@ -64,6 +66,8 @@ struct RoutineTable {
     }
     RegisterMapEffectRoutines();
     RegisterSupportArtRoutines();
+    RegisterChargeArtRoutines();
+    RegisterDrainArtRoutines();
     RegisterWeaponShotRoutines();
     RegisterRushVolleyBoltRoutines();
   }

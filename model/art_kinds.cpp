@@ -9,6 +9,10 @@ constexpr ArtKindShape kShapes[] = {
     {0, kReachTarget, 0, 0, kUseAny},  // row 0 stays empty
     {80, kReachTarget, 1, 1, kUseAttack},
     {82, kReachTarget, 1, 1, kUseAttack},
+    {85, kReachTarget, 1, 1, kUseAttack},
+    {86, kReachEveryTarget, 1, 0, kUseAttack},
+    {87, kReachTarget, 1, 1, kUseAttack},
+    {88, kReachEveryTarget, 1, 0, kUseAttack},
     {114, kReachEveryTarget, 1, 1, kUseSupport},
     {116, kReachTarget, 1, 1, kUseSupport},
     {117, kReachTarget, 1, 1, kUseSupport},
