@@ -101,12 +101,6 @@ int LandArtHit(int unit, int slot, int x, int y, int motion, int duration, int d
   return 1;
 }
 
-void ReleaseArt(Effect& e, int clearShade) {
-  if (clearShade) BattleState.BackdropShade = 0;
-  e.WaitClass = 0;
-  if (IsUnit(ActingUnit)) BattleUnits[ActingUnit].Acting = 0;
-}
-
 void AdvanceArt(Effect& e, int beatMax, int lastFrame) {
   if (e.HoldMark == 0) {
     e.Phase = IncrementWrapped(e.Phase, beatMax);

@@ -62,7 +62,7 @@ int LandArtHit(int unit, int slot, int x, int y, int motion, int duration, int d
 // 1 when slot of unit is a landed hit.
 int IsLandedSlot(int unit, int slot);
 // The release: shade 0 when asked, the record's wait class 0, the actor no
-// longer acting.
+// longer acting (one definition, with the speed lines' kit).
 void ReleaseArt(Effect& e, int clearShade);
 // The end of a frame: unless held, the beat steps through 0..beatMax and the
 // timer goes on; the record ends once its timer is above lastFrame.
