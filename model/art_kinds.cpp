@@ -26,6 +26,12 @@ constexpr ArtKindShape kShapes[] = {
     {135, kReachTarget, 2, 2, kUseAttack},
     {137, kReachEveryTarget, 6, 0, kUseAttack},
     {138, kReachEveryTarget, 1, 1, kUseAttack},
+    {141, kReachEveryTarget, 1, 1, kUseAttack},
+    {142, kReachTarget, 1, 1, kUseAttack},
+    {143, kReachTarget, 1, 1, kUseAttack},
+    {145, kReachTarget, 1, 1, kUseAttack},
+    {146, kReachTarget, 1, 1, kUseAttack},
+    {147, kReachEveryTarget, 1, 1, kUseSupport},
 };
 
 }  // namespace

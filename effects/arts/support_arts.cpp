@@ -2,6 +2,8 @@
 
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
+#include "effects/arts/charged_slash_arts.h"
+#include "effects/arts/charging_arts.h"
 #include "effects/arts/thrown_arts.h"
 #include "effects/casting_aura.h"
 #include "effects/effect_kit.h"
@@ -542,4 +544,6 @@ void RegisterSupportArtRoutines() {
   EffectRoutines[123] = UpdateArtEffect123;
   EffectRoutines[124] = UpdateArtEffect124;
   RegisterThrownArtRoutines();
+  RegisterChargedSlashRoutines();
+  RegisterChargingArtRoutines();
 }

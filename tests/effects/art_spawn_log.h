@@ -2,9 +2,17 @@
 // that check what a routine spawns on a frame.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "art_harness.h"
+#include "effects/body_reactions.h"
+
+// A landed hit expected of an art: unit, slot and the art's timer on the
+// frame it lands.
+struct Applying {
+  int target, slot, timer;
+};
 
 class ArtSpawnLogTest : public ArtHarnessTest {
  protected:
@@ -38,6 +46,38 @@ class ArtSpawnLogTest : public ArtHarnessTest {
     Effects[index].TargetUnit = target;
     Effects[index].WaitClass = 2;
     return index;
+  }
+  // Runs the art at index to its end (its stars and reactions may run on),
+  // holding everything for two frames from frame holdAt (-1 never). The
+  // art's timer at the start of each harness frame, by frame; released gets
+  // the timer of the frame on which its wait class dropped to 0.
+  std::map<int, int> RunArt(int index, int kind, int holdAt, int* released) {
+    std::map<int, int> timerAt;
+    *released = -1;
+    int frames = 0;
+    while (Effects[index].Id == kind && frames < 400) {
+      if (frames == holdAt) SetAllEffectsHeld(0);
+      if (holdAt >= 0 && frames == holdAt + 2) SetAllEffectsHeld(1);
+      timerAt[Frame()] = Effects[index].Timer;
+      RunFrame();
+      if (*released < 0 && Effects[index].WaitClass == 0) *released = timerAt[Frame() - 1];
+      frames++;
+    }
+    return timerAt;
+  }
+  // The landed hits applied so far match want (damage hits by actor).
+  static void ExpectApplied(const std::map<int, int>& timerAt, int actor,
+                            const std::vector<Applying>& want) {
+    ASSERT_EQ(Applied().size(), want.size());
+    for (size_t i = 0; i < want.size(); i++) {
+      const AppliedHit& a = Applied()[i];
+      EXPECT_EQ(a.actor, actor) << i;
+      EXPECT_EQ(a.target, want[i].target) << i;
+      EXPECT_EQ(a.slot, want[i].slot) << i;
+      auto it = timerAt.find(a.frame);
+      ASSERT_TRUE(it != timerAt.end()) << i;
+      EXPECT_EQ(it->second, want[i].timer) << i;
+    }
   }
   // One frame of the record at index alone (its spawns keep the fields they
   // were made with).

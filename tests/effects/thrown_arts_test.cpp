@@ -16,30 +16,7 @@
 
 namespace {
 
-class ThrownArtsTest : public ArtSpawnLogTest {
- protected:
-  // Runs the art at index to its end (and its stars and reactions after it),
-  // holding everything for two frames from holdAt (-1 never). The art's
-  // timer at the start of each frame, by frame.
-  std::map<int, int> RunArt(int index, int kind, int holdAt, int* released) {
-    std::map<int, int> timerAt;
-    *released = -1;
-    int frames = 0;
-    while (Effects[index].Id == kind && frames < 400) {
-      if (frames == holdAt) SetAllEffectsHeld(0);
-      if (holdAt >= 0 && frames == holdAt + 2) SetAllEffectsHeld(1);
-      timerAt[Frame()] = Effects[index].Timer;
-      RunFrame();
-      if (*released < 0 && Effects[index].WaitClass == 0) *released = timerAt[Frame() - 1];
-      frames++;
-    }
-    return timerAt;
-  }
-};
-
-struct Applying {
-  int target, slot, timer;  // the art's timer on the frame the hit lands
-};
+using ThrownArtsTest = ArtSpawnLogTest;
 
 TEST_F(ThrownArtsTest, EverySlotAppliedOnceByItsStarOrOnTheImpactFrame) {
   struct Case {
@@ -97,16 +74,8 @@ TEST_F(ThrownArtsTest, EverySlotAppliedOnceByItsStarOrOnTheImpactFrame) {
         // Stars still flying end; the setting's wait ends.
         EXPECT_GE(RunUntilWaitOver(setting % 2 == 1 ? -2 : -3, 120), 0);
         EXPECT_GE(RunUntilBaseline(120), 0);
-        ASSERT_EQ(Applied().size(), c.applies.size());
-        for (size_t i = 0; i < c.applies.size(); i++) {
-          const AppliedHit& a = Applied()[i];
-          EXPECT_EQ(a.support, 0);
-          EXPECT_EQ(a.actor, c.actor);
-          EXPECT_EQ(a.target, c.applies[i].target) << i;
-          EXPECT_EQ(a.slot, c.applies[i].slot) << i;
-          ASSERT_TRUE(timerAt.count(a.frame)) << i;
-          EXPECT_EQ(timerAt[a.frame], c.applies[i].timer) << i;
-        }
+        ExpectApplied(timerAt, c.actor, c.applies);
+        for (const AppliedHit& a : Applied()) EXPECT_EQ(a.support, 0);
         EXPECT_EQ(BattleUnits[c.actor].Acting, 0);
       }
     });
