@@ -2,7 +2,11 @@
 
 #include "effects/arts/art_name_popup.h"
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/charge_arts.h"
 #include "effects/arts/direct_art_display.h"
+#include "effects/arts/drain_arts.h"
+#include "effects/arts/rush_trails.h"
+#include "effects/arts/support_arts.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/generic_sprite.h"
@@ -12,6 +16,7 @@
 #include "effects/position_steps.h"
 #include "effects/unit_body.h"
 #include "effects/utility_effects.h"
+#include "effects/weapon_shots.h"
 #include "frame/frame_loop.h"
 #include "platform/platform.h"
 
@@ -60,6 +65,11 @@ struct RoutineTable {
       EffectRoutines[id] = UpdateReservedEffect;
     }
     RegisterMapEffectRoutines();
+    RegisterSupportArtRoutines();
+    RegisterChargeArtRoutines();
+    RegisterDrainArtRoutines();
+    RegisterWeaponShotRoutines();
+    RegisterRushVolleyBoltRoutines();
   }
 };
 
@@ -74,9 +84,9 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 4, 15, 16, 18..24, 29..99, 101..114, 116..124, 132..151,
-// 158..166, 168, 169, 174..200 and 204..230 come with the body, kit, reaction, art and map
-// effects; until then they end at once so no wait hangs on them.
+// TODO(stub): the routines of ids 4, 15, 16, 18..24, 29..50, 53, 54, 56..67, 85..99, 101..113,
+// 132..134, 140, 148..151, 158..166, 168, 169, 174..200 and 204..230 come with the body, kit,
+// reaction, art and map effects; until then they end at once so no wait hangs on them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
 
 void RunEffect() {
