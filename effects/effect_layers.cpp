@@ -3,6 +3,7 @@
 #include "effects/arts/art_name_popup.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/direct_art_display.h"
+#include "effects/arts/spell_arts.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/generic_sprite.h"
@@ -62,6 +63,7 @@ struct RoutineTable {
     }
     RegisterMapEffectRoutines();
     RegisterWeaponShotRoutines();
+    RegisterSpellArtRoutines();
   }
 };
 
@@ -76,7 +78,7 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 4, 15, 16, 18..24, 29..50, 53, 54, 56..99, 101..114, 116..124,
+// TODO(stub): the routines of ids 4, 16, 19, 24, 29..50, 53, 54, 56..99, 101..114, 116..124,
 // 132..151, 158..166, 168, 169, 174..200 and 204..230 come with the body, kit, reaction, art and
 // map effects; until then they end at once so no wait hangs on them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }

@@ -7,6 +7,9 @@ namespace {
 // Kinds join this table as their routines are built, by id.
 constexpr ArtKindShape kShapes[] = {
     {0, kReachTarget, 0, 0, kUseAny},  // row 0 stays empty
+    {15, kReachTarget, 1, 0, kUseSupport},     {18, kReachTarget, 1, 0, kUseSupport},
+    {20, kReachEveryTarget, 1, 0, kUseAttack}, {22, kReachTarget, 1, 0, kUseSupport},
+    {23, kReachTarget, 1, 0, kUseSupport},
 };
 
 }  // namespace
