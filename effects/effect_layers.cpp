@@ -78,9 +78,9 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 4, 16, 19, 24, 29..50, 53, 54, 56..99, 101..114, 116..124,
-// 132..151, 158..166, 168, 169, 174..200 and 204..230 come with the body, kit, reaction, art and
-// map effects; until then they end at once so no wait hangs on them.
+// TODO(stub): the routines of ids 4, 16, 19, 24, 29..49, 57..59, 62, 63, 68..99, 101..114,
+// 116..124, 132..151, 158..166, 168, 169, 174..200 and 204..230 come with the body, kit, reaction,
+// art and map effects; until then they end at once so no wait hangs on them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
 
 void RunEffect() {

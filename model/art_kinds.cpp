@@ -9,7 +9,9 @@ constexpr ArtKindShape kShapes[] = {
     {0, kReachTarget, 0, 0, kUseAny},  // row 0 stays empty
     {15, kReachTarget, 1, 0, kUseSupport},     {18, kReachTarget, 1, 0, kUseSupport},
     {20, kReachEveryTarget, 1, 0, kUseAttack}, {22, kReachTarget, 1, 0, kUseSupport},
-    {23, kReachTarget, 1, 0, kUseSupport},
+    {23, kReachTarget, 1, 0, kUseSupport},     {50, kReachTarget, 1, 1, kUseAttack},
+    {54, kReachTarget, 1, 1, kUseAttack},      {61, kReachTarget, 1, 1, kUseAttack},
+    {67, kReachEveryTarget, 3, 0, kUseAttack},
 };
 
 }  // namespace
