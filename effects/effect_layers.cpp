@@ -14,6 +14,7 @@
 #include "effects/unit_body.h"
 #include "effects/utility_effects.h"
 #include "effects/weapon_shots.h"
+#include "effects/weapon_strikes.h"
 #include "frame/frame_loop.h"
 #include "platform/platform.h"
 
@@ -64,6 +65,7 @@ struct RoutineTable {
     RegisterMapEffectRoutines();
     RegisterWeaponShotRoutines();
     RegisterSpellArtRoutines();
+    RegisterWeaponStrikeRoutines();
   }
 };
 
@@ -78,9 +80,10 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 4, 16, 19, 24, 29..49, 57..59, 62, 63, 68..99, 101..114,
-// 116..124, 132..151, 158..166, 168, 169, 174..200 and 204..230 come with the body, kit, reaction,
-// art and map effects; until then they end at once so no wait hangs on them.
+// TODO(stub): the routines of ids 4, 16, 19, 24, 30, 31, 33, 34, 36..38, 40..42, 44..46, 48, 49,
+// 57..59, 62, 63, 68..99, 101..114, 116..124, 132..151, 158..166, 168, 169, 174..200 and 204..230
+// come with the body, kit, reaction, art and map effects; until then they end at once so no wait
+// hangs on them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
 
 void RunEffect() {

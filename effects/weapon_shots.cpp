@@ -83,16 +83,16 @@ void CopyHitWords(Effect& to, Effect& from) {
   StrikeSparkScale(to) = StrikeSparkScale(from);
   StrikeSparkSound(to) = StrikeSparkSound(from);
   StrikeSparkDuration(to) = StrikeSparkDuration(from);
-  StrikeHitSlot(to) = StrikeHitSlot(from);
-  StrikeDodgeKind(to) = StrikeDodgeKind(from);
+  StrikeSlot(to) = StrikeSlot(from);
+  StrikeDodge(to) = StrikeDodge(from);
   StrikeSparkMode(to) = StrikeSparkMode(from);
   ShotArrowVanishes(to) = ShotArrowVanishes(from);
 }
 
 // The arrow a shot makes on its frame 2, at the bow by the variant.
 void SpawnArrow(Effect& shot) {
-  const int slot = StrikeHitSlot(shot);
-  const int index = SpawnSlotCarrier(kArrowEffectId, 2, 0, TargetUnit, slot, StrikeDodgeKind(shot));
+  const int slot = StrikeSlot(shot);
+  const int index = SpawnSlotCarrier(kArrowEffectId, 2, 0, TargetUnit, slot, StrikeDodge(shot));
   if (index == kNoEffect) return;
   Effect& a = Effects[index];
   const Effect* body = Body(ActingUnitSprite);
@@ -123,11 +123,11 @@ void SpawnArrow(Effect& shot) {
 template <typename Spawner>
 void ShowCarriedHit(Effect& e, int x, int y, int missX, Spawner spawner) {
   const int unit = TargetUnit;
-  const int slot = StrikeHitSlot(e);
+  const int slot = StrikeSlot(e);
   if (unit < kFirstArtUnit || unit > kLastArtUnit || slot < 0 || slot >= kHitRecordSlots) return;
   const HitRecord& h = HitRecords[unit][slot];
   if (h.State != 1) {
-    SpawnMissEffect(unit, StrikeDodgeKind(e), slot, missX, y);
+    SpawnMissEffect(unit, StrikeDodge(e), slot, missX, y);
     return;
   }
   const int spark = spawner(x, y, StrikeSparkScale(e), -1, StrikeSparkDuration(e),
@@ -154,8 +154,8 @@ Effect* SpawnCarrier(int id, int length, int slot, int dodge) {
   e.Mirror = body != nullptr ? body->Mirror : 0;
   e.Duration = length;
   e.EndFade = 8;
-  StrikeHitSlot(e) = slot;
-  StrikeDodgeKind(e) = dodge;
+  StrikeSlot(e) = slot;
+  StrikeDodge(e) = dodge;
   return &e;
 }
 

@@ -157,7 +157,7 @@ TEST_F(ShotsTest, ShotDrawsTheBowAndItsArrowFliesFromLMinus3AndHitsOnce) {
     Act(3, 9);
     const int shot = SpawnBowShot(length, 1, 1, -1);
     ASSERT_TRUE(IsEffectIndex(shot));
-    EXPECT_EQ(StrikeHitSlot(Effects[shot]), 1);
+    EXPECT_EQ(StrikeSlot(Effects[shot]), 1);
     Effect& body = Effects[BodyOf(3)];
     const int startX = body.X;
     Applied().clear();
@@ -364,7 +364,7 @@ TEST_F(LaunchersTest, BowAndJabLaunchersStartTheirTableAndReleaseOnTime) {
         if (std::find(known.begin(), known.end(), EffectStamp(i)) != known.end()) continue;
         known.push_back(EffectStamp(i));
         Effect& r = Effects[i];
-        seen.push_back({f, r.Duration, StrikeVariant(r), StrikeHitSlot(r), StrikeDodgeKind(r)});
+        seen.push_back({f, r.Duration, StrikeVariant(r), StrikeSlot(r), StrikeDodge(r)});
       }
       if (release < 0 && Effects[launcher].WaitClass == 0) release = f;
       if (lived < 0 && Effects[launcher].Id != c.kind) lived = f + 1;
