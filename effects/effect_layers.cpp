@@ -3,6 +3,7 @@
 #include "effects/arts/art_name_popup.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/direct_art_display.h"
+#include "effects/arts/item_arts.h"
 #include "effects/arts/spell_arts.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
@@ -65,6 +66,7 @@ struct RoutineTable {
     RegisterMapEffectRoutines();
     RegisterWeaponShotRoutines();
     RegisterSpellArtRoutines();
+    RegisterItemArtRoutines();
     RegisterWeaponStrikeRoutines();
   }
 };
@@ -80,7 +82,7 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 4, 16, 19, 24, 30, 31, 33, 34, 36..38, 40..42, 44..46, 48, 49,
+// TODO(stub): the routines of ids 4, 30, 31, 33, 34, 36..38, 40..42, 44..46, 48, 49,
 // 57..59, 62, 63, 68..99, 101..114, 116..124, 132..151, 158..166, 168, 169, 174..200 and 204..230
 // come with the body, kit, reaction, art and map effects; until then they end at once so no wait
 // hangs on them.

@@ -7,7 +7,8 @@ namespace {
 // Kinds join this table as their routines are built, by id.
 constexpr ArtKindShape kShapes[] = {
     {0, kReachTarget, 0, 0, kUseAny},  // row 0 stays empty
-    {15, kReachTarget, 1, 0, kUseSupport},     {18, kReachTarget, 1, 0, kUseSupport},
+    {15, kReachTarget, 1, 0, kUseSupport},     {16, kReachEveryTarget, 1, 0, kUseSupport},
+    {18, kReachTarget, 1, 0, kUseSupport},     {19, kReachTarget, 2, 2, kUseAttack},
     {20, kReachEveryTarget, 1, 0, kUseAttack}, {22, kReachTarget, 1, 0, kUseSupport},
     {23, kReachTarget, 1, 0, kUseSupport},     {50, kReachTarget, 1, 1, kUseAttack},
     {54, kReachTarget, 1, 1, kUseAttack},      {61, kReachTarget, 1, 1, kUseAttack},
