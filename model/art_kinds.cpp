@@ -6,13 +6,19 @@ namespace {
 
 // Kinds join this table as their routines are built, by id.
 constexpr ArtKindShape kShapes[] = {
-    {0, kReachTarget, 0, 0, kUseAny},  // row 0 stays empty
-    {15, kReachTarget, 1, 0, kUseSupport},     {16, kReachEveryTarget, 1, 0, kUseSupport},
-    {18, kReachTarget, 1, 0, kUseSupport},     {19, kReachTarget, 2, 2, kUseAttack},
-    {20, kReachEveryTarget, 1, 0, kUseAttack}, {22, kReachTarget, 1, 0, kUseSupport},
-    {23, kReachTarget, 1, 0, kUseSupport},     {50, kReachTarget, 1, 1, kUseAttack},
-    {54, kReachTarget, 1, 1, kUseAttack},      {61, kReachTarget, 1, 1, kUseAttack},
-    {67, kReachEveryTarget, 3, 0, kUseAttack},
+    {0, kReachTarget, 0, 0, kUseAny},            // row 0 stays empty
+    {15, kReachTarget, 1, 0, kUseSupport},       // recovery
+    {16, kReachEveryTarget, 1, 0, kUseSupport},  // item on every target
+    {18, kReachTarget, 1, 0, kUseSupport},       // stat art
+    {19, kReachTarget, 2, 2, kUseAttack},        // charge, two strikes
+    {20, kReachEveryTarget, 1, 0, kUseAttack},   // orb over the ranks
+    {22, kReachTarget, 1, 0, kUseSupport},       // blessing
+    {23, kReachTarget, 1, 0, kUseSupport},       // grand recovery
+    {24, kReachTarget, 1, 0, kUseSupport},       // stat item
+    {50, kReachTarget, 1, 1, kUseAttack},        // bow shot
+    {54, kReachTarget, 1, 1, kUseAttack},        // jab
+    {61, kReachTarget, 1, 1, kUseAttack},        // heavy jab
+    {67, kReachEveryTarget, 3, 0, kUseAttack},   // shower, three hit frames
 };
 
 }  // namespace
