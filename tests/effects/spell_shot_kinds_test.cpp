@@ -35,8 +35,9 @@ class SpellShotKindsTest : public ArtHarnessTest {
     Quiet();
   }
   // Fills the hit records of an action of the kind on target 9 (or its side)
-  // with mixed outcomes; the landed (unit, slot) pairs.
-  std::map<std::pair<int, int>, int> FillFor(const KindCase& c, int art) {
+  // with mixed outcomes (shift 0..3 turns each outcome to every slot); the
+  // landed (unit, slot) pairs.
+  std::map<std::pair<int, int>, int> FillFor(const KindCase& c, int art, int shift) {
     std::memset(HitRecords, 0, sizeof HitRecords);
     ArtDefinitions[art].EffectId = c.kind;
     ArtDefinitions[art].HitCount = c.slots;
@@ -47,15 +48,14 @@ class SpellShotKindsTest : public ArtHarnessTest {
       for (int s = 0; s < c.slots; s++) {
         // Support arts land except on one unit; attacks cycle hit, miss,
         // nullified and guarded.
-        const int outcome = c.support             ? (unit == 8 ? 0 : 1)
-                            : (unit + s) % 4 == 3 ? kGuarded
-                                                  : (unit + s) % 4 - 1;
+        const int turn = (unit + s + shift) % 4;
+        const int outcome =
+            c.support ? (unit == 8 || turn == 0 ? 0 : 1) : (turn == 3 ? kGuarded : turn - 1);
         Fill(unit, s, art, outcome == kGuarded ? 1 : outcome);
         HitRecords[unit][s].Reaction = outcome == kGuarded ? 1 : 0;
         if (outcome == 1 || outcome == kGuarded) landed[{unit, s}] = 1;
       }
     }
-    EXPECT_FALSE(landed.empty());
     return landed;
   }
   void Check(const std::map<std::pair<int, int>, int>& landed, int support) {
@@ -74,18 +74,21 @@ TEST_F(SpellShotKindsTest, EveryLandedSlotOnceAtEverySettingAndTheWaitsEnd) {
     SCOPED_TRACE("kind " + std::to_string(c.kind));
     const int art = c.support ? kSupportArt : kAttackArt;
     AtEverySetting([&](int setting) {
-      const auto landed = FillFor(c, art);
-      Applied().clear();
-      const int record = StartArtEffect(art, 3, 9);
-      ASSERT_TRUE(IsEffectIndex(record));
-      EXPECT_EQ(Effects[record].Id, setting > 3 ? kDirectArtEffectId : c.kind);
-      EXPECT_GE(RunUntilWaitOver(-2, 300), 0);
-      EXPECT_GE(RunUntilWaitOver(-3, 100), 0);
-      EXPECT_GE(RunUntilBaseline(300), 0);
-      EXPECT_EQ(HeldRecords(), 0);
-      EXPECT_EQ(BattleState.BackdropShade, 0);
-      EXPECT_EQ(BattleUnits[3].Acting, 0);
-      Check(landed, c.support);
+      for (int shift = 0; shift < 4; shift++) {
+        SCOPED_TRACE(shift);
+        const auto landed = FillFor(c, art, shift);
+        Applied().clear();
+        const int record = StartArtEffect(art, 3, 9);
+        ASSERT_TRUE(IsEffectIndex(record));
+        EXPECT_EQ(Effects[record].Id, setting > 3 ? kDirectArtEffectId : c.kind);
+        EXPECT_GE(RunUntilWaitOver(-2, 300), 0);
+        EXPECT_GE(RunUntilWaitOver(-3, 100), 0);
+        EXPECT_GE(RunUntilBaseline(300), 0);
+        EXPECT_EQ(HeldRecords(), 0);
+        EXPECT_EQ(BattleState.BackdropShade, 0);
+        EXPECT_EQ(BattleUnits[3].Acting, 0);
+        Check(landed, c.support);
+      }
     });
   }
   EXPECT_WORLD_VALID();
@@ -96,17 +99,19 @@ TEST_F(SpellShotKindsTest, WithFiveRecordsLeftEveryLandedSlotIsStillAppliedOnce)
     SCOPED_TRACE("kind " + std::to_string(c.kind));
     const int art = c.support ? kSupportArt : kAttackArt;
     for (int free : {5, 1}) {
-      SCOPED_TRACE(free);
-      const auto landed = FillFor(c, art);
-      Applied().clear();
-      FillPool(free);
-      const int record = StartArtEffect(art, 3, 9);
-      ASSERT_TRUE(IsEffectIndex(record));
-      EXPECT_GE(RunUntilWaitOver(-2, 300), 0);
-      for (int f = 0; f < 300; f++) RunFrame();
-      Check(landed, c.support);
-      EmptyPoolFillers();
-      EXPECT_GE(RunUntilBaseline(300), 0);
+      for (int shift = 0; shift < 4; shift++) {
+        SCOPED_TRACE(testing::Message() << "free " << free << " shift " << shift);
+        const auto landed = FillFor(c, art, shift);
+        Applied().clear();
+        FillPool(free);
+        const int record = StartArtEffect(art, 3, 9);
+        ASSERT_TRUE(IsEffectIndex(record));
+        EXPECT_GE(RunUntilWaitOver(-2, 300), 0);
+        for (int f = 0; f < 300; f++) RunFrame();
+        Check(landed, c.support);
+        EmptyPoolFillers();
+        EXPECT_GE(RunUntilBaseline(300), 0);
+      }
     }
   }
 }
