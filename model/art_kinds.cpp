@@ -16,8 +16,13 @@ constexpr ArtKindShape kShapes[] = {
     {23, kReachTarget, 1, 0, kUseSupport},       // grand recovery
     {24, kReachTarget, 1, 0, kUseSupport},       // stat item
     {50, kReachTarget, 1, 1, kUseAttack},        // bow shot
+    {53, kReachTarget, 2, 2, kUseAttack},        // two quick shots
     {54, kReachTarget, 1, 1, kUseAttack},        // jab
+    {56, kReachTarget, 2, 2, kUseAttack},        // two jabs
+    {60, kReachTarget, 1, 1, kUseAttack},        // aimed shot
     {61, kReachTarget, 1, 1, kUseAttack},        // heavy jab
+    {64, kReachTarget, 6, 6, kUseAttack},        // six shards after an aura
+    {66, kReachTarget, 6, 6, kUseAttack},        // six drifting shards
     {67, kReachEveryTarget, 3, 0, kUseAttack},   // shower, three hit frames
 };
 

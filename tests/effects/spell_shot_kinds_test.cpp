@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "art_harness.h"
+#include "effects/arts/art_kind_pages.h"
 #include "pool_filler.h"
 
 namespace {
@@ -113,6 +114,33 @@ TEST_F(SpellShotKindsTest, WithFiveRecordsLeftEveryLandedSlotIsStillAppliedOnce)
         EXPECT_GE(RunUntilBaseline(300), 0);
       }
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpellShotKindsTest, EachGalleryPageAppliesWhatItLandsOnceAndEnds) {
+  for (const KindCase& c : kKinds) {
+    SCOPED_TRACE("kind " + std::to_string(c.kind));
+    const ArtKindPage* page = FindArtKindPage(c.kind);
+    ASSERT_NE(page, nullptr);
+    std::memset(HitRecords, 0, sizeof HitRecords);
+    BeginArtKindPlay(*page);
+    do {
+      RunFrame();
+    } while (ArtKindPlayFrameDone());
+    const ArtKindResult r = EndArtKindPlay();
+    EXPECT_GE(r.Shown, 1);
+    EXPECT_GE(r.Hits, 1);
+    EXPECT_EQ(r.Applied, r.Hits);
+    EXPECT_EQ(r.Twice, 0);
+    EXPECT_EQ(r.Left, 0);
+    EXPECT_LT(r.Frames, kKindPageMaxFrames);
+    EXPECT_GE(RunUntilBaseline(100), 0);
+    BattleState.BackdropShade = 0;
+    for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) BattleUnits[u].Acting = 0;
   }
 }
 
