@@ -59,23 +59,6 @@ void ReleaseAction(Effect& e) {
 
 int AimPose(int variant) { return kAimPoses[variant >= 0 && variant <= 2 ? variant : 0]; }
 
-// A generic sprite in layer 2 from the back of the pool; nullptr when full.
-Effect* BackSprite(int x, int y, int duration, int image, int scale, int alpha, int tint) {
-  const int index = SpawnEffectRecord(kSpriteId, 2, 1);
-  if (index == kNoEffect) return nullptr;
-  Effect& s = Effects[index];
-  s.X = x;
-  s.Y = y;
-  s.Duration = duration;
-  s.Image = image;
-  s.Blend = kAdditive;
-  s.ScaleX = scale;
-  s.Alpha = alpha;
-  s.Param2 = alpha;
-  s.Tint = tint;
-  return &s;
-}
-
 // The strike's words a chained record carries on: the sparks, slot, dodge
 // and spark mode, and whether the arrow vanishes.
 void CopyHitWords(Effect& to, Effect& from) {
@@ -235,7 +218,9 @@ void UpdateWeaponEffect052(Effect& e) {
   const int launch = e.Param1;
   if (!held && e.Timer == launch && e.Param2 == 0) {
     const int x = e.Mirror == 1 ? e.X + 7 : e.X - 5;
-    if (Effect* flash = BackSprite(x, e.Y - 15, 8, kLaunchFlashImage, 70, 220, e.Tint)) {
+    if (Effect* flash =
+            SpawnKitSprite(x, e.Y - 15, 8, kLaunchFlashImage, kAdditive, 70, 220, 220, 1)) {
+      flash->Tint = e.Tint;
       flash->Mirror = e.Mirror;
       flash->ScaleRate = 10;
       flash->EndFade = 5;
@@ -420,7 +405,7 @@ int32_t& ShardDriftY(Effect& e) { return e.StartSound; }
 bool ShardStartPoint(int* x, int* y) {
   Effect* body = Body(ActingUnitSprite);
   if (body == nullptr) return false;
-  if (IsCharacterId(ActingCharacter) && CharacterProfiles[ActingCharacter].EffectVariant != 0) {
+  if (ActingCastsAtCentre()) {
     *x = BodyHomeX(*body) - 4;
     *y = BodyHomeY(*body) - 2;
   } else {

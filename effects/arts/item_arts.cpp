@@ -47,11 +47,6 @@ void StartItemUse(Effect& e) {
   Effects[icon].Param1 = actor >= 1 && actor <= kLastArtUnit ? HitRecords[actor][0].ItemUsed : 0;
 }
 
-void Advance(Effect& e, int last) {
-  if (!Held(e)) e.Timer++;
-  if (e.Timer > last) e.Id = 0;
-}
-
 WeaponStrike ChargeStrike(int variant, int slot, int dodge) {
   WeaponStrike s{};
   s.Duration = 8;
@@ -85,7 +80,7 @@ void UpdateItemUse(Effect& e) {
     }
     ReleaseArtAction(e);
   }
-  Advance(e, 21);
+  AdvanceArtRecord(e, 21);
 }
 
 void UpdateStatusItemUse(Effect& e) {
@@ -117,7 +112,7 @@ void UpdateStatusItemUse(Effect& e) {
     if (t != nullptr) BodyGlow(*t) = 0;
     ReleaseArtAction(e);
   }
-  Advance(e, 26);
+  AdvanceArtRecord(e, 26);
 }
 
 void UpdateChargeAttack(Effect& e) {

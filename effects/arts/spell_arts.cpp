@@ -51,12 +51,6 @@ void CastingStart(Effect& e, int tint) {
   if (!Held(e) && e.Timer == 2) SpawnCastingAura(tint, 100);
 }
 
-// Timer += 1 when not held; the record ends when the timer passes last.
-void Advance(Effect& e, int last) {
-  if (!Held(e)) e.Timer++;
-  if (e.Timer > last) e.Id = 0;
-}
-
 int TargetSlotState() {
   return IsArtTargetSlot(TargetUnit, 0) ? HitRecords[TargetUnit][0].State : 0;
 }
@@ -108,7 +102,7 @@ void ShowOrbImpacts() {
 bool OrbHandPoint(int* x, int* y) {
   const Effect* body = ArtBody(ActingUnitSprite);
   if (body == nullptr) return false;
-  if (IsCharacterId(ActingCharacter) && CharacterProfiles[ActingCharacter].EffectVariant != 0) {
+  if (ActingCastsAtCentre()) {
     Effect& b = Effects[ActingUnitSprite];
     *x = BodyHomeX(b) - 4;
     *y = BodyHomeY(b) - 2;
@@ -191,6 +185,11 @@ void ApplyLandedSupport(int unit) {
   if (ApplySupportHitHook != nullptr) ApplySupportHitHook(ActingUnit, unit, 0);
 }
 
+void AdvanceArtRecord(Effect& e, int last) {
+  if (!Held(e)) e.Timer++;
+  if (e.Timer > last) e.Id = 0;
+}
+
 void ReleaseArtAction(Effect& e) {
   e.WaitClass = 0;
   if (ActingUnit >= kFirstArtUnit && ActingUnit <= kLastArtUnit) BattleUnits[ActingUnit].Acting = 0;
@@ -225,7 +224,7 @@ void UpdateHealArt(Effect& e) {
     }
   }
   if (!Held(e) && e.Timer == 30) ShowRecoveryImpact(e);
-  Advance(e, 34);
+  AdvanceArtRecord(e, 34);
 }
 
 void UpdateStatusArt(Effect& e) {
@@ -264,7 +263,7 @@ void UpdateStatusArt(Effect& e) {
     ReleaseArtAction(e);
     SetTargetGlow(0);
   }
-  Advance(e, 39);
+  AdvanceArtRecord(e, 39);
 }
 
 void UpdateOrbArt(Effect& e) {
@@ -363,7 +362,7 @@ void UpdateBlessingArt(Effect& e) {
     }
   }
   if (!Held(e) && e.Timer == 35) ShowRecoveryImpact(e);
-  Advance(e, 39);
+  AdvanceArtRecord(e, 39);
 }
 
 void UpdateGrandHealArt(Effect& e) {
@@ -396,7 +395,7 @@ void UpdateGrandHealArt(Effect& e) {
     }
   }
   if (!Held(e) && e.Timer == 60) ShowRecoveryImpact(e);
-  Advance(e, 69);
+  AdvanceArtRecord(e, 69);
 }
 
 void RegisterSpellArtRoutines() {

@@ -22,6 +22,8 @@ void ShowRecoveryImpact(Effect& e);
 void ApplyLandedSupport(int unit);
 // The record's wait class 0 and its actor no longer acting.
 void ReleaseArtAction(Effect& e);
+// Timer += 1 when not held; the record ends once its timer passes last.
+void AdvanceArtRecord(Effect& e, int last);
 
 void UpdateHealArt(Effect& e);
 void UpdateStatusArt(Effect& e);

@@ -12,6 +12,7 @@
 #include "effects/body_reactions.h"
 #include "effects/hit_marks.h"
 #include "effects/weapon_strikes.h"
+#include "kind_records.h"
 
 namespace {
 
@@ -21,21 +22,6 @@ class ItemArtsTest : public ArtHarnessTest {
     ArtHarnessTest::SetUp();
     Quiet();
   }
-  static int Start(int kind, int actor, int target) {
-    const int index = SpawnEffectRecord(kind, 1, 0);
-    EXPECT_TRUE(IsEffectIndex(index));
-    Effects[index].WaitClass = 2;
-    Effects[index].ActingUnit = actor;
-    Effects[index].TargetUnit = target;
-    return index;
-  }
-  static std::vector<int> Running(int id) {
-    std::vector<int> found;
-    for (int i = 0; i < kEffectCount; i++) {
-      if (Effects[i].Id == id) found.push_back(i);
-    }
-    return found;
-  }
 };
 
 TEST_F(ItemArtsTest, ItemUseFlashesAndAppliesEveryValidTargetAtFrame20) {
@@ -43,21 +29,21 @@ TEST_F(ItemArtsTest, ItemUseFlashesAndAppliesEveryValidTargetAtFrame20) {
   FillArea({{1, 1}, {3, 1}, {5, 0}}, kSupportArt, 1);
   HitRecords[4][0].ItemUsed = 123;
   Effects[BodyOf(4)].Mirror = 1;
-  const int use = Start(kItemUseEffectId, 4, 3);
+  const int use = StartKindRecord(kItemUseEffectId, 4, 3);
   Frame() = 0;
   int iconFrame = -1, lived = -1, release = -1;
   std::map<int, int> flashes;  // unit -> frame
   for (int f = 0; f < 30; f++) {
     RunFrame();
     EXPECT_EQ(BattleState.FocusedUnit, 99);
-    for (int i : Running(kItemIconEffectId)) {
+    for (int i : RunningRecords(kItemIconEffectId)) {
       if (iconFrame >= 0) continue;
       iconFrame = f;
       EXPECT_EQ(Effects[i].Param1, 123);
       EXPECT_EQ(Effects[i].X, Effects[BodyOf(4)].X - 11);
       EXPECT_EQ(Effects[i].Y, Effects[BodyOf(4)].Y - 4);
     }
-    for (int i : Running(kRecoveryFlashEffectId)) {
+    for (int i : RunningRecords(kRecoveryFlashEffectId)) {
       if (!flashes.count(Effects[i].ActingUnit)) flashes[Effects[i].ActingUnit] = f;
     }
     if (release < 0 && Effects[use].WaitClass == 0) release = f;
@@ -90,14 +76,14 @@ TEST_F(ItemArtsTest, StatItemColoursByArtAndDarkensOrBrightens) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.art);
     Fill(9, 0, c.art, 1);
-    const int use = Start(kStatusItemEffectId, 3, 9);
+    const int use = StartKindRecord(kStatusItemEffectId, 3, 9);
     Applied().clear();
     Frame() = 0;
     for (int f = 0; f <= 20; f++) RunFrame();
     Effect& target = Effects[BodyOf(9)];
     EXPECT_EQ(BodyGlow(target), c.glow);
     int columns = 0;
-    for (int i : Running(1)) {
+    for (int i : RunningRecords(1)) {
       const Effect& s = Effects[i];
       if (s.Image != 67) continue;
       EXPECT_EQ(s.Tint, c.tint);
@@ -123,7 +109,7 @@ TEST_F(ItemArtsTest, ChargeDashesWithAfterimagesAndStrikesTwiceSixFramesApart) {
     ArtDefinitions[kAttackArt].HitCount = 2;
     Fill(9, 0, kAttackArt, 1);
     Fill(9, 1, kAttackArt, second);
-    const int charge = Start(kChargeAttackEffectId, 3, 9);
+    const int charge = StartKindRecord(kChargeAttackEffectId, 3, 9);
     Applied().clear();
     Frame() = 0;
     std::vector<std::pair<int, int>> strikes;  // record timer, slot
@@ -131,8 +117,8 @@ TEST_F(ItemArtsTest, ChargeDashesWithAfterimagesAndStrikesTwiceSixFramesApart) {
     int afterimages = 0, release = -1;
     for (int f = 0; f < 200 && Effects[charge].Id == kChargeAttackEffectId; f++) {
       RunFrame();
-      afterimages += static_cast<int>(Running(5).size()) > 0;
-      for (int i : Running(29)) {
+      afterimages += static_cast<int>(RunningRecords(5).size()) > 0;
+      for (int i : RunningRecords(29)) {
         if (std::find(stamps.begin(), stamps.end(), EffectStamp(i)) != stamps.end()) continue;
         stamps.push_back(EffectStamp(i));
         strikes.push_back({Effects[charge].Timer - 1, StrikeSlot(Effects[i])});

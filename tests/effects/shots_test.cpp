@@ -10,7 +10,7 @@
 #include "effects/casting_aura.h"
 #include "effects/number_popups.h"
 #include "effects/weapon_shots.h"
-#include "pool_filler.h"
+#include "kind_records.h"
 
 namespace {
 
@@ -27,17 +27,9 @@ class ShotsTest : public ArtHarnessTest {
     e.TargetUnit = target;
     LoadEffectContext(e);
   }
-  // Indices of running records of the id, in index order.
-  static std::vector<int> Running(int id) {
-    std::vector<int> found;
-    for (int i = 0; i < kEffectCount; i++) {
-      if (Effects[i].Id == id) found.push_back(i);
-    }
-    return found;
-  }
   static std::vector<int> Sprites(int image) {
     std::vector<int> found;
-    for (int i : Running(1)) {
+    for (int i : RunningRecords(1)) {
       if (Effects[i].Image == image || image == 1) found.push_back(i);
     }
     return found;
@@ -98,7 +90,7 @@ TEST_F(ShotsTest, CastingAuraStandsAtTheHandAndDarkensFromTint1000) {
     CharacterProfiles[ActingCharacter].EffectVariant = c.centre;
     const int before = Taken();
     SpawnCastingAura(c.tint, 100);
-    const std::vector<int> sprites = Running(1);
+    const std::vector<int> sprites = RunningRecords(1);
     ASSERT_EQ(Taken() - before, 12);
     ASSERT_EQ(sprites.size(), 12u);
     for (int i : sprites) {
@@ -161,12 +153,12 @@ TEST_F(ShotsTest, ShotDrawsTheBowAndItsArrowFliesFromLMinus3AndHitsOnce) {
       t.hand.push_back(BodyHandImage(body));
       t.pose.push_back(BodyPose(body));
       if (t.shotEnd < 0 && Effects[shot].Id != kShotEffectId) t.shotEnd = f + 1;
-      if (arrow == kNoEffect && !Running(kArrowEffectId).empty()) {
-        arrow = Running(kArrowEffectId)[0];
+      if (arrow == kNoEffect && !RunningRecords(kArrowEffectId).empty()) {
+        arrow = RunningRecords(kArrowEffectId)[0];
         t.arrowFrame = f;
         t.arrowLaunch = Effects[arrow].Param1;
       }
-      for (int i : Running(1)) {
+      for (int i : RunningRecords(1)) {
         if (t.flashFrame < 0 && Effects[i].Image == 109) t.flashFrame = f;
       }
       if (t.hitFrame < 0 && !Applied().empty()) t.hitFrame = f;
@@ -207,8 +199,9 @@ TEST_F(ShotsTest, ArrowLandsOnItsAimAndShowsAMissWithoutApplying) {
   bool labelled = false;
   for (int f = 0; f < 120 && !labelled; f++) {
     RunFrame();
-    if (arrow == kNoEffect && !Running(kArrowEffectId).empty()) arrow = Running(kArrowEffectId)[0];
-    labelled = !Running(kLabelPopupEffectId).empty();
+    if (arrow == kNoEffect && !RunningRecords(kArrowEffectId).empty())
+      arrow = RunningRecords(kArrowEffectId)[0];
+    labelled = !RunningRecords(kLabelPopupEffectId).empty();
     if (labelled) {
       ASSERT_TRUE(IsEffectIndex(arrow));
       EXPECT_EQ(Effects[arrow].X, aimX);
@@ -248,7 +241,7 @@ TEST_F(ShotsTest, JabThrustsAtLMinus4AndHitsOnItsLastFrame) {
       if (f == 0) {
         EXPECT_EQ(BodyPose(body), kPoses[c.variant]);
       }
-      for (int i : Running(1)) {
+      for (int i : RunningRecords(1)) {
         const Effect& s = Effects[i];
         if (s.Image == 110 && thrustFrame < 0) {
           thrustFrame = f;
@@ -307,17 +300,8 @@ TEST_F(ShotsTest, AFullPoolStillAppliesTheCarriedSlotOnce) {
 
 namespace {
 
-class LaunchersTest : public ShotsTest {
- protected:
-  static int Start(int kind, int actor, int target) {
-    const int index = SpawnEffectRecord(kind, 1, 0);
-    EXPECT_TRUE(IsEffectIndex(index));
-    Effects[index].WaitClass = 2;
-    Effects[index].ActingUnit = actor;
-    Effects[index].TargetUnit = target;
-    return index;
-  }
-};
+// The launchers, the shards and the shower.
+class LaunchersTest : public ShotsTest {};
 
 TEST_F(LaunchersTest, BowAndJabLaunchersStartTheirTableAndReleaseOnTime) {
   struct Started {
@@ -338,7 +322,7 @@ TEST_F(LaunchersTest, BowAndJabLaunchersStartTheirTableAndReleaseOnTime) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     FillSingle(9, kAttackArt, static_cast<int>(c.started.size()), 1);
-    const int launcher = Start(c.kind, 3, 9);
+    const int launcher = StartKindRecord(c.kind, 3, 9);
     Applied().clear();
     Frame() = 0;
     std::vector<Started> seen;
@@ -351,7 +335,7 @@ TEST_F(LaunchersTest, BowAndJabLaunchersStartTheirTableAndReleaseOnTime) {
         if (focusFrom < 0) focusFrom = f;
         focusTo = f;
       }
-      for (int i : Running(c.child)) {
+      for (int i : RunningRecords(c.child)) {
         // A record handed out again carries a new stamp.
         if (std::find(known.begin(), known.end(), EffectStamp(i)) != known.end()) continue;
         known.push_back(EffectStamp(i));
@@ -385,12 +369,12 @@ TEST_F(LaunchersTest, BowAndJabLaunchersStartTheirTableAndReleaseOnTime) {
 
 TEST_F(LaunchersTest, AimedShotMarksTheTargetWhileItsArrowWaits) {
   FillSingle(9, kAttackArt, 1, 1);
-  Start(60, 3, 9);
+  StartKindRecord(60, 3, 9);
   int glintFrame = -1, sparkleFrame = -1, flashFrame = -1;
   for (int f = 0; f < 40; f++) {
     RunFrame();
     int glints = 0, sparkles = 0;
-    for (int i : Running(1)) {
+    for (int i : RunningRecords(1)) {
       const Effect& s = Effects[i];
       if (s.Image == 111 && s.Duration == 14) glints++;
       if (s.Image == 111 && s.Duration == 6) sparkles++;
@@ -418,7 +402,7 @@ TEST_F(LaunchersTest, ShardIShowsHitIAndHomesOntoItsAim) {
     ArtDefinitions[kAttackArt].HitCount = 6;
     for (int s = 0; s < 6; s++) Fill(8, s, kAttackArt, s < 3 ? 1 : 0);
     Effects[BodyOf(2)].Mirror = 0;
-    Start(kind, 2, 8);
+    StartKindRecord(kind, 2, 8);
     Applied().clear();
     Frame() = 0;
     const int throwFrame = kind == 64 ? 13 : 0;
@@ -427,11 +411,11 @@ TEST_F(LaunchersTest, ShardIShowsHitIAndHomesOntoItsAim) {
     std::map<int, int> labelsAt;  // frame -> labels made
     int drifted = 0;
     for (int f = 0; f < 80; f++) {
-      const int labelsBefore = static_cast<int>(Running(kLabelPopupEffectId).size());
+      const int labelsBefore = static_cast<int>(RunningRecords(kLabelPopupEffectId).size());
       std::map<int, int> xBefore;
       for (int i : shards) xBefore[i] = Effects[i].X;
       RunFrame();
-      for (int i : Running(kShardEffectId)) {
+      for (int i : RunningRecords(kShardEffectId)) {
         if (std::find(shards.begin(), shards.end(), i) == shards.end()) {
           EXPECT_EQ(f, throwFrame);
           EXPECT_EQ(Effects[i].Param3, static_cast<int>(shards.size()));  // slot i
@@ -443,7 +427,7 @@ TEST_F(LaunchersTest, ShardIShowsHitIAndHomesOntoItsAim) {
         const int t = Effects[i].Timer - 1;
         if (Effects[i].Id == kShardEffectId && t >= 3 && t < turn && Effects[i].X > x) drifted++;
       }
-      const int labels = static_cast<int>(Running(kLabelPopupEffectId).size());
+      const int labels = static_cast<int>(RunningRecords(kLabelPopupEffectId).size());
       if (labels > labelsBefore) labelsAt[f] = labels - labelsBefore;
       // A missed shard stands on its aim (within the velocity's rounding) at
       // its hit frame and flies on.
@@ -475,7 +459,7 @@ TEST_F(LaunchersTest, ShowerShowsEveryValidUnitOnEachOfItsThreeHitFrames) {
   Fill(9, 0, kAttackArt, 0);
   Fill(10, 0, kAttackArt, 1);
   Fill(10, 1, kAttackArt, 1);
-  const int shower = Start(67, 2, 8);
+  const int shower = StartKindRecord(67, 2, 8);
   Applied().clear();
   Frame() = 0;
   int bolts = 0, shadeFrom = -1, shadeTo = -1, release = -1;

@@ -12,7 +12,7 @@
 #include "effects/body_reactions.h"
 #include "effects/hit_marks.h"
 #include "effects/number_popups.h"
-#include "pool_filler.h"
+#include "kind_records.h"
 
 namespace {
 
@@ -21,15 +21,6 @@ class SpellArtsTest : public ArtHarnessTest {
   void SetUp() override {
     ArtHarnessTest::SetUp();
     Quiet();
-  }
-  // An art record of the kind for actor and target as the battle starts it.
-  static int Start(int kind, int actor, int target) {
-    const int index = SpawnEffectRecord(kind, 1, 0);
-    EXPECT_TRUE(IsEffectIndex(index));
-    Effects[index].WaitClass = 2;
-    Effects[index].ActingUnit = actor;
-    Effects[index].TargetUnit = target;
-    return index;
   }
   static int CountOf(int id) {
     int n = 0;
@@ -54,7 +45,7 @@ TEST_F(SpellArtsTest, RecoveriesFlashAndApplySlotZeroAtTheirImpactFrame) {
     SCOPED_TRACE(c.kind);
     Fill(4, 0, kSupportArt, 1);
     HitRecords[4][0].Amount = 77;
-    const int art = Start(c.kind, 2, 4);
+    const int art = StartKindRecord(c.kind, 2, 4);
     Applied().clear();
     Frame() = 0;
     int flashFrame = -1, flashAmount = -1, releasedFrame = -1, lived = -1;
@@ -110,7 +101,7 @@ TEST_F(SpellArtsTest, StatArtColoursByItsArtAndShowsAMissedLoweringWithoutADodge
     Fill(9, 0, c.art, c.state);
     Effect& target = Effects[BodyOf(9)];
     BodyPose(target) = 0;
-    const int art = Start(kStatusArtEffectId, 3, 9);
+    const int art = StartKindRecord(kStatusArtEffectId, 3, 9);
     Applied().clear();
     for (int f = 0; f <= 18; f++) RunFrame();
     const std::vector<int> columns = Sprites(67);
@@ -154,7 +145,7 @@ TEST_F(SpellArtsTest, OrbExplodesOnceOverEveryValidUnitNearOrFar) {
     // Every unit of the side valid: hit, missed, nullified and hit.
     FillArea({{side, 1}, {side + 1, 0}, {side + 2, -1}, {side + 3, 1}, {c.target, 1}}, kAttackArt,
              1);
-    const int art = Start(kOrbArtEffectId, c.actor, c.target);
+    const int art = StartKindRecord(kOrbArtEffectId, c.actor, c.target);
     Applied().clear();
     Frame() = 0;
     int explosion = -1, ended = -1;
@@ -193,7 +184,7 @@ TEST_F(SpellArtsTest, OrbArtTrustsItsOrbOnlyWhileTheRecordIsTheOneItMade) {
   for (int reuse : {0, 1}) {
     SCOPED_TRACE(reuse);
     Fill(8, 0, kAttackArt, 1);
-    const int art = Start(kOrbArtEffectId, 2, 8);
+    const int art = StartKindRecord(kOrbArtEffectId, 2, 8);
     for (int f = 0; f <= 10; f++) RunFrame();
     const int orb = Effects[art].Param1;
     ASSERT_TRUE(IsEffectIndex(orb));
@@ -218,7 +209,7 @@ TEST_F(SpellArtsTest, OrbArtTrustsItsOrbOnlyWhileTheRecordIsTheOneItMade) {
 
 TEST_F(SpellArtsTest, OrbArtWithoutAnOrbRecordExplodesOnItsNextFrame) {
   Fill(8, 0, kAttackArt, 1);
-  const int art = Start(kOrbArtEffectId, 2, 8);
+  const int art = StartKindRecord(kOrbArtEffectId, 2, 8);
   for (int f = 0; f < 10; f++) RunFrame();
   // No record is left for the orb (nor its sparks).
   FillPool(0);

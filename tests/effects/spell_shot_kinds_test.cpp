@@ -10,7 +10,7 @@
 
 #include "art_harness.h"
 #include "effects/arts/art_kind_pages.h"
-#include "pool_filler.h"
+#include "kind_records.h"
 
 namespace {
 
