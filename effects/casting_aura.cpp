@@ -18,10 +18,6 @@ constexpr int kAdditive = 5;
 constexpr int kSubtractive = 6;
 constexpr int kGlyphSound = 68;
 
-int CastsAtCentre() {
-  return IsCharacterId(ActingCharacter) && CharacterProfiles[ActingCharacter].EffectVariant != 0;
-}
-
 // One aura sprite at (x, y) in layer 2 with the aura's blend and tint.
 Effect* AuraSprite(int x, int y, int tint, int image, int duration, int scale, int alpha) {
   Effect* s = SpawnKitSprite(x, y, duration, image, kAdditive, scale, alpha, alpha);
@@ -42,12 +38,16 @@ int StepToward(int from, int to, int speed) {
 
 }  // namespace
 
+int ActingCastsAtCentre() {
+  return IsCharacterId(ActingCharacter) && CharacterProfiles[ActingCharacter].EffectVariant != 0;
+}
+
 bool CastingHandPoint(int* x, int* y) {
   if (!IsEffectIndex(ActingUnitSprite) || Effects[ActingUnitSprite].Id != kBodyEffectId) {
     return false;
   }
   const Effect& body = Effects[ActingUnitSprite];
-  if (CastsAtCentre()) {
+  if (ActingCastsAtCentre()) {
     *x = body.X - 4;
     *y = body.Y - 2;
   } else {

@@ -6,6 +6,8 @@
 
 constexpr int kSubtractiveTintBase = 1000;
 
+// 1 when the acting character casts from the body's centre, not its hand.
+int ActingCastsAtCentre();
 // The acting body's hand, or its centre when the acting character casts from
 // the centre; false (x, y untouched) without a body.
 bool CastingHandPoint(int* x, int* y);

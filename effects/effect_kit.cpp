@@ -59,8 +59,8 @@ int SpawnEffectRecord(int id, int layer, int mode) {
 }
 
 Effect* SpawnKitSprite(int x, int y, int duration, int image, int blend, int scale, int alpha,
-                       int plainAlpha) {
-  int index = SpawnEffectRecord(1, 2, 0);
+                       int plainAlpha, int mode) {
+  int index = SpawnEffectRecord(1, 2, mode);
   if (index == kNoEffect) return nullptr;
   Effect& s = Effects[index];
   s.X = x;

@@ -23,9 +23,9 @@ extern void (*ApplySupportHitHook)(int actor, int target, int slot);
 int SpawnEffectRecord(int id, int layer, int mode);
 
 // A generic sprite in layer 2 at (x, y): life, image, blend, scale and both
-// alphas; nullptr when the pool is full.
+// alphas, taken with AllocateEffect's mode; nullptr when the pool is full.
 Effect* SpawnKitSprite(int x, int y, int duration, int image, int blend, int scale, int alpha,
-                       int plainAlpha);
+                       int plainAlpha, int mode = 0);
 
 // 1 while the action must wait (its actor still reacting, or a target busy);
 // 0 to go on: gauges shown for gaugeFrames, the actor marked acting, the

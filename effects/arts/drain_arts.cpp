@@ -27,7 +27,7 @@ int SpawnHomingOrbs(int x, int y, int tint, int fast) {
   const int toY = actor != nullptr ? actor->Y : y;
   int made = 0;
   for (int k = 0; k < kHomingOrbCount; k++) {
-    const int index = SpawnEffectRecord(kHomingOrbEffectId, 2, 0);
+    const int index = SpawnEffectRecord(kDrainOrbEffectId, 2, 0);
     if (index == kNoEffect) continue;
     Effect& o = Effects[index];
     o.Timer = -ArtRange(0, 4);
@@ -107,4 +107,4 @@ void UpdateArtEffect093(Effect& e) {
   if (e.Timer > kOrbLastFrame) e.Id = 0;
 }
 
-void RegisterDrainArtRoutines() { EffectRoutines[kHomingOrbEffectId] = UpdateArtEffect093; }
+void RegisterDrainArtRoutines() { EffectRoutines[kDrainOrbEffectId] = UpdateArtEffect093; }

@@ -25,11 +25,14 @@ TEST(ComSoakTest, FortyRoundsOfScenarioThreeWithArmies) {
       "soak-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()), &observed));
   const std::string& dir = observed.Dir;
 
+  // TARNVEIL_SOAK_SEED tries another seed when one has to be picked again.
+  const char* seedOverride = std::getenv("TARNVEIL_SOAK_SEED");
+  const std::string seed = seedOverride != nullptr ? seedOverride : "9";
   std::string reports[2];
   for (int run = 0; run < 2; run++) {
     const std::string report = dir + "/report" + std::to_string(run) + ".json";
-    const std::string command =
-        observed.Command("--seed 9 --observe --armies --rounds 40 --report '" + report + "'");
+    const std::string command = observed.Command(
+        "--seed " + seed + " --observe --armies --rounds 40 --report '" + report + "'");
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << ReadWholeFile(dir + "/stderr.txt");

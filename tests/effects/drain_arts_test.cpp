@@ -23,7 +23,7 @@ class HomingOrbTest : public EffectTest {
   int Orb(int x, int y, int toX, int toY, int delay, int fast) {
     const int i = AllocateEffect(0);
     Effect& o = Effects[i];
-    o = EffectRecord(kHomingOrbEffectId, 2, x, y);
+    o = EffectRecord(kDrainOrbEffectId, 2, x, y);
     o.Timer = -delay;
     o.ScaleRate = toX;
     o.ScaleRateY = toY;
@@ -77,7 +77,7 @@ TEST_F(HomingOrbTest, AnOrbStartingOnItsDestinationScattersFliesBackAndShrinksAw
     EXPECT_EQ(Effects[i].ScaleRate, c.toX + 13);
     EXPECT_NE(Effects[i].X, 313);
     int frames = 1;
-    while (Effects[i].Id == kHomingOrbEffectId && Effects[i].Timer < 100 && frames < 200) {
+    while (Effects[i].Id == kDrainOrbEffectId && Effects[i].Timer < 100 && frames < 200) {
       Step(i);
       frames++;
     }
@@ -90,7 +90,7 @@ TEST_F(HomingOrbTest, AnOrbStartingOnItsDestinationScattersFliesBackAndShrinksAw
       EXPECT_EQ(frames, 100);  // never arrives: goes on from 99 where it stands
     }
     int tail = 0;
-    while (Effects[i].Id == kHomingOrbEffectId && tail < 20) {
+    while (Effects[i].Id == kDrainOrbEffectId && tail < 20) {
       Step(i);
       tail++;
     }

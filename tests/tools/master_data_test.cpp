@@ -346,7 +346,9 @@ TEST_F(MasterDataFiles, TemplatesHaveFacesAndArtsHaveShownEffects) {
     } else {
       EXPECT_TRUE(IsShownArtEffect(arts[id].EffectId)) << arts[id].EffectId;
     }
-    if (arts[id].Kind == 1 && arts[id].WeaponKind > 0) {
+    // Weapon arts launch; the many-hit arts on random targets (五月雨射ち,
+    // 乱れ撃ち) have no kind that shows them yet and take the direct display.
+    if (arts[id].Kind == 1 && arts[id].WeaponKind > 0 && arts[id].Scope < 3) {
       EXPECT_NE(arts[id].EffectId, 100) << "weapon arts launch";
     }
     if (arts[id].Kind != 1 && shape == nullptr) {
@@ -659,6 +661,20 @@ TEST(MasterContent, ListingPrintsNamesAsUtf8) {
   EXPECT_NE(text.find(Utf8("10\t傷薬\t13\t0")), std::string::npos);
   ASSERT_TRUE(ListMasterTable(set, "registry", &text));
   EXPECT_NE(text.find(Utf8("57\t魔王ゼルグラム")), std::string::npos);
+  // The arts' last column: the first skill, else item, that gives the art.
+  ASSERT_TRUE(ListMasterTable(set, "arts", &text));
+  EXPECT_EQ(text.substr(0, text.find('\n')).substr(text.find("help")), "help\tfrom");
+  auto from = [&](int art) {
+    const std::string start = "\n" + std::to_string(art) + "\t";
+    const size_t at = text.find(start);
+    if (at == std::string::npos) return std::string("(no row)");
+    const size_t end = text.find('\n', at + 1);
+    const std::string row = text.substr(at + 1, end - at - 1);
+    return row.substr(row.rfind('\t') + 1);
+  };
+  EXPECT_EQ(from(1), "item 1");    // the sword's basic attack, given by the first sword
+  EXPECT_EQ(from(42), "skill 5");  // a sword art taught by a skill
+  EXPECT_EQ(from(14), "");         // the bare hand: nothing gives it
   EXPECT_FALSE(ListMasterTable(set, "nosuchtable", &text));
 }
 
