@@ -6,9 +6,15 @@ namespace {
 
 // Kinds join this table as their routines are built, by id.
 constexpr ArtKindShape kShapes[] = {
-    {0, kReachTarget, 0, 0, kUseAny},  // row 0 stays empty
-    {85, kReachTarget, 1, 1, kUseAttack}, {86, kReachEveryTarget, 1, 0, kUseAttack},
-    {87, kReachTarget, 1, 1, kUseAttack}, {88, kReachEveryTarget, 1, 0, kUseAttack},
+    {0, kReachTarget, 0, 0, kUseAny},           // row 0 stays empty
+    {85, kReachTarget, 1, 1, kUseAttack},       // charged thrust under a beam
+    {86, kReachEveryTarget, 1, 0, kUseAttack},  // charge burst, every target shaken
+    {87, kReachTarget, 1, 1, kUseAttack},       // eruptions along the ground
+    {88, kReachEveryTarget, 1, 0, kUseAttack},  // fanned eruptions
+    {92, kReachTarget, 1, 1, kUseAttack},       // drain
+    {93, kReachTarget, 0, 0, kUseAny},          // the homing orb carries no hit: no art
+    {94, kReachEveryTarget, 1, 0, kUseAttack},  // drain of every target
+    {95, kReachTarget, 1, 1, kUseAttack},       // pillar
 };
 
 }  // namespace

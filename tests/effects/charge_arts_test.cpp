@@ -14,12 +14,6 @@ namespace {
 
 class ChargeArtsTest : public ArtTimelineTest {};
 
-// A kind's frames: its slot-0 impact, release and end, by the art's timer.
-struct KindFrames {
-  int kind;
-  int area;
-  int hit, release, end;
-};
 constexpr KindFrames kMelee[] = {
     {85, 0, 127, 140, 145},
     {86, 1, 105, 130, 135},
@@ -28,49 +22,7 @@ constexpr KindFrames kMelee[] = {
 };
 
 TEST_F(ChargeArtsTest, EachSlotOnceOnItsFrameAtEverySettingHeldOrWithAFullPool) {
-  struct Case {
-    const char* name;
-    std::vector<SlotOutcome> outcomes;
-    int area;  // an area table (only for the area kinds)
-  } cases[] = {
-      {"a hit", {{8, 0, 1}}, 0},
-      {"a guard", {{8, 0, 2}}, 0},
-      {"a miss", {{8, 0, 0}}, 0},
-      {"nullified", {{8, 0, -1}}, 0},
-      {"every outcome, an invalid slot and an empty position",
-       {{7, 0, 1}, {8, 0, 2}, {9, 0, 0}, {10, 0, -1}, {11, 0, 1, 0}, {12, 0, 1}},
-       1},
-  };
-  for (const KindFrames& k : kMelee) {
-    for (const Case& c : cases) {
-      if (c.area && !k.area) continue;
-      for (int variant = 0; variant < 3; variant++) {  // plain, held at the hit, full pool
-        SCOPED_TRACE(std::string(c.name) + " kind " + std::to_string(k.kind) + " variant " +
-                     std::to_string(variant));
-        AtEverySetting([&](int setting) {
-          FillOutcomes(c.outcomes, 1, c.area ? 2 : 0);
-          BattleUnits[12].Character = 0;
-          if (variant == 2) TakeRecords(795);
-          ArtRun run = Run(k.kind, 2, 8, variant == 1 ? k.hit : -1);
-          ReleaseRecords();
-          BattleUnits[12].Character = kFirstCharacter + 12;
-          std::map<std::pair<int, int>, int> want = Landed(c.outcomes);
-          want.erase({11, 0});  // invalid
-          want.erase({12, 0});  // nobody there
-          EXPECT_EQ(run.appliedCount, static_cast<int>(want.size()));
-          for (const auto& [key, n] : want) {
-            ASSERT_EQ(run.appliedAt[key].size(), 1u) << key.first;
-            if (setting <= 3) EXPECT_EQ(run.appliedAt[key][0], k.hit) << key.first;
-          }
-          EXPECT_GE(run.baselineFrames, 0);
-          if (setting <= 3 && variant != 1) {
-            EXPECT_EQ(run.releaseTimer, k.release);
-            EXPECT_EQ(run.endTimer, k.end);
-          }
-        });
-      }
-    }
-  }
+  for (const KindFrames& k : kMelee) CheckSlotZeroKind(k);
   EXPECT_WORLD_VALID();
 }
 
