@@ -7,8 +7,9 @@ namespace {
 // Kinds join this table as their routines are built, by id.
 constexpr ArtKindShape kShapes[] = {
     {0, kReachTarget, 0, 0, kUseAny},  // row 0 stays empty
-    {80, kReachTarget, 1, 1, kUseAttack},
-    {82, kReachTarget, 1, 1, kUseAttack},
+    {68, kReachTarget, 1, 1, kUseAttack},      {69, kReachTarget, 1, 1, kUseAttack},
+    {70, kReachEveryTarget, 1, 1, kUseAttack}, {72, kReachTarget, 6, 6, kUseAttack},
+    {80, kReachTarget, 1, 1, kUseAttack},      {82, kReachTarget, 1, 1, kUseAttack},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "effects/arts/rush_trails.h"
 
 #include "effects/arts/bolt_arts.h"
+#include "effects/arts/rush_strike_arts.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/generic_sprite.h"
@@ -164,4 +165,13 @@ bool ArtApproachPoint(int dx, int* x, int* y) {
   return true;
 }
 
-void RegisterRushVolleyBoltRoutines() { RegisterBoltArtRoutines(); }
+void RegisterRushVolleyBoltRoutines() {
+  RegisterRushStrikeRoutines();
+  RegisterBoltArtRoutines();
+}
+
+void SetReactionMotion(Effect* reaction, int motion, int life) {
+  if (reaction == nullptr) return;
+  reaction->Param1 = motion;
+  reaction->Duration = life;
+}

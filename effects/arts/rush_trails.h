@@ -87,3 +87,20 @@ bool ArtApproachPoint(int dx, int* x, int* y);
 
 // Registers the rush, charged, leaping, volley and bolt arts (68..84).
 void RegisterRushVolleyBoltRoutines();
+
+// The protocol's hit of slot s on unit with the impact at (x, y): when it
+// lands, sparks(x, y) first, then the slot's conditions and the reaction (the
+// returned record, nullptr when none was made) that applies it unless noApply
+// is 1; otherwise the miss display with dodge at (missX, missY).
+template <typename Sparks>
+Effect* LandArtHit(int unit, int slot, int x, int y, int dodge, int missX, int missY, Sparks sparks,
+                   int noApply = 0);
+// One frame of an art: the turn wait (a, b, c); unless held, steps(the
+// actor's body, nullptr when none) and the advance of beat and timer; the
+// record is freed once its timer passes 199.
+template <typename Steps>
+void RunArtFrame(Effect& e, int a, int b, int c, Steps steps);
+// Sets motion and life of a reaction LandArtHit made (nullptr: nothing).
+void SetReactionMotion(Effect* reaction, int motion, int life);
+
+#include "effects/arts/rush_trails_impl.h"
