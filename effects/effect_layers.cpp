@@ -5,6 +5,7 @@
 #include "effects/arts/charge_arts.h"
 #include "effects/arts/direct_art_display.h"
 #include "effects/arts/drain_arts.h"
+#include "effects/arts/rush_trails.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/generic_sprite.h"
@@ -66,6 +67,7 @@ struct RoutineTable {
     RegisterChargeArtRoutines();
     RegisterDrainArtRoutines();
     RegisterWeaponShotRoutines();
+    RegisterRushVolleyBoltRoutines();
   }
 };
 
@@ -83,6 +85,9 @@ static const RoutineTable kRoutineTable;
 // TODO(stub): the routines of ids 4, 15, 16, 18..24, 29..50, 53, 54, 56..99, 101..114, 116..124,
 // 132..151, 158..166, 168, 169, 174..200 and 204..230 come with the body, kit, reaction, art and
 // map effects; until then they end at once so no wait hangs on them.
+// TODO(stub): the routines of ids 4, 15, 16, 18..24, 29..67, 85..99, 101..114, 116..124, 132..151,
+// 158..166, 168, 169, 174..200 and 204..230 come with the body, kit, reaction, art and map
+// effects; until then they end at once so no wait hangs on them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
 
 void RunEffect() {

@@ -1,6 +1,7 @@
 #include "effects/arts/art_steps.h"
 
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/rush_trails.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/unit_body.h"
@@ -53,11 +54,15 @@ int PlaceArtSprite(int x, int y, const ArtSprite& s) {
 
 int ArtRange(int a, int b) { return a + StdRand() % (b - a + 1); }
 
-void ApproachArtPoint(Effect& e, int x, int y) {
-  if (e.HoldMark != 0 || e.Timer < 0 || e.Timer >= 100) return;
-  e.VelocityX = kApproachSpeed;
-  e.VelocityY = kApproachSpeed;
-  if (MoveSpriteTowardPoint(CurrentEffectIndex, x, y, 0, e.Timer) == 1) e.Timer = 100;
+void ApproachBesideTarget(Effect& e, int distance, int y) {
+  const Effect* target = ArtBody(TargetUnitSprite);
+  const Effect* actor = ArtBody(ActingUnitSprite);
+  if (target == nullptr) {
+    if (actor != nullptr) ApproachArtPoint(e, actor->X, actor->Y, kApproachSpeed);
+    return;
+  }
+  ApproachArtPoint(e, target->X + (target->Mirror == 1 ? distance : -distance),
+                   y != 0 ? y : target->Y + 1, kApproachSpeed);
 }
 
 void MoveActorBack(int n) {
@@ -86,7 +91,7 @@ int IsLandedSlot(int unit, int slot) {
   return HitRecords[unit][slot].State == 1;
 }
 
-int LandArtHit(int unit, int slot, int x, int y, int motion, int duration, int dodge) {
+int HitWithReaction(int unit, int slot, int x, int y, int motion, int duration, int dodge) {
   if (!IsUnit(unit) || slot < 0 || slot >= kHitRecordSlots) return 0;
   if (HitRecords[unit][slot].State != 1) {
     SpawnMissEffect(unit, dodge, slot, 0, 0);
@@ -99,12 +104,6 @@ int LandArtHit(int unit, int slot, int x, int y, int motion, int duration, int d
     Effects[reaction].Duration = duration;
   }
   return 1;
-}
-
-void ReleaseArt(Effect& e, int clearShade) {
-  if (clearShade) BattleState.BackdropShade = 0;
-  e.WaitClass = 0;
-  if (IsUnit(ActingUnit)) BattleUnits[ActingUnit].Acting = 0;
 }
 
 void AdvanceArt(Effect& e, int beatMax, int lastFrame) {

@@ -2,6 +2,7 @@
 
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_steps.h"
+#include "effects/arts/rush_trails.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
 #include "effects/strike_sparks.h"
@@ -20,19 +21,6 @@ void Sound(int n) { PlaySoundEffect(n, 0, Settings.SoundOff); }
 
 Effect* Actor() { return ArtBody(ActingUnitSprite); }
 Effect* Target() { return ArtBody(TargetUnitSprite); }
-
-// The approach toward the side of the target body at distance, at y (or the
-// target's y + 1 when y is 0). Without a target body the actor stays.
-void Approach(Effect& e, int distance, int y) {
-  const Effect* target = Target();
-  const Effect* actor = Actor();
-  if (target == nullptr) {
-    if (actor != nullptr) ApproachArtPoint(e, actor->X, actor->Y);
-    return;
-  }
-  ApproachArtPoint(e, target->X + (target->Mirror == 1 ? distance : -distance),
-                   y != 0 ? y : target->Y + 1);
-}
 
 // Flames at the actor's charge point, on the frames the beat allows.
 void ChargeFlames(const Effect& e, int s1, int s2, int s3, int tint, int sound) {
@@ -127,7 +115,7 @@ void Timeline085(Effect& e) {
       SpawnStrikeSpark035(px, py, 200, 1, 8, 15, 0, 2);
       GlitterAt(px, py, Target(), mirror);
     }
-    LandArtHit(TargetUnit, 0, px, py, 2, 12, -1);
+    HitWithReaction(TargetUnit, 0, px, py, 2, 12, -1);
   }
   if (t == 133) BattleState.BackdropShade = 0;
   if (t == 140) ReleaseArt(e, 1);
@@ -196,7 +184,7 @@ void Timeline086(Effect& e) {
     ForEachAreaTarget([](int u) {
       int x = 0, y = 0;
       ArtAreaPoint(BattleUnits[u].SpriteEffect, &x, &y);
-      LandArtHit(u, 0, x, y, 2, 24, -1);
+      HitWithReaction(u, 0, x, y, 2, 24, -1);
     });
   }
   if (t == 130) ReleaseArt(e, 1);
@@ -322,13 +310,13 @@ void TimelineSwing(Effect& e, int area) {
         int x = 0, y = 0;
         ArtAreaPoint(BattleUnits[u].SpriteEffect, &x, &y);
         if (IsLandedSlot(u, 0)) LiftFlash(x, y);
-        LandArtHit(u, 0, x, y, 1, 13, -1);
+        HitWithReaction(u, 0, x, y, 1, 13, -1);
       });
     } else {
       int x = 0, y = 0;
       ArtImpactPoint(TargetUnitSprite, &x, &y);
       if (IsLandedSlot(TargetUnit, 0)) LiftFlash(x, y);
-      LandArtHit(TargetUnit, 0, x, y, 1, 12, -1);
+      HitWithReaction(TargetUnit, 0, x, y, 1, 12, -1);
     }
   }
   if (t == 126) ReleaseArt(e, 0);
@@ -339,7 +327,7 @@ void TimelineSwing(Effect& e, int area) {
 
 void UpdateArtEffect085(Effect& e) {
   if (WaitArtTurn(126, 145, 20) == 1) return;
-  Approach(e, 40, 0);
+  ApproachBesideTarget(e, 40, 0);
   if (e.HoldMark == 0 && e.Timer >= 100) Timeline085(e);
   AdvanceArt(e, 5, kLastFrame);
 }
@@ -347,21 +335,21 @@ void UpdateArtEffect085(Effect& e) {
 void UpdateArtEffect086(Effect& e) {
   if (WaitArtTurn(105, 0, 20) == 1) return;
   if (e.Timer == 0 && e.HoldMark == 0) MoveActorBack(10);
-  Approach(e, 40, 292);
+  ApproachBesideTarget(e, 40, 292);
   if (e.HoldMark == 0 && e.Timer >= 100) Timeline086(e);
   AdvanceArt(e, 5, kLastFrame);
 }
 
 void UpdateArtEffect087(Effect& e) {
   if (WaitArtTurn(111, 126, 20) == 1) return;
-  Approach(e, 100, 0);
+  ApproachBesideTarget(e, 100, 0);
   if (e.HoldMark == 0 && e.Timer >= 100) TimelineSwing(e, 0);
   AdvanceArt(e, 5, kLastFrame);
 }
 
 void UpdateArtEffect088(Effect& e) {
   if (WaitArtTurn(111, 0, 20) == 1) return;
-  Approach(e, 100, 292);
+  ApproachBesideTarget(e, 100, 292);
   if (e.HoldMark == 0 && e.Timer >= 100) TimelineSwing(e, 1);
   AdvanceArt(e, 5, kLastFrame);
 }

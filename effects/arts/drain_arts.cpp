@@ -2,6 +2,7 @@
 
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_steps.h"
+#include "effects/arts/rush_trails.h"
 #include "effects/casting_aura.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -119,19 +120,6 @@ void Sound(int n) { PlaySoundEffect(n, 0, Settings.SoundOff); }
 
 Effect* Actor() { return ArtBody(ActingUnitSprite); }
 Effect* Target() { return ArtBody(TargetUnitSprite); }
-
-// The walk to the side of the target body at distance, at y (0: the
-// target's y + 1); without a target body the actor stays.
-void Approach(Effect& e, int distance, int y) {
-  const Effect* target = Target();
-  const Effect* actor = Actor();
-  if (target == nullptr) {
-    if (actor != nullptr) ApproachArtPoint(e, actor->X, actor->Y);
-    return;
-  }
-  ApproachArtPoint(e, target->X + (target->Mirror == 1 ? distance : -distance),
-                   y != 0 ? y : target->Y + 1);
-}
 
 void SetBodyGlow(int body, int glow) {
   if (Effect* b = ArtBody(body)) BodyGlow(*b) = glow;
@@ -407,7 +395,7 @@ void Timeline095(Effect& e) {
   if (t == 55 && IsLandedSlot(target, 0)) {
     int sx = 0, sy = 0;
     ArtStrikePoint(TargetUnitSprite, &sx, &sy);
-    LandArtHit(target, 0, sx, sy, 2, 13, -1);
+    HitWithReaction(target, 0, sx, sy, 2, 13, -1);
   }
   if (t == 56) ReleaseArt(e, 1);
   if (t == 61) e.Timer = 100;
@@ -417,14 +405,14 @@ void Timeline095(Effect& e) {
 
 void UpdateArtEffect092(Effect& e) {
   if (WaitArtTurn(126, 150, 20) == 1) return;
-  Approach(e, 40, 0);
+  ApproachBesideTarget(e, 40, 0);
   if (e.HoldMark == 0 && e.Timer >= 100) Timeline092(e);
   AdvanceArt(e, 5, kLastFrame);
 }
 
 void UpdateArtEffect094(Effect& e) {
   if (WaitArtTurn(120, 0, 20) == 1) return;
-  Approach(e, 100, 292);
+  ApproachBesideTarget(e, 100, 292);
   if (e.HoldMark == 0 && e.Timer >= 100) Timeline094(e);
   AdvanceArt(e, 5, kLastFrame);
 }

@@ -195,7 +195,9 @@ class ArtTimelineTest : public ArtHarnessTest {
           EXPECT_EQ(run.appliedCount, static_cast<int>(want.size()));
           for (const auto& [key, n] : want) {
             ASSERT_EQ(run.appliedAt[key].size(), 1u) << key.first;
-            if (setting <= 3) EXPECT_EQ(run.appliedAt[key][0], k.hit) << key.first;
+            if (setting <= 3) {
+              EXPECT_EQ(run.appliedAt[key][0], k.hit) << key.first;
+            }
           }
           EXPECT_GE(run.baselineFrames, 0);
           if (setting <= 3 && variant != 1) {
