@@ -4,21 +4,15 @@
 #pragma once
 
 #include "effects/effect_record.h"
+#include "effects/weapon_strikes.h"
 
 constexpr int kShotEffectId = 51;
 constexpr int kArrowEffectId = 52;
 constexpr int kJabStrikeEffectId = 55;
+constexpr int kShardEffectId = 65;
 constexpr int kArrowHitFrame = 100;
 
-// Words of a shot, an arrow and a jab strike (the strike parameter block).
-inline int32_t& StrikeSparkTint(Effect& e) { return e.PositionMode; }
-inline int32_t& StrikeSparkScale(Effect& e) { return e.StartSound; }
-inline int32_t& StrikeSparkSound(Effect& e) { return e.AltImage1; }
-inline int32_t& StrikeSparkDuration(Effect& e) { return e.AltImage2; }
-inline int32_t& StrikeVariant(Effect& e) { return e.StartFade; }
-inline int32_t& StrikeHitSlot(Effect& e) { return e.Lift; }
-inline int32_t& StrikeDodgeKind(Effect& e) { return e.Param4; }
-inline int32_t& StrikeSparkMode(Effect& e) { return e.Param5; }
+// Words of a shot, an arrow and a jab strike besides the strike block's.
 inline int32_t& ShotAimX(Effect& e) { return e.ScaleRate; }
 inline int32_t& ShotAimY(Effect& e) { return e.ScaleRateY; }
 inline int32_t& ShotArrowVanishes(Effect& e) { return e.DriftX; }  // 1: no flight, no hit
@@ -43,6 +37,22 @@ int SpawnJabStrike(int length, int scale, int sparkScale, int variant, int slot,
 void UpdateWeaponEffect051(Effect& e);  // shot: draws the bow, makes the arrow
 void UpdateWeaponEffect052(Effect& e);  // the arrow: launch flash, flight, hit
 void UpdateWeaponEffect055(Effect& e);  // jab strike: thrust, muzzle smoke, hit
+// Launchers: bow shots 50 (one), 53 (two quick), 60 (aimed, marking the
+// target); jabs 54 (one), 56 (two), 61 (a heavy one).
+void UpdateWeaponEffect050(Effect& e);
+void UpdateWeaponEffect053(Effect& e);
+void UpdateWeaponEffect060(Effect& e);
+void UpdateWeaponEffect054(Effect& e);
+void UpdateWeaponEffect056(Effect& e);
+void UpdateWeaponEffect061(Effect& e);
+// Six shards thrown at the target: 64 after a casting aura, 66 drifting out
+// first; each shard (65) homes in and shows the hit of its throw order.
+void UpdateWeaponEffect064(Effect& e);
+void UpdateWeaponEffect065(Effect& e);
+void UpdateWeaponEffect066(Effect& e);
+// The shower: six bolts over the enemy side, three hit frames over every
+// unit with a valid slot.
+void UpdateWeaponEffect067(Effect& e);
 
 // Registers the routines of this file in the dispatcher's table.
 void RegisterWeaponShotRoutines();

@@ -30,7 +30,7 @@ int SpawnHomingOrbs(int x, int y, int tint, int fast) {
   const int toY = actor != nullptr ? actor->Y : y;
   int made = 0;
   for (int k = 0; k < kHomingOrbCount; k++) {
-    const int index = SpawnEffectRecord(kHomingOrbEffectId, 2, 0);
+    const int index = SpawnEffectRecord(kDrainOrbEffectId, 2, 0);
     if (index == kNoEffect) continue;
     Effect& o = Effects[index];
     o.Timer = -ArtRange(0, 4);
@@ -426,7 +426,7 @@ void UpdateArtEffect095(Effect& e) {
 
 void RegisterDrainArtRoutines() {
   EffectRoutines[92] = UpdateArtEffect092;
-  EffectRoutines[kHomingOrbEffectId] = UpdateArtEffect093;
+  EffectRoutines[kDrainOrbEffectId] = UpdateArtEffect093;
   EffectRoutines[94] = UpdateArtEffect094;
   EffectRoutines[95] = UpdateArtEffect095;
 }

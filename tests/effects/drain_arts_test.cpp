@@ -24,7 +24,7 @@ class HomingOrbTest : public EffectTest {
   int Orb(int x, int y, int toX, int toY, int delay, int fast) {
     const int i = AllocateEffect(0);
     Effect& o = Effects[i];
-    o = EffectRecord(kHomingOrbEffectId, 2, x, y);
+    o = EffectRecord(kDrainOrbEffectId, 2, x, y);
     o.Timer = -delay;
     o.ScaleRate = toX;
     o.ScaleRateY = toY;
@@ -78,7 +78,7 @@ TEST_F(HomingOrbTest, AnOrbStartingOnItsDestinationScattersFliesBackAndShrinksAw
     EXPECT_EQ(Effects[i].ScaleRate, c.toX + 13);
     EXPECT_NE(Effects[i].X, 313);
     int frames = 1;
-    while (Effects[i].Id == kHomingOrbEffectId && Effects[i].Timer < 100 && frames < 200) {
+    while (Effects[i].Id == kDrainOrbEffectId && Effects[i].Timer < 100 && frames < 200) {
       Step(i);
       frames++;
     }
@@ -91,7 +91,7 @@ TEST_F(HomingOrbTest, AnOrbStartingOnItsDestinationScattersFliesBackAndShrinksAw
       EXPECT_EQ(frames, 100);  // never arrives: goes on from 99 where it stands
     }
     int tail = 0;
-    while (Effects[i].Id == kHomingOrbEffectId && tail < 20) {
+    while (Effects[i].Id == kDrainOrbEffectId && tail < 20) {
       Step(i);
       tail++;
     }
@@ -144,7 +144,7 @@ TEST_F(DrainArtsTest, EachSlotOnceOnItsFrameAtEverySettingHeldOrWithAFullPool) {
       {95, 0, 55, 56, 61},
   };
   for (const KindFrames& k : kKinds) CheckSlotZeroKind(k);
-  ArtDefinitions[kAttackArt].EffectId = kHomingOrbEffectId;
+  ArtDefinitions[kAttackArt].EffectId = kDrainOrbEffectId;
   ArtDefinitions[kAttackArt].HitCount = 1;
   EXPECT_EQ(ArtEffectKind(kAttackArt, 0), 100);  // the orb is no art
   EXPECT_WORLD_VALID();
@@ -160,7 +160,7 @@ TEST_F(DrainArtsTest, ADrainThatMissesSendsNoOrbsButTheTargetStillGlows) {
     const int index = StartArtEffect(kAttackArt, 2, 8);
     RunUntilTimer(index, 92, 126);
     RunFrame();
-    EXPECT_EQ(CountId(kHomingOrbEffectId), state == 1 ? kHomingOrbCount : 0);
+    EXPECT_EQ(CountId(kDrainOrbEffectId), state == 1 ? kHomingOrbCount : 0);
     EXPECT_EQ(BodyGlow(Effects[BodyOf(8)]), 100);
     // The orbs fly to where the actor stood, and land there.
     RunUntilTimer(index, 92, 149);

@@ -2,6 +2,8 @@
 // jab strike: frames, points, the hits they carry and a full pool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 #include "art_harness.h"
@@ -29,6 +31,13 @@ class ShotsTest : public ArtHarnessTest {
     std::vector<int> found;
     for (int i = 0; i < kEffectCount; i++) {
       if (Effects[i].Id == id) found.push_back(i);
+    }
+    return found;
+  }
+  static std::vector<int> Sprites(int image) {
+    std::vector<int> found;
+    for (int i : Running(1)) {
+      if (Effects[i].Image == image || image == 1) found.push_back(i);
     }
     return found;
   }
@@ -148,7 +157,7 @@ TEST_F(ShotsTest, ShotDrawsTheBowAndItsArrowFliesFromLMinus3AndHitsOnce) {
     Act(3, 9);
     const int shot = SpawnBowShot(length, 1, 1, -1);
     ASSERT_TRUE(IsEffectIndex(shot));
-    EXPECT_EQ(StrikeHitSlot(Effects[shot]), 1);
+    EXPECT_EQ(StrikeSlot(Effects[shot]), 1);
     Effect& body = Effects[BodyOf(3)];
     const int startX = body.X;
     Applied().clear();
@@ -300,6 +309,207 @@ TEST_F(ShotsTest, AFullPoolStillAppliesTheCarriedSlotOnce) {
       EXPECT_EQ(Applied()[0].target, 8);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+class LaunchersTest : public ShotsTest {
+ protected:
+  static int Start(int kind, int actor, int target) {
+    const int index = SpawnEffectRecord(kind, 1, 0);
+    EXPECT_TRUE(IsEffectIndex(index));
+    Effects[index].WaitClass = 2;
+    Effects[index].ActingUnit = actor;
+    Effects[index].TargetUnit = target;
+    return index;
+  }
+};
+
+TEST_F(LaunchersTest, BowAndJabLaunchersStartTheirTableAndReleaseOnTime) {
+  struct Started {
+    int frame, length, variant, slot, dodge;
+  };
+  struct Case {
+    int kind, child;
+    std::vector<Started> started;
+    int focusFrom, focusTo, release, lived;
+  } cases[] = {
+      {50, kShotEffectId, {{0, 12, 0, 0, -1}}, 12, 20, 25, 31},
+      {53, kShotEffectId, {{0, 6, 1, 0, 0}, {6, 6, 2, 1, -1}}, 6, 15, 25, 31},
+      {60, kShotEffectId, {{0, 28, 0, 0, -1}}, 26, 40, 40, 46},
+      {54, kJabStrikeEffectId, {{0, 8, 0, 0, -1}}, 6, 19, 15, 21},
+      {56, kJabStrikeEffectId, {{0, 6, 1, 0, 0}, {6, 6, 2, 1, 0}}, 4, 15, 17, 23},
+      {61, kJabStrikeEffectId, {{0, 20, 0, 0, -1}}, 15, 25, 25, 31},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    FillSingle(9, kAttackArt, static_cast<int>(c.started.size()), 1);
+    const int launcher = Start(c.kind, 3, 9);
+    Applied().clear();
+    Frame() = 0;
+    std::vector<Started> seen;
+    std::vector<int> known;
+    int release = -1, lived = -1, focusFrom = -1, focusTo = -1;
+    for (int f = 0; f < 140; f++) {
+      BattleState.FocusedUnit = 0;
+      RunFrame();
+      if (BattleState.FocusedUnit == 99) {
+        if (focusFrom < 0) focusFrom = f;
+        focusTo = f;
+      }
+      for (int i : Running(c.child)) {
+        // A record handed out again carries a new stamp.
+        if (std::find(known.begin(), known.end(), EffectStamp(i)) != known.end()) continue;
+        known.push_back(EffectStamp(i));
+        Effect& r = Effects[i];
+        seen.push_back({f, r.Duration, StrikeVariant(r), StrikeSlot(r), StrikeDodge(r)});
+      }
+      if (release < 0 && Effects[launcher].WaitClass == 0) release = f;
+      if (lived < 0 && Effects[launcher].Id != c.kind) lived = f + 1;
+    }
+    ASSERT_EQ(seen.size(), c.started.size());
+    for (size_t i = 0; i < seen.size(); i++) {
+      EXPECT_EQ(seen[i].frame, c.started[i].frame);
+      EXPECT_EQ(seen[i].length, c.started[i].length);
+      EXPECT_EQ(seen[i].variant, c.started[i].variant);
+      EXPECT_EQ(seen[i].slot, c.started[i].slot);
+      EXPECT_EQ(seen[i].dodge, c.started[i].dodge);
+    }
+    EXPECT_EQ(focusFrom, c.focusFrom);
+    EXPECT_EQ(focusTo, c.focusTo);
+    EXPECT_EQ(release, c.release);
+    EXPECT_EQ(lived, c.lived);
+    EXPECT_EQ(BattleUnits[3].Acting, 0);
+    EXPECT_EQ(BodyHandImage(Effects[BodyOf(3)]), 0);
+    ASSERT_EQ(Applied().size(), c.started.size());
+    for (size_t i = 0; i < Applied().size(); i++) EXPECT_EQ(Applied()[i].slot, static_cast<int>(i));
+    EXPECT_GE(RunUntilBaseline(200), 0);
+    std::memset(HitRecords, 0, sizeof HitRecords);
+  }
+  EXPECT_WORLD_VALID();
+}
+
+TEST_F(LaunchersTest, AimedShotMarksTheTargetWhileItsArrowWaits) {
+  FillSingle(9, kAttackArt, 1, 1);
+  Start(60, 3, 9);
+  int glintFrame = -1, sparkleFrame = -1, flashFrame = -1;
+  for (int f = 0; f < 40; f++) {
+    RunFrame();
+    int glints = 0, sparkles = 0;
+    for (int i : Running(1)) {
+      const Effect& s = Effects[i];
+      if (s.Image == 111 && s.Duration == 14) glints++;
+      if (s.Image == 111 && s.Duration == 6) sparkles++;
+      if (s.Image == 109 && flashFrame < 0) flashFrame = f;
+    }
+    if (glints > 0 && glintFrame < 0) {
+      glintFrame = f;
+      EXPECT_EQ(glints, 6);
+    }
+    if (sparkles > 0 && sparkleFrame < 0) {
+      sparkleFrame = f;
+      EXPECT_EQ(sparkles, 20);
+    }
+  }
+  EXPECT_EQ(glintFrame, 12);
+  EXPECT_EQ(sparkleFrame, 25);
+  // The 28-frame shot's arrow is made at frame 2 and flies from its own 25.
+  EXPECT_EQ(flashFrame, 2 + 25);
+}
+
+TEST_F(LaunchersTest, ShardIShowsHitIAndHomesOntoItsAim) {
+  for (int kind : {64, 66}) {
+    SCOPED_TRACE(kind);
+    // Three hits land, the other three miss.
+    ArtDefinitions[kAttackArt].HitCount = 6;
+    for (int s = 0; s < 6; s++) Fill(8, s, kAttackArt, s < 3 ? 1 : 0);
+    Effects[BodyOf(2)].Mirror = 0;
+    Start(kind, 2, 8);
+    Applied().clear();
+    Frame() = 0;
+    const int throwFrame = kind == 64 ? 13 : 0;
+    const int turn = kind == 64 ? 3 : 10;
+    std::vector<int> shards;
+    std::map<int, int> labelsAt;  // frame -> labels made
+    int drifted = 0;
+    for (int f = 0; f < 80; f++) {
+      const int labelsBefore = static_cast<int>(Running(kLabelPopupEffectId).size());
+      std::map<int, int> xBefore;
+      for (int i : shards) xBefore[i] = Effects[i].X;
+      RunFrame();
+      for (int i : Running(kShardEffectId)) {
+        if (std::find(shards.begin(), shards.end(), i) == shards.end()) {
+          EXPECT_EQ(f, throwFrame);
+          EXPECT_EQ(Effects[i].Param3, static_cast<int>(shards.size()));  // slot i
+          shards.push_back(i);
+        }
+      }
+      // Drifting shards move away from the facing (+x for Mirror 0) early on.
+      for (auto [i, x] : xBefore) {
+        const int t = Effects[i].Timer - 1;
+        if (Effects[i].Id == kShardEffectId && t >= 3 && t < turn && Effects[i].X > x) drifted++;
+      }
+      const int labels = static_cast<int>(Running(kLabelPopupEffectId).size());
+      if (labels > labelsBefore) labelsAt[f] = labels - labelsBefore;
+      // A missed shard stands on its aim (within the velocity's rounding) at
+      // its hit frame and flies on.
+      for (size_t i = 3; i < shards.size(); i++) {
+        Effect& s = Effects[shards[i]];
+        if (f != throwFrame + 3 * static_cast<int>(i) + turn + 7) continue;
+        ASSERT_EQ(s.Id, kShardEffectId);
+        EXPECT_NEAR(s.X, ShotAimX(s), 8);
+        EXPECT_NEAR(s.Y, ShotAimY(s), 8);
+      }
+    }
+    ASSERT_EQ(shards.size(), 6u);
+    EXPECT_EQ(drifted > 0, kind == 66);
+    ASSERT_EQ(Applied().size(), 3u);
+    for (int i = 0; i < 3; i++) {
+      EXPECT_EQ(Applied()[i].slot, i);
+      EXPECT_EQ(Applied()[i].frame, throwFrame + 3 * i + turn + 7);
+    }
+    for (int i = 3; i < 6; i++) EXPECT_EQ(labelsAt[throwFrame + 3 * i + turn + 7], 1) << i;
+    EXPECT_GE(RunUntilBaseline(200), 0);
+    std::memset(HitRecords, 0, sizeof HitRecords);
+  }
+}
+
+TEST_F(LaunchersTest, ShowerShowsEveryValidUnitOnEachOfItsThreeHitFrames) {
+  // Unit 8 valid in three slots, unit 9 in one (missed), unit 10 in two.
+  ArtDefinitions[kAttackArt].HitCount = 3;
+  for (int s = 0; s < 3; s++) Fill(8, s, kAttackArt, 1);
+  Fill(9, 0, kAttackArt, 0);
+  Fill(10, 0, kAttackArt, 1);
+  Fill(10, 1, kAttackArt, 1);
+  const int shower = Start(67, 2, 8);
+  Applied().clear();
+  Frame() = 0;
+  int bolts = 0, shadeFrom = -1, shadeTo = -1, release = -1;
+  for (int f = 0; f < 80; f++) {
+    RunFrame();
+    if (f == 16) bolts = static_cast<int>(Sprites(1).size());
+    if (BattleState.BackdropShade == 1) {
+      if (shadeFrom < 0) shadeFrom = f;
+      shadeTo = f;
+    }
+    if (release < 0 && Effects[shower].WaitClass == 0) release = f;
+  }
+  EXPECT_GT(bolts, 6);
+  EXPECT_EQ(shadeFrom, 16);
+  EXPECT_EQ(shadeTo, 64);
+  EXPECT_EQ(BattleState.BackdropShade, 0);
+  EXPECT_EQ(release, 65);
+  std::map<std::pair<int, int>, int> at;  // (target, slot) -> frame
+  for (const AppliedHit& h : Applied()) {
+    EXPECT_EQ(at.count({h.target, h.slot}), 0u);
+    at[{h.target, h.slot}] = h.frame;
+  }
+  const std::map<std::pair<int, int>, int> expected = {
+      {{8, 0}, 19}, {{8, 1}, 25}, {{8, 2}, 31}, {{10, 0}, 19}, {{10, 1}, 25}};
+  EXPECT_EQ(at, expected);
+  EXPECT_GE(RunUntilBaseline(200), 0);
 }
 
 }  // namespace
