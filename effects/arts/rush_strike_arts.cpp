@@ -6,6 +6,7 @@
 #include "effects/effect_layers.h"
 #include "effects/strike_sparks.h"
 #include "effects/unit_body.h"
+#include "effects/weapon_strikes.h"
 #include "frame/draw.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
@@ -106,28 +107,24 @@ int StrikeAngle() {
   return choice == 0 ? 0 : kFrom[choice] + StdRand() % 6;
 }
 
-void SpawnFlurryStrikes(const Effect& e, const Effect* body) {
+// Ten strikes 35 of slots 0..9, three frames apart.
+void SpawnFlurryStrikes() {
   for (int i = 0; i < kFlurryStrikes; i++) {
-    const int index = SpawnSlotCarrier(kWeaponStrikeEffectId, 1, 1, e.TargetUnit, i, 0);
-    if (index == kNoEffect) continue;
-    Effect& s = Effects[index];
-    s.Timer = -3 * i;
-    s.Duration = 3;
-    s.ActingUnit = e.ActingUnit;
-    s.TargetUnit = e.TargetUnit;
-    s.Mirror = Mirrored(body);
-    s.Lift = i;  // the hit slot
-    s.Angle = StrikeAngle();
-    s.Param1 = 0;        // flash tint
-    s.Param2 = 60;       // flash scale
-    s.Param3 = 83;       // flash sound
-    s.EndFade = 5;       // flash life
-    s.StartSound = 110;  // spark scale
-    s.PositionMode = 0;  // spark tint
-    s.AltImage1 = 54;    // spark sound
-    s.AltImage2 = 8;     // spark life
-    s.Param4 = 0;        // dodge on a miss
-    s.Param5 = 1;        // strike mode
+    const int index = SpawnWeaponStrike(kWeaponStrikeEffectId, {.Duration = 3,
+                                                                .FlashTint = 0,
+                                                                .FlashScale = 60,
+                                                                .FlashSound = 83,
+                                                                .FlashDuration = 5,
+                                                                .SparkTint = 0,
+                                                                .SparkScale = 110,
+                                                                .SparkSound = 54,
+                                                                .SparkDuration = 8,
+                                                                .Variant = 0,
+                                                                .Slot = i,
+                                                                .Dodge = 0,
+                                                                .SparkMode = 1,
+                                                                .Angle = StrikeAngle()});
+    if (index != kNoEffect) Effects[index].Timer = -3 * i;
   }
 }
 
@@ -323,7 +320,7 @@ void UpdateArtEffect071(Effect& e) {
     Trail(e, body, 140, 5, 100);
     if (t == 101) {
       Sound(52);
-      SpawnFlurryStrikes(e, body);
+      SpawnFlurryStrikes();
     }
     if (t == 140) ReleaseArt(e, 1);
     if (t == 145) e.Timer = 200;

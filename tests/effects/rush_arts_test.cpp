@@ -227,10 +227,13 @@ struct KindCase {
 std::vector<KindCase> Kinds() {
   std::vector<std::tuple<int, int, int>> thrusts;
   for (int k = 0; k < 6; k++) thrusts.push_back({8, k, 105 + 3 * k});
+  std::vector<std::tuple<int, int, int>> flurry;
+  for (int i = 0; i < 10; i++) flurry.push_back({8, i, 103 + 3 * i});
   return {
       {68, {{8, 0, 107}}, 120, 125},
       {69, {{8, 0, 115}}, 125, 130},
       {70, {{7, 0, 110}, {8, 0, 110}, {11, 0, 110}}, 130, 135},
+      {71, flurry, 140, 145},
       {72, thrusts, 135, 140},
       {80, {{8, 0, 29}}, 30, 35},
       {82, {{8, 0, 13}}, 25, 30},
@@ -378,6 +381,21 @@ TEST_F(RushArtsTest, TheThrustsStepBackOnceWhileTheTurnWaitHoldsThem) {
   EXPECT_EQ(BodyPose(body), 4);  // then the approach's set-off pose
   RunUntilFree(art);
   EXPECT_EQ(Applied().size(), 6u);
+}
+
+TEST_F(RushArtsTest, AFlurryOnFewerSlotsShowsTheRestAsMissesWithoutADodgeTurn) {
+  FillOutcomes(8, {1, 1, 1, 1});  // four slots filled, six left empty
+  std::vector<int> dodges;
+  const int art = Start(71, 2, 8);
+  for (int n = 0; n < 300 && Effects[art].Id == 71; n++) {
+    Step();
+    for (int i = 0; i < kEffectCount; i++) {
+      const Effect& d = Effects[i];
+      if (d.Id == 8 && d.ActingUnit == 8 && d.Timer == 0) dodges.push_back(d.Param1);
+    }
+  }
+  EXPECT_EQ(Applied().size(), 4u);
+  EXPECT_EQ(dodges, std::vector<int>(6, 0));
 }
 
 // ---- the bolt
