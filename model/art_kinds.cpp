@@ -24,14 +24,17 @@ constexpr ArtKindShape kShapes[] = {
     {72, kReachTarget, 6, 6, kUseAttack},
     {80, kReachTarget, 1, 1, kUseAttack},
     {82, kReachTarget, 1, 1, kUseAttack},
-    {85, kReachTarget, 1, 1, kUseAttack},       // charged thrust under a beam
-    {86, kReachEveryTarget, 1, 0, kUseAttack},  // charge burst, every target shaken
-    {87, kReachTarget, 1, 1, kUseAttack},       // eruptions along the ground
-    {88, kReachEveryTarget, 1, 0, kUseAttack},  // fanned eruptions
-    {92, kReachTarget, 1, 1, kUseAttack},       // drain
-    {93, kReachTarget, 0, 0, kUseAny},          // the homing orb carries no hit: no art
-    {94, kReachEveryTarget, 1, 0, kUseAttack},  // drain of every target
-    {95, kReachTarget, 1, 1, kUseAttack},       // pillar
+    {85, kReachTarget, 1, 1, kUseAttack},        // charged thrust under a beam
+    {86, kReachEveryTarget, 1, 0, kUseAttack},   // charge burst, every target shaken
+    {87, kReachTarget, 1, 1, kUseAttack},        // eruptions along the ground
+    {88, kReachEveryTarget, 1, 0, kUseAttack},   // fanned eruptions
+    {89, kReachTarget, 1, 1, kUseAttack},        // one shot
+    {90, kReachTarget, 4, 4, kUseAttack},        // four shots
+    {91, kReachEveryTarget, 10, 0, kUseAttack},  // a shot for every valid slot
+    {92, kReachTarget, 1, 1, kUseAttack},        // drain
+    {93, kReachTarget, 0, 0, kUseAny},           // the homing orb carries no hit: no art
+    {94, kReachEveryTarget, 1, 0, kUseAttack},   // drain of every target
+    {95, kReachTarget, 1, 1, kUseAttack},        // pillar
 };
 
 }  // namespace

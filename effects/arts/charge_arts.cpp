@@ -7,6 +7,7 @@
 #include "effects/effect_layers.h"
 #include "effects/strike_sparks.h"
 #include "effects/unit_body.h"
+#include "effects/weapon_shots.h"
 #include "frame/frame_loop.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
@@ -323,7 +324,111 @@ void TimelineSwing(Effect& e, int area) {
   if (t == 131) e.Timer = kEndTimer;
 }
 
+// ---- 89, 90 and 91
+
+// One shot of the bow at slot: the launchers' values with a white muzzle
+// flash, sparks that shake the target, and the art's length.
+void Shot(int length, int slot) {
+  const int shot = SpawnBowShot(length, 0, slot, -1);
+  if (shot == kNoEffect) return;  // the slot was applied at once
+  Effects[shot].Param1 = 5;
+  StrikeSparkMode(Effects[shot]) = 1;
+}
+
+// Rings of light contracting at the actor's feet; the last stays lit for
+// lastLife frames.
+void FootRing(int lastLife) {
+  const Effect* actor = Actor();
+  if (actor == nullptr) return;
+  const int x = actor->X + (actor->Mirror == 1 ? 4 : -12), y = actor->Y + 2;
+  ArtSprite s;
+  s.Image = 1;
+  s.Layer = 4;
+  s.Tint = 5;
+  for (int k = 0; k < 10; k++) {
+    s.Delay = k;
+    s.Life = 8;
+    s.Scale = ArtRange(80, 90);
+    s.Growth = 10;
+    s.Curve = 12;
+    s.TargetScale = 5;
+    s.Pulse = 2;
+    s.Alpha = 50;
+    s.StartSound = k == 0 ? 69 : 0;
+    if (k == 9) {
+      s.Scale = 20;
+      s.Growth = s.Curve = 0;
+      s.Pulse = 1;
+      s.Alpha = 220;
+      s.EndFade = 1;
+      s.Life = lastLife;
+    }
+    PlaceArtSprite(x, y, s);
+  }
+}
+
+void EndShots(Effect& e) {
+  if (e.Timer == 50) {
+    if (Effect* actor = Actor()) BodyHandImage(*actor) = 0;
+    ReleaseArt(e, 0);
+  }
+  if (e.Timer == 55) e.Timer = kEndTimer;
+}
+
+// The volley's shots of slot k: one jab strike for every unit valid in it,
+// each waiting 2 k frames.
+void VolleyShots(int k) {
+  for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) {
+    if (!IsArtTargetSlot(u, k)) continue;
+    const int savedTarget = TargetUnit;
+    TargetUnit = u;
+    const int jab = SpawnJabStrike(2, 70, 25, ArtRange(0, 2), k, 0, 0);
+    TargetUnit = savedTarget;
+    if (jab == kNoEffect) continue;
+    Effects[jab].Timer = -2 * k;
+  }
+}
+
 }  // namespace
+
+void UpdateArtEffect089(Effect& e) {
+  if (WaitArtTurn(30, 50, 20) == 1) return;
+  if (e.HoldMark == 0) {
+    if (e.Timer == 0) Shot(28, 0);
+    if (e.Timer == 1) FootRing(16);
+    EndShots(e);
+  }
+  AdvanceArt(e, 3, kLastFrame);
+}
+
+void UpdateArtEffect090(Effect& e) {
+  if (WaitArtTurn(15, 50, 20) == 1) return;
+  if (e.HoldMark == 0) {
+    static constexpr int kShotFrames[4] = {0, 15, 17, 19};
+    for (int s = 0; s < 4; s++) {
+      if (e.Timer == kShotFrames[s]) Shot(s == 0 ? 14 : 3, s);
+    }
+    if (e.Timer == 1) FootRing(8);
+    EndShots(e);
+  }
+  AdvanceArt(e, 3, kLastFrame);
+}
+
+void UpdateArtEffect091(Effect& e) {
+  if (WaitArtTurn(6, 0, 20) == 1) return;
+  if (e.HoldMark == 0) {
+    const int t = e.Timer;
+    if (t >= 6 && t <= 15) BattleState.FocusedUnit = 99;
+    if (t >= 0 && t <= 26) {
+      BattleState.BackdropShade = 3;
+      SpawnSpeedLines(ActorMirror(), 5);
+    }
+    if (t >= 0 && t <= 18 && t % 2 == 0) VolleyShots(t / 2);
+    if (t == 40) ReleaseArt(e, 1);
+    if (t == 45) e.Timer = kEndTimer;
+  }
+  AdvanceArt(e, 3, kLastFrame);
+}
 
 void UpdateArtEffect085(Effect& e) {
   if (WaitArtTurn(126, 145, 20) == 1) return;
@@ -359,4 +464,7 @@ void RegisterChargeArtRoutines() {
   EffectRoutines[86] = UpdateArtEffect086;
   EffectRoutines[87] = UpdateArtEffect087;
   EffectRoutines[88] = UpdateArtEffect088;
+  EffectRoutines[89] = UpdateArtEffect089;
+  EffectRoutines[90] = UpdateArtEffect090;
+  EffectRoutines[91] = UpdateArtEffect091;
 }

@@ -81,7 +81,7 @@ int SpawnAfterimageTrail(const Effect& body, int actor, int blend, int alpha) {
   return index;
 }
 
-void SpawnSpeedLines(int mirrored) {
+void SpawnSpeedLines(int mirrored, int tint) {
   for (int i = 0; i < kSpeedLinesPerFrame; i++) {
     ToldSprite s;
     s.Image = kSpeedLineImage;
@@ -95,6 +95,7 @@ void SpawnSpeedLines(int mirrored) {
     s.ScaleY = RandomBetween(6, 16);
     s.Curve = 4;
     s.Alpha = RandomBetween(100, 200);
+    s.Tint = tint;
     const int speed = RandomBetween(30, 50);
     if (mirrored == 1) {
       s.X -= speed;

@@ -59,10 +59,11 @@ int SpawnToldFlash(int actor, const ToldFlash& f);
 int SpawnAfterimageTrail(const Effect& body, int actor, int blend, int alpha);
 
 // Ten thin streaks of one frame of speed lines rushing across the field in
-// the facing (mirrored 1: toward larger x); the caller blackens the field.
+// the facing (mirrored 1: toward larger x), in the tint; the caller blackens
+// the field.
 constexpr int kSpeedLinesPerFrame = 10;
 constexpr int kSpeedLineImage = 120;
-void SpawnSpeedLines(int mirrored);
+void SpawnSpeedLines(int mirrored, int tint = 0);
 
 // Three glints and ten flying sparks at a hit point (a 40-pixel cell's corner).
 void SpawnHitSparksSet(int x, int y);

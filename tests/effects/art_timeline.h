@@ -3,6 +3,7 @@
 // and when it ended; with optional two-frame holds and a nearly full pool.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -19,7 +20,8 @@ struct SlotOutcome {
 };
 
 // A kind that shows slot 0 once: on its impact frame, release and end, by
-// the art's timer; area 1 for the kinds that reach every target.
+// the art's timer (hit -1: applied by a chained record, on no fixed frame);
+// area 1 for the kinds that reach every target.
 struct KindFrames {
   int kind;
   int area;
@@ -186,7 +188,7 @@ class ArtTimelineTest : public ArtHarnessTest {
           FillOutcomes(c.outcomes, 1, c.area ? 2 : 0);
           BattleUnits[12].Character = 0;
           if (variant == 2) TakeRecords(795);
-          ArtRun run = Run(k.kind, 2, 8, variant == 1 ? k.hit : -1);
+          ArtRun run = Run(k.kind, 2, 8, variant == 1 ? std::max(k.hit, 1) : -1);
           ReleaseRecords();
           BattleUnits[12].Character = kFirstCharacter + 12;
           std::map<std::pair<int, int>, int> want = Landed(c.outcomes);
@@ -195,7 +197,7 @@ class ArtTimelineTest : public ArtHarnessTest {
           EXPECT_EQ(run.appliedCount, static_cast<int>(want.size()));
           for (const auto& [key, n] : want) {
             ASSERT_EQ(run.appliedAt[key].size(), 1u) << key.first;
-            if (setting <= 3) {
+            if (setting <= 3 && k.hit >= 0) {
               EXPECT_EQ(run.appliedAt[key][0], k.hit) << key.first;
             }
           }
