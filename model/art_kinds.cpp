@@ -35,6 +35,25 @@ constexpr ArtKindShape kShapes[] = {
     {93, kReachTarget, 0, 0, kUseAny},           // the homing orb carries no hit: no art
     {94, kReachEveryTarget, 1, 0, kUseAttack},   // drain of every target
     {95, kReachTarget, 1, 1, kUseAttack},        // pillar
+    {114, kReachEveryTarget, 1, 1, kUseSupport},
+    {116, kReachTarget, 1, 1, kUseSupport},
+    {117, kReachTarget, 1, 1, kUseSupport},
+    {118, kReachTarget, 1, 1, kUseSupport},
+    {119, kReachEveryTarget, 1, 1, kUseSupport},
+    {120, kReachEveryTarget, 1, 1, kUseSupport},
+    {121, kReachEveryTarget, 1, 1, kUseSupport},
+    {122, kReachEveryTarget, 1, 1, kUseAttack},
+    {123, kReachEveryTarget, 1, 1, kUseSupport},
+    {124, kReachEveryTarget, 1, 1, kUseSupport},
+    {135, kReachTarget, 2, 2, kUseAttack},
+    {137, kReachEveryTarget, 6, 0, kUseAttack},
+    {138, kReachEveryTarget, 1, 1, kUseAttack},
+    {141, kReachEveryTarget, 1, 1, kUseAttack},
+    {142, kReachTarget, 1, 1, kUseAttack},
+    {143, kReachTarget, 1, 1, kUseAttack},
+    {145, kReachTarget, 1, 1, kUseAttack},
+    {146, kReachTarget, 1, 1, kUseAttack},
+    {147, kReachEveryTarget, 1, 1, kUseSupport},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/late_art_pages.h"
 #include "effects/arts/map_kind_pages.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
@@ -272,6 +273,27 @@ const ArtKindPage kArtKindPages[] = {
     {13, "回復 13: 緑と青の光、数字あり・なし", StartRecoveryFlashes, nullptr},
     {17, "道具 17: 道具の絵ときらめき", StartItemIcons, nullptr},
     {27, "無効 27: 受け流しと停止", StartParries, nullptr},
+    // Support, thrown, charged slash, charging, leaping and blessing arts.
+    {114, "術 114: 味方陣に光の柱と降る光", StartSupportPage114, nullptr},
+    {116, "術 116: 一人に光の輪", StartSupportPage116, nullptr},
+    {117, "術 117: 自身の輝きと火花", StartSupportPage117, nullptr},
+    {118, "術 118: 自身へ集まる光条", StartSupportPage118, nullptr},
+    {119, "術 119: 中央の閃光と全員の輝き", StartSupportPage119, nullptr},
+    {120, "術 120: 光の柱と昇る光", StartSupportPage120, nullptr},
+    {121, "術 121: 敵陣に影の炸裂", StartSupportPage121, nullptr},
+    {122, "技 122: 道具を投げて炸裂", StartThrowPage122, nullptr},
+    {123, "術 123: 昇る光の柱 (陣)", StartRisingPage123, nullptr},
+    {123, "術 123: 降る光の柱 (霧)", StartFallingPage123, nullptr},
+    {124, "術 124: 広がる光の粒", StartSupportPage124, nullptr},
+    {135, "技 135: 身かわしと二つの手裏剣", StartStarPage135, nullptr},
+    {137, "技 137: 跳んで回る六つの手裏剣", StartStarPage137, nullptr},
+    {138, "技 138: 跳び去って爆弾の雨", StartBombPage138, nullptr},
+    {141, "技 141: 溜めて全員を薙ぐ", StartSlashPage141, nullptr},
+    {142, "技 142: 溜めて突進、残像の一撃", StartSlashPage142, nullptr},
+    {143, "技 143: 割れる斬り跡と駆け抜け", StartSlashPage143, nullptr},
+    {145, "技 145: 気を溜めて滑り込み連斬", StartChargePage145, nullptr},
+    {146, "技 146: 高く跳んで斬り下ろす", StartLeapPage146, nullptr},
+    {147, "術 147: 祝福の光", StartBlessingPage147, nullptr},
     // Map and dungeon kinds.
     {2, "雲 2: 野戦マップを流れる雲と影", StartCloudKind, RunMapKindFrame},
     {125, "マップ効果 125: 拠点帰還の音", StartMapChimeKind, RunMapKindFrame},

@@ -1,7 +1,6 @@
 #include "effects/arts/art_steps.h"
 
 #include "effects/arts/art_protocol.h"
-#include "effects/arts/rush_trails.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/unit_body.h"
@@ -52,7 +51,21 @@ int PlaceArtSprite(int x, int y, const ArtSprite& s) {
   return index;
 }
 
-int ArtRange(int a, int b) { return a + StdRand() % (b - a + 1); }
+int ApproachArtPoint(Effect& e, int x, int y, int speed) {
+  if (e.Timer < 0 || e.Timer >= 100 || e.HoldMark != 0) return 0;
+  e.VelocityX = speed;
+  e.VelocityY = speed;
+  const int self = static_cast<int>(&e - Effects);
+  if (MoveSpriteTowardPoint(self, x, y, 0, e.Timer) != 1) return 0;
+  e.Timer = 100;
+  return 1;
+}
+
+void ReleaseArt(Effect& e, int clearShade) {
+  e.WaitClass = 0;
+  if (IsUnit(e.ActingUnit)) BattleUnits[e.ActingUnit].Acting = 0;
+  if (clearShade) BattleState.BackdropShade = 0;
+}
 
 void ApproachBesideTarget(Effect& e, int distance, int y) {
   const Effect* target = ArtBody(TargetUnitSprite);
@@ -91,7 +104,7 @@ int IsLandedSlot(int unit, int slot) {
   return HitRecords[unit][slot].State == 1;
 }
 
-int HitWithReaction(int unit, int slot, int x, int y, int motion, int duration, int dodge) {
+int LandArtHit(int unit, int slot, int x, int y, int motion, int duration, int dodge) {
   if (!IsUnit(unit) || slot < 0 || slot >= kHitRecordSlots) return 0;
   if (HitRecords[unit][slot].State != 1) {
     SpawnMissEffect(unit, dodge, slot, 0, 0);

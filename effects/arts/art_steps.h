@@ -38,9 +38,11 @@ struct ArtSprite {
 
 // The sprite at (x, y); its index, or kNoEffect when the pool is full.
 int PlaceArtSprite(int x, int y, const ArtSprite& s);
-// a + the platform generator's value modulo b - a + 1.
-int ArtRange(int a, int b);
 
+// The approach frame of a walking art (timer 0..99, not held): moves the
+// actor's body toward (x, y) at speed; on arrival the timer jumps to 100 and
+// 1 is answered, so that the frame-100 steps run in the same frame.
+int ApproachArtPoint(Effect& e, int x, int y, int speed = 20);
 // The walk of frames 0-99 at 20 pixels a frame to the side of the target
 // body at distance (by its facing), at y (0: the target's y + 1); without a
 // target body the actor stays where it is.
@@ -59,9 +61,12 @@ void FocusActorPanel();
 // A hit of unit's slot at (x, y): a landed one shows its conditions, spawns
 // its reaction (given motion and frames when motion is above 0) and is
 // applied; otherwise the miss display with dodge. Returns 1 when it landed.
-int HitWithReaction(int unit, int slot, int x, int y, int motion, int duration, int dodge);
+int LandArtHit(int unit, int slot, int x, int y, int motion, int duration, int dodge);
 // 1 when slot of unit is a landed hit.
 int IsLandedSlot(int unit, int slot);
+// The release: shade 0 when asked, the record's wait class 0, the actor no
+// longer acting (one definition, with the speed lines' kit).
+void ReleaseArt(Effect& e, int clearShade);
 // The end of a frame: unless held, the beat steps through 0..beatMax and the
 // timer goes on; the record ends once its timer is above lastFrame.
 void AdvanceArt(Effect& e, int beatMax, int lastFrame);

@@ -1,6 +1,7 @@
 #include "effects/arts/charge_arts.h"
 
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
 #include "effects/arts/rush_trails.h"
 #include "effects/effect_kit.h"
@@ -116,7 +117,7 @@ void Timeline085(Effect& e) {
       SpawnStrikeSpark035(px, py, 200, 1, 8, 15, 0, 2);
       GlitterAt(px, py, Target(), mirror);
     }
-    HitWithReaction(TargetUnit, 0, px, py, 2, 12, -1);
+    LandArtHit(TargetUnit, 0, px, py, 2, 12, -1);
   }
   if (t == 133) BattleState.BackdropShade = 0;
   if (t == 140) ReleaseArt(e, 1);
@@ -146,7 +147,7 @@ void BurstAt(int x, int y, int mirror) {
   ring.Mirror = mirror;
   for (int k = 0; k < 12; k++) {
     ring.Delay = 2 * k;
-    ring.Scale = ArtRange(100, 110);
+    ring.Scale = RandomRange(100, 110);
     PlaceArtSprite(x, y, ring);
   }
   ArtSprite ray;
@@ -157,12 +158,12 @@ void BurstAt(int x, int y, int mirror) {
   ray.PlainAlpha = 200;
   ray.Tint = 15;
   for (int k = 0; k < 10; k++) {
-    ray.Delay = ArtRange(0, 2);
+    ray.Delay = RandomRange(0, 2);
     ray.Image = k % 2 == 0 ? 113 : 114;
     ray.LateImage1 = 114;
-    ray.Scale = ArtRange(200, 210);
-    ray.Angle = 36 * k - 5 + ArtRange(0, 10);
-    ray.Spin = ArtRange(15, 20);
+    ray.Scale = RandomRange(200, 210);
+    ray.Angle = 36 * k - 5 + RandomRange(0, 10);
+    ray.Spin = RandomRange(15, 20);
     PlaceArtSprite(x, y, ray);
   }
 }
@@ -185,7 +186,7 @@ void Timeline086(Effect& e) {
     ForEachAreaTarget([](int u) {
       int x = 0, y = 0;
       ArtAreaPoint(BattleUnits[u].SpriteEffect, &x, &y);
-      HitWithReaction(u, 0, x, y, 2, 24, -1);
+      LandArtHit(u, 0, x, y, 2, 24, -1);
     });
   }
   if (t == 130) ReleaseArt(e, 1);
@@ -220,7 +221,7 @@ void Eruptions(int rows) {
   flash.Image = 91;
   flash.Delay = 1;
   flash.Life = 7;
-  flash.Angle = ArtRange(0, 359);
+  flash.Angle = RandomRange(0, 359);
   flash.Scale = 120;
   flash.Growth = 10;
   flash.Curve = 7;
@@ -239,7 +240,7 @@ void Eruptions(int rows) {
       burst.Delay = k + 2;
       burst.Life = 8;
       burst.Angle = mirror == 1 ? 300 : 240;
-      burst.Scale = ArtRange(20, 30);
+      burst.Scale = RandomRange(20, 30);
       burst.Growth = 20;
       burst.Alpha = 220;
       burst.Tint = 77;
@@ -267,7 +268,7 @@ void LiftFlash(int x, int y) {
   flash.LateImage1 = 81;
   flash.Delay = 1;
   flash.Life = 10;
-  flash.Angle = ArtRange(0, 359);
+  flash.Angle = RandomRange(0, 359);
   flash.Scale = 100;
   flash.Growth = 10;
   flash.Curve = 7;
@@ -284,7 +285,7 @@ void LiftFlash(int x, int y) {
   streak.Tint = 77;
   for (int k = 0; k < 6; k++) {
     streak.Delay = k;
-    streak.Scale = ArtRange(10, 20);
+    streak.Scale = RandomRange(10, 20);
     PlaceArtSprite(x, y, streak);
   }
 }
@@ -311,13 +312,13 @@ void TimelineSwing(Effect& e, int area) {
         int x = 0, y = 0;
         ArtAreaPoint(BattleUnits[u].SpriteEffect, &x, &y);
         if (IsLandedSlot(u, 0)) LiftFlash(x, y);
-        HitWithReaction(u, 0, x, y, 1, 13, -1);
+        LandArtHit(u, 0, x, y, 1, 13, -1);
       });
     } else {
       int x = 0, y = 0;
       ArtImpactPoint(TargetUnitSprite, &x, &y);
       if (IsLandedSlot(TargetUnit, 0)) LiftFlash(x, y);
-      HitWithReaction(TargetUnit, 0, x, y, 1, 12, -1);
+      LandArtHit(TargetUnit, 0, x, y, 1, 12, -1);
     }
   }
   if (t == 126) ReleaseArt(e, 0);
@@ -348,7 +349,7 @@ void FootRing(int lastLife) {
   for (int k = 0; k < 10; k++) {
     s.Delay = k;
     s.Life = 8;
-    s.Scale = ArtRange(80, 90);
+    s.Scale = RandomRange(80, 90);
     s.Growth = 10;
     s.Curve = 12;
     s.TargetScale = 5;
@@ -382,7 +383,7 @@ void VolleyShots(int k) {
     if (!IsArtTargetSlot(u, k)) continue;
     const int savedTarget = TargetUnit;
     TargetUnit = u;
-    const int jab = SpawnJabStrike(2, 70, 25, ArtRange(0, 2), k, 0, 0);
+    const int jab = SpawnJabStrike(2, 70, 25, RandomRange(0, 2), k, 0, 0);
     TargetUnit = savedTarget;
     if (jab == kNoEffect) continue;
     Effects[jab].Timer = -2 * k;

@@ -1,8 +1,8 @@
 #include "effects/arts/drain_arts.h"
 
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
-#include "effects/arts/rush_trails.h"
 #include "effects/casting_aura.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -33,13 +33,13 @@ int SpawnHomingOrbs(int x, int y, int tint, int fast) {
     const int index = SpawnEffectRecord(kDrainOrbEffectId, 2, 0);
     if (index == kNoEffect) continue;
     Effect& o = Effects[index];
-    o.Timer = -ArtRange(0, 4);
+    o.Timer = -RandomRange(0, 4);
     o.X = x;
     o.Y = y;
     o.ScaleRate = toX;
     o.ScaleRateY = toY;
     o.Image = kOrbImage;
-    o.ScaleX = ArtRange(6, 16);
+    o.ScaleX = RandomRange(6, 16);
     o.Tint = tint;
     o.Param1 = fast;
     made++;
@@ -211,7 +211,7 @@ void Timeline092(Effect& e) {
 
 void Streaks094(int hx, int hy) {
   for (int k = 0; k < 6; k++) {
-    const int i = SpawnDirectedSprite(1, 10, hx, hy, 0, 7, ArtRange(20, 40), -1);
+    const int i = SpawnDirectedSprite(1, 10, hx, hy, 0, 7, RandomRange(20, 40), -1);
     if (i == kNoEffect) continue;
     Effect& s = Effects[i];
     s.Image = 121;
@@ -318,12 +318,12 @@ void Pillar(Effect& target) {
   puff.StartRamp = 1;
   puff.Alpha = 120;
   for (int k = 0; k < 8; k++) {
-    puff.Delay = ArtRange(0, 2) + k / 3;
+    puff.Delay = RandomRange(0, 2) + k / 3;
     puff.StartSound = k == 0 ? 99 : 0;
-    const int x = tx - 15 + ArtRange(0, 30);
-    const int y = ty + 8 + ArtRange(0, 20);
-    puff.Angle = ArtRange(0, 359);
-    puff.Scale = ArtRange(10, 20);
+    const int x = tx - 15 + RandomRange(0, 30);
+    const int y = ty + 8 + RandomRange(0, 20);
+    puff.Angle = RandomRange(0, 359);
+    puff.Scale = RandomRange(10, 20);
     PlaceArtSprite(x, y, puff);
   }
   ArtSprite pillar;
@@ -340,18 +340,19 @@ void Pillar(Effect& target) {
   for (int k = 0; k < 16; k++) {
     // The sparks wait as long as the top's puffs and flash (a delay, not a
     // running timer, or they would end unseen).
-    const int i = SpawnDirectedSprite(0, 20, tx, top, -34, ArtRange(7, 10), ArtRange(70, 110), -1);
+    const int i =
+        SpawnDirectedSprite(0, 20, tx, top, -34, RandomRange(7, 10), RandomRange(70, 110), -1);
     if (i == kNoEffect) continue;
     Effect& s = Effects[i];
-    s.X += ArtRange(-4, 4);
-    s.Y += ArtRange(-4, 4);
+    s.X += RandomRange(-4, 4);
+    s.Y += RandomRange(-4, 4);
     s.Image = 130;
     s.Blend = 5;
     s.Layer = 2;
     s.Mirror = 0;
-    s.Angle = ArtRange(0, 359);
+    s.Angle = RandomRange(0, 359);
     s.ScaleRate = 10;
-    s.Param1 = ArtRange(0, 10);
+    s.Param1 = RandomRange(0, 10);
     s.EndFade = 1;
     s.Alpha = s.Param2 = 220;
     s.StartSound = k == 0 ? 100 : 0;
@@ -360,11 +361,11 @@ void Pillar(Effect& target) {
   puff.Alpha = 80;
   puff.StartSound = 0;
   for (int k = 0; k < 8; k++) {
-    puff.Life = ArtRange(8, 12);
-    const int x = tx - 15 + ArtRange(0, 30);
-    const int y = ty + 8 + ArtRange(0, 20) - q / 4;
-    puff.Angle = ArtRange(0, 359);
-    puff.Scale = ArtRange(30, 40);
+    puff.Life = RandomRange(8, 12);
+    const int x = tx - 15 + RandomRange(0, 30);
+    const int y = ty + 8 + RandomRange(0, 20) - q / 4;
+    puff.Angle = RandomRange(0, 359);
+    puff.Scale = RandomRange(30, 40);
     PlaceArtSprite(x, y, puff);
   }
   ArtSprite flash;
@@ -395,7 +396,7 @@ void Timeline095(Effect& e) {
   if (t == 55 && IsLandedSlot(target, 0)) {
     int sx = 0, sy = 0;
     ArtStrikePoint(TargetUnitSprite, &sx, &sy);
-    HitWithReaction(target, 0, sx, sy, 2, 13, -1);
+    LandArtHit(target, 0, sx, sy, 2, 13, -1);
   }
   if (t == 56) ReleaseArt(e, 1);
   if (t == 61) e.Timer = 100;

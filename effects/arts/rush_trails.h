@@ -3,6 +3,7 @@
 // trail, the speed lines over a blackened field and the hit sparks set.
 #pragma once
 
+#include "effects/arts/art_steps.h"
 #include "effects/effect_record.h"
 
 // A generic sprite as the art routines tell it; a field left out is 0.
@@ -74,13 +75,6 @@ int RandomBetween(int a, int b);
 // Moves the body n pixels toward its facing (mirrored 1 faces larger x);
 // a negative n steps it back.
 void StepBodyForward(Effect& body, int n);
-// The end of an art at its release frame: no longer waited for by the
-// class-2 wait, the actor no longer acting, the shade back when one was used.
-void ReleaseArt(Effect& e, int usedShade);
-// The approach frame of a walking art (timer 0..99, not held): moves the
-// actor's body toward (x, y) at speed; on arrival the timer jumps to 100 and
-// 1 is answered, so that the frame-100 steps run in the same frame.
-int ApproachArtPoint(Effect& e, int x, int y, int speed);
 // The approach point beside the target body: dx in front of it by its
 // facing (x + dx when it is mirrored, x - dx when not), y + 1. False when
 // there is no target body.
