@@ -35,6 +35,10 @@ constexpr ArtKindShape kShapes[] = {
     {93, kReachTarget, 0, 0, kUseAny},           // the homing orb carries no hit: no art
     {94, kReachEveryTarget, 1, 0, kUseAttack},   // drain of every target
     {95, kReachTarget, 1, 1, kUseAttack},        // pillar
+    {96, kReachTarget, 11, 11, kUseAttack},      // eleven hits in a rush
+    {97, kReachEveryTarget, 6, 6, kUseAttack},   // six hits shuttling through
+    {98, kReachEveryTarget, 1, 0, kUseAttack},   // the blade of light
+    {99, kReachEveryTarget, 1, 0, kUseAttack},   // the fan of blades
     {114, kReachEveryTarget, 1, 1, kUseSupport},
     {116, kReachTarget, 1, 1, kUseSupport},
     {117, kReachTarget, 1, 1, kUseSupport},
