@@ -282,7 +282,6 @@ const ArtKindPage kArtKindPages[] = {
     {120, "術 120: 光の柱と昇る光", StartSupportPage120, nullptr},
     {121, "術 121: 敵陣に影の炸裂", StartSupportPage121, nullptr},
     {122, "技 122: 道具を投げて炸裂", StartThrowPage122, nullptr},
-    {123, "術 123: 昇る光の柱 (陣)", StartRisingPage123, nullptr},
     {123, "術 123: 降る光の柱 (霧)", StartFallingPage123, nullptr},
     {124, "術 124: 広がる光の粒", StartSupportPage124, nullptr},
     {135, "技 135: 身かわしと二つの手裏剣", StartStarPage135, nullptr},

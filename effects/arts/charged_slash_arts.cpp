@@ -2,6 +2,7 @@
 
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
+#include "effects/arts/art_steps.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -160,12 +161,6 @@ int TargetState(const Effect& e) {
   return IsUnit(e.TargetUnit) ? HitRecords[e.TargetUnit][0].State : 0;
 }
 
-void Release(Effect& e) {
-  BattleState.BackdropShade = 0;
-  e.WaitClass = 0;
-  if (IsUnit(e.ActingUnit)) BattleUnits[e.ActingUnit].Acting = 0;
-}
-
 void EndRecord(Effect& e) {
   e.Timer = 250;
   e.Id = 0;
@@ -177,8 +172,8 @@ void Advance(Effect& e) {
   e.Timer++;
 }
 
-// Frames 0-99 (or the window from `from`): the walk to (x, y); the timer
-// jumps to `arrive` on arrival.
+// The walk of the window from `from` (100 frames) to (x, y); the timer
+// jumps to `arrive` on arrival (the charge in place comes first).
 void Approach(Effect& e, int from, int x, int y, int arrive) {
   if (e.HoldMark != 0 || e.Timer < from || e.Timer >= from + 100) return;
   e.VelocityX = e.VelocityY = 20;
@@ -272,11 +267,8 @@ void UpdateArtEffect143(Effect& e) {
   if (WaitArtTurn(130, 135, 20) == 1) return;
   Effect* actor = ArtBody(ActingUnitSprite);
   Effect* target = ArtBody(TargetUnitSprite);
-  if (target != nullptr) {
-    Approach(e, 0, target->X + (target->Mirror == 1 ? 40 : -40), target->Y + 1, 100);
-  } else {
-    Approach(e, 0, actor != nullptr ? actor->X : 0, actor != nullptr ? actor->Y : 0, 100);
-  }
+  if (target != nullptr)
+    ApproachArtPoint(e, target->X + (target->Mirror == 1 ? 40 : -40), target->Y + 1);
   if (e.HoldMark != 0) return;
   const int t = e.Timer;
   if (t >= 100 && t <= 177) {
@@ -357,7 +349,7 @@ void UpdateArtEffect143(Effect& e) {
     Step(actor, 20);
   }
   if (t == 168 && IsUnit(u) && TargetState(e) == 1) ApplyShownHit(u, px, py);
-  if (t == 178) Release(e);
+  if (t == 178) ReleaseArt(e, 1);
   if (t == 183) return EndRecord(e);
   Advance(e);
 }
@@ -366,8 +358,7 @@ void UpdateArtEffect141(Effect& e) {
   if (WaitArtTurn(135, 0, 20) == 1) return;
   Effect* actor = ArtBody(ActingUnitSprite);
   Effect* target = ArtBody(TargetUnitSprite);
-  if (target != nullptr) Approach(e, 0, target->X + (target->Mirror == 0 ? -100 : 100), 292, 100);
-  if (target == nullptr) Approach(e, 0, 0, 0, 100);
+  if (target != nullptr) ApproachArtPoint(e, target->X + (target->Mirror == 0 ? -100 : 100), 292);
   const int t = e.Timer;
   if (t >= 135 && t <= 149 && IsUnit(e.ActingUnit)) BattleState.FocusedUnit = e.ActingUnit + 80;
   if (e.HoldMark != 0) return;
@@ -417,8 +408,8 @@ void UpdateArtEffect141(Effect& e) {
   if (t == 141) {
     for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) {
       if (!IsArtTargetSlot(u, 0)) continue;
-      if (HitRecords[u][0].State != 1) {
-        SpawnMissEffect(u, 0, 0, 0, 0);
+      if (!IsLandedSlot(u, 0)) {
+        LandArtHit(u, 0, 0, 0, 0, 0, 0);
         continue;
       }
       int x = 0, y = 0;
@@ -427,15 +418,10 @@ void UpdateArtEffect141(Effect& e) {
           f->Angle = actor != nullptr && actor->Mirror == 1 ? 330 : 30;
         }
       }
-      if (HitRecords[u][0].Condition1 > 0) SpawnHitConditionEffects(u, x, y, 0);
-      const int r = SpawnTargetReaction(u, 0, x, y, 0);
-      if (r != kNoEffect) {
-        Effects[r].Duration = 20;
-        Effects[r].Param1 = 2;
-      }
+      LandArtHit(u, 0, x, y, 2, 20, 0);
     }
   }
-  if (t == 155) Release(e);
+  if (t == 155) ReleaseArt(e, 1);
   if (t == 160) return EndRecord(e);
   Advance(e);
 }
@@ -505,7 +491,7 @@ void UpdateArtEffect142(Effect& e) {
     }
   }
   if (t == 140 && IsUnit(u) && TargetState(e) == 1) ApplyShownHit(u, px, py);
-  if (t == 145) Release(e);
+  if (t == 145) ReleaseArt(e, 1);
   if (t == 150) return EndRecord(e);
   Advance(e);
 }

@@ -4,6 +4,7 @@
 
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
+#include "effects/arts/art_steps.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -145,12 +146,6 @@ void HandRings(Effect& body, int x, int y, int closing, int tint, int sound) {
   }
 }
 
-void Release(Effect& e) {
-  BattleState.BackdropShade = 0;
-  e.WaitClass = 0;
-  if (IsUnit(e.ActingUnit)) BattleUnits[e.ActingUnit].Acting = 0;
-}
-
 // The aura kept in a parameter word, while it is still the record made.
 int32_t* AuraWord(Effect& e, int n) { return n == 0 ? &e.Param1 : n == 1 ? &e.Param2 : &e.Param3; }
 
@@ -252,7 +247,7 @@ void UpdateArtEffect145(Effect& e) {
       Effects[r].Duration = 20;
     }
   }
-  if (t == end) Release(e);
+  if (t == end) ReleaseArt(e, 1);
   if (t == end + 5) {
     e.Timer = 250;
     e.Id = 0;
@@ -352,7 +347,7 @@ void UpdateArtEffect146(Effect& e) {
       SpawnMissEffect(u, -1, 0, 0, 0);
     }
   }
-  if (t == 130) Release(e);
+  if (t == 130) ReleaseArt(e, 1);
   if (t == 135) {
     e.Timer = 250;
     e.Id = 0;
@@ -393,7 +388,7 @@ void UpdateArtEffect147(Effect& e) {
     }
   }
   gNegative = 0;
-  if (t == 30) Release(e);
+  if (t == 30) ReleaseArt(e, 1);
   if (t == 35) {
     e.Timer = 300;
     e.Id = 0;

@@ -63,7 +63,6 @@ ArtKindStart StartSupportPage119() {
 }
 ArtKindStart StartSupportPage120() { return Page(120, 2, 2, 40, kOwnSide, 1, 1, 0); }
 ArtKindStart StartSupportPage121() { return Page(121, 2, 8, 105, kFoes, 1, 1, 0); }
-ArtKindStart StartRisingPage123() { return Page(123, 2, 2, 111, kOwnSide, 1, 1, 0); }
 ArtKindStart StartFallingPage123() { return Page(123, 2, 8, 117, kFoes, 1, 1, 0); }
 ArtKindStart StartSupportPage124() {
   return Page(124, 8, 8, 70, {{7, 1}, {8, 1}, {9, 1}, {10, 1}, {11, 1}, {12, 1}}, 1, 1, 0);

@@ -13,7 +13,6 @@ ArtKindStart StartSupportPage119();
 ArtKindStart StartSupportPage120();
 ArtKindStart StartSupportPage121();
 ArtKindStart StartThrowPage122();
-ArtKindStart StartRisingPage123();
 ArtKindStart StartFallingPage123();
 ArtKindStart StartSupportPage124();
 ArtKindStart StartStarPage135();

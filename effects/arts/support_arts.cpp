@@ -2,6 +2,7 @@
 
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
+#include "effects/arts/art_steps.h"
 #include "effects/arts/charged_slash_arts.h"
 #include "effects/arts/charging_arts.h"
 #include "effects/arts/thrown_arts.h"
@@ -65,12 +66,8 @@ void TargetGlows(int glow) {
 }
 
 void Release(Effect& e, int shaded, int clearGlows) {
-  if (shaded) BattleState.BackdropShade = 0;
   if (clearGlows) TargetGlows(0);
-  e.WaitClass = 0;
-  if (e.ActingUnit >= kFirstArtUnit && e.ActingUnit <= kLastArtUnit) {
-    BattleUnits[e.ActingUnit].Acting = 0;
-  }
+  ReleaseArt(e, shaded);
 }
 
 void EndRecord(Effect& e) {

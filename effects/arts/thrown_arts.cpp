@@ -2,6 +2,7 @@
 
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
+#include "effects/arts/art_steps.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -25,11 +26,6 @@ void Sound(int n) { PlaySoundEffect(n, 0, Settings.SoundOff); }
 
 int IsUnit(int unit) { return unit >= kFirstArtUnit && unit <= kLastArtUnit; }
 
-void Release(Effect& e) {
-  e.WaitClass = 0;
-  if (IsUnit(e.ActingUnit)) BattleUnits[e.ActingUnit].Acting = 0;
-}
-
 void EndRecord(Effect& e) {
   e.Timer = 300;
   e.Id = 0;
@@ -39,22 +35,6 @@ void EndRecord(Effect& e) {
 void HandPoint(const Effect& body, int* x, int* y) {
   *x = body.X + (body.Mirror == 1 ? 17 : 0);
   *y = body.Y;
-}
-
-// A landed hit's conditions and reaction at (x, y), the reaction then shaken
-// for `duration` frames; a miss or nullified hit shows its label.
-void StrikeAt(int unit, int slot, int x, int y, int duration, int motion, int dodge) {
-  const HitRecord& h = HitRecords[unit][slot];
-  if (h.State != 1) {
-    SpawnMissEffect(unit, dodge, slot, 0, 0);
-    return;
-  }
-  if (h.Condition1 > 0) SpawnHitConditionEffects(unit, x, y, slot);
-  const int r = SpawnTargetReaction(unit, slot, x, y, 0);
-  if (r != kNoEffect) {
-    Effects[r].Duration = duration;
-    Effects[r].Param1 = motion;
-  }
 }
 
 // A flash and its smoke puff of an item burst or a bomb (mode 1 from the back
@@ -187,7 +167,7 @@ void UpdateArtEffect135(Effect& e) {
                       t == 2 ? 0 : 1);
   }
   if (t == 10 && actor != nullptr) BodyPose(*actor) = 28;
-  if (t == 15) Release(e);
+  if (t == 15) ReleaseArt(e, 0);
   if (t == 20) return EndRecord(e);
   e.Phase = IncrementWrapped(e.Phase, 3);
   e.Timer++;
@@ -227,7 +207,7 @@ void UpdateArtEffect137(Effect& e) {
       SpawnThrowingStar(e.X, e.Y, 0, actor != nullptr ? actor->Mirror : e.Mirror, u, slot);
     }
   }
-  if (t == 25) Release(e);
+  if (t == 25) ReleaseArt(e, 0);
   if (t == 40) return EndRecord(e);
   e.Phase = t >= 8 ? 1 - e.Phase : 0;
   e.Timer++;
@@ -238,14 +218,7 @@ void UpdateArtEffect138(Effect& e) {
   const int held = e.HoldMark != 0;
   Effect* actor = ArtBody(ActingUnitSprite);
   Effect* target = ArtBody(TargetUnitSprite);
-  if (e.Timer >= 0 && e.Timer < 100 && !held) {
-    int x = 0, y = 292;
-    if (target != nullptr) x = target->X + (target->Mirror == 0 ? -10 : 10);
-    e.VelocityX = e.VelocityY = 20;
-    const int arrived = actor == nullptr || target == nullptr ||
-                        MoveSpriteTowardPoint(CurrentEffectIndex, x, y, 0, e.Timer) == 1;
-    if (arrived) e.Timer = 100;
-  }
+  if (target != nullptr) ApproachArtPoint(e, target->X + (target->Mirror == 0 ? -10 : 10), 292);
   if (held) return;
   const int t = e.Timer;
   if (t >= 105 && t <= 135) BattleState.FocusedUnit = kSpecialPanel;
@@ -292,10 +265,10 @@ void UpdateArtEffect138(Effect& e) {
   }
   if (t == 115) {
     for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) {
-      if (IsArtTargetSlot(u, 0)) StrikeAt(u, 0, hx, hy - 4, 20, 2, 0);
+      if (IsArtTargetSlot(u, 0)) LandArtHit(u, 0, hx, hy - 4, 2, 20, 0);
     }
   }
-  if (t == 140) Release(e);
+  if (t == 140) ReleaseArt(e, 0);
   if (t == 145) return EndRecord(e);
   if (t >= 100) e.Phase = t >= 101 ? IncrementWrapped(e.Phase, 2) : 0;
   e.Timer++;
@@ -392,12 +365,12 @@ void UpdateArtEffect122(Effect& e) {
       if (!IsArtTargetSlot(u, 0)) continue;
       int x = target != nullptr ? target->X : 0, y = 300;
       if (target == nullptr) ArtImpactPoint(BattleUnits[u].SpriteEffect, &x, &y);
-      StrikeAt(u, 0, x, y, 20, 2, 0);
+      LandArtHit(u, 0, x, y, 2, 20, 0);
     }
   }
   if (t == 50) {
     if (target != nullptr) BodyGlow(*target) = 0;
-    Release(e);
+    ReleaseArt(e, 0);
     return EndRecord(e);
   }
   e.Phase = IncrementWrapped(e.Phase, 3);
