@@ -1,10 +1,13 @@
 #include "effects/arts/art_steps.h"
 
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/art_sprites.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
+#include "effects/generic_sprite.h"
 #include "effects/unit_body.h"
 #include "frame/draw.h"
+#include "frame/frame_loop.h"
 #include "model/battle_records.h"
 #include "platform/platform.h"
 
@@ -172,4 +175,24 @@ int SpawnArtFlash(const ArtFlash& f) {
   e.Param3 = f.Sound;
   e.EndFade = f.EndFade;
   return index;
+}
+
+void SpawnConvergingStreaks(int count, int speed, int speedRoll, int x, int y, int life,
+                            int scaleMin, int scaleMax, int growth, int tint) {
+  for (int k = 0; k < count; k++) {
+    const int v = speed + (speedRoll > 0 ? RollRandom(speedRoll) : 0);
+    const int i = SpawnDirectedSprite(1, v, x, y, 0, life, RandomRange(scaleMin, scaleMax), -1);
+    if (i == kNoEffect) continue;
+    Effect& s = Effects[i];
+    s.Image = 121;
+    s.Blend = 5;
+    s.Layer = 2;
+    s.Mirror = 0;
+    s.ScaleY = s.ScaleX / 4;
+    s.ScaleRate = growth;
+    s.ScaleCurve = 12;
+    s.StartFade = 1;
+    s.Alpha = s.Param2 = 160;
+    s.Tint = tint;
+  }
 }

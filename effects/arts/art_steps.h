@@ -71,6 +71,12 @@ void ReleaseArt(Effect& e, int clearShade);
 // timer goes on; the record ends once its timer is above lastFrame.
 void AdvanceArt(Effect& e, int beatMax, int lastFrame);
 
+// Streaks of image 121 converging on (x, y): count directed sprites of
+// life frames at speed plus a roll of 0-speedRoll, scale scaleMin-scaleMax
+// (a quarter as high), growing by growth, in the tint.
+void SpawnConvergingStreaks(int count, int speed, int speedRoll, int x, int y, int life,
+                            int scaleMin, int scaleMax, int growth, int tint);
+
 // Flame set: tongues of flame behind (layer BackLayer, images 131-133) and in
 // front (layer 3, images 123-125) of a point at three shrinking scales,
 // spawned on frames whose beat is 0 or 3, mirrored the other way on beat 3.

@@ -209,24 +209,6 @@ void Timeline092(Effect& e) {
 
 // ---- 94
 
-void Streaks094(int hx, int hy) {
-  for (int k = 0; k < 6; k++) {
-    const int i = SpawnDirectedSprite(1, 10, hx, hy, 0, 7, RandomRange(20, 40), -1);
-    if (i == kNoEffect) continue;
-    Effect& s = Effects[i];
-    s.Image = 121;
-    s.Blend = 5;
-    s.Layer = 2;
-    s.Mirror = 0;
-    s.ScaleY = s.ScaleX / 4;
-    s.ScaleRate = 10;
-    s.ScaleCurve = 12;
-    s.StartFade = 1;
-    s.Alpha = s.Param2 = 160;
-    s.Tint = 10;
-  }
-}
-
 void HandGlowAndBall(int t, const Effect& actor, int hx, int hy) {
   const int mirror = actor.Mirror == 1 ? 1 : 0;
   if (t == 105) {
@@ -276,7 +258,7 @@ void Timeline094(Effect& e) {
   }
   if (const Effect* actor = Actor()) {
     const int hx = actor->X + (actor->Mirror == 1 ? 22 : -30), hy = actor->Y + 3;
-    if (t >= 103 && t <= 115) Streaks094(hx, hy);
+    if (t >= 103 && t <= 115) SpawnConvergingStreaks(6, 10, 0, hx, hy, 7, 20, 40, 10, 10);
     HandGlowAndBall(t, *actor, hx, hy);
   }
   for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) {

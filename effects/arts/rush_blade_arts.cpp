@@ -545,25 +545,6 @@ void Timeline098(Effect& e) {
 
 // ---- 99
 
-void GatherStreaks(int gx, int gy) {
-  for (int k = 0; k < 20; k++) {
-    const int i =
-        SpawnDirectedSprite(1, 10 + RollRandom(15), gx, gy, 0, 16, RandomRange(60, 100), -1);
-    if (i == kNoEffect) continue;
-    Effect& s = Effects[i];
-    s.Image = 121;
-    s.Blend = 5;
-    s.Layer = 2;
-    s.Mirror = 0;
-    s.ScaleY = s.ScaleX / 4;
-    s.ScaleRate = 6;
-    s.ScaleCurve = 12;
-    s.StartFade = 1;
-    s.Alpha = s.Param2 = 160;
-    s.Tint = 65;
-  }
-}
-
 void OrbAndGlow(Effect& e, int gx, int gy) {
   ArtSprite s;
   s.Delay = 5;
@@ -684,7 +665,8 @@ void Timeline099(Effect& e) {
   }
   int gx = 0, gy = 0;
   const bool gather = HandPoint(12, -15, -15, &gx, &gy);
-  if (gather && t >= 122 && t <= 142) GatherStreaks(gx, gy);
+  if (gather && t >= 122 && t <= 142)
+    SpawnConvergingStreaks(20, 10, 15, gx, gy, 16, 60, 100, 6, 65);
   if (gather && t == 122) OrbAndGlow(e, gx, gy);
   Effect* glow = KeptEffect(e.Param1, e.Reserved23);
   Effect* orb = KeptEffect(e.Param2, e.Reserved32);

@@ -64,6 +64,21 @@ class ArtTimelineTest : public ArtHarnessTest {
       HitRecords[o.unit][o.slot].Valid = o.valid;
     }
   }
+  // Runs the art record's routine once in its context (no other record runs).
+  void RunArtOnly(int index) {
+    CurrentEffectIndex = index;
+    LoadEffectContext(Effects[index]);
+    EffectRoutines[Effects[index].Id](Effects[index]);
+  }
+  // Frames until the art's timer is t (the record still running).
+  int RunUntilTimer(int index, int id, int t) {
+    int n = 0;
+    while (Effects[index].Id == id && Effects[index].Timer != t && n < 400) {
+      RunFrame();
+      n++;
+    }
+    return n;
+  }
   // Takes free records until `busy` are active; they never run out.
   void TakeRecords(int busy) {
     for (int i = kEffectCount - 1; i >= 0 && CountActive() < busy; i--) {

@@ -120,21 +120,6 @@ namespace {
 
 class DrainArtsTest : public ArtTimelineTest {
  protected:
-  // Runs the art record's routine once in its context (no other record runs).
-  void RunArtOnly(int index) {
-    CurrentEffectIndex = index;
-    LoadEffectContext(Effects[index]);
-    EffectRoutines[Effects[index].Id](Effects[index]);
-  }
-  // Frames until the art's timer is t (the record still running).
-  int RunUntilTimer(int index, int id, int t) {
-    int n = 0;
-    while (Effects[index].Id == id && Effects[index].Timer != t && n < 400) {
-      RunFrame();
-      n++;
-    }
-    return n;
-  }
 };
 
 TEST_F(DrainArtsTest, EachSlotOnceOnItsFrameAtEverySettingHeldOrWithAFullPool) {

@@ -15,19 +15,6 @@ namespace {
 
 class RushBladeArtsTest : public ArtTimelineTest {
  protected:
-  void RunArtOnly(int index) {
-    CurrentEffectIndex = index;
-    LoadEffectContext(Effects[index]);
-    EffectRoutines[Effects[index].Id](Effects[index]);
-  }
-  int RunUntilTimer(int index, int id, int t) {
-    int n = 0;
-    while (Effects[index].Id == id && Effects[index].Timer != t && n < 400) {
-      RunFrame();
-      n++;
-    }
-    return n;
-  }
   int Start(int kind, int actor, int target) {
     ArtDefinitions[kAttackArt].EffectId = kind;
     const int index = StartArtEffect(kAttackArt, actor, target);
