@@ -7,7 +7,6 @@ namespace {
 // Kinds join this table as their routines are built, by id.
 constexpr ArtKindShape kShapes[] = {
     {0, kReachTarget, 0, 0, kUseAny},            // row 0 stays empty
-    {0, kReachTarget, 0, 0, kUseAny},            // row 0 stays empty
     {15, kReachTarget, 1, 0, kUseSupport},       // recovery
     {16, kReachEveryTarget, 1, 0, kUseSupport},  // item on every target
     {18, kReachTarget, 1, 0, kUseSupport},       // stat art
@@ -25,12 +24,27 @@ constexpr ArtKindShape kShapes[] = {
     {64, kReachTarget, 6, 6, kUseAttack},        // six shards after an aura
     {66, kReachTarget, 6, 6, kUseAttack},        // six drifting shards
     {67, kReachEveryTarget, 3, 0, kUseAttack},   // shower, three hit frames
+    {68, kReachTarget, 1, 1, kUseAttack},
+    {69, kReachTarget, 1, 1, kUseAttack},
+    {70, kReachEveryTarget, 1, 1, kUseAttack},
+    {72, kReachTarget, 6, 6, kUseAttack},
     {80, kReachTarget, 1, 1, kUseAttack},
     {82, kReachTarget, 1, 1, kUseAttack},
-    {85, kReachTarget, 1, 1, kUseAttack},
-    {86, kReachEveryTarget, 1, 0, kUseAttack},
-    {87, kReachTarget, 1, 1, kUseAttack},
-    {88, kReachEveryTarget, 1, 0, kUseAttack},
+    {85, kReachTarget, 1, 1, kUseAttack},        // charged thrust under a beam
+    {86, kReachEveryTarget, 1, 0, kUseAttack},   // charge burst, every target shaken
+    {87, kReachTarget, 1, 1, kUseAttack},        // eruptions along the ground
+    {88, kReachEveryTarget, 1, 0, kUseAttack},   // fanned eruptions
+    {89, kReachTarget, 1, 1, kUseAttack},        // one shot
+    {90, kReachTarget, 4, 4, kUseAttack},        // four shots
+    {91, kReachEveryTarget, 10, 0, kUseAttack},  // a shot for every valid slot
+    {92, kReachTarget, 1, 1, kUseAttack},        // drain
+    {93, kReachTarget, 0, 0, kUseAny},           // the homing orb carries no hit: no art
+    {94, kReachEveryTarget, 1, 0, kUseAttack},   // drain of every target
+    {95, kReachTarget, 1, 1, kUseAttack},        // pillar
+    {96, kReachTarget, 11, 11, kUseAttack},      // eleven hits in a rush
+    {97, kReachEveryTarget, 6, 6, kUseAttack},   // six hits shuttling through
+    {98, kReachEveryTarget, 1, 0, kUseAttack},   // the blade of light
+    {99, kReachEveryTarget, 1, 0, kUseAttack},   // the fan of blades
     {114, kReachEveryTarget, 1, 1, kUseSupport},
     {116, kReachTarget, 1, 1, kUseSupport},
     {117, kReachTarget, 1, 1, kUseSupport},

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/charge_rush_pages.h"
 #include "effects/arts/late_art_pages.h"
 #include "effects/arts/map_kind_pages.h"
 #include "effects/arts/spell_shot_pages.h"
@@ -291,6 +292,21 @@ const ArtKindPage kArtKindPages[] = {
     {64, "氷晶の礫 64: 詠唱から六つの礫", StartSpellShotKind<64>, nullptr},
     {66, "投げナイフ 66: 散って戻る六本の刃", StartSpellShotKind<66>, nullptr},
     {67, "神託の雷 67: 敵陣に落ちる六つの雷", StartSpellShotKind<67>, nullptr},
+    // Charge strike, shot, drain, pillar, rush and blade arts.
+    {85, "術 85: 光の帯と突き", StartChargePage085, nullptr},
+    {86, "術 86: 炎の溜めと光の輪と放射", StartChargePage086, nullptr},
+    {87, "術 87: 地を走る噴出", StartChargePage087, nullptr},
+    {88, "術 88: 三筋に広がる噴出", StartChargePage088, nullptr},
+    {89, "術 89: 足元の光輪と一矢", StartShotPage089, nullptr},
+    {90, "術 90: 四連射", StartShotPage090, nullptr},
+    {91, "術 91: 暗い戦場の乱れ撃ち", StartVolleyPage091, nullptr},
+    {92, "術 92: 吸い戻る光の群れ", StartDrainPage092, nullptr},
+    {94, "術 94: 光の玉と敵陣からの吸収", StartDrainPage094, nullptr},
+    {95, "術 95: 大地の柱と降る火花", StartPillarPage095, nullptr},
+    {96, "術 96: 影絵の十一連撃", StartRushPage096, nullptr},
+    {97, "術 97: 往復する影の六連撃", StartRushPage097, nullptr},
+    {98, "術 98: 光の刃の二太刀", StartBladePage098, nullptr},
+    {99, "術 99: 光の玉から扇の十六刃", StartBladePage099, nullptr},
     // Support, thrown, charged slash, charging, leaping and blessing arts.
     {114, "術 114: 味方陣に光の柱と降る光", StartSupportPage114, nullptr},
     {116, "術 116: 一人に光の輪", StartSupportPage116, nullptr},

@@ -1,10 +1,13 @@
 #include "effects/arts/art_steps.h"
 
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/art_sprites.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
+#include "effects/generic_sprite.h"
 #include "effects/unit_body.h"
 #include "frame/draw.h"
+#include "frame/frame_loop.h"
 #include "model/battle_records.h"
 #include "platform/platform.h"
 
@@ -51,13 +54,31 @@ int PlaceArtSprite(int x, int y, const ArtSprite& s) {
   return index;
 }
 
-int ArtRange(int a, int b) { return a + StdRand() % (b - a + 1); }
+int ApproachArtPoint(Effect& e, int x, int y, int speed) {
+  if (e.Timer < 0 || e.Timer >= 100 || e.HoldMark != 0) return 0;
+  e.VelocityX = speed;
+  e.VelocityY = speed;
+  const int self = static_cast<int>(&e - Effects);
+  if (MoveSpriteTowardPoint(self, x, y, 0, e.Timer) != 1) return 0;
+  e.Timer = 100;
+  return 1;
+}
 
-void ApproachArtPoint(Effect& e, int x, int y) {
-  if (e.HoldMark != 0 || e.Timer < 0 || e.Timer >= 100) return;
-  e.VelocityX = kApproachSpeed;
-  e.VelocityY = kApproachSpeed;
-  if (MoveSpriteTowardPoint(CurrentEffectIndex, x, y, 0, e.Timer) == 1) e.Timer = 100;
+void ReleaseArt(Effect& e, int clearShade) {
+  e.WaitClass = 0;
+  if (IsUnit(e.ActingUnit)) BattleUnits[e.ActingUnit].Acting = 0;
+  if (clearShade) BattleState.BackdropShade = 0;
+}
+
+void ApproachBesideTarget(Effect& e, int distance, int y) {
+  const Effect* target = ArtBody(TargetUnitSprite);
+  const Effect* actor = ArtBody(ActingUnitSprite);
+  if (target == nullptr) {
+    if (actor != nullptr) ApproachArtPoint(e, actor->X, actor->Y, kApproachSpeed);
+    return;
+  }
+  ApproachArtPoint(e, target->X + (target->Mirror == 1 ? distance : -distance),
+                   y != 0 ? y : target->Y + 1, kApproachSpeed);
 }
 
 void MoveActorBack(int n) {
@@ -154,4 +175,24 @@ int SpawnArtFlash(const ArtFlash& f) {
   e.Param3 = f.Sound;
   e.EndFade = f.EndFade;
   return index;
+}
+
+void SpawnConvergingStreaks(int count, int speed, int speedRoll, int x, int y, int life,
+                            int scaleMin, int scaleMax, int growth, int tint) {
+  for (int k = 0; k < count; k++) {
+    const int v = speed + (speedRoll > 0 ? RollRandom(speedRoll) : 0);
+    const int i = SpawnDirectedSprite(1, v, x, y, 0, life, RandomRange(scaleMin, scaleMax), -1);
+    if (i == kNoEffect) continue;
+    Effect& s = Effects[i];
+    s.Image = 121;
+    s.Blend = 5;
+    s.Layer = 2;
+    s.Mirror = 0;
+    s.ScaleY = s.ScaleX / 4;
+    s.ScaleRate = growth;
+    s.ScaleCurve = 12;
+    s.StartFade = 1;
+    s.Alpha = s.Param2 = 160;
+    s.Tint = tint;
+  }
 }

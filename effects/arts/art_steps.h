@@ -38,12 +38,15 @@ struct ArtSprite {
 
 // The sprite at (x, y); its index, or kNoEffect when the pool is full.
 int PlaceArtSprite(int x, int y, const ArtSprite& s);
-// a + the platform generator's value modulo b - a + 1.
-int ArtRange(int a, int b);
 
-// The walk of frames 0-99 toward (x, y) at 20 pixels a frame; on arrival the
-// timer becomes 100. Not while held.
-void ApproachArtPoint(Effect& e, int x, int y);
+// The approach frame of a walking art (timer 0..99, not held): moves the
+// actor's body toward (x, y) at speed; on arrival the timer jumps to 100 and
+// 1 is answered, so that the frame-100 steps run in the same frame.
+int ApproachArtPoint(Effect& e, int x, int y, int speed = 20);
+// The walk of frames 0-99 at 20 pixels a frame to the side of the target
+// body at distance (by its facing), at y (0: the target's y + 1); without a
+// target body the actor stays where it is.
+void ApproachBesideTarget(Effect& e, int distance, int y);
 // The acting body moved n pixels away from its facing (negative: toward it).
 void MoveActorBack(int n);
 // The acting body's facing swapped.
@@ -67,6 +70,12 @@ void ReleaseArt(Effect& e, int clearShade);
 // The end of a frame: unless held, the beat steps through 0..beatMax and the
 // timer goes on; the record ends once its timer is above lastFrame.
 void AdvanceArt(Effect& e, int beatMax, int lastFrame);
+
+// Streaks of image 121 converging on (x, y): count directed sprites of
+// life frames at speed plus a roll of 0-speedRoll, scale scaleMin-scaleMax
+// (a quarter as high), growing by growth, in the tint.
+void SpawnConvergingStreaks(int count, int speed, int speedRoll, int x, int y, int life,
+                            int scaleMin, int scaleMax, int growth, int tint);
 
 // Flame set: tongues of flame behind (layer BackLayer, images 131-133) and in
 // front (layer 3, images 123-125) of a point at three shrinking scales,

@@ -112,21 +112,6 @@ void GatherLight(const Effect& body) {
   }
 }
 
-// Turn wait, the art's steps (unless held) and its advance; the end at
-// timer 200.
-template <typename Steps>
-void RunStandingArt(Effect& e, int a, int b, int c, Steps steps) {
-  if (WaitArtTurn(a, b, c) == 1) return;
-  const int held = e.HoldMark != 0;
-  // Without a body the steps that spawn, apply and release still run.
-  if (!held) steps(ArtBody(ActingUnitSprite));
-  if (!held) {
-    e.Phase = IncrementWrapped(e.Phase, 3);
-    e.Timer++;
-  }
-  if (e.Timer > 199) e.Id = 0;
-}
-
 }  // namespace
 
 int SpawnArtBolt(const BoltThrow& t) {
@@ -187,7 +172,7 @@ void UpdateArtEffect081(Effect& e) {
 }
 
 void UpdateArtEffect080(Effect& e) {
-  RunStandingArt(e, 23, 30, 20, [&e](Effect* b) {
+  RunArtFrame(e, 23, 30, 20, [&e](Effect* b) {
     const int t = e.Timer;
     if (b != nullptr) {
       Effect& body = *b;
@@ -216,7 +201,7 @@ void UpdateArtEffect080(Effect& e) {
 }
 
 void UpdateArtEffect082(Effect& e) {
-  RunStandingArt(e, 5, 40, 20, [&e](Effect* b) {
+  RunArtFrame(e, 5, 40, 20, [&e](Effect* b) {
     const int t = e.Timer;
     if (b != nullptr) {
       Effect& body = *b;

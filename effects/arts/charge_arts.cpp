@@ -1,11 +1,14 @@
 #include "effects/arts/charge_arts.h"
 
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
+#include "effects/arts/rush_trails.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
 #include "effects/strike_sparks.h"
 #include "effects/unit_body.h"
+#include "effects/weapon_shots.h"
 #include "frame/frame_loop.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
@@ -20,19 +23,6 @@ void Sound(int n) { PlaySoundEffect(n, 0, Settings.SoundOff); }
 
 Effect* Actor() { return ArtBody(ActingUnitSprite); }
 Effect* Target() { return ArtBody(TargetUnitSprite); }
-
-// The approach toward the side of the target body at distance, at y (or the
-// target's y + 1 when y is 0). Without a target body the actor stays.
-void Approach(Effect& e, int distance, int y) {
-  const Effect* target = Target();
-  const Effect* actor = Actor();
-  if (target == nullptr) {
-    if (actor != nullptr) ApproachArtPoint(e, actor->X, actor->Y);
-    return;
-  }
-  ApproachArtPoint(e, target->X + (target->Mirror == 1 ? distance : -distance),
-                   y != 0 ? y : target->Y + 1);
-}
 
 // Flames at the actor's charge point, on the frames the beat allows.
 void ChargeFlames(const Effect& e, int s1, int s2, int s3, int tint, int sound) {
@@ -157,7 +147,7 @@ void BurstAt(int x, int y, int mirror) {
   ring.Mirror = mirror;
   for (int k = 0; k < 12; k++) {
     ring.Delay = 2 * k;
-    ring.Scale = ArtRange(100, 110);
+    ring.Scale = RandomRange(100, 110);
     PlaceArtSprite(x, y, ring);
   }
   ArtSprite ray;
@@ -168,12 +158,12 @@ void BurstAt(int x, int y, int mirror) {
   ray.PlainAlpha = 200;
   ray.Tint = 15;
   for (int k = 0; k < 10; k++) {
-    ray.Delay = ArtRange(0, 2);
+    ray.Delay = RandomRange(0, 2);
     ray.Image = k % 2 == 0 ? 113 : 114;
     ray.LateImage1 = 114;
-    ray.Scale = ArtRange(200, 210);
-    ray.Angle = 36 * k - 5 + ArtRange(0, 10);
-    ray.Spin = ArtRange(15, 20);
+    ray.Scale = RandomRange(200, 210);
+    ray.Angle = 36 * k - 5 + RandomRange(0, 10);
+    ray.Spin = RandomRange(15, 20);
     PlaceArtSprite(x, y, ray);
   }
 }
@@ -231,7 +221,7 @@ void Eruptions(int rows) {
   flash.Image = 91;
   flash.Delay = 1;
   flash.Life = 7;
-  flash.Angle = ArtRange(0, 359);
+  flash.Angle = RandomRange(0, 359);
   flash.Scale = 120;
   flash.Growth = 10;
   flash.Curve = 7;
@@ -250,7 +240,7 @@ void Eruptions(int rows) {
       burst.Delay = k + 2;
       burst.Life = 8;
       burst.Angle = mirror == 1 ? 300 : 240;
-      burst.Scale = ArtRange(20, 30);
+      burst.Scale = RandomRange(20, 30);
       burst.Growth = 20;
       burst.Alpha = 220;
       burst.Tint = 77;
@@ -278,7 +268,7 @@ void LiftFlash(int x, int y) {
   flash.LateImage1 = 81;
   flash.Delay = 1;
   flash.Life = 10;
-  flash.Angle = ArtRange(0, 359);
+  flash.Angle = RandomRange(0, 359);
   flash.Scale = 100;
   flash.Growth = 10;
   flash.Curve = 7;
@@ -295,7 +285,7 @@ void LiftFlash(int x, int y) {
   streak.Tint = 77;
   for (int k = 0; k < 6; k++) {
     streak.Delay = k;
-    streak.Scale = ArtRange(10, 20);
+    streak.Scale = RandomRange(10, 20);
     PlaceArtSprite(x, y, streak);
   }
 }
@@ -335,11 +325,115 @@ void TimelineSwing(Effect& e, int area) {
   if (t == 131) e.Timer = kEndTimer;
 }
 
+// ---- 89, 90 and 91
+
+// One shot of the bow at slot: the launchers' values with a white muzzle
+// flash, sparks that shake the target, and the art's length.
+void Shot(int length, int slot) {
+  const int shot = SpawnBowShot(length, 0, slot, -1);
+  if (shot == kNoEffect) return;  // the slot was applied at once
+  Effects[shot].Param1 = 5;
+  StrikeSparkMode(Effects[shot]) = 1;
+}
+
+// Rings of light contracting at the actor's feet; the last stays lit for
+// lastLife frames.
+void FootRing(int lastLife) {
+  const Effect* actor = Actor();
+  if (actor == nullptr) return;
+  const int x = actor->X + (actor->Mirror == 1 ? 4 : -12), y = actor->Y + 2;
+  ArtSprite s;
+  s.Image = 1;
+  s.Layer = 4;
+  s.Tint = 5;
+  for (int k = 0; k < 10; k++) {
+    s.Delay = k;
+    s.Life = 8;
+    s.Scale = RandomRange(80, 90);
+    s.Growth = 10;
+    s.Curve = 12;
+    s.TargetScale = 5;
+    s.Pulse = 2;
+    s.Alpha = 50;
+    s.StartSound = k == 0 ? 69 : 0;
+    if (k == 9) {
+      s.Scale = 20;
+      s.Growth = s.Curve = 0;
+      s.Pulse = 1;
+      s.Alpha = 220;
+      s.EndFade = 1;
+      s.Life = lastLife;
+    }
+    PlaceArtSprite(x, y, s);
+  }
+}
+
+void EndShots(Effect& e) {
+  if (e.Timer == 50) {
+    if (Effect* actor = Actor()) BodyHandImage(*actor) = 0;
+    ReleaseArt(e, 0);
+  }
+  if (e.Timer == 55) e.Timer = kEndTimer;
+}
+
+// The volley's shots of slot k: one jab strike for every unit valid in it,
+// each waiting 2 k frames.
+void VolleyShots(int k) {
+  for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) {
+    if (!IsArtTargetSlot(u, k)) continue;
+    const int savedTarget = TargetUnit;
+    TargetUnit = u;
+    const int jab = SpawnJabStrike(2, 70, 25, RandomRange(0, 2), k, 0, 0);
+    TargetUnit = savedTarget;
+    if (jab == kNoEffect) continue;
+    Effects[jab].Timer = -2 * k;
+  }
+}
+
 }  // namespace
+
+void UpdateArtEffect089(Effect& e) {
+  if (WaitArtTurn(30, 50, 20) == 1) return;
+  if (e.HoldMark == 0) {
+    if (e.Timer == 0) Shot(28, 0);
+    if (e.Timer == 1) FootRing(16);
+    EndShots(e);
+  }
+  AdvanceArt(e, 3, kLastFrame);
+}
+
+void UpdateArtEffect090(Effect& e) {
+  if (WaitArtTurn(15, 50, 20) == 1) return;
+  if (e.HoldMark == 0) {
+    static constexpr int kShotFrames[4] = {0, 15, 17, 19};
+    for (int s = 0; s < 4; s++) {
+      if (e.Timer == kShotFrames[s]) Shot(s == 0 ? 14 : 3, s);
+    }
+    if (e.Timer == 1) FootRing(8);
+    EndShots(e);
+  }
+  AdvanceArt(e, 3, kLastFrame);
+}
+
+void UpdateArtEffect091(Effect& e) {
+  if (WaitArtTurn(6, 0, 20) == 1) return;
+  if (e.HoldMark == 0) {
+    const int t = e.Timer;
+    if (t >= 6 && t <= 15) BattleState.FocusedUnit = 99;
+    if (t >= 0 && t <= 26) {
+      BattleState.BackdropShade = 3;
+      SpawnSpeedLines(ActorMirror(), 5);
+    }
+    if (t >= 0 && t <= 18 && t % 2 == 0) VolleyShots(t / 2);
+    if (t == 40) ReleaseArt(e, 1);
+    if (t == 45) e.Timer = kEndTimer;
+  }
+  AdvanceArt(e, 3, kLastFrame);
+}
 
 void UpdateArtEffect085(Effect& e) {
   if (WaitArtTurn(126, 145, 20) == 1) return;
-  Approach(e, 40, 0);
+  ApproachBesideTarget(e, 40, 0);
   if (e.HoldMark == 0 && e.Timer >= 100) Timeline085(e);
   AdvanceArt(e, 5, kLastFrame);
 }
@@ -347,21 +441,21 @@ void UpdateArtEffect085(Effect& e) {
 void UpdateArtEffect086(Effect& e) {
   if (WaitArtTurn(105, 0, 20) == 1) return;
   if (e.Timer == 0 && e.HoldMark == 0) MoveActorBack(10);
-  Approach(e, 40, 292);
+  ApproachBesideTarget(e, 40, 292);
   if (e.HoldMark == 0 && e.Timer >= 100) Timeline086(e);
   AdvanceArt(e, 5, kLastFrame);
 }
 
 void UpdateArtEffect087(Effect& e) {
   if (WaitArtTurn(111, 126, 20) == 1) return;
-  Approach(e, 100, 0);
+  ApproachBesideTarget(e, 100, 0);
   if (e.HoldMark == 0 && e.Timer >= 100) TimelineSwing(e, 0);
   AdvanceArt(e, 5, kLastFrame);
 }
 
 void UpdateArtEffect088(Effect& e) {
   if (WaitArtTurn(111, 0, 20) == 1) return;
-  Approach(e, 100, 292);
+  ApproachBesideTarget(e, 100, 292);
   if (e.HoldMark == 0 && e.Timer >= 100) TimelineSwing(e, 1);
   AdvanceArt(e, 5, kLastFrame);
 }
@@ -371,4 +465,7 @@ void RegisterChargeArtRoutines() {
   EffectRoutines[86] = UpdateArtEffect086;
   EffectRoutines[87] = UpdateArtEffect087;
   EffectRoutines[88] = UpdateArtEffect088;
+  EffectRoutines[89] = UpdateArtEffect089;
+  EffectRoutines[90] = UpdateArtEffect090;
+  EffectRoutines[91] = UpdateArtEffect091;
 }

@@ -4,7 +4,7 @@
 
 #include "effects/effect_record.h"
 
-constexpr int kDrainOrbEffectId = 93;
+constexpr int kDrainOrbEffectId = 93;  // the homing orb of the drains
 constexpr int kHomingOrbCount = 20;
 
 // Twenty orbs from (x, y) flying to the acting body as it stands now (fast:

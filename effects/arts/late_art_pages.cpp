@@ -92,3 +92,9 @@ ArtKindStart StartSlashPage142() { return Page(142, 2, 8, 1, {{8, 1}}, 1, 0, 1);
 ArtKindStart StartSlashPage143() { return Page(143, 9, 3, 1, {{3, 1}}, 1, 0, 1); }
 ArtKindStart StartChargePage145() { return Page(145, 2, 8, 1, {{8, 1}}, 1, 0, 1); }
 ArtKindStart StartLeapPage146() { return Page(146, 9, 3, 1, {{3, 1}}, 1, 0, 1); }
+
+ArtKindStart StartArtKindPage(int kind, int actor, int target, int art,
+                              std::initializer_list<std::pair<int, int>> units, int slots,
+                              int support, int landedOnly) {
+  return Page(kind, actor, target, art, units, slots, support, landedOnly);
+}

@@ -3,6 +3,9 @@
 // misses and parries in its slots.
 #pragma once
 
+#include <initializer_list>
+#include <utility>
+
 #include "effects/arts/art_kind_pages.h"
 
 ArtKindStart StartSupportPage114();
@@ -24,3 +27,9 @@ ArtKindStart StartSlashPage143();
 ArtKindStart StartChargePage145();
 ArtKindStart StartLeapPage146();
 ArtKindStart StartBlessingPage147();
+
+// A page of one art record of kind for actor on target over the listed units
+// (unit, state) in slots 0..slots-1, as the pages above make theirs.
+ArtKindStart StartArtKindPage(int kind, int actor, int target, int art,
+                              std::initializer_list<std::pair<int, int>> units, int slots,
+                              int support, int landedOnly);

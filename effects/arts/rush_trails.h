@@ -3,6 +3,7 @@
 // trail, the speed lines over a blackened field and the hit sparks set.
 #pragma once
 
+#include "effects/arts/art_steps.h"
 #include "effects/effect_record.h"
 
 // A generic sprite as the art routines tell it; a field left out is 0.
@@ -59,10 +60,11 @@ int SpawnToldFlash(int actor, const ToldFlash& f);
 int SpawnAfterimageTrail(const Effect& body, int actor, int blend, int alpha);
 
 // Ten thin streaks of one frame of speed lines rushing across the field in
-// the facing (mirrored 1: toward larger x); the caller blackens the field.
+// the facing (mirrored 1: toward larger x), in the tint; the caller blackens
+// the field.
 constexpr int kSpeedLinesPerFrame = 10;
 constexpr int kSpeedLineImage = 120;
-void SpawnSpeedLines(int mirrored);
+void SpawnSpeedLines(int mirrored, int tint = 0);
 
 // Three glints and ten flying sparks at a hit point (a 40-pixel cell's corner).
 void SpawnHitSparksSet(int x, int y);
@@ -73,13 +75,6 @@ int RandomBetween(int a, int b);
 // Moves the body n pixels toward its facing (mirrored 1 faces larger x);
 // a negative n steps it back.
 void StepBodyForward(Effect& body, int n);
-// The end of an art at its release frame: no longer waited for by the
-// class-2 wait, the actor no longer acting, the shade back when one was used.
-void ReleaseArt(Effect& e, int usedShade);
-// The approach frame of a walking art (timer 0..99, not held): moves the
-// actor's body toward (x, y) at speed; on arrival the timer jumps to 100 and
-// 1 is answered, so that the frame-100 steps run in the same frame.
-int ApproachArtPoint(Effect& e, int x, int y, int speed);
 // The approach point beside the target body: dx in front of it by its
 // facing (x + dx when it is mirrored, x - dx when not), y + 1. False when
 // there is no target body.
@@ -87,3 +82,20 @@ bool ArtApproachPoint(int dx, int* x, int* y);
 
 // Registers the rush, charged, leaping, volley and bolt arts (68..84).
 void RegisterRushVolleyBoltRoutines();
+
+// The protocol's hit of slot s on unit with the impact at (x, y): when it
+// lands, sparks(x, y) first, then the slot's conditions and the reaction (the
+// returned record, nullptr when none was made) that applies it unless noApply
+// is 1; otherwise the miss display with dodge at (missX, missY).
+template <typename Sparks>
+Effect* LandArtHit(int unit, int slot, int x, int y, int dodge, int missX, int missY, Sparks sparks,
+                   int noApply = 0);
+// One frame of an art: the turn wait (a, b, c); unless held, steps(the
+// actor's body, nullptr when none) and the advance of beat and timer; the
+// record is freed once its timer passes 199.
+template <typename Steps>
+void RunArtFrame(Effect& e, int a, int b, int c, Steps steps);
+// Sets motion and life of a reaction LandArtHit made (nullptr: nothing).
+void SetReactionMotion(Effect* reaction, int motion, int life);
+
+#include "effects/arts/rush_trails_impl.h"

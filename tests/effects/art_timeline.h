@@ -3,6 +3,7 @@
 // and when it ended; with optional two-frame holds and a nearly full pool.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -16,6 +17,15 @@
 // hit; valid 0 leaves the slot invalid.
 struct SlotOutcome {
   int unit, slot, state, valid = 1;
+};
+
+// A kind that shows slot 0 once: on its impact frame, release and end, by
+// the art's timer (hit -1: applied by a chained record, on no fixed frame);
+// area 1 for the kinds that reach every target.
+struct KindFrames {
+  int kind;
+  int area;
+  int hit, release, end;
 };
 
 // What one run showed.
@@ -53,6 +63,21 @@ class ArtTimelineTest : public ArtHarnessTest {
       HitRecords[o.unit][o.slot].Reaction = o.state == 2 ? 1 : 0;
       HitRecords[o.unit][o.slot].Valid = o.valid;
     }
+  }
+  // Runs the art record's routine once in its context (no other record runs).
+  void RunArtOnly(int index) {
+    CurrentEffectIndex = index;
+    LoadEffectContext(Effects[index]);
+    EffectRoutines[Effects[index].Id](Effects[index]);
+  }
+  // Frames until the art's timer is t (the record still running).
+  int RunUntilTimer(int index, int id, int t) {
+    int n = 0;
+    while (Effects[index].Id == id && Effects[index].Timer != t && n < 400) {
+      RunFrame();
+      n++;
+    }
+    return n;
   }
   // Takes free records until `busy` are active; they never run out.
   void TakeRecords(int busy) {
@@ -149,6 +174,56 @@ class ArtTimelineTest : public ArtHarnessTest {
     int n = 0;
     for (int i = 0; i < kEffectCount; i++) n += Effects[i].Id == id;
     return n;
+  }
+
+  // The kind on hit, guarded, missed and nullified targets (and, for area
+  // kinds, a mixed table with an invalid slot and an empty position), at
+  // every setting, plain, held for two frames at its impact and with 795
+  // records taken: every landed slot once, at its frame; release and end.
+  void CheckSlotZeroKind(const KindFrames& k) {
+    struct Case {
+      const char* name;
+      std::vector<SlotOutcome> outcomes;
+      int area;
+    } cases[] = {
+        {"a hit", {{8, 0, 1}}, 0},
+        {"a guard", {{8, 0, 2}}, 0},
+        {"a miss", {{8, 0, 0}}, 0},
+        {"nullified", {{8, 0, -1}}, 0},
+        {"every outcome, an invalid slot and an empty position",
+         {{7, 0, 1}, {8, 0, 2}, {9, 0, 0}, {10, 0, -1}, {11, 0, 1, 0}, {12, 0, 1}},
+         1},
+    };
+    for (const Case& c : cases) {
+      if (c.area && !k.area) continue;
+      for (int variant = 0; variant < 3; variant++) {  // plain, held at the hit, full pool
+        SCOPED_TRACE(std::string(c.name) + " kind " + std::to_string(k.kind) + " variant " +
+                     std::to_string(variant));
+        AtEverySetting([&](int setting) {
+          FillOutcomes(c.outcomes, 1, c.area ? 2 : 0);
+          BattleUnits[12].Character = 0;
+          if (variant == 2) TakeRecords(795);
+          ArtRun run = Run(k.kind, 2, 8, variant == 1 ? std::max(k.hit, 1) : -1);
+          ReleaseRecords();
+          BattleUnits[12].Character = kFirstCharacter + 12;
+          std::map<std::pair<int, int>, int> want = Landed(c.outcomes);
+          want.erase({11, 0});  // invalid
+          want.erase({12, 0});  // nobody there
+          EXPECT_EQ(run.appliedCount, static_cast<int>(want.size()));
+          for (const auto& [key, n] : want) {
+            ASSERT_EQ(run.appliedAt[key].size(), 1u) << key.first;
+            if (setting <= 3 && k.hit >= 0) {
+              EXPECT_EQ(run.appliedAt[key][0], k.hit) << key.first;
+            }
+          }
+          EXPECT_GE(run.baselineFrames, 0);
+          if (setting <= 3 && variant != 1) {
+            EXPECT_EQ(run.releaseTimer, k.release);
+            EXPECT_EQ(run.endTimer, k.end);
+          }
+        });
+      }
+    }
   }
 
  private:

@@ -183,14 +183,14 @@ TEST_F(DirectArtDisplayTest, SettingsFourAndFiveSendEveryArtThroughTheDirectDisp
     int effectId, setting, built, kind;
   } cases[] = {
       {0, 0, 0, kDirectArtEffectId},
-      {70, 0, 1, 70},
-      {70, 3, 1, 70},
-      {70, 4, 1, kDirectArtEffectId},
-      {70, 5, 1, kDirectArtEffectId},
+      {229, 0, 1, 229},
+      {229, 3, 1, 229},
+      {229, 4, 1, kDirectArtEffectId},
+      {229, 5, 1, kDirectArtEffectId},
       {241, 1, 0, kDirectArtEffectId},
       {-3, 1, 0, kDirectArtEffectId},
       // Kinds whose animation is not built yet show as the direct display.
-      {70, 0, 0, kDirectArtEffectId},
+      {229, 0, 0, kDirectArtEffectId},
       {4, 2, 0, kDirectArtEffectId},
       {4, 2, 1, 4},
       {229, 1, 1, 229},

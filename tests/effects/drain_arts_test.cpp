@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "art_timeline.h"
+#include "effects/number_popups.h"
 #include "effects/unit_body.h"
 #include "frame/settings.h"
 #include "platform/platform.h"
@@ -111,6 +112,116 @@ TEST_F(HomingOrbTest, AHeldOrbKeepsItsPlaceAndTimerAndIsStillDrawn) {
   Effects[i].HoldMark = 0;
   Step(i);
   EXPECT_NE(Effects[i].X, before.X);
+}
+
+}  // namespace
+
+namespace {
+
+class DrainArtsTest : public ArtTimelineTest {
+ protected:
+};
+
+TEST_F(DrainArtsTest, EachSlotOnceOnItsFrameAtEverySettingHeldOrWithAFullPool) {
+  constexpr KindFrames kKinds[] = {
+      {92, 0, 145, 150, 155},
+      {94, 1, 150, 170, 175},
+      {95, 0, 55, 56, 61},
+  };
+  for (const KindFrames& k : kKinds) CheckSlotZeroKind(k);
+  ArtDefinitions[kAttackArt].EffectId = kDrainOrbEffectId;
+  ArtDefinitions[kAttackArt].HitCount = 1;
+  EXPECT_EQ(ArtEffectKind(kAttackArt, 0), 100);  // the orb is no art
+  EXPECT_WORLD_VALID();
+}
+
+TEST_F(DrainArtsTest, ADrainThatMissesSendsNoOrbsButTheTargetStillGlows) {
+  Settings.BattleAnimation = 0;
+  for (int state : {1, 0}) {
+    SCOPED_TRACE(state);
+    FillOutcomes({{8, 0, state}}, 1, 0);
+    Applied().clear();
+    ArtDefinitions[kAttackArt].EffectId = 92;
+    const int index = StartArtEffect(kAttackArt, 2, 8);
+    RunUntilTimer(index, 92, 126);
+    RunFrame();
+    EXPECT_EQ(CountId(kDrainOrbEffectId), state == 1 ? kHomingOrbCount : 0);
+    EXPECT_EQ(BodyGlow(Effects[BodyOf(8)]), 100);
+    // The orbs fly to where the actor stood, and land there.
+    RunUntilTimer(index, 92, 149);
+    EXPECT_EQ(BodyGlow(Effects[BodyOf(8)]), 100);
+    EXPECT_EQ(Applied().size(), state == 1 ? 1u : 0u);
+    RunFrame();
+    RunFrame();
+    EXPECT_EQ(BodyGlow(Effects[BodyOf(8)]), 0);
+    EXPECT_GE(RunUntilBaseline(), 0);
+  }
+}
+
+TEST_F(DrainArtsTest, EveryTargetsConditionDisplayStartsLaterByItsPlaceOnItsSide) {
+  Settings.BattleAnimation = 0;
+  struct Case {
+    std::vector<int> units;
+    std::vector<int> delays;
+  } cases[] = {{{8, 9, 10}, {5, 10, 15}}, {{2, 3, 9}, {10, 15, 10}}};
+  for (const Case& c : cases) {
+    std::vector<SlotOutcome> outcomes;
+    for (int u : c.units) outcomes.push_back({u, 0, 1});
+    FillOutcomes(outcomes, 1, 2);
+    for (int u : c.units) HitRecords[u][0].Condition1 = 1;  // a label after a flash
+    ArtDefinitions[kAttackArt].EffectId = 94;
+    const int actor = c.units[0] <= 6 ? 11 : 2;
+    const int index = StartArtEffect(kAttackArt, actor, c.units[0]);
+    RunUntilTimer(index, 94, 150);
+    const int before = CountId(kLabelPopupEffectId);
+    RunArtOnly(index);
+    EXPECT_EQ(CountId(kLabelPopupEffectId) - before, 3);
+    for (size_t k = 0; k < c.units.size(); k++) {
+      int found = 0;
+      for (int i = 0; i < kEffectCount; i++) {
+        const Effect& l = Effects[i];
+        if (l.Id != kLabelPopupEffectId || l.ActingUnit != c.units[k]) continue;
+        EXPECT_EQ(l.Timer, -c.delays[k]) << c.units[k];
+        found++;
+      }
+      EXPECT_EQ(found, 1) << c.units[k];
+    }
+    EXPECT_GE(RunUntilBaseline(), 0);
+  }
+}
+
+TEST_F(DrainArtsTest, ThePillarTakesItsSizeFromTheTargetsBody) {
+  Settings.BattleAnimation = 0;
+  FillOutcomes({{8, 0, 1}}, 1, 0);
+  Effect& target = Effects[BodyOf(8)];
+  BodyHeight(target) = 36;
+  ArtDefinitions[kAttackArt].EffectId = 95;
+  const int index = StartArtEffect(kAttackArt, 2, 8);
+  RunUntilTimer(index, 95, 20);
+  const int pillars = CountId(1);
+  RunArtOnly(index);
+  int found = 0, sparks = 0;
+  for (int i = 0; i < kEffectCount; i++) {
+    const Effect& s = Effects[i];
+    if (s.Id != 1) continue;
+    if (s.Image == 129) {
+      EXPECT_EQ(s.ScaleX, 108);
+      EXPECT_EQ(s.X, target.X);
+      EXPECT_EQ(s.Y, target.Y + 23);
+      found++;
+    }
+    if (s.Image == 130) {
+      // At the pillar's top (21 above Y + 18), moved by -4..4.
+      EXPECT_LE(std::abs(s.Y - (target.Y + 18 - 21)), 4);
+      EXPECT_LE(std::abs(s.X - target.X), 4);
+      EXPECT_EQ(s.Timer, -34);
+      sparks++;
+    }
+  }
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(sparks, 16);
+  EXPECT_GT(CountId(1), pillars);
+  EXPECT_GE(RunUntilBaseline(), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -57,12 +58,6 @@ void SpyLanding(int, int target, int slot) {
 
 class RushArtsTest : public ArtHarnessTest {
  protected:
-  void SetUp() override {
-    ArtHarnessTest::SetUp();
-    Quiet();
-    Settings.BattleAnimation = 0;
-  }
-
   // Outcomes of one unit in each slot: 1 hit, 0 miss, -1 nullified, 2 guarded.
   void FillOutcomes(int unit, const std::vector<int>& slots) {
     for (size_t s = 0; s < slots.size(); s++) {
@@ -127,7 +122,27 @@ class RushArtsTest : public ArtHarnessTest {
     return p;
   }
   static constexpr int kFillerId = 2;
+
+ public:
+  // The art record of kind from actor on target.
+  int Start(int kind, int actor, int target) {
+    const int art = StartArtEffect(kAttackArt, actor, target);
+    EXPECT_TRUE(IsEffectIndex(art));
+    Effects[art].Id = kind;
+    return art;
+  }
+  static void Step() { current_->RunFrame(); }
+  void SetUp() override;
+  static RushArtsTest* current_;
 };
+RushArtsTest* RushArtsTest::current_ = nullptr;
+
+void RushArtsTest::SetUp() {
+  ArtHarnessTest::SetUp();
+  Quiet();
+  Settings.BattleAnimation = 0;
+  current_ = this;
+}
 
 // ---- shared sprites
 
@@ -210,7 +225,16 @@ struct KindCase {
 
 // Single targets at unit 8 from actor 2 unless the case says otherwise.
 std::vector<KindCase> Kinds() {
+  std::vector<std::tuple<int, int, int>> thrusts;
+  for (int k = 0; k < 6; k++) thrusts.push_back({8, k, 105 + 3 * k});
+  std::vector<std::tuple<int, int, int>> flurry;
+  for (int i = 0; i < 10; i++) flurry.push_back({8, i, 103 + 3 * i});
   return {
+      {68, {{8, 0, 107}}, 120, 125},
+      {69, {{8, 0, 115}}, 125, 130},
+      {70, {{7, 0, 110}, {8, 0, 110}, {11, 0, 110}}, 130, 135},
+      {71, flurry, 140, 145},
+      {72, thrusts, 135, 140},
       {80, {{8, 0, 29}}, 30, 35},
       {82, {{8, 0, 13}}, 25, 30},
   };
@@ -287,6 +311,91 @@ TEST_F(RushArtsTest, AFreezeMidArtAndAFullPoolKeepEveryHitOnce) {
     }
   }
   EXPECT_WORLD_VALID();
+}
+
+// ---- how the rush arts move the actor
+
+// Runs the art until its timer reaches frame (or it ends); the art's index.
+int RunArtTo(int art, int frame, std::function<void()> each = nullptr) {
+  for (int n = 0; n < 400 && Effects[art].Id != 0 && Effects[art].Timer < frame; n++) {
+    if (each) each();
+    RushArtsTest::Step();
+  }
+  return art;
+}
+
+TEST_F(RushArtsTest, TheDashCarriesTheActorAHundredPixelsPastItsArrival) {
+  FillOutcomes(8, {1});
+  const int art = Start(68, 2, 8);
+  Effect& body = Effects[BodyOf(2)];
+  RunArtTo(art, 101);
+  const int arrivedX = body.X;
+  EXPECT_EQ(body.Y, Effects[BodyOf(8)].Y + 2);  // stands 2 below the target
+  RunArtTo(art, 110);
+  EXPECT_EQ(body.X, arrivedX + (body.Mirror == 1 ? 100 : -100));
+  EXPECT_EQ(BodyPose(body), 13);
+}
+
+TEST_F(RushArtsTest, TheLungeFacesAsBeforeFromLine292AndSkipsEmptyPlaces) {
+  for (int target : {7, 12}) {  // high and low on the field
+    SCOPED_TRACE(target);
+    std::memset(HitRecords, 0, sizeof HitRecords);
+    FillOutcomes(target, {1});
+    FillOutcomes(9, {1});
+    Fill(10, 0, kAttackArt, 1);
+    HitRecords[10][0].Valid = 0;  // not a target of the action
+    Fill(11, 0, kAttackArt, 1);
+    const int saved = BattleUnits[11].Character;
+    BattleUnits[11].Character = 0;  // an empty place
+    Applied().clear();
+    const int art = Start(70, 2, target);
+    Effect& body = Effects[BodyOf(2)];
+    RunArtTo(art, 101);
+    const int facing = body.Mirror;
+    EXPECT_EQ(body.Y, 293);
+    RunArtTo(art, 111);
+    EXPECT_EQ(body.Mirror, facing);
+    EXPECT_EQ(body.Y, 283);  // lunging from the line, ten above it
+    std::vector<int> units;
+    for (const AppliedHit& h : Applied()) units.push_back(h.target);
+    EXPECT_EQ(units, (std::vector<int>{std::min(target, 9), std::max(target, 9)}));
+    RunUntilFree(art);
+    BattleUnits[11].Character = saved;
+    body.Y = 150;  // home again for the next case
+    body.X = 560;
+  }
+}
+
+TEST_F(RushArtsTest, TheThrustsStepBackOnceWhileTheTurnWaitHoldsThem) {
+  FillOutcomes(8, {1, 1, 1, 1, 1, 1});
+  const int art = Start(72, 2, 8);
+  Effect& body = Effects[BodyOf(2)];
+  const int startX = body.X;
+  BattleUnits[8].Acting = 1;  // the target still acts: the art waits at frame 0
+  for (int f = 0; f < 5; f++) Step();
+  EXPECT_EQ(Effects[art].Timer, 0);
+  EXPECT_EQ(body.X, startX);
+  BattleUnits[8].Acting = 0;
+  Step();
+  EXPECT_EQ(body.X, startX + (body.Mirror == 1 ? -10 : 10));
+  EXPECT_EQ(BodyPose(body), 4);  // then the approach's set-off pose
+  RunUntilFree(art);
+  EXPECT_EQ(Applied().size(), 6u);
+}
+
+TEST_F(RushArtsTest, AFlurryOnFewerSlotsShowsTheRestAsMissesWithoutADodgeTurn) {
+  FillOutcomes(8, {1, 1, 1, 1});  // four slots filled, six left empty
+  std::vector<int> dodges;
+  const int art = Start(71, 2, 8);
+  for (int n = 0; n < 300 && Effects[art].Id == 71; n++) {
+    Step();
+    for (int i = 0; i < kEffectCount; i++) {
+      const Effect& d = Effects[i];
+      if (d.Id == 8 && d.ActingUnit == 8 && d.Timer == 0) dodges.push_back(d.Param1);
+    }
+  }
+  EXPECT_EQ(Applied().size(), 4u);
+  EXPECT_EQ(dodges, std::vector<int>(6, 0));
 }
 
 // ---- the bolt
