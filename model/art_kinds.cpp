@@ -4,13 +4,30 @@
 
 namespace {
 
-// Kinds join this table as their routines are built, by id.
+// Kinds join this table as their routines are built, by id, one a line.
+// clang-format off
 constexpr ArtKindShape kShapes[] = {
     {0, kReachTarget, 0, 0, kUseAny},  // row 0 stays empty
-    {68, kReachTarget, 1, 1, kUseAttack},      {69, kReachTarget, 1, 1, kUseAttack},
-    {70, kReachEveryTarget, 1, 1, kUseAttack}, {72, kReachTarget, 6, 6, kUseAttack},
-    {80, kReachTarget, 1, 1, kUseAttack},      {82, kReachTarget, 1, 1, kUseAttack},
+    {15, kReachTarget, 1, 0, kUseSupport},
+    {16, kReachEveryTarget, 1, 0, kUseSupport},
+    {18, kReachTarget, 1, 0, kUseSupport},
+    {19, kReachTarget, 2, 2, kUseAttack},
+    {20, kReachEveryTarget, 1, 0, kUseAttack},
+    {22, kReachTarget, 1, 0, kUseSupport},
+    {23, kReachTarget, 1, 0, kUseSupport},
+    {50, kReachTarget, 1, 1, kUseAttack},
+    {54, kReachTarget, 1, 1, kUseAttack},
+    {61, kReachTarget, 1, 1, kUseAttack},
+    {67, kReachEveryTarget, 3, 0, kUseAttack},
+    {68, kReachTarget, 1, 1, kUseAttack},
+    {69, kReachTarget, 1, 1, kUseAttack},
+    {70, kReachEveryTarget, 1, 1, kUseAttack},
+    {71, kReachTarget, 10, 10, kUseAttack},
+    {72, kReachTarget, 6, 6, kUseAttack},
+    {80, kReachTarget, 1, 1, kUseAttack},
+    {82, kReachTarget, 1, 1, kUseAttack},
 };
+// clang-format on
 
 }  // namespace
 
