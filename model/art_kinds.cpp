@@ -24,6 +24,9 @@ constexpr ArtKindShape kShapes[] = {
     {70, kReachEveryTarget, 1, 1, kUseAttack},
     {71, kReachTarget, 10, 10, kUseAttack},
     {72, kReachTarget, 6, 6, kUseAttack},
+    {75, kReachEveryTarget, 5, 0, kUseAttack},
+    {76, kReachTarget, 1, 1, kUseAttack},
+    {77, kReachTarget, 1, 1, kUseAttack},
     {80, kReachTarget, 1, 1, kUseAttack},
     {82, kReachTarget, 1, 1, kUseAttack},
 };

@@ -2,6 +2,7 @@
 
 #include "effects/arts/bolt_arts.h"
 #include "effects/arts/rush_strike_arts.h"
+#include "effects/arts/volley_arts.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/generic_sprite.h"
@@ -167,6 +168,7 @@ bool ArtApproachPoint(int dx, int* x, int* y) {
 
 void RegisterRushVolleyBoltRoutines() {
   RegisterRushStrikeRoutines();
+  RegisterVolleyArtRoutines();
   RegisterBoltArtRoutines();
 }
 

@@ -235,6 +235,26 @@ std::vector<KindCase> Kinds() {
       {70, {{7, 0, 110}, {8, 0, 110}, {11, 0, 110}}, 130, 135},
       {71, flurry, 140, 145},
       {72, thrusts, 135, 140},
+      {75,
+       {{7, 0, -1},
+        {7, 1, -1},
+        {7, 2, -1},
+        {7, 3, -1},
+        {7, 4, -1},
+        {8, 0, -1},
+        {8, 1, -1},
+        {8, 2, -1},
+        {8, 3, -1},
+        {8, 4, -1},
+        {11, 0, -1},
+        {11, 1, -1},
+        {11, 2, -1},
+        {11, 3, -1},
+        {11, 4, -1}},
+       30,
+       35},
+      {76, {{8, 0, 12}}, 25, 30},
+      {77, {{8, 0, 12}}, 25, 30},
       {80, {{8, 0, 29}}, 30, 35},
       {82, {{8, 0, 13}}, 25, 30},
   };
@@ -260,6 +280,9 @@ TEST_F(RushArtsTest, EachKindAppliesEachSlotOnceOnItsFrameWhateverTheOutcomes) {
           for (const auto& [unit, slot, frame] : k.hits) want.push_back({unit, slot, frame});
         }
         std::vector<Landing> got = p.landed;
+        if (!k.hits.empty() && std::get<2>(k.hits[0]) < 0) {
+          for (Landing& l : got) l.frame = -1;  // hits on arrival: any frame
+        }
         std::sort(got.begin(), got.end());
         std::sort(want.begin(), want.end());
         EXPECT_EQ(got, want);
@@ -289,14 +312,15 @@ TEST_F(RushArtsTest, AFreezeMidArtAndAFullPoolKeepEveryHitOnce) {
       // A hold two frames before the first hit; or 795 records taken.
       int first = 1000;
       for (const auto& h : k.hits) first = std::min(first, std::get<2>(h));
-      const Play p = mode == 0 ? PlayKind(k.kind, 2, 8, first - 2) : PlayKind(k.kind, 2, 8, -1, 5);
+      const int holdAt = first >= 0 ? first - 2 : 6;
+      const Play p = mode == 0 ? PlayKind(k.kind, 2, 8, holdAt) : PlayKind(k.kind, 2, 8, -1, 5);
       std::map<std::pair<int, int>, int> times;
       for (const Landing& l : p.landed) times[{l.unit, l.slot}]++;
       EXPECT_EQ(p.landed.size(), k.hits.size()) << mode;
       for (const auto& [unit, slot, frame] : k.hits) {
         EXPECT_EQ((times[{unit, slot}]), 1) << mode << " unit " << unit << " slot " << slot;
       }
-      if (mode == 0) {
+      if (mode == 0 && first >= 0) {
         // Held records keep their frames: the hits land on the same art frames.
         for (const Landing& l : p.landed) {
           bool listed = false;
@@ -396,6 +420,69 @@ TEST_F(RushArtsTest, AFlurryOnFewerSlotsShowsTheRestAsMissesWithoutADodgeTurn) {
   }
   EXPECT_EQ(Applied().size(), 4u);
   EXPECT_EQ(dodges, std::vector<int>(6, 0));
+}
+
+// ---- volleys
+
+TEST_F(RushArtsTest, AVolleyAtThreeTargetsFiresFifteenProjectilesFiveWithALaunchFlash) {
+  for (int u : {7, 9, 12}) FillOutcomes(u, {1, 1, 1, 1, 1});
+  int fired = 0, flashing = 0;
+  std::map<int, int> slots;
+  const int art = Start(75, 2, 8);
+  for (int n = 0; n < 20; n++) {
+    Step();
+    for (int i = 0; i < kEffectCount; i++) {
+      Effect& p = Effects[i];
+      if (p.Id != 52 || p.Reserved23 == 1) continue;
+      p.Reserved23 = 1;  // counted
+      fired++;
+      flashing += p.Param2 == 0;
+      slots[p.Lift]++;
+    }
+  }
+  EXPECT_EQ(fired, 15);
+  EXPECT_EQ(flashing, 5);
+  for (int v = 0; v < 5; v++) EXPECT_EQ(slots[v], 3) << v;
+  RunUntilFree(art);
+  RunUntilBaseline(200);
+  EXPECT_EQ(Applied().size(), 15u);
+}
+
+TEST_F(RushArtsTest, FiveShotsFlinchTheTargetOnceAndHitOnFrameTwelveFromMuzzlesAtTheActor) {
+  for (int kind : {76, 77}) {
+    for (uint32_t seed = 1; seed <= 12; seed++) {
+      SCOPED_TRACE(std::to_string(kind) + " seed " + std::to_string(seed));
+      SeedRandomUpTo(seed);
+      StdSrand(seed);
+      std::memset(HitRecords, 0, sizeof HitRecords);
+      FillOutcomes(8, {1});
+      Applied().clear();
+      const Effect& body = Effects[BodyOf(2)];
+      const int art = Start(kind, 2, 8);
+      int flinchAt = -1, flashes = 0;
+      for (int n = 0; n < 14; n++) {
+        const int t = Effects[art].Timer;
+        Step();
+        for (int i = 0; i < kEffectCount; i++) {
+          const Effect& s = Effects[i];
+          if (s.Id == 7 && s.ActingUnit == 8 && flinchAt < 0) flinchAt = t;
+          if (s.Id == 1 && s.Image == 110 && s.Timer == 1) {
+            flashes++;
+            // Every muzzle flash stands at the actor, whatever the stance.
+            EXPECT_LE(std::abs(s.X - body.X), 31);
+            EXPECT_LE(std::abs(s.Y - body.Y), 5);
+          }
+        }
+        if (t == 11) {
+          EXPECT_TRUE(Applied().empty());
+        }
+      }
+      EXPECT_EQ(flinchAt, 2);
+      EXPECT_EQ(flashes, 5);
+      ASSERT_EQ(Applied().size(), 1u);
+      RunUntilFree(art);
+    }
+  }
 }
 
 // ---- the bolt
