@@ -24,11 +24,16 @@ constexpr ArtKindShape kShapes[] = {
     {70, kReachEveryTarget, 1, 1, kUseAttack},
     {71, kReachTarget, 10, 10, kUseAttack},
     {72, kReachTarget, 6, 6, kUseAttack},
+    {74, kReachTarget, 1, 1, kUseAttack},
     {75, kReachEveryTarget, 5, 0, kUseAttack},
     {76, kReachTarget, 1, 1, kUseAttack},
     {77, kReachTarget, 1, 1, kUseAttack},
+    {78, kReachTarget, 1, 1, kUseAttack},
+    {79, kReachTarget, 1, 1, kUseAttack},
     {80, kReachTarget, 1, 1, kUseAttack},
     {82, kReachTarget, 1, 1, kUseAttack},
+    {83, kReachTarget, 2, 2, kUseAttack},
+    {84, kReachTarget, 1, 1, kUseAttack},
 };
 // clang-format on
 

@@ -1,6 +1,7 @@
 #include "effects/arts/rush_trails.h"
 
 #include "effects/arts/bolt_arts.h"
+#include "effects/arts/charged_strike_arts.h"
 #include "effects/arts/rush_strike_arts.h"
 #include "effects/arts/volley_arts.h"
 #include "effects/body_reactions.h"
@@ -168,6 +169,7 @@ bool ArtApproachPoint(int dx, int* x, int* y) {
 
 void RegisterRushVolleyBoltRoutines() {
   RegisterRushStrikeRoutines();
+  RegisterChargedStrikeRoutines();
   RegisterVolleyArtRoutines();
   RegisterBoltArtRoutines();
 }

@@ -422,6 +422,61 @@ TEST_F(RushArtsTest, AFlurryOnFewerSlotsShowsTheRestAsMissesWithoutADodgeTurn) {
   EXPECT_EQ(dodges, std::vector<int>(6, 0));
 }
 
+// ---- charged and leaping strikes
+
+TEST_F(RushArtsTest, TheLeapLiftsFiftyAndSpinsTwoTurnsThenStandsOnTheGround) {
+  FillOutcomes(8, {1});
+  const int art = Start(78, 2, 8);
+  Effect& body = Effects[BodyOf(2)];
+  RunArtTo(art, 106);
+  std::vector<int> lifts, angles;
+  for (int t = 106; t <= 116; t++) {
+    Step();
+    lifts.push_back(body.Lift);
+    angles.push_back(body.Angle);
+  }
+  EXPECT_EQ(lifts, (std::vector<int>{-10, -20, -30, -40, -50, -50, -40, -30, -20, -10, 0}));
+  EXPECT_EQ(angles, (std::vector<int>{72, 144, 216, 288, 360, 72, 144, 216, 288, 360, 0}));
+  RunUntilFree(art);
+  EXPECT_EQ(Applied().size(), 1u);
+}
+
+TEST_F(RushArtsTest, TheHandLightMovesOnlyWhileItIsTheRecordMadeForIt) {
+  for (int replaced : {0, 1}) {
+    SCOPED_TRACE(replaced);
+    std::memset(HitRecords, 0, sizeof HitRecords);
+    FillOutcomes(8, {1});
+    const int art = Start(74, 2, 8);
+    RunArtTo(art, 106);
+    const int light = Effects[art].Param1;
+    ASSERT_TRUE(IsEffectIndex(light));
+    ASSERT_EQ(Effects[light].Image, 1);
+    if (replaced) {
+      // The light ended early and its record went to another sprite.
+      Effects[light].Id = 0;
+      const int other = AllocateEffect(0);
+      ASSERT_EQ(other, light);
+      Effects[other] = EffectRecord(1, 2, 100, 100);
+      Effects[other].Duration = 200;
+      Effects[other].Stamp = EffectStamp(light) + 1000;
+    }
+    const int before = Effects[light].X;
+    RunArtTo(art, 146);
+    const int m = Effects[BodyOf(2)].Mirror;
+    EXPECT_EQ(Effects[light].X - before, replaced ? 0 : (m ? 40 : -40));
+    Effects[light].Id = 0;
+    RunUntilFree(art);
+  }
+}
+
+TEST_F(RushArtsTest, TheSecondBlowLandsNineteenFramesAfterTheFirstEvenWhenItMissed) {
+  FillOutcomes(8, {0, 1});
+  const Play p = PlayKind(83, 2, 8);
+  ASSERT_EQ(p.landed.size(), 1u);
+  EXPECT_EQ(p.landed[0].slot, 1);
+  EXPECT_EQ(p.landed[0].frame, 131);
+}
+
 // ---- volleys
 
 TEST_F(RushArtsTest, AVolleyAtThreeTargetsFiresFifteenProjectilesFiveWithALaunchFlash) {
