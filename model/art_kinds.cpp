@@ -7,18 +7,24 @@ namespace {
 // Kinds join this table as their routines are built, by id, one a line.
 // clang-format off
 constexpr ArtKindShape kShapes[] = {
-    {0, kReachTarget, 0, 0, kUseAny},  // row 0 stays empty
-    {15, kReachTarget, 1, 0, kUseSupport},
-    {16, kReachEveryTarget, 1, 0, kUseSupport},
-    {18, kReachTarget, 1, 0, kUseSupport},
-    {19, kReachTarget, 2, 2, kUseAttack},
-    {20, kReachEveryTarget, 1, 0, kUseAttack},
-    {22, kReachTarget, 1, 0, kUseSupport},
-    {23, kReachTarget, 1, 0, kUseSupport},
-    {50, kReachTarget, 1, 1, kUseAttack},
-    {54, kReachTarget, 1, 1, kUseAttack},
-    {61, kReachTarget, 1, 1, kUseAttack},
-    {67, kReachEveryTarget, 3, 0, kUseAttack},
+    {0, kReachTarget, 0, 0, kUseAny},            // row 0 stays empty
+    {15, kReachTarget, 1, 0, kUseSupport},       // recovery
+    {16, kReachEveryTarget, 1, 0, kUseSupport},  // item on every target
+    {18, kReachTarget, 1, 0, kUseSupport},       // stat art
+    {19, kReachTarget, 2, 2, kUseAttack},        // charge, two strikes
+    {20, kReachEveryTarget, 1, 0, kUseAttack},   // orb over the ranks
+    {22, kReachTarget, 1, 0, kUseSupport},       // blessing
+    {23, kReachTarget, 1, 0, kUseSupport},       // grand recovery
+    {24, kReachTarget, 1, 0, kUseSupport},       // stat item
+    {50, kReachTarget, 1, 1, kUseAttack},        // bow shot
+    {53, kReachTarget, 2, 2, kUseAttack},        // two quick shots
+    {54, kReachTarget, 1, 1, kUseAttack},        // jab
+    {56, kReachTarget, 2, 2, kUseAttack},        // two jabs
+    {60, kReachTarget, 1, 1, kUseAttack},        // aimed shot
+    {61, kReachTarget, 1, 1, kUseAttack},        // heavy jab
+    {64, kReachTarget, 6, 6, kUseAttack},        // six shards after an aura
+    {66, kReachTarget, 6, 6, kUseAttack},        // six drifting shards
+    {67, kReachEveryTarget, 3, 0, kUseAttack},   // shower, three hit frames
     {68, kReachTarget, 1, 1, kUseAttack},
     {69, kReachTarget, 1, 1, kUseAttack},
     {70, kReachEveryTarget, 1, 1, kUseAttack},

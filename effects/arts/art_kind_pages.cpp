@@ -6,6 +6,7 @@
 
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/map_kind_pages.h"
+#include "effects/arts/spell_shot_pages.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -270,8 +271,25 @@ const ArtKindPage kArtKindPages[] = {
     {11, "防御 11: 盾なし (上) と盾 (下)", StartGuards, nullptr},
     {12, "炎 12: 燃える煙", StartPuffs, nullptr},
     {13, "回復 13: 緑と青の光、数字あり・なし", StartRecoveryFlashes, nullptr},
+    {15, "治癒 15: 詠唱の紋章と癒しの輪", StartSpellShotKind<15>, nullptr},
+    {16, "道具 16: 味方全体に生命の水", StartSpellShotKind<16>, nullptr},
     {17, "道具 17: 道具の絵ときらめき", StartItemIcons, nullptr},
+    {18, "能力 18: 上がる赤い柱と外れた弱体", StartSpellShotKind<18>, nullptr},
+    {19, "捨て身 19: 残像の突進と二連撃", StartSpellShotKind<19>, nullptr},
+    {20, "火球 20: 飛ぶ火の玉と敵列の爆発", StartSpellShotKind<20>, nullptr},
+    {22, "手当て 22: 足元から昇る光", StartSpellShotKind<22>, nullptr},
+    {23, "大治癒 23: 重なる輪と光の破片", StartSpellShotKind<23>, nullptr},
+    {24, "道具 24: 青く昇る柱と赤く沈む柱", StartSpellShotKind<24>, nullptr},
     {27, "無効 27: 受け流しと停止", StartParries, nullptr},
+    {50, "射撃 50: 引き絞る弓と飛ぶ矢 (命中・外れ)", StartSpellShotKind<50>, nullptr},
+    {53, "速射 53: 続けざまの二矢", StartSpellShotKind<53>, nullptr},
+    {54, "銃撃 54: 銃口の閃光と煙", StartSpellShotKind<54>, nullptr},
+    {56, "二連射 56: 二度の射撃", StartSpellShotKind<56>, nullptr},
+    {60, "狙い射ち 60: 狙いの光と長い引き", StartSpellShotKind<60>, nullptr},
+    {61, "狙撃 61: 重い一撃", StartSpellShotKind<61>, nullptr},
+    {64, "氷晶の礫 64: 詠唱から六つの礫", StartSpellShotKind<64>, nullptr},
+    {66, "投げナイフ 66: 散って戻る六本の刃", StartSpellShotKind<66>, nullptr},
+    {67, "神託の雷 67: 敵陣に落ちる六つの雷", StartSpellShotKind<67>, nullptr},
     // Map and dungeon kinds.
     {2, "雲 2: 野戦マップを流れる雲と影", StartCloudKind, RunMapKindFrame},
     {125, "マップ効果 125: 拠点帰還の音", StartMapChimeKind, RunMapKindFrame},

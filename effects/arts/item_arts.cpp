@@ -81,7 +81,7 @@ void UpdateItemUse(Effect& e) {
       if (!IsArtTargetSlot(unit, 0)) continue;
       const int flash = SpawnEffectRecord(kRecoveryFlashEffectId, 2, 0);
       if (flash != kNoEffect) Effects[flash].ActingUnit = unit;
-      if (ApplySupportHitHook != nullptr) ApplySupportHitHook(ActingUnit, unit, 0);
+      ApplyLandedSupport(unit);
     }
     ReleaseArtAction(e);
   }
@@ -111,9 +111,7 @@ void UpdateStatusItemUse(Effect& e) {
         if (i == 0) c->StartSound = lowering ? 64 : 71;
       }
     }
-    if (IsArtTargetSlot(target, 0) && ApplySupportHitHook != nullptr) {
-      ApplySupportHitHook(ActingUnit, target, 0);
-    }
+    ApplyLandedSupport(target);
   }
   if (!Held(e) && e.Timer == 25) {
     if (t != nullptr) BodyGlow(*t) = 0;

@@ -186,6 +186,11 @@ int StatusArtTint(int art) {
   }
 }
 
+void ApplyLandedSupport(int unit) {
+  if (!IsArtTargetSlot(unit, 0) || HitRecords[unit][0].State != 1) return;
+  if (ApplySupportHitHook != nullptr) ApplySupportHitHook(ActingUnit, unit, 0);
+}
+
 void ReleaseArtAction(Effect& e) {
   e.WaitClass = 0;
   if (ActingUnit >= kFirstArtUnit && ActingUnit <= kLastArtUnit) BattleUnits[ActingUnit].Acting = 0;
@@ -199,7 +204,7 @@ void ShowRecoveryImpact(Effect& e) {
       Effects[flash].ActingUnit = target;
       Effects[flash].Param2 = HitRecords[target][0].Amount;
     }
-    if (ApplySupportHitHook != nullptr) ApplySupportHitHook(ActingUnit, target, 0);
+    ApplyLandedSupport(target);
   }
   ReleaseArtAction(e);
 }
@@ -255,9 +260,7 @@ void UpdateStatusArt(Effect& e) {
     }
   }
   if (!Held(e) && e.Timer == 30) {
-    if (TargetSlotState() == 1 && ApplySupportHitHook != nullptr) {
-      ApplySupportHitHook(ActingUnit, target, 0);
-    }
+    ApplyLandedSupport(target);
     ReleaseArtAction(e);
     SetTargetGlow(0);
   }

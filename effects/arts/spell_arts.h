@@ -18,6 +18,8 @@ int StatusArtTint(int art);
 // The recovery of slot 0 on the target: its flash with the slot's amount,
 // the rules' support hit, and the release of the action.
 void ShowRecoveryImpact(Effect& e);
+// Slot 0 of the unit handed to the rules' support hit when it landed.
+void ApplyLandedSupport(int unit);
 // The record's wait class 0 and its actor no longer acting.
 void ReleaseArtAction(Effect& e);
 

@@ -39,7 +39,7 @@ class ItemArtsTest : public ArtHarnessTest {
 };
 
 TEST_F(ItemArtsTest, ItemUseFlashesAndAppliesEveryValidTargetAtFrame20) {
-  // Units 1, 3 and 5 valid (5 missed: an item still applies), unit 2 not.
+  // Units 1, 3 and 5 valid (5 missed: flashed, not applied), unit 2 not.
   FillArea({{1, 1}, {3, 1}, {5, 0}}, kSupportArt, 1);
   HitRecords[4][0].ItemUsed = 123;
   Effects[BodyOf(4)].Mirror = 1;
@@ -75,7 +75,7 @@ TEST_F(ItemArtsTest, ItemUseFlashesAndAppliesEveryValidTargetAtFrame20) {
     EXPECT_EQ(h.slot, 0);
     applied[h.target]++;
   }
-  EXPECT_EQ(applied, (std::map<int, int>{{1, 1}, {3, 1}, {5, 1}}));
+  EXPECT_EQ(applied, (std::map<int, int>{{1, 1}, {3, 1}}));
   EXPECT_GE(RunUntilBaseline(100), 0);
   EXPECT_WORLD_VALID();
 }

@@ -10,6 +10,7 @@
 #include "effects/casting_aura.h"
 #include "effects/number_popups.h"
 #include "effects/weapon_shots.h"
+#include "pool_filler.h"
 
 namespace {
 
@@ -45,15 +46,6 @@ class ShotsTest : public ArtHarnessTest {
     int n = 0;
     for (int i = 0; i < kEffectCount; i++) n += Effects[i].Id > 0;
     return n;
-  }
-  // Takes every free record but `keep`.
-  static void FillPool(int keep) {
-    int free = kEffectCount - Taken();
-    for (int i = 0; i < kEffectCount && free > keep; i++) {
-      if (Effects[i].Id != 0) continue;
-      Effects[i] = EffectRecord(2, 0);
-      free--;
-    }
   }
 };
 

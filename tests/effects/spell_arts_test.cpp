@@ -12,6 +12,7 @@
 #include "effects/body_reactions.h"
 #include "effects/hit_marks.h"
 #include "effects/number_popups.h"
+#include "pool_filler.h"
 
 namespace {
 
@@ -220,16 +221,12 @@ TEST_F(SpellArtsTest, OrbArtWithoutAnOrbRecordExplodesOnItsNextFrame) {
   const int art = Start(kOrbArtEffectId, 2, 8);
   for (int f = 0; f < 10; f++) RunFrame();
   // No record is left for the orb (nor its sparks).
-  for (int i = 0; i < kEffectCount; i++) {
-    if (Effects[i].Id == 0) Effects[i] = EffectRecord(2, 0);
-  }
+  FillPool(0);
   Applied().clear();
   RunFrame();
   EXPECT_EQ(Effects[art].Param1, kNoEffect);
   EXPECT_TRUE(Applied().empty());
-  for (int i = 0; i < kEffectCount; i++) {
-    if (Effects[i].Id == 2) Effects[i].Id = 0;
-  }
+  EmptyPoolFillers();
   RunFrame();
   EXPECT_EQ(Applied().size(), 1u);
   EXPECT_EQ(Effects[art].Param2, 1);

@@ -235,12 +235,30 @@ void Slash(Canvas& c, const EffectRecipe& s) {
   }
 }
 
+// Arrows point left, the way a fighter faces before the game mirrors him.
+void ArrowAt(Canvas& c, int head, int nock, int cy, int variant) {
+  c.FillRect(head + 8, cy - 1, nock - head - 8, 2, Grey(200));
+  c.FillPolygon({head, cy, head + 9, cy - 5, head + 9, cy + 4}, Grey(255));
+  c.FillPolygon({nock, cy - 5 - variant % 2, nock - 6, cy - 1, nock, cy - 1}, Grey(160));
+  c.FillPolygon({nock, cy + 5, nock - 6, cy, nock, cy}, Grey(160));
+}
+
 void Arrow(Canvas& c, const EffectRecipe& s) {
-  const int w = c.Width(), h = c.Height();
-  c.FillRect(3, h / 2 - 1, w - 12, 2, Grey(200));
-  c.FillPolygon({w - 2, h / 2, w - 11, h / 2 - 5, w - 11, h / 2 + 4}, Grey(255));
-  c.FillPolygon({2, h / 2 - 5 - s.variant % 2, 8, h / 2 - 1, 2, h / 2 - 1}, Grey(160));
-  c.FillPolygon({2, h / 2 + 5, 8, h / 2, 2, h / 2}, Grey(160));
+  ArrowAt(c, 1, c.Width() - 3, c.Height() / 2, s.variant);
+}
+
+// The arrow in a bow hand: nocked and resting (variant 0, the head past the
+// bow) or drawn to the cheek (1, the string pulled back to the nock).
+void HandArrow(Canvas& c, const EffectRecipe& s) {
+  const int w = c.Width(), h = c.Height(), cy = h / 2;
+  if (s.variant % 2 == 0) {
+    ArrowAt(c, 1, w * 2 / 3, cy, 0);
+    return;
+  }
+  const int nock = w - 3;
+  c.Line(5, 2, nock, cy, Grey(170));
+  c.Line(5, h - 3, nock, cy, Grey(170));
+  ArrowAt(c, 3, nock, cy, 1);
 }
 
 void Glyph(Canvas& c, const EffectRecipe& s) {
@@ -360,6 +378,7 @@ const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>>& 
       {"emblem", Emblem},       {"word", Word},
       {"swing", Swing},         {"slashline", SlashLine},
       {"speedline", SpeedLine}, {"lightbolt", LightBolt},
+      {"handarrow", HandArrow},
   };
   return shapes;
 }
