@@ -27,10 +27,13 @@ function close_block(   k) {
 /^apply / { split($3, s, "="); got[$2 " " s[2]]++; applied++ }
 END { close_block(); printf "acts=%d applied=%d bad=%d\n", acts, applied, bad }
 AWK
-# Three seeds each (their reactions, dodges, guards and parries differ): each
-# battle also leaves no effect record behind.
+# Three seeds each, five at the full and the simple setting (their reactions,
+# dodges, guards and parries differ): each battle also leaves no effect record
+# behind.
 for setting in 0 1 4; do
-  for seed in 1 2 3; do
+  seeds="1 2 3 4 5"
+  [ $setting = 1 ] && seeds="1 2 3"
+  for seed in $seeds; do
     log="ka$setting-$seed.log"
     (cd "$work" && "$build/tools/tarnveil-headless" --game game --script km.txt --test-screen attack \
       --battle-log "$log" --battle-animation $setting --seed $seed > /dev/null); code=$?
@@ -39,6 +42,13 @@ for setting in 0 1 4; do
       '[ $code -eq 0 ] && grep -Eq "^end result=[123] " "$work/$log" && grep -q "^after loose=0 " "$work/$log" && [[ "$applied" =~ ^acts=[1-9][0-9]*\ applied=[1-9][0-9]*\ bad=0$ ]]'
   done
 done
+
+# At the full setting the spells, shots and heals of the set-up's fighters
+# start their own kinds; at the simple one every action is shown directly.
+check "the full setting starts the orb, heal and bow kinds" \
+  'cat "$work"/ka0-*.log | grep -Eq "^anim [0-9]+ art=[0-9]+ kind=15$" && cat "$work"/ka0-*.log | grep -Eq "^anim [0-9]+ art=[0-9]+ kind=20$" && cat "$work"/ka0-*.log | grep -Eq "^anim [0-9]+ art=[0-9]+ kind=50$"'
+check "the simple setting shows every action directly" \
+  '! cat "$work"/ka4-*.log | grep "^anim " | grep -vq " kind=100$"'
 
 # The art gallery: its three pages closed by Enter, then every kind page ends
 # by itself: each hands the rules every slot it applies once, and leaves no

@@ -149,7 +149,7 @@ printf '%s\n' 'frames 45' 'click 432 304' 'frames 3' 'click 464 304' 'frames 6' 
   'click 650 172' 'frames 200' 'click 670 262' 'frames 5' 'frames 2' 'click 670 315' 'frames 5' 'click 670 397' \
   'frames 5' 'click 660 217' 'frames 3' 'rclick 400 300' 'frames 5' 'click 670 172' 'frames 4000' > "$work/mm.txt"
 out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script mm.txt --test-screen attack \
-  --all-manual --seed 3 --battle-log mm.log); code=$?
+  --all-manual --seed 4 --battle-log mm.log); code=$?
 check "the command menu opens before the first action and at round 2" \
   '[ $code -eq 0 ] && [ "$(grep -c "^menu side=0 round=" "$work/mm.log")" = 2 ] && grep -q "^menu side=0 round=2$" "$work/mm.log"'
 check "the first menu's orders are manual and carried out" \

@@ -69,7 +69,7 @@ constexpr Recorded kRecorded[] = {
     {"CharacterEditor", 0x61f0b1958e5e334dull},
     {"FacePicker", 0x5d1f9bf09214208full},
     {"Diplomacy", 0xc9fb757546815f60ull},
-    {"DrawnBattle", 0x415efb6e29012946ull},
+    {"DrawnBattle", 0x13ab1cf49bf7794dull},
     {"DrawnBattleStart", 0xa90350d2e48afaedull},
     {"BattleCommandMenu", 0xc708e0d746643115ull},
     {"Dungeon", 0x4f88b448345d232aull},
