@@ -2,10 +2,14 @@
 
 #include "effects/arts/art_name_popup.h"
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/charge_arts.h"
 #include "effects/arts/direct_art_display.h"
+#include "effects/arts/drain_arts.h"
 #include "effects/arts/item_arts.h"
+#include "effects/arts/rush_blade_arts.h"
 #include "effects/arts/rush_trails.h"
 #include "effects/arts/spell_arts.h"
+#include "effects/arts/support_arts.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/generic_sprite.h"
@@ -65,11 +69,15 @@ struct RoutineTable {
       EffectRoutines[id] = UpdateReservedEffect;
     }
     RegisterMapEffectRoutines();
+    RegisterSupportArtRoutines();
+    RegisterChargeArtRoutines();
+    RegisterDrainArtRoutines();
+    RegisterRushBladeArtRoutines();
     RegisterWeaponShotRoutines();
+    RegisterRushVolleyBoltRoutines();
     RegisterSpellArtRoutines();
     RegisterItemArtRoutines();
     RegisterWeaponStrikeRoutines();
-    RegisterRushVolleyBoltRoutines();
   }
 };
 
@@ -84,10 +92,10 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 4, 30, 31, 33, 34, 36..38, 40..42, 44..46, 48, 49,
-// 57..59, 62, 63, 85..99, 101..114, 116..124, 132..151, 158..166, 168, 169, 174..200 and 204..230
-// come with the body, kit, reaction, art and map effects; until then they end at once so no wait
-// hangs on them.
+// TODO(stub): the routines of ids 4, 30, 31, 33, 34, 36..38, 40..42, 44..46, 48, 49, 57..59,
+// 62, 63, 101..113, 132..134, 140, 148..151, 158..166, 168, 169, 174..200 and 204..230
+// come with the body, kit, reaction, art and map effects; until then they end at once so no
+// wait hangs on them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
 
 void RunEffect() {

@@ -40,6 +40,40 @@ constexpr ArtKindShape kShapes[] = {
     {82, kReachTarget, 1, 1, kUseAttack},
     {83, kReachTarget, 2, 2, kUseAttack},
     {84, kReachTarget, 1, 1, kUseAttack},
+    {85, kReachTarget, 1, 1, kUseAttack},        // charged thrust under a beam
+    {86, kReachEveryTarget, 1, 0, kUseAttack},   // charge burst, every target shaken
+    {87, kReachTarget, 1, 1, kUseAttack},        // eruptions along the ground
+    {88, kReachEveryTarget, 1, 0, kUseAttack},   // fanned eruptions
+    {89, kReachTarget, 1, 1, kUseAttack},        // one shot
+    {90, kReachTarget, 4, 4, kUseAttack},        // four shots
+    {91, kReachEveryTarget, 10, 0, kUseAttack},  // a shot for every valid slot
+    {92, kReachTarget, 1, 1, kUseAttack},        // drain
+    {93, kReachTarget, 0, 0, kUseAny},           // the homing orb carries no hit: no art
+    {94, kReachEveryTarget, 1, 0, kUseAttack},   // drain of every target
+    {95, kReachTarget, 1, 1, kUseAttack},        // pillar
+    {96, kReachTarget, 11, 11, kUseAttack},      // eleven hits in a rush
+    {97, kReachEveryTarget, 6, 6, kUseAttack},   // six hits shuttling through
+    {98, kReachEveryTarget, 1, 0, kUseAttack},   // the blade of light
+    {99, kReachEveryTarget, 1, 0, kUseAttack},   // the fan of blades
+    {114, kReachEveryTarget, 1, 1, kUseSupport},
+    {116, kReachTarget, 1, 1, kUseSupport},
+    {117, kReachTarget, 1, 1, kUseSupport},
+    {118, kReachTarget, 1, 1, kUseSupport},
+    {119, kReachEveryTarget, 1, 1, kUseSupport},
+    {120, kReachEveryTarget, 1, 1, kUseSupport},
+    {121, kReachEveryTarget, 1, 1, kUseSupport},
+    {122, kReachEveryTarget, 1, 1, kUseAttack},
+    {123, kReachEveryTarget, 1, 1, kUseSupport},
+    {124, kReachEveryTarget, 1, 1, kUseSupport},
+    {135, kReachTarget, 2, 2, kUseAttack},
+    {137, kReachEveryTarget, 6, 0, kUseAttack},
+    {138, kReachEveryTarget, 1, 1, kUseAttack},
+    {141, kReachEveryTarget, 1, 1, kUseAttack},
+    {142, kReachTarget, 1, 1, kUseAttack},
+    {143, kReachTarget, 1, 1, kUseAttack},
+    {145, kReachTarget, 1, 1, kUseAttack},
+    {146, kReachTarget, 1, 1, kUseAttack},
+    {147, kReachEveryTarget, 1, 1, kUseSupport},
 };
 // clang-format on
 

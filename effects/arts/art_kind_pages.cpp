@@ -5,6 +5,8 @@
 #include <tuple>
 
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/charge_rush_pages.h"
+#include "effects/arts/late_art_pages.h"
 #include "effects/arts/map_kind_pages.h"
 #include "effects/arts/rush_volley_pages.h"
 #include "effects/arts/spell_shot_pages.h"
@@ -306,6 +308,41 @@ const ArtKindPage kArtKindPages[] = {
     {82, "気弾 82: 二振りと二つの弾", StartRushVolleyKind<82>, nullptr},
     {83, "斬上 83: 打ち上げと落ちる斬線", StartRushVolleyKind<83>, nullptr},
     {84, "車輪 84: 大振りと横切る斬線", StartRushVolleyKind<84>, nullptr},
+    // Charge strike, shot, drain, pillar, rush and blade arts.
+    {85, "術 85: 光の帯と突き", StartChargePage085, nullptr},
+    {86, "術 86: 炎の溜めと光の輪と放射", StartChargePage086, nullptr},
+    {87, "術 87: 地を走る噴出", StartChargePage087, nullptr},
+    {88, "術 88: 三筋に広がる噴出", StartChargePage088, nullptr},
+    {89, "術 89: 足元の光輪と一矢", StartShotPage089, nullptr},
+    {90, "術 90: 四連射", StartShotPage090, nullptr},
+    {91, "術 91: 暗い戦場の乱れ撃ち", StartVolleyPage091, nullptr},
+    {92, "術 92: 吸い戻る光の群れ", StartDrainPage092, nullptr},
+    {94, "術 94: 光の玉と敵陣からの吸収", StartDrainPage094, nullptr},
+    {95, "術 95: 大地の柱と降る火花", StartPillarPage095, nullptr},
+    {96, "術 96: 影絵の十一連撃", StartRushPage096, nullptr},
+    {97, "術 97: 往復する影の六連撃", StartRushPage097, nullptr},
+    {98, "術 98: 光の刃の二太刀", StartBladePage098, nullptr},
+    {99, "術 99: 光の玉から扇の十六刃", StartBladePage099, nullptr},
+    // Support, thrown, charged slash, charging, leaping and blessing arts.
+    {114, "術 114: 味方陣に光の柱と降る光", StartSupportPage114, nullptr},
+    {116, "術 116: 一人に光の輪", StartSupportPage116, nullptr},
+    {117, "術 117: 自身の輝きと火花", StartSupportPage117, nullptr},
+    {118, "術 118: 自身へ集まる光条", StartSupportPage118, nullptr},
+    {119, "術 119: 中央の閃光と全員の輝き", StartSupportPage119, nullptr},
+    {120, "術 120: 光の柱と昇る光", StartSupportPage120, nullptr},
+    {121, "術 121: 敵陣に影の炸裂", StartSupportPage121, nullptr},
+    {122, "技 122: 道具を投げて炸裂", StartThrowPage122, nullptr},
+    {123, "術 123: 降る光の柱 (霧)", StartFallingPage123, nullptr},
+    {124, "術 124: 広がる光の粒", StartSupportPage124, nullptr},
+    {135, "技 135: 身かわしと二つの手裏剣", StartStarPage135, nullptr},
+    {137, "技 137: 跳んで回る六つの手裏剣", StartStarPage137, nullptr},
+    {138, "技 138: 跳び去って爆弾の雨", StartBombPage138, nullptr},
+    {141, "技 141: 溜めて全員を薙ぐ", StartSlashPage141, nullptr},
+    {142, "技 142: 溜めて突進、残像の一撃", StartSlashPage142, nullptr},
+    {143, "技 143: 割れる斬り跡と駆け抜け", StartSlashPage143, nullptr},
+    {145, "技 145: 気を溜めて滑り込み連斬", StartChargePage145, nullptr},
+    {146, "技 146: 高く跳んで斬り下ろす", StartLeapPage146, nullptr},
+    {147, "術 147: 祝福の光", StartBlessingPage147, nullptr},
     // Map and dungeon kinds.
     {2, "雲 2: 野戦マップを流れる雲と影", StartCloudKind, RunMapKindFrame},
     {125, "マップ効果 125: 拠点帰還の音", StartMapChimeKind, RunMapKindFrame},

@@ -83,7 +83,7 @@ int SpawnAfterimageTrail(const Effect& body, int actor, int blend, int alpha) {
   return index;
 }
 
-void SpawnSpeedLines(int mirrored) {
+void SpawnSpeedLines(int mirrored, int tint) {
   for (int i = 0; i < kSpeedLinesPerFrame; i++) {
     ToldSprite s;
     s.Image = kSpeedLineImage;
@@ -97,6 +97,7 @@ void SpawnSpeedLines(int mirrored) {
     s.ScaleY = RandomBetween(6, 16);
     s.Curve = 4;
     s.Alpha = RandomBetween(100, 200);
+    s.Tint = tint;
     const int speed = RandomBetween(30, 50);
     if (mirrored == 1) {
       s.X -= speed;
@@ -141,22 +142,6 @@ void SpawnHitSparksSet(int x, int y) {
 }
 
 void StepBodyForward(Effect& body, int n) { body.X += body.Mirror == 1 ? n : -n; }
-
-void ReleaseArt(Effect& e, int usedShade) {
-  e.WaitClass = 0;
-  if (e.ActingUnit >= 1 && e.ActingUnit <= 12) BattleUnits[e.ActingUnit].Acting = 0;
-  if (usedShade) BattleState.BackdropShade = 0;
-}
-
-int ApproachArtPoint(Effect& e, int x, int y, int speed) {
-  if (e.Timer < 0 || e.Timer >= 100 || e.HoldMark != 0) return 0;
-  e.VelocityX = speed;
-  e.VelocityY = speed;
-  const int self = static_cast<int>(&e - Effects);
-  if (MoveSpriteTowardPoint(self, x, y, 0, e.Timer) != 1) return 0;
-  e.Timer = 100;
-  return 1;
-}
 
 bool ArtApproachPoint(int dx, int* x, int* y) {
   if (!IsEffectIndex(TargetUnitSprite) || Effects[TargetUnitSprite].Id != kBodyEffectId)

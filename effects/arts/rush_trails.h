@@ -3,6 +3,7 @@
 // trail, the speed lines over a blackened field and the hit sparks set.
 #pragma once
 
+#include "effects/arts/art_steps.h"
 #include "effects/effect_record.h"
 
 // A generic sprite as the art routines tell it; a field left out is 0.
@@ -59,10 +60,11 @@ int SpawnToldFlash(int actor, const ToldFlash& f);
 int SpawnAfterimageTrail(const Effect& body, int actor, int blend, int alpha);
 
 // Ten thin streaks of one frame of speed lines rushing across the field in
-// the facing (mirrored 1: toward larger x); the caller blackens the field.
+// the facing (mirrored 1: toward larger x), in the tint; the caller blackens
+// the field.
 constexpr int kSpeedLinesPerFrame = 10;
 constexpr int kSpeedLineImage = 120;
-void SpawnSpeedLines(int mirrored);
+void SpawnSpeedLines(int mirrored, int tint = 0);
 
 // Three glints and ten flying sparks at a hit point (a 40-pixel cell's corner).
 void SpawnHitSparksSet(int x, int y);
@@ -73,13 +75,6 @@ int RandomBetween(int a, int b);
 // Moves the body n pixels toward its facing (mirrored 1 faces larger x);
 // a negative n steps it back.
 void StepBodyForward(Effect& body, int n);
-// The end of an art at its release frame: no longer waited for by the
-// class-2 wait, the actor no longer acting, the shade back when one was used.
-void ReleaseArt(Effect& e, int usedShade);
-// The approach frame of a walking art (timer 0..99, not held): moves the
-// actor's body toward (x, y) at speed; on arrival the timer jumps to 100 and
-// 1 is answered, so that the frame-100 steps run in the same frame.
-int ApproachArtPoint(Effect& e, int x, int y, int speed);
 // The approach point beside the target body: dx in front of it by its
 // facing (x + dx when it is mirrored, x - dx when not), y + 1. False when
 // there is no target body.

@@ -6,45 +6,22 @@
 
 #include <vector>
 
-#include "art_harness.h"
+#include "art_spawn_log.h"
 #include "effects/arts/art_sprites.h"
 #include "platform/platform.h"
 
 namespace {
 
-std::vector<int>& Made() {
-  static std::vector<int> made;
-  return made;
-}
-void NoteMade(int index) { Made().push_back(index); }
-
-class ChargedSlashTest : public ArtHarnessTest {
+class ChargedSlashTest : public ArtSpawnLogTest {
  protected:
-  void SetUp() override {
-    ArtHarnessTest::SetUp();
-    savedHook_ = EffectAllocatedHook;
-    EffectAllocatedHook = NoteMade;
-    Made().clear();
-  }
-  void TearDown() override {
-    EffectAllocatedHook = savedHook_;
-    ArtHarnessTest::TearDown();
-  }
   // An art record of unit `actor` with the context loaded, as the layer
   // runner leaves it for the routine.
   Effect& ArtRecord(int actor, int target) {
-    int index = SpawnEffectRecord(kDirectArtEffectId, 1, 0);
-    EXPECT_TRUE(IsEffectIndex(index));
-    Effect& e = Effects[index];
-    e.ActingUnit = actor;
-    e.TargetUnit = target;
+    Effect& e = Effects[StartKind(kDirectArtEffectId, actor, target)];
     LoadEffectContext(e);
-    CurrentEffectIndex = index;
+    CurrentEffectIndex = static_cast<int>(&e - Effects);
     return e;
   }
-
- private:
-  void (*savedHook_)(int) = nullptr;
 };
 
 TEST_F(ChargedSlashTest, RadialBurstRingsOnItsFirstFrameFlashesThroughItsLengthAndStopsWhenHeld) {
@@ -135,14 +112,7 @@ TEST_F(ChargedSlashTest, RadialBurstSpinsBothWaysAndSurvivesAFullPool) {
   EXPECT_GT(left, 0);
   EXPECT_GT(right, 0);
   // With two records free only two sprites are made; the rest are skipped.
-  std::vector<int> taken;
-  for (int i = 0; i < kEffectCount; i++) {
-    if (Effects[i].Id == 0 && CountActive() < kEffectCount - 2) {
-      Effects[i].Id = 1;
-      Effects[i].Duration = 1000;
-      taken.push_back(i);
-    }
-  }
+  std::vector<int> taken = FillPoolTo(kEffectCount - 2);
   Made().clear();
   SpawnRadialSparkBurst(e, 110, 15, 5);
   EXPECT_EQ(Made().size(), 2u);

@@ -374,22 +374,78 @@ void Word(Canvas& c, const EffectRecipe& s) {
   c.Blit(t, 0, 0);
 }
 
+// A four-pointed throwing star with a dark hole in its middle.
+void ThrowingStar(Canvas& c, const EffectRecipe& s) {
+  const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 2;
+  const double turn = (s.variant % 4) * M_PI / 16;
+  for (int layer = 0; layer < 2; ++layer) {
+    std::vector<int> xy;
+    const int outer = r - layer * r / 3, inner = std::max(2, outer / 4);
+    for (int i = 0; i < 8; ++i) {
+      const double ang = turn - M_PI / 2 + i * M_PI / 4;
+      const int rr = i % 2 ? inner : outer;
+      xy.push_back(cx + int(std::lround(rr * std::cos(ang))));
+      xy.push_back(cy + int(std::lround(rr * std::sin(ang))));
+    }
+    c.FillPolygon(xy, Grey(layer == 0 ? 150 : 230));
+  }
+  c.FillCircle(cx, cy, std::max(1, r / 7), Grey(0));
+}
+
+// A thin blade of light along the image: pointed at both ends, brightest on
+// its edge line.
+void Blade(Canvas& c, const EffectRecipe& s) {
+  const int w = c.Width(), h = c.Height(), cy = h / 2;
+  const int half = std::max(1, h / 6 + s.variant % 2);
+  c.FillPolygon({1, cy, w / 3, cy - half, w - 2, cy, w / 3, cy + half}, Grey(150));
+  c.FillPolygon({3, cy, w / 3, cy - half / 2, w - 4, cy, w / 3, cy + half / 2}, Grey(220));
+  c.FillRect(4, cy, w - 8, 1, Grey(255));
+}
+
+// A crescent of light: a bright disc with an offset disc cut away, its
+// inner edge glowing.
+void Crescent(Canvas& c, const EffectRecipe& s) {
+  const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 2;
+  const int cut = r / 3 + s.variant % 3;
+  c.FillCircle(cx, cy, r, Grey(140));
+  c.FillCircle(cx, cy, r - 2, Grey(220));
+  c.FillCircle(cx + cut + 2, cy, r - 2, Grey(120));
+  c.FillCircle(cx + cut + 4, cy, r - 3, Grey(0));
+}
+
 const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>>& Shapes() {
   static const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>> shapes = {
-      {"flash", Flash},         {"ring", Ring},
-      {"sparkle", Sparkle},     {"star", Star},
-      {"shard", Shard},         {"cloud", Cloud},
-      {"flame", Flame},         {"bolt", Bolt},
-      {"band", Band},           {"orb", Orb},
-      {"slash", Slash},         {"arrow", Arrow},
-      {"glyph", Glyph},         {"dot", Dot},
-      {"swirl", Swirl},         {"column", Column},
-      {"dust", Dust},           {"drop", Drop},
-      {"stars", Stars},         {"streak", Streak},
-      {"emblem", Emblem},       {"word", Word},
-      {"swing", Swing},         {"slashline", SlashLine},
-      {"speedline", SpeedLine}, {"lightbolt", LightBolt},
-      {"ember", Ember},         {"handarrow", HandArrow},
+      {"flash", Flash},
+      {"ring", Ring},
+      {"sparkle", Sparkle},
+      {"star", Star},
+      {"shard", Shard},
+      {"cloud", Cloud},
+      {"flame", Flame},
+      {"bolt", Bolt},
+      {"band", Band},
+      {"orb", Orb},
+      {"slash", Slash},
+      {"arrow", Arrow},
+      {"glyph", Glyph},
+      {"dot", Dot},
+      {"swirl", Swirl},
+      {"column", Column},
+      {"dust", Dust},
+      {"drop", Drop},
+      {"stars", Stars},
+      {"streak", Streak},
+      {"emblem", Emblem},
+      {"word", Word},
+      {"swing", Swing},
+      {"slashline", SlashLine},
+      {"speedline", SpeedLine},
+      {"lightbolt", LightBolt},
+      {"ember", Ember},
+      {"handarrow", HandArrow},
+      {"throwingstar", ThrowingStar},
+      {"blade", Blade},
+      {"crescent", Crescent},
   };
   return shapes;
 }
