@@ -129,6 +129,20 @@ void SwingFlash(const Effect& e, Effect* body, int tint, int reversed) {
   f.EndFade = 1;
 }
 
+// Frame 127 a step back in pose 10, frame 130 the swing forward with its
+// flash in tint.
+void WindUpAndSwing(const Effect& e, Effect* actor, int tint) {
+  if (e.Timer == 127) {
+    Step(actor, -5);
+    Pose(actor, 10);
+  }
+  if (e.Timer == 130) {
+    Step(actor, 10);
+    Pose(actor, 11);
+    SwingFlash(e, actor, tint, 0);
+  }
+}
+
 // The blow's flash: image 54 fading through 55 and 56.
 Effect* BlowFlash(int x, int y, int scale, int growth, int alpha, int tint, int duration,
                   int sound) {
@@ -283,15 +297,7 @@ void UpdateArtEffect143(Effect& e) {
   }
   if (t >= 100 && t <= 178) ActorAfterimage(e, actor, 15);
   if (t >= 101 && t <= 121) SpawnRadialSparkBurst(e, 101, 20, 15);
-  if (t == 127) {
-    Step(actor, -5);
-    Pose(actor, 10);
-  }
-  if (t == 130) {
-    Step(actor, 10);
-    Pose(actor, 11);
-    SwingFlash(e, actor, 15, 0);
-  }
+  WindUpAndSwing(e, actor, 15);
   int px = 0, py = 0;
   const bool point = PointOf(target, -6, 0, &px, &py);
   if (t >= 131 && t <= 179 && point) {
@@ -447,15 +453,7 @@ void UpdateArtEffect142(Effect& e) {
   if (t >= 0 && t <= 144) BattleState.BackdropShade = 1;
   if (t >= 1 && t <= 20) ActorAfterimage(e, actor, 10);
   if (t >= 1 && t <= 16) SpawnRadialSparkBurst(e, 1, 15, 10);
-  if (t == 127) {
-    Step(actor, -5);
-    Pose(actor, 10);
-  }
-  if (t == 130) {
-    Step(actor, 10);
-    Pose(actor, 11);
-    SwingFlash(e, actor, 10, 0);
-  }
+  WindUpAndSwing(e, actor, 10);
   int px = 0, py = 0;
   PointOf(target, -6, 0, &px, &py);
   const int u = e.TargetUnit;

@@ -146,6 +146,15 @@ void HandRings(Effect& body, int x, int y, int closing, int tint, int sound) {
   }
 }
 
+// A reaction record (when made) in motion for duration frames, unlit.
+void PlainReaction(int index, int motion, int duration) {
+  if (index == kNoEffect) return;
+  Effects[index].Param1 = motion;
+  Effects[index].Param2 = 0;
+  Effects[index].Param3 = 0;
+  Effects[index].Duration = duration;
+}
+
 // The aura kept in a parameter word, while it is still the record made.
 int32_t* AuraWord(Effect& e, int n) { return n == 0 ? &e.Param1 : n == 1 ? &e.Param2 : &e.Param3; }
 
@@ -225,13 +234,7 @@ void UpdateArtEffect145(Effect& e) {
   ArtImpactPoint(TargetUnitSprite, &px, &py);
   if (t == 130 && IsUnit(u)) {
     if (state == 1) {
-      const int r = SpawnTargetReaction(u, 0, px, py, 1);
-      if (r != kNoEffect) {
-        Effects[r].Param1 = 2;
-        Effects[r].Param2 = 0;
-        Effects[r].Param3 = 0;
-        Effects[r].Duration = 25;
-      }
+      PlainReaction(SpawnTargetReaction(u, 0, px, py, 1), 2, 25);
     } else {
       SpawnMissEffect(u, -1, 0, 0, 0);
     }
@@ -239,13 +242,7 @@ void UpdateArtEffect145(Effect& e) {
   if (t == 155 && state == 1 && IsUnit(u)) {
     if (target != nullptr) BlowFlashes(px, py);
     if (HitRecords[u][0].Condition1 > 0) SpawnHitConditionEffects(u, px, py, 0);
-    const int r = SpawnTargetReaction(u, 0, px, py, 0);
-    if (r != kNoEffect) {
-      Effects[r].Param1 = 3;
-      Effects[r].Param2 = 0;
-      Effects[r].Param3 = 0;
-      Effects[r].Duration = 20;
-    }
+    PlainReaction(SpawnTargetReaction(u, 0, px, py, 0), 3, 20);
   }
   if (t == end) ReleaseArt(e, 1);
   if (t == end + 5) {
@@ -335,13 +332,8 @@ void UpdateArtEffect146(Effect& e) {
     if (SlotState(u) == 1) {
       if (HitRecords[u][0].Condition1 > 0) SpawnHitConditionEffects(u, px, py, 0);
       const int r = SpawnTargetReaction(u, 0, px, py, 0);
-      if (r != kNoEffect) {
-        Effects[r].Param1 = 5;
-        Effects[r].Param2 = 0;
-        Effects[r].Param3 = 0;
-        Effects[r].EndFade = 11;
-        Effects[r].Duration = 20;
-      }
+      PlainReaction(r, 5, 20);
+      if (r != kNoEffect) Effects[r].EndFade = 11;
     } else {
       // Like its sister strikes: the miss label and dodge, or the parry.
       SpawnMissEffect(u, -1, 0, 0, 0);
