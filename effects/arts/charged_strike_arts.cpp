@@ -1,6 +1,8 @@
 #include "effects/arts/charged_strike_arts.h"
 
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/art_sprites.h"
+#include "effects/arts/art_steps.h"
 #include "effects/arts/rush_trails.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -56,7 +58,7 @@ int ImpactPoint(int* x, int* y) {
 // A hit of slot s with reaction (motion, life) at (x, y).
 template <typename Sparks>
 void Hit(const Effect& e, int slot, int x, int y, int dodge, int motion, int life, Sparks sparks) {
-  SetReactionMotion(LandArtHit(e.TargetUnit, slot, x, y, dodge, 0, 0, sparks), motion, life);
+  ShowArtHit(e.TargetUnit, slot, x, y, motion, life, dodge, sparks);
 }
 
 void Embers(int x, int y, int mirror) {
@@ -64,55 +66,53 @@ void Embers(int x, int y, int mirror) {
   const int w = target != nullptr ? BodyWidth(*target) : 0;
   const int h = target != nullptr ? BodyHeight(*target) : 0;
   for (int i = 0; i < 12; i++) {
-    ToldSprite s;
+    ArtSprite s;
     s.Image = 149;
-    s.Late1 = 150;
-    s.Late2 = 151;
-    s.Delay = RandomBetween(0, 5);
-    s.Life = RandomBetween(6, 9);
-    s.X = x + 2 * (RandomBetween(0, w) - w / 2);
-    s.Y = y + 2 * (RandomBetween(0, h) - h / 2);
+    s.LateImage1 = 150;
+    s.LateImage2 = 151;
+    s.Delay = RandomRange(0, 5);
+    s.Life = RandomRange(6, 9);
+    int sX = x + 2 * (RandomRange(0, w) - w / 2);
+    int sY = y + 2 * (RandomRange(0, h) - h / 2);
     s.Mirror = mirror;
-    s.Angle = RandomBetween(0, 360);
-    s.Scale = RandomBetween(50, 100);
+    s.Angle = RandomRange(0, 360);
+    s.Scale = RandomRange(50, 100);
     s.Pulse = 1;
     s.Alpha = 220;
     s.Tint = 20;
-    SpawnToldSprite(s);
+    PlaceArtSprite(sX, sY, s);
   }
 }
 
 // Thin streaks spreading at the point, k frames apart.
 void Streaks(int x, int y, int angle, int tint) {
   for (int k = 0; k < 6; k++) {
-    ToldSprite s;
+    ArtSprite s;
     s.Image = 119;
     s.Delay = k;
     s.Life = 8;
-    s.X = x;
-    s.Y = y;
+    int sX = x;
+    int sY = y;
     s.Angle = angle;
-    s.Scale = RandomBetween(10, 20);
+    s.Scale = RandomRange(10, 20);
     s.Growth = 50;
     s.Alpha = 100;
     s.Tint = tint;
-    SpawnToldSprite(s);
+    PlaceArtSprite(sX, sY, s);
   }
 }
 
-ToldSprite Slash(int x, int y, int angle, int tint) {
-  ToldSprite s;
+ArtSprite Slash(int angle, int tint) {
+  ArtSprite s;
   s.Image = 116;
-  s.Late1 = 117;
-  s.Late2 = 118;
+  s.LateImage1 = 117;
+  s.LateImage2 = 118;
   s.Life = 10;
-  s.X = x;
-  s.Y = y;
   s.Angle = angle;
   s.Scale = 100;
   s.Alpha = 220;
   s.Tint = tint;
-  s.Sound = 91;
+  s.StartSound = 91;
   return s;
 }
 
@@ -120,7 +120,7 @@ ToldSprite Slash(int x, int y, int angle, int tint) {
 
 void ChargeMotes(int x, int y) {
   for (int i = 0; i < 6; i++) {
-    const int scale = RandomBetween(50, 70);
+    const int scale = RandomRange(50, 70);
     const int index = SpawnDirectedSprite(1, 8, x, y, 0, 12, scale, -1);
     if (index == kNoEffect) continue;
     Effect& m = Effects[index];
@@ -139,22 +139,22 @@ void ChargeMotes(int x, int y) {
 }
 
 void SpawnHandLight(Effect& e, int x, int y) {
-  ToldSprite s;
+  ArtSprite s;
   s.Image = 1;
   s.Delay = 5;
   s.Life = 40;
-  s.X = x;
-  s.Y = y;
+  int sX = x;
+  int sY = y;
   s.Scale = 10;
   s.Growth = 5;
   s.Curve = 13;
-  s.ScaleY = 50;
+  s.TargetScale = 50;
   s.StartRamp = 1;
   s.Pulse = 1;
   s.EndFade = 6;
   s.Alpha = 240;
   s.Tint = 5;
-  const int index = SpawnToldSprite(s);
+  const int index = PlaceArtSprite(sX, sY, s);
   HandLightIndex(e) = index;
   HandLightStamp(e) = EffectStamp(index);
 }
@@ -182,33 +182,33 @@ void UpdateArtEffect074(Effect& e) {
         light->X += m ? 40 : -40;
       Pose(body, 13);
       Sound(72);
-      SpawnToldFlash(e.ActingUnit, {.Image = 95,
-                                    .Life = 6,
-                                    .OffsetX = m ? 25 : -20,
-                                    .OffsetY = -55,
-                                    .Mirror = m,
-                                    .Tint = 77,
-                                    .Scale = 100,
-                                    .Sound = 82,
-                                    .Fixed = 1,
-                                    .Angle = 120});
+      SpawnArtFlash({.Life = 6,
+                     .OffsetX = m ? 25 : -20,
+                     .OffsetY = -55,
+                     .Mirror = m,
+                     .Image = 95,
+                     .Tint = 77,
+                     .Scale = 100,
+                     .Angle = 120,
+                     .Sound = 82,
+                     .EndFade = 1});
     }
     if (t == 147) {
       int x = 0, y = 0;
       ImpactPoint(&x, &y);
       Hit(e, 0, x, y, -1, 3, 17, [](int px, int py) {
-        ToldSprite s;
+        ArtSprite s;
         s.Image = 70;
-        s.Late1 = 102;
+        s.LateImage1 = 102;
         s.Life = 8;
-        s.X = px;
-        s.Y = py;
+        int sX = px;
+        int sY = py;
         s.Scale = 20;
         s.Growth = 30;
         s.Alpha = 240;
         s.Tint = 5;
-        s.Sound = 94;
-        SpawnToldSprite(s);
+        s.StartSound = 94;
+        PlaceArtSprite(sX, sY, s);
       });
     }
     if (t == 160) ReleaseArt(e, 1);
@@ -240,14 +240,14 @@ void UpdateArtEffect078(Effect& e) {
     }
     if (t == 117) SpawnFootDust(0);
     if (t == 115) {
-      SpawnToldFlash(e.ActingUnit, {.Image = 98,
-                                    .Life = 8,
-                                    .OffsetX = m ? 10 : -35,
-                                    .OffsetY = -15,
-                                    .Mirror = m,
-                                    .Tint = 20,
-                                    .Scale = 100,
-                                    .Sound = 50});
+      SpawnArtFlash({.Life = 8,
+                     .OffsetX = m ? 10 : -35,
+                     .OffsetY = -15,
+                     .Mirror = m,
+                     .Image = 98,
+                     .Tint = 20,
+                     .Scale = 100,
+                     .Sound = 50});
     }
     if (t == 117) {
       int x = 0, y = 0;
@@ -256,38 +256,38 @@ void UpdateArtEffect078(Effect& e) {
         const int spark = SpawnStrikeSpark043(px, py, 60, -1, 7, 20, 0, 0);
         if (spark != kNoEffect) Effects[spark].StartSound = 85;
         for (int k = 0; k < 5; k++) {
-          ToldSprite r;
+          ArtSprite r;
           r.Image = 1;
           r.Delay = k + 1;
           r.Life = 5;
-          r.X = px;
-          r.Y = py;
+          int rX = px;
+          int rY = py;
           r.Scale = 30;
           r.Growth = 30;
           r.Alpha = 60;
           r.Tint = 20;
-          r.Sound = k == 0 ? 62 : 0;
-          SpawnToldSprite(r);
+          r.StartSound = k == 0 ? 62 : 0;
+          PlaceArtSprite(rX, rY, r);
         }
         for (int k = 0; k < 10; k++) {
-          ToldSprite s;
+          ArtSprite s;
           s.Image = 3;
-          s.Late1 = 5;
-          s.Late2 = 7;
-          s.Delay = RandomBetween(1, 3);
+          s.LateImage1 = 5;
+          s.LateImage2 = 7;
+          s.Delay = RandomRange(1, 3);
           s.Life = 5;
-          s.X = px;
-          s.Y = py;
-          s.Angle = (36 * k + RandomBetween(-10, 10) + 360) % 360;
-          s.Scale = RandomBetween(20, 30);
+          int sX = px;
+          int sY = py;
+          s.Angle = (36 * k + RandomRange(-10, 10) + 360) % 360;
+          s.Scale = RandomRange(20, 30);
           s.StartRamp = 2;
           s.Alpha = 150;
           s.Tint = 20;
-          SpawnToldSprite(s);
+          PlaceArtSprite(sX, sY, s);
         }
         for (int k = 0; k < 10; k++) {
-          const int index = SpawnDirectedSprite(2, 15, px, py, -1, RandomBetween(6, 9),
-                                                RandomBetween(50, 60), -1);
+          const int index =
+              SpawnDirectedSprite(2, 15, px, py, -1, RandomRange(6, 9), RandomRange(50, 60), -1);
           if (index == kNoEffect) continue;
           Effect& s = Effects[index];
           s.Image = 68;
@@ -315,14 +315,14 @@ void UpdateArtEffect079(Effect& e) {
     if (t == 101) Pose(body, 14);
     if (t == 106) {
       Pose(body, 15);
-      SpawnToldFlash(e.ActingUnit, {.Image = 92,
-                                    .Life = 6,
-                                    .OffsetX = m ? -210 : -215,
-                                    .OffsetY = -3,
-                                    .Mirror = m,
-                                    .Tint = 20,
-                                    .Scale = 25,
-                                    .Sound = 50});
+      SpawnArtFlash({.Life = 6,
+                     .OffsetX = m ? -210 : -215,
+                     .OffsetY = -3,
+                     .Mirror = m,
+                     .Image = 92,
+                     .Tint = 20,
+                     .Scale = 25,
+                     .Sound = 50});
     }
     if (t == 107) {
       int x = 0, y = 0;
@@ -331,36 +331,36 @@ void UpdateArtEffect079(Effect& e) {
         const int spark = SpawnStrikeSpark035(px, py, 100, -1, 12, 20, 0, 0);
         if (spark != kNoEffect) Effects[spark].StartSound = 85;
         for (int k = 0; k < 20; k++) {
-          ToldSprite r;
+          ArtSprite r;
           r.Image = 1;
           r.Delay = k + 5;
           r.Life = 10;
-          r.X = px;
-          r.Y = py;
+          int rX = px;
+          int rY = py;
           r.Scale = 30;
-          r.Growth = RandomBetween(20, 30);
+          r.Growth = RandomRange(20, 30);
           r.Alpha = 30;
           r.Tint = 20;
-          r.Sound = k == 0 ? 95 : 0;
-          SpawnToldSprite(r);
+          r.StartSound = k == 0 ? 95 : 0;
+          PlaceArtSprite(rX, rY, r);
         }
         for (int k = 0; k < 20; k++) {
-          ToldSprite s;
+          ArtSprite s;
           s.Image = 5;
-          s.Late1 = 6;
-          s.Late2 = 7;
-          s.Delay = 5 + k / 2 + RandomBetween(0, 3);
+          s.LateImage1 = 6;
+          s.LateImage2 = 7;
+          s.Delay = 5 + k / 2 + RandomRange(0, 3);
           s.Life = 10;
-          s.X = px;
-          s.Y = py;
+          int sX = px;
+          int sY = py;
           s.Angle = StdRand() % 360;
-          s.Scale = RandomBetween(5, 15);
+          s.Scale = RandomRange(5, 15);
           s.Growth = 5;
           s.EndFade = 11;
-          s.Spin = RandomBetween(1, 11);
+          s.Spin = RandomRange(1, 11);
           s.Alpha = 120;
           s.Tint = 20;
-          SpawnToldSprite(s);
+          PlaceArtSprite(sX, sY, s);
         }
         Embers(px, py, m);
       });
@@ -384,18 +384,19 @@ void UpdateArtEffect083(Effect& e) {
     if (t == 130) Pose(body, 11);
     if (t == 111 || t == 130) {
       const int first = t == 111;
-      SpawnToldFlash(e.ActingUnit, {.Life = 8,
-                                    .OffsetX = m ? -10 : -35,
-                                    .OffsetY = first ? 0 : -10,
-                                    .Mirror = first ? 1 - m : m,
-                                    .Tint = 5,
-                                    .Scale = 80,
-                                    .Sound = 82,
-                                    .Angle = first ? 180 : 0});
+      SpawnArtFlash({.Life = 8,
+                     .OffsetX = m ? -10 : -35,
+                     .OffsetY = first ? 0 : -10,
+                     .Mirror = first ? 1 - m : m,
+                     .Image = 51,
+                     .Tint = 5,
+                     .Scale = 80,
+                     .Angle = first ? 180 : 0,
+                     .Sound = 82});
     }
     int x = 0, y = 0;
     ImpactPoint(&x, &y);
-    if (t == 131) SpawnToldSprite(Slash(x, y - 220, 90, 5));
+    if (t == 131) PlaceArtSprite(x, y - 220, Slash(90, 5));
     auto spark = [](int px, int py) {
       const int s = SpawnStrikeSpark032(px, py, 100, -1, 8, 5, 0, 0);
       if (s != kNoEffect) Effects[s].StartSound = 81;
@@ -424,45 +425,50 @@ void UpdateArtEffect084(Effect& e) {
     if (t == 112) Pose(body, 13);
     if (t >= 111 && t <= 113) Step(body, 10);
     if (t == 111) {
-      SpawnToldFlash(e.ActingUnit, {.Life = 8,
-                                    .OffsetX = m ? -10 : -35,
-                                    .OffsetY = 0,
-                                    .Mirror = 1 - m,
-                                    .Tint = 15,
-                                    .Scale = 80,
-                                    .Sound = 82,
-                                    .Angle = 180});
+      SpawnArtFlash({.Life = 8,
+                     .OffsetX = m ? -10 : -35,
+                     .OffsetY = 0,
+                     .Mirror = 1 - m,
+                     .Image = 51,
+                     .Tint = 15,
+                     .Scale = 80,
+                     .Angle = 180,
+                     .Sound = 82});
     }
     if (t == 112) {
       if (Effect* target = ArtBody(TargetUnitSprite)) {
         const int x = target->X + (40 - BodyWidth(*target)) / 2 + (m ? -240 : 240);
         const int y = target->Y + (40 - BodyHeight(*target)) / 2;
-        SpawnToldSprite(Slash(x, y, 0, 15));
+        PlaceArtSprite(x, y, Slash(0, 15));
       }
     }
     if (t == 111) {
       int x = 0, y = 0;
       ImpactPoint(&x, &y);
-      Effect* reaction = LandArtHit(e.TargetUnit, 0, x, y, 0, 0, 0, [](int px, int py) {
-        ToldSprite f;
-        f.Image = 91;
-        f.Delay = 1;
-        f.Life = 10;
-        f.X = px;
-        f.Y = py;
-        f.Angle = StdRand() % 360;
-        f.Scale = 250;
-        f.Growth = 10;
-        f.Curve = 7;
-        f.EndFade = 1;
-        f.Alpha = 220;
-        f.Tint = 15;
-        f.Sound = 81;
-        SpawnToldSprite(f);
-        Streaks(px, py, 90, 15);
-      });
-      SetReactionMotion(reaction, 1, 20);
-      if (reaction != nullptr) reaction->Timer = -1;  // starts a frame after the hit
+      int reaction = kNoEffect;
+      ShowArtHit(
+          e.TargetUnit, 0, x, y, 1, 20, 0,
+          [](int px, int py) {
+            ArtSprite f;
+            f.Image = 91;
+            f.Delay = 1;
+            f.Life = 10;
+            int fX = px;
+            int fY = py;
+            f.Angle = StdRand() % 360;
+            f.Scale = 250;
+            f.Growth = 10;
+            f.Curve = 7;
+            f.EndFade = 1;
+            f.Alpha = 220;
+            f.Tint = 15;
+            f.StartSound = 81;
+            PlaceArtSprite(fX, fY, f);
+            Streaks(px, py, 90, 15);
+          },
+          &reaction);
+      // The reaction starts a frame after the hit.
+      if (IsEffectIndex(reaction)) Effects[reaction].Timer = -1;
     }
     if (t == 130) ReleaseArt(e, 0);
     if (t == 135) e.Timer = 200;

@@ -1,6 +1,8 @@
 #include "effects/arts/volley_arts.h"
 
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/art_sprites.h"
+#include "effects/arts/art_steps.h"
 #include "effects/arts/rush_trails.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -45,7 +47,7 @@ void FireVolley(Effect& e, const Effect& body, int volley) {
     first = 0;
     if (index == kNoEffect) continue;
     Effect& p = Effects[index];
-    p.Timer = -RandomBetween(0, 4);
+    p.Timer = -RandomRange(0, 4);
     p.X = x;
     p.Y = y;
     p.Mirror = body.Mirror;
@@ -64,8 +66,8 @@ void FireVolley(Effect& e, const Effect& body, int volley) {
     StrikeSparkMode(p) = 0;
     p.Tint = 0;
     if (Effect* t = ArtBody(BattleUnits[u].SpriteEffect)) {
-      ShotAimX(p) = t->X + BodyWidth(*t) / 2 - 20 + RandomBetween(-15, 15);
-      ShotAimY(p) = t->Y + BodyHeight(*t) / 2 + RandomBetween(-15, 15);
+      ShotAimX(p) = t->X + BodyWidth(*t) / 2 - 20 + RandomRange(-15, 15);
+      ShotAimY(p) = t->Y + BodyHeight(*t) / 2 + RandomRange(-15, 15);
     }
   }
 }
@@ -95,41 +97,41 @@ void Shot(Effect& e, const Effect& body) {
   e.Param2 = 70;
   int x = 0, y = 0;
   MuzzlePoint(body, Stance(e), &x, &y);
-  ToldSprite flash;
+  ArtSprite flash;
   flash.Image = 110;
   flash.Life = 6;
-  flash.X = x;
-  flash.Y = y;
+  int flashX = x;
+  int flashY = y;
   flash.Mirror = body.Mirror;
   flash.Scale = e.Param2;
   flash.Alpha = 240;
   flash.Tint = 5;
   flash.EndFade = 5;
-  flash.Sound = 89;
-  SpawnToldSprite(flash);
-  ToldSprite glow;
+  flash.StartSound = 89;
+  PlaceArtSprite(flashX, flashY, flash);
+  ArtSprite glow;
   glow.Image = 1;
   glow.Life = 5;
-  glow.X = x;
-  glow.Y = y;
+  int glowX = x;
+  int glowY = y;
   glow.Scale = 56;
   glow.Alpha = 100;
   glow.Tint = 5;
-  SpawnToldSprite(glow);
+  PlaceArtSprite(glowX, glowY, glow);
   for (int k = 0; k < 6; k++) {
-    ToldSprite smoke;
+    ArtSprite smoke;
     smoke.Image = 63;
     smoke.Delay = k + 2;
     smoke.Life = 6;
-    smoke.X = x + (body.Mirror == 1 ? 5 : -5);
-    smoke.Y = y - 5;
+    int smokeX = x + (body.Mirror == 1 ? 5 : -5);
+    int smokeY = y - 5;
     smoke.Angle = StdRand() % 360;
-    smoke.Scale = RandomBetween(30, 40);
+    smoke.Scale = RandomRange(30, 40);
     smoke.Alpha = 150;
     smoke.EndFade = 5;
-    smoke.VelocityX = RandomBetween(-3, 3);
+    smoke.VelocityX = RandomRange(-3, 3);
     smoke.VelocityY = -6;
-    SpawnToldSprite(smoke);
+    PlaceArtSprite(smokeX, smokeY, smoke);
   }
 }
 
@@ -152,40 +154,40 @@ void FlinchWithoutApplying(const Effect& e, const Effect* body) {
 
 void FinalBurst(const Crossfire& c, int x, int y) {
   for (int k = 0; k < 5; k++) {
-    ToldSprite s;
+    ArtSprite s;
     s.Image = 74;
     s.Delay = 2 * k + 1;
     s.Life = 5;
-    s.X = x;
-    s.Y = y;
+    int sX = x;
+    int sY = y;
     s.Scale = 50;
     s.Growth = 30;
     s.Angle = StdRand() % 360;
     s.Alpha = 150;
     s.Tint = 5;
-    SpawnToldSprite(s);
+    PlaceArtSprite(sX, sY, s);
   }
   for (int k = 0; k < 13; k++) {
-    ToldSprite s;
+    ArtSprite s;
     s.Image = 71;
-    s.Late1 = 72;
+    s.LateImage1 = 72;
     s.Delay = 1;
     s.Life = 6;
-    s.X = x;
-    s.Y = y;
+    int sX = x;
+    int sY = y;
     if (k == 0) {
-      s.Sound = 90;
+      s.StartSound = 90;
     } else {
       const int* d = c.shardDirections[(k - 1) / 3];
       const int reach = 15 * ((k - 1) % 3 + 1);
-      s.X += d[0] * reach;
-      s.Y += d[1] * reach;
+      sX += d[0] * reach;
+      sY += d[1] * reach;
     }
     s.Scale = 50;
     s.Growth = 10;
     s.Angle = StdRand() % 360;
     s.Alpha = 220;
-    SpawnToldSprite(s);
+    PlaceArtSprite(sX, sY, s);
   }
 }
 
@@ -217,9 +219,7 @@ void RunCrossfire(Effect& e, const Crossfire& c) {
     if (t == 12) {
       const int target = e.TargetUnit;
       if (target >= kFirstArtUnit && target <= kLastArtUnit && HitRecords[target][0].State == 1) {
-        Effect* reaction =
-            LandArtHit(target, 0, x, y, 0, 0, 0, [&c](int px, int py) { FinalBurst(c, px, py); });
-        SetReactionMotion(reaction, 2, 12);
+        ShowArtHit(target, 0, x, y, 2, 12, 0, [&c](int px, int py) { FinalBurst(c, px, py); });
       }
     }
     if (t == 25) ReleaseArt(e, 0);
