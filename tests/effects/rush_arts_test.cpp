@@ -503,6 +503,25 @@ TEST_F(RushArtsTest, AVolleyAtThreeTargetsFiresFifteenProjectilesFiveWithALaunch
   EXPECT_EQ(Applied().size(), 15u);
 }
 
+TEST_F(RushArtsTest, VolleysOfRandomHitsShootEachSlotAtTheUnitItFellOn) {
+  // Hits that fell at random on the side: each slot valid on one unit only,
+  // an empty place and a slot left out among them.
+  const std::vector<std::pair<int, int>> slots = {{7, 0}, {9, 1}, {7, 2}, {12, 3}, {9, 4}};
+  for (const auto& [unit, slot] : slots) Fill(unit, slot, kAttackArt, 1);
+  Fill(10, 2, kAttackArt, 1);
+  const int saved = BattleUnits[10].Character;
+  BattleUnits[10].Character = 0;
+  const Play p = PlayKind(75, 2, 8);
+  BattleUnits[10].Character = saved;
+  std::vector<std::pair<int, int>> got;
+  for (const Landing& l : p.landed) got.push_back({l.unit, l.slot});
+  std::sort(got.begin(), got.end());
+  std::vector<std::pair<int, int>> want = slots;
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(got, want);
+  EXPECT_GE(p.baseline, 0);
+}
+
 TEST_F(RushArtsTest, FiveShotsFlinchTheTargetOnceAndHitOnFrameTwelveFromMuzzlesAtTheActor) {
   for (int kind : {76, 77}) {
     for (uint32_t seed = 1; seed <= 12; seed++) {
