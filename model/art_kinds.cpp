@@ -4,7 +4,8 @@
 
 namespace {
 
-// Kinds join this table as their routines are built, by id.
+// Kinds join this table as their routines are built, by id, one a line.
+// clang-format off
 constexpr ArtKindShape kShapes[] = {
     {0, kReachTarget, 0, 0, kUseAny},            // row 0 stays empty
     {15, kReachTarget, 1, 0, kUseSupport},       // recovery
@@ -27,9 +28,18 @@ constexpr ArtKindShape kShapes[] = {
     {68, kReachTarget, 1, 1, kUseAttack},
     {69, kReachTarget, 1, 1, kUseAttack},
     {70, kReachEveryTarget, 1, 1, kUseAttack},
+    {71, kReachTarget, 10, 10, kUseAttack},
     {72, kReachTarget, 6, 6, kUseAttack},
+    {74, kReachTarget, 1, 1, kUseAttack},
+    {75, kReachEveryTarget, 5, 0, kUseAttack},
+    {76, kReachTarget, 1, 1, kUseAttack},
+    {77, kReachTarget, 1, 1, kUseAttack},
+    {78, kReachTarget, 1, 1, kUseAttack},
+    {79, kReachTarget, 1, 1, kUseAttack},
     {80, kReachTarget, 1, 1, kUseAttack},
     {82, kReachTarget, 1, 1, kUseAttack},
+    {83, kReachTarget, 2, 2, kUseAttack},
+    {84, kReachTarget, 1, 1, kUseAttack},
     {85, kReachTarget, 1, 1, kUseAttack},        // charged thrust under a beam
     {86, kReachEveryTarget, 1, 0, kUseAttack},   // charge burst, every target shaken
     {87, kReachTarget, 1, 1, kUseAttack},        // eruptions along the ground
@@ -65,6 +75,7 @@ constexpr ArtKindShape kShapes[] = {
     {146, kReachTarget, 1, 1, kUseAttack},
     {147, kReachEveryTarget, 1, 1, kUseSupport},
 };
+// clang-format on
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "effects/arts/charge_rush_pages.h"
 #include "effects/arts/late_art_pages.h"
 #include "effects/arts/map_kind_pages.h"
+#include "effects/arts/rush_volley_pages.h"
 #include "effects/arts/spell_shot_pages.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
@@ -292,6 +293,21 @@ const ArtKindPage kArtKindPages[] = {
     {64, "氷晶の礫 64: 詠唱から六つの礫", StartSpellShotKind<64>, nullptr},
     {66, "投げナイフ 66: 散って戻る六本の刃", StartSpellShotKind<66>, nullptr},
     {67, "神託の雷 67: 敵陣に落ちる六つの雷", StartSpellShotKind<67>, nullptr},
+    {68, "疾風 68: 斬線を駆け抜ける突進", StartRushVolleyKind<68>, nullptr},
+    {69, "背面 69: 背後からの二振りと交差の斬線", StartRushVolleyKind<69>, nullptr},
+    {70, "薙ぎ 70: 跳んで向き直り前列を一閃", StartRushVolleyKind<70>, nullptr},
+    {71, "乱撃 71: 集中線と十の斬撃", StartRushVolleyKind<71>, nullptr},
+    {72, "連突 72: 六つの斬線 (外れ一つ)", StartRushVolleyKind<72>, nullptr},
+    {74, "光槍 74: 手に集まる光と突き", StartRushVolleyKind<74>, nullptr},
+    {75, "斉射 75: 集中線と五度の斉射", StartRushVolleyKind<75>, nullptr},
+    {76, "連射 76: 十字に散る五発", StartRushVolleyKind<76>, nullptr},
+    {77, "交差 77: 斜めに散る五発", StartRushVolleyKind<77>, nullptr},
+    {78, "旋回 78: 回転跳躍と火の粉", StartRushVolleyKind<78>, nullptr},
+    {79, "螺旋 79: 二十の輪と火の粉", StartRushVolleyKind<79>, nullptr},
+    {80, "光弾 80: 手に集まる星と光の弾", StartRushVolleyKind<80>, nullptr},
+    {82, "気弾 82: 二振りと二つの弾", StartRushVolleyKind<82>, nullptr},
+    {83, "斬上 83: 打ち上げと落ちる斬線", StartRushVolleyKind<83>, nullptr},
+    {84, "車輪 84: 大振りと横切る斬線", StartRushVolleyKind<84>, nullptr},
     // Charge strike, shot, drain, pillar, rush and blade arts.
     {85, "術 85: 光の帯と突き", StartChargePage085, nullptr},
     {86, "術 86: 炎の溜めと光の輪と放射", StartChargePage086, nullptr},

@@ -1,6 +1,8 @@
 #include "effects/arts/bolt_arts.h"
 
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/art_sprites.h"
+#include "effects/arts/art_steps.h"
 #include "effects/arts/rush_trails.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -47,34 +49,35 @@ void DrawBolt(const Effect& e) {
 }
 
 void TrailCopy(const Effect& e) {
-  ToldSprite s;
+  ArtSprite s;
   s.Image = kBoltImage;
   s.DrawKind = 2;
   s.Life = 5;
-  s.X = e.X;
-  s.Y = e.Y + 20;
+  int sX = e.X;
+  int sY = e.Y + 20;
   s.Mirror = e.Mirror;
   s.Blend = e.Blend;
   s.Scale = e.ScaleX;
-  s.ScaleY = e.ScaleY;
+  s.TargetScale = e.ScaleY;
   s.Alpha = e.Alpha / 2;
   s.Tint = e.Tint;
-  SpawnToldSprite(s);
+  PlaceArtSprite(sX, sY, s);
 }
 
 // The attached flash of a swing that throws a bolt; reversed: the second
 // swing of 82, mirrored the other way, turned over and 5 pixels lower.
-void SwingFlash(Effect& e, const Effect& body, int reversed) {
-  ToldFlash f;
+void SwingFlash(const Effect& body, int reversed) {
+  ArtFlash f;
+  f.Image = 51;
   f.Life = 6;
   f.OffsetX = body.Mirror == 1 ? -15 : -35;
   f.OffsetY = reversed ? -5 : -15;
   f.Mirror = reversed ? 1 - body.Mirror : body.Mirror;
   f.Scale = 70;
   f.Sound = 50;
-  f.Fixed = 1;
+  f.EndFade = 1;
   f.Angle = reversed ? 180 : 0;
-  SpawnToldFlash(e.ActingUnit, f);
+  SpawnArtFlash(f);
 }
 
 // Frame 1 of 80: light gathering at the hand with spinning stars.
@@ -82,33 +85,33 @@ void GatherLight(const Effect& body) {
   const int x = body.Mirror == 1 ? body.X - 8 : body.X;
   const int y = body.Y + 6;
   for (int k = 0; k < 5; k++) {
-    ToldSprite s;
+    ArtSprite s;
     s.Image = 111;
     s.Delay = k;
     s.Life = 5;
-    s.X = x;
-    s.Y = y;
+    int sX = x;
+    int sY = y;
     s.Scale = 10;
     s.Growth = 10;
     s.Alpha = 150;
-    s.Sound = k == 0 ? 3 : 0;
-    SpawnToldSprite(s);
+    s.StartSound = k == 0 ? 3 : 0;
+    PlaceArtSprite(sX, sY, s);
   }
   for (int k = 0; k < 10; k++) {
-    ToldSprite s;
+    ArtSprite s;
     s.Image = 5;
-    s.Late1 = 6;
-    s.Late2 = 7;
+    s.LateImage1 = 6;
+    s.LateImage2 = 7;
     s.Life = 6;
-    s.X = x;
-    s.Y = y;
+    int sX = x;
+    int sY = y;
     s.Angle = 36 * k;
-    s.Scale = RandomBetween(5, 15);
+    s.Scale = RandomRange(5, 15);
     s.Growth = 3;
     s.EndFade = 11;
-    s.Spin = RandomBetween(1, 11);
+    s.Spin = RandomRange(1, 11);
     s.Alpha = 160;
-    SpawnToldSprite(s);
+    PlaceArtSprite(sX, sY, s);
   }
 }
 
@@ -191,7 +194,7 @@ void UpdateArtEffect080(Effect& e) {
         BodyPose(body) = 11;
         StepBodyForward(body, 10);
         Sound(67);
-        SwingFlash(e, body, 0);
+        SwingFlash(body, 0);
       }
     }
     if (t == 22) SpawnArtBolt({.Unit = e.TargetUnit});
@@ -212,7 +215,7 @@ void UpdateArtEffect082(Effect& e) {
       }
       if (t == 2 || t == 6) {
         Sound(67);
-        SwingFlash(e, body, t == 6);
+        SwingFlash(body, t == 6);
       }
     }
     // Both bolts carry slot 0: the first shows the hit, the second applies it.

@@ -1,6 +1,8 @@
 #include "effects/arts/rush_strike_arts.h"
 
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/art_sprites.h"
+#include "effects/arts/art_steps.h"
 #include "effects/arts/rush_trails.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -39,20 +41,18 @@ void Trail(const Effect& e, const Effect* body, int last, int blend, int alpha) 
 }
 
 // Slash line images forming, full and fading.
-ToldSprite SlashLine(int x, int y, int life, int scale, int growth, int tint) {
-  ToldSprite s;
+ArtSprite SlashLine(int life, int scale, int growth, int tint) {
+  ArtSprite s;
   s.Image = 116;
-  s.Late1 = 117;
-  s.Late2 = 118;
+  s.LateImage1 = 117;
+  s.LateImage2 = 118;
   s.Life = life;
-  s.X = x;
-  s.Y = y;
   s.Scale = scale;
   s.Growth = growth;
   s.EndFade = 5;
   s.Alpha = 240;
   s.Tint = tint;
-  s.Sound = 91;
+  s.StartSound = 91;
   return s;
 }
 
@@ -63,17 +63,17 @@ int TargetImpact(int* x, int* y) {
 
 void Glints(int x, int y, int life) {
   for (int i = 0; i < 3; i++) {
-    ToldSprite s;
+    ArtSprite s;
     s.Image = 119;
     s.Life = life;
-    s.X = x;
-    s.Y = y;
+    int sX = x;
+    int sY = y;
     s.Angle = StdRand() % 360;
-    s.Scale = RandomBetween(50, 60);
+    s.Scale = RandomRange(50, 60);
     s.Growth = 50;
     s.Alpha = 150;
     s.Tint = 5;
-    SpawnToldSprite(s);
+    PlaceArtSprite(sX, sY, s);
   }
 }
 
@@ -85,19 +85,19 @@ void Ground(Effect* body, int dy) {
 
 void LandingDust(const Effect* body) {
   if (body == nullptr) return;
-  ToldSprite s;
+  ArtSprite s;
   s.Image = 140;
-  s.Late1 = 141;
+  s.LateImage1 = 141;
   s.Layer = 3;
   s.Life = 5;
-  s.X = body->X - 4;
-  s.Y = body->Y + 16;
+  int sX = body->X - 4;
+  int sY = body->Y + 16;
   s.Scale = 30;
   s.Growth = 10;
   s.Alpha = 150;
   s.PlainAlpha = 100;
   s.Tint = 71;
-  SpawnToldSprite(s);
+  PlaceArtSprite(sX, sY, s);
 }
 
 // One of seven equally likely strike angles around the horizontal.
@@ -135,8 +135,8 @@ void SpawnThrustSlashes(const Effect& e, const Effect* body) {
     Effect& s = Effects[index];
     s.Timer = -3 * k;
     s.Duration = 8;
-    s.ScaleX = RandomBetween(100, 120);
-    SlashLineY(s) = (body != nullptr ? body->Y : 0) + RandomBetween(-31, 29);
+    s.ScaleX = RandomRange(100, 120);
+    SlashLineY(s) = (body != nullptr ? body->Y : 0) + RandomRange(-31, 29);
     s.Tint = 0;
     SlashSlot(s) = k;
     s.ActingUnit = e.ActingUnit;
@@ -159,29 +159,30 @@ void UpdateArtEffect068(Effect& e) {
         StepBodyForward(*body, 20);
       }
       if (t == 105) {
-        SpawnToldFlash(e.ActingUnit, {.Life = 6,
-                                      .OffsetX = mirrored ? -15 : -35,
-                                      .OffsetY = -5,
-                                      .Mirror = 1 - mirrored,
-                                      .Tint = 15,
-                                      .Scale = 70,
-                                      .Sound = 91,
-                                      .Angle = 180});
+        SpawnArtFlash({.Life = 6,
+                       .OffsetX = mirrored ? -15 : -35,
+                       .OffsetY = -5,
+                       .Mirror = 1 - mirrored,
+                       .Image = 51,
+                       .Tint = 15,
+                       .Scale = 70,
+                       .Angle = 180,
+                       .Sound = 91});
       }
     }
     if (t == 101) Sound(52);
     if (t >= 105 && t <= 109) BattleState.BackdropShade = 1;
     if (t == 105) {
       const Effect* target = ArtBody(TargetUnitSprite);
-      ToldSprite line = SlashLine(380, target != nullptr ? target->Y : 0, 10, 100, 50, 5);
+      ArtSprite line = SlashLine(10, 100, 50, 5);
       line.Layer = 3;
       line.Delay = 1;
-      SpawnToldSprite(line);
+      PlaceArtSprite(380, target != nullptr ? target->Y : 0, line);
     }
     if (t == 107) {
       int x = 0, y = 0;
       TargetImpact(&x, &y);
-      LandArtHit(e.TargetUnit, 0, x, y, -1, 0, 0, [mirrored](int px, int py) {
+      ShowArtHit(e.TargetUnit, 0, x, y, 0, 0, -1, [mirrored](int px, int py) {
         const int flash = SpawnHitSparkBurst(px, py, 80, -1, 10, 5, mirrored ? 80 : 280, 0);
         if (flash != kNoEffect) Effects[flash].StartSound = 54;
         SpawnHitSparksSet(px, py);
@@ -207,25 +208,26 @@ void UpdateArtEffect069(Effect& e) {
       }
       if (t == 102 || t == 107) {
         const int second = t == 107;
-        SpawnToldFlash(e.ActingUnit, {.Life = 6,
-                                      .OffsetX = mirrored ? -15 : -35,
-                                      .OffsetY = second ? -5 : -15,
-                                      .Mirror = second ? 1 - mirrored : mirrored,
-                                      .Tint = 5,
-                                      .Scale = 70,
-                                      .Sound = 50,
-                                      .Fixed = 1,
-                                      .Angle = second ? 180 : 0});
+        SpawnArtFlash({.Life = 6,
+                       .OffsetX = mirrored ? -15 : -35,
+                       .OffsetY = second ? -5 : -15,
+                       .Mirror = second ? 1 - mirrored : mirrored,
+                       .Image = 51,
+                       .Tint = 5,
+                       .Scale = 70,
+                       .Angle = second ? 180 : 0,
+                       .Sound = 50,
+                       .EndFade = 1});
       }
     }
     if (t == 115) {
       int x = 0, y = 0;
       TargetImpact(&x, &y);
-      Effect* reaction = LandArtHit(e.TargetUnit, 0, x, y, -1, 0, 0, [](int px, int py) {
+      ShowArtHit(e.TargetUnit, 0, x, y, 2, 10, -1, [](int px, int py) {
         for (int angle : {45, 315}) {
-          ToldSprite slash = SlashLine(px, py, 8, 170, 40, 5);
+          ArtSprite slash = SlashLine(8, 170, 40, 5);
           slash.Angle = angle;
-          SpawnToldSprite(slash);
+          PlaceArtSprite(px, py, slash);
         }
         for (int angle : {45, 315}) {
           const int flash = SpawnHitSparkBurst(px, py, 80, -1, 10, 5, angle, 0);
@@ -233,7 +235,6 @@ void UpdateArtEffect069(Effect& e) {
         }
         SpawnHitSparksSet(px, py);
       });
-      SetReactionMotion(reaction, 2, 10);
     }
     if (t == 125) ReleaseArt(e, 1);
     if (t == 130) e.Timer = 200;
@@ -262,14 +263,15 @@ void UpdateArtEffect070(Effect& e) {
         StepBodyForward(*body, -10);
         Ground(body, -10);
         const int m = body->Mirror;
-        SpawnToldFlash(e.ActingUnit, {.Life = 9,
-                                      .OffsetX = m ? -15 : -35,
-                                      .OffsetY = 5,
-                                      .Mirror = m,
-                                      .Tint = 5,
-                                      .Scale = 200,
-                                      .Sound = 91,
-                                      .Angle = 240});
+        SpawnArtFlash({.Life = 9,
+                       .OffsetX = m ? -15 : -35,
+                       .OffsetY = 5,
+                       .Mirror = m,
+                       .Image = 51,
+                       .Tint = 5,
+                       .Scale = 200,
+                       .Angle = 240,
+                       .Sound = 91});
       }
       if (t == 110) {
         body->Mirror = 1 - body->Mirror;
@@ -277,14 +279,15 @@ void UpdateArtEffect070(Effect& e) {
         Ground(body, -10);
         BodyPose(*body) = 13;
         const int m = body->Mirror;
-        SpawnToldFlash(e.ActingUnit, {.Life = 9,
-                                      .OffsetX = m ? -5 : -45,
-                                      .OffsetY = -25,
-                                      .Mirror = 1 - m,
-                                      .Tint = 5,
-                                      .Scale = 200,
-                                      .Sound = 82,
-                                      .Angle = 80});
+        SpawnArtFlash({.Life = 9,
+                       .OffsetX = m ? -5 : -45,
+                       .OffsetY = -25,
+                       .Mirror = 1 - m,
+                       .Image = 51,
+                       .Tint = 5,
+                       .Scale = 200,
+                       .Angle = 80,
+                       .Sound = 82});
       }
       if (t == 108 || t == 112) LandingDust(body);
     }
@@ -295,13 +298,12 @@ void UpdateArtEffect070(Effect& e) {
         if (!IsArtTargetSlot(u, 0)) continue;
         int x = 0, y = 0;
         ArtAreaPoint(BattleUnits[u].SpriteEffect, &x, &y);
-        Effect* reaction = LandArtHit(u, 0, x, y, -1, 0, 0, [angle](int px, int py) {
+        ShowArtHit(u, 0, x, y, 1, 17, -1, [angle](int px, int py) {
           SpawnStrikeSpark047(px, py, 60, -1, 6, 5);
           const int spark = SpawnStrikeSpark032(px, py, 100, -1, 8, 5, angle, 0);
           if (spark != kNoEffect) Effects[spark].StartSound = 81;
           Glints(px, py, 6);
         });
-        SetReactionMotion(reaction, 1, 17);
       }
     }
     if (t == 130) ReleaseArt(e, 0);
@@ -362,16 +364,16 @@ void UpdateArtEffect073(Effect& e) {
   const int held = e.HoldMark != 0;
   if (held) return;
   if (e.Timer == 0) {
-    ToldSprite line = SlashLine(380, SlashLineY(e), e.Duration, e.ScaleX, 50, e.Tint);
+    ArtSprite line = SlashLine(e.Duration, e.ScaleX, 50, e.Tint);
     line.Delay = 1;
-    SpawnToldSprite(line);
+    PlaceArtSprite(380, SlashLineY(e), line);
   }
   if (e.Timer == 2) {
     int x = 0, y = SlashLineY(e);
     if (!ArtStrikePoint(TargetUnitSprite, &x, &y)) x = 0;
     y = SlashLineY(e);
     const int tint = e.Tint;
-    LandArtHit(e.TargetUnit, SlashSlot(e), x, y, 0, 0, 0, [tint](int px, int py) {
+    ShowArtHit(e.TargetUnit, SlashSlot(e), x, y, 0, 0, 0, [tint](int px, int py) {
       const int spark = SpawnStrikeSpark035(px, py, 150, -1, 8, tint, 0, 1);
       if (spark != kNoEffect) Effects[spark].StartSound = 54;
     });

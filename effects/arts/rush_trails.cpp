@@ -1,7 +1,11 @@
 #include "effects/arts/rush_trails.h"
 
+#include "effects/arts/art_sprites.h"
+#include "effects/arts/art_steps.h"
 #include "effects/arts/bolt_arts.h"
+#include "effects/arts/charged_strike_arts.h"
 #include "effects/arts/rush_strike_arts.h"
+#include "effects/arts/volley_arts.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/generic_sprite.h"
@@ -11,66 +15,10 @@
 
 namespace {
 
-constexpr int kSpriteId = 1;
 constexpr int kFieldLayer = 3;
 constexpr int kTrailLife = 7;
 
 }  // namespace
-
-int RandomBetween(int a, int b) { return a + StdRand() % (b - a + 1); }
-
-int SpawnToldSprite(const ToldSprite& s) {
-  const int index = SpawnEffectRecord(kSpriteId, s.Layer, 0);
-  if (index == kNoEffect) return kNoEffect;
-  Effect& e = Effects[index];
-  e.Image = s.Image;
-  e.AltImage1 = s.Late1;
-  e.AltImage2 = s.Late2;
-  e.Blend = s.Blend;
-  e.Timer = -s.Delay;
-  e.Duration = s.Life;
-  e.X = s.X;
-  e.Y = s.Y;
-  e.Mirror = s.Mirror;
-  e.Angle = s.Angle;
-  e.ScaleX = s.Scale;
-  e.ScaleRate = s.Growth;
-  e.ScaleCurve = s.Curve;
-  e.ScaleY = s.ScaleY;
-  e.DrawKind = s.DrawKind;
-  e.Alpha = s.Alpha;
-  e.Param2 = s.PlainAlpha < 0 ? s.Alpha : s.PlainAlpha;
-  e.Tint = s.Tint;
-  e.EndFade = s.EndFade;
-  e.StartFade = s.StartRamp;
-  e.Param3 = s.Pulse;
-  e.Param1 = s.Spin;
-  e.VelocityX = s.VelocityX;
-  e.VelocityY = s.VelocityY;
-  e.StartSound = s.Sound;
-  return index;
-}
-
-int SpawnToldFlash(int actor, const ToldFlash& f) {
-  const int index = SpawnEffectRecord(kAttachedFlashEffectId, 2, 0);
-  if (index == kNoEffect) return kNoEffect;
-  Effect& e = Effects[index];
-  e.ActingUnit = actor;
-  e.Image = f.Image;
-  e.Duration = f.Life;
-  e.AltImage1 = f.OffsetX;
-  e.AltImage2 = f.OffsetY;
-  e.Mirror = f.Mirror;
-  e.Blend = 5;
-  e.Alpha = 220;
-  e.Param2 = 220;
-  e.Tint = f.Tint;
-  e.ScaleX = f.Scale;
-  e.Param3 = f.Sound;
-  e.EndFade = f.Fixed;
-  e.Angle = f.Angle;
-  return index;
-}
 
 int SpawnAfterimageTrail(const Effect& body, int actor, int blend, int alpha) {
   const int index = SpawnBodyAfterimage(body, kTrailLife);
@@ -83,47 +31,47 @@ int SpawnAfterimageTrail(const Effect& body, int actor, int blend, int alpha) {
 
 void SpawnSpeedLines(int mirrored, int tint) {
   for (int i = 0; i < kSpeedLinesPerFrame; i++) {
-    ToldSprite s;
+    ArtSprite s;
     s.Image = kSpeedLineImage;
     s.DrawKind = 2;
     s.Layer = kFieldLayer;
-    s.Delay = RandomBetween(0, 10);
+    s.Delay = RandomRange(0, 10);
     s.Life = 6;
-    s.X = 160 + 4 * RandomBetween(0, 119);
-    s.Y = 157 + 4 * RandomBetween(0, 76);
-    s.Scale = RandomBetween(30, 130);
-    s.ScaleY = RandomBetween(6, 16);
+    int sX = 160 + 4 * RandomRange(0, 119);
+    int sY = 157 + 4 * RandomRange(0, 76);
+    s.Scale = RandomRange(30, 130);
+    s.TargetScale = RandomRange(6, 16);
     s.Curve = 4;
-    s.Alpha = RandomBetween(100, 200);
+    s.Alpha = RandomRange(100, 200);
     s.Tint = tint;
-    const int speed = RandomBetween(30, 50);
+    const int speed = RandomRange(30, 50);
     if (mirrored == 1) {
-      s.X -= speed;
+      sX -= speed;
       s.VelocityX = speed;
     } else {
       s.VelocityX = -speed;
     }
-    SpawnToldSprite(s);
+    PlaceArtSprite(sX, sY, s);
   }
 }
 
 void SpawnHitSparksSet(int x, int y) {
   for (int i = 0; i < 3; i++) {
-    ToldSprite s;
+    ArtSprite s;
     s.Image = 119;
-    s.Delay = RandomBetween(1, 2);
+    s.Delay = RandomRange(1, 2);
     s.Life = 8;
-    s.X = x;
-    s.Y = y;
+    int sX = x;
+    int sY = y;
     s.Angle = StdRand() % 360;
-    s.Scale = RandomBetween(50, 60);
+    s.Scale = RandomRange(50, 60);
     s.Growth = 50;
     s.Alpha = 150;
-    SpawnToldSprite(s);
+    PlaceArtSprite(sX, sY, s);
   }
   for (int i = 0; i < 10; i++) {
-    const int life = RandomBetween(8, 11);
-    const int scale = RandomBetween(150, 200);
+    const int life = RandomRange(8, 11);
+    const int scale = RandomRange(150, 200);
     const int index = SpawnDirectedSprite(0, 30, x, y, -1, life, scale, -1);
     if (index == kNoEffect) continue;
     Effect& e = Effects[index];
@@ -152,11 +100,7 @@ bool ArtApproachPoint(int dx, int* x, int* y) {
 
 void RegisterRushVolleyBoltRoutines() {
   RegisterRushStrikeRoutines();
+  RegisterChargedStrikeRoutines();
+  RegisterVolleyArtRoutines();
   RegisterBoltArtRoutines();
-}
-
-void SetReactionMotion(Effect* reaction, int motion, int life) {
-  if (reaction == nullptr) return;
-  reaction->Param1 = motion;
-  reaction->Duration = life;
 }

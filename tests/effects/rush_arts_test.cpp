@@ -235,6 +235,26 @@ std::vector<KindCase> Kinds() {
       {70, {{7, 0, 110}, {8, 0, 110}, {11, 0, 110}}, 130, 135},
       {71, flurry, 140, 145},
       {72, thrusts, 135, 140},
+      {75,
+       {{7, 0, -1},
+        {7, 1, -1},
+        {7, 2, -1},
+        {7, 3, -1},
+        {7, 4, -1},
+        {8, 0, -1},
+        {8, 1, -1},
+        {8, 2, -1},
+        {8, 3, -1},
+        {8, 4, -1},
+        {11, 0, -1},
+        {11, 1, -1},
+        {11, 2, -1},
+        {11, 3, -1},
+        {11, 4, -1}},
+       30,
+       35},
+      {76, {{8, 0, 12}}, 25, 30},
+      {77, {{8, 0, 12}}, 25, 30},
       {80, {{8, 0, 29}}, 30, 35},
       {82, {{8, 0, 13}}, 25, 30},
   };
@@ -260,6 +280,9 @@ TEST_F(RushArtsTest, EachKindAppliesEachSlotOnceOnItsFrameWhateverTheOutcomes) {
           for (const auto& [unit, slot, frame] : k.hits) want.push_back({unit, slot, frame});
         }
         std::vector<Landing> got = p.landed;
+        if (!k.hits.empty() && std::get<2>(k.hits[0]) < 0) {
+          for (Landing& l : got) l.frame = -1;  // hits on arrival: any frame
+        }
         std::sort(got.begin(), got.end());
         std::sort(want.begin(), want.end());
         EXPECT_EQ(got, want);
@@ -289,14 +312,15 @@ TEST_F(RushArtsTest, AFreezeMidArtAndAFullPoolKeepEveryHitOnce) {
       // A hold two frames before the first hit; or 795 records taken.
       int first = 1000;
       for (const auto& h : k.hits) first = std::min(first, std::get<2>(h));
-      const Play p = mode == 0 ? PlayKind(k.kind, 2, 8, first - 2) : PlayKind(k.kind, 2, 8, -1, 5);
+      const int holdAt = first >= 0 ? first - 2 : 6;
+      const Play p = mode == 0 ? PlayKind(k.kind, 2, 8, holdAt) : PlayKind(k.kind, 2, 8, -1, 5);
       std::map<std::pair<int, int>, int> times;
       for (const Landing& l : p.landed) times[{l.unit, l.slot}]++;
       EXPECT_EQ(p.landed.size(), k.hits.size()) << mode;
       for (const auto& [unit, slot, frame] : k.hits) {
         EXPECT_EQ((times[{unit, slot}]), 1) << mode << " unit " << unit << " slot " << slot;
       }
-      if (mode == 0) {
+      if (mode == 0 && first >= 0) {
         // Held records keep their frames: the hits land on the same art frames.
         for (const Landing& l : p.landed) {
           bool listed = false;
@@ -396,6 +420,143 @@ TEST_F(RushArtsTest, AFlurryOnFewerSlotsShowsTheRestAsMissesWithoutADodgeTurn) {
   }
   EXPECT_EQ(Applied().size(), 4u);
   EXPECT_EQ(dodges, std::vector<int>(6, 0));
+}
+
+// ---- charged and leaping strikes
+
+TEST_F(RushArtsTest, TheLeapLiftsFiftyAndSpinsTwoTurnsThenStandsOnTheGround) {
+  FillOutcomes(8, {1});
+  const int art = Start(78, 2, 8);
+  Effect& body = Effects[BodyOf(2)];
+  RunArtTo(art, 106);
+  std::vector<int> lifts, angles;
+  for (int t = 106; t <= 116; t++) {
+    Step();
+    lifts.push_back(body.Lift);
+    angles.push_back(body.Angle);
+  }
+  EXPECT_EQ(lifts, (std::vector<int>{-10, -20, -30, -40, -50, -50, -40, -30, -20, -10, 0}));
+  EXPECT_EQ(angles, (std::vector<int>{72, 144, 216, 288, 360, 72, 144, 216, 288, 360, 0}));
+  RunUntilFree(art);
+  EXPECT_EQ(Applied().size(), 1u);
+}
+
+TEST_F(RushArtsTest, TheHandLightMovesOnlyWhileItIsTheRecordMadeForIt) {
+  for (int replaced : {0, 1}) {
+    SCOPED_TRACE(replaced);
+    std::memset(HitRecords, 0, sizeof HitRecords);
+    FillOutcomes(8, {1});
+    const int art = Start(74, 2, 8);
+    RunArtTo(art, 106);
+    const int light = Effects[art].Param1;
+    ASSERT_TRUE(IsEffectIndex(light));
+    ASSERT_EQ(Effects[light].Image, 1);
+    if (replaced) {
+      // The light ended early and its record went to another sprite.
+      Effects[light].Id = 0;
+      const int other = AllocateEffect(0);
+      ASSERT_EQ(other, light);
+      Effects[other] = EffectRecord(1, 2, 100, 100);
+      Effects[other].Duration = 200;
+      Effects[other].Stamp = EffectStamp(light) + 1000;
+    }
+    const int before = Effects[light].X;
+    RunArtTo(art, 146);
+    const int m = Effects[BodyOf(2)].Mirror;
+    EXPECT_EQ(Effects[light].X - before, replaced ? 0 : (m ? 40 : -40));
+    Effects[light].Id = 0;
+    RunUntilFree(art);
+  }
+}
+
+TEST_F(RushArtsTest, TheSecondBlowLandsNineteenFramesAfterTheFirstEvenWhenItMissed) {
+  FillOutcomes(8, {0, 1});
+  const Play p = PlayKind(83, 2, 8);
+  ASSERT_EQ(p.landed.size(), 1u);
+  EXPECT_EQ(p.landed[0].slot, 1);
+  EXPECT_EQ(p.landed[0].frame, 131);
+}
+
+// ---- volleys
+
+TEST_F(RushArtsTest, AVolleyAtThreeTargetsFiresFifteenProjectilesFiveWithALaunchFlash) {
+  for (int u : {7, 9, 12}) FillOutcomes(u, {1, 1, 1, 1, 1});
+  int fired = 0, flashing = 0;
+  std::map<int, int> slots;
+  const int art = Start(75, 2, 8);
+  for (int n = 0; n < 20; n++) {
+    Step();
+    for (int i = 0; i < kEffectCount; i++) {
+      Effect& p = Effects[i];
+      if (p.Id != 52 || p.Reserved23 == 1) continue;
+      p.Reserved23 = 1;  // counted
+      fired++;
+      flashing += p.Param2 == 0;
+      slots[p.Lift]++;
+    }
+  }
+  EXPECT_EQ(fired, 15);
+  EXPECT_EQ(flashing, 5);
+  for (int v = 0; v < 5; v++) EXPECT_EQ(slots[v], 3) << v;
+  RunUntilFree(art);
+  RunUntilBaseline(200);
+  EXPECT_EQ(Applied().size(), 15u);
+}
+
+TEST_F(RushArtsTest, VolleysOfRandomHitsShootEachSlotAtTheUnitItFellOn) {
+  // Hits that fell at random on the side: each slot valid on one unit only,
+  // an empty place and a slot left out among them.
+  const std::vector<std::pair<int, int>> slots = {{7, 0}, {9, 1}, {7, 2}, {12, 3}, {9, 4}};
+  for (const auto& [unit, slot] : slots) Fill(unit, slot, kAttackArt, 1);
+  Fill(10, 2, kAttackArt, 1);
+  const int saved = BattleUnits[10].Character;
+  BattleUnits[10].Character = 0;
+  const Play p = PlayKind(75, 2, 8);
+  BattleUnits[10].Character = saved;
+  std::vector<std::pair<int, int>> got;
+  for (const Landing& l : p.landed) got.push_back({l.unit, l.slot});
+  std::sort(got.begin(), got.end());
+  std::vector<std::pair<int, int>> want = slots;
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(got, want);
+  EXPECT_GE(p.baseline, 0);
+}
+
+TEST_F(RushArtsTest, FiveShotsFlinchTheTargetOnceAndHitOnFrameTwelveFromMuzzlesAtTheActor) {
+  for (int kind : {76, 77}) {
+    for (uint32_t seed = 1; seed <= 12; seed++) {
+      SCOPED_TRACE(std::to_string(kind) + " seed " + std::to_string(seed));
+      SeedRandomUpTo(seed);
+      StdSrand(seed);
+      std::memset(HitRecords, 0, sizeof HitRecords);
+      FillOutcomes(8, {1});
+      Applied().clear();
+      const Effect& body = Effects[BodyOf(2)];
+      const int art = Start(kind, 2, 8);
+      int flinchAt = -1, flashes = 0;
+      for (int n = 0; n < 14; n++) {
+        const int t = Effects[art].Timer;
+        Step();
+        for (int i = 0; i < kEffectCount; i++) {
+          const Effect& s = Effects[i];
+          if (s.Id == 7 && s.ActingUnit == 8 && flinchAt < 0) flinchAt = t;
+          if (s.Id == 1 && s.Image == 110 && s.Timer == 1) {
+            flashes++;
+            // Every muzzle flash stands at the actor, whatever the stance.
+            EXPECT_LE(std::abs(s.X - body.X), 31);
+            EXPECT_LE(std::abs(s.Y - body.Y), 5);
+          }
+        }
+        if (t == 11) {
+          EXPECT_TRUE(Applied().empty());
+        }
+      }
+      EXPECT_EQ(flinchAt, 2);
+      EXPECT_EQ(flashes, 5);
+      ASSERT_EQ(Applied().size(), 1u);
+      RunUntilFree(art);
+    }
+  }
 }
 
 // ---- the bolt

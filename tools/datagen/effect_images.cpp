@@ -93,6 +93,17 @@ void SlashLine(Canvas& c, const EffectRecipe& s) {
   }
 }
 
+// A small ember: variant 0 glowing (a bright core in a soft halo), 1
+// dimming (smaller and greyer), 2 dying (a faint speck).
+void Ember(Canvas& c, const EffectRecipe& s) {
+  const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 1;
+  const int stage = s.variant % 3;
+  const int peaks[] = {255, 170, 90};
+  const int radius = std::max(2, r * (3 - stage) / 3);
+  Glow(c, cx, cy, radius, radius, peaks[stage] / 2, 3);
+  c.FillCircle(cx, cy, std::max(1, radius / 3), Grey(peaks[stage]));
+}
+
 // A thin horizontal streak of speed, tapered at both ends with a bright core.
 void SpeedLine(Canvas& c, const EffectRecipe& s) {
   const int w = c.Width(), h = c.Height(), cy = h / 2;
@@ -430,6 +441,8 @@ const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>>& 
       {"slashline", SlashLine},
       {"speedline", SpeedLine},
       {"lightbolt", LightBolt},
+      {"ember", Ember},
+      {"handarrow", HandArrow},
       {"throwingstar", ThrowingStar},
       {"blade", Blade},
       {"crescent", Crescent},
