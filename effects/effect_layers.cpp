@@ -2,6 +2,7 @@
 
 #include "effects/arts/art_name_popup.h"
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/beam_arts.h"
 #include "effects/arts/direct_art_display.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
@@ -60,6 +61,7 @@ struct RoutineTable {
       EffectRoutines[id] = UpdateReservedEffect;
     }
     RegisterMapEffectRoutines();
+    RegisterFieldArtRoutines();
   }
 };
 
