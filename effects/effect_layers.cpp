@@ -13,6 +13,7 @@
 #include "effects/position_steps.h"
 #include "effects/unit_body.h"
 #include "effects/utility_effects.h"
+#include "effects/weapon_shots.h"
 #include "frame/frame_loop.h"
 #include "platform/platform.h"
 
@@ -61,6 +62,7 @@ struct RoutineTable {
       EffectRoutines[id] = UpdateReservedEffect;
     }
     RegisterMapEffectRoutines();
+    RegisterWeaponShotRoutines();
     RegisterFieldArtRoutines();
   }
 };
@@ -76,9 +78,9 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 4, 15, 16, 18..24, 29..99, 101..114, 116..124, 132..151,
-// 158..166, 168, 169, 174..200 and 204..230 come with the body, kit, reaction, art and map
-// effects; until then they end at once so no wait hangs on them.
+// TODO(stub): the routines of ids 4, 15, 16, 18..24, 29..50, 53, 54, 56..99, 101..114, 116..124,
+// 132..151, 158..166, 168, 169, 174..200 and 204..230 come with the body, kit, reaction, art and
+// map effects; until then they end at once so no wait hangs on them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
 
 void RunEffect() {
