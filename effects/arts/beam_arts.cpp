@@ -5,6 +5,7 @@
 
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/field_art_kit.h"
+#include "effects/arts/streak_arts.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -966,4 +967,11 @@ void RegisterFieldArtRoutines() {
   EffectRoutines[104] = UpdateArtEffect104;
   EffectRoutines[105] = UpdateArtEffect105;
   EffectRoutines[106] = UpdateArtEffect106;
+  EffectRoutines[107] = UpdateArtEffect107;
+  EffectRoutines[108] = UpdateArtEffect108;
+  EffectRoutines[109] = UpdateArtEffect109;
+  EffectRoutines[110] = UpdateArtEffect110;
+  EffectRoutines[111] = UpdateArtEffect111;
+  EffectRoutines[112] = UpdateArtEffect112;
+  EffectRoutines[113] = UpdateArtEffect113;
 }

@@ -36,7 +36,38 @@ struct KindCase {
   std::vector<UnitOutcome> units;
   int emptyUnit = 0;    // a valid slot on a place without a fighter
   int invalidUnit = 0;  // a fighter whose slots are filled but not valid
+  int filled = 0;       // slots filled on the units (0: all `slots`)
 };
+
+// The frame of the art's own timer on which each kind lands hits.
+int HitFrame(int kind) {
+  switch (kind) {
+    case 101:
+      return 190;
+    case 102:
+      return 71;
+    case 104:
+      return 33;
+    case 105:
+      return 148;
+    case 106:
+      return 222;
+    case 107:
+      return 25;
+    case 109:
+      return 76;
+    case 110:
+      return 36;
+    case 111:
+      return 24;
+    case 113:
+      return 20;
+    default:
+      return 0;
+  }
+}
+
+int IsSupportKind(int kind) { return kind == 110; }
 
 class FieldArtsTest : public ArtHarnessTest {
  protected:
@@ -73,14 +104,15 @@ class FieldArtsTest : public ArtHarnessTest {
     PutFightersBack();
     std::memset(HitRecords, 0, sizeof HitRecords);
     ArtDefinitions[kAttackArt].HitCount = c.slots;
-    for (int s = 0; s < c.slots; s++) {
+    const int art = IsSupportKind(c.kind) ? kSupportArt : kAttackArt;
+    for (int s = 0; s < (c.filled ? c.filled : c.slots); s++) {
       for (const UnitOutcome& u : c.units) {
-        Fill(u.unit, s, kAttackArt, u.outcome == kGuarded ? 1 : u.outcome);
+        Fill(u.unit, s, art, u.outcome == kGuarded ? 1 : u.outcome);
         HitRecords[u.unit][s].Reaction = u.outcome == kGuarded ? 1 : 0;
       }
-      if (c.emptyUnit) Fill(c.emptyUnit, s, kAttackArt, 1);
+      if (c.emptyUnit) Fill(c.emptyUnit, s, art, 1);
       if (c.invalidUnit) {
-        Fill(c.invalidUnit, s, kAttackArt, 1);
+        Fill(c.invalidUnit, s, art, 1);
         HitRecords[c.invalidUnit][s].Valid = 0;
       }
     }
@@ -118,13 +150,15 @@ class FieldArtsTest : public ArtHarnessTest {
     std::map<std::pair<int, int>, int> handed;
     for (const AppliedHit& h : Applied()) {
       EXPECT_EQ(h.actor, c.actor);
+      EXPECT_EQ(h.support, IsSupportKind(c.kind));
       EXPECT_LT(h.frame, release) << "unit " << h.target << " slot " << h.slot;
       handed[{h.target, h.slot}]++;
     }
     size_t landed = 0;
     for (int s = 0; s < slotsShown; s++) {
       for (const UnitOutcome& u : c.units) {
-        const bool lands = u.outcome == 1 || u.outcome == kGuarded;
+        const bool filled = s < (c.filled ? c.filled : c.slots);
+        const bool lands = filled && (u.outcome == 1 || u.outcome == kGuarded);
         landed += lands;
         EXPECT_EQ(handed[std::make_pair(u.unit, s)], lands ? 1 : 0) << u.unit << " slot " << s;
       }
@@ -170,8 +204,39 @@ std::vector<KindCase> BeamCases() {
   return cases;
 }
 
-TEST_F(FieldArtsTest, BeamLineAndBlastArtsApplyEverySlotOnceBeforeTheirRelease) {
-  for (const KindCase& c : BeamCases()) {
+std::vector<KindCase> StreakCases() {
+  std::vector<KindCase> cases;
+  cases.push_back({"eight slots on one target", 107, 2, 8, 8, {{8, 1}}});
+  // A single-target kind: slot j is shown on the first fighter holding it.
+  for (int outcome : {0, -1, kGuarded}) {
+    cases.push_back({"three of eight slots filled", 107, 9, 3, 8, {{3, outcome}}, 11, 12, 3});
+  }
+  cases.push_back({"area", 109, 2, 8, 1, {{7, 1}, {8, 0}, {9, kGuarded}, {10, -1}}, 11, 12});
+  cases.push_back({"from the other side", 109, 9, 3, 1, {{1, 1}, {2, 1}, {4, -1}}, 5});
+  for (int outcome : {1, 0, -1}) {
+    cases.push_back({"support", 110, 2, 4, 1, {{4, outcome}}});
+    cases.push_back({"one missile", 111, 2, 8, 1, {{8, outcome}}});
+  }
+  cases.push_back({"one missile, guarded", 111, 2, 8, 1, {{8, kGuarded}}});
+  cases.push_back({"six missiles", 113, 2, 8, 6, {{8, 1}}});
+  cases.push_back({"six missiles, two hits filled", 113, 2, 8, 6, {{8, 1}}, 0, 0, 2});
+  cases.push_back({"six missiles missed", 113, 9, 3, 6, {{3, 0}}});
+  return cases;
+}
+
+std::vector<KindCase> AllCases() {
+  std::vector<KindCase> cases = BeamCases();
+  for (const KindCase& c : StreakCases()) cases.push_back(c);
+  return cases;
+}
+
+// The decorative streaks' fighters: the next fighter of the other side.
+int gPicks = 0;
+int PickForTest(int actor, int) { return actor <= 6 ? 7 + gPicks++ % 6 : 1 + gPicks++ % 6; }
+
+TEST_F(FieldArtsTest, EveryKindAppliesEverySlotOnceBeforeItsRelease) {
+  CollectAreaTargetsHook = PickForTest;
+  for (const KindCase& c : AllCases()) {
     SCOPED_TRACE(std::string(c.name) + " kind " + std::to_string(c.kind));
     AtEverySetting([&](int setting) {
       FillCase(c);
@@ -190,37 +255,34 @@ TEST_F(FieldArtsTest, BeamLineAndBlastArtsApplyEverySlotOnceBeforeTheirRelease) 
 TEST_F(FieldArtsTest, AFreezeAndANearlyFullPoolKeepEveryHitOnce) {
   // A two-frame hold of every record (the parry's) on the frame each kind
   // lands its hits, and 795 records taken before the art starts.
-  struct Freeze {
-    int kind, frame;
-  } freezes[] = {{101, 150}, {102, 71}, {104, 33}, {105, 148}, {106, 222}};
-  for (const Freeze& f : freezes) {
+  CollectAreaTargetsHook = PickForTest;
+  std::vector<KindCase> cases;
+  for (const KindCase& c : AllCases()) {
+    bool seen = false;
+    for (const KindCase& k : cases) seen = seen || k.kind == c.kind;
+    if (!seen) cases.push_back(c);
+  }
+  for (KindCase c : cases) {
+    if (c.units.size() == 1) c.units[0].outcome = 1;
     for (int full = 0; full < 2; full++) {
-      SCOPED_TRACE("kind " + std::to_string(f.kind) + (full ? " full pool" : " freeze"));
-      const bool area = f.kind >= 104;
-      KindCase c{"",
-                 f.kind,
-                 2,
-                 8,
-                 f.kind == 104 ? 6 : 1,
-                 area ? std::vector<UnitOutcome>{{7, 1}, {8, 1}, {9, 0}, {10, kGuarded}}
-                      : std::vector<UnitOutcome>{{8, 1}}};
+      SCOPED_TRACE("kind " + std::to_string(c.kind) + (full ? " full pool" : " freeze"));
       FillCase(c);
       Applied().clear();
-      const int art = StartKind(f.kind, c.actor, c.target);
+      const int art = StartKind(c.kind, c.actor, c.target);
       ASSERT_TRUE(IsEffectIndex(art));
       if (full) TakeRecordsUntil(795);
       int release = -1;
       for (int n = 0; n < 700 && release < 0; n++) {
         // Frames count from the art's own timer, whatever the walk took.
-        if (!full && Effects[art].Id == f.kind && Effects[art].Timer == f.frame) {
+        if (!full && Effects[art].Id == c.kind && Effects[art].Timer == HitFrame(c.kind)) {
           SetAllEffectsHeld(0);
           RunFrame();
           RunFrame();
-          EXPECT_EQ(Effects[art].Timer, f.frame);
+          EXPECT_EQ(Effects[art].Timer, HitFrame(c.kind));
           SetAllEffectsHeld(1);
         }
         RunFrame();
-        if (Effects[art].Id != f.kind || Effects[art].WaitClass != 2) release = Frame();
+        if (Effects[art].Id != c.kind || Effects[art].WaitClass != 2) release = Frame();
       }
       ExpectShownOnce(c, release, c.slots);
     }
