@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/dash_arts.h"
 #include "effects/arts/field_art_kit.h"
 #include "effects/arts/streak_arts.h"
 #include "effects/body_reactions.h"
@@ -974,4 +975,7 @@ void RegisterFieldArtRoutines() {
   EffectRoutines[111] = UpdateArtEffect111;
   EffectRoutines[112] = UpdateArtEffect112;
   EffectRoutines[113] = UpdateArtEffect113;
+  EffectRoutines[133] = UpdateArtEffect133;
+  EffectRoutines[134] = UpdateArtEffect134;
+  EffectRoutines[140] = UpdateArtEffect140;
 }

@@ -224,9 +224,22 @@ std::vector<KindCase> StreakCases() {
   return cases;
 }
 
+std::vector<KindCase> DashCases() {
+  std::vector<KindCase> cases;
+  cases.push_back({"dash", 133, 2, 8, 1, {{7, 1}, {8, 0}, {9, kGuarded}, {10, -1}}, 11, 12});
+  cases.push_back({"dash from the other side", 133, 9, 3, 1, {{1, 1}, {3, 0}}});
+  for (int outcome : {1, 0, -1, kGuarded}) {
+    cases.push_back({"thrust", 134, 2, 8, 1, {{8, outcome}}});
+  }
+  cases.push_back({"lightning", 140, 2, 8, 6, {{7, 1}, {8, 0}, {9, kGuarded}, {10, -1}}, 11, 12});
+  cases.push_back({"lightning, two slots filled", 140, 9, 3, 6, {{3, 1}, {5, 1}}, 0, 0, 2});
+  return cases;
+}
+
 std::vector<KindCase> AllCases() {
   std::vector<KindCase> cases = BeamCases();
   for (const KindCase& c : StreakCases()) cases.push_back(c);
+  for (const KindCase& c : DashCases()) cases.push_back(c);
   return cases;
 }
 
