@@ -4,6 +4,7 @@
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/beam_arts.h"
 #include "effects/arts/direct_art_display.h"
+#include "effects/arts/rush_trails.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/generic_sprite.h"
@@ -63,6 +64,7 @@ struct RoutineTable {
     }
     RegisterMapEffectRoutines();
     RegisterWeaponShotRoutines();
+    RegisterRushVolleyBoltRoutines();
     RegisterFieldArtRoutines();
   }
 };
@@ -78,9 +80,9 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 4, 15, 16, 18..24, 29..50, 53, 54, 56..99, 101..114, 116..124,
-// 132..151, 158..166, 168, 169, 174..200 and 204..230 come with the body, kit, reaction, art and
-// map effects; until then they end at once so no wait hangs on them.
+// TODO(stub): the routines of ids 4, 15, 16, 18..24, 29..50, 53, 54, 56..67, 85..99, 114,
+// 116..124, 132, 135..139, 141..151, 158..166, 168, 169, 174..200 and 204..230 come with the
+// body, kit, reaction, art and map effects; until then they end at once so no wait hangs on them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
 
 void RunEffect() {

@@ -7,6 +7,8 @@ namespace {
 // Kinds join this table as their routines are built, by id.
 constexpr ArtKindShape kShapes[] = {
     {0, kReachTarget, 0, 0, kUseAny},  // row 0 stays empty
+    {80, kReachTarget, 1, 1, kUseAttack},
+    {82, kReachTarget, 1, 1, kUseAttack},
 };
 
 }  // namespace

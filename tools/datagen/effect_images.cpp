@@ -73,6 +73,56 @@ void Swing(Canvas& c, const EffectRecipe& s) {
   }
 }
 
+// A long thin slash line across the image: variant 0 forming (a short bright
+// core in the middle), 1 full (the whole length, tapered ends), 2 fading (the
+// whole length, dim and thinner).
+void SlashLine(Canvas& c, const EffectRecipe& s) {
+  const int w = c.Width(), h = c.Height(), cy = h / 2;
+  const int stage = s.variant % 3;
+  const double reach = stage == 0 ? 0.35 : 1.0;  // part of the half-width drawn
+  const int peak = stage == 2 ? 120 : 255;
+  const double thick = stage == 2 ? h * 0.12 : h * 0.25;
+  for (int x = 0; x < w; ++x) {
+    const double d = std::abs(2.0 * x - (w - 1)) / (w - 1);  // 0 middle .. 1 ends
+    if (d > reach) continue;
+    const double taper = 1.0 - d / reach;
+    const int half = int(std::lround(thick * std::sqrt(taper)));
+    const int level = std::max(30, int(peak * (0.3 + 0.7 * taper)));
+    c.FillRect(x, cy - half, 1, 2 * half + 1, Grey(level * 2 / 3));
+    c.FillRect(x, cy - half / 2, 1, half + 1, Grey(level));
+  }
+}
+
+// A thin horizontal streak of speed, tapered at both ends with a bright core.
+void SpeedLine(Canvas& c, const EffectRecipe& s) {
+  const int w = c.Width(), h = c.Height(), cy = h / 2;
+  for (int x = 0; x < w; ++x) {
+    const double t = double(x) / std::max(1, w - 1);
+    const double body = std::sin(t * M_PI);  // 0 at the ends
+    const double head = 0.4 + 0.6 * t;       // brighter toward the head
+    const int half = int(std::lround((h / 2 - 1) * body));
+    const int level = int(80 + 175 * body * head) - (s.variant % 3) * 10;
+    c.FillRect(x, cy - half, 1, 2 * half + 1, Grey(level / 2));
+    c.Set(x, cy, Grey(level));
+  }
+}
+
+// An elongated bolt of light flying left: a bright rounded head, a glowing
+// body and a tail that thins and dims to the right.
+void LightBolt(Canvas& c, const EffectRecipe& s) {
+  const int w = c.Width(), h = c.Height(), cy = h / 2;
+  const int r = h / 2 - 1, headX = r * 3 / 2 + 1;
+  for (int x = w - 1; x >= headX; --x) {
+    const double t = double(x - headX) / std::max(1, w - 1 - headX);  // 0 head .. 1 tail end
+    const int half = std::max(0, int(std::lround(r * (1 - t) * 0.9)));
+    const int level = int(255 * (1 - 0.75 * t));
+    c.FillRect(x, cy - half, 1, 2 * half + 1, Grey(level / 3));
+    c.FillRect(x, cy - half / 2, 1, half + 1, Grey(level * 2 / 3));
+    c.Set(x, cy, Grey(level));
+  }
+  Glow(c, headX, cy, r * 3 / 2, r, 255, 4 + s.variant % 3);
+}
+
 void Sparkle(Canvas& c, const EffectRecipe& s) {
   const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 1;
   const int arms = s.variant % 2 ? 8 : 4;
@@ -297,12 +347,19 @@ void Word(Canvas& c, const EffectRecipe& s) {
 
 const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>>& Shapes() {
   static const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>> shapes = {
-      {"flash", Flash},   {"ring", Ring},   {"sparkle", Sparkle}, {"star", Star},
-      {"shard", Shard},   {"cloud", Cloud}, {"flame", Flame},     {"bolt", Bolt},
-      {"band", Band},     {"orb", Orb},     {"slash", Slash},     {"arrow", Arrow},
-      {"glyph", Glyph},   {"dot", Dot},     {"swirl", Swirl},     {"column", Column},
-      {"dust", Dust},     {"drop", Drop},   {"stars", Stars},     {"streak", Streak},
-      {"emblem", Emblem}, {"word", Word},   {"swing", Swing},
+      {"flash", Flash},         {"ring", Ring},
+      {"sparkle", Sparkle},     {"star", Star},
+      {"shard", Shard},         {"cloud", Cloud},
+      {"flame", Flame},         {"bolt", Bolt},
+      {"band", Band},           {"orb", Orb},
+      {"slash", Slash},         {"arrow", Arrow},
+      {"glyph", Glyph},         {"dot", Dot},
+      {"swirl", Swirl},         {"column", Column},
+      {"dust", Dust},           {"drop", Drop},
+      {"stars", Stars},         {"streak", Streak},
+      {"emblem", Emblem},       {"word", Word},
+      {"swing", Swing},         {"slashline", SlashLine},
+      {"speedline", SpeedLine}, {"lightbolt", LightBolt},
   };
   return shapes;
 }
