@@ -3,7 +3,9 @@
 #include "effects/arts/art_name_popup.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/beam_arts.h"
+#include "effects/arts/charge_arts.h"
 #include "effects/arts/direct_art_display.h"
+#include "effects/arts/drain_arts.h"
 #include "effects/arts/rush_trails.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
@@ -63,6 +65,8 @@ struct RoutineTable {
       EffectRoutines[id] = UpdateReservedEffect;
     }
     RegisterMapEffectRoutines();
+    RegisterChargeArtRoutines();
+    RegisterDrainArtRoutines();
     RegisterWeaponShotRoutines();
     RegisterRushVolleyBoltRoutines();
     RegisterFieldArtRoutines();
@@ -80,7 +84,7 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 4, 15, 16, 18..24, 29..50, 53, 54, 56..67, 85..99, 114,
+// TODO(stub): the routines of ids 4, 15, 16, 18..24, 29..50, 53, 54, 56..67, 89..92, 94..99, 114,
 // 116..124, 132, 135..139, 141..151, 158..166, 168, 169, 174..200 and 204..230 come with the
 // body, kit, reaction, art and map effects; until then they end at once so no wait hangs on them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }

@@ -1,0 +1,163 @@
+#include "effects/arts/art_steps.h"
+
+#include "effects/arts/art_protocol.h"
+#include "effects/body_reactions.h"
+#include "effects/effect_kit.h"
+#include "effects/unit_body.h"
+#include "frame/draw.h"
+#include "model/battle_records.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int kSpriteId = 1;
+constexpr int kApproachSpeed = 20;
+
+int IsUnit(int u) { return u >= kFirstArtUnit && u <= kLastArtUnit; }
+
+}  // namespace
+
+int PlaceArtSprite(int x, int y, const ArtSprite& s) {
+  const int index = SpawnEffectRecord(kSpriteId, s.Layer, s.FromBack);
+  if (index == kNoEffect) return kNoEffect;
+  Effect& e = Effects[index];
+  e.X = x;
+  e.Y = y;
+  e.Image = s.Image;
+  e.AltImage1 = s.LateImage1;
+  e.AltImage2 = s.LateImage2;
+  e.Blend = s.Blend;
+  e.Timer = -s.Delay;
+  e.Duration = s.Life;
+  e.ScaleX = s.Scale;
+  e.ScaleRate = s.Growth;
+  e.ScaleCurve = s.Curve;
+  e.ScaleY = s.TargetScale;
+  e.DrawKind = s.DrawKind;
+  e.Alpha = s.Alpha;
+  e.Param2 = s.PlainAlpha < 0 ? s.Alpha : s.PlainAlpha;
+  e.Tint = s.Tint;
+  e.Param3 = s.Pulse;
+  e.EndFade = s.EndFade;
+  e.StartFade = s.StartRamp;
+  e.StartSound = s.StartSound;
+  e.Param1 = s.Spin;
+  e.Angle = s.Angle;
+  e.VelocityX = s.VelocityX;
+  e.VelocityY = s.VelocityY;
+  e.Mirror = s.Mirror;
+  e.PositionMode = s.PositionMode;
+  if (s.PositionMode == 2 || s.PositionMode == 3) e.ActingUnit = ActingUnit;
+  return index;
+}
+
+int ArtRange(int a, int b) { return a + StdRand() % (b - a + 1); }
+
+void ApproachArtPoint(Effect& e, int x, int y) {
+  if (e.HoldMark != 0 || e.Timer < 0 || e.Timer >= 100) return;
+  e.VelocityX = kApproachSpeed;
+  e.VelocityY = kApproachSpeed;
+  if (MoveSpriteTowardPoint(CurrentEffectIndex, x, y, 0, e.Timer) == 1) e.Timer = 100;
+}
+
+void MoveActorBack(int n) {
+  if (Effect* body = ArtBody(ActingUnitSprite)) body->X += body->Mirror == 1 ? -n : n;
+}
+
+void TurnActor() {
+  if (Effect* body = ArtBody(ActingUnitSprite)) body->Mirror = body->Mirror == 1 ? 0 : 1;
+}
+
+void SetActorPose(int pose) {
+  if (Effect* body = ArtBody(ActingUnitSprite)) BodyPose(*body) = pose;
+}
+
+int ActorMirror() {
+  const Effect* body = ArtBody(ActingUnitSprite);
+  return body != nullptr && body->Mirror == 1 ? 1 : 0;
+}
+
+void FocusActorPanel() {
+  if (IsUnit(ActingUnit)) BattleState.FocusedUnit = ActingUnit + 80;
+}
+
+int IsLandedSlot(int unit, int slot) {
+  if (!IsUnit(unit) || slot < 0 || slot >= kHitRecordSlots) return 0;
+  return HitRecords[unit][slot].State == 1;
+}
+
+int LandArtHit(int unit, int slot, int x, int y, int motion, int duration, int dodge) {
+  if (!IsUnit(unit) || slot < 0 || slot >= kHitRecordSlots) return 0;
+  if (HitRecords[unit][slot].State != 1) {
+    SpawnMissEffect(unit, dodge, slot, 0, 0);
+    return 0;
+  }
+  if (HitRecords[unit][slot].Condition1 > 0) SpawnHitConditionEffects(unit, x, y, slot);
+  const int reaction = SpawnTargetReaction(unit, slot, x, y, 0);
+  if (motion > 0 && IsEffectIndex(reaction)) {
+    Effects[reaction].Param1 = motion;
+    Effects[reaction].Duration = duration;
+  }
+  return 1;
+}
+
+void ReleaseArt(Effect& e, int clearShade) {
+  if (clearShade) BattleState.BackdropShade = 0;
+  e.WaitClass = 0;
+  if (IsUnit(ActingUnit)) BattleUnits[ActingUnit].Acting = 0;
+}
+
+void AdvanceArt(Effect& e, int beatMax, int lastFrame) {
+  if (e.HoldMark == 0) {
+    e.Phase = IncrementWrapped(e.Phase, beatMax);
+    e.Timer++;
+  }
+  if (e.Timer > lastFrame) e.Id = 0;
+}
+
+int SpawnFlameSet(const FlameSet& f, int beat) {
+  if (beat != 0 && beat != 3) return 0;
+  ArtSprite s;
+  s.Blend = f.Blend;
+  s.Life = 4;
+  s.EndFade = 99;
+  s.Alpha = 220;
+  s.Tint = f.Tint;
+  s.StartSound = f.Sound;
+  s.Angle = f.Angle;
+  s.Mirror = beat == 3 ? 1 - f.Mirror : f.Mirror;
+  s.PositionMode = f.PositionMode;
+  const int scales[3] = {f.Scale1, f.Scale2, f.Scale3};
+  int made = 0;
+  for (int pass = 0; pass < 2; pass++) {
+    s.Layer = pass == 0 ? 3 : f.BackLayer;
+    s.Image = pass == 0 ? 123 : 131;
+    s.LateImage1 = s.Image + 1;
+    s.LateImage2 = s.Image + 2;
+    for (int scale : scales) {
+      s.Scale = scale;
+      made += PlaceArtSprite(f.X, f.Y, s) != kNoEffect;
+    }
+  }
+  return made;
+}
+
+int SpawnArtFlash(const ArtFlash& f) {
+  const int index = SpawnEffectRecord(kAttachedFlashEffectId, 2, 0);
+  if (index == kNoEffect) return kNoEffect;
+  Effect& e = Effects[index];
+  e.Duration = f.Life;
+  e.AltImage1 = f.OffsetX;
+  e.AltImage2 = f.OffsetY;
+  e.Mirror = f.Mirror;
+  e.ActingUnit = ActingUnit;
+  e.Image = f.Image;
+  e.Blend = f.Blend;
+  e.Alpha = e.Param2 = f.Alpha;
+  e.Tint = f.Tint;
+  e.ScaleX = f.Scale;
+  e.Angle = f.Angle;
+  e.Param3 = f.Sound;
+  e.EndFade = f.EndFade;
+  return index;
+}

@@ -1,0 +1,103 @@
+// Small steps the art routines share: a generic sprite told by its fields,
+// the platform generator's spreads, the walk up to a point, the actor's
+// steps, a landed or missed hit with its reaction's motion, and the release.
+#pragma once
+
+#include "effects/effect_record.h"
+
+// A generic sprite (effect id 1); a field left out is 0, as the allocator
+// leaves it. PlainAlpha -1 takes Alpha.
+struct ArtSprite {
+  int Image = 0;
+  int LateImage1 = 0;
+  int LateImage2 = 0;
+  int Blend = 5;
+  int Layer = 2;
+  int Delay = 0;
+  int Life = 0;
+  int Scale = 0;
+  int Growth = 0;
+  int Curve = 0;
+  int TargetScale = 0;  // ScaleY: curves' target, stretched height
+  int DrawKind = 0;
+  int Alpha = 0;
+  int PlainAlpha = -1;
+  int Tint = 0;
+  int Pulse = 0;
+  int EndFade = 0;
+  int StartRamp = 0;
+  int StartSound = 0;
+  int Spin = 0;
+  int Angle = 0;
+  int VelocityX = 0;
+  int VelocityY = 0;
+  int Mirror = 0;
+  int PositionMode = 0;  // 2: drawn at the acting body
+  int FromBack = 0;      // 1: taken from the back of the pool
+};
+
+// The sprite at (x, y); its index, or kNoEffect when the pool is full.
+int PlaceArtSprite(int x, int y, const ArtSprite& s);
+// a + the platform generator's value modulo b - a + 1.
+int ArtRange(int a, int b);
+
+// The walk of frames 0-99 toward (x, y) at 20 pixels a frame; on arrival the
+// timer becomes 100. Not while held.
+void ApproachArtPoint(Effect& e, int x, int y);
+// The acting body moved n pixels away from its facing (negative: toward it).
+void MoveActorBack(int n);
+// The acting body's facing swapped.
+void TurnActor();
+// The acting body's pose, when it has a body.
+void SetActorPose(int pose);
+// The acting body's mirror (0 when there is none).
+int ActorMirror();
+// The alternate status panel of the actor.
+void FocusActorPanel();
+
+// A hit of unit's slot at (x, y): a landed one shows its conditions, spawns
+// its reaction (given motion and frames when motion is above 0) and is
+// applied; otherwise the miss display with dodge. Returns 1 when it landed.
+int LandArtHit(int unit, int slot, int x, int y, int motion, int duration, int dodge);
+// 1 when slot of unit is a landed hit.
+int IsLandedSlot(int unit, int slot);
+// The release: shade 0 when asked, the record's wait class 0, the actor no
+// longer acting.
+void ReleaseArt(Effect& e, int clearShade);
+// The end of a frame: unless held, the beat steps through 0..beatMax and the
+// timer goes on; the record ends once its timer is above lastFrame.
+void AdvanceArt(Effect& e, int beatMax, int lastFrame);
+
+// Flame set: tongues of flame behind (layer BackLayer, images 131-133) and in
+// front (layer 3, images 123-125) of a point at three shrinking scales,
+// spawned on frames whose beat is 0 or 3, mirrored the other way on beat 3.
+struct FlameSet {
+  int X = 0, Y = 0;
+  int Scale1 = 0, Scale2 = 0, Scale3 = 0;
+  int Blend = 5;
+  int Tint = 0;
+  int Sound = 0;
+  int Mirror = 0;
+  int BackLayer = 2;
+  int Angle = 0;
+  int PositionMode = 0;  // 2: drawn at the acting body, X and Y unused
+};
+// The six sprites when beat is 0 or 3; how many were made.
+int SpawnFlameSet(const FlameSet& f, int beat);
+
+// An attached flash (effect id 6) at the acting body, offset by (OffsetX,
+// OffsetY); EndFade 0 follows the body, 1 stays where it started.
+struct ArtFlash {
+  int Life = 0;
+  int OffsetX = 0, OffsetY = 0;
+  int Mirror = 0;
+  int Image = 0;
+  int Blend = 5;
+  int Alpha = 220;
+  int Tint = 0;
+  int Scale = 100;
+  int Angle = 0;
+  int Sound = 0;
+  int EndFade = 0;
+};
+int SpawnArtFlash(const ArtFlash& f);
