@@ -7,22 +7,15 @@ namespace {
 // Kinds join this table as their routines are built, by id.
 constexpr ArtKindShape kShapes[] = {
     {0, kReachTarget, 0, 0, kUseAny},  // row 0 stays empty
-    {80, kReachTarget, 1, 1, kUseAttack},
-    {82, kReachTarget, 1, 1, kUseAttack},
-    {85, kReachTarget, 1, 1, kUseAttack}, {86, kReachEveryTarget, 1, 0, kUseAttack},
-    {87, kReachTarget, 1, 1, kUseAttack}, {88, kReachEveryTarget, 1, 0, kUseAttack},
-    {101, kReachTarget, 1, 1, kUseAttack},
-    {102, kReachTarget, 1, 1, kUseAttack},
-    {104, kReachEveryTarget, 6, 0, kUseAttack},
-    {105, kReachEveryTarget, 1, 0, kUseAttack},
-    {106, kReachEveryTarget, 1, 0, kUseAttack},
-    {107, kReachTarget, 8, 0, kUseAttack},
-    {109, kReachEveryTarget, 1, 0, kUseAttack},
-    {110, kReachTarget, 1, 1, kUseSupport},
-    {111, kReachTarget, 1, 1, kUseAttack},
-    {113, kReachTarget, 6, 6, kUseAttack},
-    {133, kReachEveryTarget, 1, 0, kUseAttack},
-    {134, kReachTarget, 1, 1, kUseAttack},
+    {80, kReachTarget, 1, 1, kUseAttack},       {82, kReachTarget, 1, 1, kUseAttack},
+    {85, kReachTarget, 1, 1, kUseAttack},       {86, kReachEveryTarget, 1, 0, kUseAttack},
+    {87, kReachTarget, 1, 1, kUseAttack},       {88, kReachEveryTarget, 1, 0, kUseAttack},
+    {101, kReachTarget, 1, 1, kUseAttack},      {102, kReachTarget, 1, 1, kUseAttack},
+    {104, kReachEveryTarget, 6, 0, kUseAttack}, {105, kReachEveryTarget, 1, 0, kUseAttack},
+    {106, kReachEveryTarget, 1, 0, kUseAttack}, {107, kReachTarget, 8, 0, kUseAttack},
+    {109, kReachEveryTarget, 1, 0, kUseAttack}, {110, kReachTarget, 1, 1, kUseSupport},
+    {111, kReachTarget, 1, 1, kUseAttack},      {113, kReachTarget, 6, 6, kUseAttack},
+    {133, kReachEveryTarget, 1, 0, kUseAttack}, {134, kReachTarget, 1, 1, kUseAttack},
     {140, kReachEveryTarget, 6, 0, kUseAttack},
 };
 

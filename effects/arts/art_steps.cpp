@@ -101,11 +101,7 @@ int LandArtHit(int unit, int slot, int x, int y, int motion, int duration, int d
   return 1;
 }
 
-void ReleaseArt(Effect& e, int clearShade) {
-  if (clearShade) BattleState.BackdropShade = 0;
-  e.WaitClass = 0;
-  if (IsUnit(ActingUnit)) BattleUnits[ActingUnit].Acting = 0;
-}
+// ReleaseArt is defined once, in effects/arts/rush_trails.cpp.
 
 void AdvanceArt(Effect& e, int beatMax, int lastFrame) {
   if (e.HoldMark == 0) {

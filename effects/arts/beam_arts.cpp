@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/art_steps.h"
 #include "effects/arts/dash_arts.h"
 #include "effects/arts/field_art_kit.h"
 #include "effects/arts/streak_arts.h"
@@ -658,27 +659,17 @@ void Blast105Shots(const Effect& actor, Hand hand) {
   PutFieldSprite(glow);
 }
 
-// Six flames at the actor: images 123-125 behind (layer 3) and 131-133 in
-// front, each at 70, 30 and 10 percent; the facing reversed when `reversed`.
-void Flames106(const Effect& actor, int reversed) {
-  for (int set = 0; set < 2; set++) {
-    for (int scale : {70, 30, 10}) {
-      FieldSprite f;
-      f.Image = set == 0 ? 123 : 131;
-      f.Late1 = f.Image + 1;
-      f.Late2 = f.Image + 2;
-      f.Layer = set == 0 ? 3 : 2;
-      f.X = actor.Mirror == 1 ? actor.X - 5 : actor.X - 10;
-      f.Y = actor.Y - 15;
-      f.Life = 4;
-      f.Scale = scale;
-      f.EndFade = 99;
-      f.Alpha = 220;
-      f.Sound = 50;
-      f.Mirror = reversed ? 1 - actor.Mirror : actor.Mirror;
-      PutFieldSprite(f);
-    }
-  }
+// The flame set at the actor on the frames of beat 0 and 3.
+void Flames106(const Effect& actor, int beat) {
+  FlameSet f;
+  f.X = actor.Mirror == 1 ? actor.X - 5 : actor.X - 10;
+  f.Y = actor.Y - 15;
+  f.Scale1 = 70;
+  f.Scale2 = 30;
+  f.Scale3 = 10;
+  f.Sound = 50;
+  f.Mirror = actor.Mirror;
+  SpawnFlameSet(f, beat);
 }
 
 void Burst106(int ix, int iy) {
@@ -817,7 +808,7 @@ void UpdateArtEffect106(Effect& e) {
       if (t == 114) BodyPose(*actor) = 24;
       if (t == 170) BodyPose(*actor) = 12;
       if (t >= 190 && t <= 200) BodyPose(*actor) = 13;
-      if (t >= 101 && t <= 110 && (e.Phase == 0 || e.Phase == 3)) Flames106(*actor, e.Phase == 3);
+      if (t >= 101 && t <= 110) Flames106(*actor, e.Phase);
       const Hand hand = HandOfBlast(*actor, 2);
       if (t == 115) {
         for (int i = 0; i < 26; i++) {
