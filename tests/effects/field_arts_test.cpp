@@ -15,6 +15,7 @@
 #include "effects/arts/beam_arts.h"
 #include "effects/arts/field_art_kit.h"
 #include "effects/body_reactions.h"
+#include "effects/number_popups.h"
 #include "model/art_kinds.h"
 
 namespace {
@@ -176,7 +177,29 @@ class FieldArtsTest : public ArtHarnessTest {
     }
   }
 
+  // Runs frames until the art's timer (at the start of a frame) reaches
+  // `timer`; the art's timer of each frame run is kept for ArtTimerOf.
+  void RunToTimer(int art, int timer, int limit = 400) {
+    const int kind = Effects[art].Id;
+    for (int n = 0; n < limit && Effects[art].Id == kind && Effects[art].Timer < timer; n++) {
+      RunArtFrame(art);
+    }
+  }
+  void RunArtFrame(int art) {
+    timers_[Frame()] = Effects[art].Id > 0 ? Effects[art].Timer : -1000;
+    RunFrame();
+  }
+  int ArtTimerOf(int frame) { return timers_.count(frame) ? timers_[frame] : -1000; }
+  static std::vector<int> RecordsOf(int id, int image = -1) {
+    std::vector<int> found;
+    for (int i = 0; i < kEffectCount; i++) {
+      if (Effects[i].Id == id && (image < 0 || Effects[i].Image == image)) found.push_back(i);
+    }
+    return found;
+  }
+
   std::vector<int> fillers_;
+  std::map<int, int> timers_;
   Effect homes_[kLastArtUnit + 1] = {};
 };
 
@@ -301,6 +324,319 @@ TEST_F(FieldArtsTest, AFreezeAndANearlyFullPoolKeepEveryHitOnce) {
     }
   }
   EXPECT_WORLD_VALID();
+}
+
+TEST_F(FieldArtsTest, LinesArcFromTheHandAndEachCarriesItsSlot) {
+  // 102 level with the hand: nine steps up, then down; element 14 (the hit)
+  // 30 px above the hand, element 34 170 px below it.
+  Effect& actor = Effects[BodyOf(2)];
+  Effect& target = Effects[BodyOf(8)];
+  target.Y = actor.Y + 2 - BodyHeight(target) / 2;
+  FillSingle(8, kAttackArt, 1, 1);
+  int art = StartKind(102, 2, 8);
+  RunToTimer(art, 71);
+  const int handY = actor.Y + 2;
+  std::vector<int> line = RecordsOf(103);
+  ASSERT_EQ(line.size(), 35u);
+  int carrier = -1, lowest = line[0];
+  for (int i : line) {
+    if (Effects[i].Param1 != 0) carrier = i;
+    if (Effects[i].Y > Effects[lowest].Y) lowest = i;
+  }
+  ASSERT_GE(carrier, 0);
+  EXPECT_EQ(Effects[carrier].Param1, 1);
+  EXPECT_EQ(Effects[carrier].Y, handY - 30);
+  EXPECT_EQ(Effects[lowest].Y, handY + 170);
+  RunToTimer(art, 200);
+  ASSERT_EQ(Applied().size(), 1u);
+  EXPECT_EQ(ArtTimerOf(Applied()[0].frame), 72);
+
+  // 104: one target with one hit makes one line; three slots on two
+  // targets six, the lines of slot i starting 2 i frames later.
+  struct Case {
+    std::vector<int> units;
+    int slots;
+  } cases[] = {{{8}, 1}, {{8, 10}, 3}};
+  for (const Case& c : cases) {
+    RunUntilBaseline();
+    std::memset(HitRecords, 0, sizeof HitRecords);
+    Applied().clear();
+    for (int u : c.units) FillSingle(u, kAttackArt, c.slots, 1);
+    art = StartKind(104, 2, 8);
+    RunToTimer(art, 31);
+    const std::vector<int> elements = RecordsOf(103);
+    EXPECT_EQ(elements.size(), 35 * c.units.size() * c.slots);
+    std::map<std::pair<int, int>, int> carriers;
+    for (int i : elements) {
+      const Effect& el = Effects[i];
+      if (el.Param1 == 0) continue;
+      const int slot = el.Param1 - 1;
+      carriers[{el.TargetUnit, slot}]++;
+      // Spawned on frame 30 with its delay, run once since.
+      EXPECT_EQ(el.Timer, 1 - (2 + 2 * slot)) << el.TargetUnit << " slot " << slot;
+    }
+    EXPECT_EQ(carriers.size(), c.units.size() * c.slots);
+    RunToTimer(art, 200);
+    ASSERT_EQ(Applied().size(), c.units.size() * c.slots);
+    for (const AppliedHit& h : Applied()) EXPECT_EQ(ArtTimerOf(h.frame), 32 + 2 * h.slot);
+  }
+  EXPECT_WORLD_VALID();
+}
+
+TEST_F(FieldArtsTest, AnElementWaitsOutItsDelayAndAppliesOnlyItsOwnSlot) {
+  FillSingle(8, kAttackArt, 2, 1);
+  const int el = SpawnEffectRecord(103, 2, 0);
+  Effect& e = Effects[el];
+  e.Timer = -3;
+  e.Duration = 10;
+  e.Image = 91;
+  e.ScaleX = 35;
+  e.Tint = 10;
+  e.ActingUnit = 2;
+  e.TargetUnit = 8;
+  e.Param1 = 2;  // slot 1
+  const int plain = SpawnEffectRecord(103, 2, 0);
+  Effects[plain] = e;
+  Effects[plain].Param1 = 0;
+  for (int f = 0; f < 3; f++) RunFrame();
+  EXPECT_TRUE(Applied().empty());
+  // Held on its hit frame: neither applies nor advances.
+  SetAllEffectsHeld(0);
+  for (int f = 0; f < 3; f++) RunFrame();
+  EXPECT_TRUE(Applied().empty());
+  EXPECT_EQ(e.Timer, 0);
+  SetAllEffectsHeld(1);
+  RunFrame();
+  ASSERT_EQ(Applied().size(), 1u);
+  EXPECT_EQ(Applied()[0].slot, 1);
+  EXPECT_EQ(Applied()[0].target, 8);
+  // Ten frames from the end of its delay, it leaves three sparks.
+  for (int f = 0; f < 8; f++) RunFrame();
+  EXPECT_EQ(e.Id, 103);
+  const size_t sparks = RecordsOf(1, 1).size();
+  RunFrame();
+  EXPECT_NE(e.Id, 103);
+  EXPECT_NE(Effects[plain].Id, 103);
+  EXPECT_EQ(RecordsOf(1, 1).size(), sparks + 6);  // three from each element
+  EXPECT_EQ(Applied().size(), 1u);
+}
+
+TEST_F(FieldArtsTest, BlastsStartAtOnceWithinReachOfTheMiddle) {
+  for (int kind : {105, 106}) {
+    for (int unit : {2, 9}) {
+      SCOPED_TRACE("kind " + std::to_string(kind) + " unit " + std::to_string(unit));
+      RunUntilBaseline();
+      Effect& body = Effects[BodyOf(unit)];
+      const int mirrored = body.Mirror == 1;
+      body.X = (mirrored ? 340 : 428) + 12;
+      body.Y = 292 - 15;
+      FillSingle(unit == 2 ? 8 : 3, kAttackArt, 1, 1);
+      const int art = StartKind(kind, unit, unit == 2 ? 8 : 3);
+      RunFrame();
+      EXPECT_EQ(Effects[art].Timer, 101);
+      EXPECT_EQ(body.X, mirrored ? 340 : 428);
+      EXPECT_EQ(body.Y, 292);
+      RunToTimer(art, 400);
+    }
+  }
+}
+
+TEST_F(FieldArtsTest, SunkFightersComeBackByTheSameStepsWhateverHappened) {
+  // 101 sinks the others on frames 104-113 and raises them on 180-189; a
+  // fighter knocked out meanwhile comes back too; a record that is no longer
+  // that fighter's body is left alone.
+  FillSingle(8, kAttackArt, 1, 1);
+  int y[kLastArtUnit + 1];
+  for (int u = 1; u <= kLastArtUnit; u++) y[u] = Effects[BodyOf(u)].Y;
+  int art = StartKind(101, 2, 8);
+  RunToTimer(art, 101);
+  Effect& actor = Effects[BodyOf(2)];
+  const int arrivedX = actor.X, arrivedY = actor.Y;
+  const int forward = actor.Mirror == 1 ? 1 : -1;
+  RunToTimer(art, 114);
+  EXPECT_EQ(Effects[BodyOf(5)].Y, y[5] + 400);
+  BattleUnits[10].Character = 0;       // knocked out and gone
+  Effects[BodyOf(11)].Id = kFillerId;  // no longer a body (and never run)
+  Effects[BodyOf(11)].Layer = kNoLayer;
+  RunToTimer(art, 190);
+  for (int u = 1; u <= kLastArtUnit; u++) {
+    if (u == 2 || u == 11) continue;
+    EXPECT_EQ(Effects[BodyOf(u)].Y, y[u]) << u;
+  }
+  EXPECT_EQ(Effects[BodyOf(11)].Y, y[11] + 400);
+  EXPECT_EQ(actor.X, arrivedX + 50 * forward);
+  EXPECT_EQ(actor.Y, arrivedY);
+  Effects[BodyOf(11)].Id = kBodyEffectId;
+  Effects[BodyOf(11)].Layer = kBodyLayer;
+  Effects[BodyOf(11)].Y = y[11];
+  BattleUnits[10].Character = 110;
+  RunToTimer(art, 400);
+
+  // 109 moves every fighter, the actor too, 400 px down and back: on frame
+  // 70 every body is where it was on frame 17.
+  Applied().clear();
+  FillArea({{7, 1}, {8, 1}}, kAttackArt, 1);
+  art = StartKind(109, 3, 8);
+  RunToTimer(art, 18);
+  for (int u = 1; u <= kLastArtUnit; u++) y[u] = Effects[BodyOf(u)].Y;
+  RunToTimer(art, 28);
+  for (int u = 1; u <= kLastArtUnit; u++) EXPECT_EQ(Effects[BodyOf(u)].Y, y[u] + 400) << u;
+  RunToTimer(art, 70);
+  for (int u = 1; u <= kLastArtUnit; u++) EXPECT_EQ(Effects[BodyOf(u)].Y, y[u]) << u;
+  RunToTimer(art, 400);
+  EXPECT_EQ(Applied().size(), 2u);
+  EXPECT_WORLD_VALID();
+}
+
+TEST_F(FieldArtsTest, StreaksCarryTheirSlotsInTurnAndBurstOneStepShort) {
+  // Eight slots on one target: slots 0-7 in order, 6 frames apart; the
+  // decorative streaks fly at the fighters the rules pick and apply nothing.
+  CollectAreaTargetsHook = PickForTest;
+  FillSingle(8, kAttackArt, 8, 1);
+  int art = StartKind(107, 2, 8);
+  RunToTimer(art, 400);
+  ASSERT_EQ(Applied().size(), 8u);
+  for (int j = 0; j < 8; j++) {
+    EXPECT_EQ(Applied()[j].slot, j);
+    EXPECT_EQ(Applied()[j].target, 8);
+    EXPECT_EQ(ArtTimerOf(Applied()[j].frame), 25 + 6 * j);
+  }
+  // Three hits: streaks 3-7 carry none and show no miss; no picks at all.
+  RunUntilBaseline();
+  Applied().clear();
+  CollectAreaTargetsHook = nullptr;
+  std::memset(HitRecords, 0, sizeof HitRecords);
+  FillSingle(8, kAttackArt, 3, 1);
+  int labels = 0;
+  art = StartKind(107, 2, 8);
+  for (int n = 0; n < 300 && Effects[art].Id == 107; n++) {
+    RunArtFrame(art);
+    labels += static_cast<int>(RecordsOf(kLabelPopupEffectId).size());
+  }
+  EXPECT_EQ(Applied().size(), 3u);
+  EXPECT_EQ(labels, 0);
+
+  // One streak: the same step on frames 1-12, the burst on frame 13 at its
+  // start plus 12 steps, short of the aim.
+  RunUntilBaseline();
+  const int streak = SpawnEffectRecord(108, 4, 0);
+  Effect& s = Effects[streak];
+  s.X = 100;
+  s.Y = 100;
+  s.ScaleRate = 240;  // aim x: step 10, remainder 10
+  s.ScaleRateY = 49;  // aim y: step -3, remainder -12
+  s.Duration = 14;
+  s.Image = 138;
+  s.ScaleX = 200;
+  s.ActingUnit = 2;
+  s.TargetUnit = 8;
+  for (int n = 0; n < 13; n++) RunFrame();
+  EXPECT_EQ(s.X, 220);
+  EXPECT_EQ(s.Y, 64);
+  EXPECT_TRUE(RecordsOf(1, 71).empty());
+  RunFrame();
+  const std::vector<int> flash = RecordsOf(1, 71);
+  ASSERT_EQ(flash.size(), 1u);
+  EXPECT_EQ(Effects[flash[0]].X, 220);
+  EXPECT_EQ(Effects[flash[0]].Y, 64);
+  EXPECT_EQ(s.Id, 0);
+}
+
+TEST_F(FieldArtsTest, MissilesLandTheirSlotsInTurnBeforeTheRelease) {
+  // Six missiles three frames apart: slot 5 lands 23 frames after the first
+  // missile started (art frame 6), before the release on frame 40; a missed
+  // missile flies on ten frames longer than a landed one.
+  FillSingle(8, kAttackArt, 6, 1);
+  HitRecords[8][2].State = 0;
+  const int art = StartKind(113, 2, 8);
+  int missed = -1, landed = -1;
+  for (int n = 0; n < 300 && Effects[art].Id == 113; n++) {
+    RunArtFrame(art);
+    for (int i : RecordsOf(112)) {
+      if (Effects[i].Param2 == 2 && Effects[i].Timer == 90) missed = ArtTimerOf(Frame() - 1);
+      if (Effects[i].Param2 == 1 && Effects[i].Timer == 100) landed = ArtTimerOf(Frame() - 1);
+    }
+  }
+  ASSERT_EQ(Applied().size(), 5u);
+  int slot = 0;
+  for (const AppliedHit& h : Applied()) {
+    if (slot == 2) slot++;
+    EXPECT_EQ(h.slot, slot);
+    EXPECT_EQ(ArtTimerOf(h.frame), 14 + 3 * slot);
+    slot++;
+  }
+  EXPECT_EQ(ArtTimerOf(Applied().back().frame), 6 + 23);
+  // Slot 1's missile turns to its shrinking frames right after its impact
+  // (its own frame 8, art frame 17); slot 2's shows its miss on art frame 20
+  // and flies ten frames more (its frames 90-99) first.
+  EXPECT_EQ(landed, 17);
+  EXPECT_EQ(missed, 20);
+}
+
+TEST_F(FieldArtsTest, TheSupportGlowShowsOnlyOnALandedSlot) {
+  for (int state : {1, 0}) {
+    SCOPED_TRACE(state);
+    RunUntilBaseline();
+    Applied().clear();
+    std::memset(HitRecords, 0, sizeof HitRecords);
+    Fill(4, 0, kSupportArt, state);
+    Effect& target = Effects[BodyOf(4)];
+    const int art = StartKind(110, 2, 4);
+    RunToTimer(art, 19);
+    EXPECT_EQ(BodyGlow(target), state == 1 ? 100 : 0);
+    EXPECT_EQ(RecordsOf(kLabelPopupEffectId).size(), state == 1 ? 0u : 1u);
+    RunToTimer(art, 37);
+    EXPECT_EQ(RecordsOf(1, 142).size(), 16u);  // the sparks burst either way
+    RunToTimer(art, 39);
+    EXPECT_EQ(BodyGlow(target), 0);
+    RunToTimer(art, 400);
+    ASSERT_EQ(Applied().size(), state == 1 ? 1u : 0u);
+    if (state == 1) {
+      EXPECT_EQ(Applied()[0].support, 1);
+      EXPECT_EQ(ArtTimerOf(Applied()[0].frame), 36);
+    }
+  }
+}
+
+TEST_F(FieldArtsTest, TheDashEndsWhereItArrivedAndLetsGoWhileHeld) {
+  FillArea({{7, 1}, {8, 1}, {9, 0}}, kAttackArt, 1);
+  const int art = StartKind(133, 3, 8);
+  RunToTimer(art, 101);
+  Effect& actor = Effects[BodyOf(3)];
+  EXPECT_EQ(actor.Y, 293);  // one below the dash line on arrival
+  const int x = actor.X, y = actor.Y;
+  RunToTimer(art, 112);
+  EXPECT_NE(actor.X, x);
+  RunToTimer(art, 130);
+  EXPECT_EQ(actor.X, x);
+  EXPECT_EQ(actor.Y, y);
+  EXPECT_EQ(actor.Angle, 0);
+  RunToTimer(art, 135);
+  SetAllEffectsHeld(0);
+  RunFrame();
+  EXPECT_EQ(Effects[art].WaitClass, 0);
+  EXPECT_EQ(Effects[art].Timer, 135);
+  SetAllEffectsHeld(1);
+  RunToTimer(art, 400);
+  EXPECT_EQ(Applied().size(), 2u);
+}
+
+TEST_F(FieldArtsTest, LightningStrikesEachTargetOnlyInItsSlots) {
+  // Unit 8 is valid in slots 0 and 1, unit 9 in 0-5: frames 50-80 pass 8 by.
+  FillSingle(9, kAttackArt, 6, 1);
+  Fill(8, 0, kAttackArt, 1);
+  Fill(8, 1, kAttackArt, 1);
+  const int art = StartKind(140, 2, 8);
+  RunToTimer(art, 400);
+  std::map<int, std::vector<int>> frames;
+  for (const AppliedHit& h : Applied()) {
+    EXPECT_EQ(ArtTimerOf(h.frame), 30 + 10 * h.slot);
+    frames[h.target].push_back(h.slot);
+  }
+  EXPECT_EQ(frames[8], (std::vector<int>{0, 1}));
+  EXPECT_EQ(frames[9], (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(BodyPose(Effects[BodyOf(8)]), 1);
+  EXPECT_EQ(BodyPose(Effects[BodyOf(9)]), 1);
 }
 
 }  // namespace
