@@ -25,6 +25,12 @@ int ForOneself(int actor, int art) {
   return BattleUnits[actor].Target == actor && (a.Scope == 0 || a.Scope == 5);
 }
 
+void LogArtEffectStart(int actor, int art, int kind) {
+  LogBattleLine("anim %d art=%d kind=%d", actor, art, kind);
+}
+
+[[maybe_unused]] const int kArtStartLogged = (ArtEffectStartedHook = LogArtEffectStart, 1);
+
 }  // namespace
 
 int ChooseActionLine(int actor, int art) {

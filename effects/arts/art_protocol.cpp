@@ -65,14 +65,18 @@ int ArtEffectKind(int art, int battleAnimation, int target) {
   return kind;
 }
 
+void (*ArtEffectStartedHook)(int actor, int art, int kind) = nullptr;
+
 int StartArtEffect(int art, int actor, int target, int delay) {
-  int index = SpawnEffectRecord(ArtEffectKind(art, Settings.BattleAnimation, target), 1, 0);
+  const int kind = ArtEffectKind(art, Settings.BattleAnimation, target);
+  int index = SpawnEffectRecord(kind, 1, 0);
   if (index == kNoEffect) return kNoEffect;
   Effect& e = Effects[index];
   e.Timer = delay;
   e.WaitClass = 2;
   e.ActingUnit = actor;
   e.TargetUnit = target;
+  if (ArtEffectStartedHook != nullptr) ArtEffectStartedHook(actor, art, kind);
   return index;
 }
 

@@ -32,6 +32,9 @@ int ArtEffectKind(int art, int battleAnimation, int target = 0);
 // class 2, timer delay: negative delays the start); kNoEffect when the pool
 // is full.
 int StartArtEffect(int art, int actor, int target, int delay = 0);
+// Told of every record StartArtEffect starts, with the kind really started
+// (the battle log's line); unset, nothing is told.
+extern void (*ArtEffectStartedHook)(int actor, int art, int kind);
 
 // 1 when unit holds a fighter and slot s of its hit records is valid.
 int IsArtTargetSlot(int unit, int slot);

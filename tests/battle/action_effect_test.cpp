@@ -161,6 +161,23 @@ TEST_F(ActionEffectTest, DrawnBattleAppliesEveryLandedHitOnceThroughTheDisplay) 
       }
     }
     EXPECT_GT(landed, 0);
+    // Each action's record is logged with the kind really started: the
+    // direct display above setting 3, else the art's own kind or the display.
+    int anims = 0, acts = 0;
+    for (const std::string& e : gEvents) {
+      int unit = 0, art = 0, kind = 0;
+      acts += e.rfind("act ", 0) == 0;
+      if (std::sscanf(e.c_str(), "anim %d art=%d kind=%d", &unit, &art, &kind) != 3) continue;
+      anims++;
+      EXPECT_TRUE(IsBattleUnit(unit)) << e;
+      if (c.animation > 3) {
+        EXPECT_EQ(kind, 100) << e;
+      } else {
+        EXPECT_TRUE(kind == 100 || kind == ArtDefinitions[art].EffectId) << e;
+      }
+    }
+    EXPECT_GT(anims, 0);
+    EXPECT_LE(anims, acts);
     if (c.hits > 1) {
       EXPECT_GT(multiSlot, 0);
     }

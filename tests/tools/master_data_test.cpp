@@ -645,6 +645,20 @@ TEST(MasterContent, ListingPrintsNamesAsUtf8) {
   EXPECT_NE(text.find(Utf8("10\t傷薬\t13\t0")), std::string::npos);
   ASSERT_TRUE(ListMasterTable(set, "registry", &text));
   EXPECT_NE(text.find(Utf8("57\t魔王ゼルグラム")), std::string::npos);
+  // The arts' last column: the first skill, else item, that gives the art.
+  ASSERT_TRUE(ListMasterTable(set, "arts", &text));
+  EXPECT_EQ(text.substr(0, text.find('\n')).substr(text.find("help")), "help\tfrom");
+  auto from = [&](int art) {
+    const std::string start = "\n" + std::to_string(art) + "\t";
+    const size_t at = text.find(start);
+    if (at == std::string::npos) return std::string("(no row)");
+    const size_t end = text.find('\n', at + 1);
+    const std::string row = text.substr(at + 1, end - at - 1);
+    return row.substr(row.rfind('\t') + 1);
+  };
+  EXPECT_EQ(from(1), "item 1");    // the sword's basic attack, given by the first sword
+  EXPECT_EQ(from(42), "skill 5");  // a sword art taught by a skill
+  EXPECT_EQ(from(14), "");         // the bare hand: nothing gives it
   EXPECT_FALSE(ListMasterTable(set, "nosuchtable", &text));
 }
 

@@ -18,6 +18,42 @@ void Line(std::string* out, const char* format, Args... args) {
   *out += buffer;
 }
 
+bool SkillGivesArt(const MasterSet& s, int skill, int art) {
+  if (skill <= 0 || skill >= kSkillRows || !s.Origin.count("skills") ||
+      !s.Origin.at("skills").count(skill))
+    return false;
+  for (int a : s.SkillDefinitions[skill].Arts) {
+    if (a == art) return true;
+  }
+  return false;
+}
+
+// The art an item gives: its own art, else the basic attack of its weapon type.
+int ItemArt(const ItemDefinition& d) {
+  if (d.Art > 0) return d.Art;
+  return d.Type >= 1 && d.Type <= 7 ? d.Type : 0;
+}
+
+// The first skill, item or monster template that gives the art: "skill N",
+// "item N", "template N", or empty when none does.
+std::string ArtSource(const MasterSet& s, int art) {
+  for (int i = 1; i < kSkillRows; ++i) {
+    if (SkillGivesArt(s, i, art)) return "skill " + std::to_string(i);
+  }
+  for (int i = 1; i < kItemRows; ++i) {
+    if (s.ItemDefinitions[i].Type != 0 && ItemArt(s.ItemDefinitions[i]) == art)
+      return "item " + std::to_string(i);
+  }
+  for (int i = kFirstMonsterTemplate; i < kCommonTemplateRows; ++i) {
+    const CommonTemplate& t = s.CommonTemplates[i];
+    if (t.BaseLevel == 0) continue;
+    for (int skill : t.Skills) {
+      if (SkillGivesArt(s, skill, art)) return "template " + std::to_string(i);
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 bool ListMasterTable(const MasterSet& s, const std::string& table, std::string* out) {
@@ -45,13 +81,14 @@ bool ListMasterTable(const MasterSet& s, const std::string& table, std::string* 
            Utf8(s.SkillHelpTexts[i].Text, 64).c_str());
     }
   } else if (table == "arts") {
-    *out += "id\tname\tkind\tweapon\trank\tpower\tAp\ttarget\ttiming\teffect\tlevel\thelp\n";
+    *out += "id\tname\tkind\tweapon\trank\tpower\tAp\ttarget\ttiming\teffect\tlevel\thelp\tfrom\n";
     for (int i = 1; i < kArtRows; ++i) {
       const ArtDefinition& d = s.ArtDefinitions[i];
       if (d.Kind == 0) continue;
-      Line(out, "%d\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\n", i,
+      Line(out, "%d\t%s\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\t%s\n", i,
            Utf8(s.ArtNames[i].Text, 32).c_str(), d.Kind, d.WeaponKind, d.Rank, d.Power, d.ApCost,
-           d.Scope, d.Usage, d.EffectId, d.Level, Utf8(s.ArtHelpTexts[i].Text, 64).c_str());
+           d.Scope, d.Usage, d.EffectId, d.Level, Utf8(s.ArtHelpTexts[i].Text, 64).c_str(),
+           ArtSource(s, i).c_str());
     }
   } else if (table == "classes") {
     *out += "id\tname\tgrades\tarmour\tHp%\tAp%\tStr%\tMag%\tgroup\tskill\thelp\n";
