@@ -4,21 +4,17 @@
 #pragma once
 
 #include "effects/effect_record.h"
+#include "effects/weapon_strikes.h"
 
 constexpr int kShotEffectId = 51;
 constexpr int kArrowEffectId = 52;
 constexpr int kJabStrikeEffectId = 55;
 constexpr int kArrowHitFrame = 100;
 
-// Words of a shot, an arrow and a jab strike (the strike parameter block).
-inline int32_t& StrikeSparkTint(Effect& e) { return e.PositionMode; }
-inline int32_t& StrikeSparkScale(Effect& e) { return e.StartSound; }
-inline int32_t& StrikeSparkSound(Effect& e) { return e.AltImage1; }
-inline int32_t& StrikeSparkDuration(Effect& e) { return e.AltImage2; }
-inline int32_t& StrikeVariant(Effect& e) { return e.StartFade; }
+// Words of a shot, an arrow and a jab strike (the strike parameter block of
+// effects/weapon_strikes.h, and these).
 inline int32_t& StrikeHitSlot(Effect& e) { return e.Lift; }
 inline int32_t& StrikeDodgeKind(Effect& e) { return e.Param4; }
-inline int32_t& StrikeSparkMode(Effect& e) { return e.Param5; }
 inline int32_t& ShotAimX(Effect& e) { return e.ScaleRate; }
 inline int32_t& ShotAimY(Effect& e) { return e.ScaleRateY; }
 inline int32_t& ShotArrowVanishes(Effect& e) { return e.DriftX; }  // 1: no flight, no hit
