@@ -87,7 +87,7 @@ EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
 // TODO(stub): the routines of ids 4, 15, 16, 18..24, 30, 31, 33, 34, 36..38, 40..42, 44..46,
-// 48..50, 53, 54, 56..67, 89..92, 94..99, 114, 116..124, 132, 135..139, 141..151, 158..166, 168,
+// 48..50, 53, 54, 56..67, 89..92, 94..99, 114, 116..124, 135..139, 141..151, 158..166, 168,
 // 169, 174..200 and 204..230 come with the body, kit, reaction, art and map effects; until then
 // they end at once so no wait hangs on them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }

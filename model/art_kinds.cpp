@@ -15,8 +15,8 @@ constexpr ArtKindShape kShapes[] = {
     {106, kReachEveryTarget, 1, 0, kUseAttack}, {107, kReachTarget, 8, 0, kUseAttack},
     {109, kReachEveryTarget, 1, 0, kUseAttack}, {110, kReachTarget, 1, 1, kUseSupport},
     {111, kReachTarget, 1, 1, kUseAttack},      {113, kReachTarget, 6, 6, kUseAttack},
-    {133, kReachEveryTarget, 1, 0, kUseAttack}, {134, kReachTarget, 1, 1, kUseAttack},
-    {140, kReachEveryTarget, 6, 0, kUseAttack},
+    {132, kReachTarget, 1, 1, kUseAttack},      {133, kReachEveryTarget, 1, 0, kUseAttack},
+    {134, kReachTarget, 1, 1, kUseAttack},      {140, kReachEveryTarget, 6, 0, kUseAttack},
 };
 
 }  // namespace

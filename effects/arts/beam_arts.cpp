@@ -966,6 +966,7 @@ void RegisterFieldArtRoutines() {
   EffectRoutines[111] = UpdateArtEffect111;
   EffectRoutines[112] = UpdateArtEffect112;
   EffectRoutines[113] = UpdateArtEffect113;
+  EffectRoutines[132] = UpdateArtEffect132;
   EffectRoutines[133] = UpdateArtEffect133;
   EffectRoutines[134] = UpdateArtEffect134;
   EffectRoutines[140] = UpdateArtEffect140;

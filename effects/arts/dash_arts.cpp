@@ -5,6 +5,7 @@
 #include "effects/effect_kit.h"
 #include "effects/strike_sparks.h"
 #include "effects/unit_body.h"
+#include "effects/weapon_strikes.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
 #include "model/battle_records.h"
@@ -269,6 +270,34 @@ void SpawnChargingBurst(int image, int tint) {
   glow.Life = 8;
   glow.Delay = 9;
   PutFieldSprite(glow, kBack);
+}
+
+void UpdateArtEffect132(Effect& e) {
+  if (WaitArtTurn(107, 112, 20) == 1) return;
+  if (!Held(e)) {
+    if (e.Timer >= 0 && e.Timer < 100 && RunUpToTarget(e, 20, -1) == 1) e.Timer = 100;
+    const int t = e.Timer;
+    if (t == 101) {
+      // The strike lands slot 0 on its own frame 4; a full pool lands it now.
+      WeaponStrike strike{};
+      strike.Duration = 6;
+      strike.FlashTint = 4;
+      strike.FlashScale = 150;
+      strike.FlashSound = 82;
+      strike.FlashDuration = 8;
+      strike.SparkTint = 76;
+      strike.SparkScale = 45;
+      strike.SparkSound = 81;
+      strike.SparkDuration = 7;
+      strike.Slot = 0;
+      strike.Dodge = -1;
+      SpawnWeaponStrike(47, strike);
+    }
+    if (t == 107) Release(e);
+    if (t == 112) e.Timer = 200;
+    Advance(e);
+  }
+  if (e.Timer > 199) e.Id = 0;
 }
 
 void UpdateArtEffect133(Effect& e) {

@@ -249,6 +249,9 @@ std::vector<KindCase> StreakCases() {
 
 std::vector<KindCase> DashCases() {
   std::vector<KindCase> cases;
+  for (int outcome : {1, 0, -1, kGuarded}) {
+    cases.push_back({"run and strike", 132, 2, 8, 1, {{8, outcome}}});
+  }
   cases.push_back({"dash", 133, 2, 8, 1, {{7, 1}, {8, 0}, {9, kGuarded}, {10, -1}}, 11, 12});
   cases.push_back({"dash from the other side", 133, 9, 3, 1, {{1, 1}, {3, 0}}});
   for (int outcome : {1, 0, -1, kGuarded}) {
