@@ -159,6 +159,7 @@ void MoveUnitBodies(int mask, int dy) {
     Effect* body = ArtBody(BattleUnits[u].SpriteEffect);
     if (body == nullptr || body->ActingUnit != u) continue;
     body->Y += dy;
+    UpdateSpriteShadowLine(*body);  // the shadow goes with the body
   }
 }
 

@@ -49,7 +49,8 @@ void SpawnFieldBars(int falling);
 // The units 1..12 with a character whose bodies are moved (the actor only
 // with withActor 1), as a mask of bits 1 << unit.
 int SinkableUnits(int actor, int withActor);
-// Moves the body of every unit of mask that is still that unit's body by dy.
+// Moves the body (and its shadow) of every unit of mask that is still that
+// unit's body by dy.
 void MoveUnitBodies(int mask, int dy);
 
 // The kept record at the index word, still carrying the stamp word; nullptr
