@@ -681,7 +681,9 @@ void Burst106(int ix, int iy) {
     ring.Delay = n / 3;
     ring.Scale = 20 + 20 * n;
     ring.Life = FieldRange(10, 12);
-    ring.Angle = RollRandom(360);
+    // A ring looks the same turned any way; half turns keep its drawing on
+    // the renderer's cached path (the widest reach 200 px).
+    ring.Angle = 180 * RollRandom(1);
     ring.Alpha = 100;
     ring.Tint = 15;
     PutFieldSprite(ring);
