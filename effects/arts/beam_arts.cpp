@@ -7,6 +7,7 @@
 #include "effects/arts/art_steps.h"
 #include "effects/arts/dash_arts.h"
 #include "effects/arts/field_art_kit.h"
+#include "effects/arts/rush_trails.h"
 #include "effects/arts/streak_arts.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
@@ -28,11 +29,7 @@ constexpr int kCell = 40;
 int Held(const Effect& e) { return e.HoldMark != 0; }
 
 // Release: the field lit again, the battle's wait let go, the actor done.
-void Release(Effect& e) {
-  BattleState.BackdropShade = 0;
-  e.WaitClass = 0;
-  if (IsFieldFighter(e.ActingUnit)) BattleUnits[e.ActingUnit].Acting = 0;
-}
+void Release(Effect& e) { ReleaseArt(e, 1); }
 
 // Turns the timer to 100 when the approach reaches (x, y); no body to walk
 // up to counts as arrived.

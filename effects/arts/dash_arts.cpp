@@ -2,6 +2,7 @@
 
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/field_art_kit.h"
+#include "effects/arts/rush_trails.h"
 #include "effects/effect_kit.h"
 #include "effects/strike_sparks.h"
 #include "effects/unit_body.h"
@@ -16,10 +17,7 @@ constexpr int kBack = 1;  // AllocateEffect from the back of the pool
 
 int Held(const Effect& e) { return e.HoldMark != 0; }
 
-void Release(Effect& e) {
-  e.WaitClass = 0;
-  if (IsFieldFighter(e.ActingUnit)) BattleUnits[e.ActingUnit].Acting = 0;
-}
+void Release(Effect& e) { ReleaseArt(e, 0); }
 
 // The walk up to (x, y) at speed; the timer jumps to 100 on arrival (no
 // target body: at once).

@@ -2,6 +2,7 @@
 
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/field_art_kit.h"
+#include "effects/arts/rush_trails.h"
 #include "effects/casting_aura.h"
 #include "effects/effect_kit.h"
 #include "effects/generic_sprite.h"
@@ -21,11 +22,7 @@ constexpr int kCell = 40;
 
 int Held(const Effect& e) { return e.HoldMark != 0; }
 
-void Release(Effect& e) {
-  BattleState.BackdropShade = 0;
-  e.WaitClass = 0;
-  if (IsFieldFighter(e.ActingUnit)) BattleUnits[e.ActingUnit].Acting = 0;
-}
+void Release(Effect& e) { ReleaseArt(e, 1); }
 
 // Frame 1 the casting pose, frame 2 the glyph.
 void CastingOpening(int t, int tint) {
