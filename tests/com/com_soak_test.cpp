@@ -2,9 +2,9 @@
 // rounds with armies sent out, through tarnveil-headless --observe. The
 // runner checks the world every round, that each country acts once a pass
 // (the monster side only in tactics passes) and that every field division of
-// a country has acted after its tactics turn. Seed 2 keeps the player's
-// country 5 alive through the 40 rounds (with the first rift's two event
-// objects seed 1's war ends in its fall).
+// a country has acted after its tactics turn. Seed 6 keeps the player's
+// country 5 alive through the 40 rounds (with the arts the magic and weapon
+// skills teach now, seeds 2 to 5, 7 and 8 end in its fall).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,7 +29,7 @@ TEST(ComSoakTest, FortyRoundsOfScenarioThreeWithArmies) {
   for (int run = 0; run < 2; run++) {
     const std::string report = dir + "/report" + std::to_string(run) + ".json";
     const std::string command =
-        observed.Command("--seed 2 --observe --armies --rounds 40 --report '" + report + "'");
+        observed.Command("--seed 6 --observe --armies --rounds 40 --report '" + report + "'");
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << ReadWholeFile(dir + "/stderr.txt");
