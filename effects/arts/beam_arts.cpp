@@ -501,12 +501,13 @@ void UpdateArtEffect103(Effect& e) {
     const double pulse = e.Phase == 0 ? 1.1 : 1.0;
     DrawCentred(e.Image, e.X, e.Y, 220, e.Angle, e.ScaleX / 100.0 * pulse, 0);
     DrawCentred(e.Image, e.X, e.Y, 220, e.Angle, e.ScaleX / 100.0 * pulse, e.Tint);
-    if (e.Image >= 0 && e.Image < kEffectImageCount) {
-      int w = 0, h = 0;
-      if (GetImageSize(EffectImages[e.Image], &w, &h) == 0) {
-        DrawCentred(1, e.X + (kCell - w) / 2 - 10 - (kCell - w) / 2, e.Y - 10, 60, e.Angle,
-                    1.5 * e.ScaleX / 100.0 * pulse, e.Tint);
-      }
+    // Its glow (image 1) 10 px up and left of where the element is drawn.
+    int w = 0, h = 0;
+    if (e.Image >= 0 && e.Image < kEffectImageCount &&
+        GetImageSize(EffectImages[e.Image], &w, &h) == 0) {
+      SetEffectTint(e.Tint);
+      DrawImageRotated(5, e.X + (kCell - w) / 2 - 10, e.Y + (kCell - h) / 2 - 10, 60,
+                       EffectImages[1], 0, e.Angle, 1.5 * e.ScaleX / 100.0 * pulse);
     }
     SetDrawBrightness(255, 255, 255);
   }
