@@ -138,7 +138,7 @@ void Thrust101(Effect& e, const Effect& actor) {
   beam.Alpha = 240;
   beam.Tint = 78;
   beam.Sound = 91;
-  KeepSprite(PutFieldSprite(beam), &e.Param3, &e.Reserved37[0]);
+  KeepEffect(PutFieldSprite(beam), &e.Param3, &e.Reserved37[0]);
   FieldSprite burst;
   burst.Image = 91;
   burst.X = px;
@@ -150,7 +150,7 @@ void Thrust101(Effect& e, const Effect& actor) {
   burst.EndFade = 1;
   burst.Alpha = 240;
   burst.Tint = 78;
-  KeepSprite(PutFieldSprite(burst), &e.EndFade, &e.Reserved37[1]);
+  KeepEffect(PutFieldSprite(burst), &e.EndFade, &e.Reserved37[1]);
   const int flash = SpawnEffectRecord(kAttachedFlashEffectId, 2, 0);
   if (flash != kNoEffect) {
     Effect& f = Effects[flash];
@@ -371,9 +371,9 @@ void UpdateArtEffect101(Effect& e) {
     if (actor != nullptr) {
       const Hand hand = HandOf101(*actor);
       if (t == 118) {
-        KeepSprite(HandGlow(hand.x, hand.y, 1, 0, 76, 10, 1, 50, 250, 0, 78, 1, 0), &e.Param1,
+        KeepEffect(HandGlow(hand.x, hand.y, 1, 0, 76, 10, 1, 50, 250, 0, 78, 1, 0), &e.Param1,
                    &e.Reserved23);
-        KeepSprite(HandGlow(hand.x, hand.y, 2, 0, 76, 30, 1, 150, 100, 1, 78, 1, 0), &e.Param2,
+        KeepEffect(HandGlow(hand.x, hand.y, 2, 0, 76, 30, 1, 150, 100, 1, 78, 1, 0), &e.Param2,
                    &e.Reserved32);
       }
       if (t >= 119 && t <= 150) {
@@ -397,7 +397,7 @@ void UpdateArtEffect101(Effect& e) {
         }
       }
     }
-    Effect* glows[2] = {KeptSprite(e.Param1, e.Reserved23), KeptSprite(e.Param2, e.Reserved32)};
+    Effect* glows[2] = {KeptEffect(e.Param1, e.Reserved23), KeptEffect(e.Param2, e.Reserved32)};
     for (Effect* g : glows) {
       if (g == nullptr) continue;
       if (t == 162) g->Y += 10;
@@ -409,7 +409,7 @@ void UpdateArtEffect101(Effect& e) {
     if (t == 186 && actor != nullptr) Thrust101(e, *actor);
     if (t >= 187 && t <= 189) {
       for (Effect* s :
-           {KeptSprite(e.Param3, e.Reserved37[0]), KeptSprite(e.EndFade, e.Reserved37[1])}) {
+           {KeptEffect(e.Param3, e.Reserved37[0]), KeptEffect(e.EndFade, e.Reserved37[1])}) {
         if (s != nullptr) s->Y -= 40;
       }
     }
@@ -857,17 +857,17 @@ void UpdateArtEffect106(Effect& e) {
           ring.Tint = 13;
           PutFieldSprite(ring);
         }
-        KeepSprite(HandGlow(hand.x, hand.y, 137, 10, 80, 10, 5, 20, 240, 0, 15, 6, 0), &e.Param1,
+        KeepEffect(HandGlow(hand.x, hand.y, 137, 10, 80, 10, 5, 20, 240, 0, 15, 6, 0), &e.Param1,
                    &e.Reserved23);
-        KeepSprite(HandGlow(hand.x, hand.y, 1, 10, 80, 10, 5, 50, 150, 1, 15, 6, 0), &e.Param2,
+        KeepEffect(HandGlow(hand.x, hand.y, 1, 10, 80, 10, 5, 50, 150, 1, 15, 6, 0), &e.Param2,
                    &e.Reserved32);
         // The orb's place, followed even when the pool had no record for it.
         e.Param3 = hand.x;
         e.EndFade = hand.y;
       }
     }
-    Effect* orb = KeptSprite(e.Param1, e.Reserved23);
-    Effect* glow = KeptSprite(e.Param2, e.Reserved32);
+    Effect* orb = KeptEffect(e.Param1, e.Reserved23);
+    Effect* glow = KeptEffect(e.Param2, e.Reserved32);
     if (t >= 155 && t <= 205) {
       FieldSprite s;
       s.Image = 66;

@@ -91,7 +91,7 @@ void DashMoves(Effect& e, Effect& actor) {
       Effects[index].PositionMode = 3;
       Effects[index].ActingUnit = e.ActingUnit;
     }
-    KeepSprite(index, &e.Param1, &e.Reserved23);
+    KeepEffect(index, &e.Param1, &e.Reserved23);
   }
   if (t >= 111 && t <= 113) {
     actor.X += 30 * forward;
@@ -99,7 +99,7 @@ void DashMoves(Effect& e, Effect& actor) {
     BodyPose(actor) = 26;
   }
   if (t == 114) {
-    if (Effect* arc = KeptSprite(e.Param1, e.Reserved23)) {
+    if (Effect* arc = KeptEffect(e.Param1, e.Reserved23)) {
       arc->X += actor.X;
       arc->Y += actor.Y;
       arc->PositionMode = 0;

@@ -162,10 +162,3 @@ void MoveUnitBodies(int mask, int dy) {
     UpdateSpriteShadowLine(*body);  // the shadow goes with the body
   }
 }
-
-Effect* KeptSprite(int32_t index, int32_t stamp) { return KeptEffect(index, stamp); }
-
-void KeepSprite(int index, int32_t* indexWord, int32_t* stampWord) {
-  *indexWord = index;
-  *stampWord = EffectStamp(index);
-}

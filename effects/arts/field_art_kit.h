@@ -53,12 +53,6 @@ int SinkableUnits(int actor, int withActor);
 // unit's body by dy.
 void MoveUnitBodies(int mask, int dy);
 
-// The kept record at the index word, still carrying the stamp word; nullptr
-// otherwise.
-Effect* KeptSprite(int32_t index, int32_t stamp);
-// Keeps index and its stamp in the two words (kNoEffect: none kept).
-void KeepSprite(int index, int32_t* indexWord, int32_t* stampWord);
-
 // Collects a random fighter the area art of the actor reaches (0 for none),
 // through the battle rules registered at start-up (unset: 0).
 extern int (*CollectAreaTargetsHook)(int actor, int art);

@@ -266,7 +266,7 @@ void UpdateArtEffect109(Effect& e) {
       mass.Toward = 200;
       mass.Alpha = 255;
       mass.Spin = 1;
-      KeepSprite(PutFieldSprite(mass), &e.Param1, &e.Reserved23);
+      KeepEffect(PutFieldSprite(mass), &e.Param1, &e.Reserved23);
       FieldSprite glow;
       glow.Image = 70;
       glow.Layer = 4;
@@ -278,10 +278,10 @@ void UpdateArtEffect109(Effect& e) {
       glow.Toward = 150;
       glow.Pulse = 1;
       glow.Alpha = 100;
-      KeepSprite(PutFieldSprite(glow), &e.Param2, &e.Reserved32);
+      KeepEffect(PutFieldSprite(glow), &e.Param2, &e.Reserved32);
     }
-    Effect* mass = KeptSprite(e.Param1, e.Reserved23);
-    Effect* glow = KeptSprite(e.Param2, e.Reserved32);
+    Effect* mass = KeptEffect(e.Param1, e.Reserved23);
+    Effect* glow = KeptEffect(e.Param2, e.Reserved32);
     if (t >= 40 && t <= 69 && mass != nullptr) {
       FieldSprite trail;
       trail.Image = 63;
