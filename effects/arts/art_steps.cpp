@@ -86,18 +86,21 @@ int IsLandedSlot(int unit, int slot) {
   return HitRecords[unit][slot].State == 1;
 }
 
-int LandArtHit(int unit, int slot, int x, int y, int motion, int duration, int dodge) {
+int LandArtHit(int unit, int slot, int x, int y, int motion, int duration, int dodge,
+               int* reaction) {
+  if (reaction != nullptr) *reaction = kNoEffect;
   if (!IsUnit(unit) || slot < 0 || slot >= kHitRecordSlots) return 0;
   if (HitRecords[unit][slot].State != 1) {
     SpawnMissEffect(unit, dodge, slot, 0, 0);
     return 0;
   }
   if (HitRecords[unit][slot].Condition1 > 0) SpawnHitConditionEffects(unit, x, y, slot);
-  const int reaction = SpawnTargetReaction(unit, slot, x, y, 0);
-  if (motion > 0 && IsEffectIndex(reaction)) {
-    Effects[reaction].Param1 = motion;
-    Effects[reaction].Duration = duration;
+  const int index = SpawnTargetReaction(unit, slot, x, y, 0);
+  if (motion > 0 && IsEffectIndex(index)) {
+    Effects[index].Param1 = motion;
+    Effects[index].Duration = duration;
   }
+  if (reaction != nullptr) *reaction = index;
   return 1;
 }
 

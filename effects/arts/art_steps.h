@@ -58,7 +58,9 @@ void FocusActorPanel();
 // A hit of unit's slot at (x, y): a landed one shows its conditions, spawns
 // its reaction (given motion and frames when motion is above 0) and is
 // applied; otherwise the miss display with dodge. Returns 1 when it landed.
-int LandArtHit(int unit, int slot, int x, int y, int motion, int duration, int dodge);
+// The reaction's index goes to *reaction when asked (kNoEffect for none).
+int LandArtHit(int unit, int slot, int x, int y, int motion, int duration, int dodge,
+               int* reaction = nullptr);
 // 1 when slot of unit is a landed hit.
 int IsLandedSlot(int unit, int slot);
 // The release: shade 0 when asked, the record's wait class 0, the actor no

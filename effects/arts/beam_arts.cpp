@@ -416,7 +416,7 @@ void UpdateArtEffect101(Effect& e) {
     if (t == 190) {
       int px = 0, py = 0;
       ArtImpactPoint(TargetUnitSprite, &px, &py);
-      ShowFieldHit(e.TargetUnit, 0, px, py, 4, 20, -1);
+      LandArtHit(e.TargetUnit, 0, px, py, 4, 20, -1);
     }
     if (t == 210) Release(e);
     if (t == 215) e.Timer = 250;
@@ -547,7 +547,7 @@ void UpdateArtEffect103(Effect& e) {
                                spark);
       }
     }
-    ShowFieldHit(unit, slot, px, py, 2, 20, 0);
+    LandArtHit(unit, slot, px, py, 2, 20, 0);
   }
   if (!held) {
     e.Timer++;
@@ -604,7 +604,7 @@ void BlastHits(int motion, int duration, int darkBurst) {
                                spark);
       }
     }
-    ShowFieldHit(u, 0, x, y, motion, duration, -1);
+    LandArtHit(u, 0, x, y, motion, duration, -1);
   }
 }
 

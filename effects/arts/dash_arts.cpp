@@ -1,6 +1,7 @@
 #include "effects/arts/dash_arts.h"
 
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/art_steps.h"
 #include "effects/arts/field_art_kit.h"
 #include "effects/arts/rush_trails.h"
 #include "effects/effect_kit.h"
@@ -60,7 +61,7 @@ void DashHits() {
       spark.Life = 6;
       PutFieldSprite(spark);
     }
-    ShowFieldHit(u, 0, x, y, 1, 17, -1);
+    LandArtHit(u, 0, x, y, 1, 17, -1);
   }
 }
 
@@ -174,7 +175,8 @@ void ThrustHit(const Effect& e) {
       PutFieldSprite(shard);
     }
   }
-  const int r = ShowFieldHit(unit, 0, x, y, 2, 16, 0);
+  int r = kNoEffect;
+  LandArtHit(unit, 0, x, y, 2, 16, 0, &r);
   if (r != kNoEffect) {
     Effects[r].Param2 = 115;
     Effects[r].Param3 = 1;

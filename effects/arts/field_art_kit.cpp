@@ -83,24 +83,6 @@ int FieldRange(int a, int b) { return a + StdRand() % (b - a + 1); }
 
 void PlayFieldSound(int n, int mode) { PlaySoundEffect(n, mode, Settings.SoundOff); }
 
-int ShowFieldHit(int unit, int slot, int x, int y, int motion, int duration, int dodge) {
-  if (unit < kFirstArtUnit || unit > kLastArtUnit || slot < 0 || slot >= kHitRecordSlots) {
-    return kNoEffect;
-  }
-  const HitRecord& h = HitRecords[unit][slot];
-  if (h.State != 1) {
-    SpawnMissEffect(unit, dodge, slot, 0, 0);
-    return kNoEffect;
-  }
-  if (h.Condition1 > 0) SpawnHitConditionEffects(unit, x, y, slot);
-  const int r = SpawnTargetReaction(unit, slot, x, y, 0);
-  if (r != kNoEffect && motion > 0 && duration > 0) {
-    Effects[r].Param1 = motion;
-    Effects[r].Duration = duration;
-  }
-  return r;
-}
-
 void SpawnEnemyAfterimages(int actor, int alpha, int layer, int mode) {
   if (actor < kFirstArtUnit || actor > kLastArtUnit) return;
   for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) {

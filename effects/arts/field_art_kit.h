@@ -32,12 +32,6 @@ int PutDirectedFieldSprite(int kind, int speed, int x, int y, int delay, int lif
 int FieldRange(int a, int b);
 void PlayFieldSound(int n, int mode = 0);
 
-// Slot s of unit shown at (x, y): a landed hit shows its conditions and its
-// reaction (motion, duration set when both are above 0) and is applied; any
-// other state shows the miss with dodge (at 0, 0). The reaction's index or
-// kNoEffect.
-int ShowFieldHit(int unit, int slot, int x, int y, int motion, int duration, int dodge);
-
 // A dark copy (subtractive, layer `layer`, 3 frames) of every fighter of the
 // other side than actor, at the alpha; from the back of the pool in mode 1.
 void SpawnEnemyAfterimages(int actor, int alpha, int layer, int mode);

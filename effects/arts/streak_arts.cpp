@@ -1,6 +1,7 @@
 #include "effects/arts/streak_arts.h"
 
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/art_steps.h"
 #include "effects/arts/field_art_kit.h"
 #include "effects/arts/rush_trails.h"
 #include "effects/casting_aura.h"
@@ -221,7 +222,7 @@ void UpdateArtEffect108(Effect& e) {
   }
   if (t == e.Duration - 1 && !held) {
     StreakBurst(e);
-    if (e.Param1 > 0) ShowFieldHit(e.TargetUnit, e.Param1 - 1, e.X, e.Y, 2, 20, 0);
+    if (e.Param1 > 0) LandArtHit(e.TargetUnit, e.Param1 - 1, e.X, e.Y, 2, 20, 0);
   }
   if (!held) {
     e.Timer++;
@@ -359,7 +360,7 @@ void UpdateArtEffect109(Effect& e) {
         int x = 0, y = 0;
         ArtAreaPoint(BattleUnits[u].SpriteEffect, &x, &y);
         if (t == 76) {
-          ShowFieldHit(u, 0, x, y, 2, 21, -1);
+          LandArtHit(u, 0, x, y, 2, 21, -1);
         } else if (HitRecords[u][0].State == 1) {
           const int r = SpawnTargetReaction(u, 0, x, y, 1);
           if (r != kNoEffect) {
