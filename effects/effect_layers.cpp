@@ -2,6 +2,7 @@
 
 #include "effects/arts/art_name_popup.h"
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/beam_arts.h"
 #include "effects/arts/charge_arts.h"
 #include "effects/arts/direct_art_display.h"
 #include "effects/arts/drain_arts.h"
@@ -78,6 +79,7 @@ struct RoutineTable {
     RegisterSpellArtRoutines();
     RegisterItemArtRoutines();
     RegisterWeaponStrikeRoutines();
+    RegisterFieldArtRoutines();
   }
 };
 
@@ -103,6 +105,10 @@ static const RoutineTable kRoutineTable;
 // 62, 63, 101..113, 132..134, 140, 148..151, 158..166, 168, 169, 174..200 and 204..230
 // come with the body, kit, reaction, art and map effects; until then they end at once so no
 // wait hangs on them.
+// TODO(stub): the routines of ids 4, 15, 16, 18..24, 30, 31, 33, 34, 36..38, 40..42, 44..46,
+// 48..50, 53, 54, 56..67, 89..92, 94..99, 114, 116..124, 135..139, 141..151, 158..166, 168,
+// 169, 174..200 and 204..230 come with the body, kit, reaction, art and map effects; until then
+// they end at once so no wait hangs on them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
 
 void RunEffect() {

@@ -97,3 +97,8 @@ void LoadEffectContext(const Effect& e) {
 void ClearEffectRecords() {
   for (int i = 0; i < kEffectCount; i++) std::memset(&Effects[i], 0, 50 * 4);
 }
+
+void KeepEffect(int index, int32_t* indexWord, int32_t* stampWord) {
+  *indexWord = index;
+  *stampWord = EffectStamp(index);
+}

@@ -89,6 +89,9 @@ int32_t EffectStamp(int index);
 // The record at index when it is running and carries stamp; nullptr when
 // the index is no record, the record ended or was handed out again.
 Effect* KeptEffect(int index, int32_t stamp);
+// Keeps index and its stamp in two words of a routine's own record (a failed
+// spawn, kNoEffect, keeps no record), for KeptEffect(*indexWord, *stampWord).
+void KeepEffect(int index, int32_t* indexWord, int32_t* stampWord);
 // Told of every record AllocateEffect hands out (test tooling: which records
 // an effect started); unset in play.
 extern void (*EffectAllocatedHook)(int index);

@@ -7,24 +7,24 @@ namespace {
 // Kinds join this table as their routines are built, by id, one a line.
 // clang-format off
 constexpr ArtKindShape kShapes[] = {
-    {0, kReachTarget, 0, 0, kUseAny},            // row 0 stays empty
-    {15, kReachTarget, 1, 0, kUseSupport},       // recovery
+    {0, kReachTarget, 0, 0, kUseAny},  // row 0 stays empty
+    {15, kReachTarget, 1, 0, kUseSupport},  // recovery
     {16, kReachEveryTarget, 1, 0, kUseSupport},  // item on every target
-    {18, kReachTarget, 1, 0, kUseSupport},       // stat art
-    {19, kReachTarget, 2, 2, kUseAttack},        // charge, two strikes
-    {20, kReachEveryTarget, 1, 0, kUseAttack},   // orb over the ranks
-    {22, kReachTarget, 1, 0, kUseSupport},       // blessing
-    {23, kReachTarget, 1, 0, kUseSupport},       // grand recovery
-    {24, kReachTarget, 1, 0, kUseSupport},       // stat item
-    {50, kReachTarget, 1, 1, kUseAttack},        // bow shot
-    {53, kReachTarget, 2, 2, kUseAttack},        // two quick shots
-    {54, kReachTarget, 1, 1, kUseAttack},        // jab
-    {56, kReachTarget, 2, 2, kUseAttack},        // two jabs
-    {60, kReachTarget, 1, 1, kUseAttack},        // aimed shot
-    {61, kReachTarget, 1, 1, kUseAttack},        // heavy jab
-    {64, kReachTarget, 6, 6, kUseAttack},        // six shards after an aura
-    {66, kReachTarget, 6, 6, kUseAttack},        // six drifting shards
-    {67, kReachEveryTarget, 3, 0, kUseAttack},   // shower, three hit frames
+    {18, kReachTarget, 1, 0, kUseSupport},  // stat art
+    {19, kReachTarget, 2, 2, kUseAttack},  // charge, two strikes
+    {20, kReachEveryTarget, 1, 0, kUseAttack},  // orb over the ranks
+    {22, kReachTarget, 1, 0, kUseSupport},  // blessing
+    {23, kReachTarget, 1, 0, kUseSupport},  // grand recovery
+    {24, kReachTarget, 1, 0, kUseSupport},  // stat item
+    {50, kReachTarget, 1, 1, kUseAttack},  // bow shot
+    {53, kReachTarget, 2, 2, kUseAttack},  // two quick shots
+    {54, kReachTarget, 1, 1, kUseAttack},  // jab
+    {56, kReachTarget, 2, 2, kUseAttack},  // two jabs
+    {60, kReachTarget, 1, 1, kUseAttack},  // aimed shot
+    {61, kReachTarget, 1, 1, kUseAttack},  // heavy jab
+    {64, kReachTarget, 6, 6, kUseAttack},  // six shards after an aura
+    {66, kReachTarget, 6, 6, kUseAttack},  // six drifting shards
+    {67, kReachEveryTarget, 3, 0, kUseAttack},  // shower, three hit frames
     {68, kReachTarget, 1, 1, kUseAttack},
     {69, kReachTarget, 1, 1, kUseAttack},
     {70, kReachEveryTarget, 1, 1, kUseAttack},
@@ -40,21 +40,31 @@ constexpr ArtKindShape kShapes[] = {
     {82, kReachTarget, 1, 1, kUseAttack},
     {83, kReachTarget, 2, 2, kUseAttack},
     {84, kReachTarget, 1, 1, kUseAttack},
-    {85, kReachTarget, 1, 1, kUseAttack},        // charged thrust under a beam
-    {86, kReachEveryTarget, 1, 0, kUseAttack},   // charge burst, every target shaken
-    {87, kReachTarget, 1, 1, kUseAttack},        // eruptions along the ground
-    {88, kReachEveryTarget, 1, 0, kUseAttack},   // fanned eruptions
-    {89, kReachTarget, 1, 1, kUseAttack},        // one shot
-    {90, kReachTarget, 4, 4, kUseAttack},        // four shots
+    {85, kReachTarget, 1, 1, kUseAttack},  // charged thrust under a beam
+    {86, kReachEveryTarget, 1, 0, kUseAttack},  // charge burst, every target shaken
+    {87, kReachTarget, 1, 1, kUseAttack},  // eruptions along the ground
+    {88, kReachEveryTarget, 1, 0, kUseAttack},  // fanned eruptions
+    {89, kReachTarget, 1, 1, kUseAttack},  // one shot
+    {90, kReachTarget, 4, 4, kUseAttack},  // four shots
     {91, kReachEveryTarget, 10, 0, kUseAttack},  // a shot for every valid slot
-    {92, kReachTarget, 1, 1, kUseAttack},        // drain
-    {93, kReachTarget, 0, 0, kUseAny},           // the homing orb carries no hit: no art
-    {94, kReachEveryTarget, 1, 0, kUseAttack},   // drain of every target
-    {95, kReachTarget, 1, 1, kUseAttack},        // pillar
-    {96, kReachTarget, 11, 11, kUseAttack},      // eleven hits in a rush
-    {97, kReachEveryTarget, 6, 6, kUseAttack},   // six hits shuttling through
-    {98, kReachEveryTarget, 1, 0, kUseAttack},   // the blade of light
-    {99, kReachEveryTarget, 1, 0, kUseAttack},   // the fan of blades
+    {92, kReachTarget, 1, 1, kUseAttack},  // drain
+    {93, kReachTarget, 0, 0, kUseAny},  // the homing orb carries no hit: no art
+    {94, kReachEveryTarget, 1, 0, kUseAttack},  // drain of every target
+    {95, kReachTarget, 1, 1, kUseAttack},  // pillar
+    {96, kReachTarget, 11, 11, kUseAttack},  // eleven hits in a rush
+    {97, kReachEveryTarget, 6, 6, kUseAttack},  // six hits shuttling through
+    {98, kReachEveryTarget, 1, 0, kUseAttack},  // the blade of light
+    {99, kReachEveryTarget, 1, 0, kUseAttack},  // the fan of blades
+    {101, kReachTarget, 1, 1, kUseAttack},
+    {102, kReachTarget, 1, 1, kUseAttack},
+    {104, kReachEveryTarget, 6, 0, kUseAttack},
+    {105, kReachEveryTarget, 1, 0, kUseAttack},
+    {106, kReachEveryTarget, 1, 0, kUseAttack},
+    {107, kReachTarget, 8, 0, kUseAttack},
+    {109, kReachEveryTarget, 1, 0, kUseAttack},
+    {110, kReachTarget, 1, 1, kUseSupport},
+    {111, kReachTarget, 1, 1, kUseAttack},
+    {113, kReachTarget, 6, 6, kUseAttack},
     {114, kReachEveryTarget, 1, 1, kUseSupport},
     {116, kReachTarget, 1, 1, kUseSupport},
     {117, kReachTarget, 1, 1, kUseSupport},
@@ -65,9 +75,13 @@ constexpr ArtKindShape kShapes[] = {
     {122, kReachEveryTarget, 1, 1, kUseAttack},
     {123, kReachEveryTarget, 1, 1, kUseSupport},
     {124, kReachEveryTarget, 1, 1, kUseSupport},
+    {132, kReachTarget, 1, 1, kUseAttack},
+    {133, kReachEveryTarget, 1, 0, kUseAttack},
+    {134, kReachTarget, 1, 1, kUseAttack},
     {135, kReachTarget, 2, 2, kUseAttack},
     {137, kReachEveryTarget, 6, 0, kUseAttack},
     {138, kReachEveryTarget, 1, 1, kUseAttack},
+    {140, kReachEveryTarget, 6, 0, kUseAttack},
     {141, kReachEveryTarget, 1, 1, kUseAttack},
     {142, kReachTarget, 1, 1, kUseAttack},
     {143, kReachTarget, 1, 1, kUseAttack},

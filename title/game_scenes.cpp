@@ -14,6 +14,7 @@
 #include "dungeon/encounters.h"
 #include "dungeon/movement.h"
 #include "dungeon/screen_parts.h"
+#include "effects/arts/field_art_kit.h"
 #include "effects/disband_burst.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -153,6 +154,7 @@ void InstallGame() {
   // The calls of the lower libraries up into the higher ones.
   ApplyDamageHitHook = ApplyDamageHit;
   ApplySupportHitHook = ApplySupportHit;
+  CollectAreaTargetsHook = PickRandomAreaTarget;
   DisbandBurstHook = SpawnDisbandBurst;
   CanReorganiseCommonHook = CanReorganiseCommon;
   ChooseReorganisationClassHook = ChooseReorganisationClass;

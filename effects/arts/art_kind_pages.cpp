@@ -6,6 +6,7 @@
 
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/charge_rush_pages.h"
+#include "effects/arts/field_art_pages.h"
 #include "effects/arts/late_art_pages.h"
 #include "effects/arts/map_kind_pages.h"
 #include "effects/arts/rush_volley_pages.h"
@@ -343,6 +344,21 @@ const ArtKindPage kArtKindPages[] = {
     {145, "技 145: 気を溜めて滑り込み連斬", StartChargePage145, nullptr},
     {146, "技 146: 高く跳んで斬り下ろす", StartLeapPage146, nullptr},
     {147, "術 147: 祝福の光", StartBlessingPage147, nullptr},
+    // Beam, line, blast, streak, mass, missile, dash and lightning arts.
+    {101, "天光 101: 暗転・沈む者・天からの突き", StartFieldArtPage<101>, nullptr},
+    {102, "光の列 102: 手の光と弧を描く光の粒", StartFieldArtPage<102>, nullptr},
+    {104, "光の列 104: 六つの的へ六度ずつ (記録が尽きる)", StartFieldArtPage<104>, nullptr},
+    {105, "光弾 105: 中央へ歩み、光を放つ", StartFieldArtPage<105>, nullptr},
+    {106, "光球 106: 炎・光の溜め・炸裂", StartFieldArtPage<106>, nullptr},
+    {107, "流星 107: 渦と二十四の流星", StartFieldArtPage<107>, nullptr},
+    {109, "落岩 109: 沈む者と落ちる巨岩", StartFieldArtPage<109>, nullptr},
+    {110, "支援 110: 縮む輪と白い光", StartFieldArtPage<110>, nullptr},
+    {111, "魔弾 111: 一つの魔弾", StartFieldArtPage<111>, nullptr},
+    {113, "魔弾 113: 六つの魔弾 (三つ目は外れ)", StartFieldArtPage<113>, nullptr},
+    {132, "踏込み 132: 駆け寄って一撃", StartFieldArtPage<132>, nullptr},
+    {133, "疾風 133: 前列を駆け抜ける弧", StartFieldArtPage<133>, nullptr},
+    {134, "閃光突き 134: 光の帯・身かわし・突き", StartFieldArtPage<134>, nullptr},
+    {140, "雷 140: 六度の雷 (二度だけの的あり)", StartFieldArtPage<140>, nullptr},
     // Map and dungeon kinds.
     {2, "雲 2: 野戦マップを流れる雲と影", StartCloudKind, RunMapKindFrame},
     {125, "マップ効果 125: 拠点帰還の音", StartMapChimeKind, RunMapKindFrame},
@@ -375,8 +391,12 @@ void RunArtFieldFrame() {
   for (int band = 0; band < 6; band++) {
     DrawBlendedBox(0, 140 + 60 * band, 800, 22, MakeColor(70, 76, 60), 0, 0, 255);
   }
-  if (BattleState.BackdropShade == 2) {
-    DrawBlendedBox(0, 0, 800, 600, MakeColor(0, 0, 0), 0, 1, 150);
+  // The battle's backdrop shades: 3 a black field, 1 and 2 a dimmed one.
+  if (BattleState.BackdropShade == 3) {
+    DrawBlendedBox(0, 0, 800, 600, MakeColor(0, 0, 0), 0, 0, 255);
+  } else if (BattleState.BackdropShade == 1 || BattleState.BackdropShade == 2) {
+    DrawBlendedBox(0, 0, 800, 600, MakeColor(0, 0, 0), 0, 1,
+                   BattleState.BackdropShade == 2 ? 150 : 90);
   }
   RunBattleFieldLayers();
 }

@@ -365,6 +365,54 @@ void Emblem(Canvas& c, const EffectRecipe& s) {
   }
 }
 
+// A long blade of light: pointed at both ends, widest a third of the way
+// from its head on the left, a white edge over a grey body, so that added it
+// reads as a streak and drawn opaque as a blade.
+void Blade(Canvas& c, const EffectRecipe& s) {
+  const int w = c.Width(), h = c.Height(), cy = h / 2;
+  const int widest = w / 3, half = h / 2 - 1;
+  for (int x = 1; x < w - 1; ++x) {
+    const double t = x < widest ? double(x) / widest : double(w - 1 - x) / (w - 1 - widest);
+    const int r = std::max(0, int(std::lround(half * std::pow(t, 0.8 + 0.1 * (s.variant % 3)))));
+    c.FillRect(x, cy - r, 1, 2 * r + 1, Grey(120));
+    if (r > 1) c.FillRect(x, cy - r + 1, 1, 2 * r - 1, Grey(190));
+    c.FillRect(x, cy - r / 2, 1, 1 + r / 2, Grey(255));  // the bright upper edge
+  }
+}
+
+// A broken lump of rock: a jagged outline with a lit face, a shaded face and
+// cracks, the corners drawn from the image number.
+void Rock(Canvas& c, const EffectRecipe& s) {
+  const int w = c.Width(), h = c.Height(), cx = w / 2, cy = h / 2;
+  const uint32_t k = uint32_t(s.number) * 7 + uint32_t(s.variant);
+  const int corners = 7 + s.variant % 3;
+  std::vector<int> xy;
+  for (int i = 0; i < corners; ++i) {
+    const double ang = i * 2 * M_PI / corners + (Rand(k, i) % 40) / 100.0;
+    const double rr = 0.62 + (Rand(k, i + 20) % 36) / 100.0;
+    xy.push_back(cx + int(rr * (cx - 1) * std::cos(ang)));
+    xy.push_back(cy + int(rr * (cy - 1) * std::sin(ang)));
+  }
+  c.FillPolygon(xy, Grey(90));
+  // The lit face: the upper left corners pulled toward the middle.
+  std::vector<int> lit;
+  for (size_t i = 0; i < xy.size(); i += 2) {
+    const bool upper = xy[i] + xy[i + 1] < cx + cy;
+    lit.push_back(upper ? xy[i] + (cx - xy[i]) / 5 : cx + (xy[i] - cx) / 3);
+    lit.push_back(upper ? xy[i + 1] + (cy - xy[i + 1]) / 5 : cy + (xy[i + 1] - cy) / 3);
+  }
+  c.FillPolygon(lit, Grey(170));
+  for (size_t i = 0; i + 3 < xy.size(); i += 2)
+    c.Line(xy[i], xy[i + 1], xy[i + 2], xy[i + 3], Grey(210));
+  c.Line(xy[0], xy[1], xy[xy.size() - 2], xy.back(), Grey(210));
+  // Two cracks from the middle.
+  for (int n = 0; n < 2; ++n) {
+    const double ang = (Rand(k, 50 + n) % 628) / 100.0;
+    c.Line(cx, cy, cx + int(cx * 0.6 * std::cos(ang)), cy + int(cy * 0.6 * std::sin(ang)),
+           Grey(40));
+  }
+}
+
 void Word(Canvas& c, const EffectRecipe& s) {
   Canvas t(c.Width(), c.Height());
   const int scale = 5;
@@ -390,16 +438,6 @@ void ThrowingStar(Canvas& c, const EffectRecipe& s) {
     c.FillPolygon(xy, Grey(layer == 0 ? 150 : 230));
   }
   c.FillCircle(cx, cy, std::max(1, r / 7), Grey(0));
-}
-
-// A thin blade of light along the image: pointed at both ends, brightest on
-// its edge line.
-void Blade(Canvas& c, const EffectRecipe& s) {
-  const int w = c.Width(), h = c.Height(), cy = h / 2;
-  const int half = std::max(1, h / 6 + s.variant % 2);
-  c.FillPolygon({1, cy, w / 3, cy - half, w - 2, cy, w / 3, cy + half}, Grey(150));
-  c.FillPolygon({3, cy, w / 3, cy - half / 2, w - 4, cy, w / 3, cy + half / 2}, Grey(220));
-  c.FillRect(4, cy, w - 8, 1, Grey(255));
 }
 
 // A crescent of light: a bright disc with an offset disc cut away, its
@@ -446,7 +484,7 @@ const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>>& 
       {"throwingstar", ThrowingStar},
       {"blade", Blade},
       {"crescent", Crescent},
-      {"handarrow", HandArrow},
+      {"rock", Rock},
   };
   return shapes;
 }
