@@ -66,13 +66,13 @@ inline void Put(const std::string& rel, const void* bytes, size_t size, size_t t
 }
 
 // The file served from bytes the caller keeps unchanged while it is there:
-// nothing is copied.
-inline void PutShared(const std::string& rel, const void* bytes, size_t size) {
+// nothing is copied. As with Put, zeros up to total bytes follow them.
+inline void PutShared(const std::string& rel, const void* bytes, size_t size, size_t total = 0) {
   File& f = Files()[rel];
   if (f.owned) std::free(f.bytes);
   f.bytes = static_cast<char*>(const_cast<void*>(bytes));
   f.size = size;
-  f.zeros = 0;
+  f.zeros = total > size ? total - size : 0;
   f.owned = false;
 }
 
