@@ -7,7 +7,9 @@
 //                         and armies sent out each round (all but one division
 //                         of each crowded base), frameless (battles fought),
 //                         after 10 warm-up rounds; counters "median_ms" and
-//                         "max_ms" over the rounds, "battles" a round.
+//                         "max_ms" over the rounds (wall clock), the same as
+//                         "cpu_median_ms" and "cpu_max_ms" on the thread's
+//                         processor clock, "battles" a round.
 //   BM_ComRound         - the same without armies: the computer forms, fills
 //                         and balances its divisions and sends out its own.
 //   BM_RecalculateAllCharacters, BM_RecountCountryResources
@@ -209,10 +211,23 @@ void RunRounds(benchmark::State& state, int drawn) {
 
 constexpr int kObserverCountry = 190;
 
-double WallMs() {
+double ClockMs(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
+  clock_gettime(clock, &t);
   return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+double WallMs() { return ClockMs(CLOCK_MONOTONIC); }
+// This thread's processor time: what a round costs one core, whatever else
+// the machine runs meanwhile.
+double CpuMs() { return ClockMs(CLOCK_THREAD_CPUTIME_ID); }
+
+// Median and slowest of the rounds' times as counters NAME and MAX.
+void CountMedianAndMax(benchmark::State& state, std::vector<double> ms, const char* name,
+                       const char* max) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  state.counters[name] = ms[ms.size() / 2];
+  state.counters[max] = ms.back();
 }
 constexpr int kWarmUpRounds = 10;
 int SendArmies = 1;
@@ -272,24 +287,22 @@ void RunTimedComRounds() {
   Started = 1;
   benchmark::State& state = *Running;
   if (!StartFramelessPlay(state)) return;
-  std::vector<double> ms;
+  std::vector<double> ms, cpuMs;
   static int64_t battles;
   battles = 0;
   BattleEndHook = [](int, int, int) { battles++; };
   for (auto _ : state) {
-    const double start = WallMs();
+    const double start = WallMs(), cpuStart = CpuMs();
     const int ok = PlayComRound();
     ms.push_back(WallMs() - start);
+    cpuMs.push_back(CpuMs() - cpuStart);
     if (!ok) {
       state.SkipWithError("the round did not end");
       break;
     }
   }
-  if (!ms.empty()) {
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["max_ms"] = ms.back();
-  }
+  CountMedianAndMax(state, ms, "median_ms", "max_ms");
+  CountMedianAndMax(state, cpuMs, "cpu_median_ms", "cpu_max_ms");
   BattleEndHook = nullptr;
   state.counters["battles"] =
       benchmark::Counter(static_cast<double>(battles), benchmark::Counter::kAvgIterations);

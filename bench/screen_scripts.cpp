@@ -104,6 +104,12 @@ constexpr char kDiplomacy[] = "frames 5\n";
 constexpr char kDrawnBattle[] =
     "frames 45\nclick 432 304\nframes 3\nclick 464 304\nframes 6\nclick 400 248\nframes 160\n"
     "rclick 400 300\nframes 5\n";
+// The same battle's close: its last exchanges (the first timed frame is
+// about 150 frames before the end), the release of its images and sounds,
+// and the map coming back.
+constexpr char kDrawnBattleEnd[] =
+    "frames 45\nclick 432 304\nframes 3\nclick 464 304\nframes 6\nclick 400 248\nframes 160\n"
+    "rclick 400 300\nframes 800\n";
 // The same battle's first command menu, the pointer on "行動設定".
 constexpr char kBattleCommandMenu[] =
     "frames 45\nclick 432 304\nframes 3\nclick 464 304\nframes 6\nclick 400 248\nframes 160\n"
@@ -191,6 +197,7 @@ const BenchScreen kBenchScreens[] = {
     {"Diplomacy", kDiplomacy, DiplomacySetUp},
     {"DrawnBattle", kDrawnBattle, AttackSetUp},
     {"DrawnBattleStart", kDrawnBattleStart, AttackSetUp},
+    {"DrawnBattleEnd", kDrawnBattleEnd, AttackSetUp},
     {"BattleCommandMenu", kBattleCommandMenu, AttackSetUp},
     {"Dungeon", kDungeon, DungeonSetUp},
     {"RegisteredCharacterView", kRegisteredCharacterView, RegisteredSetUp},

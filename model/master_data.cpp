@@ -122,23 +122,13 @@ int WriteFileOrNotify(const char* path, const void* data, int bytes) {
 }
 
 int ReadTableFile(const char* path, void* table, int bytes) {
-  FILE* file = OpenGameFile(path, "rb");
-  if (file == nullptr) return 0;
-  if (bytes > 0) std::fread(table, 1, static_cast<size_t>(bytes), file);
-  std::fclose(file);
-  return 1;
+  return ReadGameFile(path, table, bytes) >= 0 ? 1 : 0;
 }
 
 int ReadWholeTableFile(const char* path, void* table, int bytes) {
-  FILE* file = OpenGameFile(path, "rb");
-  if (file == nullptr) return 0;
   // A file shorter than its table is refused before a byte of it is read.
-  long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
-  int whole = size >= bytes && std::fseek(file, 0, SEEK_SET) == 0;
-  if (whole && bytes > 0)
-    whole = std::fread(table, 1, static_cast<size_t>(bytes), file) == static_cast<size_t>(bytes);
-  std::fclose(file);
-  return whole;
+  if (bytes < 0 || GameFileSize(path) < bytes) return 0;
+  return ReadGameFile(path, table, bytes) == bytes ? 1 : 0;
 }
 
 static void SetName(NameText& name, const char* text) {

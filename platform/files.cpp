@@ -111,6 +111,19 @@ long GameFileSize(const char* path) {
   return RelativeFileSize(rel);
 }
 
+long ReadGameFile(const char* path, void* out, long bytes) {
+  if (bytes < 0) return -1;
+  thread_local std::string rel;
+  MapRelativePathInto(path, rel);
+  if (rel.empty()) return -1;
+  if (gStore && gStore->Read) return gStore->Read(rel, out, static_cast<size_t>(bytes));
+  FILE* file = OpenGameFile(path, "rb");
+  if (file == nullptr) return -1;
+  size_t read = bytes > 0 ? std::fread(out, 1, static_cast<size_t>(bytes), file) : 0;
+  std::fclose(file);
+  return static_cast<long>(read);
+}
+
 // A target that may be replaced: missing, or a regular file the owner may write.
 static int MayReplace(const std::string& rel) {
   if (gStore) return 1;

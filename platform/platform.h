@@ -242,6 +242,9 @@ FILE* OpenGameFile(const char* path, const char* mode);
 int GameFileExists(const char* path);
 // Size in bytes of a regular game file, -1 when there is none.
 long GameFileSize(const char* path);
+// Up to bytes of a game file copied into out: the count copied, -1 when
+// the file is missing.
+long ReadGameFile(const char* path, void* out, long bytes);
 
 // Safe replacement of a file: the new bytes go to "<path>.tmp" beside it,
 // flushed to the disk, and only then take the old file's place. A target
@@ -264,6 +267,9 @@ struct GameFileStore {
   long (*Size)(const std::string& rel);                           // -1 when missing
   int (*Rename)(const std::string& from, const std::string& to);  // 1 when done
   void (*Remove)(const std::string& rel);
+  // Up to bytes of the file straight into out, -1 when missing; without it
+  // reads go through Open.
+  long (*Read)(const std::string& rel, void* out, size_t bytes) = nullptr;
 };
 // nullptr goes back to the disk.
 void SetGameFileStore(const GameFileStore* store);

@@ -28,6 +28,7 @@
 namespace {
 
 std::vector<std::vector<uint8_t>> gBase;  // the saved slot's files
+std::vector<size_t> gBaseStored;          // each one's bytes before its zero tail
 struct SystemRecord gInstall;
 
 std::string SlotPath(int file) {
@@ -64,6 +65,10 @@ void StartNewGame(const char* dir) {
   CurrentCountry = 1;
 }
 
+void RestoreBaseFile(int file) {
+  memfiles::PutShared(SlotPath(file), gBase[file].data(), gBaseStored[file], gBase[file].size());
+}
+
 void Start() {
   fuzz::StartInMemory();
   Settings.SoundOff = 1;
@@ -81,11 +86,12 @@ void Start() {
     const uint8_t* bytes = memfiles::Get(SlotPath(f), &size);
     if (bytes == nullptr) std::abort();
     gBase.emplace_back(bytes, bytes + size);
+    // A save is mostly empty rows: the zero tail is served without being read.
+    size_t stored = size;
+    while (stored > 0 && bytes[stored - 1] == 0) stored--;
+    gBaseStored.push_back(stored);
+    RestoreBaseFile(f);
   }
-}
-
-void RestoreBaseFile(int file) {
-  memfiles::PutShared(SlotPath(file), gBase[file].data(), gBase[file].size());
 }
 
 }  // namespace

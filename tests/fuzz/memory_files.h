@@ -1,6 +1,7 @@
 // A game folder held in memory, served to the file layer through
-// SetGameFileStore: reads come from a stream over the stored bytes (and a
-// zero tail that is not stored), writes go to open_memstream.
+// SetGameFileStore: table reads copy the stored bytes (and a zero tail that
+// is not stored) straight into place, other reads come from a stream over
+// them, writes go to open_memstream.
 #pragma once
 
 #include <algorithm>
@@ -65,13 +66,13 @@ inline void Put(const std::string& rel, const void* bytes, size_t size, size_t t
 }
 
 // The file served from bytes the caller keeps unchanged while it is there:
-// nothing is copied.
-inline void PutShared(const std::string& rel, const void* bytes, size_t size) {
+// nothing is copied. As with Put, zeros up to total bytes follow them.
+inline void PutShared(const std::string& rel, const void* bytes, size_t size, size_t total = 0) {
   File& f = Files()[rel];
   if (f.owned) std::free(f.bytes);
   f.bytes = static_cast<char*>(const_cast<void*>(bytes));
   f.size = size;
-  f.zeros = 0;
+  f.zeros = total > size ? total - size : 0;
   f.owned = false;
 }
 
@@ -116,6 +117,19 @@ inline int ClosePart(void* cookie) {
   return 0;
 }
 
+// Up to n bytes of the file copied straight into out (no stream): the count,
+// -1 when missing.
+inline long Read(const std::string& rel, void* out, size_t n) {
+  auto it = Files().find(rel);
+  if (it == Files().end()) return -1;
+  const File& f = it->second;
+  n = std::min(n, f.size + f.zeros);
+  size_t stored = std::min(n, f.size);
+  if (stored > 0) std::memcpy(out, f.bytes, stored);
+  if (n > stored) std::memset(static_cast<char*>(out) + stored, 0, n - stored);
+  return static_cast<long>(n);
+}
+
 constexpr size_t kReadBuffer = 1 << 16;
 
 inline FILE* Open(const std::string& rel, const char* mode) {
@@ -157,7 +171,7 @@ inline int Rename(const std::string& from, const std::string& to) {
 
 inline void Remove(const std::string& rel) { Drop(rel); }
 
-inline const GameFileStore kStore = {Open, Size, Rename, Remove};
+inline const GameFileStore kStore = {Open, Size, Rename, Remove, Read};
 
 // Serves the game folder from memory from now on.
 inline void Use() { SetGameFileStore(&kStore); }

@@ -308,7 +308,7 @@ TEST_F(SaveFilesTest, SlotHalfReplacedIsMarkedUnused) {
           }
           return memfiles::Rename(from, to);
         },
-        memfiles::Remove};
+        memfiles::Remove, memfiles::Read};
     SetGameFileStore(&kRefusing);
     BuildWorld();
     refusedName = "none";

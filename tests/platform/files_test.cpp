@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "tests/fuzz/memory_files.h"
 
 namespace {
 
@@ -93,6 +94,50 @@ TEST_F(GameFolderTest, RefusesPathsThatLeaveTheFolder) {
   EXPECT_FALSE(IsDir("savedata"));
   // Dots inside a name are fine.
   EXPECT_EQ(GameFilePath("a\\..b\\c...dat"), dir_ + "/a/..b/c...dat");
+}
+
+// A table read straight into place: the disk, the in-memory store and a
+// store without its own read (which goes through its streams) agree on
+// whole, cut and short files, a zero tail, missing files and bad names.
+TEST_F(GameFolderTest, ReadsTablesStraightIntoPlace) {
+  const char tail[5] = {'a', 'b', 0, 0, 0};
+  for (const char* rel : {"data/t.dat", "data/z.dat"}) {
+    FILE* f = OpenGameFile(rel, "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(rel[5] == 't' ? "abcd" : tail, 1, rel[5] == 't' ? 4 : 5, f);
+    std::fclose(f);
+  }
+  ASSERT_EQ(mkdir((dir_ + "/data/dir").c_str(), 0777), 0);
+  memfiles::Clear();
+  memfiles::Put("data/t.dat", "abcd", 4);
+  memfiles::Put("data/z.dat", "ab", 2, 5);  // three zeros not stored
+  static const GameFileStore kStreamsOnly = {memfiles::Open, memfiles::Size, memfiles::Rename,
+                                             memfiles::Remove};
+  struct Case {
+    const char* Path;
+    long Bytes, Read;
+    const char* Expected;  // the 8 bytes of the table after it, '.' untouched
+  };
+  const Case cases[] = {
+      {"data\\t.dat", 8, 4, "abcd...."},      {"data\\t.dat", 2, 2, "ab......"},
+      {"data\\z.dat", 8, 5, "ab000..."},      {"data\\none.dat", 8, -1, "........"},
+      {"..\\data\\t.dat", 8, -1, "........"}, {"data\\t.dat", -1, -1, "........"},
+  };
+  for (const GameFileStore* store :
+       {static_cast<const GameFileStore*>(nullptr), &memfiles::kStore, &kStreamsOnly}) {
+    SetGameFileStore(store);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.Path) + " store " + (store ? "memory" : "disk"));
+      char table[9] = "........";
+      EXPECT_EQ(ReadGameFile(c.Path, table, c.Bytes), c.Read);
+      for (int i = 0; i < 8; i++) table[i] = table[i] == 0 ? '0' : table[i];
+      EXPECT_STREQ(table, c.Expected);
+    }
+  }
+  SetGameFileStore(nullptr);
+  char table[4] = {};
+  EXPECT_EQ(ReadGameFile("data\\dir", table, 4), -1);  // a folder is not a file
+  memfiles::Clear();
 }
 
 }  // namespace

@@ -216,7 +216,7 @@ const GameFileStore kRecording = {memfiles::Open, memfiles::Size,
                                     gWrites.push_back(to);
                                     return memfiles::Rename(from, to);
                                   },
-                                  memfiles::Remove};
+                                  memfiles::Remove, memfiles::Read};
 
 class EndingSceneTest : public EndingTest {
  protected:
