@@ -76,9 +76,9 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 4, 15, 16, 18..24, 30, 31, 33, 34, 36..38, 40..42, 44..46,
-// 48..99, 101..114, 116..124, 132..151, 158..166, 168, 169, 174..200 and 204..230 come with the
-// body, kit, reaction, art and map effects; until then they end at once so no wait hangs on them.
+// TODO(stub): the routines of ids 15, 16, 18..24, 50..56, 60, 61, 64..99, 101..114, 116..124,
+// 132..151, 158..166, 168, 169, 174..200 and 204..230 come with the body, kit, reaction, art and
+// map effects; until then they end at once so no wait hangs on them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
 
 void RunEffect() {

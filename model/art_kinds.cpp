@@ -5,9 +5,32 @@
 namespace {
 
 // Kinds join this table as their routines are built, by id.
+// clang-format off
 constexpr ArtKindShape kShapes[] = {
     {0, kReachTarget, 0, 0, kUseAny},  // row 0 stays empty
+    {4, kReachTarget, 1, 1, kUseAttack},
+    {30, kReachTarget, 1, 1, kUseAttack},
+    {31, kReachTarget, 1, 1, kUseAttack},
+    {33, kReachTarget, 1, 1, kUseAttack},
+    {34, kReachTarget, 1, 1, kUseAttack},
+    {36, kReachTarget, 2, 2, kUseAttack},
+    {37, kReachTarget, 2, 2, kUseAttack},
+    {38, kReachTarget, 1, 1, kUseAttack},
+    {40, kReachTarget, 1, 1, kUseAttack},
+    {41, kReachTarget, 1, 1, kUseAttack},
+    {42, kReachTarget, 1, 1, kUseAttack},
+    {44, kReachTarget, 1, 1, kUseAttack},
+    {45, kReachTarget, 1, 1, kUseAttack},
+    {46, kReachTarget, 1, 1, kUseAttack},
+    {48, kReachEveryTarget, 1, 1, kUseAttack},
+    {49, kReachTarget, 2, 2, kUseAttack},
+    {57, kReachTarget, 2, 2, kUseAttack},
+    {58, kReachEveryTarget, 3, 3, kUseAttack},
+    {59, kReachTarget, 1, 1, kUseAttack},
+    {62, kReachTarget, 1, 1, kUseAttack},
+    {63, kReachTarget, 2, 2, kUseAttack},
 };
+// clang-format on
 
 }  // namespace
 

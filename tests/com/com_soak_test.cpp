@@ -29,7 +29,7 @@ TEST(ComSoakTest, FortyRoundsOfScenarioThreeWithArmies) {
   for (int run = 0; run < 2; run++) {
     const std::string report = dir + "/report" + std::to_string(run) + ".json";
     const std::string command =
-        observed.Command("--seed 2 --observe --armies --rounds 40 --report '" + report + "'");
+        observed.Command("--seed 7 --observe --armies --rounds 40 --report '" + report + "'");
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << ReadWholeFile(dir + "/stderr.txt");

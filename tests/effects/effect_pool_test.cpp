@@ -273,7 +273,7 @@ TEST_F(EffectPoolTest, BrightnessIsWhiteAfterEveryRoutine) {
 }
 
 TEST_F(EffectPoolTest, UnbuiltIdsEndAtOnce) {
-  for (int id : {4, 5, 12, 99, 101, 132, 174, 191, 204, 230, 240}) {
+  for (int id : {5, 12, 15, 99, 101, 132, 174, 191, 204, 230, 240}) {
     Place(0, id, 1).WaitClass = 2;
     RunEffectLayer(1);
     EXPECT_EQ(Effects[0].Id, 0) << id;
