@@ -1,5 +1,6 @@
 #include "battle/action_effect.h"
 
+#include "battle/art_rules.h"
 #include "battle/battle_flow.h"
 #include "battle/battle_log.h"
 #include "battle/battle_scene.h"
@@ -7,6 +8,7 @@
 #include "effects/arts/art_name_popup.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/effect_kit.h"
+#include "effects/weapon_attacks.h"
 #include "frame/settings.h"
 #include "model/world_tables.h"
 #include "story/battle_lines.h"
@@ -30,6 +32,16 @@ void LogArtEffectStart(int actor, int art, int kind) {
 }
 
 [[maybe_unused]] const int kArtStartLogged = (ArtEffectStartedHook = LogArtEffectStart, 1);
+
+// The art of the weapon the unit holds, for a charge's follow-up.
+int UnitWeaponAttackArt(int unit) {
+  if (!IsBattleUnit(unit) || !IsCharacterId(BattleUnits[unit].Character)) return 0;
+  const BattleUnit& u = BattleUnits[unit];
+  const int slot = u.WeaponSlot >= 0 && u.WeaponSlot < kCharacterEquipmentSlots ? u.WeaponSlot : 0;
+  return GetWeaponAttackArt(CharacterEquipmentSets[u.Character].Slots[slot].ItemId);
+}
+
+[[maybe_unused]] const int kWeaponArtHooked = (UnitWeaponAttackArtHook = UnitWeaponAttackArt, 1);
 
 }  // namespace
 

@@ -94,21 +94,9 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 4, 15, 16, 18..24, 29..50, 53, 54, 56..67, 85..99, 101..113,
-// 132..134, 140, 148..151, 158..166, 168, 169, 174..200 and 204..230 come with the body, kit,
-// reaction, art and map effects; until then they end at once so no wait hangs on them.
-// TODO(stub): the routines of ids 4, 30, 31, 33, 34, 36..38, 40..42, 44..46, 48, 49,
-// 57..59, 62, 63, 68..99, 101..114, 116..124, 132..151, 158..166, 168, 169, 174..200 and 204..230
-// come with the body, kit, reaction, art and map effects; until then they end at once so no wait
-// hangs on them.
-// TODO(stub): the routines of ids 4, 30, 31, 33, 34, 36..38, 40..42, 44..46, 48, 49, 57..59,
-// 62, 63, 101..113, 132..134, 140, 148..151, 158..166, 168, 169, 174..200 and 204..230
-// come with the body, kit, reaction, art and map effects; until then they end at once so no
-// wait hangs on them.
-// TODO(stub): the routines of ids 4, 15, 16, 18..24, 30, 31, 33, 34, 36..38, 40..42, 44..46,
-// 48..50, 53, 54, 56..67, 89..92, 94..99, 114, 116..124, 135..139, 141..151, 158..166, 168,
-// 169, 174..200 and 204..230 come with the body, kit, reaction, art and map effects; until then
-// they end at once so no wait hangs on them.
+// TODO(stub): the routines of ids 148..151, 158..166, 168, 169, 174..200 and 204..230 come
+// with the remaining art and battle effects; until then they end at once so no wait hangs on
+// them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
 
 void RunEffect() {

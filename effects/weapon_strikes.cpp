@@ -6,6 +6,7 @@
 #include "effects/effect_layers.h"
 #include "effects/strike_sparks.h"
 #include "effects/unit_body.h"
+#include "effects/weapon_attacks.h"
 #include "frame/draw.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
@@ -555,4 +556,7 @@ void UpdateBasicMeleeAttack(Effect& e) { UpdateWeaponApproach(e); }
 
 void RegisterWeaponStrikeRoutines() {
   for (const StrikeLook& l : kStrikeLooks) EffectRoutines[l.Id] = UpdateWeaponStrike;
+  for (const ApproachRow& r : kApproaches) EffectRoutines[r.Id] = UpdateWeaponApproach;
+  EffectRoutines[kBasicMeleeEffectId] = UpdateBasicMeleeAttack;
+  RegisterWeaponAttackRoutines();
 }

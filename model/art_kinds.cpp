@@ -8,6 +8,7 @@ namespace {
 // clang-format off
 constexpr ArtKindShape kShapes[] = {
     {0, kReachTarget, 0, 0, kUseAny},  // row 0 stays empty
+    {4, kReachTarget, 1, 1, kUseAttack},
     {15, kReachTarget, 1, 0, kUseSupport},  // recovery
     {16, kReachEveryTarget, 1, 0, kUseSupport},  // item on every target
     {18, kReachTarget, 1, 0, kUseSupport},  // stat art
@@ -16,12 +17,32 @@ constexpr ArtKindShape kShapes[] = {
     {22, kReachTarget, 1, 0, kUseSupport},  // blessing
     {23, kReachTarget, 1, 0, kUseSupport},  // grand recovery
     {24, kReachTarget, 1, 0, kUseSupport},  // stat item
+    {30, kReachTarget, 1, 1, kUseAttack},
+    {31, kReachTarget, 1, 1, kUseAttack},
+    {33, kReachTarget, 1, 1, kUseAttack},
+    {34, kReachTarget, 1, 1, kUseAttack},
+    {36, kReachTarget, 2, 2, kUseAttack},
+    {37, kReachTarget, 2, 2, kUseAttack},
+    {38, kReachTarget, 1, 1, kUseAttack},
+    {40, kReachTarget, 1, 1, kUseAttack},
+    {41, kReachTarget, 1, 1, kUseAttack},
+    {42, kReachTarget, 1, 1, kUseAttack},
+    {44, kReachTarget, 1, 1, kUseAttack},
+    {45, kReachTarget, 1, 1, kUseAttack},
+    {46, kReachTarget, 1, 1, kUseAttack},
+    {48, kReachEveryTarget, 1, 1, kUseAttack},
+    {49, kReachTarget, 2, 2, kUseAttack},
     {50, kReachTarget, 1, 1, kUseAttack},  // bow shot
     {53, kReachTarget, 2, 2, kUseAttack},  // two quick shots
     {54, kReachTarget, 1, 1, kUseAttack},  // jab
     {56, kReachTarget, 2, 2, kUseAttack},  // two jabs
+    {57, kReachTarget, 2, 2, kUseAttack},
+    {58, kReachEveryTarget, 3, 3, kUseAttack},
+    {59, kReachTarget, 1, 1, kUseAttack},
     {60, kReachTarget, 1, 1, kUseAttack},  // aimed shot
     {61, kReachTarget, 1, 1, kUseAttack},  // heavy jab
+    {62, kReachTarget, 1, 1, kUseAttack},
+    {63, kReachTarget, 2, 2, kUseAttack},
     {64, kReachTarget, 6, 6, kUseAttack},  // six shards after an aura
     {66, kReachTarget, 6, 6, kUseAttack},  // six drifting shards
     {67, kReachEveryTarget, 3, 0, kUseAttack},  // shower, three hit frames

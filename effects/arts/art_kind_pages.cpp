@@ -11,6 +11,7 @@
 #include "effects/arts/map_kind_pages.h"
 #include "effects/arts/rush_volley_pages.h"
 #include "effects/arts/spell_shot_pages.h"
+#include "effects/arts/weapon_pages.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -285,6 +286,28 @@ const ArtKindPage kArtKindPages[] = {
     {23, "大治癒 23: 重なる輪と光の破片", StartSpellShotKind<23>, nullptr},
     {24, "道具 24: 青く昇る柱と赤く沈む柱", StartSpellShotKind<24>, nullptr},
     {27, "無効 27: 受け流しと停止", StartParries, nullptr},
+    // Weapon attacks.
+    {4, "通常攻撃 4: 駆け寄って斬る", StartWeaponKindPage<4>, nullptr},
+    {30, "居合 30: 残像の踏み込み", StartWeaponKindPage<30>, nullptr},
+    {31, "斬撃 31: 火花の一閃", StartWeaponKindPage<31>, nullptr},
+    {33, "斬撃 33: 切り上げ", StartWeaponKindPage<33>, nullptr},
+    {34, "突き 34: 長い突きの光", StartWeaponKindPage<34>, nullptr},
+    {36, "駆け抜け 36: 斬り抜けて振り向きざま", StartWeaponKindPage<36>, nullptr},
+    {37, "二段 37: 二本の突きの光", StartWeaponKindPage<37>, nullptr},
+    {38, "振り下ろし 38: 頭上からの弧", StartWeaponKindPage<38>, nullptr},
+    {40, "回転斬り 40: 二つの弧", StartWeaponKindPage<40>, nullptr},
+    {41, "振り下ろし 41: 下からの弧", StartWeaponKindPage<41>, nullptr},
+    {42, "打撃 42: 重い一撃", StartWeaponKindPage<42>, nullptr},
+    {44, "溜め 44: 光を溜めて通常攻撃へ", StartWeaponKindPage<44>, nullptr},
+    {45, "打撃 45: 冷たい一撃", StartWeaponKindPage<45>, nullptr},
+    {46, "一閃 46: 鋭い弧", StartWeaponKindPage<46>, nullptr},
+    {48, "回転 48: 前列を薙ぐ (y 292)", StartWeaponKindPage<48>, nullptr},
+    {49, "二段 49: 弧を二度", StartWeaponKindPage<49>, nullptr},
+    {57, "十字斬り 57: 斬り抜ける二撃", StartWeaponKindPage<57>, nullptr},
+    {58, "三回転 58: 三つの回転 (六人)", StartWeaponKindPage<58>, nullptr},
+    {59, "跳躍 59: 消えて頭上から", StartWeaponKindPage<59>, nullptr},
+    {62, "振り向き斬り 62: 二つの弧", StartWeaponKindPage<62>, nullptr},
+    {63, "双撃 63: 二度の打撃", StartWeaponKindPage<63>, nullptr},
     {50, "射撃 50: 引き絞る弓と飛ぶ矢 (命中・外れ)", StartSpellShotKind<50>, nullptr},
     {53, "速射 53: 続けざまの二矢", StartSpellShotKind<53>, nullptr},
     {54, "銃撃 54: 銃口の閃光と煙", StartSpellShotKind<54>, nullptr},

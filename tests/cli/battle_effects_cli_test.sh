@@ -40,6 +40,14 @@ for setting in 0 1 4; do
     applied=$(awk -f "$work/applied.awk" "$work/$log")
     check "drawn battle with animation $setting, seed $seed ends with every landed hit applied once" \
       '[ $code -eq 0 ] && grep -Eq "^end result=[123] " "$work/$log" && grep -q "^after loose=0 " "$work/$log" && [[ "$applied" =~ ^acts=[1-9][0-9]*\ applied=[1-9][0-9]*\ bad=0$ ]]'
+    # Each action's record names the kind started: the weapon attacks at 0
+    # (the plain swing 4 among them), only the direct display at 4.
+    anims=$(grep -c "^anim " "$work/$log"); direct=$(grep -c "^anim .* kind=100$" "$work/$log")
+    if [ $setting -eq 4 ]; then
+      check "animation 4, seed $seed: every action record is the direct display" '[ "$anims" -ge 1 ] && [ "$anims" -eq "$direct" ]'
+    elif [ $setting -eq 0 ]; then
+      check "animation 0, seed $seed: weapon attacks animate" 'grep -q "^anim .* kind=4$" "$work/$log"'
+    fi
   done
 done
 

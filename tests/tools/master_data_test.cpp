@@ -346,9 +346,8 @@ TEST_F(MasterDataFiles, TemplatesHaveFacesAndArtsHaveShownEffects) {
     } else {
       EXPECT_TRUE(IsShownArtEffect(arts[id].EffectId)) << arts[id].EffectId;
     }
-    // Weapon arts launch; the many-hit arts on random targets (五月雨射ち,
-    // 乱れ撃ち) have no kind that shows them yet and take the direct display.
-    if (arts[id].Kind == 1 && arts[id].WeaponKind > 0 && arts[id].Scope < 3) {
+    // Weapon arts launch.
+    if (arts[id].Kind == 1 && arts[id].WeaponKind > 0) {
       EXPECT_NE(arts[id].EffectId, 100) << "weapon arts launch";
     }
     if (arts[id].Kind != 1 && shape == nullptr) {
