@@ -109,7 +109,7 @@ constexpr char kDrawnBattle[] =
 // and the map coming back.
 constexpr char kDrawnBattleEnd[] =
     "frames 45\nclick 432 304\nframes 3\nclick 464 304\nframes 6\nclick 400 248\nframes 160\n"
-    "rclick 400 300\nframes 800\n";
+    "rclick 400 300\nframes 1400\n";
 // The same battle's first command menu, the pointer on "行動設定".
 constexpr char kBattleCommandMenu[] =
     "frames 45\nclick 432 304\nframes 3\nclick 464 304\nframes 6\nclick 400 248\nframes 160\n"

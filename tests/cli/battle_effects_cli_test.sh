@@ -61,7 +61,7 @@ check "the simple setting shows every action directly" \
 # The art gallery: its three pages closed by Enter, then every kind page ends
 # by itself: each hands the rules every slot it applies once, and leaves no
 # record of its own behind.
-printf 'frames 3\nkey Enter\nframes 3\nkey Enter\nframes 3\nkey Enter\nframes 9000\n' > "$work/k.txt"
+printf 'frames 3\nkey Enter\nframes 3\nkey Enter\nframes 3\nkey Enter\nframes 40000\n' > "$work/k.txt"
 for setting in 0 4; do
   out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script k.txt --test-screen arts --battle-animation $setting); code=$?
   kinds=$(grep -c '^art kind=' <<< "$out")

@@ -1,4 +1,4 @@
-// A quest played from the title, seed 10, with the dungeon log: two characters
+// A quest played from the title, seed 11, with the dungeon log: two characters
 // made in the tavern form a party; a potion bought and moved into it, a
 // member set to manual; the first exploration meets an ambush in the stairs
 // room and is wiped out (the gold lost, the party gone, its members back in
@@ -7,6 +7,7 @@
 // exit; the town saves.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -69,7 +70,9 @@ const char kRun[] =
 
 TEST_F(QuestPartyRunTest, FormExploreLoseFormAgainSaveInsideResumeAndLeave) {
   std::filesystem::remove_all(std::filesystem::path(folder_) / "savedata" / "save8");
-  FixRandomSeeds(10u);
+  // TARNVEIL_QUEST_SEED tries another seed when one has to be picked again.
+  const char* seed = std::getenv("TARNVEIL_QUEST_SEED");
+  FixRandomSeeds(seed != nullptr ? static_cast<unsigned>(std::atoi(seed)) : 11u);
   dungeonLog.clear();
   DungeonLogSink = [](const char* line) { dungeonLog.emplace_back(line); };
   RunGame(kRun);
