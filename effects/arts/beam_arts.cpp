@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
 #include "effects/arts/dash_arts.h"
 #include "effects/arts/field_art_kit.h"
@@ -84,15 +85,15 @@ void HandTwinkles(int x, int y, int count, int lifeFrom, int lifeTo, int tint) {
     s.Image = i % 2 == 0 ? RollRandom(3) + 4 : RollRandom(2) + 6;
     s.X = x;
     s.Y = y;
-    s.Life = FieldRange(lifeFrom, lifeTo);
+    s.Life = RandomRange(lifeFrom, lifeTo);
     s.Angle = RollRandom(360);
-    s.Scale = FieldRange(30, 50);
+    s.Scale = RandomRange(30, 50);
     s.StartRamp = 2;
     s.Pulse = 1;
     s.EndFade = 11;
     s.Alpha = 240;
     s.Tint = tint;
-    s.Spin = FieldRange(5, 10);
+    s.Spin = RandomRange(5, 10);
     PutFieldSprite(s);
   }
 }
@@ -175,7 +176,7 @@ void Thrust101(Effect& e, const Effect& actor) {
     ring.Life = 8;
     ring.Angle = RollRandom(359);
     ring.Scale = 50;
-    ring.Growth = FieldRange(40, 50);
+    ring.Growth = RandomRange(40, 50);
     ring.Alpha = 150;
     ring.Tint = 78;
     PutFieldSprite(ring);
@@ -187,8 +188,8 @@ void Thrust101(Effect& e, const Effect& actor) {
   spark.Alpha = 220;
   spark.Tint = 78;
   for (int i = 0; i < 30; i++) {
-    PutDirectedFieldSprite(0, RollRandom(5) + 8, px, py - 120, 7, FieldRange(10, 15),
-                           FieldRange(20, 30), -1, spark);
+    PutDirectedFieldSprite(0, RollRandom(5) + 8, px, py - 120, 7, RandomRange(10, 15),
+                           RandomRange(20, 30), -1, spark);
   }
   for (int n = 0; n < 16; n++) {
     FieldSprite ray;
@@ -200,7 +201,7 @@ void Thrust101(Effect& e, const Effect& actor) {
     ray.Angle = 23 * n;
     ray.Scale = 40;
     ray.Growth = RollRandom(4) + 10;
-    ray.Alpha = FieldRange(200, 250);
+    ray.Alpha = RandomRange(200, 250);
     ray.Tint = 78;
     ray.Pulse = 1;
     ray.EndFade = 11;
@@ -219,8 +220,8 @@ void AimAtBody(const Effect& body, int jitter, int32_t* x, int32_t* y) {
   *x = b.X + BodyWidth(b) / 2 - 20;
   *y = b.Y + BodyHeight(b) / 2;
   if (jitter) {
-    *x += FieldRange(-10, 10);
-    *y += FieldRange(-10, 10);
+    *x += RandomRange(-10, 10);
+    *y += RandomRange(-10, 10);
   }
 }
 
@@ -311,7 +312,7 @@ void SpawnElementLine(int hx, int hy, int aimX, int aimY, int bend, int delay, i
     el.Timer = -(k / 5 + delay);
     el.Duration = 10;
     el.Image = 91;
-    el.ScaleX = FieldRange(30, 40);
+    el.ScaleX = RandomRange(30, 40);
     el.Tint = 10;
     el.ActingUnit = actor;
     el.TargetUnit = unit;
@@ -382,16 +383,16 @@ void UpdateArtEffect101(Effect& e) {
           s.Image = RollRandom(3) + 3;
           s.X = hand.x;
           s.Y = hand.y;
-          s.Delay = FieldRange(0, 2);
+          s.Delay = RandomRange(0, 2);
           s.Life = 8;
           s.Angle = RollRandom(360);
-          s.Scale = FieldRange(40, 60);
+          s.Scale = RandomRange(40, 60);
           s.StartRamp = 2;
           s.Pulse = 1;
           s.EndFade = 11;
           s.Alpha = 240;
           s.Tint = 78;
-          s.Spin = FieldRange(5, 15);
+          s.Spin = RandomRange(5, 15);
           if (RollRandom(100) > 49) s.Spin = -s.Spin;
           PutFieldSprite(s);
         }
@@ -543,7 +544,7 @@ void UpdateArtEffect103(Effect& e) {
       spark.PlainAlpha = 150;
       spark.Tint = e.Tint;
       for (int i = 0; i < 10; i++) {
-        PutDirectedFieldSprite(2, 20, px, py, 4, FieldRange(8, 11), FieldRange(100, 150), -1,
+        PutDirectedFieldSprite(2, 20, px, py, 4, RandomRange(8, 11), RandomRange(100, 150), -1,
                                spark);
       }
     }
@@ -562,7 +563,7 @@ void UpdateArtEffect103(Effect& e) {
     spark.PlainAlpha = 150;
     spark.Tint = e.Tint;
     for (int i = 0; i < 3; i++) {
-      PutDirectedFieldSprite(0, 10, e.X, e.Y, 0, FieldRange(6, 8), FieldRange(6, 11), -1, spark);
+      PutDirectedFieldSprite(0, 10, e.X, e.Y, 0, RandomRange(6, 8), RandomRange(6, 11), -1, spark);
     }
     e.Id = 0;
   }
@@ -588,7 +589,7 @@ void BlastHits(int motion, int duration, int darkBurst) {
       burst.Scale = 30;
       burst.Growth = 20;
       burst.Curve = 13;
-      burst.Toward = FieldRange(60, 70);
+      burst.Toward = RandomRange(60, 70);
       burst.Pulse = 1;
       burst.EndFade = 5;
       burst.Alpha = 200;
@@ -600,7 +601,7 @@ void BlastHits(int motion, int duration, int darkBurst) {
       spark.EndFade = 5;
       spark.Alpha = 150;
       for (int n = 1; n <= 20; n++) {
-        PutDirectedFieldSprite(0, 20, x, y, 1 + n / 2, FieldRange(6, 9), FieldRange(100, 150), -1,
+        PutDirectedFieldSprite(0, 20, x, y, 1 + n / 2, RandomRange(6, 9), RandomRange(100, 150), -1,
                                spark);
       }
     }
@@ -678,7 +679,7 @@ void Burst106(int ix, int iy) {
     ring.Y = iy;
     ring.Delay = n / 3;
     ring.Scale = 20 + 20 * n;
-    ring.Life = FieldRange(10, 12);
+    ring.Life = RandomRange(10, 12);
     // A ring looks the same turned any way; half turns keep its drawing on
     // the renderer's cached path (the widest reach 200 px).
     ring.Angle = 180 * RollRandom(1);
@@ -693,10 +694,10 @@ void Burst106(int ix, int iy) {
   spark.Alpha = 230;
   spark.Tint = 15;
   for (int i = 0; i < 100; i++) {
-    const int speed = FieldRange(15, 21);
-    const int x = ix + FieldRange(-20, 21), y = iy + FieldRange(-20, 21);
-    PutDirectedFieldSprite(0, speed, x, y, FieldRange(0, 6), FieldRange(20, 25), FieldRange(20, 60),
-                           -1, spark);
+    const int speed = RandomRange(15, 21);
+    const int x = ix + RandomRange(-20, 21), y = iy + RandomRange(-20, 21);
+    PutDirectedFieldSprite(0, speed, x, y, RandomRange(0, 6), RandomRange(20, 25),
+                           RandomRange(20, 60), -1, spark);
   }
 }
 
@@ -737,7 +738,7 @@ void UpdateArtEffect105(Effect& e) {
       const Hand hand = HandOfBlast(*actor, -1);
       if (t >= 105 && t <= 125) {
         for (int i = 0; i < 6; i++) {
-          const int scale = FieldRange(20, 40);
+          const int scale = RandomRange(20, 40);
           FieldSprite streak;
           streak.Image = 121;
           streak.Toward = scale / 4;
@@ -759,9 +760,9 @@ void UpdateArtEffect105(Effect& e) {
           s.Image = i % 2 == 0 ? RollRandom(3) + 3 : RollRandom(3) + 5;
           s.X = hand.x;
           s.Y = hand.y;
-          s.Life = FieldRange(30, 35);
+          s.Life = RandomRange(30, 35);
           s.Angle = RollRandom(360);
-          s.Scale = FieldRange(60, 80);
+          s.Scale = RandomRange(60, 80);
           s.StartRamp = 2;
           s.Pulse = 1;
           s.EndFade = 11;
@@ -917,13 +918,13 @@ void UpdateArtEffect106(Effect& e) {
     const int ix = e.Param3, iy = e.EndFade;
     if (t >= 200 && t <= 210) {
       for (int i = 0; i < 2; i++) {
-        const int f = FieldRange(0, 10);
+        const int f = RandomRange(0, 10);
         FieldSprite s;
         s.Image = RollRandom(5) + 3;
         s.X = ix;
         s.Y = iy;
-        s.Delay = FieldRange(0, 2);
-        s.Life = FieldRange(18, 23);
+        s.Delay = RandomRange(0, 2);
+        s.Life = RandomRange(18, 23);
         s.Angle = RollRandom(360);
         s.Scale = 10 + f;
         s.Growth = 10;

@@ -1,6 +1,7 @@
 #include "effects/arts/dash_arts.h"
 
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
 #include "effects/arts/field_art_kit.h"
 #include "effects/arts/rush_trails.h"
@@ -54,7 +55,7 @@ void DashHits() {
       spark.X = x;
       spark.Y = y;
       spark.Angle = RollRandom(359);
-      spark.Scale = FieldRange(30, 40);
+      spark.Scale = RandomRange(30, 40);
       spark.Growth = 30;
       spark.Alpha = 150;
       spark.Tint = 5;

@@ -1,6 +1,7 @@
 #include "effects/arts/field_art_kit.h"
 
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/art_sprites.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/generic_sprite.h"
@@ -79,8 +80,6 @@ int PutDirectedFieldSprite(int kind, int speed, int x, int y, int delay, int lif
   return index;
 }
 
-int FieldRange(int a, int b) { return a + StdRand() % (b - a + 1); }
-
 void PlayFieldSound(int n, int mode) { PlaySoundEffect(n, mode, Settings.SoundOff); }
 
 void SpawnEnemyAfterimages(int actor, int alpha, int layer, int mode) {
@@ -110,16 +109,16 @@ void SpawnFieldBars(int falling) {
     FieldSprite bar;
     bar.Image = 121;
     bar.Layer = 3;
-    bar.Delay = FieldRange(0, 10);
+    bar.Delay = RandomRange(0, 10);
     bar.Life = 6;
     bar.DrawKind = 2;
-    bar.Scale = FieldRange(6, 16);
-    bar.Toward = FieldRange(30, 130);
+    bar.Scale = RandomRange(6, 16);
+    bar.Toward = RandomRange(30, 130);
     bar.Curve = 4;
-    bar.Alpha = FieldRange(100, 200);
-    bar.X = 160 + 4 * FieldRange(0, 119);
-    bar.Y = 157 + 4 * FieldRange(0, 76);
-    const int speed = FieldRange(30, 50);
+    bar.Alpha = RandomRange(100, 200);
+    bar.X = 160 + 4 * RandomRange(0, 119);
+    bar.Y = 157 + 4 * RandomRange(0, 76);
+    const int speed = RandomRange(30, 50);
     bar.VelocityY = falling ? speed : -speed;
     if (falling) bar.X -= speed;
     PutFieldSprite(bar);

@@ -28,8 +28,6 @@ int PutFieldSprite(const FieldSprite& s, int mode = 0);
 int PutDirectedFieldSprite(int kind, int speed, int x, int y, int delay, int life, int scale,
                            int angle, const FieldSprite& look);
 
-// A roll of a..b of the C library generator.
-int FieldRange(int a, int b);
 void PlayFieldSound(int n, int mode = 0);
 
 // A dark copy (subtractive, layer `layer`, 3 frames) of every fighter of the

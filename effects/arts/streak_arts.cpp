@@ -1,6 +1,7 @@
 #include "effects/arts/streak_arts.h"
 
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
 #include "effects/arts/field_art_kit.h"
 #include "effects/arts/rush_trails.h"
@@ -48,8 +49,8 @@ void AimAt(int unit, int dx, int dy, int jitter, int32_t* x, int32_t* y) {
   *x = body->X + BodyWidth(*body) / 2 + dx;
   *y = body->Y + BodyHeight(*body) / 2 + dy;
   if (jitter == 10) {
-    *x += FieldRange(-10, 10);
-    *y += FieldRange(-10, 10);
+    *x += RandomRange(-10, 10);
+    *y += RandomRange(-10, 10);
   } else if (jitter == 20) {
     *x += RollRandom(40) - 20;
     *y += RollRandom(40) - 20;
@@ -152,7 +153,7 @@ void StreakBurst(const Effect& e) {
   spark.EndFade = 5;
   spark.Alpha = 250;
   for (int i = 0; i < 10; i++) {
-    PutDirectedFieldSprite(2, 13, e.X, e.Y, 4, FieldRange(8, 11), e.ScaleX / 2 + RollRandom(100),
+    PutDirectedFieldSprite(2, 13, e.X, e.Y, 4, RandomRange(8, 11), e.ScaleX / 2 + RollRandom(100),
                            -1, spark);
   }
 }
@@ -400,7 +401,7 @@ void UpdateArtEffect110(Effect& e) {
         ring.Y = e.Param2;
         ring.Delay = n;
         ring.Life = 8;
-        ring.Scale = FieldRange(100, 109);
+        ring.Scale = RandomRange(100, 109);
         ring.Growth = 10;
         ring.Curve = 12;
         ring.Toward = 50;
@@ -439,11 +440,11 @@ void UpdateArtEffect110(Effect& e) {
       spark.EndFade = 1;
       spark.Alpha = 220;
       for (int i = 0; i < 16; i++) {
-        spark.Spin = FieldRange(0, 10);
+        spark.Spin = RandomRange(0, 10);
         spark.Angle = RollRandom(359);
         spark.Sound = i == 0 ? 100 : 0;
-        PutDirectedFieldSprite(0, 20, e.Param1 + FieldRange(-4, 4), e.Param2 + FieldRange(-4, 4), 0,
-                               FieldRange(7, 10), FieldRange(70, 110), -1, spark);
+        PutDirectedFieldSprite(0, 20, e.Param1 + RandomRange(-4, 4), e.Param2 + RandomRange(-4, 4),
+                               0, RandomRange(7, 10), RandomRange(70, 110), -1, spark);
       }
       FieldSprite flash;
       flash.Image = 0;
@@ -533,11 +534,11 @@ void MissileImpact(Effect& e, int x, int y) {
     shard.Image = i % 2 == 0 ? RollRandom(3) + 3 : RollRandom(2) + 6;
     shard.X = x;
     shard.Y = y;
-    shard.Delay = FieldRange(0, 3);
+    shard.Delay = RandomRange(0, 3);
     shard.Life = 8;
     shard.Angle = RollRandom(360);
-    shard.Scale = FieldRange(5, 15);
-    shard.Growth = FieldRange(3, 7);
+    shard.Scale = RandomRange(5, 15);
+    shard.Growth = RandomRange(3, 7);
     shard.Curve = 13;
     shard.Toward = 2 * shard.Scale;
     shard.EndFade = 11;
@@ -549,7 +550,7 @@ void MissileImpact(Effect& e, int x, int y) {
   spark.EndFade = 1;
   spark.Alpha = 200;
   for (int i = 0; i < 32; i++) {
-    PutDirectedFieldSprite(0, 5, x, y, 0, FieldRange(12, 17), FieldRange(4, 9), -1, spark);
+    PutDirectedFieldSprite(0, 5, x, y, 0, RandomRange(12, 17), RandomRange(4, 9), -1, spark);
   }
 }
 
@@ -588,7 +589,7 @@ void UpdateArtEffect112(Effect& e) {
     spark.EndFade = 1;
     spark.Alpha = 220;
     for (int i = 0; i < 16; i++) {
-      PutDirectedFieldSprite(0, 6, sprayX, sprayY, 0, FieldRange(6, 8), FieldRange(6, 16), -1,
+      PutDirectedFieldSprite(0, 6, sprayX, sprayY, 0, RandomRange(6, 8), RandomRange(6, 16), -1,
                              spark);
     }
   }
@@ -598,7 +599,7 @@ void UpdateArtEffect112(Effect& e) {
     spark.EndFade = 1;
     spark.Alpha = 200;
     for (int i = 0; i < 8; i++) {
-      PutDirectedFieldSprite(2, 5, sprayX, sprayY, 0, FieldRange(6, 9), FieldRange(3, 8), -1,
+      PutDirectedFieldSprite(2, 5, sprayX, sprayY, 0, RandomRange(6, 9), RandomRange(3, 8), -1,
                              spark);
     }
     e.X += e.VelocityX;
