@@ -52,12 +52,7 @@ class RevivalTest : public TurnWorldTest {
   // Country c led by the character of personal id p in castle c, allied to
   // the player's country 1 at friendship 100.
   static void AddLedCountry(int c, int p) {
-    AddBase(c, c, 10);
-    AddCharacter(p, c, c, 1);
-    Countries[c].Sovereign = p;
-    Countries[c].Prestige = 100;
-    Countries[c].TechLevelCap = 10;
-    SetFieldText(CountryNames[c].Text, sizeof CountryNames[c].Text, "国");
+    AddCountry(c, 100, p);
     if (c != 1) Ally(c);
   }
   static void Ally(int c) {
@@ -67,9 +62,6 @@ class RevivalTest : public TurnWorldTest {
   // More castles for the player (bases 40.. on row 10).
   static void GivePlayerCastles(int count) {
     for (int i = 0; i < count; i++) AddBase(40 + i, 1, 10);
-  }
-  static void AddServants(int c, std::initializer_list<int> personal) {
-    for (int p : personal) AddCharacter(p, c, c, 1);
   }
   static void Start(int scenario, int player) {
     ScenarioState.ScenarioNumber = scenario;

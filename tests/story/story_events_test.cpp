@@ -46,18 +46,7 @@ class StoryWorldTest : public TurnWorldTest {
   }
 
   // Country c led by the character of personal id p, in castle c.
-  static void AddLedCountry(int c, int p) {
-    AddBase(c, c, 10);
-    AddCharacter(p, c, c, 1);
-    Countries[c].Sovereign = p;
-    Countries[c].Prestige = 100;
-    Countries[c].TechLevelCap = 10;
-    SetFieldText(CountryNames[c].Text, sizeof CountryNames[c].Text, "国");
-  }
-  // Characters of the personal ids serving country c in its castle.
-  static void AddServants(int c, std::initializer_list<int> personal) {
-    for (int p : personal) AddCharacter(p, c, c, 1);
-  }
+  static void AddLedCountry(int c, int p) { AddCountry(c, 100, p); }
   static void Start(int scenario, int player, int turn) {
     ScenarioState.ScenarioNumber = scenario;
     ScenarioState.PlayerCountry = player;

@@ -62,14 +62,21 @@ class TurnWorldTest : public HeadlessTest {
     s.Life = 2;
   }
 
-  // Country c with sovereign c (character id c) in castle c.
-  static void AddCountry(int c, int prestige) {
+  // Country c in castle c, led by the character of id sovereign (c when left
+  // out).
+  static void AddCountry(int c, int prestige, int sovereign = 0) {
+    if (sovereign == 0) sovereign = c;
     AddBase(c, c, 10);
-    AddCharacter(c, c, c, 1);
-    Countries[c].Sovereign = c;
+    AddCharacter(sovereign, c, c, 1);
+    Countries[c].Sovereign = sovereign;
     Countries[c].Prestige = prestige;
     Countries[c].TechLevelCap = 10;
     SetFieldText(CountryNames[c].Text, sizeof CountryNames[c].Text, "国");
+  }
+
+  // Characters of the ids serving country c in its castle.
+  static void AddServants(int c, std::initializer_list<int> ids) {
+    for (int id : ids) AddCharacter(id, c, c, 1);
   }
 
   // A division of the given members; the leader's base is its home.
