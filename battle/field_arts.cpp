@@ -187,8 +187,8 @@ void SummonFromArt(int division, int art) {
   s.Temporary = 1;  // summoned
   // The new member counts at once, with his upkeep and home base.
   RecountCountryResources(1);
-  // The dungeon's party panel shows the new member's face at once.
-  // TODO(stub): the quest town's member cards reload theirs with the quest town.
+  // The dungeon's party panel shows the new member's face at once; the quest
+  // town draws no faces and its member cards load theirs when opened.
   if (d.Status == kDivisionInDungeon && DungeonFacesChangedHook != nullptr)
     DungeonFacesChangedHook(division);
 }
