@@ -2,6 +2,7 @@
 
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
+#include "effects/arts/art_steps.h"
 #include "effects/arts/spell_arts.h"
 #include "effects/body_reactions.h"
 #include "effects/casting_aura.h"
@@ -78,7 +79,7 @@ void UpdateItemUse(Effect& e) {
       if (flash != kNoEffect) Effects[flash].ActingUnit = unit;
       ApplyLandedSupport(unit);
     }
-    ReleaseArtAction(e);
+    ReleaseArt(e, 0);
   }
   AdvanceArtRecord(e, 21);
 }
@@ -110,7 +111,7 @@ void UpdateStatusItemUse(Effect& e) {
   }
   if (!Held(e) && e.Timer == 25) {
     if (t != nullptr) BodyGlow(*t) = 0;
-    ReleaseArtAction(e);
+    ReleaseArt(e, 0);
   }
   AdvanceArtRecord(e, 26);
 }
@@ -137,7 +138,7 @@ void UpdateChargeAttack(Effect& e) {
       SpawnWeaponStrike(kStrikeEffectId, ChargeStrike(0, 0, 0));
     }
     if (e.Timer == 107) SpawnWeaponStrike(kStrikeEffectId, ChargeStrike(1, 1, -1));
-    if (e.Timer == 117) ReleaseArtAction(e);
+    if (e.Timer == 117) ReleaseArt(e, 0);
     if (e.Timer == 123) e.Timer = kChargeEndJump;
     e.Phase = IncrementWrapped(e.Phase, 3);
     e.Timer++;

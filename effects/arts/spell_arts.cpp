@@ -2,6 +2,7 @@
 
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
+#include "effects/arts/art_steps.h"
 #include "effects/casting_aura.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -190,11 +191,6 @@ void AdvanceArtRecord(Effect& e, int last) {
   if (e.Timer > last) e.Id = 0;
 }
 
-void ReleaseArtAction(Effect& e) {
-  e.WaitClass = 0;
-  if (ActingUnit >= kFirstArtUnit && ActingUnit <= kLastArtUnit) BattleUnits[ActingUnit].Acting = 0;
-}
-
 void ShowRecoveryImpact(Effect& e) {
   const int target = TargetUnit;
   if (IsArtTargetSlot(target, 0)) {
@@ -205,7 +201,7 @@ void ShowRecoveryImpact(Effect& e) {
     }
     ApplyLandedSupport(target);
   }
-  ReleaseArtAction(e);
+  ReleaseArt(e, 0);
 }
 
 void UpdateHealArt(Effect& e) {
@@ -260,7 +256,7 @@ void UpdateStatusArt(Effect& e) {
   }
   if (!Held(e) && e.Timer == 30) {
     ApplyLandedSupport(target);
-    ReleaseArtAction(e);
+    ReleaseArt(e, 0);
     SetTargetGlow(0);
   }
   AdvanceArtRecord(e, 39);
@@ -280,7 +276,7 @@ void UpdateOrbArt(Effect& e) {
       ShowOrbImpacts();
       e.Param2 = 1;
       SetActingPose(kStandPose);
-      ReleaseArtAction(e);
+      ReleaseArt(e, 0);
     }
   }
   if (!held) {

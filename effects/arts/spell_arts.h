@@ -20,8 +20,6 @@ int StatusArtTint(int art);
 void ShowRecoveryImpact(Effect& e);
 // Slot 0 of the unit handed to the rules' support hit when it landed.
 void ApplyLandedSupport(int unit);
-// The record's wait class 0 and its actor no longer acting.
-void ReleaseArtAction(Effect& e);
 // Timer += 1 when not held; the record ends once its timer passes last.
 void AdvanceArtRecord(Effect& e, int last);
 
