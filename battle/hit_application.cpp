@@ -5,6 +5,7 @@
 #include "battle/battle_scene.h"
 #include "battle/support_rules.h"
 #include "effects/arts/art_name_popup.h"
+#include "effects/arts/short_strike_arts.h"
 #include "effects/effect_kit.h"
 #include "effects/number_popups.h"
 #include "effects/unit_body.h"
@@ -32,7 +33,6 @@ int IsHolyBlow(int actor, const ArtDefinition& a) {
   return ItemDefinitionOf(weapon.ItemId).DamageKind == 1 || weapon.ExKind == 16;
 }
 
-constexpr int kApGainEffectId = 160;
 constexpr int kRaisedGaugeEffectId = 230;
 
 int IsDrawn() { return BattleState.Auto == 0; }

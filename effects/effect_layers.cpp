@@ -9,6 +9,7 @@
 #include "effects/arts/item_arts.h"
 #include "effects/arts/rush_blade_arts.h"
 #include "effects/arts/rush_trails.h"
+#include "effects/arts/short_strike_arts.h"
 #include "effects/arts/spell_arts.h"
 #include "effects/arts/support_arts.h"
 #include "effects/body_reactions.h"
@@ -80,6 +81,7 @@ struct RoutineTable {
     RegisterItemArtRoutines();
     RegisterWeaponStrikeRoutines();
     RegisterFieldArtRoutines();
+    RegisterShortStrikeArtRoutines();
   }
 };
 
@@ -94,9 +96,9 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 148..151, 158..166, 168, 169, 174..200 and 204..230 come
-// with the remaining art and battle effects; until then they end at once so no wait hangs on
-// them.
+// TODO(stub): the routines of ids 148..151, 165, 166, 174..176, 178..180, 182..188, 190..200 and
+// 204..230 come with the remaining art and battle effects; until then they end at once so no wait
+// hangs on them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
 
 void RunEffect() {

@@ -109,6 +109,17 @@ constexpr ArtKindShape kShapes[] = {
     {145, kReachTarget, 1, 1, kUseAttack},
     {146, kReachTarget, 1, 1, kUseAttack},
     {147, kReachEveryTarget, 1, 1, kUseSupport},
+    {158, kReachTarget, 1, 1, kUseAttack},  // lunge in afterimages
+    {159, kReachTarget, 1, 1, kUseAttack},  // instant burst
+    {161, kReachTarget, 1, 1, kUseAttack},  // quick strike that slides
+    {162, kReachEveryTarget, 1, 1, kUseSupport},  // support in person
+    {163, kReachEveryTarget, 3, 0, kUseAttack},  // three waves of bolts
+    {164, kReachEveryTarget, 1, 1, kUseAttack},  // wave of rings
+    {168, kReachEveryTarget, 1, 1, kUseSupport},  // column of light
+    {169, kReachTarget, 0, 0, kUseAny},  // the rising column carries no hit: no art
+    {177, kReachEveryTarget, 1, 1, kUseAttack},  // three pillars
+    {181, kReachEveryTarget, 1, 1, kUseAttack},  // gathered burst
+    {189, kReachEveryTarget, 4, 0, kUseAttack},  // whirlwind, four sweeps
 };
 // clang-format on
 

@@ -11,6 +11,7 @@
 #include "effects/arts/map_kind_pages.h"
 #include "effects/arts/rush_volley_pages.h"
 #include "effects/arts/spell_shot_pages.h"
+#include "effects/arts/strike_area_pages.h"
 #include "effects/arts/weapon_pages.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
@@ -367,6 +368,18 @@ const ArtKindPage kArtKindPages[] = {
     {145, "技 145: 気を溜めて滑り込み連斬", StartChargePage145, nullptr},
     {146, "技 146: 高く跳んで斬り下ろす", StartLeapPage146, nullptr},
     {147, "術 147: 祝福の光", StartBlessingPage147, nullptr},
+    // Short strike, burst, casting, area and whirlwind arts.
+    {158, "技 158: 踏み込み、残像の突き", StartLungePage158, nullptr},
+    {159, "術 159: 光の炸裂 (右) と闇の炸裂 (左)", StartBurstPage159, nullptr},
+    {160, "効果 160: ＡＰを得た者に集まる光", StartApBurstPage160, nullptr},
+    {161, "技 161: 三つの構えで打ち、的が滑る", StartQuickStrikePage161, nullptr},
+    {162, "術 162: 歩み寄って全員を癒す (一人は効果なし)", StartSupportPage162, nullptr},
+    {163, "術 163: 三度の雷 (一度だけの的あり)", StartBoltWavesPage163, nullptr},
+    {164, "術 164: 戦場を渡る光の輪", StartRingWavePage164, nullptr},
+    {168, "術 168: 立ち昇る光の柱と光輪", StartLightColumnPage168, nullptr},
+    {177, "術 177: 三本の光の柱", StartPillarsPage177, nullptr},
+    {181, "術 181: 一点に集まる闇と影 (闇の型)", StartGatheredBurstPage181, nullptr},
+    {189, "技 189: 駆け寄り、溜めて四度薙ぐ", StartWhirlwindPage189, nullptr},
     // Beam, line, blast, streak, mass, missile, dash and lightning arts.
     {101, "天光 101: 暗転・沈む者・天からの突き", StartFieldArtPage<101>, nullptr},
     {102, "光の列 102: 手の光と弧を描く光の粒", StartFieldArtPage<102>, nullptr},

@@ -191,7 +191,6 @@ TEST_F(DirectArtDisplayTest, SettingsFourAndFiveSendEveryArtThroughTheDirectDisp
       {-3, 1, 0, kDirectArtEffectId},
       // Kinds whose animation is not built yet show as the direct display.
       {229, 0, 0, kDirectArtEffectId},
-      {169, 2, 0, kDirectArtEffectId},
       {169, 2, 1, 169},
       {229, 1, 1, 229},
       // Ids of the table that are no art animation, even with a routine.

@@ -496,6 +496,7 @@ TEST_F(WeaponAttackTest, TheChargeHandsTheHitsToTheWeaponsOwnAttack) {
   ArtDefinitions[kWeaponArt] = ArtDefinition{};
   ArtDefinitions[kWeaponArt].Kind = 1;
   ArtDefinitions[kWeaponArt].HitCount = 1;
+  EffectRoutines[229] = UpdateUnbuiltEffect;  // whatever is built there by now
   struct Case {
     const char* name;
     int weaponKind;  // the weapon art's effect kind
@@ -505,7 +506,7 @@ TEST_F(WeaponAttackTest, TheChargeHandsTheHitsToTheWeaponsOwnAttack) {
   } cases[] = {
       {"a sword's swing", 4, 0, false, 4},
       {"an art without a kind", 0, 0, false, 100},
-      {"a kind not built", 169, 2, false, 100},
+      {"a kind not built", 229, 2, false, 100},
       {"no record for it", 4, 0, true, 0},
   };
   for (const Case& c : cases) {

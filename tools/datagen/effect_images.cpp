@@ -43,6 +43,20 @@ void Ring(Canvas& c, const EffectRecipe& s) {
   c.Ring(cx, cy, r - 1 - thick / 3, r - thick + thick / 3, Grey(255));
 }
 
+// The last frame of a spreading ring: thin and dim, its light thinning out
+// round it in dashes as it fades.
+void FadingRing(Canvas& c, const EffectRecipe&) {
+  const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 2;
+  c.Ring(cx, cy, r, r - 3, Grey(50));
+  for (int i = 0; i < 360; ++i) {
+    if (i % 30 >= 20) continue;  // the gaps where it has faded away
+    const double a = i * M_PI / 180;
+    const int level = 170 - 4 * (i % 30);
+    c.Set(cx + int(std::lround((r - 1.5) * std::cos(a))),
+          cy + int(std::lround((r - 1.5) * std::sin(a))), Grey(level));
+  }
+}
+
 // One weapon swing's arc: variant 0 forming (a short bright head), 1 full (a
 // long sweep brightening toward its head), 2 fading (the full sweep, dim and
 // thin). The arc runs round the image's centre up to its head at the upper right.
@@ -455,6 +469,7 @@ const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>>& 
   static const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>> shapes = {
       {"flash", Flash},
       {"ring", Ring},
+      {"fadering", FadingRing},
       {"sparkle", Sparkle},
       {"star", Star},
       {"shard", Shard},
