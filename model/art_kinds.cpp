@@ -109,6 +109,14 @@ constexpr ArtKindShape kShapes[] = {
     {145, kReachTarget, 1, 1, kUseAttack},
     {146, kReachTarget, 1, 1, kUseAttack},
     {147, kReachEveryTarget, 1, 1, kUseSupport},
+    {175, kReachEveryTarget, 2, 0, kUseAttack},  // two swings at every enemy
+    {176, kReachTarget, 2, 0, kUseAttack},  // four swings, two slots
+    {178, kReachTarget, 1, 1, kUseAttack},  // bead chain
+    {180, kReachTarget, 1, 1, kUseAttack},  // great slash
+    {182, kReachTarget, 1, 1, kUseAttack},  // dark bolt
+    {214, kReachTarget, 1, 1, kUseAttack},  // flash
+    {223, kReachTarget, 1, 1, kUseAttack},  // one chain
+    {224, kReachEveryTarget, 10, 0, kUseAttack},  // bent chains, slots 0-9
 };
 // clang-format on
 
