@@ -63,36 +63,16 @@ void ImpactFlashes(int x, int y, int blend, int tint, int delay, int life, int s
 template <typename Delay>
 void SparkSpray(int count, int x, int y, int blend, int tint, Delay delay) {
   for (int i = 0; i < count; i++) {
-    const int index =
-        SpawnDirectedSprite(2, 20, x, y, delay(i), RandomRange(8, 11), RandomRange(100, 150), -1);
-    if (index == kNoEffect) continue;
-    Effect& d = Effects[index];
-    d.Image = 57;
-    d.Blend = blend;
-    d.Layer = 2;
-    d.StartFade = 1;
-    d.EndFade = 5;
-    d.Alpha = 220;
-    d.Param2 = 150;
-    d.Tint = tint;
+    SpawnChainSpark({2, 20, x, y, delay(i), RandomRange(8, 11), RandomRange(100, 150), -1}, 57,
+                    blend, tint, 220);
   }
 }
 
 // The bead's three small sparks at its end.
 void EndSparks(const Effect& e) {
   for (int i = 0; i < 3; i++) {
-    const int index =
-        SpawnDirectedSprite(0, 10, e.X, e.Y, 0, 6 + RollRandom(4), RandomRange(5, 9), -1);
-    if (index == kNoEffect) continue;
-    Effect& d = Effects[index];
-    d.Image = 1;
-    d.Blend = e.Blend;
-    d.Layer = 2;
-    d.StartFade = 1;
-    d.EndFade = 5;
-    d.Alpha = 220;
-    d.Param2 = 150;
-    d.Tint = e.Tint;
+    SpawnChainSpark({0, 10, e.X, e.Y, 0, 6 + RollRandom(4), RandomRange(5, 9), -1}, 1, e.Blend,
+                    e.Tint, 220);
   }
 }
 
@@ -122,13 +102,14 @@ void StrikeBead(Effect& e) {
   });
 }
 
-// The lunge of a casting art: 5 pixels back on frame 17, 10 forward on 19.
-void CastingLunge(int t) {
-  if (t == 17) {
+// The lunge of a casting art: 5 pixels back on frame `back`, 10 forward
+// two frames later.
+void CastingLunge(int t, int back) {
+  if (t == back) {
     MoveActorBack(5);
     SetActorPose(26);
   }
-  if (t == 19) {
+  if (t == back + 2) {
     MoveActorBack(-10);
     SetActorPose(27);
   }
@@ -159,6 +140,22 @@ void SwingOpening(int t, Effect* body) {
 }
 
 }  // namespace
+
+int SpawnChainSpark(const ChainSparkPath& p, int image, int blend, int tint, int alpha) {
+  const int index =
+      SpawnDirectedSprite(p.Kind, p.Speed, p.X, p.Y, p.Delay, p.Life, p.Scale, p.Angle);
+  if (index == kNoEffect) return kNoEffect;
+  Effect& d = Effects[index];
+  d.Image = image;
+  d.Blend = blend;
+  d.Layer = 2;
+  d.StartFade = 1;
+  d.EndFade = 5;
+  d.Alpha = alpha;
+  d.Param2 = 150;
+  d.Tint = tint;
+  return index;
+}
 
 void SpawnCastingHandFlash(int x, int y, int blend, int tint, int flashLife, int glowLife) {
   ArtSprite s;
@@ -330,7 +327,7 @@ void UpdateArtEffect178(Effect& e) {
     if (t == 2 && shade != 0) SpawnCastingAura(shade == 1 ? 0 : kSubtractiveTintBase, 100);
     if (t <= 39 && shade != 0) BattleState.BackdropShade = shade;
     if (t >= 18 && t <= 39) FocusActorPanel();
-    CastingLunge(t);
+    CastingLunge(t, 17);
     int handX = e.ScaleRate, handY = e.ScaleRateY;
     if (body != nullptr) {
       handX = body->X + (body->Mirror == 1 ? 25 : -35);
@@ -378,7 +375,7 @@ void UpdateArtEffect180(Effect& e) {
     if (t == 2) SpawnCastingAura(7, 100);
     if (t <= 34) BattleState.BackdropShade = 1;
     if (t >= 18 && t <= 34) FocusActorPanel();
-    CastingLunge(t);
+    CastingLunge(t, 17);
     int x = 0, y = 0;
     if (t == 20 && ArtImpactPoint(TargetUnitSprite, &x, &y)) {
       ArtSprite slash;
@@ -414,14 +411,7 @@ void UpdateArtEffect182(Effect& e) {
   ArtFrame(e, 5, 0, 20, 3, [&e](Effect* body) {
     const int t = e.Timer;
     if (t >= 5 && t <= 24) FocusActorPanel();
-    if (t == 1) {
-      MoveActorBack(5);
-      SetActorPose(26);
-    }
-    if (t == 3) {
-      MoveActorBack(-10);
-      SetActorPose(27);
-    }
+    CastingLunge(t, 1);
     if (t == 4) {
       if (body != nullptr) {
         ArtSprite s;

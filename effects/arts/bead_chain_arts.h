@@ -45,6 +45,14 @@ int LayBeadChain(const BeadChain& c);
 // negative when from lies beyond to.
 int BeadChainStep(int from, int to, int divisor);
 
+// A spark of the chain arts: a directed sprite on the path (kind, speed,
+// point, delay, life, scale, angle -1 random, as SpawnDirectedSprite takes
+// them) in layer 2 with start ramp 1, end fade 5 and untinted alpha 150.
+struct ChainSparkPath {
+  int Kind, Speed, X, Y, Delay, Life, Scale, Angle;
+};
+int SpawnChainSpark(const ChainSparkPath& p, int image, int blend, int tint, int alpha);
+
 // The flash at a casting hand: image 91 living flashLife frames and a
 // growing glow of image 0 living glowLife, in the blend and tint.
 void SpawnCastingHandFlash(int x, int y, int blend, int tint, int flashLife, int glowLife);

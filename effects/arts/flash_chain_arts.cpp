@@ -30,18 +30,8 @@ void ChainHand(const Effect* body, int* x, int* y) {
 // Frame 1 of the chain arts: sparks converging on the hand and two glows.
 void ChargeHand(int x, int y) {
   for (int i = 0; i < 20; i++) {
-    const int index = SpawnDirectedSprite(1, 5, x, y, i / 3, 10 + RollRandom(3), 3 + RollRandom(6),
-                                          RollRandom(360));
-    if (index == kNoEffect) continue;
-    Effect& d = Effects[index];
-    d.Image = 137;
-    d.Blend = kAdditiveBlend;
-    d.Layer = 2;
-    d.StartFade = 1;
-    d.EndFade = 5;
-    d.Alpha = 200;
-    d.Param2 = 150;
-    d.Tint = kChainTint;
+    SpawnChainSpark({1, 5, x, y, i / 3, 10 + RollRandom(3), 3 + RollRandom(6), RollRandom(360)},
+                    137, kAdditiveBlend, kChainTint, 200);
   }
   ArtSprite glow;
   glow.Image = 0;
