@@ -2,6 +2,7 @@
 
 #include "effects/arts/art_name_popup.h"
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/bead_chain_arts.h"
 #include "effects/arts/beam_arts.h"
 #include "effects/arts/charge_arts.h"
 #include "effects/arts/direct_art_display.h"
@@ -82,6 +83,7 @@ struct RoutineTable {
     RegisterWeaponStrikeRoutines();
     RegisterFieldArtRoutines();
     RegisterShortStrikeArtRoutines();
+    RegisterBeadChainArtRoutines();
   }
 };
 
@@ -96,9 +98,8 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 148..151, 165, 166, 174..176, 178..180, 182..188, 190..200 and
-// 204..230 come with the remaining art and battle effects; until then they end at once so no wait
-// hangs on them.
+// TODO(stub): the routines of ids 148..151, 165..166, 174, 183..188, 190..200, 204..213, 215..222, 225..230 come with the remaining art and battle effects;
+// until then they end at once so no wait hangs on them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
 
 void RunEffect() {

@@ -117,9 +117,17 @@ constexpr ArtKindShape kShapes[] = {
     {164, kReachEveryTarget, 1, 1, kUseAttack},  // wave of rings
     {168, kReachEveryTarget, 1, 1, kUseSupport},  // column of light
     {169, kReachTarget, 0, 0, kUseAny},  // the rising column carries no hit: no art
+    {175, kReachEveryTarget, 2, 0, kUseAttack},  // two swings at every enemy
+    {176, kReachTarget, 2, 0, kUseAttack},  // four swings, two slots
     {177, kReachEveryTarget, 1, 1, kUseAttack},  // three pillars
+    {178, kReachTarget, 1, 1, kUseAttack},  // bead chain
+    {180, kReachTarget, 1, 1, kUseAttack},  // great slash
     {181, kReachEveryTarget, 1, 1, kUseAttack},  // gathered burst
+    {182, kReachTarget, 1, 1, kUseAttack},  // dark bolt
     {189, kReachEveryTarget, 4, 0, kUseAttack},  // whirlwind, four sweeps
+    {214, kReachTarget, 1, 1, kUseAttack},  // flash
+    {223, kReachTarget, 1, 1, kUseAttack},  // one chain
+    {224, kReachEveryTarget, 10, 0, kUseAttack},  // bent chains, slots 0-9
 };
 // clang-format on
 

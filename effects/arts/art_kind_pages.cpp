@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/bead_chain_pages.h"
 #include "effects/arts/charge_rush_pages.h"
 #include "effects/arts/field_art_pages.h"
 #include "effects/arts/late_art_pages.h"
@@ -395,6 +396,14 @@ const ArtKindPage kArtKindPages[] = {
     {133, "疾風 133: 前列を駆け抜ける弧", StartFieldArtPage<133>, nullptr},
     {134, "閃光突き 134: 光の帯・身かわし・突き", StartFieldArtPage<134>, nullptr},
     {140, "雷 140: 六度の雷 (二度だけの的あり)", StartFieldArtPage<140>, nullptr},
+    {175, "技 175: 黒い戦場で敵ごとに二振り (外れ一つ)", StartSwingPage175, nullptr},
+    {176, "技 176: 低く高く四度の振り", StartSwingPage176, nullptr},
+    {178, "術 178: 詠唱と光の珠の鎖", StartChainPage178, nullptr},
+    {180, "術 180: 巨大な斬撃", StartSlashPage180, nullptr},
+    {182, "術 182: 闇の礫", StartBoltPage182, nullptr},
+    {214, "術 214: 離れる二筋の光と閃光", StartFlashPage214, nullptr},
+    {223, "術 223: 手から伸びる珠の鎖", StartChainPage223, nullptr},
+    {224, "術 224: 曲がる珠の鎖 (六人に三度)", StartChainPage224, nullptr},
     // Map and dungeon kinds.
     {2, "雲 2: 野戦マップを流れる雲と影", StartCloudKind, RunMapKindFrame},
     {125, "マップ効果 125: 拠点帰還の音", StartMapChimeKind, RunMapKindFrame},

@@ -64,9 +64,9 @@ void TrailCopy(const Effect& e) {
   PlaceArtSprite(sX, sY, s);
 }
 
-// The attached flash of a swing that throws a bolt; reversed: the second
-// swing of 82, mirrored the other way, turned over and 5 pixels lower.
-void SwingFlash(const Effect& body, int reversed) {
+}  // namespace
+
+void SpawnSwingFlash(const Effect& body, int reversed) {
   ArtFlash f;
   f.Image = 51;
   f.Life = 6;
@@ -80,8 +80,7 @@ void SwingFlash(const Effect& body, int reversed) {
   SpawnArtFlash(f);
 }
 
-// Frame 1 of 80: light gathering at the hand with spinning stars.
-void GatherLight(const Effect& body) {
+void SpawnHandLight(const Effect& body) {
   const int x = body.Mirror == 1 ? body.X - 8 : body.X;
   const int y = body.Y + 6;
   for (int k = 0; k < 5; k++) {
@@ -114,8 +113,6 @@ void GatherLight(const Effect& body) {
     PlaceArtSprite(sX, sY, s);
   }
 }
-
-}  // namespace
 
 int SpawnArtBolt(const BoltThrow& t) {
   const int index = t.ShowOnly == 1 ? SpawnEffectRecord(kBoltEffectId, 2, 0)
@@ -184,7 +181,7 @@ void UpdateArtEffect080(Effect& e) {
         BodyPose(body) = 12;
         StepBodyForward(body, -10);
       }
-      if (t == 1) GatherLight(body);
+      if (t == 1) SpawnHandLight(body);
       if (t == 20) BodyPose(body) = 4;
       if (t == 21) {
         BodyPose(body) = 10;
@@ -194,7 +191,7 @@ void UpdateArtEffect080(Effect& e) {
         BodyPose(body) = 11;
         StepBodyForward(body, 10);
         Sound(67);
-        SwingFlash(body, 0);
+        SpawnSwingFlash(body, 0);
       }
     }
     if (t == 22) SpawnArtBolt({.Unit = e.TargetUnit});
@@ -215,7 +212,7 @@ void UpdateArtEffect082(Effect& e) {
       }
       if (t == 2 || t == 6) {
         Sound(67);
-        SwingFlash(body, t == 6);
+        SpawnSwingFlash(body, t == 6);
       }
     }
     // Both bolts carry slot 0: the first shows the hit, the second applies it.

@@ -39,6 +39,12 @@ struct BoltThrow {
 // it applied at once).
 int SpawnArtBolt(const BoltThrow& t);
 
+// The attached flash of a swing that throws a bolt; reversed: the second
+// swing of a pair, mirrored the other way, turned over and 5 pixels lower.
+void SpawnSwingFlash(const Effect& body, int reversed);
+// Light gathering at the actor's hand with spinning stars.
+void SpawnHandLight(const Effect& body);
+
 void UpdateArtEffect080(Effect& e);
 void UpdateArtEffect081(Effect& e);
 void UpdateArtEffect082(Effect& e);

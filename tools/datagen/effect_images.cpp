@@ -465,6 +465,28 @@ void Crescent(Canvas& c, const EffectRecipe& s) {
   c.FillCircle(cx + cut + 4, cy, r - 3, Grey(0));
 }
 
+// A wide curved slash, bright at its middle and tapered to both tips:
+// variant 0 the cut at full strength, 1 its fading second stage (thinner,
+// dimmer, the tips already gone).
+void WideSlash(Canvas& c, const EffectRecipe& s) {
+  const int w = c.Width(), h = c.Height();
+  const int stage = s.variant % 2;
+  const int peak = stage == 0 ? 255 : 150;
+  const double thick = stage == 0 ? h * 0.2 : h * 0.1;
+  const double margin = stage == 0 ? 0.0 : 0.12;
+  for (int x = 0; x < w; ++x) {
+    const double t = double(x) / (w - 1);
+    if (t < margin || t > 1.0 - margin) continue;
+    const double arc = std::sin(t * M_PI);
+    const double centre = h * 0.78 - arc * h * 0.55;
+    const double half = std::max(1.0, thick * std::pow(arc, 0.7));
+    for (int y = int(centre - half); y <= int(centre + half); ++y) {
+      const double d = std::abs(y - centre) / half;
+      c.Set(x, y, Grey(std::max(0, int(peak * (1.0 - 0.65 * d) * (0.4 + 0.6 * arc)))));
+    }
+  }
+}
+
 const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>>& Shapes() {
   static const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>> shapes = {
       {"flash", Flash},
@@ -499,6 +521,7 @@ const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>>& 
       {"throwingstar", ThrowingStar},
       {"blade", Blade},
       {"crescent", Crescent},
+      {"wideslash", WideSlash},
       {"rock", Rock},
   };
   return shapes;
