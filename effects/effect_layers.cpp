@@ -7,6 +7,7 @@
 #include "effects/arts/direct_art_display.h"
 #include "effects/arts/drain_arts.h"
 #include "effects/arts/item_arts.h"
+#include "effects/arts/missile_arts.h"
 #include "effects/arts/rush_blade_arts.h"
 #include "effects/arts/rush_trails.h"
 #include "effects/arts/spell_arts.h"
@@ -80,6 +81,7 @@ struct RoutineTable {
     RegisterItemArtRoutines();
     RegisterWeaponStrikeRoutines();
     RegisterFieldArtRoutines();
+    RegisterMissileArtRoutines();
   }
 };
 
@@ -94,7 +96,8 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 148..151, 158..166, 168, 169, 174..200 and 204..230 come
+// TODO(stub): the routines of ids 148..151, 158..166, 168, 169, 174..182, 186, 189..194,
+// 198..200, 204..208, 211, 213..216 and 223..230 come
 // with the remaining art and battle effects; until then they end at once so no wait hangs on
 // them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }

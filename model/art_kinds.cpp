@@ -109,6 +109,17 @@ constexpr ArtKindShape kShapes[] = {
     {145, kReachTarget, 1, 1, kUseAttack},
     {146, kReachTarget, 1, 1, kUseAttack},
     {147, kReachEveryTarget, 1, 1, kUseSupport},
+    {183, kReachTarget, 1, 1, kUseAttack},  // one coloured missile
+    {185, kReachTarget, 4, 4, kUseAttack},  // four coloured missiles
+    {187, kReachTarget, 1, 1, kUseAttack},  // a spinning object in an arc
+    {195, kReachEveryTarget, 6, 0, kUseAttack},  // a volley per slot at every target
+    {197, kReachTarget, 8, 8, kUseAttack},  // eight missiles from all sides
+    {209, kReachTarget, 1, 1, kUseAttack},  // one dart
+    {212, kReachEveryTarget, 6, 0, kUseAttack},  // a dart per slot at its first target
+    {217, kReachTarget, 1, 1, kUseAttack},  // one hopping spell missile
+    {219, kReachEveryTarget, 4, 0, kUseAttack},  // missiles from above, slots 0-3
+    {220, kReachTarget, 1, 1, kUseAttack},  // one glowing missile
+    {222, kReachTarget, 3, 3, kUseAttack},  // three glowing missiles
 };
 // clang-format on
 
