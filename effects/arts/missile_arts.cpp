@@ -589,7 +589,11 @@ void UpdateArtEffect184(Effect& e) {
     double scale = e.ScaleX / 100.0 * (e.Phase == 0 ? 1.1 : 1.0);
     if (t == 18) scale /= 2;
     if (t == 19) scale /= 4;
-    DrawTwoPasses(e, e.Image, e.X, e.Y, e.Param2, e.Alpha, scale);
+    // Centred on the head point, where its trail and burst are.
+    int qx = 0, qy = 0, w = 0, h = 0;
+    HeadPoint(e, &qx, &qy);
+    ImageSize(e.Image, &w, &h);
+    DrawTwoPasses(e, e.Image, qx - w / 2, qy - h / 2, e.Param2, e.Alpha, scale);
   }
   if (t == 5 && !held && e.StartSound == 0) {
     int qx = 0, qy = 0;
