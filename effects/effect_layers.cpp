@@ -8,6 +8,7 @@
 #include "effects/arts/direct_art_display.h"
 #include "effects/arts/drain_arts.h"
 #include "effects/arts/item_arts.h"
+#include "effects/arts/missile_arts.h"
 #include "effects/arts/rush_blade_arts.h"
 #include "effects/arts/rush_trails.h"
 #include "effects/arts/short_strike_arts.h"
@@ -84,6 +85,7 @@ struct RoutineTable {
     RegisterFieldArtRoutines();
     RegisterShortStrikeArtRoutines();
     RegisterBeadChainArtRoutines();
+    RegisterMissileArtRoutines();
   }
 };
 
@@ -98,7 +100,7 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 148..151, 165..166, 174, 183..188, 190..200, 204..213, 215..222, 225..230 come with the remaining art and battle effects;
+// TODO(stub): the routines of ids 148..151, 165..166, 174, 186, 190..194, 198..200, 204..208, 211, 213, 215..216, 225..230 come with the remaining art and battle effects;
 // until then they end at once so no wait hangs on them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
 

@@ -124,8 +124,19 @@ constexpr ArtKindShape kShapes[] = {
     {180, kReachTarget, 1, 1, kUseAttack},  // great slash
     {181, kReachEveryTarget, 1, 1, kUseAttack},  // gathered burst
     {182, kReachTarget, 1, 1, kUseAttack},  // dark bolt
+    {183, kReachTarget, 1, 1, kUseAttack},  // one coloured missile
+    {185, kReachTarget, 4, 4, kUseAttack},  // four coloured missiles
+    {187, kReachTarget, 1, 1, kUseAttack},  // a spinning object in an arc
     {189, kReachEveryTarget, 4, 0, kUseAttack},  // whirlwind, four sweeps
+    {195, kReachEveryTarget, 6, 0, kUseAttack},  // a volley per slot at every target
+    {197, kReachTarget, 8, 8, kUseAttack},  // eight missiles from all sides
+    {209, kReachTarget, 1, 1, kUseAttack},  // one dart
+    {212, kReachEveryTarget, 6, 0, kUseAttack},  // a dart per slot at its first target
     {214, kReachTarget, 1, 1, kUseAttack},  // flash
+    {217, kReachTarget, 1, 1, kUseAttack},  // one hopping spell missile
+    {219, kReachEveryTarget, 4, 0, kUseAttack},  // missiles from above, slots 0-3
+    {220, kReachTarget, 1, 1, kUseAttack},  // one glowing missile
+    {222, kReachTarget, 3, 3, kUseAttack},  // three glowing missiles
     {223, kReachTarget, 1, 1, kUseAttack},  // one chain
     {224, kReachEveryTarget, 10, 0, kUseAttack},  // bent chains, slots 0-9
 };

@@ -10,6 +10,7 @@
 #include "effects/arts/field_art_pages.h"
 #include "effects/arts/late_art_pages.h"
 #include "effects/arts/map_kind_pages.h"
+#include "effects/arts/missile_art_pages.h"
 #include "effects/arts/rush_volley_pages.h"
 #include "effects/arts/spell_shot_pages.h"
 #include "effects/arts/strike_area_pages.h"
@@ -396,12 +397,24 @@ const ArtKindPage kArtKindPages[] = {
     {133, "疾風 133: 前列を駆け抜ける弧", StartFieldArtPage<133>, nullptr},
     {134, "閃光突き 134: 光の帯・身かわし・突き", StartFieldArtPage<134>, nullptr},
     {140, "雷 140: 六度の雷 (二度だけの的あり)", StartFieldArtPage<140>, nullptr},
+    // Swing bolts, bead chains, flashes, missiles, thrown objects, darts and missile spells.
     {175, "技 175: 黒い戦場で敵ごとに二振り (外れ一つ)", StartSwingPage175, nullptr},
     {176, "技 176: 低く高く四度の振り", StartSwingPage176, nullptr},
     {178, "術 178: 詠唱と光の珠の鎖", StartChainPage178, nullptr},
     {180, "術 180: 巨大な斬撃", StartSlashPage180, nullptr},
     {182, "術 182: 闇の礫", StartBoltPage182, nullptr},
+    {183, "魔弾 183: 一つの魔弾 (色なし)", StartMissileArtPage<183>, nullptr},
+    {185, "魔弾 185: 炎の四連弾", StartMissileArtPage<185>, nullptr},
+    {187, "投擲 187: 弧を描いて回る礫", StartMissileArtPage<187>, nullptr},
+    {195, "魔光 195: 六つの的へ六度、四方から", StartMissileArtPage<195>, nullptr},
+    {197, "魔弾 197: 八方から八つの魔弾", StartMissileArtPage<197>, nullptr},
+    {209, "投擲 209: 一本の投げ矢", StartMissileArtPage<209>, nullptr},
+    {212, "投擲 212: 六本の投げ矢", StartMissileArtPage<212>, nullptr},
     {214, "術 214: 離れる二筋の光と閃光", StartFlashPage214, nullptr},
+    {217, "魔弾 217: 暗転・手に掛かり跳ねる魔弾", StartMissileArtPage<217>, nullptr},
+    {219, "魔弾 219: 天から降る魔弾の雨", StartMissileArtPage<219>, nullptr},
+    {220, "光弾 220: 暗転・まっすぐ飛ぶ光弾", StartMissileArtPage<220>, nullptr},
+    {222, "光弾 222: 三つ続く光弾", StartMissileArtPage<222>, nullptr},
     {223, "術 223: 手から伸びる珠の鎖", StartChainPage223, nullptr},
     {224, "術 224: 曲がる珠の鎖 (六人に三度)", StartChainPage224, nullptr},
     // Map and dungeon kinds.

@@ -79,7 +79,15 @@ void ResolveSlot(Effect& e) {
     }
   }
   e.Param1++;
-  if (e.Param1 >= ArtDefinitionOf(remembered).HitCount || e.Param1 >= kHitRecordSlots) {
+  // A slot that fell on nobody (its fighter gone) does not end the display
+  // while a later slot still holds a hit.
+  int more = 0;
+  if (remembered == 0) {
+    for (int slot = e.Param1; slot < kHitRecordSlots && !more; slot++) {
+      for (int i = kFirstArtUnit; i <= kLastArtUnit && !more; i++) more = IsArtTargetSlot(i, slot);
+    }
+  }
+  if ((!more && e.Param1 >= ArtDefinitionOf(remembered).HitCount) || e.Param1 >= kHitRecordSlots) {
     e.Timer = 100;
     e.WaitClass = 0;
   }

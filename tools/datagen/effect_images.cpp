@@ -454,6 +454,22 @@ void ThrowingStar(Canvas& c, const EffectRecipe& s) {
   c.FillCircle(cx, cy, std::max(1, r / 7), Grey(0));
 }
 
+// A dart, point first toward smaller x: a needle tip, a thicker barrel, a
+// slim shaft and two fanned flights at the tail.
+void Dart(Canvas& c, const EffectRecipe& s) {
+  const int w = c.Width(), h = c.Height(), cy = h / 2;
+  const int barrel = w / 4, shaft = barrel + w / 4, tail = w - 2;
+  const int fin = std::max(3, h / 2 - 1 - s.variant % 2);
+  c.Line(1, cy, barrel, cy, Grey(255));
+  c.FillPolygon(
+      {barrel - 3, cy, barrel + 2, cy - 2, shaft, cy - 2, shaft, cy + 2, barrel + 2, cy + 2},
+      Grey(210));
+  c.FillRect(barrel + 2, cy - 1, shaft - barrel - 2, 1, Grey(255));  // the lit edge
+  c.FillRect(shaft, cy - 1, tail - shaft - 2, 2, Grey(170));
+  c.FillPolygon({tail - w / 5, cy - 1, tail, cy - fin, tail, cy - 1}, Grey(190));
+  c.FillPolygon({tail - w / 5, cy, tail, cy + fin, tail, cy}, Grey(140));
+}
+
 // A crescent of light: a bright disc with an offset disc cut away, its
 // inner edge glowing.
 void Crescent(Canvas& c, const EffectRecipe& s) {
@@ -519,6 +535,7 @@ const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>>& 
       {"ember", Ember},
       {"handarrow", HandArrow},
       {"throwingstar", ThrowingStar},
+      {"dart", Dart},
       {"blade", Blade},
       {"crescent", Crescent},
       {"wideslash", WideSlash},
