@@ -1,5 +1,6 @@
 #include "effects/effect_layers.h"
 
+#include "effects/arts/actor_cast_arts.h"
 #include "effects/arts/art_name_popup.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/beam_arts.h"
@@ -11,6 +12,7 @@
 #include "effects/arts/rush_trails.h"
 #include "effects/arts/spell_arts.h"
 #include "effects/arts/support_arts.h"
+#include "effects/arts/weapon_dash_arts.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/generic_sprite.h"
@@ -80,6 +82,8 @@ struct RoutineTable {
     RegisterItemArtRoutines();
     RegisterWeaponStrikeRoutines();
     RegisterFieldArtRoutines();
+    RegisterActorCastArtRoutines();
+    RegisterWeaponDashArtRoutines();
   }
 };
 
@@ -94,7 +98,8 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 148..151, 158..166, 168, 169, 174..200 and 204..230 come
+// TODO(stub): the routines of ids 148..151, 158..166, 168, 169, 174..189, 191, 195..197,
+// 201..204, 209, 210, 212 and 214..230 come
 // with the remaining art and battle effects; until then they end at once so no wait hangs on
 // them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }

@@ -109,6 +109,19 @@ constexpr ArtKindShape kShapes[] = {
     {145, kReachTarget, 1, 1, kUseAttack},
     {146, kReachTarget, 1, 1, kUseAttack},
     {147, kReachEveryTarget, 1, 1, kUseSupport},
+    {190, kReachEveryTarget, 1, 0, kUseAttack},  // flame charge, sparks rain
+    {192, kReachTarget, 1, 1, kUseAttack},  // vortex
+    {193, kReachEveryTarget, 1, 0, kUseAttack},  // rays and homing lights
+    {194, kReachEveryTarget, 1, 0, kUseAttack},  // pillar of slices
+    {198, kReachEveryTarget, 1, 0, kUseAttack},  // crescent after a turn
+    {199, kReachEveryTarget, 1, 0, kUseAttack},  // dark bolt from above
+    {200, kReachEveryTarget, 6, 0, kUseAttack},  // fall into darkness, six strikes
+    {205, kReachEveryTarget, 1, 0, kUseAttack},  // charged beam
+    {206, kReachTarget, 1, 1, kUseAttack},  // blow where the actor stands
+    {207, kReachTarget, 1, 1, kUseAttack},  // weapon throw
+    {208, kReachTarget, 1, 1, kUseAttack},  // shot
+    {211, kReachTarget, 1, 1, kUseAttack},  // thrust in two stages
+    {213, kReachEveryTarget, 1, 0, kUseAttack},  // item thrown in an arc
 };
 // clang-format on
 

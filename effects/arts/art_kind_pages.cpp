@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/cast_dash_pages.h"
 #include "effects/arts/charge_rush_pages.h"
 #include "effects/arts/field_art_pages.h"
 #include "effects/arts/late_art_pages.h"
@@ -382,6 +383,20 @@ const ArtKindPage kArtKindPages[] = {
     {133, "疾風 133: 前列を駆け抜ける弧", StartFieldArtPage<133>, nullptr},
     {134, "閃光突き 134: 光の帯・身かわし・突き", StartFieldArtPage<134>, nullptr},
     {140, "雷 140: 六度の雷 (二度だけの的あり)", StartFieldArtPage<140>, nullptr},
+    // Casting arts at the actor, dash and weapon arts.
+    {190, "冥炎 190: 炎の溜めと降りそそぐ火花", StartCastDashPage<190>, nullptr},
+    {192, "闇渦 192: 黒い渦に呑まれ吐き出される", StartCastDashPage<192>, nullptr},
+    {193, "集光 193: 光の筋と戻ってくる光", StartCastDashPage<193>, nullptr},
+    {194, "光柱 194: 敵陣に立つ光の柱", StartCastDashPage<194>, nullptr},
+    {198, "闇月 198: 振り向きざまの三日月", StartCastDashPage<198>, nullptr},
+    {199, "黒雷 199: 天から落ちる黒い雷", StartCastDashPage<199>, nullptr},
+    {200, "滅光 200: 闇に沈む戦場と六度の打撃", StartCastDashPage<200>, nullptr},
+    {205, "魔光砲 205: 紅の光 (設定 0-3)、闇の光 (設定 4-5)", StartCastDashPage<205>, nullptr},
+    {206, "一閃 206: その場の一撃", StartCastDashPage<206>, nullptr},
+    {207, "影矢 207: 弓を引いて射る", StartCastDashPage<207>, nullptr},
+    {208, "早撃ち 208: 銃を撃つ", StartCastDashPage<208>, nullptr},
+    {211, "穿光突 211: 光る揺れ、そして突き", StartCastDashPage<211>, nullptr},
+    {213, "閃光弾 213: 弧を描いて炸裂する玉", StartCastDashPage<213>, nullptr},
     // Map and dungeon kinds.
     {2, "雲 2: 野戦マップを流れる雲と影", StartCloudKind, RunMapKindFrame},
     {125, "マップ効果 125: 拠点帰還の音", StartMapChimeKind, RunMapKindFrame},
