@@ -1,5 +1,6 @@
 #include "effects/effect_layers.h"
 
+#include "effects/arts/actor_cast_arts.h"
 #include "effects/arts/art_name_popup.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/bead_chain_arts.h"
@@ -14,6 +15,7 @@
 #include "effects/arts/short_strike_arts.h"
 #include "effects/arts/spell_arts.h"
 #include "effects/arts/support_arts.h"
+#include "effects/arts/weapon_dash_arts.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/generic_sprite.h"
@@ -86,6 +88,8 @@ struct RoutineTable {
     RegisterShortStrikeArtRoutines();
     RegisterBeadChainArtRoutines();
     RegisterMissileArtRoutines();
+    RegisterActorCastArtRoutines();
+    RegisterWeaponDashArtRoutines();
   }
 };
 
@@ -100,7 +104,7 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 148..151, 165..166, 174, 186, 190..194, 198..200, 204..208, 211, 213, 215..216, 225..230 come with the remaining art and battle effects;
+// TODO(stub): the routines of ids 148..151, 165..166, 174, 186, 191, 204, 215..216, 225..230 come with the remaining art and battle effects;
 // until then they end at once so no wait hangs on them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
 

@@ -128,10 +128,23 @@ constexpr ArtKindShape kShapes[] = {
     {185, kReachTarget, 4, 4, kUseAttack},  // four coloured missiles
     {187, kReachTarget, 1, 1, kUseAttack},  // a spinning object in an arc
     {189, kReachEveryTarget, 4, 0, kUseAttack},  // whirlwind, four sweeps
+    {190, kReachEveryTarget, 1, 0, kUseAttack},  // flame charge, sparks rain
+    {192, kReachTarget, 1, 1, kUseAttack},  // vortex
+    {193, kReachEveryTarget, 1, 0, kUseAttack},  // rays and homing lights
+    {194, kReachEveryTarget, 1, 0, kUseAttack},  // pillar of slices
     {195, kReachEveryTarget, 6, 0, kUseAttack},  // a volley per slot at every target
     {197, kReachTarget, 8, 8, kUseAttack},  // eight missiles from all sides
+    {198, kReachEveryTarget, 1, 0, kUseAttack},  // crescent after a turn
+    {199, kReachEveryTarget, 1, 0, kUseAttack},  // dark bolt from above
+    {200, kReachEveryTarget, 6, 0, kUseAttack},  // fall into darkness, six strikes
+    {205, kReachEveryTarget, 1, 0, kUseAttack},  // charged beam
+    {206, kReachTarget, 1, 1, kUseAttack},  // blow where the actor stands
+    {207, kReachTarget, 1, 1, kUseAttack},  // weapon throw
+    {208, kReachTarget, 1, 1, kUseAttack},  // shot
     {209, kReachTarget, 1, 1, kUseAttack},  // one dart
+    {211, kReachTarget, 1, 1, kUseAttack},  // thrust in two stages
     {212, kReachEveryTarget, 6, 0, kUseAttack},  // a dart per slot at its first target
+    {213, kReachEveryTarget, 1, 0, kUseAttack},  // item thrown in an arc
     {214, kReachTarget, 1, 1, kUseAttack},  // flash
     {217, kReachTarget, 1, 1, kUseAttack},  // one hopping spell missile
     {219, kReachEveryTarget, 4, 0, kUseAttack},  // missiles from above, slots 0-3

@@ -6,6 +6,7 @@
 
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/bead_chain_pages.h"
+#include "effects/arts/cast_dash_pages.h"
 #include "effects/arts/charge_rush_pages.h"
 #include "effects/arts/field_art_pages.h"
 #include "effects/arts/late_art_pages.h"
@@ -398,6 +399,7 @@ const ArtKindPage kArtKindPages[] = {
     {134, "閃光突き 134: 光の帯・身かわし・突き", StartFieldArtPage<134>, nullptr},
     {140, "雷 140: 六度の雷 (二度だけの的あり)", StartFieldArtPage<140>, nullptr},
     // Swing bolts, bead chains, flashes, missiles, thrown objects, darts and missile spells.
+    // Casting arts at the actor, dash and weapon arts.
     {175, "技 175: 黒い戦場で敵ごとに二振り (外れ一つ)", StartSwingPage175, nullptr},
     {176, "技 176: 低く高く四度の振り", StartSwingPage176, nullptr},
     {178, "術 178: 詠唱と光の珠の鎖", StartChainPage178, nullptr},
@@ -406,10 +408,23 @@ const ArtKindPage kArtKindPages[] = {
     {183, "魔弾 183: 一つの魔弾 (色なし)", StartMissileArtPage<183>, nullptr},
     {185, "魔弾 185: 炎の四連弾", StartMissileArtPage<185>, nullptr},
     {187, "投擲 187: 弧を描いて回る礫", StartMissileArtPage<187>, nullptr},
+    {190, "冥炎 190: 炎の溜めと降りそそぐ火花", StartCastDashPage<190>, nullptr},
+    {192, "闇渦 192: 黒い渦に呑まれ吐き出される", StartCastDashPage<192>, nullptr},
+    {193, "集光 193: 光の筋と戻ってくる光", StartCastDashPage<193>, nullptr},
+    {194, "光柱 194: 敵陣に立つ光の柱", StartCastDashPage<194>, nullptr},
     {195, "魔光 195: 六つの的へ六度、四方から", StartMissileArtPage<195>, nullptr},
     {197, "魔弾 197: 八方から八つの魔弾", StartMissileArtPage<197>, nullptr},
+    {198, "闇月 198: 振り向きざまの三日月", StartCastDashPage<198>, nullptr},
+    {199, "黒雷 199: 天から落ちる黒い雷", StartCastDashPage<199>, nullptr},
+    {200, "滅光 200: 闇に沈む戦場と六度の打撃", StartCastDashPage<200>, nullptr},
+    {205, "魔光砲 205: 紅の光 (設定 0-3)、闇の光 (設定 4-5)", StartCastDashPage<205>, nullptr},
+    {206, "一閃 206: その場の一撃", StartCastDashPage<206>, nullptr},
+    {207, "影矢 207: 弓を引いて射る", StartCastDashPage<207>, nullptr},
+    {208, "早撃ち 208: 銃を撃つ", StartCastDashPage<208>, nullptr},
     {209, "投擲 209: 一本の投げ矢", StartMissileArtPage<209>, nullptr},
+    {211, "穿光突 211: 光る揺れ、そして突き", StartCastDashPage<211>, nullptr},
     {212, "投擲 212: 六本の投げ矢", StartMissileArtPage<212>, nullptr},
+    {213, "閃光弾 213: 弧を描いて炸裂する玉", StartCastDashPage<213>, nullptr},
     {214, "術 214: 離れる二筋の光と閃光", StartFlashPage214, nullptr},
     {217, "魔弾 217: 暗転・手に掛かり跳ねる魔弾", StartMissileArtPage<217>, nullptr},
     {219, "魔弾 219: 天から降る魔弾の雨", StartMissileArtPage<219>, nullptr},

@@ -290,7 +290,25 @@ void UpdateArtEffect139(Effect& e) {
   if (e.Timer >= e.Duration) e.Id = 0;
 }
 
+namespace {
+
+// The item burst of 122: a flash and smoke and nine smaller ones around it.
+void ItemFlashBurst(int x0, int y0) {
+  FlashAndSmoke(x0, y0, 100, 25, 0, 73, 0);
+  for (int i = 1; i < 10; i++) {
+    const int x = x0 + RandomRange(-15, 15), y = y0 + 3 * RandomRange(-10, 10);
+    FlashAndSmoke(x, y, RandomRange(20, 30), 20, RandomRange(0, 5), 0, 0);
+  }
+}
+
+}  // namespace
+
 void UpdateArtEffect122(Effect& e) {
+  const int item = IsUnit(e.ActingUnit) ? HitRecords[e.ActingUnit][0].ItemUsed : 0;
+  UpdateItemThrowArt(e, item, ItemFlashBurst);
+}
+
+void UpdateItemThrowArt(Effect& e, int thrownItem, void (*burst)(int x, int y)) {
   if (WaitArtTurn(0, 0, 35) == 1) return;
   BattleState.FocusedUnit = kSpecialPanel;
   if (e.HoldMark != 0) return;
@@ -317,7 +335,7 @@ void UpdateArtEffect122(Effect& e) {
         Effects[index].X = e.X;
         Effects[index].Y = e.Y;
         Effects[index].Duration = 28;
-        Effects[index].Param1 = IsUnit(e.ActingUnit) ? HitRecords[e.ActingUnit][0].ItemUsed : 0;
+        Effects[index].Param1 = thrownItem;
       }
     } else {
       e.Param1 = kNoEffect;
@@ -352,14 +370,7 @@ void UpdateArtEffect122(Effect& e) {
       if (item->Angle >= 360) item->Angle -= 360;
     }
   }
-  if (t == 27 && target != nullptr) {
-    const int x0 = target->X, y0 = 300;
-    FlashAndSmoke(x0, y0, 100, 25, 0, 73, 0);
-    for (int i = 1; i < 10; i++) {
-      const int x = x0 + RandomRange(-15, 15), y = y0 + 3 * RandomRange(-10, 10);
-      FlashAndSmoke(x, y, RandomRange(20, 30), 20, RandomRange(0, 5), 0, 0);
-    }
-  }
+  if (t == 27 && target != nullptr) burst(target->X, 300);
   if (t == 28) {
     for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) {
       if (!IsArtTargetSlot(u, 0)) continue;

@@ -11,6 +11,11 @@ constexpr int kStarImage = 152;
 constexpr int kBombPicture = 40;
 
 void UpdateArtEffect122(Effect& e);
+// An item thrown in a spinning arc from the actor's hand; on frame 27 burst
+// runs at the main target's x and y 300, and on frame 28 slot 0 of every
+// target unit lands there. The throw of 122, and of other item throws with
+// their own item and burst.
+void UpdateItemThrowArt(Effect& e, int thrownItem, void (*burst)(int x, int y));
 void UpdateArtEffect135(Effect& e);
 void UpdateArtEffect136(Effect& e);
 void UpdateArtEffect137(Effect& e);
