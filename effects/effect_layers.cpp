@@ -4,6 +4,7 @@
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/beam_arts.h"
 #include "effects/arts/charge_arts.h"
+#include "effects/arts/close_combat_arts.h"
 #include "effects/arts/direct_art_display.h"
 #include "effects/arts/drain_arts.h"
 #include "effects/arts/item_arts.h"
@@ -80,6 +81,7 @@ struct RoutineTable {
     RegisterItemArtRoutines();
     RegisterWeaponStrikeRoutines();
     RegisterFieldArtRoutines();
+    RegisterCloseCombatAndAreaArtRoutines();
   }
 };
 
@@ -94,9 +96,9 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 148..151, 158..166, 168, 169, 174..200 and 204..230 come
-// with the remaining art and battle effects; until then they end at once so no wait hangs on
-// them.
+// TODO(stub): the routines of ids 148..151, 158..166, 168, 169, 174..200, 204..214 and
+// 217..224 come with the remaining art and battle effects; until then they end at once so no
+// wait hangs on them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
 
 void RunEffect() {

@@ -109,6 +109,13 @@ constexpr ArtKindShape kShapes[] = {
     {145, kReachTarget, 1, 1, kUseAttack},
     {146, kReachTarget, 1, 1, kUseAttack},
     {147, kReachEveryTarget, 1, 1, kUseSupport},
+    {215, kReachTarget, 6, 6, kUseAttack},  // flurry, six strikes
+    {216, kReachTarget, 6, 6, kUseAttack},  // whirl, six strikes
+    {225, kReachTarget, 1, 1, kUseAttack},  // heavy blow
+    {226, kReachEveryTarget, 4, 0, kUseAttack},  // falling pairs, four hits
+    {227, kReachEveryTarget, 6, 0, kUseAttack},  // drain of every target, six hits
+    {228, kReachEveryTarget, 1, 0, kUseAttack},  // ground smash
+    {229, kReachEveryTarget, 1, 0, kUseAttack},  // burst at the actor
 };
 // clang-format on
 

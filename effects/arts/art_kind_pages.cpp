@@ -6,6 +6,7 @@
 
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/charge_rush_pages.h"
+#include "effects/arts/close_area_pages.h"
 #include "effects/arts/field_art_pages.h"
 #include "effects/arts/late_art_pages.h"
 #include "effects/arts/map_kind_pages.h"
@@ -382,6 +383,15 @@ const ArtKindPage kArtKindPages[] = {
     {133, "疾風 133: 前列を駆け抜ける弧", StartFieldArtPage<133>, nullptr},
     {134, "閃光突き 134: 光の帯・身かわし・突き", StartFieldArtPage<134>, nullptr},
     {140, "雷 140: 六度の雷 (二度だけの的あり)", StartFieldArtPage<140>, nullptr},
+    // Close-combat arts, area arts and the gauge burst.
+    {215, "迅雷六連 215: 六連撃", StartFlurryPage215, nullptr},
+    {216, "旋風舞 216: 灰色の場で舞う六撃", StartWhirlPage216, nullptr},
+    {225, "剛撃 225: 踏み込みの一撃", StartBlowPage225, nullptr},
+    {226, "瘴気 226: 降りそそぐ光の欠片 (四度)", StartFallingPairsPage226, nullptr},
+    {227, "魂喰らい 227: 光の玉を吸い寄せ三度", StartDrainPage227, nullptr},
+    {228, "大地砕き 228: 集めて砕く", StartSmashPage228, nullptr},
+    {229, "吐息 229: 三つの閃光", StartBurstPage229, nullptr},
+    {230, "溜め 230: 満ちたゲージの閃き", StartGaugeBurstPage230, nullptr},
     // Map and dungeon kinds.
     {2, "雲 2: 野戦マップを流れる雲と影", StartCloudKind, RunMapKindFrame},
     {125, "マップ効果 125: 拠点帰還の音", StartMapChimeKind, RunMapKindFrame},
