@@ -21,8 +21,14 @@ constexpr int kDarkAura = 1030;  // subtractive, tint 30
 
 int Held(const Effect& e) { return e.HoldMark != 0; }
 
-void FocusSpecialPanel(const Effect& e, int from, int to) {
+// One frame of an area art: the turn wait (focus until a, then b; gauges 20
+// frames), the special panel on frames from-to, the steps unless held, then
+// the beat and timer.
+void RunAreaArt(Effect& e, int a, int b, int from, int to, void (*steps)(Effect&)) {
+  if (WaitArtTurn(a, b, 20) == 1) return;
   if (e.Timer >= from && e.Timer <= to) BattleState.FocusedUnit = 99;
+  if (!Held(e)) steps(e);
+  AdvanceArt(e, 3, 199);
 }
 
 // ---- 226
@@ -169,6 +175,7 @@ void Steps227(Effect& e) {
     ReleaseArt(e, 1);
   }
   if (t == 70) e.Timer = kEndTimer;
+  e.Cycle = IncrementWrapped(e.Cycle, 11);
 }
 
 // ---- 229
@@ -237,29 +244,9 @@ void LandAreaHits(int slot, int motion, int duration, int dodge) {
   }
 }
 
-void UpdateArtEffect226(Effect& e) {
-  if (WaitArtTurn(12, 20, 20) == 1) return;
-  FocusSpecialPanel(e, 11, 39);
-  if (!Held(e)) Steps226(e);
-  AdvanceArt(e, 3, 199);
-}
-
-void UpdateArtEffect227(Effect& e) {
-  if (WaitArtTurn(12, 20, 20) == 1) return;
-  FocusSpecialPanel(e, 11, 64);
-  if (!Held(e)) {
-    Steps227(e);
-    e.Cycle = IncrementWrapped(e.Cycle, 11);
-  }
-  AdvanceArt(e, 3, 199);
-}
-
-void UpdateArtEffect229(Effect& e) {
-  if (WaitArtTurn(5, 0, 20) == 1) return;
-  FocusSpecialPanel(e, 5, 28);
-  if (!Held(e)) Steps229(e);
-  AdvanceArt(e, 3, 199);
-}
+void UpdateArtEffect226(Effect& e) { RunAreaArt(e, 12, 20, 11, 39, Steps226); }
+void UpdateArtEffect227(Effect& e) { RunAreaArt(e, 12, 20, 11, 64, Steps227); }
+void UpdateArtEffect229(Effect& e) { RunAreaArt(e, 5, 0, 5, 28, Steps229); }
 
 void UpdateBattleEffect230(Effect& e) {
   if (!Held(e) && e.Timer == 0) {
