@@ -6,6 +6,7 @@
 #include "effects/arts/bead_chain_arts.h"
 #include "effects/arts/beam_arts.h"
 #include "effects/arts/charge_arts.h"
+#include "effects/arts/close_combat_arts.h"
 #include "effects/arts/direct_art_display.h"
 #include "effects/arts/drain_arts.h"
 #include "effects/arts/item_arts.h"
@@ -90,6 +91,7 @@ struct RoutineTable {
     RegisterMissileArtRoutines();
     RegisterActorCastArtRoutines();
     RegisterWeaponDashArtRoutines();
+    RegisterCloseCombatAndAreaArtRoutines();
   }
 };
 
@@ -104,7 +106,7 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 148..151, 165..166, 174, 186, 191, 204, 215..216, 225..230 come with the remaining art and battle effects;
+// TODO(stub): the routines of ids 148..151, 165..166, 174, 186, 191, 204 come with the remaining art and battle effects;
 // until then they end at once so no wait hangs on them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
 

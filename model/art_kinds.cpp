@@ -146,12 +146,19 @@ constexpr ArtKindShape kShapes[] = {
     {212, kReachEveryTarget, 6, 0, kUseAttack},  // a dart per slot at its first target
     {213, kReachEveryTarget, 1, 0, kUseAttack},  // item thrown in an arc
     {214, kReachTarget, 1, 1, kUseAttack},  // flash
+    {215, kReachTarget, 6, 6, kUseAttack},  // flurry, six strikes
+    {216, kReachTarget, 6, 6, kUseAttack},  // whirl, six strikes
     {217, kReachTarget, 1, 1, kUseAttack},  // one hopping spell missile
     {219, kReachEveryTarget, 4, 0, kUseAttack},  // missiles from above, slots 0-3
     {220, kReachTarget, 1, 1, kUseAttack},  // one glowing missile
     {222, kReachTarget, 3, 3, kUseAttack},  // three glowing missiles
     {223, kReachTarget, 1, 1, kUseAttack},  // one chain
     {224, kReachEveryTarget, 10, 0, kUseAttack},  // bent chains, slots 0-9
+    {225, kReachTarget, 1, 1, kUseAttack},  // heavy blow
+    {226, kReachEveryTarget, 4, 0, kUseAttack},  // falling pairs, four hits
+    {227, kReachEveryTarget, 6, 0, kUseAttack},  // drain of every target, six hits
+    {228, kReachEveryTarget, 1, 0, kUseAttack},  // ground smash
+    {229, kReachEveryTarget, 1, 0, kUseAttack},  // burst at the actor
 };
 // clang-format on
 

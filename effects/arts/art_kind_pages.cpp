@@ -8,6 +8,7 @@
 #include "effects/arts/bead_chain_pages.h"
 #include "effects/arts/cast_dash_pages.h"
 #include "effects/arts/charge_rush_pages.h"
+#include "effects/arts/close_area_pages.h"
 #include "effects/arts/field_art_pages.h"
 #include "effects/arts/late_art_pages.h"
 #include "effects/arts/map_kind_pages.h"
@@ -400,6 +401,7 @@ const ArtKindPage kArtKindPages[] = {
     {140, "雷 140: 六度の雷 (二度だけの的あり)", StartFieldArtPage<140>, nullptr},
     // Swing bolts, bead chains, flashes, missiles, thrown objects, darts and missile spells.
     // Casting arts at the actor, dash and weapon arts.
+    // Close-combat arts, area arts and the gauge burst.
     {175, "技 175: 黒い戦場で敵ごとに二振り (外れ一つ)", StartSwingPage175, nullptr},
     {176, "技 176: 低く高く四度の振り", StartSwingPage176, nullptr},
     {178, "術 178: 詠唱と光の珠の鎖", StartChainPage178, nullptr},
@@ -426,12 +428,20 @@ const ArtKindPage kArtKindPages[] = {
     {212, "投擲 212: 六本の投げ矢", StartMissileArtPage<212>, nullptr},
     {213, "閃光弾 213: 弧を描いて炸裂する玉", StartCastDashPage<213>, nullptr},
     {214, "術 214: 離れる二筋の光と閃光", StartFlashPage214, nullptr},
+    {215, "迅雷六連 215: 六連撃", StartFlurryPage215, nullptr},
+    {216, "旋風舞 216: 灰色の場で舞う六撃", StartWhirlPage216, nullptr},
     {217, "魔弾 217: 暗転・手に掛かり跳ねる魔弾", StartMissileArtPage<217>, nullptr},
     {219, "魔弾 219: 天から降る魔弾の雨", StartMissileArtPage<219>, nullptr},
     {220, "光弾 220: 暗転・まっすぐ飛ぶ光弾", StartMissileArtPage<220>, nullptr},
     {222, "光弾 222: 三つ続く光弾", StartMissileArtPage<222>, nullptr},
     {223, "術 223: 手から伸びる珠の鎖", StartChainPage223, nullptr},
     {224, "術 224: 曲がる珠の鎖 (六人に三度)", StartChainPage224, nullptr},
+    {225, "剛撃 225: 踏み込みの一撃", StartBlowPage225, nullptr},
+    {226, "瘴気 226: 降りそそぐ光の欠片 (四度)", StartFallingPairsPage226, nullptr},
+    {227, "魂喰らい 227: 光の玉を吸い寄せ三度", StartDrainPage227, nullptr},
+    {228, "大地砕き 228: 集めて砕く", StartSmashPage228, nullptr},
+    {229, "吐息 229: 三つの閃光", StartBurstPage229, nullptr},
+    {230, "溜め 230: 満ちたゲージの閃き", StartGaugeBurstPage230, nullptr},
     // Map and dungeon kinds.
     {2, "雲 2: 野戦マップを流れる雲と影", StartCloudKind, RunMapKindFrame},
     {125, "マップ効果 125: 拠点帰還の音", StartMapChimeKind, RunMapKindFrame},

@@ -145,6 +145,7 @@ int SpawnFlameSet(const FlameSet& f, int beat) {
   s.Angle = f.Angle;
   s.Mirror = beat == 3 ? 1 - f.Mirror : f.Mirror;
   s.PositionMode = f.PositionMode;
+  s.Pulse = f.Pulse;
   const int scales[3] = {f.Scale1, f.Scale2, f.Scale3};
   int made = 0;
   for (int pass = 0; pass < 2; pass++) {

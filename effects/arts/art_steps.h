@@ -92,6 +92,7 @@ struct FlameSet {
   int BackLayer = 2;
   int Angle = 0;
   int PositionMode = 0;  // 2: drawn at the acting body, X and Y unused
+  int Pulse = 0;
 };
 // The six sprites when beat is 0 or 3; how many were made.
 int SpawnFlameSet(const FlameSet& f, int beat);

@@ -207,6 +207,9 @@ TEST_F(DirectArtDisplayTest, SettingsFourAndFiveSendEveryArtThroughTheDirectDisp
     const bool inTable = c.effectId >= 1 && c.effectId <= kLastEffectId;
     EffectRoutine saved = inTable ? EffectRoutines[c.effectId] : nullptr;
     if (inTable && c.built) EffectRoutines[c.effectId] = StandInArtRoutine;
+    // A kind not built yet has no routine (the glow keeps its own).
+    if (inTable && !c.built && c.effectId != kSupportGlowEffectId)
+      EffectRoutines[c.effectId] = nullptr;
     EXPECT_EQ(ArtEffectKind(kAttackArt, c.setting), c.kind) << c.effectId << " " << c.setting;
     if (inTable) EffectRoutines[c.effectId] = saved;
   }

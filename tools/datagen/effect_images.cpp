@@ -503,6 +503,41 @@ void WideSlash(Canvas& c, const EffectRecipe& s) {
   }
 }
 
+// A shard of light falling straight down: a spike pointed at its foot,
+// widest a quarter above it, a white core in a grey edge, dimming up its tail.
+void FallingShard(Canvas& c, const EffectRecipe& s) {
+  const int w = c.Width(), h = c.Height(), cx = w / 2;
+  const double widest = 0.72 + 0.02 * (s.variant % 3);
+  for (int y = 1; y < h - 1; ++y) {
+    const double t = double(y) / (h - 1);
+    const double shape = t < widest ? 0.15 + 0.85 * t / widest : (1 - t) / (1 - widest);
+    const int half = std::max(0, int(std::lround((w / 2 - 1) * shape)));
+    const int fade = 70 + int(185 * std::pow(t, 0.7));
+    for (int x = cx - half; x <= cx + half; ++x) {
+      const int d = std::abs(x - cx);
+      const int level = d * 3 <= half ? 255 : d * 3 <= half * 2 ? 200 : 130;
+      c.Set(x, y, Grey(level * fade / 255));
+    }
+  }
+}
+
+// The glow trailing a falling shard: a soft column, narrow and faint at its
+// top, broad and bright toward its foot, fading to black at every edge.
+void FallingGlow(Canvas& c, const EffectRecipe& s) {
+  const int w = c.Width(), h = c.Height(), cx = w / 2;
+  const int steps = 5 + s.variant % 3;
+  for (int y = 1; y < h - 1; ++y) {
+    const double t = double(y) / (h - 1);
+    const double foot = t < 0.85 ? 1.0 : (1 - t) / 0.15;
+    const int rx = std::max(1, int((w / 2 - 1) * (0.35 + 0.65 * t)));
+    const int peak = int((40 + 180 * t * t) * foot);
+    for (int x = cx - rx; x <= cx + rx; ++x) {
+      const int ring = std::abs(x - cx) * steps / (rx + 1);  // 0 at the centre
+      c.Set(x, y, Grey(peak * (steps - ring) / steps));
+    }
+  }
+}
+
 const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>>& Shapes() {
   static const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>> shapes = {
       {"flash", Flash},
@@ -540,6 +575,8 @@ const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>>& 
       {"crescent", Crescent},
       {"wideslash", WideSlash},
       {"rock", Rock},
+      {"fallingshard", FallingShard},
+      {"fallingglow", FallingGlow},
   };
   return shapes;
 }
