@@ -2,6 +2,7 @@
 
 #include "effects/arts/art_name_popup.h"
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/battle_moves.h"
 #include "effects/arts/beam_arts.h"
 #include "effects/arts/charge_arts.h"
 #include "effects/arts/direct_art_display.h"
@@ -80,6 +81,7 @@ struct RoutineTable {
     RegisterItemArtRoutines();
     RegisterWeaponStrikeRoutines();
     RegisterFieldArtRoutines();
+    RegisterThrowFlightMoveRoutines();
   }
 };
 
@@ -94,8 +96,8 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 148..151, 158..166, 168, 169, 174..200 and 204..230 come
-// with the remaining art and battle effects; until then they end at once so no wait hangs on
+// TODO(stub): the routines of ids 158..164, 168, 169, 175..185, 187..190, 192..200 and 205..230
+// come with the remaining art and battle effects; until then they end at once so no wait hangs on
 // them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
 
