@@ -115,14 +115,16 @@ void PeakFrameLoop() {
 
 void BM_EffectPeakFrame(benchmark::State& state, const ArtKindPage* page) {
   gPage = page;
-  const std::string name = "EffectPeakFrame" + std::to_string(page->Kind);
+  std::string name = "EffectPeakFrame" + std::to_string(page->Kind);
+  if (page->Variant != 0) name += "Dark";
   RunScreen(state, name.c_str(), "frames 1\n", PeakFrameLoop);
 }
 
 const int kPeakRows = [] {
   for (int k = 0; k < kArtKindPageCount; k++) {
     const ArtKindPage* page = &kArtKindPages[k];
-    const std::string row = "BM_EffectPeakFrame/" + std::to_string(page->Kind);
+    std::string row = "BM_EffectPeakFrame/" + std::to_string(page->Kind);
+    if (page->Variant != 0) row += "/dark";
     benchmark::RegisterBenchmark(row.c_str(), BM_EffectPeakFrame, page)->Apply(TimeFrames);
   }
   return kArtKindPageCount;

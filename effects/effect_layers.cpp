@@ -4,6 +4,7 @@
 #include "effects/arts/art_name_popup.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/bead_chain_arts.h"
+#include "effects/arts/battle_moves.h"
 #include "effects/arts/beam_arts.h"
 #include "effects/arts/charge_arts.h"
 #include "effects/arts/close_combat_arts.h"
@@ -92,6 +93,7 @@ struct RoutineTable {
     RegisterActorCastArtRoutines();
     RegisterWeaponDashArtRoutines();
     RegisterCloseCombatAndAreaArtRoutines();
+    RegisterThrowFlightMoveRoutines();
   }
 };
 
@@ -106,7 +108,7 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids 148..151, 165..166, 174, 186, 191, 204 come with the remaining art and battle effects;
+// TODO(stub): the routines of ids  come with the remaining art and battle effects;
 // until then they end at once so no wait hangs on them.
 void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
 

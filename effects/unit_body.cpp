@@ -185,14 +185,7 @@ void SpawnWeaponAura(const Effect& body, int weapon, int group) {
   const int itemX = Word(p, kPoseItemX) * body.ScaleX / 100;
   const int wx = body.Mirror == 1 ? body.X - itemX - 8 : body.X + itemX;
   const int wy = body.Y + Word(p, kPoseItemY) * body.ScaleX / 100 - (body.SoundMode - 36) / 2;
-  if (Effect* c = SpawnRecord(kWeaponCopyEffectId, layer, 1, 5, aura.Blend)) {
-    c->Tint = aura.Tint;
-    SetAlphas(*c, aura.Alpha, aura.PlainAlpha);
-    c->ScaleX = body.ScaleX + 20;
-    c->ScaleRate = 2;
-    c->X = RollRandom(2) - 1;
-    c->Y = RollRandom(2) - 1;
-  }
+  SpawnWeaponCopy(ContextUnit(), body, ItemDefinitions[weapon].WeaponSprite);
   if (body.Phase != 0) return;
   Effect* s = SpawnSprite(layer, 10, 173, aura.Blend);
   if (s == nullptr) return;
@@ -258,6 +251,25 @@ int BodyLook(int character) {
 }
 
 int SelectionPulseAlpha(int cycle) { return cycle <= 7 ? 20 * cycle + 10 : 150 - 20 * (cycle - 8); }
+
+int SpawnWeaponCopy(int unit, const Effect& body, int glowKind) {
+  WeaponAura aura;
+  if (!WeaponAuraOf(glowKind, &aura)) return kNoEffect;
+  const int weapon = UnitWeaponItem(unit);
+  const int order =
+      PoseWordOf(WeaponGroupOfItemType(ItemTypeOf(weapon)), body.Param1, kPoseItemOrder);
+  if (order == 2) return kNoEffect;
+  Effect* c = SpawnRecord(kWeaponCopyEffectId, order == 0 ? 2 : 3, 1, 5, aura.Blend);
+  if (c == nullptr) return kNoEffect;
+  c->ActingUnit = unit;
+  c->Tint = aura.Tint;
+  SetAlphas(*c, aura.Alpha, aura.PlainAlpha);
+  c->ScaleX = body.ScaleX + 20;
+  c->ScaleRate = 2;
+  c->X = RollRandom(2) - 1;
+  c->Y = RollRandom(2) - 1;
+  return static_cast<int>(c - Effects);
+}
 
 int WeaponAuraOf(int element, WeaponAura* aura) {
   if (element < 1 || element > 20) return 0;
@@ -421,6 +433,19 @@ void DrawUnitWeaponScaled(Effect& e, int weaponItem, int group, int pose, int sc
   DrawImagePartRotated(e.Blend, x, y + e.Lift, 0, 32 * Word(p, kPoseItemFrame), 32, 32, e.Alpha,
                        WeaponImages[picture], e.Mirror, PartAngle(e, Word(p, kPoseItemAngle)),
                        scale / 100.0);
+}
+
+void DrawWeaponCopy(const Effect& body, int weapon, int dx, int dy, int blend, int alpha,
+                    int scale) {
+  Effect look = body;
+  look.X += dx;
+  look.Y += dy;
+  if (CountCharacterSkill(ContextCharacter(), kSkillHover) > 0) look.Y -= HoverLift(body.Cycle);
+  look.Blend = blend;
+  look.Alpha = alpha;
+  look.Angle = 0;
+  DrawUnitWeaponScaled(look, weapon, WeaponGroupOfItemType(ItemTypeOf(weapon)), BodyPose(look),
+                       scale);
 }
 
 void DrawUnitCarriedItem(Effect& e, int group, int pose) {

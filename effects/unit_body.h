@@ -61,6 +61,9 @@ struct WeaponAura {
   int Blend, Tint, Alpha, PlainAlpha;
 };
 int WeaponAuraOf(int element, WeaponAura* aura);
+// One glow copy (effect 191) of unit's weapon in glow kind 1..20 over its
+// body, unless the body's pose hides the weapon; its index or kNoEffect.
+int SpawnWeaponCopy(int unit, const Effect& body, int glowKind);
 // A new body record for a fighter, as the battle set-up makes it: pose 1 (7
 // when down), facing its side, at (x, y); the unit's SpriteEffect is set.
 // Its face slot (the unit's) must be loaded for the size. kNoEffect when the
@@ -77,6 +80,10 @@ void DrawUnitWeaponScaled(Effect& e, int weaponItem, int group, int pose, int sc
 // A word of the pose pattern of a weapon group and pose (bad ones read group
 // 0 and the standing pose).
 int PoseWordOf(int group, int pose, PoseWord w);
+// A copy of the weapon where the body draws it (its hover included), moved by
+// (dx, dy), in its own blend, alpha and scale percent; the tint is the caller's.
+void DrawWeaponCopy(const Effect& body, int weapon, int dx, int dy, int blend, int alpha,
+                    int scale);
 void DrawUnitCarriedItem(Effect& e, int group, int pose);
 // The state particles, once a frame.
 void SpawnBodyConditionParticles(Effect& e);

@@ -165,14 +165,8 @@ void UpdateWeaponGlow(Effect& e) {
   const int unit = IsBattleUnit(e.ActingUnit) ? e.ActingUnit : 0;
   const int weapon = unit != 0 ? UnitWeaponItem(unit) : 0;
   if (e.Timer >= 0 && !held && body != nullptr && weapon != 0) {
-    Effect look = *body;
-    look.Blend = e.Blend;
-    look.Alpha = e.Alpha;
-    look.Lift = body->Lift + e.Lift;
-    look.Angle = 0;
     SetEffectTint(e.Tint);
-    DrawUnitWeaponScaled(look, weapon, WeaponGroupOfItemType(ItemDefinitions[weapon].Type),
-                         BodyPose(*body), e.ScaleX);
+    DrawWeaponCopy(*body, weapon, 0, e.Lift, e.Blend, e.Alpha, e.ScaleX);
     SetDrawBrightness(255, 255, 255);
   }
   if (!held) {

@@ -507,18 +507,6 @@ void SpawnChargeGlow(Effect& body) {
   }
 }
 
-// The charge's follow-up: the weapon's own attack, with the kind the battle
-// would start for it; when the pool has no record, every hit lands at once.
-void StartChargeFollowUp(const Effect& e) {
-  const int art = UnitWeaponAttackArtHook != nullptr ? UnitWeaponAttackArtHook(ActingUnit) : 0;
-  if (StartArtEffect(art, e.ActingUnit, e.TargetUnit, 0) != kNoEffect) return;
-  for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) {
-    for (int s = 0; s < kHitRecordSlots; s++) {
-      if (IsArtTargetSlot(u, s)) ShowArtImpact(u, s, -1);
-    }
-  }
-}
-
 }  // namespace
 
 void UpdateWeaponEffect044(Effect& e) {
@@ -532,10 +520,35 @@ void UpdateWeaponEffect044(Effect& e) {
   }
   if (!held && e.Timer == 14) {
     if (body != nullptr) BodyGlow(*body) = 0;
-    StartChargeFollowUp(e);
+    StartWeaponFollowUp(e, 0);
   }
   if (!held) e.Timer++;
   if (e.Timer > 14) e.Id = 0;
+}
+
+int StartWeaponFollowUp(const Effect& e, int shotKind) {
+  const int art = UnitWeaponAttackArtHook != nullptr ? UnitWeaponAttackArtHook(ActingUnit) : 0;
+  int index = kNoEffect;
+  if (shotKind > 0 && (art == 5 || art == 6) && Settings.BattleAnimation <= 3) {
+    index = SpawnEffectRecord(shotKind, 1, 0);
+    if (index != kNoEffect) {
+      Effects[index].WaitClass = 2;
+      Effects[index].ActingUnit = e.ActingUnit;
+      Effects[index].TargetUnit = e.TargetUnit;
+      if (ArtEffectStartedHook != nullptr) ArtEffectStartedHook(e.ActingUnit, art, shotKind);
+    }
+  } else {
+    index = StartArtEffect(art, e.ActingUnit, e.TargetUnit, 0);
+  }
+  if (index != kNoEffect) return index;
+  // No follow-up to release the actor: its hits land now, and it is done.
+  if (IsBattleUnit(e.ActingUnit)) BattleUnits[e.ActingUnit].Acting = 0;
+  for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) {
+    for (int s = 0; s < kHitRecordSlots; s++) {
+      if (IsArtTargetSlot(u, s)) ShowArtImpact(u, s, -1);
+    }
+  }
+  return kNoEffect;
 }
 
 void RegisterWeaponAttackRoutines() {

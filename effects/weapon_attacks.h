@@ -19,4 +19,10 @@ void UpdateWeaponEffect058(Effect& e);
 void UpdateWeaponEffect059(Effect& e);
 void UpdateWeaponEffect062(Effect& e);
 
+// The weapon follow-up of an art shown as the actor's weapon attack: a record
+// of the kind the battle starts for the weapon's attack art (shotKind, when
+// above 0, for a bow or gun art 5 or 6); when the pool is full every hit of
+// the action is applied at once. The record's index or kNoEffect.
+int StartWeaponFollowUp(const Effect& e, int shotKind);
+
 void RegisterWeaponAttackRoutines();

@@ -109,6 +109,9 @@ constexpr ArtKindShape kShapes[] = {
     {145, kReachTarget, 1, 1, kUseAttack},
     {146, kReachTarget, 1, 1, kUseAttack},
     {147, kReachEveryTarget, 1, 1, kUseSupport},
+    {148, kReachTarget, 1, 1, kUseAttack},
+    {150, kReachTarget, 1, 1, kUseAttack},
+    {151, kReachEveryTarget, 1, 1, kUseAttack},
     {158, kReachTarget, 1, 1, kUseAttack},  // lunge in afterimages
     {159, kReachTarget, 1, 1, kUseAttack},  // instant burst
     {161, kReachTarget, 1, 1, kUseAttack},  // quick strike that slides

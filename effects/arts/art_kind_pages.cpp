@@ -16,6 +16,7 @@
 #include "effects/arts/rush_volley_pages.h"
 #include "effects/arts/spell_shot_pages.h"
 #include "effects/arts/strike_area_pages.h"
+#include "effects/arts/throw_flight_pages.h"
 #include "effects/arts/weapon_pages.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
@@ -373,6 +374,12 @@ const ArtKindPage kArtKindPages[] = {
     {146, "技 146: 高く跳んで斬り下ろす", StartLeapPage146, nullptr},
     {147, "術 147: 祝福の光", StartBlessingPage147, nullptr},
     // Short strike, burst, casting, area and whirlwind arts.
+    {148, "技 148: 光を集めて投げる", StartThrowPage148, nullptr},
+    {148, "技 148: 闇を集めて投げる (暗)", StartDarkThrowPage148, nullptr, 1},
+    {150, "技 150: 翼で舞い上がり急降下", StartFlightPage150, nullptr},
+    {150, "技 150: 闇の翼で急降下 (暗)", StartDarkFlightPage150, nullptr, 1},
+    {151, "技 151: 天から落ちる大いなる光", StartFlightPage151, nullptr},
+    {151, "技 151: 天から落ちる闇 (暗)", StartDarkFlightPage151, nullptr, 1},
     {158, "技 158: 踏み込み、残像の突き", StartLungePage158, nullptr},
     {159, "術 159: 光の炸裂 (右) と闇の炸裂 (左)", StartBurstPage159, nullptr},
     {160, "効果 160: ＡＰを得た者に集まる光", StartApBurstPage160, nullptr},
@@ -380,10 +387,16 @@ const ArtKindPage kArtKindPages[] = {
     {162, "術 162: 歩み寄って全員を癒す (一人は効果なし)", StartSupportPage162, nullptr},
     {163, "術 163: 三度の雷 (一度だけの的あり)", StartBoltWavesPage163, nullptr},
     {164, "術 164: 戦場を渡る光の輪", StartRingWavePage164, nullptr},
+    {165, "説得 165: 歩み寄って向き合う", StartPersuasionPage165, nullptr},
+    {166, "技 166: そのまま武器で攻撃", StartFollowUpPage166, nullptr},
     {168, "術 168: 立ち昇る光の柱と光輪", StartLightColumnPage168, nullptr},
+    {174, "消滅 174: 白い閃光と光の粒", StartDissolvePage174, nullptr},
     {177, "術 177: 三本の光の柱", StartPillarsPage177, nullptr},
     {181, "術 181: 一点に集まる闇と影 (闇の型)", StartGatheredBurstPage181, nullptr},
+    {186, "技 186: 手元の光から武器で攻撃", StartFollowUpPage186, nullptr},
     {189, "技 189: 駆け寄り、溜めて四度薙ぐ", StartWhirlwindPage189, nullptr},
+    {191, "武器の光 191: 十二の光り方", StartGlowPage191, RunGlowPageFrame},
+    {204, "消滅 204: 三度の閃光と闇", StartVanishPage204, nullptr},
     // Beam, line, blast, streak, mass, missile, dash and lightning arts.
     {101, "天光 101: 暗転・沈む者・天からの突き", StartFieldArtPage<101>, nullptr},
     {102, "光の列 102: 手の光と弧を描く光の粒", StartFieldArtPage<102>, nullptr},
@@ -464,7 +477,7 @@ const int kArtKindPageCount = static_cast<int>(sizeof kArtKindPages / sizeof kAr
 
 const ArtKindPage* FindArtKindPage(int kind) {
   for (const ArtKindPage& p : kArtKindPages) {
-    if (p.Kind == kind) return &p;
+    if (p.Kind == kind && p.Variant == 0) return &p;
   }
   return nullptr;
 }
@@ -474,9 +487,14 @@ void RunArtFieldFrame() {
   for (int band = 0; band < 6; band++) {
     DrawBlendedBox(0, 140 + 60 * band, 800, 22, MakeColor(70, 76, 60), 0, 0, 255);
   }
-  // The battle's backdrop shades: 3 a black field, 1 and 2 a dimmed one.
-  if (BattleState.BackdropShade == 3) {
-    DrawBlendedBox(0, 0, 800, 600, MakeColor(0, 0, 0), 0, 0, 255);
+  // The battle's backdrop shades: 3 a black field, 4 a white one, 14, 24
+  // and 34 whitened less and less, 1 and 2 a dimmed one.
+  const int shade = BattleState.BackdropShade;
+  if (shade == 3 || shade == 4) {
+    const int v = shade == 3 ? 0 : 255;
+    DrawBlendedBox(0, 0, 800, 600, MakeColor(v, v, v), 0, 0, 255);
+  } else if (shade == 14 || shade == 24 || shade == 34) {
+    DrawBlendedBox(0, 0, 800, 600, MakeColor(255, 255, 255), 0, 1, 185 - 70 * (shade / 10 - 1));
   } else if (BattleState.BackdropShade == 1 || BattleState.BackdropShade == 2) {
     DrawBlendedBox(0, 0, 800, 600, MakeColor(0, 0, 0), 0, 1,
                    BattleState.BackdropShade == 2 ? 150 : 90);

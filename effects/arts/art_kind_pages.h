@@ -22,12 +22,13 @@ struct ArtKindPage {
   const char* Title;  // game text
   ArtKindStart (*Start)();
   void (*Frame)();
+  int Variant = 0;  // 1: a second page of the kind (its dark variant)
 };
 
 // Every kind page, in the gallery's order.
 extern const ArtKindPage kArtKindPages[];
 extern const int kArtKindPageCount;
-// The page of a kind; nullptr when the kind has none.
+// The first page of a kind; nullptr when the kind has none.
 const ArtKindPage* FindArtKindPage(int kind);
 
 // The field a battle kind page is drawn on: a dark ground with six bands,

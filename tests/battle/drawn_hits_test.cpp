@@ -215,6 +215,33 @@ TEST_F(DrawnHitsTest, TheDownedFallAndTheBattleWaitsForThem) {
   EXPECT_WORLD_VALID();
 }
 
+TEST_F(DrawnHitsTest, AFallenFighterWithSkill56DissolvesAndTheBattleWaits) {
+  BackgroundMode = 2;
+  Settings.FadeOff = 1;
+  ClearAllEffects();
+  BattleState.Auto = 0;
+  Place(8, 11, 2);
+  Skills(10, {56});
+  const int body = BodyOf(7, 300, 200, 0);
+  BodyOf(8, 300, 260, 0);
+  Effects[body].Alpha = 255;
+  BattleUnits[7].Down = BattleUnits[8].Down = 0;
+  CharacterStates[10].Hp = 0;
+  const int before = GetHeadlessFrameCount();
+  MarkDownedUnits();
+  const int frames = GetHeadlessFrameCount() - before;
+  // The fall hands its record to the dissolve on its first frame; the
+  // battle goes on only after its 120 frames, the body gone for good.
+  EXPECT_GE(frames, 120);
+  EXPECT_LE(frames, 130);
+  EXPECT_EQ(BattleUnits[7].Down, 1);
+  EXPECT_EQ(Effects[body].Alpha, 0);
+  EXPECT_EQ(BattleState.BackdropShade, 0);
+  EXPECT_TRUE(IndicesOf(kRevenantFallEffectId).empty());
+  Skills(10, {});
+  EXPECT_WORLD_VALID();
+}
+
 TEST_F(DrawnHitsTest, FallByCharacter) {
   struct Case {
     const char* name;

@@ -176,7 +176,12 @@ TEST_F(ArtOutcomesTest, EveryGalleryKindHasAPageAndItsRoutine) {
   for (int k = 0; k < kArtKindPageCount; k++) {
     const ArtKindPage& p = kArtKindPages[k];
     SCOPED_TRACE(p.Kind);
-    EXPECT_EQ(FindArtKindPage(p.Kind), &p);
+    if (p.Variant == 0) {
+      EXPECT_EQ(FindArtKindPage(p.Kind), &p);
+    }
+    if (p.Variant != 0) {
+      EXPECT_LT(FindArtKindPage(p.Kind), &p) << "after the kind's first page";
+    }
     ASSERT_TRUE(p.Kind >= 1 && p.Kind <= kLastEffectId);
     EXPECT_NE(EffectRoutines[p.Kind], UpdateUnbuiltEffect);
   }

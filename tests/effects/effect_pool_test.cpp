@@ -273,7 +273,7 @@ TEST_F(EffectPoolTest, BrightnessIsWhiteAfterEveryRoutine) {
 }
 
 TEST_F(EffectPoolTest, UnbuiltIdsEndAtOnce) {
-  for (int id : {5, 12, 148, 174, 191, 204, 230, 240}) {
+  for (int id : {5, 12, 240}) {
     Place(0, id, 1).WaitClass = 2;
     RunEffectLayer(1);
     EXPECT_EQ(Effects[0].Id, 0) << id;

@@ -538,6 +538,55 @@ void FallingGlow(Canvas& c, const EffectRecipe& s) {
   }
 }
 
+// A spinning disc of light: a soft glow, a bright rim and curved spokes
+// swept one way, so it reads as turning.
+void Disc(Canvas& c, const EffectRecipe& s) {
+  const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 2;
+  Glow(c, cx, cy, r, r, 150, 4);
+  c.Ring(cx, cy, r * 3 / 4, r * 3 / 4 - 2, Grey(235));
+  const int spokes = 5 + s.variant % 3;
+  for (int i = 0; i < spokes; ++i) {
+    const double a0 = i * 2 * M_PI / spokes;
+    for (int step = 0; step < 8; ++step) {
+      const double t = step / 8.0, ang = a0 + t * 1.2;
+      const int rr = int(r * 0.7 * t);
+      c.Set(cx + int(rr * std::cos(ang)), cy + int(rr * std::sin(ang)), Grey(255));
+      c.Set(cx + int(rr * std::cos(ang)) + 1, cy + int(rr * std::sin(ang)), Grey(200));
+    }
+  }
+  c.FillCircle(cx, cy, std::max(2, r / 5), Grey(255));
+}
+
+// A wing-like flap: a fan of feathered sweeps rising from its root at the
+// lower right, the left wing of a pair (variant 1: the right wing).
+void Wing(Canvas& c, const EffectRecipe& s) {
+  const int w = c.Width(), h = c.Height();
+  const int feathers = 5;
+  for (int f = 0; f < feathers; ++f) {
+    const double spread = 0.35 + f * 0.22;  // radians above the horizontal
+    const double len = (w - 6) * (1.0 - f * 0.12);
+    std::vector<int> xy = {2, h - 4};
+    for (int k = 0; k <= 6; ++k) {
+      const double t = k / 6.0, ang = spread + 0.25 * t;
+      xy.push_back(2 + int(len * t * std::cos(ang)));
+      xy.push_back(h - 4 - int(len * t * std::sin(ang)));
+    }
+    const double end = spread + 0.45;
+    xy.push_back(2 + int(len * 0.8 * std::cos(end)));
+    xy.push_back(h - 4 - int(len * 0.8 * std::sin(end)));
+    c.FillPolygon(xy, Grey(120 + f * 25));
+  }
+  c.Outline(Grey(250));
+  if (s.variant % 2 == 0) c.FlipX();
+}
+
+// A soft mote: a small round glow with a bright core and a faint halo.
+void Mote(Canvas& c, const EffectRecipe& s) {
+  const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 2;
+  Glow(c, cx, cy, r, r, 120, 3 + s.variant % 3);
+  c.FillCircle(cx, cy, std::max(2, r / 4), Grey(240));
+}
+
 const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>>& Shapes() {
   static const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>> shapes = {
       {"flash", Flash},
@@ -577,6 +626,9 @@ const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>>& 
       {"rock", Rock},
       {"fallingshard", FallingShard},
       {"fallingglow", FallingGlow},
+      {"disc", Disc},
+      {"wing", Wing},
+      {"mote", Mote},
   };
   return shapes;
 }

@@ -305,11 +305,12 @@ void CheckHelpTexts(Checker& c, const std::string& table, const std::vector<Line
 }  // namespace
 
 bool IsShownArtEffect(int effect) {
-  // The weapon launchers of the effect kit and the direct display, before
-  // their kinds have a shape; kinds with a shape are checked by it.
-  static const std::set<int> kShown = {4,  30, 31, 33, 34, 36, 37, 38, 40, 41, 42,
-                                       44, 45, 46, 48, 49, 50, 53, 54, 56, 57, 58,
-                                       59, 60, 61, 62, 63, 64, 66, 67, 100};
+  // The weapon launchers of the effect kit, the follow-ups that hand an
+  // action to the weapon's own attack (166, 186) and the direct display,
+  // before their kinds have a shape; kinds with a shape are checked by it.
+  static const std::set<int> kShown = {4,  30, 31, 33, 34, 36, 37, 38, 40,  41,  42,
+                                       44, 45, 46, 48, 49, 50, 53, 54, 56,  57,  58,
+                                       59, 60, 61, 62, 63, 64, 66, 67, 100, 166, 186};
   return kShown.count(effect) != 0;
 }
 
