@@ -439,7 +439,7 @@ const ArtKindPage kArtKindPages[] = {
     {209, "投擲 209: 一本の投げ矢", StartMissileArtPage<209>, nullptr},
     {211, "穿光突 211: 光る揺れ、そして突き", StartCastDashPage<211>, nullptr},
     {212, "投擲 212: 六本の投げ矢", StartMissileArtPage<212>, nullptr},
-    {213, "閃光弾 213: 弧を描いて炸裂する玉", StartCastDashPage<213>, nullptr},
+    {213, "光玉投げ 213: 弧を描いて炸裂する玉", StartCastDashPage<213>, nullptr},
     {214, "術 214: 離れる二筋の光と閃光", StartFlashPage214, nullptr},
     {215, "迅雷六連 215: 六連撃", StartFlurryPage215, nullptr},
     {216, "旋風舞 216: 灰色の場で舞う六撃", StartWhirlPage216, nullptr},
