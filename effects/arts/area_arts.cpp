@@ -4,6 +4,7 @@
 #include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
 #include "effects/arts/charged_slash_arts.h"
+#include "effects/arts/field_art_kit.h"
 #include "effects/arts/short_strike_arts.h"
 #include "effects/body_reactions.h"
 #include "effects/casting_aura.h"
@@ -40,25 +41,6 @@ int ActionArt(const Effect& e) {
 
 void SetGlow(Effect* body, int glow) {
   if (body != nullptr) BodyGlow(*body) = glow;
-}
-
-// A copy of the acting body left behind, widened by the record's second beat.
-void ActorAfterimage(const Effect& e, int tint) {
-  const Effect* body = ArtBody(ActingUnitSprite);
-  if (body == nullptr) return;
-  const int index = SpawnEffectRecord(kAfterimageEffectId, 3, 0);
-  if (index == kNoEffect) return;
-  Effect& a = Effects[index];
-  a.Duration = 5;
-  a.ActingUnit = e.ActingUnit;
-  a.X = body->X;
-  a.Y = body->Y + body->Lift - 1;
-  a.Mirror = body->Mirror;
-  a.Param1 = body->Param1;  // the pose
-  a.Blend = kAdditiveBlend;
-  a.Alpha = 150;
-  a.ScaleX = body->ScaleX + 10 + e.Cycle;
-  a.Tint = tint;
 }
 
 // The first unit from 1 to 12 holding a valid slot; 0 when none does.
@@ -299,7 +281,7 @@ void UpdateArtEffect168(Effect& e) {
   if (t == 1) Sound(105);
   if (t >= 1 && t <= 34) SetGlow(actor, 111);
   if (t == 35) SetGlow(actor, 0);
-  if (t >= 1 && t <= 50) ActorAfterimage(e, tint);
+  if (t >= 1 && t <= 50) SpawnActorAfterimage(e, tint);
   if (t == 25 && actor != nullptr) {
     Sound(68);
     const int x = actor->X - (actor->Mirror == 0 ? 5 : 1);
@@ -551,27 +533,7 @@ void UpdateArtEffect181(Effect& e) {
       d.Param2 = look.Dark ? 120 : 240;
     }
   }
-  if (t >= 65 && t <= 72) {
-    const int side = IsUnit(e.ActingUnit) ? BattleUnits[e.ActingUnit].Side : 0;
-    for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) {
-      if (BattleUnits[u].Character <= 0 || BattleUnits[u].Side == side) continue;
-      const Effect* body = ArtBody(BattleUnits[u].SpriteEffect);
-      if (body == nullptr) continue;
-      const int index = SpawnEffectRecord(kAfterimageEffectId, 2, 0);
-      if (index == kNoEffect) continue;
-      Effect& a = Effects[index];
-      a.Duration = 3;
-      a.ActingUnit = u;
-      a.X = body->X;
-      a.Y = body->Y + body->Lift;
-      a.Mirror = body->Mirror;
-      a.Param1 = body->Param1;
-      a.ScaleX = body->ScaleX;
-      a.Angle = body->Angle;
-      a.Blend = kSubtractiveBlend;
-      a.Alpha = 150 - 10 * (t - 65);
-    }
-  }
+  if (t >= 65 && t <= 72) SpawnEnemyAfterimages(e.ActingUnit, 150 - 10 * (t - 65), 2, 0);
   if (t == 66) {
     for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) {
       if (!IsArtTargetSlot(u, 0)) continue;
@@ -626,7 +588,7 @@ void UpdateArtEffect189(Effect& e) {
     SetActorPose(t == 151 ? 12 : 9);
     if (actor != nullptr) actor->Mirror = IncrementWrapped(actor->Mirror, 1);
   }
-  if (t >= 101 && t <= 153) ActorAfterimage(e, 87);
+  if (t >= 101 && t <= 153) SpawnActorAfterimage(e, 87);
   SpawnRadialSparkBurst(e, 110, 15, 87);
   if (t == 134 || t == 142 || t == 148 || t == 153) {
     SweepFlash(t == 142 || t == 153);

@@ -98,6 +98,24 @@ int ActorMirror() {
   return body != nullptr && body->Mirror == 1 ? 1 : 0;
 }
 
+void SpawnActorAfterimage(const Effect& e, int tint) {
+  const Effect* body = ArtBody(ActingUnitSprite);
+  if (body == nullptr) return;
+  const int index = SpawnEffectRecord(kAfterimageEffectId, 3, 0);
+  if (index == kNoEffect) return;
+  Effect& a = Effects[index];
+  a.Duration = 5;
+  a.ActingUnit = e.ActingUnit;
+  a.X = body->X;
+  a.Y = body->Y + body->Lift - 1;
+  a.Mirror = body->Mirror;
+  a.Param1 = body->Param1;  // the pose
+  a.Blend = 5;
+  a.Alpha = 150;
+  a.ScaleX = body->ScaleX + 10 + e.Cycle;
+  a.Tint = tint;
+}
+
 void FocusActorPanel() {
   if (IsUnit(ActingUnit)) BattleState.FocusedUnit = ActingUnit + 80;
 }

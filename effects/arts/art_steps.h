@@ -55,6 +55,10 @@ void TurnActor();
 void SetActorPose(int pose);
 // The acting body's mirror (0 when there is none).
 int ActorMirror();
+// A copy of the acting body left behind while an art charges: layer 3, 5
+// frames, additive at alpha 150 in the tint, widened by the record's second
+// beat (Cycle) plus 10; nothing without a body.
+void SpawnActorAfterimage(const Effect& e, int tint);
 // The alternate status panel of the actor.
 void FocusActorPanel();
 

@@ -89,24 +89,6 @@ bool PointOf(Effect* body, int dx, int dy, int* x, int* y) {
   return true;
 }
 
-// A copy of the charging actor, widened by the record's second counter.
-void ActorAfterimage(const Effect& e, Effect* body, int tint) {
-  if (body == nullptr) return;
-  const int index = SpawnEffectRecord(kAfterimageEffectId, 3, 0);
-  if (index == kNoEffect) return;
-  Effect& a = Effects[index];
-  a.Duration = 5;
-  a.ActingUnit = e.ActingUnit;
-  a.X = body->X;
-  a.Y = body->Y + body->Lift - 1;
-  a.Mirror = body->Mirror;
-  a.Blend = kAdditiveBlend;
-  a.Alpha = 150;
-  a.ScaleX = body->ScaleX + e.Cycle + 10;
-  a.Tint = tint;
-  a.Param1 = BodyPose(*body);
-}
-
 // The great flash of a swing; reversed, it faces back and sits lower.
 void SwingFlash(const Effect& e, Effect* body, int tint, int reversed) {
   if (body == nullptr) return;
@@ -295,7 +277,7 @@ void UpdateArtEffect143(Effect& e) {
     Sound(105);
     Pose(actor, 25);
   }
-  if (t >= 100 && t <= 178) ActorAfterimage(e, actor, 15);
+  if (t >= 100 && t <= 178) SpawnActorAfterimage(e, 15);
   if (t >= 101 && t <= 121) SpawnRadialSparkBurst(e, 101, 20, 15);
   WindUpAndSwing(e, actor, 15);
   int px = 0, py = 0;
@@ -382,7 +364,7 @@ void UpdateArtEffect141(Effect& e) {
   }
   if (t == 110) Sound(105);
   if (t == 140) Sound(71);
-  if (t >= 101 && t <= 150) ActorAfterimage(e, actor, 5);
+  if (t >= 101 && t <= 150) SpawnActorAfterimage(e, 5);
   if (t >= 110 && t <= 125) SpawnRadialSparkBurst(e, 110, 15, 5);
   if (t == 132) {
     Step(actor, -5);
@@ -451,7 +433,7 @@ void UpdateArtEffect142(Effect& e) {
   if (t >= 0 && t <= 23) Glow(actor, 110);
   if (t == 24) Glow(actor, 0);
   if (t >= 0 && t <= 144) BattleState.BackdropShade = 1;
-  if (t >= 1 && t <= 20) ActorAfterimage(e, actor, 10);
+  if (t >= 1 && t <= 20) SpawnActorAfterimage(e, 10);
   if (t >= 1 && t <= 16) SpawnRadialSparkBurst(e, 1, 15, 10);
   WindUpAndSwing(e, actor, 10);
   int px = 0, py = 0;

@@ -2,9 +2,9 @@
 // rounds with armies sent out, through tarnveil-headless --observe. The
 // runner checks the world every round, that each country acts once a pass
 // (the monster side only in tactics passes) and that every field division of
-// a country has acted after its tactics turn. Seed 6 keeps the player's
+// a country has acted after its tactics turn. Seed 1 keeps the player's
 // country 5 alive through the 40 rounds (with today's ranks, arts and skills
-// seeds 2, 4, 5 and 7 end in its fall).
+// seeds 3 and 6 end in its fall).
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -167,6 +167,8 @@ TEST_F(ShortStrikeArtsTest, TheQuickStrikeSlidesAHitTargetButNotAGuard) {
     ASSERT_EQ(Applied().size(), 1u);
     if (c.slide) {
       EXPECT_EQ(body.X, x);  // the slide waits a frame
+    } else {
+      EXPECT_NE(body.X, x);  // the guard is not delayed: pushed back at once
     }
     RunFrame();
     if (c.slide) {

@@ -72,7 +72,7 @@ TEST_F(QuestPartyRunTest, FormExploreLoseFormAgainSaveInsideResumeAndLeave) {
   std::filesystem::remove_all(std::filesystem::path(folder_) / "savedata" / "save8");
   // TARNVEIL_QUEST_SEED tries another seed when one has to be picked again.
   const char* seed = std::getenv("TARNVEIL_QUEST_SEED");
-  FixRandomSeeds(seed != nullptr ? static_cast<unsigned>(std::atoi(seed)) : 11u);
+  FixRandomSeeds(seed != nullptr ? static_cast<unsigned>(std::atoi(seed)) : 26u);
   dungeonLog.clear();
   DungeonLogSink = [](const char* line) { dungeonLog.emplace_back(line); };
   RunGame(kRun);
