@@ -390,6 +390,29 @@ TEST_F(CastDashArtsTest, TheCrescentLeavesTheActorFacingTheTargetTenPixelsNearer
   RunUntilFree(art);
 }
 
+TEST_F(CastDashArtsTest, TheDarkBoltWalksUpInOnePoseAndCyclesItsBeatOnlyFromTheStrike) {
+  Settings.BattleAnimation = 0;
+  FillOutcomes({{8, 0, 1}}, 1, 0);
+  const int art = Start(199, 2, 8);
+  Effect& actor = Effects[BodyOf(2)];
+  std::vector<int> walkPoses;
+  while (Effects[art].Id == 199 && Effects[art].Timer < 100) {
+    RunFrame();
+    if (Effects[art].Timer >= 5 && Effects[art].Timer < 100) walkPoses.push_back(BodyPose(actor));
+  }
+  ASSERT_GE(walkPoses.size(), 4u);
+  for (int pose : walkPoses) EXPECT_EQ(pose, 2);
+  RunUntilTimer(art, 199, 107);
+  EXPECT_EQ(Effects[art].Phase, 0);
+  std::vector<int> beats;
+  for (int f = 0; f < 7; f++) {
+    RunFrame();
+    beats.push_back(Effects[art].Phase);
+  }
+  EXPECT_EQ(beats, (std::vector<int>{1, 2, 3, 4, 5, 0, 1}));
+  RunUntilFree(art);
+}
+
 TEST_F(CastDashArtsTest, TheThrownItemFliesItsArcAndEveryHitLandsAtTheMainTarget) {
   Settings.BattleAnimation = 0;
   FillOutcomes({{8, 0, 2}, {10, 0, 2}}, 1, 2);  // guarded: the guard stands at the point

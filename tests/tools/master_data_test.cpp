@@ -590,7 +590,7 @@ TEST(MasterContent, BadRowFailsNamingFileAndLine) {
   } cases[] = {
       {"skills.tsv", "240\tとても長い名前のスキルでございますよ\t0\t0\t1\t0\t0\t0\t\t説明",
        "skills.tsv:"},
-      {"skills.tsv", "241\tHalfWidth\t0\t0\t1\t0\t0\t0\t\t説明", "full-width"},
+      {"skills.tsv", "221\tHalfWidth\t0\t0\t1\t0\t0\t0\t\t説明", "full-width"},
       {"arts.tsv", "1\t重複\t1\t1\t99\t0\t0\t0\t0\t0\t0\t1\t1\t100\t4\t1\t0\t0\t1\t0",
        "already defined"},
       {"items.tsv", "1\t重複する剣\t1\t0\t0\t1\t10\t0\t4", "already defined"},
