@@ -226,6 +226,42 @@ class ArtTimelineTest : public ArtHarnessTest {
     }
   }
 
+  // The kind on a table of slots at every setting, plain, held two frames
+  // from holdAt and with 795 records taken: every landed slot of a unit with
+  // a fighter and a valid slot applied once, at settings 0-3 on the art timer
+  // slotTimer gives (-1: any); release and end unheld; then check().
+  template <typename SlotTimer, typename Check>
+  void CheckSlotTable(int kind, const std::vector<SlotOutcome>& outcomes, int hits, int range,
+                      SlotTimer slotTimer, int release, int end, int holdAt, Check check) {
+    AtEverySetting([&](int setting) {
+      for (int variant = 0; variant < 3; variant++) {  // plain, held, 795 taken
+        SCOPED_TRACE(variant);
+        FillOutcomes(outcomes, hits, range);
+        if (variant == 2) TakeRecords(795);
+        ArtRun run = Run(kind, 2, 8, variant == 1 ? holdAt : -1);
+        ReleaseRecords();
+        std::map<std::pair<int, int>, int> want = Landed(outcomes);
+        for (const SlotOutcome& o : outcomes) {
+          if (o.valid == 0 || BattleUnits[o.unit].Character <= 0) want.erase({o.unit, o.slot});
+        }
+        EXPECT_EQ(run.appliedCount, static_cast<int>(want.size()));
+        for (const auto& [key, n] : want) {
+          ASSERT_EQ(run.appliedAt[key].size(), 1u) << key.first << " slot " << key.second;
+          const int t = slotTimer(key.second);
+          if (setting <= 3 && t >= 0) {
+            EXPECT_EQ(run.appliedAt[key][0], t) << key.second;
+          }
+        }
+        EXPECT_GE(run.baselineFrames, 0);
+        if (setting <= 3 && variant != 1) {
+          EXPECT_EQ(run.releaseTimer, release);
+          EXPECT_EQ(run.endTimer, end);
+        }
+        check();
+      }
+    });
+  }
+
  private:
   EffectRoutine savedFiller_ = nullptr;
   std::vector<int> taken_;

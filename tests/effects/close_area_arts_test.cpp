@@ -27,38 +27,15 @@ class CloseAreaArtsTest : public ArtTimelineTest {
     EXPECT_EQ(Effects[index].Id, kind);
     return index;
   }
-  // Every landed slot of the table applied once, at 0-3 on the art timer its
-  // slot gives; release and end unheld; the field unshaded and the actor's
-  // glow off after it.
+  // The table's slots through CheckSlotTable with unit 12's place empty; the
+  // actor's glow off after each run.
   template <typename SlotTimer>
   void CheckSlots(int kind, const std::vector<SlotOutcome>& outcomes, int hits, int range,
                   SlotTimer slotTimer, int release, int end, int holdAt) {
-    AtEverySetting([&](int setting) {
-      for (int variant = 0; variant < 3; variant++) {  // plain, held, 795 taken
-        SCOPED_TRACE(variant);
-        FillOutcomes(outcomes, hits, range);
-        BattleUnits[12].Character = 0;  // an empty position
-        if (variant == 2) TakeRecords(795);
-        ArtRun run = Run(kind, 2, 8, variant == 1 ? holdAt : -1);
-        ReleaseRecords();
-        BattleUnits[12].Character = kFirstCharacter + 12;
-        std::map<std::pair<int, int>, int> want = Landed(outcomes);
-        for (const SlotOutcome& o : outcomes) {
-          if (o.valid == 0 || o.unit == 12) want.erase({o.unit, o.slot});
-        }
-        EXPECT_EQ(run.appliedCount, static_cast<int>(want.size()));
-        for (const auto& [key, n] : want) {
-          ASSERT_EQ(run.appliedAt[key].size(), 1u) << key.first << " slot " << key.second;
-          if (setting <= 3) EXPECT_EQ(run.appliedAt[key][0], slotTimer(key.second)) << key.second;
-        }
-        EXPECT_GE(run.baselineFrames, 0);
-        if (setting <= 3 && variant != 1) {
-          EXPECT_EQ(run.releaseTimer, release);
-          EXPECT_EQ(run.endTimer, end);
-        }
-        EXPECT_EQ(BodyGlow(Effects[BodyOf(2)]), 0);
-      }
-    });
+    BattleUnits[12].Character = 0;
+    CheckSlotTable(kind, outcomes, hits, range, slotTimer, release, end, holdAt,
+                   [&] { EXPECT_EQ(BodyGlow(Effects[BodyOf(2)]), 0); });
+    BattleUnits[12].Character = kFirstCharacter + 12;
   }
   // Sprites made by one run of the art's routine at its current timer.
   std::vector<int> MadeByArt(int index) {

@@ -21,36 +21,15 @@ class RushBladeArtsTest : public ArtTimelineTest {
     EXPECT_EQ(Effects[index].Id, kind);
     return index;
   }
-  // Every slot of the table landed once, at the art timer its slot gives
-  // (slotTimer -1: any); the release and end at settings 0-3 unheld.
+  // The table's slots through CheckSlotTable; every body unlit and on its
+  // shadow line after each run.
   template <typename SlotTimer>
   void CheckSlots(int kind, const std::vector<SlotOutcome>& outcomes, int hits, int range,
                   SlotTimer slotTimer, int release, int end, int holdAt) {
-    AtEverySetting([&](int setting) {
-      for (int variant = 0; variant < 3; variant++) {
-        SCOPED_TRACE(variant);
-        FillOutcomes(outcomes, hits, range);
-        if (variant == 2) TakeRecords(795);
-        ArtRun run = Run(kind, 2, 8, variant == 1 ? holdAt : -1);
-        ReleaseRecords();
-        const std::map<std::pair<int, int>, int> want = Landed(outcomes);
-        EXPECT_EQ(run.appliedCount, static_cast<int>(want.size()));
-        for (const auto& [key, n] : want) {
-          ASSERT_EQ(run.appliedAt[key].size(), 1u) << key.first << " slot " << key.second;
-          const int t = slotTimer(key.second);
-          if (setting <= 3 && t >= 0) {
-            EXPECT_EQ(run.appliedAt[key][0], t) << key.second;
-          }
-        }
-        EXPECT_GE(run.baselineFrames, 0);
-        if (setting <= 3 && variant != 1) {
-          EXPECT_EQ(run.releaseTimer, release);
-          EXPECT_EQ(run.endTimer, end);
-        }
-        for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) {
-          EXPECT_EQ(BodyGlow(Effects[BodyOf(u)]), 0) << u;
-          EXPECT_EQ(BodyShadowY(Effects[BodyOf(u)]), Effects[BodyOf(u)].Y + 19) << u;
-        }
+    CheckSlotTable(kind, outcomes, hits, range, slotTimer, release, end, holdAt, [&] {
+      for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) {
+        EXPECT_EQ(BodyGlow(Effects[BodyOf(u)]), 0) << u;
+        EXPECT_EQ(BodyShadowY(Effects[BodyOf(u)]), Effects[BodyOf(u)].Y + 19) << u;
       }
     });
   }
