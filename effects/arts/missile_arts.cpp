@@ -91,6 +91,28 @@ void EndStarter(Effect& e) {
 // The common end of a starter's frame (beat 0..3, timer on).
 void AdvanceStarter(Effect& e) { AdvanceArt(e, 3, kEndTimer - 1); }
 
+// The opening of the thrusts and throws 183, 185 and 187: the turn wait and
+// the special panel; 1 when the frame stops here.
+int ThrowingFrame(Effect& e) {
+  if (WaitArtTurn(5, 0, 20) == 1) return 1;
+  if (Held(e)) return 1;
+  if (e.Timer >= 5 && e.Timer <= 29) BattleState.FocusedUnit = kSpecialPanel;
+  return 0;
+}
+
+// The actor steps n pixels back (negative: forward) into pose.
+void StepActor(int n, int pose) {
+  MoveActorBack(n);
+  SetActorPose(pose);
+}
+
+// A carried slot that did not land: its miss or nullified display at height
+// y; the carrier's timer after it (99: vanishes, 89: flies on ten frames).
+int MissCarriedSlot(int unit, int slot, int dodge, int x, int y) {
+  SpawnMissEffect(unit, dodge, slot, x, y);
+  return CarriedState(unit, slot) == -1 ? 99 : 89;
+}
+
 // The first unit, in unit order, holding a fighter valid in slot; 0 for none.
 int FirstTargetUnit(int slot) {
   for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) {
@@ -279,8 +301,7 @@ int CastingFrame(Effect& e, int waitTarget, int release, int auraTint) {
 void GlowingMissiles(Effect& e, int count) {
   const int t = e.Timer;
   if (t == 10) {
-    MoveActorBack(5);
-    SetActorPose(26);
+    StepActor(5, 26);
     int x = 0, y = 0;
     CastingHand(&x, &y);
     for (int i = 0; i < count; i++) {
@@ -300,10 +321,7 @@ void GlowingMissiles(Effect& e, int count) {
       SpawnSpellMissile(e, m);
     }
   }
-  if (t == 18) {
-    MoveActorBack(-10);
-    SetActorPose(27);
-  }
+  if (t == 18) StepActor(-10, 27);
 }
 
 // The burst of a spell missile 218 at p (also a stray's).
@@ -463,8 +481,7 @@ void UpdateSpellMissile(Effect& e, int glowing) {
         e.Timer = 99;
         e.VelocityX = e.VelocityY = 0;
       } else {
-        SpawnMissEffect(e.TargetUnit, 0, slot, 0, py);
-        e.Timer = state == -1 ? 99 : 89;
+        e.Timer = MissCarriedSlot(e.TargetUnit, slot, 0, 0, py);
       }
     } else if (!glowing) {
       SpellMissileBurst(e, px, py);
@@ -637,18 +654,13 @@ void UpdateArtEffect184(Effect& e) {
 }
 
 void UpdateArtEffect183(Effect& e) {
-  if (WaitArtTurn(5, 0, 20) == 1) return;
-  if (Held(e)) return;
+  if (ThrowingFrame(e) == 1) return;
   const int t = e.Timer;
-  if (t >= 5 && t <= 29) BattleState.FocusedUnit = kSpecialPanel;
   if (t == 0) {
     Sound(52);
     SetActorPose(24);
   }
-  if (t == 4) {
-    MoveActorBack(10);
-    SetActorPose(10);
-  }
+  if (t == 4) StepActor(10, 10);
   if (t == 5) {
     MoveActorBack(-5);
     SpawnArtMissile(e, 0, SlotZeroArt(e) - 181);
@@ -659,15 +671,12 @@ void UpdateArtEffect183(Effect& e) {
 }
 
 void UpdateArtEffect185(Effect& e) {
-  if (WaitArtTurn(5, 0, 20) == 1) return;
-  if (Held(e)) return;
+  if (ThrowingFrame(e) == 1) return;
   const int t = e.Timer;
-  if (t >= 5 && t <= 29) BattleState.FocusedUnit = kSpecialPanel;
   if (t == 0) Sound(52);
   if (t == 0 || t == 5 || t == 8 || t == 11) SetActorPose(24);
   if (t == 3 || t == 6 || t == 9 || t == 12) {
-    MoveActorBack(10);
-    SetActorPose(10);
+    StepActor(10, 10);
     SpawnArtMissile(e, (t - 3) / 3, SlotZeroArt(e) - 186);
   }
   if (t == 4 || t == 7 || t == 10 || t == 13) MoveActorBack(-5);
@@ -677,21 +686,15 @@ void UpdateArtEffect185(Effect& e) {
 }
 
 void UpdateArtEffect187(Effect& e) {
-  if (WaitArtTurn(5, 0, 20) == 1) return;
-  if (Held(e)) return;
+  if (ThrowingFrame(e) == 1) return;
   const int t = e.Timer;
-  if (t >= 5 && t <= 29) BattleState.FocusedUnit = kSpecialPanel;
   if (t == 0) {
     Sound(66);
     SetActorPose(28);
   }
-  if (t == 5) {
-    MoveActorBack(5);
-    SetActorPose(26);
-  }
+  if (t == 5) StepActor(5, 26);
   if (t == 7) {
-    MoveActorBack(-10);
-    SetActorPose(27);
+    StepActor(-10, 27);
     const int mirror = ActorMirror();
     const int index = SpawnSlotCarrier(kThrownObjectEffectId, 2, 0, e.TargetUnit, 0, 0);
     if (index != kNoEffect) {
@@ -759,8 +762,7 @@ void UpdateArtEffect188(Effect& e) {
       e.Timer = 99;
       e.VelocityX = e.VelocityY = 0;
     } else {
-      SpawnMissEffect(unit, 0, slot, 0, e.Y);
-      e.Timer = state == -1 ? 99 : 89;
+      e.Timer = MissCarriedSlot(unit, slot, 0, 0, e.Y);
     }
   }
   if (!held) {
@@ -945,8 +947,7 @@ void UpdateArtEffect210(Effect& e) {
       e.Timer = 99;
       e.VelocityX = e.VelocityY = 0;
     } else {
-      SpawnMissEffect(unit, 0, slot, 0, y);
-      e.Timer = state == -1 ? 99 : 89;
+      e.Timer = MissCarriedSlot(unit, slot, 0, 0, y);
     }
   }
   if (!held) {
@@ -980,18 +981,14 @@ void UpdateArtEffect217(Effect& e) {
   if (CastingFrame(e, 0, 35, 15) == 1) return;
   const int t = e.Timer;
   if (t == 10) {
-    MoveActorBack(5);
-    SetActorPose(26);
+    StepActor(5, 26);
     int x = 0, y = 0;
     CastingHand(&x, &y);
     SpellMissile m{kSpellMissileEffectId, x, y, 0, kSpellMissileImage, 35, RollRandom(360), 0, 0,
                    e.TargetUnit,          0, 8, 0};
     SpawnSpellMissile(e, m);
   }
-  if (t == 18) {
-    MoveActorBack(-15);
-    SetActorPose(27);
-  }
+  if (t == 18) StepActor(-15, 27);
   if (t == 35) ReleaseArt(e, 1);
   if (t == 40) return EndStarter(e);
   AdvanceStarter(e);
