@@ -119,26 +119,6 @@ void MoteBurst(const Effect& e, int count, int lift) {
   }
 }
 
-// The ring of sparks images 4-7.
-void SparkRing(int x, int y, int count, int step, int life, Look look, int spin) {
-  for (int i = 0; i < count; i++) {
-    ArtSprite s;
-    s.Image = 4 + RollRandom(3);
-    s.Blend = look.Blend;
-    s.Delay = RandomRange(0, 3);
-    s.Life = life;
-    s.Angle = step * i;
-    s.Scale = RandomRange(60, 80);
-    s.Pulse = 1;
-    s.EndFade = 11;
-    s.StartRamp = 2;
-    s.Alpha = 250;
-    s.Tint = look.Tint;
-    if (spin) s.Spin = RandomRange(-9, 11);
-    PlaceArtSprite(x, y, s);
-  }
-}
-
 // Frame 31: the gathering glow and its ring of sparks.
 void GatherGlow(int x, int y, Look look) {
   ArtSprite g;
@@ -152,39 +132,7 @@ void GatherGlow(int x, int y, Look look) {
   g.Tint = look.Tint;
   g.StartSound = 67;
   PlaceArtSprite(x, y, g);
-  SparkRing(x, y, 10, 36, 6, look, 0);
-}
-
-// Frame 32: 64 sparks running into the point, a growing glow.
-void GatherSparks(int x, int y, Look look) {
-  for (int i = 0; i < 64; i++) {
-    const int s = SpawnDirectedSprite(1, 6, x, y, RandomRange(0, 3) + i / 10, RandomRange(12, 15),
-                                      RandomRange(3, 9), -1);
-    if (s == kNoEffect) continue;
-    Effect& p = Effects[s];
-    p.Image = 1;
-    p.Blend = look.Blend;
-    p.Layer = 2;
-    p.X += RandomRange(-4, 4);
-    p.Y += RandomRange(-4, 4);
-    p.EndFade = 1;
-    p.StartFade = 1;
-    p.Mirror = 0;
-    p.Angle = RandomRange(0, 359);
-    p.Alpha = p.Param2 = 220;
-    p.Tint = look.Tint;
-    if (i == 0) p.StartSound = 109;
-  }
-  ArtSprite g;
-  g.Image = 137;
-  g.Blend = look.Blend;
-  g.Delay = 8;
-  g.Life = 12;
-  g.Scale = 10;
-  g.Growth = 5;
-  g.Alpha = 240;
-  g.Tint = look.Tint;
-  PlaceArtSprite(x, y, g);
+  SpawnSparkRing(x, y, 10, 36, 6, look.Blend, 250, look.Tint, 0);
 }
 
 // A flash of images 73-75 growing from 10 %.
@@ -447,7 +395,7 @@ void UpdateArtEffect151(Effect& e) {
   }
   if (t == 31) GatherGlow(px, py, look);
   if (t == 32) {
-    GatherSparks(px, py, look);
+    SpawnGatheringSparks(px, py, look.Blend, look.Tint);
     ProjectileLaunch p = FlightLaunch(actor, mirror);
     p.Layer = 3;
     p.Scale = 50;
@@ -505,7 +453,7 @@ void UpdateArtEffect151(Effect& e) {
     l.Alpha = 100;
     l.StartSound = 0;
     KeepEffect(PlaceArtSprite(lx, ly, l), &e.AltImage1, &e.Reserved49);
-    SparkRing(lx, ly, 26, 13, 25, look, 1);
+    SpawnSparkRing(lx, ly, 26, 13, 25, look.Blend, 250, look.Tint, 1);
   }
   if (t == 100) ThrowFlash(lx, ly, 330, mirror, 112, look);
   if (t == 155) {
@@ -643,7 +591,7 @@ void UpdateArtEffect150(Effect& e) {
   const int py = actor != nullptr ? actor->Y - 18 : 0;
   if (t == 31) GatherGlow(px, py, look);
   if (t == 32) {
-    GatherSparks(px, py, look);
+    SpawnGatheringSparks(px, py, look.Blend, look.Tint);
     ProjectileLaunch p = FlightLaunch(actor, mirror);
     p.Layer = 2;
     p.Scale = 100;

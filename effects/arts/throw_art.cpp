@@ -40,27 +40,6 @@ int DirectedSpark(int kind, int speed, int x, int y, int delay, int life, int sc
   return i;
 }
 
-// The ring of sparks images 4-7 (count of them, angle step apart).
-void SparkRing(int x, int y, int count, int step, int life, int blend, int alpha, int tint,
-               int layer) {
-  for (int i = 0; i < count; i++) {
-    ArtSprite s;
-    s.Image = 4 + RollRandom(3);
-    s.Blend = blend;
-    s.Layer = layer;
-    s.Delay = RandomRange(0, 3);
-    s.Life = life;
-    s.Angle = step * i;
-    s.Scale = RandomRange(60, 80);
-    s.Pulse = 1;
-    s.EndFade = 11;
-    s.StartRamp = 2;
-    s.Alpha = alpha;
-    s.Tint = tint;
-    PlaceArtSprite(x, y, s);
-  }
-}
-
 // The contact point of a mode 0 or 1 projectile.
 void ContactPoint(const Effect& e, int ws, int hs, int* x, int* y) {
   if (e.Param3 == kProjectileHoming) {
@@ -155,7 +134,7 @@ void FirstContact(Effect& e, int ws, int hs, int dark) {
     g.Alpha = dark ? 150 : 240;
     g.Tint = e.Tint;
     PlaceArtSprite(x, y, g);
-    SparkRing(x, y, 12, 30, 6, e.Blend, dark ? 150 : 250, 0, 2);
+    SpawnSparkRing(x, y, 12, 30, 6, e.Blend, dark ? 150 : 250, 0, 0);
     const int r = SpawnTargetReaction(unit, slot, x, y, 1);
     if (IsEffectIndex(r)) {
       Effects[r].Param1 = 2;
@@ -217,6 +196,50 @@ void Strike(Effect& e, int ws, int hs, int dark) {
 }
 
 }  // namespace
+
+void SpawnSparkRing(int x, int y, int count, int step, int life, int blend, int alpha, int tint,
+                    int spin) {
+  for (int i = 0; i < count; i++) {
+    ArtSprite s;
+    s.Image = 4 + RollRandom(3);
+    s.Blend = blend;
+    s.Delay = RandomRange(0, 3);
+    s.Life = life;
+    s.Angle = step * i;
+    s.Scale = RandomRange(60, 80);
+    s.Pulse = 1;
+    s.EndFade = 11;
+    s.StartRamp = 2;
+    s.Alpha = alpha;
+    s.Tint = tint;
+    if (spin) s.Spin = RandomRange(-9, 11);
+    PlaceArtSprite(x, y, s);
+  }
+}
+
+void SpawnGatheringSparks(int x, int y, int blend, int tint) {
+  for (int i = 0; i < 64; i++) {
+    const int s = DirectedSpark(1, 6, x, y, RandomRange(0, 3) + i / 10, RandomRange(12, 15),
+                                RandomRange(3, 9), 2, blend, 220, tint);
+    if (s == kNoEffect) continue;
+    Effects[s].X += RandomRange(-4, 4);
+    Effects[s].Y += RandomRange(-4, 4);
+    Effects[s].StartFade = 1;
+    Effects[s].Mirror = 0;
+    Effects[s].Angle = RandomRange(0, 359);
+    if (i == 0) Effects[s].StartSound = 109;
+  }
+  ArtSprite g;
+  g.Image = 137;
+  g.Blend = blend;
+  g.Delay = 8;
+  g.Life = 12;
+  g.Scale = 10;
+  g.Growth = 5;
+  g.Alpha = 240;
+  g.Tint = tint;
+  PlaceArtSprite(x, y, g);
+}
 
 int IsDarkThrowArt(int unit, int first, int last) {
   if (!IsBattleUnit(unit)) return 0;
@@ -324,30 +347,10 @@ void UpdateArtEffect148(Effect& e) {
     g.Tint = tint;
     g.StartSound = 67;
     PlaceArtSprite(hx, hy - 4, g);
-    SparkRing(hx, hy - 4, 10, 36, 10, blend, 250, tint, 2);
+    SpawnSparkRing(hx, hy - 4, 10, 36, 10, blend, 250, tint, 0);
   }
   if (t == 10) {
-    for (int i = 0; i < 64; i++) {
-      const int s = DirectedSpark(1, 6, hx, hy - 9, RandomRange(0, 3) + i / 10, RandomRange(12, 15),
-                                  RandomRange(3, 9), 2, blend, 220, tint);
-      if (s == kNoEffect) continue;
-      Effects[s].X += RandomRange(-4, 4);
-      Effects[s].Y += RandomRange(-4, 4);
-      Effects[s].StartFade = 1;
-      Effects[s].Mirror = 0;
-      Effects[s].Angle = RandomRange(0, 359);
-      if (i == 0) Effects[s].StartSound = 109;
-    }
-    ArtSprite g;
-    g.Image = 137;
-    g.Blend = blend;
-    g.Delay = 8;
-    g.Life = 12;
-    g.Scale = 10;
-    g.Growth = 5;
-    g.Alpha = 240;
-    g.Tint = tint;
-    PlaceArtSprite(hx, hy - 9, g);
+    SpawnGatheringSparks(hx, hy - 9, blend, tint);
     ProjectileLaunch p;
     p.X = hx;
     p.Y = hy - 9;

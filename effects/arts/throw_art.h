@@ -18,6 +18,14 @@ constexpr int kDarkTint = 18;
 // 1 when the art that slot 0 of unit's hits names is drawn dark (arts first..last).
 int IsDarkThrowArt(int unit, int first, int last);
 
+// count sparks (images 4-7) round (x, y) on layer 2, step degrees apart,
+// life frames, in blend, alpha and tint; spin 1 turns each by -9..11.
+void SpawnSparkRing(int x, int y, int count, int step, int life, int blend, int alpha, int tint,
+                    int spin);
+// Light gathering at (x, y): 64 sparks running into it (the first with
+// sound 109) and a small glow growing there after 8 frames.
+void SpawnGatheringSparks(int x, int y, int blend, int tint);
+
 // What a spawner tells its projectile.
 struct ProjectileLaunch {
   int X = 0, Y = 0;

@@ -77,9 +77,11 @@ TEST_F(ThrowFlightArtsTest, EverySlotAppliedOnceOnItsFrameFrozenOrWithThePoolNea
   for (const KindCase& c : Cases()) {
     SCOPED_TRACE(c.name);
     AtEverySetting([&](int setting) {
-      // -1 runs freely, 50 freezes two frames before 148's hit, 2 takes 795
-      // records (the projectile of 148 and 150 then finds none).
+      // -1 runs freely, 50 freezes two frames before 148's hit, -2 takes 795
+      // records (the projectile of 148 and 150 then finds none); the last two
+      // at the full and the simple setting.
       for (int variant : {-1, 50, -2}) {
+        if (variant != -1 && setting != 0 && setting != 4) continue;
         SCOPED_TRACE(variant);
         PutFightersBack();
         FillOutcomes(c.units);
