@@ -71,7 +71,7 @@ int HandedOverFall(int character) {
   } else if (CountCharacterSkill(character, 56) > 0) {
     id = kRevenantFallEffectId;
   }
-  return id != 0 && EffectRoutines[id] != UpdateUnbuiltEffect ? id : 0;
+  return id != 0 && EffectRoutines[id] != nullptr ? id : 0;
 }
 
 // Reaction poses and the knock-back's lift step when EndFade leaves it 0.

@@ -3,8 +3,8 @@
 #include "effects/arts/actor_cast_arts.h"
 #include "effects/arts/art_name_popup.h"
 #include "effects/arts/art_protocol.h"
-#include "effects/arts/bead_chain_arts.h"
 #include "effects/arts/battle_moves.h"
+#include "effects/arts/bead_chain_arts.h"
 #include "effects/arts/beam_arts.h"
 #include "effects/arts/charge_arts.h"
 #include "effects/arts/close_combat_arts.h"
@@ -43,11 +43,10 @@ void RunRecord(int index) {
   RunEffect();
 }
 
-// Routines by id; every id without a built routine ends its record.
+// Routines by id.
 struct RoutineTable {
   RoutineTable() {
     EffectRoutines[0] = nullptr;
-    for (int id = 1; id <= kLastEffectId; id++) EffectRoutines[id] = UpdateUnbuiltEffect;
     EffectRoutines[1] = UpdateGenericSprite;
     EffectRoutines[kBodyEffectId] = UpdateUnitBody;
     EffectRoutines[kAfterimageEffectId] = UpdateAfterimage;
@@ -108,15 +107,13 @@ constexpr IdRange kIdRanges[] = {{1, 100}, {100, 200}, {200, kLastEffectId + 1}}
 EffectRoutine EffectRoutines[kLastEffectId + 1];
 static const RoutineTable kRoutineTable;
 
-// TODO(stub): the routines of ids  come with the remaining art and battle effects;
-// until then they end at once so no wait hangs on them.
-void UpdateUnbuiltEffect(Effect& e) { e.Id = 0; }
-
 void RunEffect() {
   if (!IsEffectIndex(CurrentEffectIndex)) return;
   Effect& e = Effects[CurrentEffectIndex];
   // The id is read afresh for each range: a routine handing its record to a
   // higher id has that routine run in the same call.
+  // A record whose id has no routine ends, so no wait hangs on it.
+  if (e.Id > 0 && e.Id <= kLastEffectId && EffectRoutines[e.Id] == nullptr) e.Id = 0;
   for (const IdRange& range : kIdRanges) {
     int id = e.Id;
     if (id >= range.first && id < range.end && EffectRoutines[id] != nullptr) {

@@ -25,5 +25,3 @@ using EffectRoutine = void (*)(Effect& e);
 extern EffectRoutine EffectRoutines[kLastEffectId + 1];
 // Runs the record at CurrentEffectIndex; the drawing brightness is white afterwards.
 void RunEffect();
-// Ends its record at once: ids whose routine is not built yet.
-void UpdateUnbuiltEffect(Effect& e);

@@ -51,11 +51,10 @@ int IsArtAnimationKind(int kind) {
 int ArtEffectKind(int art, int battleAnimation, int target) {
   int kind = ArtDefinitionOf(art).EffectId;
   if (battleAnimation > 3 || !IsArtAnimationKind(kind)) return kDirectArtEffectId;
-  // A kind whose animation is not built yet (or only the glow the direct
+  // A kind without a routine (or only the glow the direct
   // display spawns) would end without applying a hit.
   EffectRoutine routine = EffectRoutines[kind];
-  if (routine == nullptr || routine == UpdateUnbuiltEffect || routine == UpdateSupportGlowEffect115)
-    return kDirectArtEffectId;
+  if (routine == nullptr || routine == UpdateSupportGlowEffect115) return kDirectArtEffectId;
   // A kind shows only the hits its records carry; the others would be lost.
   const ArtKindShape* shape = FindArtKindShape(kind);
   if (shape != nullptr) {

@@ -183,7 +183,7 @@ TEST_F(ArtOutcomesTest, EveryGalleryKindHasAPageAndItsRoutine) {
       EXPECT_LT(FindArtKindPage(p.Kind), &p) << "after the kind's first page";
     }
     ASSERT_TRUE(p.Kind >= 1 && p.Kind <= kLastEffectId);
-    EXPECT_NE(EffectRoutines[p.Kind], UpdateUnbuiltEffect);
+    EXPECT_NE(EffectRoutines[p.Kind], nullptr);
   }
   EXPECT_EQ(FindArtKindPage(0), nullptr);
 }

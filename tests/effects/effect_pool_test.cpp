@@ -272,12 +272,21 @@ TEST_F(EffectPoolTest, BrightnessIsWhiteAfterEveryRoutine) {
   EXPECT_EQ(PixelAt(105, 105), EffectImageColour(12));
 }
 
-TEST_F(EffectPoolTest, UnbuiltIdsEndAtOnce) {
+TEST_F(EffectPoolTest, EveryIdHasARoutineAndAnIdWithoutOneEndsAtOnce) {
+  EXPECT_EQ(EffectRoutines[0], nullptr);
+  for (int id = 1; id <= kLastEffectId; id++) EXPECT_NE(EffectRoutines[id], nullptr) << id;
+  // Records that have nothing to show end on their first run.
   for (int id : {5, 12, 240}) {
     Place(0, id, 1).WaitClass = 2;
     RunEffectLayer(1);
     EXPECT_EQ(Effects[0].Id, 0) << id;
   }
+  const EffectRoutine kept = EffectRoutines[190];
+  EffectRoutines[190] = nullptr;
+  Place(0, 190, 1).WaitClass = 2;
+  RunEffectLayer(1);
+  EffectRoutines[190] = kept;
+  EXPECT_EQ(Effects[0].Id, 0);
 }
 
 TEST_F(EffectPoolTest, ContextGlobalsFromTheRecordAndBattleUnits) {

@@ -496,7 +496,7 @@ TEST_F(WeaponAttackTest, TheChargeHandsTheHitsToTheWeaponsOwnAttack) {
   ArtDefinitions[kWeaponArt] = ArtDefinition{};
   ArtDefinitions[kWeaponArt].Kind = 1;
   ArtDefinitions[kWeaponArt].HitCount = 1;
-  EffectRoutines[229] = UpdateUnbuiltEffect;  // whatever is built there by now
+  EffectRoutines[229] = nullptr;  // a kind without a routine
   struct Case {
     const char* name;
     int weaponKind;  // the weapon art's effect kind
