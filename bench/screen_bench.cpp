@@ -40,18 +40,27 @@ double Now() {
   return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
 
-// The data set, generated once per run into a temporary folder.
+// The data set, generated once per run into a temporary folder, or the
+// folder TARNVEIL_BENCH_GAME names, used as it is (for runs under a profiler).
 struct GameFolder {
   std::string path;
+  bool owned = false;
   GameFolder() {
+    if (const char* given = std::getenv("TARNVEIL_BENCH_GAME")) {
+      path = given;
+      return;
+    }
     std::string dir =
         (std::filesystem::temp_directory_path() / ("tarnveil-bench-" + std::to_string(getpid())))
             .string();
-    if (GenerateGameFolder(dir) == 0) path = dir;
+    if (GenerateGameFolder(dir) == 0) {
+      path = dir;
+      owned = true;
+    }
   }
   ~GameFolder() {
     std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
+    if (owned) std::filesystem::remove_all(path, ec);
   }
 };
 
