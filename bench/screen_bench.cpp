@@ -25,6 +25,7 @@
 #include "frame/transitions.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/render_internal.h"
 #include "tests/frame/frame_fixture.h"
 #include "title/program.h"
 #include "tools/datagen/datagen.h"
@@ -129,6 +130,9 @@ void RunScreen(benchmark::State& state, const char* name, const char* script, Sc
     return;
   }
   ShutdownPlatform();
+  // Each run starts as a new program does: no images, nothing kept by the
+  // renderer from the run before (a program that ended has shut down).
+  plat_ResetRenderer();
   UseHeadlessBackend();
   ResetHeadlessBackend();
   ResetFrameGlobals();

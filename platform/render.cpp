@@ -249,14 +249,20 @@ AVX2_FN int BlendRowAvx2(uint32_t* d, const uint32_t* s, const uint32_t* k, int 
   for (; i + 8 <= n; i += 8) {
     const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
     const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-    const __m256i lo = MixHalfAvx2<M, Tint>(_mm256_unpacklo_epi8(dv, zero),
-                                            _mm256_unpacklo_epi8(sv, zero), tint, p, ip);
-    const __m256i hi = MixHalfAvx2<M, Tint>(_mm256_unpackhi_epi8(dv, zero),
-                                            _mm256_unpackhi_epi8(sv, zero), tint, p, ip);
-    __m256i out = _mm256_packus_epi16(lo, hi);
-    if (M == kBlendAdd) out = _mm256_adds_epu8(dv, out);
-    if (M == kBlendSub) out = _mm256_subs_epu8(dv, out);
-    out = _mm256_and_si256(out, rgb);
+    __m256i out;
+    if ((M == kBlendAdd || M == kBlendSub) && _mm256_testz_si256(sv, rgb)) {
+      // Eight black source pixels add or take away nothing (tinted too).
+      out = _mm256_and_si256(dv, rgb);
+    } else {
+      const __m256i lo = MixHalfAvx2<M, Tint>(_mm256_unpacklo_epi8(dv, zero),
+                                              _mm256_unpacklo_epi8(sv, zero), tint, p, ip);
+      const __m256i hi = MixHalfAvx2<M, Tint>(_mm256_unpackhi_epi8(dv, zero),
+                                              _mm256_unpackhi_epi8(sv, zero), tint, p, ip);
+      out = _mm256_packus_epi16(lo, hi);
+      if (M == kBlendAdd) out = _mm256_adds_epu8(dv, out);
+      if (M == kBlendSub) out = _mm256_subs_epu8(dv, out);
+      out = _mm256_and_si256(out, rgb);
+    }
     if (Key) {
       const __m256i kv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k + i));
       const __m256i hit = _mm256_cmpeq_epi32(kv, key);
