@@ -8,13 +8,7 @@
 #include "platform/platform.h"
 
 int DrawBattleBackground() {
-  DrawBlackScreen();
-  DrawImagePart(4, 0, 0, 0, 0, kScreenWidth, kScreenHeight, 150, BattleScreenCopy, 0);
-  DrawFrameVariant(150, 147, 500, 308, 200, 6);
-  ClearBattleFocus();
-  SetClipArea(160, 157, 640, 445);
-  RunEffectLayer(1);
-  DrawBattleBackdrop();
+  DrawBattleFieldPicture();
   RunBattleEffectPasses();
   ApplyBattleCamera();
   RunEffectLayer(6);

@@ -102,13 +102,7 @@ void LoadBattleBackdrop() {
 }
 
 void DrawFieldPicture() {
-  DrawBlackScreen();
-  DrawImagePart(4, 0, 0, 0, 0, kScreenWidth, kScreenHeight, 150, BattleScreenCopy, 0);
-  DrawFrameVariant(150, 147, 500, 308, 200, 6);
-  ClearBattleFocus();
-  SetClipArea(kFieldLeft, kFieldTop, kFieldLeft + kFieldWidth, kFieldTop + kFieldHeight);
-  RunEffectLayer(1);
-  DrawBattleBackdrop();
+  DrawBattleFieldPicture();
   RunBattleEffectPasses();
   RunEffectLayer(6);
   SetClipArea(0, 0, kScreenWidth, kScreenHeight);

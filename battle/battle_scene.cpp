@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "battle/battle_menus.h"
 #include "battle/menu_kit.h"
 #include "effects/effect_layers.h"
+#include "effects/effect_record.h"
 #include "effects/unit_body.h"
 #include "frame/draw.h"
 #include "frame/frame_loop.h"
@@ -19,6 +21,7 @@
 #include "model/country_ops.h"
 #include "model/master_data.h"
 #include "platform/platform.h"
+#include "platform/render_state.h"
 #include "roster/roster_rules.h"
 
 namespace {
@@ -93,6 +96,116 @@ void DrawBattleBackdrop() {
       break;
     default:
       break;
+  }
+}
+
+namespace {
+
+// The two still pictures under the fighters, each kept with what it was
+// drawn from (images by stamp, which is new whenever pixels may change, and
+// the drawing state it started from) and put back while that is the same:
+// the whole screen after the dimmed map and the frame, and the field after
+// the backdrop.
+struct StillKey {
+  int image[2];
+  int shade;
+  int tint[3], clip[4];
+  uint32_t colourKey;
+  uint64_t stamp[2];
+  bool operator==(const StillKey& o) const { return std::memcmp(this, &o, sizeof o) == 0; }
+};
+static_assert(sizeof(StillKey) == 64, "no padding: keys compare as bytes");
+
+StillKey CurrentStillKey(int image0, int image1, int shade) {
+  StillKey k;
+  std::memset(&k, 0, sizeof k);
+  k.image[0] = image0;
+  k.image[1] = image1;
+  k.shade = shade;
+  GetDrawBrightness(&k.tint[0], &k.tint[1], &k.tint[2]);
+  GetClipArea(&k.clip[0], &k.clip[1], &k.clip[2], &k.clip[3]);
+  k.colourKey = GetTransparentColor();
+  k.stamp[0] = GetImageStamp(image0);
+  k.stamp[1] = GetImageStamp(image1);
+  return k;
+}
+
+struct StillPicture {
+  StillKey key;
+  std::vector<uint32_t> px;
+};
+StillPicture gScreenPicture, gFieldPicture;
+
+// Screen rows y1..y2 and columns x1..x2 to or from a kept picture.
+void CopyRows(uint32_t* to, const uint32_t* from, int x1, int y1, int x2, int y2, bool out) {
+  uint32_t* screen = GetBackBufferPixels();
+  const size_t w = static_cast<size_t>(x2 - x1);
+  for (int y = y1; y < y2; y++) {
+    uint32_t* row = screen + static_cast<size_t>(y) * kScreenWidth + x1;
+    const size_t at = static_cast<size_t>(y - y1) * w;
+    if (out) {
+      std::memcpy(to + at, row, w * sizeof(uint32_t));
+    } else {
+      std::memcpy(row, from + at, w * sizeof(uint32_t));
+    }
+  }
+}
+
+// Draws through the kept picture when its key is the current one, else draws
+// and keeps what was drawn in the rectangle.
+template <typename Draw>
+void DrawStill(StillPicture& kept, const StillKey& key, int x1, int y1, int x2, int y2, Draw draw) {
+  const size_t area = static_cast<size_t>(x2 - x1) * (y2 - y1);
+  if (kept.px.size() == area && kept.key == key) {
+    CopyRows(nullptr, kept.px.data(), x1, y1, x2, y2, false);
+    SetDrawBlendMode(kBlendNone, 255);
+    return;
+  }
+  draw();
+  kept.px.resize(area);
+  CopyRows(kept.px.data(), nullptr, x1, y1, x2, y2, true);
+  kept.key = key;
+}
+
+// Whether the backdrop of shade s covers the whole field with what it draws
+// first (an opaque fill or opaque bands), so that what it leaves there does
+// not depend on what was there before.
+bool BackdropCoversField(int s) { return s == 3 || s == 4 || ShadeDrawsScene(s); }
+
+bool DrawsOnTheScreen() { return GetDrawTarget() == kBackBuffer && !AreFramesOff(); }
+
+bool ClipIs(int x1, int y1, int x2, int y2) {
+  int c[4];
+  GetClipArea(&c[0], &c[1], &c[2], &c[3]);
+  return c[0] == x1 && c[1] == y1 && c[2] == x2 && c[3] == y2;
+}
+
+}  // namespace
+
+void DrawBattleFieldPicture() {
+  if (DrawsOnTheScreen() && ClipIs(0, 0, kScreenWidth, kScreenHeight)) {
+    DrawStill(gScreenPicture, CurrentStillKey(BattleScreenCopy, WindowFrameImages[5], 0), 0, 0,
+              kScreenWidth, kScreenHeight, [] {
+                DrawBlackScreen();
+                DrawImagePart(4, 0, 0, 0, 0, kScreenWidth, kScreenHeight, 150, BattleScreenCopy, 0);
+                DrawFrameVariant(150, 147, 500, 308, 200, 6);
+              });
+  } else {
+    DrawBlackScreen();
+    DrawImagePart(4, 0, 0, 0, 0, kScreenWidth, kScreenHeight, 150, BattleScreenCopy, 0);
+    DrawFrameVariant(150, 147, 500, 308, 200, 6);
+  }
+  ClearBattleFocus();
+  const int right = kFieldLeft + kFieldWidth, bottom = kFieldTop + kFieldHeight;
+  SetClipArea(kFieldLeft, kFieldTop, right, bottom);
+  RunEffectLayer(1);
+  const int s = BattleState.BackdropShade;
+  const StillKey key = CurrentStillKey(BattleBackgroundImage, -1, s);
+  if (BackdropCoversField(s) && ClipIs(kFieldLeft, kFieldTop, right, bottom) &&
+      DrawsOnTheScreen()) {
+    DrawStill(gFieldPicture, key, kFieldLeft, kFieldTop, right, bottom, DrawBattleBackdrop);
+  } else {
+    DrawBattleBackdrop();
   }
 }
 

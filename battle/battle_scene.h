@@ -8,6 +8,9 @@ constexpr int kFieldWidth = 480;
 constexpr int kFieldHeight = 288;
 
 void DrawBattleBackdrop();
+// The field's still picture: the dimmed map, the frame, layer 1 and the
+// backdrop, with the clip area left on the field.
+void DrawBattleFieldPicture();
 void ApplyBattleCamera();  // one step toward the focus, then the enlargement
 void BlurBattleField();    // soft focus at zoom 100
 void HandleBattleCameraKeys();

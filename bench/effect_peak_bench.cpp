@@ -79,6 +79,13 @@ void DrawField() {
   }
 }
 
+// One timed frame, apart so that a profiler can tell it from the page's play.
+__attribute__((noinline)) void TimedPeakFrame() {
+  Restore(gPeak);
+  DrawField();
+  EndFrame();
+}
+
 void PeakFrameLoop() {
   if (SetUpAttackTestScene() <= 0) {
     QuitFlag = 1;
@@ -106,11 +113,7 @@ void PeakFrameLoop() {
     DrawField();
   } while (ArtKindPlayFrameDone());
   EndArtKindPlay();
-  while (BeginFrame(0, 5)) {
-    Restore(gPeak);
-    DrawField();
-    EndFrame();
-  }
+  while (BeginFrame(0, 5)) TimedPeakFrame();
 }
 
 void BM_EffectPeakFrame(benchmark::State& state, const ArtKindPage* page) {

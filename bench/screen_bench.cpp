@@ -25,6 +25,7 @@
 #include "frame/transitions.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/render_internal.h"
 #include "tests/frame/frame_fixture.h"
 #include "title/program.h"
 #include "tools/datagen/datagen.h"
@@ -40,18 +41,27 @@ double Now() {
   return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
 }
 
-// The data set, generated once per run into a temporary folder.
+// The data set, generated once per run into a temporary folder, or the
+// folder TARNVEIL_BENCH_GAME names, used as it is (for runs under a profiler).
 struct GameFolder {
   std::string path;
+  bool owned = false;
   GameFolder() {
+    if (const char* given = std::getenv("TARNVEIL_BENCH_GAME")) {
+      path = given;
+      return;
+    }
     std::string dir =
         (std::filesystem::temp_directory_path() / ("tarnveil-bench-" + std::to_string(getpid())))
             .string();
-    if (GenerateGameFolder(dir) == 0) path = dir;
+    if (GenerateGameFolder(dir) == 0) {
+      path = dir;
+      owned = true;
+    }
   }
   ~GameFolder() {
     std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
+    if (owned) std::filesystem::remove_all(path, ec);
   }
 };
 
@@ -120,6 +130,9 @@ void RunScreen(benchmark::State& state, const char* name, const char* script, Sc
     return;
   }
   ShutdownPlatform();
+  // Each run starts as a new program does: no images, nothing kept by the
+  // renderer from the run before (a program that ended has shut down).
+  plat_ResetRenderer();
   UseHeadlessBackend();
   ResetHeadlessBackend();
   ResetFrameGlobals();

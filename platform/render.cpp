@@ -25,6 +25,7 @@
 
 #include "platform/platform.h"
 #include "platform/render_internal.h"
+#include "platform/render_state.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -43,6 +44,7 @@ uint32_t gKey = 0;
 
 void ClearScaledParts();    // the upright scaled blits' samples (below)
 void ClearStretchedRows();  // the stretched blits' rows (below)
+void ClearTurnedParts();    // the turned blits' samples (below)
 
 // Sampled parts of images kept between blits, by key, at most Limit of them;
 // a full store takes no more until it has been looked into Limit * 8 times
@@ -247,14 +249,20 @@ AVX2_FN int BlendRowAvx2(uint32_t* d, const uint32_t* s, const uint32_t* k, int 
   for (; i + 8 <= n; i += 8) {
     const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
     const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-    const __m256i lo = MixHalfAvx2<M, Tint>(_mm256_unpacklo_epi8(dv, zero),
-                                            _mm256_unpacklo_epi8(sv, zero), tint, p, ip);
-    const __m256i hi = MixHalfAvx2<M, Tint>(_mm256_unpackhi_epi8(dv, zero),
-                                            _mm256_unpackhi_epi8(sv, zero), tint, p, ip);
-    __m256i out = _mm256_packus_epi16(lo, hi);
-    if (M == kBlendAdd) out = _mm256_adds_epu8(dv, out);
-    if (M == kBlendSub) out = _mm256_subs_epu8(dv, out);
-    out = _mm256_and_si256(out, rgb);
+    __m256i out;
+    if ((M == kBlendAdd || M == kBlendSub) && _mm256_testz_si256(sv, rgb)) {
+      // Eight black source pixels add or take away nothing (tinted too).
+      out = _mm256_and_si256(dv, rgb);
+    } else {
+      const __m256i lo = MixHalfAvx2<M, Tint>(_mm256_unpacklo_epi8(dv, zero),
+                                              _mm256_unpacklo_epi8(sv, zero), tint, p, ip);
+      const __m256i hi = MixHalfAvx2<M, Tint>(_mm256_unpackhi_epi8(dv, zero),
+                                              _mm256_unpackhi_epi8(sv, zero), tint, p, ip);
+      out = _mm256_packus_epi16(lo, hi);
+      if (M == kBlendAdd) out = _mm256_adds_epu8(dv, out);
+      if (M == kBlendSub) out = _mm256_subs_epu8(dv, out);
+      out = _mm256_and_si256(out, rgb);
+    }
     if (Key) {
       const __m256i kv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k + i));
       const __m256i hit = _mm256_cmpeq_epi32(kv, key);
@@ -425,6 +433,8 @@ uint32_t MakeColor(int r, int g, int b) {
 
 void SetTransparentColor(int r, int g, int b) { gKey = MakeColor(r, g, b); }
 
+uint32_t GetTransparentColor() { return gKey; }
+
 int SelectDrawTarget(int image) {
   if (image != kBackBuffer && !plat_FindImage(image)) return -1;
   gTarget = image;
@@ -498,6 +508,7 @@ void plat_ResetRenderState() {
 void plat_ResetRenderer() {
   ClearScaledParts();
   ClearStretchedRows();
+  ClearTurnedParts();
   plat_ResetText();
   plat_ResetImages();
   plat_ResetRenderState();
@@ -847,6 +858,116 @@ const ScaledPart* FindScaledPart(const PlatImage* img, int image, int srcX, int 
   return kept.w > 0 ? &kept : nullptr;
 }
 
+// The pixels a turned blit shows, sampled from its source once: a box placed
+// at (x, y) from the centre, row r showing columns lo[r] to hi[r] (exclusive)
+// of its w; kpx holds the sampled key pixels of a tinted copy (empty
+// otherwise). What a destination pixel samples depends only on its offset
+// from the centre, so the part serves the blit wherever it is drawn.
+struct TurnedPart {
+  int x = 0, y = 0, w = 0, h = 0;
+  std::vector<int32_t> lo, hi;
+  std::vector<uint32_t> px, kpx;
+};
+
+struct TurnedPartKey {
+  uint64_t stamp;
+  int image, srcX, srcY, srcW, srcH;
+  int64_t uxs, vxs, uys, vys;
+  bool mirror;
+  bool operator==(const TurnedPartKey& o) const {
+    return stamp == o.stamp && image == o.image && srcX == o.srcX && srcY == o.srcY &&
+           srcW == o.srcW && srcH == o.srcH && uxs == o.uxs && vxs == o.vxs && uys == o.uys &&
+           vys == o.vys && mirror == o.mirror;
+  }
+};
+
+struct TurnedPartHash {
+  size_t operator()(const TurnedPartKey& k) const {
+    return HashPartKey(
+        k.stamp, {k.image, k.srcX, k.srcY, k.srcW, k.srcH, k.uxs, k.vxs, k.uys, k.vys, k.mirror});
+  }
+};
+
+// Turned parts of at most kTurnedPartArea pixels are kept, at most 256; a
+// part is sampled and kept only the second time it is drawn, so a sprite
+// turning a little every frame never pays for keeping it.
+constexpr int64_t kTurnedPartArea = 160 * 160;
+KeptParts<TurnedPartKey, TurnedPart, TurnedPartHash, 256> gTurnedParts;
+std::vector<size_t> gTurnedSeen;  // hashes of parts drawn once, a small ring
+
+void ClearTurnedParts() {
+  gTurnedParts.Clear();
+  gTurnedSeen.clear();
+}
+
+// The kept part of a turned blit of img's part with the steps (16.16) and
+// half extents ex, ey; nullptr when it is too large, not drawn before, or
+// there is no room.
+const TurnedPart* FindTurnedPart(const PlatImage* img, int image, int srcX, int srcY, int srcW,
+                                 int srcH, int64_t uxs, int64_t vxs, int64_t uys, int64_t vys,
+                                 bool mirror, double ex, double ey) {
+  // Two pixels of margin around the drawing box, which the draw narrows to.
+  const int64_t bx1 = static_cast<int64_t>(std::floor(-ex)) - 2;
+  const int64_t bx2 = static_cast<int64_t>(std::ceil(ex)) + 2;
+  const int64_t by1 = static_cast<int64_t>(std::floor(-ey)) - 2;
+  const int64_t by2 = static_cast<int64_t>(std::ceil(ey)) + 2;
+  if ((bx2 - bx1) * (by2 - by1) > kTurnedPartArea) return nullptr;
+  const TurnedPartKey key{img->stamp, image, srcX, srcY, srcW, srcH, uxs, vxs, uys, vys, mirror};
+  bool room = false;
+  if (const TurnedPart* kept = gTurnedParts.Find(key, &room)) return kept;
+  if (!room) return nullptr;
+  const size_t hash = TurnedPartHash()(key);
+  if (std::find(gTurnedSeen.begin(), gTurnedSeen.end(), hash) == gTurnedSeen.end()) {
+    if (gTurnedSeen.size() >= 512)
+      gTurnedSeen.erase(gTurnedSeen.begin(), gTurnedSeen.begin() + 256);
+    gTurnedSeen.push_back(hash);
+    return nullptr;
+  }
+  // The same sampling as the drawing loop, for a centre at 0.
+  TurnedPart part;
+  part.x = static_cast<int>(bx1);
+  part.y = static_cast<int>(by1);
+  part.w = static_cast<int>(bx2 - bx1);
+  part.h = static_cast<int>(by2 - by1);
+  part.lo.assign(part.h, 0);
+  part.hi.assign(part.h, 0);
+  const bool keyed = !img->keyPx.empty();
+  part.px.resize(static_cast<size_t>(part.w) * part.h);
+  if (keyed) part.kpx.resize(part.px.size());
+  const int64_t uLim = int64_t{srcW} << 16, vLim = int64_t{srcH} << 16;
+  const double uInv = uxs ? 1.0 / static_cast<double>(uxs) : 0.0;
+  const double vInv = vxs ? 1.0 / static_cast<double>(vxs) : 0.0;
+  const int64_t dxh = 2 * bx1 + 1;
+  const int64_t partAt = int64_t{srcY} * img->w + srcX;
+  const uint32_t* src = img->px.data() + partAt;
+  const uint32_t* ksrc = keyed ? img->keyPx.data() + partAt : src;
+  const int sw = img->w;
+  for (int r = 0; r < part.h; ++r) {
+    const int64_t dyh = 2 * (by1 + r) + 1;
+    const int64_t u0 = (uLim >> 1) + ((dxh * uxs + dyh * uys) >> 1);
+    const int64_t v0 = (vLim >> 1) + ((dxh * vxs + dyh * vys) >> 1);
+    int64_t lo = 0, hi = part.w;
+    NarrowSpan(u0, uxs, uInv, uLim, &lo, &hi);
+    NarrowSpan(v0, vxs, vInv, vLim, &lo, &hi);
+    if (lo >= hi) continue;
+    part.lo[r] = static_cast<int32_t>(lo);
+    part.hi[r] = static_cast<int32_t>(hi);
+    int64_t u = u0 + lo * uxs, v = v0 + lo * vxs, ustep = uxs;
+    if (mirror) {
+      u = uLim - 1 - u;
+      ustep = -uxs;
+    }
+    uint32_t* out = part.px.data() + static_cast<size_t>(r) * part.w;
+    uint32_t* kout = keyed ? part.kpx.data() + static_cast<size_t>(r) * part.w : nullptr;
+    for (int64_t m = lo; m < hi; ++m, u += ustep, v += vxs) {
+      const int64_t at = (v >> 16) * sw + (u >> 16);
+      out[m] = src[at];
+      if (keyed) kout[m] = ksrc[at];
+    }
+  }
+  return &gTurnedParts.Keep(key, std::move(part));
+}
+
 }  // namespace
 
 int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, int srcY, int srcW,
@@ -939,6 +1060,26 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
       fn(t.px + int64_t{y} * t.w + x0 + lo, buf, keyed ? kbuf : buf, n, q);
     }
     return 0;
+  }
+  if (img->px.data() != t.px) {
+    if (const TurnedPart* part = FindTurnedPart(img, image, srcX, srcY, srcW, srcH, uxs, vxs, uys,
+                                                vys, mirror != 0, ex, ey)) {
+      // The kept samples, narrowed to the drawing box (which holds the clip).
+      const bool keyRows = !part->kpx.empty();
+      const int64_t px0 = int64_t{cx} + part->x, py0 = int64_t{cy} + part->y;
+      const int64_t top = std::max<int64_t>(yStart, py0);
+      const int64_t bottom = std::min<int64_t>(yEnd, py0 + part->h);
+      for (int64_t y = top; y < bottom; ++y) {
+        const int64_t r = y - py0;
+        const int64_t left = std::max<int64_t>(x0, px0 + part->lo[r]);
+        const int64_t right = std::min<int64_t>(xEnd, px0 + part->hi[r]);
+        if (left >= right) continue;
+        const int64_t at = r * part->w + (left - px0);
+        fn(t.px + y * t.w + left, part->px.data() + at,
+           (keyRows ? part->kpx : part->px).data() + at, static_cast<int>(right - left), q);
+      }
+      return 0;
+    }
   }
   for (int y = yStart; y < yEnd; ++y) {
     const int64_t dyh = 2 * (int64_t{y} - cy) + 1;

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,8 +10,14 @@
 #include "effects/map_effects.h"
 #include "effects/unit_body.h"
 #include "effects/utility_effects.h"
+#include "frame/draw.h"
+#include "frame/frame_loop.h"
+#include "frame/globals.h"
 #include "frame/main_loop.h"
+#include "frame/ui/window.h"
+#include "model/battle_records.h"
 #include "model/master_data.h"
+#include "platform/platform.h"
 #include "roster/face_slots.h"
 #include "tests/battle/battle_fixture.h"
 #include "tests/battle/drawn_fixture.h"
@@ -367,6 +374,69 @@ TEST_F(DrawnBattleTest, BackdropByPlace) {
   for (const Case& c : cases) {
     EXPECT_EQ(BattleBackdropNumber(c.status, c.terrain, c.dungeon, c.floor), c.picture) << c.name;
   }
+}
+
+// A patterned w x h image.
+int MakePatternImage(int w, int h, uint32_t seed) {
+  const int image = CreateBlankImage(w, h, 0);
+  uint32_t* px = GetImagePixels(image);
+  for (int i = 0; i < w * h; i++) px[i] = ((i + 1) * seed) & 0xFFFFFF;
+  return image;
+}
+
+// The field's still pictures, kept between frames, give what drawing them
+// gives, and are drawn again when what they show changes: the map copy, the
+// backdrop picture, the shade, the tint, a clip area that is not the screen.
+TEST_F(DrawnBattleTest, KeptFieldPicturesFollowWhatTheyShow) {
+  BattleScreenCopy = MakePatternImage(800, 600, 2654435761u);
+  WindowFrameImages[5] = MakePatternImage(75, 75, 40503u);
+  BattleBackgroundImage = MakePatternImage(420, 213, 97u);
+  auto drawn = [](bool kept) {
+    uint32_t* screen = GetBackBufferPixels();
+    for (int i = 0; i < 800 * 600; i++) screen[i] = 0x5A5A5Au + i;  // left by a frame before
+    if (kept) {
+      DrawBattleFieldPicture();
+    } else {
+      DrawBlackScreen();
+      DrawImagePart(4, 0, 0, 0, 0, kScreenWidth, kScreenHeight, 150, BattleScreenCopy, 0);
+      DrawFrameVariant(150, 147, 500, 308, 200, 6);
+      SetClipArea(kFieldLeft, kFieldTop, kFieldLeft + kFieldWidth, kFieldTop + kFieldHeight);
+      DrawBattleBackdrop();
+    }
+    std::vector<uint32_t> out(screen, screen + 800 * 600);
+    SetClipArea(0, 0, 800, 600);
+    return out;
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"first", [] {}},
+      {"again", [] {}},
+      {"shade 1", [] { BattleState.BackdropShade = 1; }},
+      {"shade 2", [] { BattleState.BackdropShade = 2; }},
+      {"shade 3", [] { BattleState.BackdropShade = 3; }},
+      {"shade 5 draws no backdrop", [] { BattleState.BackdropShade = 5; }},
+      {"shade 0", [] { BattleState.BackdropShade = 0; }},
+      {"map copy changed", [] { GetImagePixels(BattleScreenCopy)[123456] ^= 0xFFFFFF; }},
+      {"backdrop changed", [] { GetImagePixels(BattleBackgroundImage)[500] ^= 0xFFFFFF; }},
+      {"another backdrop", [] { BattleBackgroundImage = MakePatternImage(420, 213, 131u); }},
+      {"tinted", [] { SetDrawBrightness(200, 255, 120); }},
+      {"untinted", [] { SetDrawBrightness(255, 255, 255); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    const std::vector<uint32_t> want = drawn(false);
+    for (int again = 0; again < 2; again++) EXPECT_EQ(drawn(true), want) << again;
+  }
+  // Drawn under a smaller clip area, the screen outside it keeps what it had.
+  SetClipArea(0, 0, 400, 600);
+  const std::vector<uint32_t> half = drawn(true);
+  EXPECT_EQ(half[599 * 800 + 799], 0x5A5A5Au + 599 * 800 + 799);
+  SetClipArea(0, 0, 400, 600);
+  EXPECT_EQ(drawn(true), half);
 }
 
 int gFramesAtFirstAction;

@@ -806,6 +806,64 @@ TEST_F(RenderTest, SameCallsGiveTheSamePixels) {
   EXPECT_EQ(scene(), first);
 }
 
+// A turned blit drawn again (its samples kept after the second time) shows
+// what a first drawing of the same pixels shows, wherever it is drawn and
+// however clipped, mirrored, keyed, tinted or half off the target, and sees
+// a change of its source.
+TEST_F(RenderTest, TurnedBlitDrawnAgainShowsWhatItsFirstDrawingShows) {
+  std::vector<uint32_t> px(23 * 17);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = i % 6 == 0 ? 0u : (i * 2654435761u) & 0xFFFFFF;
+  struct Draw {
+    const char* name;
+    int cx, cy, mirror, key, part;
+    int clipX1, clipY1, clipX2, clipY2;
+    int tint;
+  };
+  const Draw draws[] = {
+      {"first", 30, 25, 0, 1, 0, 0, 0, 70, 50, 255},
+      {"elsewhere", 41, 19, 0, 1, 0, 0, 0, 70, 50, 255},
+      {"clipped", 35, 24, 0, 1, 0, 28, 20, 44, 31, 255},
+      {"off the top left", 3, 2, 0, 1, 0, 0, 0, 70, 50, 255},
+      {"off the bottom right", 66, 47, 0, 1, 0, 0, 0, 70, 50, 255},
+      {"mirrored", 30, 25, 1, 1, 0, 0, 0, 70, 50, 255},
+      {"unkeyed", 30, 25, 0, 0, 0, 0, 0, 70, 50, 255},
+      {"a part", 30, 25, 1, 1, 1, 0, 0, 70, 50, 255},
+      {"tinted", 30, 25, 0, 1, 0, 0, 0, 70, 50, 120},
+  };
+  auto blit = [](const Draw& d, int img) {
+    SetClipArea(d.clipX1, d.clipY1, d.clipX2, d.clipY2);
+    SetDrawBrightness(255, d.tint, 255);
+    SetDrawBlendMode(kBlendAdd, 200);
+    if (d.part) {
+      BlitImagePartRotated(d.cx, d.cy, 1.6, 0.7, 2, 3, 17, 11, img, d.key, d.mirror);
+    } else {
+      BlitImageRotated(d.cx, d.cy, 1.6, 0.7, img, d.key, d.mirror);
+    }
+  };
+  auto drawn = [&](const Draw& d, int img) {
+    int t = MakeTarget(70, 50, 0x204060);
+    blit(d, img);
+    std::vector<uint32_t> out = Pixels(t);
+    DeleteImage(t);
+    return out;
+  };
+  int kept = MakeImage(23, 17, px);
+  for (int change = 0; change <= 1; ++change) {
+    if (change) {
+      uint32_t* p = GetImagePixels(kept);
+      for (size_t i = 0; i < px.size(); ++i) p[i] = px[i] = 0xFFFFFFu - px[i];
+    }
+    for (const Draw& d : draws) {
+      SCOPED_TRACE(std::string(d.name) + (change ? ", source changed" : ""));
+      int fresh = MakeImage(23, 17, px);  // never drawn before: sampled as it is drawn
+      const std::vector<uint32_t> want = drawn(d, fresh);
+      DeleteImage(fresh);
+      EXPECT_NE(want, std::vector<uint32_t>(70 * 50, 0x204060));
+      for (int again = 0; again < 3; ++again) EXPECT_EQ(drawn(d, kept), want) << again;
+    }
+  }
+}
+
 // ---------------------------------------------------------------- tinted copies and stamps
 
 // A tinted copy drawn at full brightness gives what its source drawn with the
