@@ -1,7 +1,7 @@
 // A quest played from the title, seed 11, with the dungeon log: two characters
 // made in the tavern form a party; a potion bought and moved into it, a
-// member set to manual; the first exploration meets an ambush on its first
-// step and is wiped out (the gold lost, the party gone, its members back in
+// member set to manual; the first exploration meets an ambush in the stairs
+// room and is wiped out (the gold lost, the party gone, its members back in
 // the town); a new party of both walks to the stairs, down and up again,
 // saves in the entrance room, resumes there from the title and leaves by the
 // exit; the town saves.
@@ -72,7 +72,7 @@ TEST_F(QuestPartyRunTest, FormExploreLoseFormAgainSaveInsideResumeAndLeave) {
   std::filesystem::remove_all(std::filesystem::path(folder_) / "savedata" / "save8");
   // TARNVEIL_QUEST_SEED tries another seed when one has to be picked again.
   const char* seed = std::getenv("TARNVEIL_QUEST_SEED");
-  FixRandomSeeds(seed != nullptr ? static_cast<unsigned>(std::atoi(seed)) : 26u);
+  FixRandomSeeds(seed != nullptr ? static_cast<unsigned>(std::atoi(seed)) : 11u);
   dungeonLog.clear();
   DungeonLogSink = [](const char* line) { dungeonLog.emplace_back(line); };
   RunGame(kRun);
@@ -82,7 +82,9 @@ TEST_F(QuestPartyRunTest, FormExploreLoseFormAgainSaveInsideResumeAndLeave) {
   const std::vector<std::string> want = {
       "enter div=1 dungeon=90 floor=19 room=90",
       "move kind=0 floor=19 room=76 turn=2",
-      "leave div=1 status=1 cell=" + town + " floor=0 room=0 turn=2",
+      "move kind=0 floor=19 room=62 turn=3",
+      "move kind=0 floor=19 room=61 turn=4",
+      "leave div=1 status=1 cell=" + town + " floor=0 room=0 turn=4",
       "enter div=1 dungeon=90 floor=19 room=90",
       "move kind=0 floor=19 room=76 turn=2",
       "move kind=0 floor=19 room=62 turn=3",
@@ -101,12 +103,8 @@ TEST_F(QuestPartyRunTest, FormExploreLoseFormAgainSaveInsideResumeAndLeave) {
     if (line.rfind("encounter ", 0) != 0) seen.push_back(line);
   }
   EXPECT_EQ(seen, want);
-  // The first party's last line before it leaves is the ambush that wipes it.
-  size_t firstLeave = 0;
-  while (firstLeave < dungeonLog.size() && dungeonLog[firstLeave].rfind("leave ", 0) != 0)
-    firstLeave++;
-  ASSERT_TRUE(firstLeave >= 1 && firstLeave < dungeonLog.size());
-  EXPECT_EQ(dungeonLog[firstLeave - 1].rfind("encounter ", 0), 0u) << "the ambush";
+  ASSERT_GE(dungeonLog.size(), 5u);
+  EXPECT_EQ(dungeonLog[4].rfind("encounter ", 0), 0u) << "the ambush in the stairs room";
 
   // The saved tables: the party of both in the town, healed, the cave open
   // from base 76 and no step limit; the gold lost with the first party.

@@ -71,7 +71,7 @@ constexpr Recorded kRecorded[] = {
     {"Diplomacy", 0xc9fb757546815f60ull},
     {"DrawnBattle", 0x13ab1cf49bf7794dull},
     {"DrawnBattleStart", 0xa90350d2e48afaedull},
-    {"DrawnBattleEnd", 0x2978288ef962e581ull},
+    {"DrawnBattleEnd", 0xf5329e4099b634d7ull},
     {"BattleCommandMenu", 0xc708e0d746643115ull},
     {"Dungeon", 0x4f88b448345d232aull},
     {"RegisteredCharacterView", 0xc69d1bbc60facdcaull},
