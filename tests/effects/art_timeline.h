@@ -93,6 +93,15 @@ class ArtTimelineTest : public ArtHarnessTest {
     taken_.clear();
   }
 
+  // Starts the attack art of kind for actor on target, as the battle does;
+  // the record is of that kind.
+  int Start(int kind, int actor, int target) {
+    ArtDefinitions[kAttackArt].EffectId = kind;
+    const int index = StartArtEffect(kAttackArt, actor, target);
+    EXPECT_EQ(Effects[index].Id, kind);
+    return index;
+  }
+
   // Starts the attack art of kind for actor on target and runs it: held for
   // two frames (every record, as a nullified hit does) from the first frame
   // its timer is holdAt; then the setting's wait and the pool's return.

@@ -21,12 +21,6 @@ namespace {
 
 class CloseAreaArtsTest : public ArtTimelineTest {
  protected:
-  int Start(int kind, int actor, int target) {
-    ArtDefinitions[kAttackArt].EffectId = kind;
-    const int index = StartArtEffect(kAttackArt, actor, target);
-    EXPECT_EQ(Effects[index].Id, kind);
-    return index;
-  }
   // The table's slots through CheckSlotTable with unit 12's place empty; the
   // actor's glow off after each run.
   template <typename SlotTimer>

@@ -15,12 +15,6 @@ namespace {
 
 class RushBladeArtsTest : public ArtTimelineTest {
  protected:
-  int Start(int kind, int actor, int target) {
-    ArtDefinitions[kAttackArt].EffectId = kind;
-    const int index = StartArtEffect(kAttackArt, actor, target);
-    EXPECT_EQ(Effects[index].Id, kind);
-    return index;
-  }
   // The table's slots through CheckSlotTable; every body unlit and on its
   // shadow line after each run.
   template <typename SlotTimer>
