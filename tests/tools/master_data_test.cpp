@@ -770,5 +770,6 @@ TEST_F(MasterDataFiles, ItemsShowPicturesOfTheirKind) {
   EXPECT_TRUE(in(defs[400].Icon, "amulet"));  // necklaces
   EXPECT_TRUE(in(defs[10].Icon, "potion"));
   EXPECT_TRUE(in(defs[41].Icon, "scroll"));
+  EXPECT_TRUE(in(defs[420].Icon, "bomb"));  // the thrown bomb, also the bombs of the leap
   EXPECT_TRUE(in(defs[83].Icon, "book"));
 }
