@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/thrown_arts.h"
 #include "effects/effect_kit.h"
 #include "model/battle_records.h"
 #include "model/master_data.h"
@@ -72,10 +73,8 @@ ArtKindStart StartBlessingPage147() {
 }
 
 ArtKindStart StartThrowPage122() {
-  int item = 1;
-  while (item < kItemRows - 2 && ItemDefinitions[item].Icon <= 0) item++;
   ArtKindStart start = Page(122, 2, 8, 1, {{7, 1}, {8, 0}, {9, 1}}, 1, 0, 1);
-  HitRecords[2][0].ItemUsed = item;
+  HitRecords[2][0].ItemUsed = kThrownBombItem;
   return start;
 }
 ArtKindStart StartStarPage135() { return Page(135, 2, 8, 1, {{8, 1}}, 2, 0, 1); }

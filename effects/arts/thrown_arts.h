@@ -8,7 +8,9 @@
 constexpr int kStarEffectId = 136;
 constexpr int kBombEffectId = 139;
 constexpr int kStarImage = 152;
-constexpr int kBombPicture = 40;
+// The throwing bomb item; its picture is also the bombs' one.
+constexpr int kThrownBombItem = 420;
+constexpr int kBombPicture = 205;
 
 void UpdateArtEffect122(Effect& e);
 // An item thrown in a spinning arc from the actor's hand; on frame 27 burst

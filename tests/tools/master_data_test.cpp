@@ -223,6 +223,18 @@ TEST_F(MasterDataFiles, FixedArtsSkillsClassesAndTemplates) {
   EXPECT_GT(tmpl[127].BaseLevel, 0);
   // A stronger monster band has more Hp: the dungeon-4 robber chief over a giant rat.
   EXPECT_GT(tmpl[520].BaseHp, tmpl[514].BaseHp);
+  // A glowing weapon can be won: a dungeon boss drops one at a chance above 0.
+  auto items = ReadTable<ItemDefinition>(*dir_, "data\\da01\\ddata03.dat", kItemRows);
+  int glowingLoot = 0;
+  for (int id = 500; id <= 579; ++id) {
+    for (int e = 0; e < 2; ++e) {
+      const int item = tmpl[id].MonsterValues[2 * e];
+      if (item > 0 && item < kItemRows && items[item].WeaponSprite > 0 &&
+          tmpl[id].MonsterValues[2 * e + 1] > 0)
+        ++glowingLoot;
+    }
+  }
+  EXPECT_GT(glowingLoot, 0);
 
   auto profiles = ReadTable<CharacterProfile>(*dir_, "data\\da00\\adata01.dat", kRegistryRows);
   EXPECT_EQ(profiles[57].PersonalId, 57);
@@ -758,5 +770,6 @@ TEST_F(MasterDataFiles, ItemsShowPicturesOfTheirKind) {
   EXPECT_TRUE(in(defs[400].Icon, "amulet"));  // necklaces
   EXPECT_TRUE(in(defs[10].Icon, "potion"));
   EXPECT_TRUE(in(defs[41].Icon, "scroll"));
+  EXPECT_TRUE(in(defs[420].Icon, "bomb"));  // the thrown bomb, also the bombs of the leap
   EXPECT_TRUE(in(defs[83].Icon, "book"));
 }

@@ -885,6 +885,15 @@ Canvas ItemPicture(const std::string& kind, int v) {
     s.FillRect(13, 6, 6, 7, Foam);
     s.FillRect(13, 3, 6, 3, Brown);
     s.FillRect(12, 17, 2, 4, White);
+  } else if (kind == "bomb") {
+    s.FillCircle(16, 19, 10, Ink);
+    s.FillCircle(16, 19, 8, m.dark);
+    s.FillCircle(12, 15, 3, m.main);
+    s.Set(11, 14, White);
+    s.FillRect(13, 7, 6, 4, m.main);
+    s.Line(18, 7, 22, 3, Brown);
+    s.FillCircle(24, 3, 2, Gold);
+    s.Set(24, 3, White);
   } else if (kind == "scroll") {
     s.FillRect(8, 7, 16, 18, Parchment);
     s.FillRect(6, 5, 20, 4, ParchmentDark);
@@ -1079,8 +1088,8 @@ std::string Num2(int n) {
 std::vector<std::pair<std::string, int>> ReadItemPictures(const ContentTable& table) {
   static const char* kinds[] = {"sword",  "greatsword", "spear",  "axe",    "bow",
                                 "gun",    "staff",      "armour", "robe",   "shield",
-                                "helmet", "ring",       "amulet", "potion", "scroll",
-                                "book",   "coin",       "gem",    "ore"};
+                                "helmet", "ring",       "amulet", "potion", "bomb",
+                                "scroll", "book",       "coin",   "gem",    "ore"};
   std::vector<std::pair<std::string, int>> pictures(250);
   std::vector<int> owner(250, 0);
   for (const ContentRow& row : table.Rows()) {

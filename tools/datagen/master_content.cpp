@@ -97,7 +97,7 @@ std::string PictureKind(const ItemDefinition& d, const std::string& kind) {
   return d.Type >= 0 && d.Type <= 13 ? kByType[d.Type] : "";
 }
 
-// Sundries by name: books, scrolls, titles; the rest are potions.
+// Sundries by name: books, scrolls, bombs, titles; the rest are potions.
 std::string SundryKind(const std::string& name) {
   auto ends = [&](const std::string& tail) {
     return name.size() >= tail.size() &&
@@ -105,6 +105,7 @@ std::string SundryKind(const std::string& name) {
   };
   if (ends("書")) return "book";
   if (ends("巻物")) return "scroll";
+  if (ends("爆弾")) return "bomb";
   if (name == "称号" || ends("心臓") || ends("聖杯")) return "gem";
   return "potion";
 }
