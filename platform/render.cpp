@@ -46,11 +46,14 @@ void ClearScaledParts();    // the upright scaled blits' samples (below)
 void ClearStretchedRows();  // the stretched blits' rows (below)
 void ClearTurnedParts();    // the turned blits' samples (below)
 
-// Sampled parts of images kept between blits, by key, at most Limit of them;
-// a full store takes no more until it has been looked into Limit * 8 times
-// since it was last emptied, then starts afresh. A part of an image that
-// changed is never found again (the image's stamp is in the key).
-template <typename Key, typename Part, typename Hash, size_t Limit>
+bool gShortcuts = true;  // kept samples and shared rows (off: every blit sampled plainly)
+
+// Sampled parts of images kept between blits, by key, at most Limit of them
+// holding at most Pixels pixels; a full store takes no more until it has
+// been looked into Limit * 8 times since it was last emptied, then starts
+// afresh. A part of an image that changed is never found again (the image's
+// stamp is in the key).
+template <typename Key, typename Part, typename Hash, size_t Limit, size_t Pixels>
 class KeptParts {
  public:
   // The part kept for key, or nullptr; *room is whether one may be kept now.
@@ -59,7 +62,7 @@ class KeptParts {
     auto found = parts_.find(key);
     if (found != parts_.end()) return &found->second;
     *room = true;
-    if (parts_.size() >= Limit) {
+    if (parts_.size() >= Limit || pixels_ >= Pixels) {
       if (lookups_ < Limit * 8) {
         *room = false;
       } else {
@@ -69,16 +72,19 @@ class KeptParts {
     return nullptr;
   }
   const Part& Keep(const Key& key, Part&& part) {
+    pixels_ += part.px.size() + part.kpx.size();
     return parts_.emplace(key, std::move(part)).first->second;
   }
   void Clear() {
     parts_.clear();
     lookups_ = 0;
+    pixels_ = 0;
   }
 
  private:
   std::unordered_map<Key, Part, Hash> parts_;
   size_t lookups_ = 0;
+  size_t pixels_ = 0;
 };
 
 // A key's hash: the image's stamp, then each value.
@@ -423,6 +429,8 @@ void NarrowSpan(int64_t a, int64_t d, double invD, int64_t lim, int64_t* lo, int
 }  // namespace
 
 uint32_t* plat_BackBuffer() { return gBack; }
+
+void plat_SetRenderShortcuts(bool on) { gShortcuts = on; }
 uint32_t* GetBackBufferPixels() { return gBack; }
 
 uint32_t MakeColor(int r, int g, int b) {
@@ -618,7 +626,8 @@ struct StretchedRowsHash {
 
 // Parts of at most kStretchedArea stretched pixels are kept, at most 256.
 constexpr int64_t kStretchedArea = 1 << 16;
-KeptParts<StretchedRowsKey, StretchedRows, StretchedRowsHash, 256> gStretchedRows;
+KeptParts<StretchedRowsKey, StretchedRows, StretchedRowsHash, 256, 256 * kStretchedArea>
+    gStretchedRows;
 
 void ClearStretchedRows() { gStretchedRows.Clear(); }
 
@@ -798,7 +807,7 @@ struct ScaledPartHash {
 // Sampled parts, by source and steps. Only parts of at most kScaledPartArea
 // pixels are kept, at most 1024.
 constexpr int64_t kScaledPartArea = 64 * 64;
-KeptParts<ScaledPartKey, ScaledPart, ScaledPartHash, 1024> gScaledParts;
+KeptParts<ScaledPartKey, ScaledPart, ScaledPartHash, 1024, 1024 * kScaledPartArea> gScaledParts;
 
 void ClearScaledParts() { gScaledParts.Clear(); }
 
@@ -888,11 +897,12 @@ struct TurnedPartHash {
   }
 };
 
-// Turned parts of at most kTurnedPartArea pixels are kept, at most 256; a
-// part is sampled and kept only the second time it is drawn, so a sprite
+// Turned parts of at most kTurnedPartArea pixels are kept, at most 1024 of
+// them holding at most 4M pixels (a busy frame turns a few hundred sprites);
+// a part is sampled and kept only the second time it is drawn, so a sprite
 // turning a little every frame never pays for keeping it.
-constexpr int64_t kTurnedPartArea = 160 * 160;
-KeptParts<TurnedPartKey, TurnedPart, TurnedPartHash, 256> gTurnedParts;
+constexpr int64_t kTurnedPartArea = 512 * 512;
+KeptParts<TurnedPartKey, TurnedPart, TurnedPartHash, 1024, size_t{1} << 22> gTurnedParts;
 std::vector<size_t> gTurnedSeen;  // hashes of parts drawn once, a small ring
 
 void ClearTurnedParts() {
@@ -1010,7 +1020,8 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
   const bool keyed = transparent && !img->keyPx.empty();
   const uint32_t* ksrc = keyed ? img->keyPx.data() + partAt : src;
   const int sw = img->w;
-  if (uys == 0 && vxs == 0 && img->px.data() != t.px) {
+  const bool shortcuts = gShortcuts && img->px.data() != t.px;
+  if (uys == 0 && vxs == 0 && shortcuts) {
     // Not turned (or turned half round): the pixels shown, relative to the
     // centre, are the same wherever it is drawn; they are sampled once.
     const ScaledPart* part =
@@ -1030,7 +1041,7 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
       return 0;
     }
   }
-  if (uys == 0 && vxs == 0 && xEnd - x0 <= kChunk && img->px.data() != t.px) {
+  if (uys == 0 && vxs == 0 && xEnd - x0 <= kChunk && shortcuts) {
     // Not turned (or turned half round): every row samples the same columns
     // of one source row, so rows that sample the same source row share one
     // gathered copy.
@@ -1061,7 +1072,7 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
     }
     return 0;
   }
-  if (img->px.data() != t.px) {
+  if (shortcuts) {
     if (const TurnedPart* part = FindTurnedPart(img, image, srcX, srcY, srcW, srcH, uxs, vxs, uys,
                                                 vys, mirror != 0, ex, ey)) {
       // The kept samples, narrowed to the drawing box (which holds the clip).
