@@ -46,11 +46,14 @@ void ClearScaledParts();    // the upright scaled blits' samples (below)
 void ClearStretchedRows();  // the stretched blits' rows (below)
 void ClearTurnedParts();    // the turned blits' samples (below)
 
-// Sampled parts of images kept between blits, by key, at most Limit of them;
-// a full store takes no more until it has been looked into Limit * 8 times
-// since it was last emptied, then starts afresh. A part of an image that
-// changed is never found again (the image's stamp is in the key).
-template <typename Key, typename Part, typename Hash, size_t Limit>
+bool gShortcuts = true;  // kept samples and shared rows (off: every blit sampled plainly)
+
+// Sampled parts of images kept between blits, by key, at most Limit of them
+// holding at most Pixels pixels; a full store takes no more until it has
+// been looked into Limit * 8 times since it was last emptied, then starts
+// afresh. A part of an image that changed is never found again (the image's
+// stamp is in the key).
+template <typename Key, typename Part, typename Hash, size_t Limit, size_t Pixels>
 class KeptParts {
  public:
   // The part kept for key, or nullptr; *room is whether one may be kept now.
@@ -59,7 +62,7 @@ class KeptParts {
     auto found = parts_.find(key);
     if (found != parts_.end()) return &found->second;
     *room = true;
-    if (parts_.size() >= Limit) {
+    if (parts_.size() >= Limit || pixels_ >= Pixels) {
       if (lookups_ < Limit * 8) {
         *room = false;
       } else {
@@ -69,16 +72,19 @@ class KeptParts {
     return nullptr;
   }
   const Part& Keep(const Key& key, Part&& part) {
+    pixels_ += part.px.size() + part.kpx.size();
     return parts_.emplace(key, std::move(part)).first->second;
   }
   void Clear() {
     parts_.clear();
     lookups_ = 0;
+    pixels_ = 0;
   }
 
  private:
   std::unordered_map<Key, Part, Hash> parts_;
   size_t lookups_ = 0;
+  size_t pixels_ = 0;
 };
 
 // A key's hash: the image's stamp, then each value.
@@ -235,40 +241,60 @@ AVX2_FN inline __m256i MixHalfAvx2(__m256i d, __m256i s, __m256i tint, __m256i p
   return Div255x16(_mm256_mullo_epi16(s, p));
 }
 
+// Eight pixels sv over dv (kv their key pixels).
 template <int M, bool Key, bool Tint>
-AVX2_FN int BlendRowAvx2(uint32_t* d, const uint32_t* s, const uint32_t* k, int n,
-                         const Params& q) {
+AVX2_FN inline __m256i BlendEightAvx2(__m256i dv, __m256i sv, __m256i kv, const Params& q) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
-  const __m256i key = _mm256_set1_epi32(static_cast<int>(q.key));
   const __m256i tint = _mm256_setr_epi16(q.tb, q.tg, q.tr, 0, q.tb, q.tg, q.tr, 0, q.tb, q.tg, q.tr,
                                          0, q.tb, q.tg, q.tr, 0);
   const __m256i p = _mm256_set1_epi16(static_cast<short>(q.p));
   const __m256i ip = _mm256_set1_epi16(static_cast<short>(255 - q.p));
+  __m256i out;
+  if ((M == kBlendAdd || M == kBlendSub) && _mm256_testz_si256(sv, rgb)) {
+    // Eight black source pixels add or take away nothing (tinted too).
+    out = _mm256_and_si256(dv, rgb);
+  } else {
+    const __m256i lo = MixHalfAvx2<M, Tint>(_mm256_unpacklo_epi8(dv, zero),
+                                            _mm256_unpacklo_epi8(sv, zero), tint, p, ip);
+    const __m256i hi = MixHalfAvx2<M, Tint>(_mm256_unpackhi_epi8(dv, zero),
+                                            _mm256_unpackhi_epi8(sv, zero), tint, p, ip);
+    out = _mm256_packus_epi16(lo, hi);
+    if (M == kBlendAdd) out = _mm256_adds_epu8(dv, out);
+    if (M == kBlendSub) out = _mm256_subs_epu8(dv, out);
+    out = _mm256_and_si256(out, rgb);
+  }
+  if (Key) {
+    const __m256i hit = _mm256_cmpeq_epi32(kv, _mm256_set1_epi32(static_cast<int>(q.key)));
+    out = _mm256_blendv_epi8(out, dv, hit);
+  }
+  return out;
+}
+
+// The last n (1 to 7) pixels, through masked loads and stores: the lanes
+// past n read as 0 and are never written.
+template <int M, bool Key, bool Tint>
+AVX2_FN void BlendTailAvx2(uint32_t* d, const uint32_t* s, const uint32_t* k, int n,
+                           const Params& q) {
+  const __m256i mask =
+      _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  const __m256i dv = _mm256_maskload_epi32(reinterpret_cast<const int*>(d), mask);
+  const __m256i sv = _mm256_maskload_epi32(reinterpret_cast<const int*>(s), mask);
+  const __m256i kv = Key ? _mm256_maskload_epi32(reinterpret_cast<const int*>(k), mask) : sv;
+  _mm256_maskstore_epi32(reinterpret_cast<int*>(d), mask,
+                         BlendEightAvx2<M, Key, Tint>(dv, sv, kv, q));
+}
+
+template <int M, bool Key, bool Tint>
+AVX2_FN int BlendRowAvx2(uint32_t* d, const uint32_t* s, const uint32_t* k, int n,
+                         const Params& q) {
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
     const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-    __m256i out;
-    if ((M == kBlendAdd || M == kBlendSub) && _mm256_testz_si256(sv, rgb)) {
-      // Eight black source pixels add or take away nothing (tinted too).
-      out = _mm256_and_si256(dv, rgb);
-    } else {
-      const __m256i lo = MixHalfAvx2<M, Tint>(_mm256_unpacklo_epi8(dv, zero),
-                                              _mm256_unpacklo_epi8(sv, zero), tint, p, ip);
-      const __m256i hi = MixHalfAvx2<M, Tint>(_mm256_unpackhi_epi8(dv, zero),
-                                              _mm256_unpackhi_epi8(sv, zero), tint, p, ip);
-      out = _mm256_packus_epi16(lo, hi);
-      if (M == kBlendAdd) out = _mm256_adds_epu8(dv, out);
-      if (M == kBlendSub) out = _mm256_subs_epu8(dv, out);
-      out = _mm256_and_si256(out, rgb);
-    }
-    if (Key) {
-      const __m256i kv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k + i));
-      const __m256i hit = _mm256_cmpeq_epi32(kv, key);
-      out = _mm256_blendv_epi8(out, dv, hit);
-    }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+    const __m256i kv = Key ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k + i)) : sv;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                        BlendEightAvx2<M, Key, Tint>(dv, sv, kv, q));
   }
   return i;
 }
@@ -297,17 +323,8 @@ void BlendRow(uint32_t* __restrict d, const uint32_t* __restrict s, const uint32
 #ifdef TARNVEIL_AVX2
   if (gHasAvx2) {
     i = BlendRowAvx2<M, Key, Tint>(d, s, k, n, q);
-    if (i < n) {
-      // The last few pixels through eight-wide copies: each lane is worked
-      // alone, so the padding changes nothing that is kept.
-      uint32_t dt[8] = {}, st[8] = {}, kt[8] = {};
-      const int rest = n - i;
-      std::memcpy(dt, d + i, sizeof(uint32_t) * rest);
-      std::memcpy(st, s + i, sizeof(uint32_t) * rest);
-      if (Key) std::memcpy(kt, k + i, sizeof(uint32_t) * rest);
-      BlendRowAvx2<M, Key, Tint>(dt, st, kt, 8, q);
-      std::memcpy(d + i, dt, sizeof(uint32_t) * rest);
-    }
+    // Each lane is worked alone, so the masked-off ones change nothing.
+    if (i < n) BlendTailAvx2<M, Key, Tint>(d + i, s + i, k + i, n - i, q);
     return;
   }
 #endif
@@ -423,6 +440,8 @@ void NarrowSpan(int64_t a, int64_t d, double invD, int64_t lim, int64_t* lo, int
 }  // namespace
 
 uint32_t* plat_BackBuffer() { return gBack; }
+
+void plat_SetRenderShortcuts(bool on) { gShortcuts = on; }
 uint32_t* GetBackBufferPixels() { return gBack; }
 
 uint32_t MakeColor(int r, int g, int b) {
@@ -618,7 +637,8 @@ struct StretchedRowsHash {
 
 // Parts of at most kStretchedArea stretched pixels are kept, at most 256.
 constexpr int64_t kStretchedArea = 1 << 16;
-KeptParts<StretchedRowsKey, StretchedRows, StretchedRowsHash, 256> gStretchedRows;
+KeptParts<StretchedRowsKey, StretchedRows, StretchedRowsHash, 256, 256 * kStretchedArea>
+    gStretchedRows;
 
 void ClearStretchedRows() { gStretchedRows.Clear(); }
 
@@ -798,7 +818,7 @@ struct ScaledPartHash {
 // Sampled parts, by source and steps. Only parts of at most kScaledPartArea
 // pixels are kept, at most 1024.
 constexpr int64_t kScaledPartArea = 64 * 64;
-KeptParts<ScaledPartKey, ScaledPart, ScaledPartHash, 1024> gScaledParts;
+KeptParts<ScaledPartKey, ScaledPart, ScaledPartHash, 1024, 1024 * kScaledPartArea> gScaledParts;
 
 void ClearScaledParts() { gScaledParts.Clear(); }
 
@@ -863,11 +883,20 @@ const ScaledPart* FindScaledPart(const PlatImage* img, int image, int srcX, int 
 // of its w; kpx holds the sampled key pixels of a tinted copy (empty
 // otherwise). What a destination pixel samples depends only on its offset
 // from the centre, so the part serves the blit wherever it is drawn.
+// Per row, [blo, bhi) holds every sample that is not black, and [klo, khi)
+// every key pixel (kpx, or px when there is none) that is not black: what
+// lies outside adds or takes away nothing, or is skipped by a black key.
 struct TurnedPart {
   int x = 0, y = 0, w = 0, h = 0;
-  std::vector<int32_t> lo, hi;
+  std::vector<int32_t> lo, hi, blo, bhi, klo, khi;
   std::vector<uint32_t> px, kpx;
 };
+
+// The columns [*lo, *hi) of row narrowed to its first and last non-black one.
+void TrimBlack(const uint32_t* row, int32_t* lo, int32_t* hi) {
+  while (*lo < *hi && row[*lo] == 0) ++*lo;
+  while (*hi > *lo && row[*hi - 1] == 0) --*hi;
+}
 
 struct TurnedPartKey {
   uint64_t stamp;
@@ -888,11 +917,12 @@ struct TurnedPartHash {
   }
 };
 
-// Turned parts of at most kTurnedPartArea pixels are kept, at most 256; a
-// part is sampled and kept only the second time it is drawn, so a sprite
+// Turned parts of at most kTurnedPartArea pixels are kept, at most 1024 of
+// them holding at most 4M pixels (a busy frame turns a few hundred sprites);
+// a part is sampled and kept only the second time it is drawn, so a sprite
 // turning a little every frame never pays for keeping it.
-constexpr int64_t kTurnedPartArea = 160 * 160;
-KeptParts<TurnedPartKey, TurnedPart, TurnedPartHash, 256> gTurnedParts;
+constexpr int64_t kTurnedPartArea = 512 * 512;
+KeptParts<TurnedPartKey, TurnedPart, TurnedPartHash, 1024, size_t{1} << 22> gTurnedParts;
 std::vector<size_t> gTurnedSeen;  // hashes of parts drawn once, a small ring
 
 void ClearTurnedParts() {
@@ -965,6 +995,13 @@ const TurnedPart* FindTurnedPart(const PlatImage* img, int image, int srcX, int 
       if (keyed) kout[m] = ksrc[at];
     }
   }
+  part.blo = part.klo = part.lo;
+  part.bhi = part.khi = part.hi;
+  for (int r = 0; r < part.h; ++r) {
+    const size_t at = static_cast<size_t>(r) * part.w;
+    TrimBlack(part.px.data() + at, &part.blo[r], &part.bhi[r]);
+    TrimBlack((keyed ? part.kpx : part.px).data() + at, &part.klo[r], &part.khi[r]);
+  }
   return &gTurnedParts.Keep(key, std::move(part));
 }
 
@@ -1010,7 +1047,8 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
   const bool keyed = transparent && !img->keyPx.empty();
   const uint32_t* ksrc = keyed ? img->keyPx.data() + partAt : src;
   const int sw = img->w;
-  if (uys == 0 && vxs == 0 && img->px.data() != t.px) {
+  const bool shortcuts = gShortcuts && img->px.data() != t.px;
+  if (uys == 0 && vxs == 0 && shortcuts) {
     // Not turned (or turned half round): the pixels shown, relative to the
     // centre, are the same wherever it is drawn; they are sampled once.
     const ScaledPart* part =
@@ -1030,7 +1068,7 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
       return 0;
     }
   }
-  if (uys == 0 && vxs == 0 && xEnd - x0 <= kChunk && img->px.data() != t.px) {
+  if (uys == 0 && vxs == 0 && xEnd - x0 <= kChunk && shortcuts) {
     // Not turned (or turned half round): every row samples the same columns
     // of one source row, so rows that sample the same source row share one
     // gathered copy.
@@ -1061,18 +1099,24 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
     }
     return 0;
   }
-  if (img->px.data() != t.px) {
+  if (shortcuts) {
     if (const TurnedPart* part = FindTurnedPart(img, image, srcX, srcY, srcW, srcH, uxs, vxs, uys,
                                                 vys, mirror != 0, ex, ey)) {
-      // The kept samples, narrowed to the drawing box (which holds the clip).
+      // The kept samples, narrowed to the drawing box (which holds the clip)
+      // and, where black samples change nothing (added or taken away, or
+      // skipped by a black key), to the row's non-black ones.
       const bool keyRows = !part->kpx.empty();
+      const bool blackAdds = gMode == kBlendAdd || gMode == kBlendSub;
+      const bool blackKey = transparent && q.key == 0;
+      const std::vector<int32_t>& rowLo = blackAdds ? part->blo : blackKey ? part->klo : part->lo;
+      const std::vector<int32_t>& rowHi = blackAdds ? part->bhi : blackKey ? part->khi : part->hi;
       const int64_t px0 = int64_t{cx} + part->x, py0 = int64_t{cy} + part->y;
       const int64_t top = std::max<int64_t>(yStart, py0);
       const int64_t bottom = std::min<int64_t>(yEnd, py0 + part->h);
       for (int64_t y = top; y < bottom; ++y) {
         const int64_t r = y - py0;
-        const int64_t left = std::max<int64_t>(x0, px0 + part->lo[r]);
-        const int64_t right = std::min<int64_t>(xEnd, px0 + part->hi[r]);
+        const int64_t left = std::max<int64_t>(x0, px0 + rowLo[r]);
+        const int64_t right = std::min<int64_t>(xEnd, px0 + rowHi[r]);
         if (left >= right) continue;
         const int64_t at = r * part->w + (left - px0);
         fn(t.px + y * t.w + left, part->px.data() + at,

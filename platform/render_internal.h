@@ -22,6 +22,11 @@ struct PlatImage {
 // picture across presents.
 uint32_t* plat_BackBuffer();
 
+// Tests only: off, turned and scaled blits sample every pixel as they draw
+// it, keeping nothing, so the kept and shared paths can be checked against
+// them. On by default.
+void plat_SetRenderShortcuts(bool on);
+
 // Blends a w x h 8-bit coverage map (row pitch `pitch`) in `color` onto the
 // current target with its top-left corner at (x, y), under the clip area and
 // the blend mode (blend none acts as alpha 255; coverage scales the strength).

@@ -864,6 +864,79 @@ TEST_F(RenderTest, TurnedBlitDrawnAgainShowsWhatItsFirstDrawingShows) {
   }
 }
 
+// Every way a turned or scaled blit may take (kept samples, shared rows,
+// large parts) draws what sampling each pixel as it is drawn draws, drawn
+// once or again, at any place, clip, mirroring, scale, angle, blend and tint.
+TEST_F(RenderTest, KeptAndSharedSamplesDrawAsPlainSampling) {
+  std::vector<uint32_t> px(40 * 28);
+  for (size_t i = 0; i < px.size(); ++i) {
+    // Black runs (skipped by adding rows) between coloured ones.
+    px[i] = (i / 5) % 3 == 0 ? 0u : (i * 2654435761u) & 0xFFFFFF;
+  }
+  struct Draw {
+    const char* name;
+    int cx, cy;
+    double scale, angle;
+    int mirror, key, mode, param, tint;
+    int clipX1, clipY1, clipX2, clipY2;
+  };
+  const Draw draws[] = {
+      {"upright", 60, 50, 1.0, 0.0, 0, 1, kBlendNone, 255, 255, 0, 0, 130, 100},
+      {"upright scaled up, mirrored", 61, 49, 2.6, 0.0, 1, 0, kBlendAdd, 200, 255, 0, 0, 130, 100},
+      {"half round, scaled down", 20, 80, 0.7, kPi, 0, 1, kBlendAlpha, 120, 90, 0, 0, 130, 100},
+      {"turned, clipped", 64, 47, 1.3, 0.7, 0, 1, kBlendAdd, 255, 255, 30, 20, 90, 70},
+      {"turned, mirrored, tinted", 70, 52, 1.9, 2.3, 1, 1, kBlendSub, 180, 60, 0, 0, 130, 100},
+      {"turned, alpha, off the left", 4, 30, 1.1, 4.0, 0, 0, kBlendAlpha, 77, 255, 0, 0, 130, 100},
+      {"large, turned, off every edge", 66, 50, 2.86, 0.593, 0, 0, kBlendAdd, 220, 255, 0, 0, 130,
+       100},
+      {"large, turned, mirrored", 90, 20, 2.6, 3.718, 1, 1, kBlendAdd, 55, 30, 10, 5, 120, 95},
+      {"a quarter turn", 65, 50, 1.0, kPi / 2, 1, 1, kBlendNone, 255, 255, 0, 0, 130, 100},
+  };
+  auto drawn = [&](const Draw& d, int img, bool shortcuts) {
+    plat_SetRenderShortcuts(shortcuts);
+    int t = MakeTarget(130, 100, 0x406080);
+    SetClipArea(d.clipX1, d.clipY1, d.clipX2, d.clipY2);
+    SetDrawBrightness(255, d.tint, 255);
+    SetDrawBlendMode(d.mode, d.param);
+    BlitImageRotated(d.cx, d.cy, d.scale, d.angle, img, d.key, d.mirror);
+    std::vector<uint32_t> out = Pixels(t);
+    DeleteImage(t);
+    plat_SetRenderShortcuts(true);
+    return out;
+  };
+  int img = MakeImage(40, 28, px);
+  for (const Draw& d : draws) {
+    SCOPED_TRACE(d.name);
+    const std::vector<uint32_t> want = drawn(d, img, false);
+    EXPECT_NE(want, std::vector<uint32_t>(130 * 100, 0x406080));
+    // Drawn again and again: sampled, then kept, then drawn from what was kept.
+    for (int again = 0; again < 3; ++again) EXPECT_EQ(drawn(d, img, true), want) << again;
+  }
+  // The same, with the image as its own part of a larger one.
+  std::vector<uint32_t> big(50 * 40, 0x123456);
+  for (int y = 0; y < 28; ++y) {
+    for (int x = 0; x < 40; ++x) big[(y + 7) * 50 + x + 3] = px[y * 40 + x];
+  }
+  int sheet = MakeImage(50, 40, big);
+  for (const Draw& d : draws) {
+    SCOPED_TRACE(std::string(d.name) + ", a part");
+    plat_SetRenderShortcuts(false);
+    int t = MakeTarget(130, 100, 0x406080);
+    SetClipArea(d.clipX1, d.clipY1, d.clipX2, d.clipY2);
+    SetDrawBrightness(255, d.tint, 255);
+    SetDrawBlendMode(d.mode, d.param);
+    BlitImagePartRotated(d.cx, d.cy, d.scale, d.angle, 3, 7, 40, 28, sheet, d.key, d.mirror);
+    const std::vector<uint32_t> want = Pixels(t);
+    plat_SetRenderShortcuts(true);
+    for (int again = 0; again < 3; ++again) {
+      std::fill(GetImagePixels(t), GetImagePixels(t) + 130 * 100, 0x406080u);
+      BlitImagePartRotated(d.cx, d.cy, d.scale, d.angle, 3, 7, 40, 28, sheet, d.key, d.mirror);
+      EXPECT_EQ(Pixels(t), want) << again;
+    }
+    DeleteImage(t);
+  }
+}
+
 // ---------------------------------------------------------------- tinted copies and stamps
 
 // A tinted copy drawn at full brightness gives what its source drawn with the
