@@ -33,9 +33,9 @@ void ApplySpecialItemEffect(int c, const ItemRecord& item) {
       }
       break;
     case kTitleItemArt:
-      // TODO(stub): the title's class lands with the character's own
-      // classes; the item is used up with its sound only.
       Sound(10);
+      // Word 18 of a title is the class it grants: the third own class.
+      CharacterProfiles[c].OwnClasses[2] = item.GrowthCount;
       break;
     case kGrowthItemArt:
       Sound(5);

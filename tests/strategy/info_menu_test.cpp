@@ -57,6 +57,23 @@ class InfoMenuTest : public UiTest {
     SceneId = 1;
     BackgroundMode = 1;
   }
+  static constexpr int kTitleClass = 7;
+  // A title granting cls in the first free slot of country 1's storehouse.
+  static void PutTitleInStorehouse(int cls) {
+    int id = 0;
+    for (int i = 1; i < kItemRows && id == 0; ++i) {
+      if (ItemTemplates[i].ItemId == i && ItemTemplates[i].Art == kTitleItemArt) id = i;
+    }
+    ASSERT_GT(id, 0) << "the data set has no title item";
+    for (int s = 0; s < kStorehouseUsedSlots; ++s) {
+      if (IsItemId(Storehouses[1].Slots[s].ItemId)) continue;
+      Storehouses[1].Slots[s] = ItemTemplates[id];
+      Storehouses[1].Slots[s].GrowthCount = cls;  // word 18: the title's class
+      StorehouseItemNames[1].Names[s] = ItemNames[id];
+      return;
+    }
+    FAIL() << "no free storehouse slot";
+  }
   // Country 1's storehouse slot holding an item of the art, or -1.
   static int SlotOfArt(int art) {
     for (int s = 0; s < kStorehouseUsedSlots; ++s) {
@@ -161,6 +178,8 @@ TEST_F(InfoMenuTest, SpecialItemsUsedOnACharacter) {
       {"233 on the first listed", kGrowthItemArt, ListRow(0), 1},
       {"skill book on the first listed", kSkillBookArt, ListRow(0), 1},
       {"cancelled choice keeps the item", kGrowthItemArt, kBack, 0},
+      {"title on the first listed", kTitleItemArt, ListRow(0), 1},
+      {"cancelled title keeps the item", kTitleItemArt, kBack, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -168,10 +187,13 @@ TEST_F(InfoMenuTest, SpecialItemsUsedOnACharacter) {
     static ListEntry rows[kCharacterListCapacity];
     ASSERT_GT(BuildCharacterInfoRows(1, 2, rows), 0);
     const int who = rows[0][0];
+    if (c.art == kTitleItemArt) PutTitleInStorehouse(kTitleClass);
     const int slot = SlotOfArt(c.art);
     ASSERT_GE(slot, 0);
     const ItemRecord item = Storehouses[1].Slots[slot];
     const int potential = CharacterProfiles[who].GrowthPotential;
+    const int ownClass = CharacterProfiles[who].OwnClasses[2];
+    ASSERT_NE(ownClass, kTitleClass);
     ASSERT_EQ(c.art != kSkillBookArt || CharacterSkillSets[who].Acquired[item.Skill] == 0, true);
     EXPECT_EQ(UseStorehouseItem(1, slot), c.used);
     EXPECT_EQ(Storehouses[1].Slots[slot].ItemId, c.used ? 0 : item.ItemId);
@@ -180,6 +202,8 @@ TEST_F(InfoMenuTest, SpecialItemsUsedOnACharacter) {
     if (c.art == kSkillBookArt) {
       EXPECT_EQ(CharacterSkillSets[who].Acquired[item.Skill], c.used);
     }
+    EXPECT_EQ(CharacterProfiles[who].OwnClasses[2],
+              c.used && c.art == kTitleItemArt ? kTitleClass : ownClass);
     EXPECT_WORLD_VALID();
   }
 }
