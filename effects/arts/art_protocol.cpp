@@ -98,8 +98,87 @@ int ShowArtImpact(int unit, int slot, int dodge) {
   return SpawnMissEffect(unit, dodge, slot, x, y);
 }
 
-int SpawnSlotCarrier(int id, int layer, int mode, int unit, int slot, int dodge) {
+namespace {
+
+// A slot waiting for its frame; Stamp 0 marks a free entry.
+struct PendingArtSlot {
+  int32_t Art, Stamp;
+  int32_t Unit, Slot, Dodge;
+  int32_t Left;  // frames until it lands
+};
+
+PendingArtSlot gPendingSlots[kPendingArtSlotCount];
+
+int IsPendingOf(const PendingArtSlot& p, int art) {
+  return p.Stamp != 0 && p.Art == art && Effects[art].Stamp == p.Stamp;
+}
+
+// Frees the entries whose record ended or was handed out again.
+void DropStaleSlots() {
+  for (PendingArtSlot& p : gPendingSlots) {
+    if (p.Stamp == 0) continue;
+    if (!IsEffectIndex(p.Art) || Effects[p.Art].Id <= 0 || Effects[p.Art].Stamp != p.Stamp) {
+      p.Stamp = 0;
+    }
+  }
+}
+
+// Queues the slot for the running record; 0 when it cannot wait (no running
+// record, or no free entry).
+int QueueArtSlot(int unit, int slot, int dodge, int landsAfter) {
+  const int art = CurrentEffectIndex;
+  if (!IsEffectIndex(art) || Effects[art].Id <= 0 || Effects[art].Stamp == 0) return 0;
+  DropStaleSlots();
+  for (PendingArtSlot& p : gPendingSlots) {
+    if (p.Stamp != 0) continue;
+    p = {art, Effects[art].Stamp, unit, slot, dodge, landsAfter};
+    return 1;
+  }
+  return 0;
+}
+
+int IndexOf(const Effect& art) {
+  const int index = static_cast<int>(&art - Effects);
+  return IsEffectIndex(index) ? index : kNoEffect;
+}
+
+}  // namespace
+
+int SpawnSlotCarrier(int id, int layer, int mode, int unit, int slot, int dodge, int landsAfter) {
   int index = SpawnEffectRecord(id, layer, mode);
-  if (index == kNoEffect) ShowArtImpact(unit, slot, dodge);
-  return index;
+  if (index != kNoEffect) return index;
+  if (landsAfter <= 0 || !QueueArtSlot(unit, slot, dodge, landsAfter)) {
+    ShowArtImpact(unit, slot, dodge);
+  }
+  return kNoEffect;
+}
+
+void ApplyDueArtSlots(Effect& art) {
+  const int index = IndexOf(art);
+  if (index == kNoEffect || art.HoldMark != 0) return;
+  DropStaleSlots();
+  for (PendingArtSlot& p : gPendingSlots) {
+    if (!IsPendingOf(p, index) || --p.Left > 0) continue;
+    p.Stamp = 0;
+    ShowArtImpact(p.Unit, p.Slot, p.Dodge);
+  }
+}
+
+void ApplyArtSlotsLeft(const Effect& art) {
+  const int index = IndexOf(art);
+  if (index == kNoEffect) return;
+  for (PendingArtSlot& p : gPendingSlots) {
+    if (!IsPendingOf(p, index)) continue;
+    p.Stamp = 0;
+    ShowArtImpact(p.Unit, p.Slot, p.Dodge);
+  }
+}
+
+int PendingArtSlots(int art) {
+  int n = 0;
+  for (const PendingArtSlot& p : gPendingSlots) {
+    if (p.Stamp == 0) continue;
+    if (art < 0 || IsPendingOf(p, art)) n++;
+  }
+  return n;
 }
