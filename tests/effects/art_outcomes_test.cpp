@@ -29,6 +29,17 @@ class ArtOutcomesTest : public ArtHarnessTest {
     ArtHarnessTest::SetUp();
     Quiet();
   }
+  // Every free record taken (never run); their indices.
+  static std::vector<int> TakeEveryFreeRecord() {
+    std::vector<int> taken;
+    for (int i = 0; i < kEffectCount; i++) {
+      if (Effects[i].Id == 0) {
+        Effects[i].Id = kSpyId;
+        taken.push_back(i);
+      }
+    }
+    return taken;
+  }
 };
 
 TEST_F(ArtOutcomesTest, EveryLandedSlotOnceAtEverySettingWhateverTheOutcomes) {
@@ -204,13 +215,7 @@ TEST_F(ArtOutcomesTest, ASlotCarrierWithoutARecordAppliesItsSlotAtOnce) {
   Effects[index].Id = 0;
   // A full pool: the landed slot is applied once, the missed one shows its
   // label and applies nothing.
-  std::vector<int> taken;
-  for (int i = 0; i < kEffectCount; i++) {
-    if (Effects[i].Id == 0) {
-      Effects[i].Id = kSpyId;
-      taken.push_back(i);
-    }
-  }
+  const std::vector<int> taken = TakeEveryFreeRecord();
   EXPECT_EQ(SpawnSlotCarrier(kSpyId, 2, 0, 7, 0, 0), kNoEffect);
   EXPECT_EQ(SpawnSlotCarrier(kSpyId, 2, 0, 8, 1, 0), kNoEffect);
   ASSERT_EQ(Applied().size(), 1u);
@@ -225,13 +230,7 @@ TEST_F(ArtOutcomesTest, ASlotWaitingForItsFrameLandsOnceAndOnlyForItsOwnRecord) 
   const int art = SpawnEffectRecord(kSpyId, 1, 0);
   ASSERT_TRUE(IsEffectIndex(art));
   Effects[art].ActingUnit = 2;
-  std::vector<int> taken;
-  for (int i = 0; i < kEffectCount; i++) {
-    if (Effects[i].Id == 0) {
-      Effects[i].Id = kSpyId;
-      taken.push_back(i);
-    }
-  }
+  const std::vector<int> taken = TakeEveryFreeRecord();
   CurrentEffectIndex = art;
   // Three frames on, counted only while the art is not held.
   EXPECT_EQ(SpawnSlotCarrier(kSpyId, 2, 0, 7, 0, 0, 3), kNoEffect);
