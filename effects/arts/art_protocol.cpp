@@ -1,5 +1,7 @@
 #include "effects/arts/art_protocol.h"
 
+#include <cstdint>
+
 #include "effects/arts/direct_art_display.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -137,9 +139,12 @@ int QueueArtSlot(int unit, int slot, int dodge, int landsAfter) {
   return 0;
 }
 
+// The pool index of art; kNoEffect for a record outside the pool.
 int IndexOf(const Effect& art) {
-  const int index = static_cast<int>(&art - Effects);
-  return IsEffectIndex(index) ? index : kNoEffect;
+  const auto at = reinterpret_cast<uintptr_t>(&art);
+  const auto first = reinterpret_cast<uintptr_t>(&Effects[0]);
+  if (at < first || at >= first + sizeof(Effect) * kEffectCount) return kNoEffect;
+  return static_cast<int>((at - first) / sizeof(Effect));
 }
 
 }  // namespace
