@@ -214,7 +214,9 @@ void StrikeImpact(Effect& e, const Effect* body, const StrikeLook& look, int v) 
 }  // namespace
 
 int SpawnWeaponStrike(int id, const WeaponStrike& s) {
-  const int index = SpawnSlotCarrier(id, kStrikeLayer, 1, TargetUnit, s.Slot, s.Dodge);
+  const StrikeLook* look = FindStrikeLook(id);
+  const int impact = s.LandOnImpactFrame && look != nullptr ? s.Duration - look->ImpactBefore : 0;
+  const int index = SpawnSlotCarrier(id, kStrikeLayer, 1, TargetUnit, s.Slot, s.Dodge, impact);
   if (index == kNoEffect) return kNoEffect;
   Effect& e = Effects[index];
   const Effect* body = ArtBody(ActingUnitSprite);

@@ -18,6 +18,9 @@ struct WeaponStrike {
   int Dodge;    // dodge kind of a miss (-1 random)
   int SparkMode;
   int Angle;  // flash angle (strike 35 only)
+  // 1: a full pool lands the slot on the strike's impact frame, by the
+  // running art record; 0: at once.
+  int LandOnImpactFrame = 0;
 };
 
 // The strike parameter block over the record's words.

@@ -1,5 +1,7 @@
 #include "effects/arts/art_protocol.h"
 
+#include <cstdint>
+
 #include "effects/arts/direct_art_display.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -98,8 +100,90 @@ int ShowArtImpact(int unit, int slot, int dodge) {
   return SpawnMissEffect(unit, dodge, slot, x, y);
 }
 
-int SpawnSlotCarrier(int id, int layer, int mode, int unit, int slot, int dodge) {
+namespace {
+
+// A slot waiting for its frame; Stamp 0 marks a free entry.
+struct PendingArtSlot {
+  int32_t Art, Stamp;
+  int32_t Unit, Slot, Dodge;
+  int32_t Left;  // frames until it lands
+};
+
+PendingArtSlot gPendingSlots[kPendingArtSlotCount];
+
+int IsPendingOf(const PendingArtSlot& p, int art) {
+  return p.Stamp != 0 && p.Art == art && Effects[art].Stamp == p.Stamp;
+}
+
+// Frees the entries whose record ended or was handed out again.
+void DropStaleSlots() {
+  for (PendingArtSlot& p : gPendingSlots) {
+    if (p.Stamp == 0) continue;
+    if (!IsEffectIndex(p.Art) || Effects[p.Art].Id <= 0 || Effects[p.Art].Stamp != p.Stamp) {
+      p.Stamp = 0;
+    }
+  }
+}
+
+// Queues the slot for the running record; 0 when it cannot wait (no running
+// record, or no free entry).
+int QueueArtSlot(int unit, int slot, int dodge, int landsAfter) {
+  const int art = CurrentEffectIndex;
+  if (!IsEffectIndex(art) || Effects[art].Id <= 0 || Effects[art].Stamp == 0) return 0;
+  DropStaleSlots();
+  for (PendingArtSlot& p : gPendingSlots) {
+    if (p.Stamp != 0) continue;
+    p = {art, Effects[art].Stamp, unit, slot, dodge, landsAfter};
+    return 1;
+  }
+  return 0;
+}
+
+// The pool index of art; kNoEffect for a record outside the pool.
+int IndexOf(const Effect& art) {
+  const auto at = reinterpret_cast<uintptr_t>(&art);
+  const auto first = reinterpret_cast<uintptr_t>(&Effects[0]);
+  if (at < first || at >= first + sizeof(Effect) * kEffectCount) return kNoEffect;
+  return static_cast<int>((at - first) / sizeof(Effect));
+}
+
+}  // namespace
+
+int SpawnSlotCarrier(int id, int layer, int mode, int unit, int slot, int dodge, int landsAfter) {
   int index = SpawnEffectRecord(id, layer, mode);
-  if (index == kNoEffect) ShowArtImpact(unit, slot, dodge);
-  return index;
+  if (index != kNoEffect) return index;
+  if (landsAfter <= 0 || !QueueArtSlot(unit, slot, dodge, landsAfter)) {
+    ShowArtImpact(unit, slot, dodge);
+  }
+  return kNoEffect;
+}
+
+void ApplyDueArtSlots(Effect& art) {
+  const int index = IndexOf(art);
+  if (index == kNoEffect || art.HoldMark != 0) return;
+  DropStaleSlots();
+  for (PendingArtSlot& p : gPendingSlots) {
+    if (!IsPendingOf(p, index) || --p.Left > 0) continue;
+    p.Stamp = 0;
+    ShowArtImpact(p.Unit, p.Slot, p.Dodge);
+  }
+}
+
+void ApplyArtSlotsLeft(const Effect& art) {
+  const int index = IndexOf(art);
+  if (index == kNoEffect) return;
+  for (PendingArtSlot& p : gPendingSlots) {
+    if (!IsPendingOf(p, index)) continue;
+    p.Stamp = 0;
+    ShowArtImpact(p.Unit, p.Slot, p.Dodge);
+  }
+}
+
+int PendingArtSlots(int art) {
+  int n = 0;
+  for (const PendingArtSlot& p : gPendingSlots) {
+    if (p.Stamp == 0) continue;
+    if (art < 0 || IsPendingOf(p, art)) n++;
+  }
+  return n;
 }

@@ -44,7 +44,22 @@ int IsArtTargetSlot(int unit, int slot);
 int ShowArtImpact(int unit, int slot, int dodge);
 
 // A cleared record of id in layer (AllocateEffect's mode) for a chained
-// record that carries slot of unit: when the pool has no record for it, the
-// slot is shown and applied at once (ShowArtImpact with dodge) and kNoEffect
-// is returned, so an action's hits are never lost to a full pool.
-int SpawnSlotCarrier(int id, int layer, int mode, int unit, int slot, int dodge);
+// record that carries slot of unit: when the pool has no record for it,
+// kNoEffect is returned and the slot is shown and applied (ShowArtImpact with
+// dodge) by the running art record, landsAfter frames on (the frame the
+// carrier would have landed on; 0: at once), so an action's hits are never
+// lost to a full pool.
+int SpawnSlotCarrier(int id, int layer, int mode, int unit, int slot, int dodge,
+                     int landsAfter = 0);
+
+// Slots of carriers the pool could not hold, waiting for their frame.
+constexpr int kPendingArtSlotCount = 96;
+// Called by an art that spawns slot carriers, every frame before its turn
+// wait: unless the record is held, its waiting slots come one frame nearer
+// and those due are shown and applied. Slots of records ended or reused are
+// dropped.
+void ApplyDueArtSlots(Effect& art);
+// Every slot still waiting for art shown and applied now (its release).
+void ApplyArtSlotsLeft(const Effect& art);
+// Slots waiting for art (-1: for any record).
+int PendingArtSlots(int art = -1);

@@ -65,6 +65,7 @@ int ApproachArtPoint(Effect& e, int x, int y, int speed) {
 }
 
 void ReleaseArt(Effect& e, int clearShade) {
+  ApplyArtSlotsLeft(e);  // every slot before the battle's wait lets go
   e.WaitClass = 0;
   if (IsUnit(e.ActingUnit)) BattleUnits[e.ActingUnit].Acting = 0;
   if (clearShade) BattleState.BackdropShade = 0;

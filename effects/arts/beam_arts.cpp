@@ -303,7 +303,8 @@ void SpawnElementLine(int hx, int hy, int aimX, int aimY, int bend, int delay, i
   for (int k = 0; k < 35; k++) {
     x += aimX > hx ? sx : -sx;
     y += (aimY > hy ? sy : -sy) + (k <= 8 ? bend : -bend);
-    const int index = k == 14 ? SpawnSlotCarrier(kElementId, 2, 0, unit, slot, 0)
+    // Element 14 lands when its delay has run out.
+    const int index = k == 14 ? SpawnSlotCarrier(kElementId, 2, 0, unit, slot, 0, k / 5 + delay)
                               : SpawnEffectRecord(kElementId, 2, 0);
     if (index == kNoEffect) continue;
     Effect& el = Effects[index];
@@ -428,6 +429,7 @@ void UpdateArtEffect101(Effect& e) {
 }
 
 void UpdateArtEffect102(Effect& e) {
+  ApplyDueArtSlots(e);
   if (WaitArtTurn(70, 0, 20) == 1) return;
   if (e.Timer >= 70 && e.Timer <= 89) BattleState.FocusedUnit = 99;
   Effect* actor = ArtBody(ActingUnitSprite);
@@ -462,6 +464,7 @@ void UpdateArtEffect102(Effect& e) {
 }
 
 void UpdateArtEffect104(Effect& e) {
+  ApplyDueArtSlots(e);
   if (WaitArtTurn(18, 0, 20) == 1) return;
   if (e.Timer >= 18 && e.Timer <= 59) BattleState.FocusedUnit = 99;
   Effect* actor = ArtBody(ActingUnitSprite);

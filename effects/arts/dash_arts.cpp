@@ -274,12 +274,14 @@ void SpawnChargingBurst(int image, int tint) {
 }
 
 void UpdateArtEffect132(Effect& e) {
+  ApplyDueArtSlots(e);
   if (WaitArtTurn(107, 112, 20) == 1) return;
   if (!Held(e)) {
     if (e.Timer >= 0 && e.Timer < 100 && RunUpToTarget(e, 20, -1) == 1) e.Timer = 100;
     const int t = e.Timer;
     if (t == 101) {
-      // The strike lands slot 0 on its own frame 4; a full pool lands it now.
+      // The strike lands slot 0 on its own frame 4, also when the pool has
+      // no record for it.
       WeaponStrike strike{};
       strike.Duration = 6;
       strike.FlashTint = 4;
@@ -292,6 +294,7 @@ void UpdateArtEffect132(Effect& e) {
       strike.SparkDuration = 7;
       strike.Slot = 0;
       strike.Dodge = -1;
+      strike.LandOnImpactFrame = 1;
       SpawnWeaponStrike(47, strike);
     }
     if (t == 107) Release(e);

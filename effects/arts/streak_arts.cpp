@@ -21,6 +21,8 @@ constexpr int kStreakId = 108;
 constexpr int kMissileId = 112;
 constexpr int kMissileImage = 143;
 constexpr int kCell = 40;
+constexpr int kStreakLife = 14;    // a streak bursts on its last frame
+constexpr int kMissileImpact = 8;  // a missile's frame of impact
 
 int Held(const Effect& e) { return e.HoldMark != 0; }
 
@@ -59,7 +61,8 @@ void AimAt(int unit, int dx, int dy, int jitter, int32_t* x, int32_t* y) {
 
 // One missile of effect 112 from the hand toward the target, carrying slot.
 void SpawnMissile(const Effect& art, int delay, int slot) {
-  const int index = SpawnSlotCarrier(kMissileId, 2, 0, art.TargetUnit, slot, 0);
+  const int index =
+      SpawnSlotCarrier(kMissileId, 2, 0, art.TargetUnit, slot, 0, delay + kMissileImpact);
   if (index == kNoEffect) return;
   Effect& m = Effects[index];
   Effect* actor = ArtBody(ActingUnitSprite);
@@ -94,12 +97,13 @@ void SpawnStreaks(const Effect& art) {
       scale = 150 + RollRandom(50);
     }
     if (unit == 0) unit = art.TargetUnit;
-    const int index = slot >= 0 ? SpawnSlotCarrier(kStreakId, 4, 0, unit, slot, 0)
-                                : SpawnEffectRecord(kStreakId, 4, 0);
+    const int index =
+        slot >= 0 ? SpawnSlotCarrier(kStreakId, 4, 0, unit, slot, 0, 2 * n + kStreakLife - 1)
+                  : SpawnEffectRecord(kStreakId, 4, 0);
     if (index == kNoEffect) continue;
     Effect& s = Effects[index];
     s.Timer = -2 * n;
-    s.Duration = 14;
+    s.Duration = kStreakLife;
     s.Image = 138;
     s.Angle = RollRandom(360);
     s.ActingUnit = art.ActingUnit;
@@ -161,6 +165,7 @@ void StreakBurst(const Effect& e) {
 }  // namespace
 
 void UpdateArtEffect107(Effect& e) {
+  ApplyDueArtSlots(e);
   if (WaitArtTurn(180, 0, 20) == 1) return;
   if (e.Timer >= 12 && e.Timer <= 84) BattleState.FocusedUnit = 99;
   if (!Held(e)) {
@@ -469,6 +474,7 @@ void UpdateArtEffect110(Effect& e) {
 }
 
 void UpdateArtEffect111(Effect& e) {
+  ApplyDueArtSlots(e);
   if (WaitArtTurn(18, 60, 20) == 1) return;
   if (!Held(e)) {
     const int t = e.Timer;
@@ -483,6 +489,7 @@ void UpdateArtEffect111(Effect& e) {
 }
 
 void UpdateArtEffect113(Effect& e) {
+  ApplyDueArtSlots(e);
   if (WaitArtTurn(6, 6, 20) == 1) return;
   if (e.Timer >= 6 && e.Timer <= 40) BattleState.FocusedUnit = e.TargetUnit + 80;
   if (!Held(e)) {
@@ -614,7 +621,7 @@ void UpdateArtEffect112(Effect& e) {
     DrawImageRotated(e.Blend, e.Mirror == 1 ? e.X - 30 : e.X, e.Y, 240, image, e.Mirror, e.Angle,
                      scale);
   }
-  if (t == 8 && !held) {
+  if (t == kMissileImpact && !held) {
     const int unit = e.TargetUnit;
     const int slot = e.Param2;
     const int x = e.X + 10, y = e.Y + 8;

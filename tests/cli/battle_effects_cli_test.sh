@@ -55,6 +55,17 @@ done
 # start their own kinds; at the simple one every action is shown directly.
 check "the full setting starts the orb, heal and bow kinds" \
   'cat "$work"/ka0-*.log | grep -Eq "^anim [0-9]+ art=[0-9]+ kind=15$" && cat "$work"/ka0-*.log | grep -Eq "^anim [0-9]+ art=[0-9]+ kind=20$" && cat "$work"/ka0-*.log | grep -Eq "^anim [0-9]+ art=[0-9]+ kind=50$"'
+# Every action record names the kind the art list gives the art (or the
+# direct display, for an art whose kind cannot show that action's slots);
+# the set-up's lightning and blizzard arts play their own kinds.
+"$build/tools/tarnveil-datagen" --list arts > "$work/arts.txt"
+listed=$(awk 'FNR == NR { split($0, c, "\t"); if (FNR > 1) kind[c[1]] = c[10]; next }
+  /^anim / { split($3, a, "="); split($4, k, "=");
+             if (k[2] != kind[a[2]] && k[2] != 100) { print "art " a[2] " kind " k[2]; bad++ } }
+  END { print "bad=" bad + 0 }' "$work/arts.txt" "$work"/ka0-*.log)
+check "the full setting starts each art's listed kind" '[[ "$listed" == "bad=0" ]]'
+check "the lightning and the blizzard play their kinds" \
+  'cat "$work"/ka0-*.log | grep -Eq "^anim [0-9]+ art=[0-9]+ kind=140$" && cat "$work"/ka0-*.log | grep -Eq "^anim [0-9]+ art=[0-9]+ kind=106$"'
 check "the simple setting shows every action directly" \
   '! cat "$work"/ka4-*.log | grep "^anim " | grep -vq " kind=100$"'
 

@@ -13,6 +13,7 @@
 #include "art_harness.h"
 #include "effects/arts/art_kind_pages.h"
 #include "effects/arts/art_protocol.h"
+#include "effects/arts/art_steps.h"
 #include "effects/arts/direct_art_display.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_layers.h"
@@ -27,6 +28,17 @@ class ArtOutcomesTest : public ArtHarnessTest {
   void SetUp() override {
     ArtHarnessTest::SetUp();
     Quiet();
+  }
+  // Every free record taken (never run); their indices.
+  static std::vector<int> TakeEveryFreeRecord() {
+    std::vector<int> taken;
+    for (int i = 0; i < kEffectCount; i++) {
+      if (Effects[i].Id == 0) {
+        Effects[i].Id = kSpyId;
+        taken.push_back(i);
+      }
+    }
+    return taken;
   }
 };
 
@@ -203,19 +215,58 @@ TEST_F(ArtOutcomesTest, ASlotCarrierWithoutARecordAppliesItsSlotAtOnce) {
   Effects[index].Id = 0;
   // A full pool: the landed slot is applied once, the missed one shows its
   // label and applies nothing.
-  std::vector<int> taken;
-  for (int i = 0; i < kEffectCount; i++) {
-    if (Effects[i].Id == 0) {
-      Effects[i].Id = kSpyId;
-      taken.push_back(i);
-    }
-  }
+  const std::vector<int> taken = TakeEveryFreeRecord();
   EXPECT_EQ(SpawnSlotCarrier(kSpyId, 2, 0, 7, 0, 0), kNoEffect);
   EXPECT_EQ(SpawnSlotCarrier(kSpyId, 2, 0, 8, 1, 0), kNoEffect);
   ASSERT_EQ(Applied().size(), 1u);
   EXPECT_EQ(Applied()[0].target, 7);
   EXPECT_EQ(Applied()[0].slot, 0);
   for (int i : taken) Effects[i].Id = 0;
+}
+
+TEST_F(ArtOutcomesTest, ASlotWaitingForItsFrameLandsOnceAndOnlyForItsOwnRecord) {
+  Fill(7, 0, kAttackArt, 1);
+  Fill(8, 0, kAttackArt, 1);
+  const int art = SpawnEffectRecord(kSpyId, 1, 0);
+  ASSERT_TRUE(IsEffectIndex(art));
+  Effects[art].ActingUnit = 2;
+  const std::vector<int> taken = TakeEveryFreeRecord();
+  CurrentEffectIndex = art;
+  // Three frames on, counted only while the art is not held.
+  EXPECT_EQ(SpawnSlotCarrier(kSpyId, 2, 0, 7, 0, 0, 3), kNoEffect);
+  EXPECT_EQ(PendingArtSlots(art), 1);
+  std::vector<size_t> appliedAfter;
+  for (int frame = 1; frame <= 6; frame++) {
+    Effects[art].HoldMark = frame == 2 ? 1 : 0;
+    ApplyDueArtSlots(Effects[art]);
+    appliedAfter.push_back(Applied().size());
+  }
+  EXPECT_EQ(appliedAfter, (std::vector<size_t>{0, 0, 0, 1, 1, 1}));
+  // Not yet due at the release: applied then, once.
+  EXPECT_EQ(SpawnSlotCarrier(kSpyId, 2, 0, 8, 0, 0, 50), kNoEffect);
+  ReleaseArt(Effects[art], 0);
+  ASSERT_EQ(Applied().size(), 2u);
+  EXPECT_EQ(Applied()[1].target, 8);
+  for (int frame = 0; frame < 60; frame++) ApplyDueArtSlots(Effects[art]);
+  EXPECT_EQ(Applied().size(), 2u);
+  // The record ended and handed out again: the old record's slot never lands.
+  EXPECT_EQ(SpawnSlotCarrier(kSpyId, 2, 0, 7, 0, 0, 2), kNoEffect);
+  Effects[art].Id = 0;
+  ASSERT_EQ(SpawnEffectRecord(kSpyId, 1, 0), art);
+  for (int frame = 0; frame < 5; frame++) ApplyDueArtSlots(Effects[art]);
+  EXPECT_EQ(Applied().size(), 2u);
+  EXPECT_EQ(PendingArtSlots(), 0);
+  // The table full: the slot lands at once.
+  for (int n = 0; n < kPendingArtSlotCount; n++) SpawnSlotCarrier(kSpyId, 2, 0, 7, 0, 0, 5);
+  EXPECT_EQ(PendingArtSlots(art), kPendingArtSlotCount);
+  EXPECT_EQ(Applied().size(), 2u);
+  SpawnSlotCarrier(kSpyId, 2, 0, 8, 0, 0, 5);
+  EXPECT_EQ(Applied().size(), 3u);
+  ApplyArtSlotsLeft(Effects[art]);
+  EXPECT_EQ(Applied().size(), 3u + kPendingArtSlotCount);
+  EXPECT_EQ(PendingArtSlots(), 0);
+  for (int i : taken) Effects[i].Id = 0;
+  Effects[art].Id = 0;
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "art_harness.h"
+#include "art_timeline.h"
+#include "effects/arts/art_protocol.h"
 #include "effects/arts/beam_arts.h"
 #include "effects/arts/field_art_kit.h"
 #include "effects/body_reactions.h"
@@ -329,6 +331,92 @@ TEST_F(FieldArtsTest, AFreezeAndANearlyFullPoolKeepEveryHitOnce) {
   EXPECT_WORLD_VALID();
 }
 
+TEST_F(FieldArtsTest, ACarrierThePoolCannotHoldLandsItsSlotOnItsOwnFrame) {
+  // Every hit-bearing carrier spawned into a full pool: its slot lands on
+  // the frame the carrier would have landed it, once, before the release,
+  // also when every record is held two frames or the art waits for a
+  // reacting target meanwhile (its carriers do not wait).
+  struct Case {
+    const char* name;
+    int kind, spawnAt;  // the art timer of the spawning frame
+    int slots;
+    std::vector<int> units;
+    std::function<int(int)> landsAt;  // the art timer slot s lands on, undisturbed
+  } cases[] = {
+      {"element 14 of 102", 102, 70, 1, {8}, [](int) { return 72; }},
+      {"three lines on two targets of 104", 104, 30, 3, {7, 8}, [](int s) { return 32 + 2 * s; }},
+      {"eight streaks of 107", 107, 12, 8, {8}, [](int s) { return 25 + 6 * s; }},
+      {"the missile of 111", 111, 16, 1, {8}, [](int) { return 24; }},
+      {"six missiles of 113", 113, 6, 6, {8}, [](int s) { return 14 + 3 * s; }},
+      {"the strike of 132", 132, 101, 1, {8}, [](int) { return 105; }},
+  };
+  enum { kUndisturbed, kFrozen, kWaiting };
+  for (const Case& c : cases) {
+    for (int disturbance : {kUndisturbed, kFrozen, kWaiting}) {
+      // (unit, slot) -> frames after the spawning frame, live carriers first.
+      std::map<std::pair<int, int>, int> live;
+      for (int full = 0; full < 2; full++) {
+        SCOPED_TRACE(std::string(c.name) + " disturbance " + std::to_string(disturbance) +
+                     (full ? " full pool" : " free pool"));
+        PutFightersBack();
+        std::memset(HitRecords, 0, sizeof HitRecords);
+        ArtDefinitions[kAttackArt].HitCount = c.slots;
+        for (int u : c.units) {
+          for (int s = 0; s < c.slots; s++) Fill(u, s, kAttackArt, 1);
+        }
+        Applied().clear();
+        const int art = StartKind(c.kind, 2, 8);
+        ASSERT_TRUE(IsEffectIndex(art));
+        RunToTimer(art, c.spawnAt);
+        ASSERT_EQ(Effects[art].Timer, c.spawnAt);
+        if (full) TakeRecordsUntil(kEffectCount);
+        const int spawnFrame = Frame();
+        RunArtFrame(art);
+        EXPECT_TRUE(Applied().empty()) << "applied on the spawning frame";
+        if (full) EXPECT_EQ(PendingArtSlots(art), static_cast<int>(c.units.size()) * c.slots);
+        if (disturbance == kFrozen) {
+          SetAllEffectsHeld(0);
+          RunArtFrame(art);
+          RunArtFrame(art);
+          SetAllEffectsHeld(1);
+        } else if (disturbance == kWaiting) {
+          BattleUnits[8].Reacting = 1;
+          for (int n = 0; n < 3; n++) RunArtFrame(art);
+          BattleUnits[8].Reacting = 0;
+          EXPECT_EQ(Effects[art].Timer, c.spawnAt + 1) << "the art waited";
+        }
+        int release = -1;
+        for (int n = 0; n < 400 && Effects[art].Id == c.kind; n++) {
+          RunArtFrame(art);
+          if (release < 0 && Effects[art].WaitClass != 2) release = Frame();
+        }
+        GiveRecordsBack();
+        ASSERT_EQ(Applied().size(), c.units.size() * c.slots);
+        std::map<std::pair<int, int>, int> seen;
+        for (const AppliedHit& h : Applied()) {
+          const std::pair<int, int> key{h.target, h.slot};
+          EXPECT_EQ(seen[key]++, 0) << "unit " << h.target << " slot " << h.slot << " twice";
+          const int after = h.frame - spawnFrame;
+          if (disturbance != kWaiting) {
+            EXPECT_EQ(ArtTimerOf(h.frame), c.landsAt(h.slot)) << "slot " << h.slot;
+            EXPECT_EQ(after, c.landsAt(h.slot) - c.spawnAt + (disturbance == kFrozen ? 2 : 0));
+          }
+          if (full) {
+            EXPECT_EQ(after, live[key]) << "unit " << h.target << " slot " << h.slot;
+          } else {
+            live[key] = after;
+          }
+          EXPECT_TRUE(release < 0 || h.frame < release)
+              << "slot " << h.slot << " after the release";
+        }
+        EXPECT_EQ(PendingArtSlots(), 0);
+        RunUntilBaseline();
+      }
+    }
+  }
+  EXPECT_WORLD_VALID();
+}
+
 TEST_F(FieldArtsTest, LinesArcFromTheHandAndEachCarriesItsSlot) {
   // 102 level with the hand: nine steps up, then down; element 14 (the hit)
   // 30 px above the hand, element 34 170 px below it.
@@ -640,6 +728,52 @@ TEST_F(FieldArtsTest, LightningStrikesEachTargetOnlyInItsSlots) {
   EXPECT_EQ(frames[9], (std::vector<int>{0, 1, 2, 3, 4, 5}));
   EXPECT_EQ(BodyPose(Effects[BodyOf(8)]), 1);
   EXPECT_EQ(BodyPose(Effects[BodyOf(9)]), 1);
+}
+
+using FieldArtsTimelineTest = ArtTimelineTest;
+
+TEST_F(FieldArtsTimelineTest, EverySlotOnItsFrameWithTheReleaseAndEndOfItsKind) {
+  // By the art's own timer at settings 0-3 (the direct display at 4-5):
+  // plain, held two frames at a hit and with 795 records taken.
+  CollectAreaTargetsHook = PickForTest;
+  static const KindFrames kSlotZero[] = {
+      {101, 0, 190, 210, 215}, {102, 0, 72, 90, 95},    {105, 1, 148, 175, 180},
+      {106, 1, 222, 260, 265}, {109, 1, 76, 115, 120},  {111, 0, 24, 35, 40},
+      {132, 0, 105, 107, 112}, {133, 1, 113, 135, 140}, {134, 0, 120, 127, 132},
+  };
+  for (const KindFrames& k : kSlotZero) CheckSlotZeroKind(k);
+  struct Table {
+    int kind, hits, range;
+    std::vector<SlotOutcome> outcomes;
+    std::function<int(int)> slotTimer;
+    int release, end, holdAt;
+  };
+  // Unit 7 lands every slot, 8 cycles through the outcomes, 9 is not valid.
+  auto mixed = [](int slots) {
+    std::vector<SlotOutcome> o;
+    static const int kStates[] = {1, 2, 0, -1};
+    for (int s = 0; s < slots; s++) {
+      o.push_back({7, s, 1});
+      o.push_back({8, s, kStates[s % 4]});
+      o.push_back({9, s, 1, 0});
+    }
+    return o;
+  };
+  std::vector<SlotOutcome> eight, six;
+  for (int s = 0; s < 8; s++) eight.push_back({8, s, s == 3 ? 0 : 1});
+  for (int s = 0; s < 6; s++) six.push_back({8, s, s == 2 ? -1 : 1});
+  const Table tables[] = {
+      {104, 3, 2, mixed(3), [](int s) { return 32 + 2 * s; }, 60, 65, 34},
+      {107, 8, 0, eight, [](int s) { return 25 + 6 * s; }, 85, 90, 31},
+      {113, 6, 0, six, [](int s) { return 14 + 3 * s; }, 40, 45, 17},
+      {140, 6, 2, mixed(6), [](int s) { return 30 + 10 * s; }, 90, 95, 40},
+  };
+  for (const Table& t : tables) {
+    SCOPED_TRACE("kind " + std::to_string(t.kind));
+    CheckSlotTable(t.kind, t.outcomes, t.hits, t.range, t.slotTimer, t.release, t.end, t.holdAt,
+                   [] { EXPECT_EQ(PendingArtSlots(), 0); });
+  }
+  CollectAreaTargetsHook = nullptr;
 }
 
 }  // namespace
