@@ -120,9 +120,18 @@ void ClampCountryValues(int country) {
   // without a branch a word, and only a row with a value out of range is
   // walked again to write those values.
   int32_t* amounts = MaterialStocks[country].Amounts;
-  uint32_t outside = 0;
-  for (int m = 0; m <= kMaterialCount; m++) outside |= static_cast<uint32_t>(amounts[m]) > 999u;
-  if (outside == 0) return;
+  typedef uint32_t Words4 __attribute__((vector_size(16)));
+  const Words4 most = {999u, 999u, 999u, 999u};
+  Words4 outside = {0, 0, 0, 0};
+  int m = 0;
+  for (; m + 4 <= kMaterialCount + 1; m += 4) {
+    Words4 a;
+    std::memcpy(&a, amounts + m, sizeof a);
+    outside |= a > most;
+  }
+  uint32_t any = outside[0] | outside[1] | outside[2] | outside[3];
+  for (; m <= kMaterialCount; m++) any |= static_cast<uint32_t>(amounts[m]) > 999u;
+  if (any == 0) return;
   for (int m = 0; m <= kMaterialCount; m++) {
     if (static_cast<uint32_t>(amounts[m]) > 999u) amounts[m] = amounts[m] < 0 ? 0 : 999;
   }
