@@ -107,15 +107,36 @@ int Toughness(int unit) {
   return SumArmour(CharOf(unit), 0) + 3 * s.Vit + 3 * (s.MaxHp / 20);
 }
 
+// A unit's damage estimate, worked out once in a target choice (nothing the
+// estimate reads changes while the targets are compared), and the estimates
+// it counted, counted again at each reuse.
+struct KeptEstimate {
+  int Valid = 0;
+  int Damage = 0;
+  int64_t Counted = 0;
+};
+
+int EstimateOnce(int actor, int unit, int art, KeptEstimate& kept) {
+  if (kept.Valid) {
+    BattleEstimateCount += kept.Counted;
+    return kept.Damage;
+  }
+  const int64_t before = BattleEstimateCount;
+  kept.Damage = ComputeDamage(actor, unit, art, 0, kDamageBestWeapon);
+  kept.Counted = BattleEstimateCount - before;
+  kept.Valid = 1;
+  return kept.Damage;
+}
+
 // Comparison of a later candidate c with the best b: 1 take, 0 keep.
-int CompareAttackTargets(int actor, int c, int b, int art) {
+int CompareAttackTargets(int actor, int c, int b, int art, KeptEstimate& kc, KeptEstimate& kb) {
   const ArtDefinition& a = ArtDefinitionOf(art);
   int policy = ProfileOf(actor).TargetPolicy;
   if (policy == 1 && BattleUnits[c].Row == 1) return 0;
   if (policy == 2 && BattleUnits[c].Row == 0) return 0;
-  int ec = ComputeDamage(actor, c, art, 0, kDamageBestWeapon);
+  int ec = EstimateOnce(actor, c, art, kc);
   if (ec >= StateOf(c).Hp) return 1;
-  int eb = ComputeDamage(actor, b, art, 0, kDamageBestWeapon);
+  int eb = EstimateOnce(actor, b, art, kb);
   if (eb >= StateOf(b).Hp) return 0;
   if (a.ExKind == 9) {
     int cActed = BattleUnits[c].Initiative == kNoFurtherAction,
@@ -405,6 +426,7 @@ int ChooseTarget(int actor, int art) {
   }
   int side = AddressedSide(actor, a);
   int best = 0;
+  KeptEstimate bestEstimate;
   for (int c = 1; c <= kLastBattleUnit; c++) {
     if (!IsFighter(c)) continue;
     const BattleUnit& uc = BattleUnits[c];
@@ -423,10 +445,14 @@ int ChooseTarget(int actor, int art) {
       continue;
     }
     int take = 0;
-    if (a.Kind == 1) take = CompareAttackTargets(actor, c, best, art);
+    KeptEstimate estimate;
+    if (a.Kind == 1) take = CompareAttackTargets(actor, c, best, art, estimate, bestEstimate);
     if (a.Kind == 2) take = CompareAssistTargets(actor, c, best, art);
     if (a.Kind == 3) take = CompareRecoveryTargets(c, best, art);
-    if (take) best = c;
+    if (take) {
+      best = c;
+      bestEstimate = estimate;
+    }
   }
   return best;
 }

@@ -1,6 +1,7 @@
 #include "battle/battle_ai.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "battle/art_rules.h"
@@ -165,7 +166,7 @@ int AddUsableArt(int unit, int character, UsableArtsList& list, int context, int
 
 int ListUsableArts(int unit, int character, UsableArtsList& list, int context, int spare) {
   (void)spare;
-  std::fill(list, list + kUsableArtEntries, UsableArtEntry{});
+  std::memset(list, 0, sizeof(UsableArtsList));
   if (!IsCharacterId(character)) return 0;
   int count = 0;
   if (context == kArtsInBattle) {
@@ -234,7 +235,9 @@ void CompareAttackArt(AttackComparison& x) {
   if (ArtDefinitionOf(A).ExKind == 11 && ComputePercent(s.MaxHp, s.Hp) < 70) worthA *= 3;
 
   const int worthB = x.Worth, flagB = x.Condition;
-  const int costA = Cost(c, A), costB = B > 0 ? Cost(c, B) : 0;
+  const int costA = Cost(c, A);
+  const int costB = B <= 0 ? 0 : (x.BestCost >= 0 ? x.BestCost : Cost(c, B));
+  int hitA = -1;
   int take = -1;  // -1 undecided, 0 keep B, 1 take A
   if (CharacterProfiles[c].OperationMode == 3) {
     if (B > 0 && costB < costA) take = 0;
@@ -244,7 +247,16 @@ void CompareAttackArt(AttackComparison& x) {
   if (take < 0 && x.KnockOutOnly == 1 && !ko) take = 0;
   if (take < 0 && B == 0) take = 1;
   if (take < 0) {
-    const int hitA = ComputeHitChance(u, t, A), hitB = ComputeHitChance(u, t, B);
+    hitA = ComputeHitChance(u, t, A);
+    // Nothing a hit chance reads changes between comparisons: B's is the one
+    // worked out when B was taken, counted as an estimate again.
+    int hitB;
+    if (x.BestHit >= 0) {
+      hitB = x.BestHit;
+      BattleEstimateCount++;
+    } else {
+      hitB = ComputeHitChance(u, t, B);
+    }
     const int scopeB = Scope(B);
     const int percent = ComputePercent(worthB, worthA);
     if (hitB < 50 && hitA > hitB) {
@@ -267,6 +279,8 @@ void CompareAttackArt(AttackComparison& x) {
     x.Best = A;
     x.Worth = worthA;
     x.Condition = flagA;
+    x.BestHit = hitA;
+    x.BestCost = costA;
   }
 }
 

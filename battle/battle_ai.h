@@ -47,6 +47,10 @@ struct AttackComparison {
   int32_t Best;  // 0 none
   int32_t Worth;
   int32_t Condition;
+  // Best's hit chance on Target and Ap cost, kept from the comparison that
+  // took it; -1 when not worked out.
+  int32_t BestHit = -1;
+  int32_t BestCost = -1;
 };
 
 struct SupportComparison {

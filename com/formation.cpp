@@ -52,19 +52,36 @@ void SetLeaderPosition(int leader) {
 
 }  // namespace
 
-int FindDivisionCandidate(int group, int role, const TakenFlags& taken, int base,
-                          const int* members) {
+namespace {
+
+// The acting country's free characters standing by (in the base when one is
+// given), in id order: the only ones a candidate search looks at.
+struct StandbyList {
+  int Ids[kMaxCharacterId];
+  int Count = 0;
+  void Gather(int country, int base) {
+    Count = 0;
+    for (int id = 1; id <= kMaxCharacterId; id++) {
+      const CharacterState& s = CharacterStates[id];
+      if (s.Status != 1 || s.Country != country || s.Division != 0) continue;
+      if (base > 0 && s.Base != base) continue;
+      Ids[Count++] = id;
+    }
+  }
+};
+
+int FindCandidateAmong(const StandbyList& standby, int group, int role, const TakenFlags& taken,
+                       const int* members) {
   int country = CurrentCountry;
-  if (!IsCountryId(country)) return 0;
   int sovereign = Countries[country].Sovereign;
   int leaderCom = IsCharacterId(members[0]) ? CharacterStates[members[0]].Com : 0;
   int best = 0, bestScore = 0;
   int fit[kMaxCharacterId];
   int fits = 0;
-  for (int id = 1; id <= kMaxCharacterId; id++) {
+  for (int k = 0; k < standby.Count; k++) {
+    const int id = standby.Ids[k];
     const CharacterState& s = CharacterStates[id];
-    if (s.Status != 1 || s.Country != country || s.Division != 0 || taken[id] != 0) continue;
-    if (base > 0 && s.Base != base) continue;
+    if (taken[id] != 0) continue;
     if ((CharacterProfiles[id].Kind == kCommonKind) != (group == kCandidateCommons)) continue;
     if (role == kRoleLeader) {
       int score = LeaderScore(id);
@@ -83,6 +100,17 @@ int FindDivisionCandidate(int group, int role, const TakenFlags& taken, int base
   // Nobody qualifies: no draw.
   if (fits == 0) return 0;
   return fit[RollRandom(fits - 1)];
+}
+
+StandbyList Standby;
+
+}  // namespace
+
+int FindDivisionCandidate(int group, int role, const TakenFlags& taken, int base,
+                          const int* members) {
+  if (!IsCountryId(CurrentCountry)) return 0;
+  Standby.Gather(CurrentCountry, base);
+  return FindCandidateAmong(Standby, group, role, taken, members);
 }
 
 int FindBandType(int country, int band) {
@@ -135,17 +163,21 @@ int PickDivisionMembers(int* members, int* items, int mode, int base) {
   std::memset(taken, 0, sizeof taken);
   for (int i = 0; i < kFormationMembers; i++) members[i] = 0;
   for (int i = 0; i < kFormationItems; i++) items[i] = -1;
-  int leader = FindDivisionCandidate(kCandidateOthers, kRoleLeader, taken, base, members);
+  if (!IsCountryId(CurrentCountry)) return 0;
+  // Those standing by are gathered once: a hire adds only its new common, who
+  // is taken at once, and changes no one else's standing.
+  Standby.Gather(CurrentCountry, base);
+  int leader = FindCandidateAmong(Standby, kCandidateOthers, kRoleLeader, taken, members);
   if (leader == 0)
-    leader = FindDivisionCandidate(kCandidateCommons, kRoleLeader, taken, base, members);
+    leader = FindCandidateAmong(Standby, kCandidateCommons, kRoleLeader, taken, members);
   if (leader == 0 && mode != 1) leader = HireCommonForRole(members, kRoleLeader, base);
   if (!IsCharacterId(leader)) return 0;
   members[0] = leader;
   taken[leader] = 1;
   for (int entry = 1; entry <= 4; entry++) {
     int role = RoleOfSlot(entry);
-    int m = FindDivisionCandidate(kCandidateOthers, role, taken, base, members);
-    if (m == 0) m = FindDivisionCandidate(kCandidateCommons, role, taken, base, members);
+    int m = FindCandidateAmong(Standby, kCandidateOthers, role, taken, members);
+    if (m == 0) m = FindCandidateAmong(Standby, kCandidateCommons, role, taken, members);
     if (m == 0 && mode != 1) m = HireCommonForRole(members, role, base);
     if (!IsCharacterId(m)) return 0;
     members[entry] = m;

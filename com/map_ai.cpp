@@ -175,6 +175,24 @@ int IsEnemyNear(int division, int cell, int mode) {
   return 0;
 }
 
+void GatherEnemyDivisionCells(std::vector<int>& cells) {
+  cells.clear();
+  int acting = CurrentCountry;
+  for (int d = 1; d <= kMaxDivisionId; d++) {
+    const Division& other = Divisions[d];
+    if (other.Status != 2 || other.Country == acting || Allied(acting, other.Country)) continue;
+    cells.push_back(other.Cell);
+  }
+}
+
+int IsEnemyNearAmong(const std::vector<int>& cells, int cell, int mode) {
+  int range = mode == 1 ? 128 : kComEnemyNearRange;
+  for (int at : cells) {
+    if (GetCellDistance(cell, at) <= range) return 1;
+  }
+  return 0;
+}
+
 int FindReachableNeighbour(int cell) {
   for (int step : kNeighbourSteps) {
     int n = ClampCellIndex(cell + step);

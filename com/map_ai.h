@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // The working record of one division's move.
 struct ComMoveContext {
@@ -34,6 +35,11 @@ int MoveComDivisionTo(ComMoveContext& context, int cell);
 // 1 when a hostile division stands within 256 px (mode 0) or 128 px (mode 1)
 // of cell; division 0 asks for CurrentCountry alone.
 int IsEnemyNear(int division, int cell, int mode);
+// The cells of the divisions IsEnemyNear weighs for CurrentCountry alone
+// (another country's on the map, not allied), and IsEnemyNear(0, cell, mode)
+// answered from them: the same answer while none of those divisions moves.
+void GatherEnemyDivisionCells(std::vector<int>& cells);
+int IsEnemyNearAmong(const std::vector<int>& cells, int cell, int mode);
 int DivisionStrength(int division);
 // The first of the cells left, right, above, below with ReachMap value 1, or 0.
 int FindReachableNeighbour(int cell);

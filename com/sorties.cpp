@@ -1,6 +1,8 @@
 #include <cstdint>
+#include <vector>
 
 #include "com/com_turn.h"
+#include "com/map_ai.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
 #include "map/map_view.h"
@@ -126,10 +128,12 @@ int CanStrikeFromBase(int base) {
   return 0;
 }
 
-void SortieFromBase(int base) {
+namespace {
+
+void SortieFromBaseAmong(int base, const std::vector<int>& enemies) {
   if (!IsBaseId(base)) return;
   const Base& b = Bases[base];
-  if (IsEnemyNear(0, BaseCell(base), 1)) {
+  if (IsEnemyNearAmong(enemies, BaseCell(base), 1)) {
     for (int k = 0; k < kMaxSorties; k++) {
       if (!SortieOneDivision(base, 0)) break;
     }
@@ -144,9 +148,21 @@ void SortieFromBase(int base) {
   }
 }
 
+std::vector<int> EnemyCells;
+
+}  // namespace
+
+void SortieFromBase(int base) {
+  GatherEnemyDivisionCells(EnemyCells);
+  SortieFromBaseAmong(base, EnemyCells);
+}
+
 void RunComSorties() {
   if (!IsCountryId(CurrentCountry) || CurrentCountry == kMonsterCountry) return;
+  // Sorties move the acting country's own divisions alone: the others on the
+  // map stand where they stood for the whole pass.
+  GatherEnemyDivisionCells(EnemyCells);
   for (int base = 1; base <= kMaxBaseId; base++) {
-    if (Bases[base].Owner == CurrentCountry) SortieFromBase(base);
+    if (Bases[base].Owner == CurrentCountry) SortieFromBaseAmong(base, EnemyCells);
   }
 }

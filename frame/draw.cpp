@@ -430,13 +430,15 @@ void DrawGauge(int x, int y, int w, int h, int alpha, int r, int g, int b, int s
 
 // ---------------------------------------------------------------- arithmetic
 
+// The least p of 1..999 with max * p >= 100 * value, else 999.
 int ComputePercent(int max, int value) {
   if (value == max) return 100;
-  int64_t wanted = int64_t{100} * value;
-  for (int p = 1; p <= 999; p++) {
-    if (int64_t{max} * p >= wanted) return p;
-  }
-  return 999;
+  const int64_t wanted = int64_t{100} * value;
+  // max * p does not grow with p: p = 1 or nothing.
+  if (max <= 0) return max >= wanted ? 1 : 999;
+  if (wanted <= max) return 1;
+  const int64_t p = (wanted + max - 1) / max;
+  return p > 999 ? 999 : static_cast<int>(p);
 }
 
 int IncrementWrapped(int v, int max) {

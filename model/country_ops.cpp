@@ -105,20 +105,33 @@ void RecountCountryResources(int quiet) {
 void ClampCountryValues(int country) {
   if (country < 0 || country > kMaxCountryId) return;
   Country& k = Countries[country];
-  // Values are nearly always in range: each is written only when it is not.
-  auto clamp = [](int32_t& v, int32_t hi) {
-    if (static_cast<uint32_t>(v) > static_cast<uint32_t>(hi)) v = v < 0 ? 0 : hi;
-  };
-  clamp(k.Prestige, 10000);
-  clamp(k.Fund, 9999999);
+  // Selects, not branches: the values are in range nearly always, and are
+  // stored back unchanged then.
+  auto clamp = [](int32_t v, int32_t hi) { return v < 0 ? 0 : (v > hi ? hi : v); };
+  k.Prestige = clamp(k.Prestige, 10000);
+  k.Fund = clamp(k.Fund, 9999999);
+  const int32_t cap = k.TechLevelCap;
   for (int f = 0; f < 5; f++) {
-    clamp(k.TechLevels[f], 99);
-    if (k.TechLevels[f] > k.TechLevelCap) k.TechLevels[f] = k.TechLevelCap;
-    clamp(k.TechPoints[f], 99000);
+    const int32_t level = clamp(k.TechLevels[f], 99);
+    k.TechLevels[f] = level > cap ? cap : level;
+    k.TechPoints[f] = clamp(k.TechPoints[f], 99000);
   }
-  // Stocks are nearly always in range: one unsigned test finds those that are
-  // not, and only they are written.
+  // Stocks are nearly always in range: the whole row is tested at once,
+  // without a branch a word, and only a row with a value out of range is
+  // walked again to write those values.
   int32_t* amounts = MaterialStocks[country].Amounts;
+  typedef uint32_t Words4 __attribute__((vector_size(16)));
+  const Words4 most = {999u, 999u, 999u, 999u};
+  Words4 outside = {0, 0, 0, 0};
+  int m = 0;
+  for (; m + 4 <= kMaterialCount + 1; m += 4) {
+    Words4 a;
+    std::memcpy(&a, amounts + m, sizeof a);
+    outside |= a > most;
+  }
+  uint32_t any = outside[0] | outside[1] | outside[2] | outside[3];
+  for (; m <= kMaterialCount; m++) any |= static_cast<uint32_t>(amounts[m]) > 999u;
+  if (any == 0) return;
   for (int m = 0; m <= kMaterialCount; m++) {
     if (static_cast<uint32_t>(amounts[m]) > 999u) amounts[m] = amounts[m] < 0 ? 0 : 999;
   }

@@ -193,14 +193,15 @@ int IsDominated(CellEntries& e, int direction, int run, int points) {
 }
 
 // Tries to enter the neighbour of from in direction; the new entry's index
-// or -1.
-int EnterCell(int from, int direction, int run, int points, int parent) {
+// or -1. from's entries, when given, are those the search set up for it.
+int EnterCell(int from, int direction, int run, int points, int parent,
+              const CellEntries* fromEntries = nullptr) {
   int cell = MapCellOrZero(from + kDirectionSteps[direction]);
   if (cell == 0) return -1;
   CellEntries& e = EntriesOf(cell);
   if (e.Closed) return -1;
   // Water and land meet only at a port.
-  const CellEntries& f = EntriesOf(MapCellOrZero(from));
+  const CellEntries& f = fromEntries != nullptr ? *fromEntries : EntriesOf(MapCellOrZero(from));
   if (f.Water != e.Water && !f.Port && !e.Port) return -1;
   points -= e.Cost;
   if (points < 0 || IsDominated(e, direction, run, points)) return -1;
@@ -229,9 +230,11 @@ int SearchReach(int start, int points) {
     if (ReachSearch.Mode == 0 && FindHostileNeighbour(ReachSearch.Country, e.Cell) > 0) continue;
     const int across = e.Direction < 2 ? 2 : 0;
     const int next[3][2] = {{e.Direction, e.Run}, {across, e.Run + 1}, {across + 1, e.Run + 1}};
+    // An entered cell's entries were set up when it was entered.
+    const CellEntries& from = Entries[e.Cell];
     for (const auto& [dir, run] : next) {
       if (run > runs) continue;
-      int entry = EnterCell(e.Cell, dir, run, e.Points, static_cast<int>(head));
+      int entry = EnterCell(e.Cell, dir, run, e.Points, static_cast<int>(head), &from);
       if (entry >= 0 && target > 0 && Queue[entry].Cell == target) return entry;
     }
   }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -36,6 +37,28 @@ TEST(DrawArithmetic, ComputePercent) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ComputePercent(c.max, c.value), c.expected) << c.max << " " << c.value;
+  }
+}
+
+// The percentage worked out directly agrees with its definition, the least p
+// of 1..999 with max * p >= 100 * value, around every edge: negative and zero
+// maxima and values, exact multiples and the 999 ceiling.
+TEST(DrawArithmetic, ComputePercentMatchesItsDefinition) {
+  auto defined = [](int max, int value) {
+    if (value == max) return 100;
+    for (int p = 1; p <= 999; p++) {
+      if (int64_t{max} * p >= int64_t{100} * value) return p;
+    }
+    return 999;
+  };
+  const int maxima[] = {-2000000000, -301, -7, -1, 0, 1, 2, 3, 7, 99, 100, 101, 997, 2000000000};
+  for (int max : maxima) {
+    for (int value = -1200; value <= 1200; value++) {
+      ASSERT_EQ(ComputePercent(max, value), defined(max, value)) << max << " " << value;
+    }
+    for (int value : {INT32_MIN, -2000000000, 1999999999, 2000000000, INT32_MAX}) {
+      ASSERT_EQ(ComputePercent(max, value), defined(max, value)) << max << " " << value;
+    }
   }
 }
 

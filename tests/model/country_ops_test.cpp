@@ -152,6 +152,8 @@ TEST_F(CountryOpsTest, ClampsAndRelations) {
 
 // Each clamped value at and around both ends of its range, the int32 ends
 // included: values in range stay as they are, the others go to the nearer end.
+// The stocks are tested four at a time with a scalar tail: first and last
+// words of a block and of the tail.
 TEST_F(CountryOpsTest, ClampKeepsRangeEndsAndPinsValuesJustOutside) {
   struct Field {
     const char* name;
@@ -166,6 +168,9 @@ TEST_F(CountryOpsTest, ClampKeepsRangeEndsAndPinsValuesJustOutside) {
                           {"TechPoints[0]", &Countries[7].TechPoints[0], 99000},
                           {"TechPoints[4]", &Countries[7].TechPoints[4], 99000},
                           {"stock 0", &MaterialStocks[7].Amounts[0], 999},
+                          {"stock 3", &MaterialStocks[7].Amounts[3], 999},
+                          {"stock 19", &MaterialStocks[7].Amounts[19], 999},
+                          {"stock 20", &MaterialStocks[7].Amounts[20], 999},
                           {"stock 22", &MaterialStocks[7].Amounts[22], 999}};
   for (const Field& f : fields) {
     const struct {
