@@ -5,6 +5,8 @@
 // BMP files: 1, 4 and 8-bit paletted, 16-bit (555 or bit fields), 24-bit and
 // 32-bit (the fourth byte ignored), bottom-up or top-down, uncompressed.
 // Cells and sub-images reaching past their source are filled with black.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -58,8 +60,15 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>* out) {
   std::string real = GameFilePath(path);
   FILE* f = std::fopen(real.c_str(), "rb");
   if (!f) return false;
+  // Read in one piece at the size the file has: growing the buffer as it
+  // comes copies it over and over.
   out->clear();
-  uint8_t buf[65536];
+  struct stat st;
+  if (fstat(fileno(f), &st) == 0 && st.st_size > 0) {
+    out->resize(static_cast<size_t>(st.st_size));
+    out->resize(std::fread(out->data(), 1, out->size(), f));
+  }
+  uint8_t buf[4096];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
   std::fclose(f);
