@@ -20,7 +20,9 @@ uint32_t gPresented[kScreenWidth * kScreenHeight];  // the headless backend's la
 
 }  // namespace
 
-Backend* CurrentBackend() { return gUseHeadless ? GetHeadlessBackend() : GetSdlBackend(); }
+Backend* CurrentBackend() {
+  return gUseHeadless || GetSdlBackend == nullptr ? GetHeadlessBackend() : GetSdlBackend();
+}
 
 void UseHeadlessBackend() {
   if (!gStarted) gUseHeadless = 1;
@@ -52,6 +54,7 @@ int SetScreenMode(int width, int height, int bits, int) {
 
 int StartPlatform() {
   if (gStarted) return 0;
+  if (!gUseHeadless && GetSdlBackend == nullptr) return -1;  // no window in this program
   ClearStaticBytes(gPresented, sizeof gPresented);
   Backend* backend = CurrentBackend();
   if (backend->Start(gTitle.c_str(), gWindowed) != 0) return -1;

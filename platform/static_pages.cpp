@@ -1,6 +1,7 @@
 #include "platform/static_pages.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -113,3 +114,13 @@ void ClearStaticBytes(void* start, size_t bytes) {
 }
 
 const std::vector<StaticSpan>& StaticSpansSeen() { return Spans(); }
+
+void AdviseLargeStaticPages() {
+  static bool advised = false;
+  if (advised) return;
+  advised = true;
+  const uintptr_t huge = uintptr_t{2} << 20;
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(__bss_start) + huge - 1) & ~(huge - 1);
+  const uintptr_t end = reinterpret_cast<uintptr_t>(_end) & ~(huge - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
