@@ -6,6 +6,7 @@
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/dungeon_tables.h"
 #include "model/save_files.h"
+#include "platform/static_pages.h"
 
 void ClearExplorationTables() {
   for (int i = 0; i < 20; i++) ExplorationState[i] = 0;
@@ -21,11 +22,20 @@ void RegisterDungeonSaveTables() {
 }
 
 void ClearDungeonMasterTables() {
+  // Rows on pages never touched are zero already.
+  const StaticPages cells(DungeonCells), encounters(DungeonEncounters),
+      decorations(DungeonDecorations);
   for (int f = 0; f < 20; f++) {
-    for (int c = 0; c < 196; c++) std::memset(&DungeonCells[f][c], 0, 10 * 4);
+    for (int c = 0; c < 196; c++) {
+      if (cells.Touched(DungeonCells[f][c])) std::memset(&DungeonCells[f][c], 0, 10 * 4);
+    }
   }
-  std::memset(DungeonVisitFlags, 0, sizeof DungeonVisitFlags);  // every dungeon's row
-  for (int i = 0; i < kDungeonEncounterRows - 2; i++) std::memset(&DungeonEncounters[i], 0, 20 * 4);
-  std::memset(DungeonWorkPairs, 0, sizeof DungeonWorkPairs);
-  for (int i = 0; i < kDungeonDecorationRows - 2; i++) DungeonDecorations[i] = DungeonDecoration{};
+  ClearStaticBytes(DungeonVisitFlags, sizeof DungeonVisitFlags);  // every dungeon's row
+  for (int i = 0; i < kDungeonEncounterRows - 2; i++) {
+    if (encounters.Touched(DungeonEncounters[i])) std::memset(&DungeonEncounters[i], 0, 20 * 4);
+  }
+  ClearStaticBytes(DungeonWorkPairs, sizeof DungeonWorkPairs);
+  for (int i = 0; i < kDungeonDecorationRows - 2; i++) {
+    if (decorations.Touched(DungeonDecorations[i])) DungeonDecorations[i] = DungeonDecoration{};
+  }
 }

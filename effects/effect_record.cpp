@@ -8,6 +8,7 @@
 #include "frame/globals.h"
 #include "map/map_view.h"
 #include "model/battle_records.h"
+#include "platform/static_pages.h"
 
 Effect Effects[kEffectRows];
 
@@ -95,7 +96,10 @@ void LoadEffectContext(const Effect& e) {
 }
 
 void ClearEffectRecords() {
-  for (int i = 0; i < kEffectCount; i++) std::memset(&Effects[i], 0, 50 * 4);
+  const StaticPages pages(Effects);  // records on untouched pages are zero
+  for (int i = 0; i < kEffectCount; i++) {
+    if (pages.Touched(Effects[i])) std::memset(&Effects[i], 0, 50 * 4);
+  }
 }
 
 void KeepEffect(int index, int32_t* indexWord, int32_t* stampWord) {

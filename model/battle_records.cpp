@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/static_pages.h"
 struct BattleState BattleState;
 BattleUnit BattleUnits[kBattleUnitRows];
 HitRecord HitRecords[kHitRecordUnits][kHitRecordSlots];
@@ -18,9 +19,14 @@ int32_t BattleBackgroundImage = -1;
 
 void ClearBattleRecords() {
   std::memset(&BattleState, 0, kBattleStateClearedWords * 4);
-  for (int i = 0; i < kBattleUnitRows; i++)
-    std::memset(&BattleUnits[i], 0, kBattleUnitClearedWords * 4);
+  // Rows on pages never touched are zero already.
+  const StaticPages units(BattleUnits), hits(HitRecords);
+  for (int i = 0; i < kBattleUnitRows; i++) {
+    if (units.Touched(BattleUnits[i])) std::memset(&BattleUnits[i], 0, kBattleUnitClearedWords * 4);
+  }
   for (int u = 0; u < 20; u++) {
-    for (int s = 0; s < 31; s++) std::memset(&HitRecords[u][s], 0, 20 * 4);
+    for (int s = 0; s < 31; s++) {
+      if (hits.Touched(HitRecords[u][s])) std::memset(&HitRecords[u][s], 0, 20 * 4);
+    }
   }
 }

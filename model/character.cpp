@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "model/character_ops.h"
+#include "model/table_resets.h"
+#include "platform/static_pages.h"
 
 CharacterName CharacterNames[kCharacterRows];
 CharacterProfile CharacterProfiles[kCharacterRows];
@@ -27,30 +29,46 @@ CharacterFacePalette RegistryFacePalettes[kRegistryRows];
 CharacterLineSet RegistryLineSets[kRegistryRows];
 CharacterLineFlagSet RegistryLineFlagSets[kRegistryRows];
 
-// The record parts shared by a character row and a registry entry.
+// The zero parts of one set of record tables as the page map saw them when a
+// whole-table reset began: a row on pages never touched is zero already.
+struct RecordPartPages {
+  StaticPages Profiles, Skills, Points, Growth, Equipment, Palettes, LineFlags;
+};
+
+// The record parts shared by a character row and a registry entry; with
+// pages, the zero parts on untouched pages are left as they are.
 static void ResetRecordParts(CharacterName* name, CharacterProfile* profile,
                              CharacterSkillSet* skills, CharacterSkillPointSet* points,
                              CharacterGrowthPointSet* growth, CharacterEquipmentSet* equipment,
                              CharacterEquipmentNameSet* equipmentNames,
                              CharacterFacePalette* palette, CharacterLineSet* lines,
-                             CharacterLineFlagSet* lineFlags) {
+                             CharacterLineFlagSet* lineFlags,
+                             const RecordPartPages* pages = nullptr) {
   SetFieldText(name->Text, sizeof name->Text, kDashes8);
-  for (int i = 0; i < kCharacterUsedLines; i++) {
+  for (int i = 0; i < kCharacterUsedLines; i++)
     SetFieldText(lines->Lines[i].Text, sizeof lines->Lines[i].Text, kDashes30);
-    lineFlags->Flags[i] = 0;
-  }
-  std::memset(profile, 0, kCharacterProfileClearedWords * 4);
-  std::memset(skills->Acquired, 0, kSkillUsedWords * 4);
-  for (int i = 0; i < kCharacterUsedItemSlots; i++) {
+  for (int i = 0; i < kCharacterUsedItemSlots; i++)
     SetFieldText(equipmentNames->Names[i].Text, sizeof equipmentNames->Names[i].Text, kDashes10);
-    std::memset(&equipment->Slots[i], 0, kItemRecordCopiedBytes);
+  if (!pages || pages->LineFlags.Touched(*lineFlags)) {
+    for (int i = 0; i < kCharacterUsedLines; i++) lineFlags->Flags[i] = 0;
   }
-  for (int i = 0; i < kFacePaletteUsedEntries; i++) {
-    FacePaletteEntry& e = palette->Entries[i];
-    e.Red = e.Green = e.Blue = e.On = 0;
+  if (!pages || pages->Profiles.Touched(*profile))
+    std::memset(profile, 0, kCharacterProfileClearedWords * 4);
+  if (!pages || pages->Skills.Touched(*skills))
+    std::memset(skills->Acquired, 0, kSkillUsedWords * 4);
+  if (!pages || pages->Equipment.Touched(*equipment)) {
+    for (int i = 0; i < kCharacterUsedItemSlots; i++)
+      std::memset(&equipment->Slots[i], 0, kItemRecordCopiedBytes);
   }
-  std::memset(growth, 0, kGrowthPointClearedWords * 4);
-  std::memset(points->Points, 0, kSkillUsedWords * 4);
+  if (!pages || pages->Palettes.Touched(*palette)) {
+    for (int i = 0; i < kFacePaletteUsedEntries; i++) {
+      FacePaletteEntry& e = palette->Entries[i];
+      e.Red = e.Green = e.Blue = e.On = 0;
+    }
+  }
+  if (!pages || pages->Growth.Touched(*growth))
+    std::memset(growth, 0, kGrowthPointClearedWords * 4);
+  if (!pages || pages->Points.Touched(*points)) std::memset(points->Points, 0, kSkillUsedWords * 4);
 }
 
 void ClampFaceColours(CharacterFacePalette* palette) {
@@ -89,4 +107,37 @@ void ResetRegistryRow(int entry) {
                    &RegistryEquipmentSets[entry], &RegistryEquipmentNameSets[entry],
                    &RegistryFacePalettes[entry], &RegistryLineSets[entry],
                    &RegistryLineFlagSets[entry]);
+}
+
+void ResetCharacterRows() {
+  const RecordPartPages pages{
+      StaticPages(CharacterProfiles),       StaticPages(CharacterSkillSets),
+      StaticPages(CharacterSkillPointSets), StaticPages(CharacterGrowthPointSets),
+      StaticPages(CharacterEquipmentSets),  StaticPages(CharacterFacePalettes),
+      StaticPages(CharacterLineFlagSets)};
+  const StaticPages states(CharacterStates);
+  for (int id = 0; id <= kMaxCharacterId; id++) {
+    ResetRecordParts(&CharacterNames[id], &CharacterProfiles[id], &CharacterSkillSets[id],
+                     &CharacterSkillPointSets[id], &CharacterGrowthPointSets[id],
+                     &CharacterEquipmentSets[id], &CharacterEquipmentNameSets[id],
+                     &CharacterFacePalettes[id], &CharacterLineSets[id], &CharacterLineFlagSets[id],
+                     &pages);
+    if (states.Touched(CharacterStates[id]))
+      std::memset(&CharacterStates[id], 0, kCharacterStateClearedWords * 4);
+    if (id > 0) ForgetCheckedSkillPoints(id);
+  }
+}
+
+void ResetRegistryRows() {
+  const RecordPartPages pages{
+      StaticPages(RegistryProfiles),       StaticPages(RegistrySkillSets),
+      StaticPages(RegistrySkillPointSets), StaticPages(RegistryGrowthPointSets),
+      StaticPages(RegistryEquipmentSets),  StaticPages(RegistryFacePalettes),
+      StaticPages(RegistryLineFlagSets)};
+  for (int e = 0; e < kRegistryClearedRows; e++) {
+    ResetRecordParts(
+        &RegistryNames[e], &RegistryProfiles[e], &RegistrySkillSets[e], &RegistrySkillPointSets[e],
+        &RegistryGrowthPointSets[e], &RegistryEquipmentSets[e], &RegistryEquipmentNameSets[e],
+        &RegistryFacePalettes[e], &RegistryLineSets[e], &RegistryLineFlagSets[e], &pages);
+  }
 }

@@ -10,8 +10,10 @@
 #include "frame/sound.h"
 #include "model/model_hooks.h"
 #include "model/system_files.h"
+#include "model/table_resets.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
+#include "platform/static_pages.h"
 
 ItemName ItemNames[kItemRows];
 LineText ItemHelpTexts[kItemRows];
@@ -177,11 +179,6 @@ static void FillLabelTables() {
   }
 }
 
-static void ClearItemRow(ItemName& name, ItemRecord& item) {
-  SetFieldText(name.Text, sizeof name.Text, kDashes10);
-  std::memset(&item, 0, kItemRecordCopiedBytes);
-}
-
 static void ClearDungeonObjectTables() {
   // The whole pattern is emptied so that a short room file leaves no earlier
   // data behind; then every room tile gets its pixel position.
@@ -192,51 +189,69 @@ static void ClearDungeonObjectTables() {
       RoomPatterns[p].Tiles[t].Words[2] = 32 * (t / 7);
     }
   }
-  std::memset(PosePatterns, 0, sizeof PosePatterns);
-  for (int i = 0; i < kDungeonObjectRows - 2; i++)
-    std::memset(&DungeonObjects[i], 0, kDungeonObjectClearedWords * 4);
-  for (int i = 0; i < kChestItemRows - 2; i++)
-    std::memset(&ChestItems[i], 0, kItemRecordCopiedBytes);
+  ClearStaticBytes(PosePatterns, sizeof PosePatterns);
+  const StaticPages objects(DungeonObjects), chests(ChestItems);
+  for (int i = 0; i < kDungeonObjectRows - 2; i++) {
+    if (objects.Touched(DungeonObjects[i]))
+      std::memset(&DungeonObjects[i], 0, kDungeonObjectClearedWords * 4);
+  }
+  for (int i = 0; i < kChestItemRows - 2; i++) {
+    if (chests.Touched(ChestItems[i])) std::memset(&ChestItems[i], 0, kItemRecordCopiedBytes);
+  }
+}
+
+// The first `words` words of a row, unless its pages were never touched.
+template <class Row>
+static void ClearRowWords(const StaticPages& pages, Row& row, int words) {
+  if (pages.Touched(row)) std::memset(&row, 0, words * 4);
 }
 
 void ClearMasterTables() {
   std::memset(&ScenarioState, 0, kScenarioStateClearedWords * 4);
   std::memset(&SystemRecord, 0, sizeof SystemRecord);
-  for (int i = 0; i < kChronicleShownRows; i++) std::memset(&Chronicle[i], 0, 10 * 4);
+  const StaticPages chronicle(Chronicle);
+  for (int i = 0; i < kChronicleShownRows; i++) ClearRowWords(chronicle, Chronicle[i], 10);
   ResetSoundTables();
 
-  for (int e = 0; e < kRegistryClearedRows; e++) ResetRegistryRow(e);
+  ResetRegistryRows();
 
+  const StaticPages templates(CommonTemplates), palettes(CommonTemplateFacePalettes);
   for (int t = 0; t < kCommonTemplateRows - 2; t++) {
     SetName(CommonTemplateNames[t], kDashes8);
     SetLine(CommonTemplateHelpTexts[t], kDashes30);
     SetLine(CommonTemplateLines[t], kDashes30);
-    std::memset(&CommonTemplates[t], 0, kCommonTemplateClearedWords * 4);
+    ClearRowWords(templates, CommonTemplates[t], kCommonTemplateClearedWords);
+    if (!palettes.Touched(CommonTemplateFacePalettes[t])) continue;
     for (int i = 0; i < kFacePaletteUsedEntries; i++) {
       FacePaletteEntry& e = CommonTemplateFacePalettes[t].Entries[i];
       e.Red = e.Green = e.Blue = e.On = 0;
     }
   }
+  const StaticPages skills(SkillDefinitions);
   for (int s = 0; s < kSkillRows - 2; s++) {
     SetName(SkillNames[s], kDashes10);
     SetLine(SkillHelpTexts[s], kDashes30);
-    std::memset(&SkillDefinitions[s], 0, kSkillDefinitionClearedWords * 4);
+    ClearRowWords(skills, SkillDefinitions[s], kSkillDefinitionClearedWords);
   }
+  const StaticPages arts(ArtDefinitions);
   for (int a = 0; a < kArtRows - 2; a++) {
     SetName(ArtNames[a], kDashes10);
     SetLine(ArtHelpTexts[a], kDashes30);
-    std::memset(&ArtDefinitions[a], 0, kArtDefinitionClearedWords * 4);
+    ClearRowWords(arts, ArtDefinitions[a], kArtDefinitionClearedWords);
   }
+  const StaticPages items(ItemTemplates), definitions(ItemDefinitions);
   for (int i = 0; i < kItemRows - 2; i++) {
-    ClearItemRow(ItemNames[i], ItemTemplates[i]);
+    SetFieldText(ItemNames[i].Text, sizeof ItemNames[i].Text, kDashes10);
+    if (items.Touched(ItemTemplates[i])) std::memset(&ItemTemplates[i], 0, kItemRecordCopiedBytes);
     SetLine(ItemHelpTexts[i], kDashes30);
-    std::memset(&ItemDefinitions[i], 0, kItemDefinitionClearedWords * 4);
+    ClearRowWords(definitions, ItemDefinitions[i], kItemDefinitionClearedWords);
     ObtainedItemFlags[i] = 0;
   }
+  const StaticPages classes(ClassDefinitions);
   for (int c = 0; c < kClassRows - 2; c++) {
     SetName(ClassNames[c], kDashes10);
     SetLine(ClassHelpTexts[c], kDashes30);
-    std::memset(&ClassDefinitions[c], 0, kClassDefinitionClearedWords * 4);
+    ClearRowWords(classes, ClassDefinitions[c], kClassDefinitionClearedWords);
   }
 
   ClearDungeonObjectTables();

@@ -7,6 +7,8 @@
 #include "model/character.h"
 #include "model/map_files.h"
 #include "model/model_hooks.h"
+#include "model/table_resets.h"
+#include "platform/static_pages.h"
 
 Country Countries[kCountryRows];
 NameText CountryNames[kCountryRows];
@@ -49,23 +51,35 @@ static void ClearSharedPlayTables() {
   for (int i = 0; i < kEventFlagRows - 2; i++) EventFlags[i] = 0;
 }
 
-void ClearWorldTables() {
-  for (int id = 0; id <= kMaxCharacterId; id++) ResetCharacterRow(id);
+void ResetItemSlot(ItemRecord* item, ItemName* name, const StaticPages& pages) {
+  SetFieldText(name->Text, sizeof name->Text, kDashes10);
+  if (pages.Touched(item, kItemRecordCopiedBytes)) std::memset(item, 0, kItemRecordCopiedBytes);
+}
 
+void ClearWorldTables() {
+  ResetCharacterRows();
+
+  const StaticPages countries(Countries), relations(Relations), stores(Storehouses),
+      materials(MaterialStocks);
   for (int c = 0; c <= kMaxCountryId; c++) {
     SetFieldText(CountryNames[c].Text, sizeof CountryNames[c].Text, kDashes8);
-    std::memset(&Countries[c], 0, kCountryClearedWords * 4);
-    for (int o = 0; o <= kMaxCountryId; o++)
-      std::memset(&Relations[c][o], 0, kRelationClearedWords * 4);
+    if (countries.Touched(Countries[c])) std::memset(&Countries[c], 0, kCountryClearedWords * 4);
+    for (int o = 0; o <= kMaxCountryId; o++) {
+      if (relations.Touched(Relations[c][o]))
+        std::memset(&Relations[c][o], 0, kRelationClearedWords * 4);
+    }
     for (int s = 0; s < kStorehouseUsedSlots; s++)
-      ResetItemSlot(&Storehouses[c].Slots[s], &StorehouseItemNames[c].Names[s]);
-    std::memset(&MaterialStocks[c], 0, kMaterialClearedWords * 4);
+      ResetItemSlot(&Storehouses[c].Slots[s], &StorehouseItemNames[c].Names[s], stores);
+    if (materials.Touched(MaterialStocks[c]))
+      std::memset(&MaterialStocks[c], 0, kMaterialClearedWords * 4);
   }
 
+  const StaticPages divisions(Divisions), divisionItems(DivisionItemSets);
   for (int d = 0; d <= kMaxDivisionId; d++) {
-    std::memset(&Divisions[d], 0, kDivisionClearedWords * 4);
+    if (divisions.Touched(Divisions[d])) std::memset(&Divisions[d], 0, kDivisionClearedWords * 4);
     for (int s = 0; s < kDivisionUsedItemSlots; s++)
-      ResetItemSlot(&DivisionItemSets[d].Slots[s], &DivisionItemNameSets[d].Names[s]);
+      ResetItemSlot(&DivisionItemSets[d].Slots[s], &DivisionItemNameSets[d].Names[s],
+                    divisionItems);
   }
 
   for (int p = 0; p < kRegisteredFormationRows - 2; p++) {

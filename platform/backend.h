@@ -49,7 +49,10 @@ class Backend {
   virtual void ReleaseAllSounds() = 0;
 };
 
-Backend* GetSdlBackend();
+// The window backend is linked into the game alone (platform_sdl): the
+// headless runner, the tests and the tools load no SDL library at start.
+// Without it, this is null and only the headless backend starts.
+Backend* GetSdlBackend() __attribute__((weak));
 Backend* GetHeadlessBackend();
 Backend* CurrentBackend();  // the one chosen by UseHeadlessBackend, else SDL
 

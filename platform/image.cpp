@@ -5,6 +5,11 @@
 // BMP files: 1, 4 and 8-bit paletted, 16-bit (555 or bit fields), 24-bit and
 // 32-bit (the fourth byte ignored), bottom-up or top-down, uncompressed.
 // Cells and sub-images reaching past their source are filled with black.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -58,16 +63,32 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>* out) {
   std::string real = GameFilePath(path);
   FILE* f = std::fopen(real.c_str(), "rb");
   if (!f) return false;
+  // Read in one piece at the size the file has: growing the buffer as it
+  // comes copies it over and over.
   out->clear();
-  uint8_t buf[65536];
+  struct stat st;
+  if (fstat(fileno(f), &st) == 0 && st.st_size > 0) {
+    out->resize(static_cast<size_t>(st.st_size));
+    out->resize(std::fread(out->data(), 1, out->size(), f));
+  }
+  uint8_t buf[4096];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
   std::fclose(f);
   return true;
 }
 
-uint32_t U16(const std::vector<uint8_t>& b, size_t at) { return b[at] | (b[at + 1] << 8); }
-uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
+// A file's bytes, wherever they are held.
+struct ByteView {
+  const uint8_t* p;
+  size_t n;
+  size_t size() const { return n; }
+  const uint8_t* data() const { return p; }
+  uint8_t operator[](size_t i) const { return p[i]; }
+};
+
+uint32_t U16(const ByteView& b, size_t at) { return b[at] | (b[at + 1] << 8); }
+uint32_t U32(const ByteView& b, size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
 
@@ -90,7 +111,7 @@ struct Bmp {
   uint32_t pal[256] = {};
 };
 
-bool DecodeBmp(const std::vector<uint8_t>& b, Bmp* out) {
+bool DecodeBmp(const ByteView& b, Bmp* out) {
   if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') return false;
   const size_t dataAt = U32(b, 10);
   const size_t hdr = U32(b, 14);
@@ -190,8 +211,25 @@ bool DecodeBmp(const std::vector<uint8_t>& b, Bmp* out) {
 }
 
 bool LoadBmp(const char* path, Bmp* out) {
+  // Decoded straight from the file mapped with its pages in place: the
+  // hundreds of images read at start-up bring in no buffer pages of their own.
+  if (!path) return false;
+  const std::string real = GameFilePath(path);
+  const int fd = open(real.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  void* map = MAP_FAILED;
+  if (fstat(fd, &st) == 0 && st.st_size > 0)
+    map = mmap(nullptr, st.st_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+  close(fd);
+  if (map != MAP_FAILED) {
+    const bool ok =
+        DecodeBmp({static_cast<const uint8_t*>(map), static_cast<size_t>(st.st_size)}, out);
+    munmap(map, st.st_size);
+    return ok;
+  }
   std::vector<uint8_t> bytes;
-  return ReadWholeFile(path, &bytes) && DecodeBmp(bytes, out);
+  return ReadWholeFile(path, &bytes) && DecodeBmp({bytes.data(), bytes.size()}, out);
 }
 
 // A new w x h image holding the rectangle at (x, y) of a source of sw x sh

@@ -8,6 +8,7 @@
 #include "platform/backend.h"
 #include "platform/platform.h"
 #include "platform/render_internal.h"
+#include "platform/static_pages.h"
 
 namespace {
 
@@ -15,11 +16,13 @@ int gUseHeadless = 0;
 int gStarted = 0;
 int gWindowed = 0;  // full screen unless the game asks otherwise
 std::string gTitle = "Tarnveil";
-std::vector<uint32_t> gPresented(kScreenWidth* kScreenHeight, 0);
+uint32_t gPresented[kScreenWidth * kScreenHeight];  // the headless backend's last frame
 
 }  // namespace
 
-Backend* CurrentBackend() { return gUseHeadless ? GetHeadlessBackend() : GetSdlBackend(); }
+Backend* CurrentBackend() {
+  return gUseHeadless || GetSdlBackend == nullptr ? GetHeadlessBackend() : GetSdlBackend();
+}
 
 void UseHeadlessBackend() {
   if (!gStarted) gUseHeadless = 1;
@@ -51,7 +54,8 @@ int SetScreenMode(int width, int height, int bits, int) {
 
 int StartPlatform() {
   if (gStarted) return 0;
-  std::fill(gPresented.begin(), gPresented.end(), 0u);
+  if (!gUseHeadless && GetSdlBackend == nullptr) return -1;  // no window in this program
+  ClearStaticBytes(gPresented, sizeof gPresented);
   Backend* backend = CurrentBackend();
   if (backend->Start(gTitle.c_str(), gWindowed) != 0) return -1;
   gStarted = 1;
@@ -82,16 +86,14 @@ int PresentScreen() {
   const uint32_t* back = GetBackBufferPixels();
   if (!back) return -1;
   if (gUseHeadless) {
-    std::memcpy(gPresented.data(), back, gPresented.size() * sizeof(uint32_t));
-    back = gPresented.data();
+    std::memcpy(gPresented, back, sizeof gPresented);
+    back = gPresented;
   }
   if (gStarted) CurrentBackend()->Present(back);
   return 0;
 }
 
-const uint32_t* GetPresentedPixels() {
-  return gUseHeadless ? gPresented.data() : GetBackBufferPixels();
-}
+const uint32_t* GetPresentedPixels() { return gUseHeadless ? gPresented : GetBackBufferPixels(); }
 
 // ---------------------------------------------------------------- input
 

@@ -26,6 +26,7 @@
 #include "platform/platform.h"
 #include "platform/render_internal.h"
 #include "platform/render_state.h"
+#include "platform/static_pages.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -531,7 +532,7 @@ void plat_ResetRenderer() {
   plat_ResetText();
   plat_ResetImages();
   plat_ResetRenderState();
-  std::memset(gBack, 0, sizeof gBack);
+  ClearStaticBytes(gBack, sizeof gBack);
 }
 
 // ---------------------------------------------------------------- image blits

@@ -259,6 +259,7 @@ struct PlannedSearch {
 };
 constexpr int kPlannedSearchSlots = 4096;
 PlannedSearch PlannedSearches[kPlannedSearchSlots];
+int PlannedSearchesKept = 0;  // 1 once a slot was written since the last forget
 
 PlannedSearch& PlannedSearchSlot(int start, int points, int mode, int target) {
   uint32_t key = static_cast<uint32_t>(start) * 2654435761u ^
@@ -307,6 +308,7 @@ void MarkReach(int start, int points, int target) {
 // holds.
 void MarkPlannedReach(int start, int points, int mode, int target) {
   PlannedSearch& p = PlannedSearchSlot(start, points, mode, target);
+  PlannedSearchesKept = 1;
   if (IsSameSearch(p, start, points, mode, target) && IsStillValid(p)) {
     Touched.assign(p.Marked.begin(), p.Marked.end());
     for (size_t i = 0; i < p.Marked.size(); i++) ReachMap[p.Marked[i]] = p.Marks[i];
@@ -334,7 +336,9 @@ void MarkPlannedReach(int start, int points, int mode, int target) {
 }  // namespace
 
 void ForgetPlannedSearches() {
+  if (!PlannedSearchesKept) return;  // every slot is empty already
   for (PlannedSearch& p : PlannedSearches) p = PlannedSearch{};
+  PlannedSearchesKept = 0;
 }
 
 void ComputeReachableCells(int start, int country, int points, int mode, int target) {

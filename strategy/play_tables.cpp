@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "model/save_files.h"
+#include "platform/static_pages.h"
 #include "strategy/crafting.h"
 #include "strategy/market.h"
 #include "strategy/organise.h"
@@ -10,7 +11,9 @@
 
 void ClearStrategyPlayTables() {
   for (int i = 0; i < kKnownRecipeRows - 2; i++) KnownRecipes[i] = 0;
+  const StaticPages stocks(ShopStocks);  // rows on untouched pages are zero
   for (int b = 0; b < kShopStockRows - 2; b++) {
+    if (!stocks.Touched(ShopStocks[b])) continue;
     for (int s = 0; s < kShopListedSlots; s++)
       std::memset(&ShopStocks[b].Slots[s], 0, kItemRecordCopiedBytes);
   }

@@ -11,6 +11,7 @@
 #include "model/master_data.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
+#include "platform/static_pages.h"
 #include "title/game_scenes.h"
 
 namespace {
@@ -63,6 +64,7 @@ void RunMainLoop() {
 }
 
 int RunProgram() {
+  AdviseLargeStaticPages();
   InstallGame();
   ReadSettingsFile();
   SetWindowTitle("Tarnveil Ver1.05");

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "frame/scenario_state.h"
 #include "frame/settings.h"
@@ -11,6 +16,7 @@
 #include "model/quest_shop.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
+#include "platform/static_pages.h"
 #include "strategy/crafting.h"
 #include "strategy/shops.h"
 #include "tests/model/model_test_support.h"
@@ -48,6 +54,44 @@ void ExpectResetShape(const TableCase& c) {
 void GarbleCase(const TableCase& c) { Garble(c.table, c.rowBytes * c.rows); }
 
 std::string Utf8(const char* sjis) { return SjisToUtf8(sjis); }
+
+uintptr_t PageOf(const void* p) {
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  return reinterpret_cast<uintptr_t>(p) / page * page;
+}
+
+// Gives back to the kernel every whole page of the span that holds only
+// zeros, so that it reads as in a program just started: zero, never touched.
+// Adds the pages given back to `gone`.
+void ForgetZeroPages(const StaticSpan& s, std::set<uintptr_t>* gone) {
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t start = reinterpret_cast<uintptr_t>(s.Start);
+  for (uintptr_t p = (start + page - 1) / page * page; p + page <= start + s.Bytes; p += page) {
+    if (!AllBytes(reinterpret_cast<void*>(p), static_cast<int>(page), 0)) continue;
+    ASSERT_EQ(madvise(reinterpret_cast<void*>(p), page, MADV_DONTNEED), 0);
+    gone->insert(p);
+  }
+}
+
+// The bytes of a span, reading none of the pages in `gone` (zeros): a read
+// would bring them in.
+std::vector<unsigned char> SnapshotSpan(const StaticSpan& s, const std::set<uintptr_t>& gone) {
+  std::vector<unsigned char> bytes(s.Bytes, 0);
+  const unsigned char* p = static_cast<const unsigned char*>(s.Start);
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  for (size_t at = 0; at < s.Bytes;) {
+    const size_t next = std::min(s.Bytes, PageOf(p + at) + page - reinterpret_cast<uintptr_t>(p));
+    if (gone.count(PageOf(p + at)) == 0) std::memcpy(&bytes[at], p + at, next - at);
+    at = next;
+  }
+  return bytes;
+}
+
+int UntouchedPages(const std::vector<StaticSpan>& spans) {
+  int n = 0;
+  for (const StaticSpan& s : spans) n += StaticPages(s.Start, s.Bytes).UntouchedPages();
+  return n;
+}
 
 }  // namespace
 
@@ -276,4 +320,62 @@ TEST(WorldInvariants, ReportsBrokenWorlds) {
   }
   EXPECT_WORLD_VALID();
   ClearWorldTables();
+}
+
+// The resets rewrite zero words only on pages touched since the program
+// started. From the same tables, a reset that can skip (a few bytes written
+// into pages otherwise never touched) must leave every table it skips over
+// exactly as a full clear (no page skipped) does.
+TEST(TableResets, SkippingUntouchedPagesLeavesWhatAFullClearLeaves) {
+  struct {
+    const char* name;
+    void (*reset)();
+  } const resets[] = {
+      {"master", [] { ClearMasterTables(); }},
+      {"world", [] { ClearWorldTables(); }},
+      {"start-up",
+       [] {
+         ClearMasterTables();
+         ClearWorldTables();
+       }},
+  };
+  for (const auto& r : resets) r.reset();  // every span the resets skip over
+  const std::vector<StaticSpan> spans = StaticSpansSeen();
+  ASSERT_GE(spans.size(), 30u);
+
+  for (const auto& r : resets) {
+    SCOPED_TRACE(r.name);
+    std::set<uintptr_t> gone;
+    for (const StaticSpan& s : spans) ForgetZeroPages(s, &gone);
+    // Written as a load or a play would: the first and last byte, and some
+    // between, of every table, rows read only by rare paths among them.
+    for (const StaticSpan& s : spans) {
+      unsigned char* p = static_cast<unsigned char*>(s.Start);
+      for (size_t at : {size_t{0}, s.Bytes / 5, s.Bytes / 2, s.Bytes * 4 / 5, s.Bytes - 1}) {
+        p[at] = static_cast<unsigned char>(0xA5 ^ at);
+        gone.erase(PageOf(p + at));
+      }
+    }
+    std::vector<std::vector<unsigned char>> before;
+    for (const StaticSpan& s : spans) before.push_back(SnapshotSpan(s, gone));
+
+    r.reset();
+    EXPECT_GT(UntouchedPages(spans), 100) << "the reset skipped no page";
+    std::vector<std::vector<unsigned char>> skipped;
+    for (const StaticSpan& s : spans) skipped.push_back(SnapshotSpan(s, {}));
+
+    for (size_t i = 0; i < spans.size(); i++)
+      std::memcpy(spans[i].Start, before[i].data(), spans[i].Bytes);
+    SetUntouchedPagesSkipped(false);
+    r.reset();
+    SetUntouchedPagesSkipped(true);
+    for (size_t i = 0; i < spans.size(); i++) {
+      const std::vector<unsigned char> full = SnapshotSpan(spans[i], {});
+      size_t at = 0;
+      while (at < full.size() && full[at] == skipped[i][at]) at++;
+      EXPECT_EQ(at, full.size()) << "span " << i << " at " << spans[i].Start << " ("
+                                 << spans[i].Bytes << " bytes) differs at byte " << at;
+    }
+  }
+  EXPECT_WORLD_VALID();
 }
