@@ -6,10 +6,10 @@ function field(name,   i) {
   return ""
 }
 function band(l) { l += 0; return l <= 5 ? "1-5" : l <= 10 ? "6-10" : l <= 15 ? "11-15" : l <= 20 ? "16-20" : "21-30" }
-function median(list,   n, v, i, j, t) {
-  n = split(list, v, " ")
-  for (i = 2; i <= n; i++) { t = v[i] + 0; for (j = i - 1; j >= 1 && v[j] + 0 > t; j--) v[j + 1] = v[j]; v[j + 1] = t }
-  return n ? v[int((n + 1) / 2)] : 0
+function median(who,   n, v) {
+  n = 0
+  for (v = 0; v <= 1000; v++) if ((n += hist[who, v]) * 2 >= count[who]) return v
+  return 1000
 }
 /^battle / { fieldb = field("kind") == 0; delete lv; delete maxhp; delete kind; actor = 0; hits = 0 }
 /^unit / { split(field("hp"), h, "/"); maxhp[$2] = h[2]; lv[$2] = field("lv"); kind[$2] = field("kind") }
@@ -18,7 +18,7 @@ function median(list,   n, v, i, j, t) {
   if (fieldb && field("state") == 1 && field("amount") + 0 > 0 && ($2 in maxhp) && maxhp[$2] > 0 &&
       (actor + 0 <= 6) != ($2 + 0 <= 6)) {
     hits++; who = (kind[$2] + 0 >= 3 ? "commons" : "uniques") " " band(lv[$2])
-    share[who] = share[who] " " int(field("amount") * 100 / maxhp[$2]); count[who]++
+    v = int(field("amount") * 100 / maxhp[$2]); hist[who, v > 1000 ? 1000 : v]++; count[who]++
   }
 }
 /^end / {
@@ -34,6 +34,6 @@ END {
   split("1-5 6-10 11-15 16-20 21-30", order, " ")
   for (k = 1; k <= 2; k++) for (i = 1; i <= 5; i++) {
     who = (k == 1 ? "uniques " : "commons ") order[i]
-    if (count[who]) printf "  struck %s: %d hits, median hit %d %% of MaxHp\n", who, count[who], median(share[who])
+    if (count[who]) printf "  struck %s: %d hits, median hit %d %% of MaxHp\n", who, count[who], median(who)
   }
 }
