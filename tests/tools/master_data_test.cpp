@@ -575,9 +575,9 @@ TEST(MasterContent, BrokenRulesAreCaughtByTheChecks) {
       {"Hp of a level too high for four rounds",
        [](MasterSet& s) {
          for (int id = 1; id < 300; ++id)
-           if (s.CommonTemplates[id].BaseLevel == 16) s.CommonTemplates[id].BaseHp *= 3;
+           if (s.CommonTemplates[id].BaseLevel == 17) s.CommonTemplates[id].BaseHp *= 3;
        },
-       "level 16 takes a median"},
+       "level 17 takes a median"},
   };
   MasterSet good = BuildMasterSet();
   for (const Case& c : cases) {
