@@ -613,6 +613,7 @@ TEST(MasterContent, BadRowFailsNamingFileAndLine) {
       {"outfits.tsv", "30\tleather,umber", "nine colours"},
       {"common_ranks.tsv", "11\t王の＊\t30\t31\t8\t9\t6000", "column power: 31"},
       {"common_ranks.tsv", "11\t王の＊\t27\t27\t8\t9\t6000", "column level: must rise"},
+      {"common_ranks.tsv", "11\t王の＊\t30\t21\t8\t9\t6000", "9 above the power (at most 8)"},
       {"common_extras.tsv", "2\t\t600\t", "common_extras.tsv:"},
       {"common_extras.tsv", "2\t\t\t250", "common_extras.tsv:"},
       {"common_extras.tsv", "298\t1\t\t", "not a common type"},

@@ -450,10 +450,17 @@ void BuildTemplates(MasterSet& s) {
   std::map<int, std::string>& seen = s.Origin["templates"];
   FaceBook book = LoadFaceBook();
   ContentTable ranks = LoadContent("common_ranks.tsv");
+  // A soldier stands at most this many levels above the level his values
+  // are worked out at: above it a unique as strong as he is gains a level
+  // in two or three won battles.
+  constexpr int kLevelAbovePower = 8;
   int lastLevel = 0, lastPower = 0;
   for (const ContentRow& rk : ranks.Rows()) {
     int level = rk.IntIn("level", 1, 30);
     int power = rk.IntIn("power", 1, level);
+    if (level - power > kLevelAbovePower)
+      rk.Fail("column level: " + std::to_string(level - power) + " above the power (at most " +
+              std::to_string(kLevelAbovePower) + ")");
     if (level <= lastLevel) rk.Fail("column level: must rise from rank to rank");
     if (power < lastPower) rk.Fail("column power: must not fall from rank to rank");
     lastLevel = level;
