@@ -44,7 +44,7 @@ constexpr Recorded kRecorded[] = {
     {"BaseInfo", 0xac18716926e10e18ull},
     {"Technology", 0xb13f94b095b05a52ull},
     {"Materials", 0x22452a5028f3c704ull},
-    {"Organise", 0x80420507694966ebull},
+    {"Organise", 0xbc36e3c343ad4ae3ull},
     {"Reorganise", 0xd798d9ab1c1b5becull},
     {"CommonList", 0xe4ce2859961b1fb4ull},
     {"UniqueList", 0x5d3d1c9db126af7full},

@@ -575,9 +575,9 @@ TEST(MasterContent, BrokenRulesAreCaughtByTheChecks) {
       {"Hp of a level too high for four rounds",
        [](MasterSet& s) {
          for (int id = 1; id < 300; ++id)
-           if (s.CommonTemplates[id].BaseLevel == 12) s.CommonTemplates[id].BaseHp *= 3;
+           if (s.CommonTemplates[id].BaseLevel == 17) s.CommonTemplates[id].BaseHp *= 3;
        },
-       "level 12 takes a median"},
+       "level 17 takes a median"},
   };
   MasterSet good = BuildMasterSet();
   for (const Case& c : cases) {
@@ -611,6 +611,9 @@ TEST(MasterContent, BadRowFailsNamingFileAndLine) {
       {"battle_lines.tsv", "0\t5\t魔法２\t1\tもう一度", "already defined"},
       {"colours.tsv", "black\t1\t2\t3\thair\t0", "already defined"},
       {"outfits.tsv", "30\tleather,umber", "nine colours"},
+      {"common_ranks.tsv", "11\t王の＊\t30\t31\t8\t9\t6000", "column power: 31"},
+      {"common_ranks.tsv", "11\t王の＊\t27\t27\t8\t9\t6000", "column level: must rise"},
+      {"common_ranks.tsv", "11\t王の＊\t30\t21\t8\t9\t6000", "9 above the power (at most 8)"},
       {"common_extras.tsv", "2\t\t600\t", "common_extras.tsv:"},
       {"common_extras.tsv", "2\t\t\t250", "common_extras.tsv:"},
       {"common_extras.tsv", "298\t1\t\t", "not a common type"},

@@ -450,6 +450,22 @@ void BuildTemplates(MasterSet& s) {
   std::map<int, std::string>& seen = s.Origin["templates"];
   FaceBook book = LoadFaceBook();
   ContentTable ranks = LoadContent("common_ranks.tsv");
+  // A soldier stands at most this many levels above the level his values
+  // are worked out at: above it a unique as strong as he is gains a level
+  // in two or three won battles.
+  constexpr int kLevelAbovePower = 8;
+  int lastLevel = 0, lastPower = 0;
+  for (const ContentRow& rk : ranks.Rows()) {
+    int level = rk.IntIn("level", 1, 30);
+    int power = rk.IntIn("power", 1, level);
+    if (level - power > kLevelAbovePower)
+      rk.Fail("column level: " + std::to_string(level - power) + " above the power (at most " +
+              std::to_string(kLevelAbovePower) + ")");
+    if (level <= lastLevel) rk.Fail("column level: must rise from rank to rank");
+    if (power < lastPower) rk.Fail("column power: must not fall from rank to rank");
+    lastLevel = level;
+    lastPower = power;
+  }
   ContentTable table7 = LoadContent("common_bands.tsv");
   for (const ContentRow& b : table7.Rows()) {
     int first = b.IntIn("first_id", 1, 290);
@@ -479,16 +495,19 @@ void BuildTemplates(MasterSet& s) {
       Put(s.CommonTemplateHelpTexts[id].Text, b.Sjis("help", kLineBytes));
       CommonTemplate& t = s.CommonTemplates[id];
       int level = rk.IntIn("level", 1, 30);
+      // The values are worked out at the rank's power, the level only sets
+      // what the soldier is worth in experience and level checks.
+      int power = rk.IntIn("power", 1, level);
       t.BaseLevel = level;
       t.Class = cls;
       t.Gender = 0;
       t.FaceNumber = 0;
       // Written 2 lower: the loader adds 2 to templates below 300.
-      t.BaseHp = BaseHpAt(level) * c.StatMultipliers[0] / 100;
-      t.BaseAp = (10 + level * 2) * c.StatMultipliers[1] / 100;
+      t.BaseHp = BaseHpAt(power) * c.StatMultipliers[0] / 100;
+      t.BaseAp = (10 + power * 2) * c.StatMultipliers[1] / 100;
       int* stats[6] = {&t.BaseStr, &t.BaseVit, &t.BaseDex, &t.BaseAgi, &t.BaseMag, &t.BaseCom};
       for (int k = 0; k < 6; ++k)
-        *stats[k] = std::max(1, Stat(8, level, c.StatMultipliers[k + 2]) - 2);
+        *stats[k] = std::max(1, Stat(8, power, c.StatMultipliers[k + 2]) - 2);
       int tier = rk.IntIn("tier", 0, 9);
       for (int k = 0; k < 3; ++k) t.Equipment[k] = FamilyItem(s, c, gear[k], tier);
       t.Cost = rk.IntIn("cost", 1, 100000);
