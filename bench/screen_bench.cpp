@@ -27,6 +27,7 @@
 #include "platform/platform.h"
 #include "platform/render_internal.h"
 #include "tests/frame/frame_fixture.h"
+#include "title/game_scenes.h"
 #include "title/program.h"
 #include "tools/datagen/datagen.h"
 #include "tools/headless/test_scenes.h"
@@ -175,6 +176,9 @@ void RunScreen(benchmark::State& state, const char* name, const char* script, Sc
   FixRandomSeeds(20240101u);
   SetHeadlessScript(Script(script));
   SetHeadlessKeepOpen(1);
+  // The game's scenes first: the program installs them once, on its first
+  // run in a process, which would put the title back over the set-up.
+  InstallGame();
   if (setUp) SetSceneHandler(kSceneTitle, setUp);
   gState = &state;
   gWarmUp = 0;
