@@ -27,6 +27,7 @@
 #include "platform/platform.h"
 #include "platform/render_internal.h"
 #include "tests/frame/frame_fixture.h"
+#include "title/game_scenes.h"
 #include "title/program.h"
 #include "tools/datagen/datagen.h"
 #include "tools/headless/test_scenes.h"
@@ -79,8 +80,31 @@ benchmark::State* gState = nullptr;
 int gWarmUp = 0;
 double gLast = 0;
 std::vector<double> gTimes;  // every timed frame of the run
-// TARNVEIL_BENCH_FRAMES=1 prints each timed frame's µs to standard error.
+// TARNVEIL_BENCH_FRAMES=1 prints each timed frame's µs and the scene
+// background it showed to standard error.
 const bool gPrintFrames = std::getenv("TARNVEIL_BENCH_FRAMES") != nullptr;
+// The battle's first frame (the first shown over the battle field, which
+// pays for the battle's set-up) and its last (the first shown after it,
+// which pays for the release), when the run times them; -1 when not.
+int gLastBackground = 0;
+double gBattleFirst = -1, gBattleLast = -1;
+// Rows that draw the same cycle of frames again and again (the transitions)
+// set its length: each frame of the cycle is then the median of its
+// repeats, and worst_frame_us the costliest of them, which the machine's
+// noise in a single frame does not move.
+int gCycle = 0;
+
+double WorstFrameOfCycle() {
+  double worst = 0;
+  for (int at = 0; at < gCycle; ++at) {
+    std::vector<double> repeats;
+    for (size_t i = at; i < gTimes.size(); i += gCycle) repeats.push_back(gTimes[i]);
+    if (repeats.empty()) continue;
+    std::nth_element(repeats.begin(), repeats.begin() + repeats.size() / 2, repeats.end());
+    worst = std::max(worst, repeats[repeats.size() / 2]);
+  }
+  return worst;
+}
 
 // Besides the mean a frame: the slowest frame and the 99th percentile.
 void Stop() {
@@ -90,6 +114,9 @@ void Stop() {
     gState->counters["peak_us"] = sorted.back() * 1e6;
     gState->counters["p99_us"] = sorted[(sorted.size() - 1) * 99 / 100] * 1e6;
   }
+  if (gCycle > 0) gState->counters["worst_frame_us"] = WorstFrameOfCycle() * 1e6;
+  if (gBattleFirst >= 0) gState->counters["battle_first_us"] = gBattleFirst * 1e6;
+  if (gBattleLast >= 0) gState->counters["battle_last_us"] = gBattleLast * 1e6;
   gState = nullptr;
   ScriptCommand quit;
   quit.kind = kScriptQuit;
@@ -107,15 +134,22 @@ void WriteShot(const uint32_t* pixels) {
 }
 
 void OnPresent(const uint32_t* pixels) {
+  const int background = BackgroundMode, before = gLastBackground;
+  gLastBackground = background;
   if (!gState || !IsHeadlessScriptDone()) return;
   if (gWarmUp == 0) WriteShot(pixels);
   double now = Now();
   if (gWarmUp < kWarmUpFrames) {
     if (++gWarmUp == kWarmUpFrames && !gState->KeepRunning()) Stop();
   } else {
-    gState->SetIterationTime(now - gLast);
-    gTimes.push_back(now - gLast);
-    if (gPrintFrames) std::fprintf(stderr, "%s %.0f\n", gName, (now - gLast) * 1e6);
+    const double frame = now - gLast;
+    gState->SetIterationTime(frame);
+    gTimes.push_back(frame);
+    if (background == kBackgroundBattle && before != kBackgroundBattle && gBattleFirst < 0)
+      gBattleFirst = frame;
+    if (background != kBackgroundBattle && before == kBackgroundBattle && gBattleLast < 0)
+      gBattleLast = frame;
+    if (gPrintFrames) std::fprintf(stderr, "%s %.0f %d\n", gName, frame * 1e6, background);
     if (!gState->KeepRunning()) Stop();
   }
   gLast = Now();
@@ -142,10 +176,15 @@ void RunScreen(benchmark::State& state, const char* name, const char* script, Sc
   FixRandomSeeds(20240101u);
   SetHeadlessScript(Script(script));
   SetHeadlessKeepOpen(1);
+  // The game's scenes first: the program installs them once, on its first
+  // run in a process, which would put the title back over the set-up.
+  InstallGame();
   if (setUp) SetSceneHandler(kSceneTitle, setUp);
   gState = &state;
   gWarmUp = 0;
   gTimes.clear();
+  gLastBackground = BackgroundMode;
+  gBattleFirst = gBattleLast = -1;
   SetHeadlessPresentHook(OnPresent);
   RunProgram();
   if (gState) state.SkipWithError("the program ended before the screen was timed");
@@ -175,6 +214,7 @@ void TimeFrames(benchmark::internal::Benchmark* b) {
 namespace {
 
 void BM_Screen(benchmark::State& state, const BenchScreen* screen) {
+  gCycle = 0;
   RunScreen(state, screen->name, screen->script, screen->setUp);
 }
 
@@ -208,7 +248,9 @@ void TransitionLoop() {
 
 void BM_Transition(benchmark::State& state, const char* name, int kind) {
   gTransitionKind = kind;
+  gCycle = 2 * kTransitionFrames;
   RunScreen(state, name, "frames 1\n", TransitionLoop);
+  gCycle = 0;
 }
 
 #define TRANSITION_BENCH(name, kind) \

@@ -1,5 +1,10 @@
 #include "frame/globals.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "frame/sound.h"
+
 int32_t SceneId = 0;
 int32_t QuitFlag = 0;
 int32_t BackgroundMode = 0;
@@ -26,3 +31,25 @@ int WeaponImages[250];
 int ItemIconImages[22];
 int FaceIconImages[100];
 int DigitImages[10];
+
+void ForgetPlatformHandles() {
+  for (int* font : {&NormalFont, &SmallFont, &LargeFont, &HugeFont, &TinyFont, &CurrentFont})
+    *font = -1;
+  for (int* image : {&BarImage, &MapTileImage, &UiSheetImage}) *image = -1;
+  std::fill(std::begin(WindowFrameImages), std::end(WindowFrameImages), -1);
+  std::fill(std::begin(GradeImages), std::end(GradeImages), -1);
+  std::fill(std::begin(GaugeImages), std::end(GaugeImages), -1);
+  std::fill(std::begin(FadeImages), std::end(FadeImages), -1);
+  std::fill(std::begin(WeaponImages), std::end(WeaponImages), -1);
+  std::fill(std::begin(ItemIconImages), std::end(ItemIconImages), -1);
+  std::fill(std::begin(FaceIconImages), std::end(FaceIconImages), -1);
+  std::fill(std::begin(DigitImages), std::end(DigitImages), -1);
+  std::fill(std::begin(SoundEffectHandles), std::end(SoundEffectHandles), -1);
+  std::fill(std::begin(SoundEffectLoaded), std::end(SoundEffectLoaded), 0);
+  std::fill(std::begin(EffectImages), std::end(EffectImages), -1);
+  std::fill(std::begin(EffectImageLoaded), std::end(EffectImageLoaded), 0);
+  std::fill(std::begin(MusicChannels), std::end(MusicChannels), -1);
+  std::fill(std::begin(MusicChannelLoaded), std::end(MusicChannelLoaded), 0);
+  MusicState = {};
+  MusicState.Volume = -1;
+}

@@ -55,3 +55,10 @@ extern int WeaponImages[250];
 extern int ItemIconImages[22];
 extern int FaceIconImages[100];
 extern int DigitImages[10];
+
+// For a program started again in the same process after the platform was
+// shut down (tests, benches): every handle the platform gave is gone, so the
+// fonts, the common images, the sound effects, the effect images and the
+// music channels go back to their start-up values (none loaded) instead of
+// naming images made later under the same numbers.
+void ForgetPlatformHandles();

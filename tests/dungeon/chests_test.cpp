@@ -90,9 +90,6 @@ class ChestTest : public DungeonTest {
     EncounterBattleHook = nullptr;
     AskYesNoHook = nullptr;
     DungeonLogSink = nullptr;
-    // The view drawn under the screens loaded the tile set.
-    if (DungeonTilesetLoaded) DeleteImage(DungeonTilesetImage);
-    DungeonTilesetLoaded = 0;
     DungeonTest::TearDown();
   }
   // An item chest holding a copy of the item's template in chest item slot.

@@ -176,8 +176,7 @@ class DungeonRefusalTest : public HeadlessTest {
   }
   void TearDown() override {
     NoticeHook = nullptr;
-    if (DungeonTilesetLoaded) DeleteImage(DungeonTilesetImage);
-    DungeonTilesetLoaded = 0;
+    ReleaseDungeonTileset();
     HeadlessTest::TearDown();
   }
   void WriteMap(int entranceFloor, int entranceRoom) {

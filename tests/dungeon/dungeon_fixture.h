@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dungeon/dungeon_map.h"
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/dungeon_tables.h"
 #include "dungeon/screen_parts.h"
@@ -56,6 +57,9 @@ class DungeonTest : public UiTest {
   void TearDown() override {
     NoticeHook = nullptr;
     PartySpeechHook = nullptr;
+    // A view drawn or a full load of the map loaded the tile set; it goes
+    // while the platform that holds it is still up.
+    ReleaseDungeonTileset();
     ReleaseRandomSeeds();
     HeadlessTest::TearDown();
   }

@@ -230,8 +230,7 @@ class DungeonLoadTest : public RoomCommandsTest {
     NoticeHook = nullptr;
     SetGameFolder("");
     std::filesystem::remove_all(folder_);
-    if (DungeonTilesetLoaded) DeleteImage(DungeonTilesetImage);
-    DungeonTilesetLoaded = 0;
+    ReleaseDungeonTileset();
     ScenarioState.InDungeon = 0;
     RoomCommandsTest::TearDown();
   }

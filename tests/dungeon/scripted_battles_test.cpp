@@ -90,9 +90,6 @@ class ScriptedBattleTest : public DungeonTest {
     BattleScriptTextHook = nullptr;
     EncounterBattleHook = nullptr;
     ScenarioState.DimBackground = 0;
-    // The view drawn under the screens loaded the tile set.
-    if (DungeonTilesetLoaded) DeleteImage(DungeonTilesetImage);
-    DungeonTilesetLoaded = 0;
     DungeonTest::TearDown();
   }
   static void Put(int code) {

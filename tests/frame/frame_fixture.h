@@ -39,21 +39,7 @@ inline void ResetFrameGlobals() {
   ResetInputState();
   MousePosition[0] = MousePosition[1] = 0;
   PlayClock = {};
-  for (int n = 0; n < kSoundEffectCount + 2; ++n) {
-    SoundEffectHandles[n] = -1;
-    SoundEffectLoaded[n] = 0;
-  }
-  for (int n = 0; n < kEffectImageCount; ++n) {
-    EffectImages[n] = -1;
-    EffectImageLoaded[n] = 0;
-  }
-  for (int c = 0; c < kMusicChannelCount; ++c) {
-    MusicChannels[c] = -1;
-    MusicChannelLoaded[c] = 0;
-  }
-  MusicState = {};
-  MusicState.Volume = -1;
-  UiSheetImage = -1;
+  ForgetPlatformHandles();
   RestoreSceneHandlers();
   ChangeWindowMode(0);
 }

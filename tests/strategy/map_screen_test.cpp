@@ -465,11 +465,9 @@ TEST_F(GeneratedRoundsTest, TwentyRoundsOfScenarioThreeFollowPrestige) {
 }
 
 TEST_F(GeneratedRoundsTest, ScenarioOneMapScreenAndRoundTime) {
-  std::string shot = (std::filesystem::temp_directory_path() / "tarnveil-map-screen.png").string();
-  std::filesystem::remove(shot);
-  std::string banner =
-      (std::filesystem::temp_directory_path() / "tarnveil-tactics-banner.png").string();
-  std::filesystem::remove(banner);
+  const std::string folder = ScratchFolder("map-screen");
+  const std::string shot = folder + "/map-screen.png";
+  const std::string banner = folder + "/tactics-banner.png";
   Log.timeRules = 1;
   Log.bannerShot = banner;
   RunRounds(1, 1, 3, shot);
