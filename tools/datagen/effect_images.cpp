@@ -204,6 +204,30 @@ void Cloud(Canvas& c, const EffectRecipe& s) {
     }
 }
 
+// Soft smoke: overlapping puffs whose density falls off smoothly, so the
+// image still reads as smoke when it is drawn added at several times its size.
+void Smoke(Canvas& c, const EffectRecipe& s) {
+  const int w = c.Width(), h = c.Height();
+  const int puffs = 5 + s.variant % 3;
+  double px[8], py[8], pr[8];
+  for (int i = 0; i < puffs; ++i) {
+    pr[i] = h * (0.20 + (Rand(s.number, i) % 100) / 1000.0);
+    px[i] = w / 2.0 + (int(Rand(s.number, i + 40) % 100) - 50) / 100.0 * (w / 2.0 - pr[i]);
+    py[i] = h / 2.0 + (int(Rand(s.number, i + 80) % 100) - 50) / 100.0 * (h / 2.0 - pr[i]);
+  }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double density = 0;
+      for (int i = 0; i < puffs; ++i) {
+        const double dx = (x + 0.5 - px[i]) / pr[i], dy = (y + 0.5 - py[i]) / pr[i];
+        const double d2 = dx * dx + dy * dy;
+        if (d2 < 1) density += (1 - d2) * (1 - d2);
+      }
+      const double level = 1 - std::exp(-1.6 * density);  // dense middles stay below white
+      if (level > 0.01) c.Set(x, y, Grey(int(level * 235)));
+    }
+}
+
 void Flame(Canvas& c, const EffectRecipe& s) {
   const int w = c.Width(), h = c.Height();
   for (int layer = 0; layer < 4; ++layer) {
@@ -596,6 +620,7 @@ const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>>& 
       {"star", Star},
       {"shard", Shard},
       {"cloud", Cloud},
+      {"smoke", Smoke},
       {"flame", Flame},
       {"bolt", Bolt},
       {"band", Band},
