@@ -131,6 +131,11 @@ int BattleHomePosition(int side, int position, int* x, int* y) {
 // always load, so that no frame pays for them all.
 namespace {
 constexpr int kFirstBattleImage = 50, kLastBattleImage = 179, kIntroFrames = 20;
+// The entrance's field picture and the backdrop are made behind the intro
+// too: a first battle's first touch of their memory cost its first frame
+// over the field 10-30 ms.
+int gEntrancePicture = -1;
+bool gBackdropLoaded = false;
 void LoadBattleImagesAfterFrame(int frame) {
   const int count = kLastBattleImage - kFirstBattleImage + 1;
   const int upTo = kFirstBattleImage + count * (frame + 1) / kIntroFrames;
@@ -156,12 +161,19 @@ void PlayBattleIntro() {
     }
     EndFrame();
     LoadBattleImagesAfterFrame(i);
+    if (i == 1) gEntrancePicture = CreateDrawableImage(kScreenWidth, kScreenHeight);
+    if (i == 2) {
+      LoadBattleBackdrop();
+      gBackdropLoaded = true;
+    }
   }
 }
 
 void PlayFieldEntrance() {
   if (Settings.FadeOff == 1) return;
-  int picture = CreateDrawableImage(kScreenWidth, kScreenHeight);
+  int picture = gEntrancePicture;
+  gEntrancePicture = -1;
+  if (picture < 0) picture = CreateDrawableImage(kScreenWidth, kScreenHeight);
   if (picture < 0) return;
   SelectDrawTarget(picture);
   DrawFieldPicture();
@@ -227,11 +239,13 @@ void StartUnitEntrances() {
 void StartDrawnBattle(int musicContext) {
   RunSceneFrames(0);
   BattleScreenCopy = CreateFrozenScreen();
+  gEntrancePicture = -1;
+  gBackdropLoaded = false;
   PlayBattleIntro();
   PlayContextMusic(musicContext, 0);
   for (int n = 50; n <= 130; n++) LoadSoundEffect(n);
   LoadBattleImagesAfterFrame(kIntroFrames - 1);
-  LoadBattleBackdrop();
+  if (!gBackdropLoaded) LoadBattleBackdrop();
   ClearAllEffects();
 }
 

@@ -85,7 +85,7 @@ TEST_F(DisbandOnMapTest, BurstOverTheFieldMapThenTheLeaderStandsBy) {
   ASSERT_FALSE(folder.empty()) << "the data generator did not run";
   SetGameFolder(folder.c_str());
   Burst = MapBurstLog();
-  Burst.shot = (std::filesystem::temp_directory_path() / "tarnveil-disband-burst.png").string();
+  Burst.shot = ScratchFolder("disband-burst") + "/burst.png";
   std::filesystem::remove(Burst.shot);
   NoticeHook = [](const char*) {};
   for (int i = 0; i < kSceneHandlerCount; i++) {

@@ -21,6 +21,7 @@
 #include "roster/equipment_rules.h"
 #include "roster/face_slots.h"
 #include "tests/frame/ui_fixture.h"
+#include "tests/support/generated_game.h"
 #include "tests/support/world_fixture.h"
 #include "tests/support/world_invariants.h"
 
@@ -263,10 +264,8 @@ class CharacterDetailScreenTest : public UiTest {
     return "click " + std::to_string(x) + " " + std::to_string(y) + "\nframes 2\n";
   }
   static std::string Shot(const std::string& name) {
-    return "shot " +
-           (std::filesystem::temp_directory_path() / ("tarnveil-detail-" + name + ".png"))
-               .string() +
-           "\n";
+    static const std::string dir = ScratchFolder("character-detail");
+    return "shot " + dir + "/" + name + ".png\n";
   }
   // Screen places of the rows.
   static std::string EquipSlot(int e) { return Click(235, 196 + 20 * e); }

@@ -36,7 +36,8 @@ struct ListsRun {
 ListsRun Lists;
 
 std::string Shot(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("tarnveil-lists-" + name + ".png")).string();
+  static const std::string dir = ScratchFolder("base-lists");
+  return dir + "/" + name + ".png";
 }
 
 void Queue(const std::string& text) {

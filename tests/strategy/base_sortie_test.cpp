@@ -200,8 +200,9 @@ TEST_F(BaseSortieTest, SortieMoveAndTakeATownInScenarioOne) {
   ASSERT_FALSE(folder.empty()) << "the data generator did not run";
   SetGameFolder(folder.c_str());
   Sortie = SortieRun();
-  Sortie.moveShot = (std::filesystem::temp_directory_path() / "tarnveil-sortie-move.png").string();
-  Sortie.takeShot = (std::filesystem::temp_directory_path() / "tarnveil-sortie-taken.png").string();
+  const std::string dir = ScratchFolder("base-sortie");
+  Sortie.moveShot = dir + "/sortie-move.png";
+  Sortie.takeShot = dir + "/sortie-taken.png";
   std::filesystem::remove(Sortie.moveShot);
   std::filesystem::remove(Sortie.takeShot);
   NoticeHook = [](const char*) {};

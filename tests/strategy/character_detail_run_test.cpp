@@ -44,8 +44,8 @@ struct DetailRun {
 DetailRun Detail;
 
 std::string Shot(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("tarnveil-detail-run-" + name + ".png"))
-      .string();
+  static const std::string dir = ScratchFolder("detail-run");
+  return dir + "/" + name + ".png";
 }
 
 void Queue(const std::string& text) {

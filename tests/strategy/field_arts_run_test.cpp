@@ -37,8 +37,8 @@ struct ArtsRun {
 ArtsRun Arts;
 
 std::string Shot(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("tarnveil-field-arts-" + name + ".png"))
-      .string();
+  static const std::string dir = ScratchFolder("field-arts");
+  return dir + "/" + name + ".png";
 }
 
 void Queue(const std::string& text) {

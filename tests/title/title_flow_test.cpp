@@ -14,6 +14,7 @@
 #include "model/world_tables.h"
 #include "platform/headless.h"
 #include "roster/face_slots.h"
+#include "tests/support/generated_game.h"
 #include "tests/support/world_invariants.h"
 #include "title/title_scene.h"
 #include "title_game_fixture.h"
@@ -160,8 +161,7 @@ TEST_F(TitleGameTest, ScenarioSixGoesToTheQuestModeStart) {
 // The game's setting under the scenario list: lines 15 pixels apart and
 // 15 more between paragraphs (2, 2, 3 and 2 lines from y 280).
 TEST_F(TitleGameTest, ScenarioListSettingHasItsParagraphGaps) {
-  const std::string shot =
-      (std::filesystem::temp_directory_path() / "tarnveil-scenario-list.png").string();
+  const std::string shot = ScratchFolder("scenario-list") + "/scenario-list.png";
   std::filesystem::remove(shot);
   RunGame(std::string(kToScenarioList) + "move 650 150\nframes 3\nshot " + shot + "\nframes 1\n");
   ASSERT_TRUE(std::filesystem::exists(shot));
