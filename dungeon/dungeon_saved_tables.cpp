@@ -27,12 +27,12 @@ void ClearDungeonMasterTables() {
       decorations(DungeonDecorations);
   for (int f = 0; f < 20; f++) {
     for (int c = 0; c < 196; c++) {
-      if (cells.Touched(DungeonCells[f][c])) std::memset(&DungeonCells[f][c], 0, 10 * 4);
+      cells.ClearRow(DungeonCells[f][c], 10 * 4);
     }
   }
   ClearStaticBytes(DungeonVisitFlags, sizeof DungeonVisitFlags);  // every dungeon's row
   for (int i = 0; i < kDungeonEncounterRows - 2; i++) {
-    if (encounters.Touched(DungeonEncounters[i])) std::memset(&DungeonEncounters[i], 0, 20 * 4);
+    encounters.ClearRow(DungeonEncounters[i], 20 * 4);
   }
   ClearStaticBytes(DungeonWorkPairs, sizeof DungeonWorkPairs);
   for (int i = 0; i < kDungeonDecorationRows - 2; i++) {

@@ -98,7 +98,7 @@ void LoadEffectContext(const Effect& e) {
 void ClearEffectRecords() {
   const StaticPages pages(Effects);  // records on untouched pages are zero
   for (int i = 0; i < kEffectCount; i++) {
-    if (pages.Touched(Effects[i])) std::memset(&Effects[i], 0, 50 * 4);
+    pages.ClearRow(Effects[i], 50 * 4);
   }
 }
 

@@ -22,11 +22,11 @@ void ClearBattleRecords() {
   // Rows on pages never touched are zero already.
   const StaticPages units(BattleUnits), hits(HitRecords);
   for (int i = 0; i < kBattleUnitRows; i++) {
-    if (units.Touched(BattleUnits[i])) std::memset(&BattleUnits[i], 0, kBattleUnitClearedWords * 4);
+    units.ClearRow(BattleUnits[i], kBattleUnitClearedWords * 4);
   }
   for (int u = 0; u < 20; u++) {
     for (int s = 0; s < 31; s++) {
-      if (hits.Touched(HitRecords[u][s])) std::memset(&HitRecords[u][s], 0, 20 * 4);
+      hits.ClearRow(HitRecords[u][s], 20 * 4);
     }
   }
 }

@@ -90,23 +90,38 @@ void ClampFaceColours(CharacterFacePalette* palette) {
   }
 }
 
-void ResetCharacterRow(int id) {
-  if (id < 0 || id >= kCharacterRows) return;
+// One character row; with pages (and states), zero parts on pages never
+// touched are left as they are.
+static void ResetCharacterRowOn(int id, const RecordPartPages* pages, const StaticPages* states) {
   ResetRecordParts(&CharacterNames[id], &CharacterProfiles[id], &CharacterSkillSets[id],
                    &CharacterSkillPointSets[id], &CharacterGrowthPointSets[id],
                    &CharacterEquipmentSets[id], &CharacterEquipmentNameSets[id],
-                   &CharacterFacePalettes[id], &CharacterLineSets[id], &CharacterLineFlagSets[id]);
-  std::memset(&CharacterStates[id], 0, kCharacterStateClearedWords * 4);
+                   &CharacterFacePalettes[id], &CharacterLineSets[id], &CharacterLineFlagSets[id],
+                   pages);
+  if (states != nullptr) {
+    states->ClearRow(CharacterStates[id], kCharacterStateClearedWords * 4);
+  } else {
+    std::memset(&CharacterStates[id], 0, kCharacterStateClearedWords * 4);
+  }
   if (id > 0) ForgetCheckedSkillPoints(id);  // a reset row is looked at afresh
 }
 
-void ResetRegistryRow(int entry) {
-  if (entry < 0 || entry >= kRegistryRows) return;
+static void ResetRegistryRowOn(int entry, const RecordPartPages* pages) {
   ResetRecordParts(&RegistryNames[entry], &RegistryProfiles[entry], &RegistrySkillSets[entry],
                    &RegistrySkillPointSets[entry], &RegistryGrowthPointSets[entry],
                    &RegistryEquipmentSets[entry], &RegistryEquipmentNameSets[entry],
                    &RegistryFacePalettes[entry], &RegistryLineSets[entry],
-                   &RegistryLineFlagSets[entry]);
+                   &RegistryLineFlagSets[entry], pages);
+}
+
+void ResetCharacterRow(int id) {
+  if (id < 0 || id >= kCharacterRows) return;
+  ResetCharacterRowOn(id, nullptr, nullptr);
+}
+
+void ResetRegistryRow(int entry) {
+  if (entry < 0 || entry >= kRegistryRows) return;
+  ResetRegistryRowOn(entry, nullptr);
 }
 
 void ResetCharacterRows() {
@@ -116,16 +131,7 @@ void ResetCharacterRows() {
       StaticPages(CharacterEquipmentSets),  StaticPages(CharacterFacePalettes),
       StaticPages(CharacterLineFlagSets)};
   const StaticPages states(CharacterStates);
-  for (int id = 0; id <= kMaxCharacterId; id++) {
-    ResetRecordParts(&CharacterNames[id], &CharacterProfiles[id], &CharacterSkillSets[id],
-                     &CharacterSkillPointSets[id], &CharacterGrowthPointSets[id],
-                     &CharacterEquipmentSets[id], &CharacterEquipmentNameSets[id],
-                     &CharacterFacePalettes[id], &CharacterLineSets[id], &CharacterLineFlagSets[id],
-                     &pages);
-    if (states.Touched(CharacterStates[id]))
-      std::memset(&CharacterStates[id], 0, kCharacterStateClearedWords * 4);
-    if (id > 0) ForgetCheckedSkillPoints(id);
-  }
+  for (int id = 0; id <= kMaxCharacterId; id++) ResetCharacterRowOn(id, &pages, &states);
 }
 
 void ResetRegistryRows() {
@@ -134,10 +140,5 @@ void ResetRegistryRows() {
       StaticPages(RegistrySkillPointSets), StaticPages(RegistryGrowthPointSets),
       StaticPages(RegistryEquipmentSets),  StaticPages(RegistryFacePalettes),
       StaticPages(RegistryLineFlagSets)};
-  for (int e = 0; e < kRegistryClearedRows; e++) {
-    ResetRecordParts(
-        &RegistryNames[e], &RegistryProfiles[e], &RegistrySkillSets[e], &RegistrySkillPointSets[e],
-        &RegistryGrowthPointSets[e], &RegistryEquipmentSets[e], &RegistryEquipmentNameSets[e],
-        &RegistryFacePalettes[e], &RegistryLineSets[e], &RegistryLineFlagSets[e], &pages);
-  }
+  for (int e = 0; e < kRegistryClearedRows; e++) ResetRegistryRowOn(e, &pages);
 }

@@ -192,25 +192,18 @@ static void ClearDungeonObjectTables() {
   ClearStaticBytes(PosePatterns, sizeof PosePatterns);
   const StaticPages objects(DungeonObjects), chests(ChestItems);
   for (int i = 0; i < kDungeonObjectRows - 2; i++) {
-    if (objects.Touched(DungeonObjects[i]))
-      std::memset(&DungeonObjects[i], 0, kDungeonObjectClearedWords * 4);
+    objects.ClearRow(DungeonObjects[i], kDungeonObjectClearedWords * 4);
   }
   for (int i = 0; i < kChestItemRows - 2; i++) {
-    if (chests.Touched(ChestItems[i])) std::memset(&ChestItems[i], 0, kItemRecordCopiedBytes);
+    chests.ClearRow(ChestItems[i], kItemRecordCopiedBytes);
   }
-}
-
-// The first `words` words of a row, unless its pages were never touched.
-template <class Row>
-static void ClearRowWords(const StaticPages& pages, Row& row, int words) {
-  if (pages.Touched(row)) std::memset(&row, 0, words * 4);
 }
 
 void ClearMasterTables() {
   std::memset(&ScenarioState, 0, kScenarioStateClearedWords * 4);
   std::memset(&SystemRecord, 0, sizeof SystemRecord);
   const StaticPages chronicle(Chronicle);
-  for (int i = 0; i < kChronicleShownRows; i++) ClearRowWords(chronicle, Chronicle[i], 10);
+  for (int i = 0; i < kChronicleShownRows; i++) chronicle.ClearRow(Chronicle[i], 10 * 4);
   ResetSoundTables();
 
   ResetRegistryRows();
@@ -220,7 +213,7 @@ void ClearMasterTables() {
     SetName(CommonTemplateNames[t], kDashes8);
     SetLine(CommonTemplateHelpTexts[t], kDashes30);
     SetLine(CommonTemplateLines[t], kDashes30);
-    ClearRowWords(templates, CommonTemplates[t], kCommonTemplateClearedWords);
+    templates.ClearRow(CommonTemplates[t], kCommonTemplateClearedWords * 4);
     if (!palettes.Touched(CommonTemplateFacePalettes[t])) continue;
     for (int i = 0; i < kFacePaletteUsedEntries; i++) {
       FacePaletteEntry& e = CommonTemplateFacePalettes[t].Entries[i];
@@ -231,27 +224,27 @@ void ClearMasterTables() {
   for (int s = 0; s < kSkillRows - 2; s++) {
     SetName(SkillNames[s], kDashes10);
     SetLine(SkillHelpTexts[s], kDashes30);
-    ClearRowWords(skills, SkillDefinitions[s], kSkillDefinitionClearedWords);
+    skills.ClearRow(SkillDefinitions[s], kSkillDefinitionClearedWords * 4);
   }
   const StaticPages arts(ArtDefinitions);
   for (int a = 0; a < kArtRows - 2; a++) {
     SetName(ArtNames[a], kDashes10);
     SetLine(ArtHelpTexts[a], kDashes30);
-    ClearRowWords(arts, ArtDefinitions[a], kArtDefinitionClearedWords);
+    arts.ClearRow(ArtDefinitions[a], kArtDefinitionClearedWords * 4);
   }
   const StaticPages items(ItemTemplates), definitions(ItemDefinitions);
   for (int i = 0; i < kItemRows - 2; i++) {
     SetFieldText(ItemNames[i].Text, sizeof ItemNames[i].Text, kDashes10);
-    if (items.Touched(ItemTemplates[i])) std::memset(&ItemTemplates[i], 0, kItemRecordCopiedBytes);
+    items.ClearRow(ItemTemplates[i], kItemRecordCopiedBytes);
     SetLine(ItemHelpTexts[i], kDashes30);
-    ClearRowWords(definitions, ItemDefinitions[i], kItemDefinitionClearedWords);
+    definitions.ClearRow(ItemDefinitions[i], kItemDefinitionClearedWords * 4);
     ObtainedItemFlags[i] = 0;
   }
   const StaticPages classes(ClassDefinitions);
   for (int c = 0; c < kClassRows - 2; c++) {
     SetName(ClassNames[c], kDashes10);
     SetLine(ClassHelpTexts[c], kDashes30);
-    ClearRowWords(classes, ClassDefinitions[c], kClassDefinitionClearedWords);
+    classes.ClearRow(ClassDefinitions[c], kClassDefinitionClearedWords * 4);
   }
 
   ClearDungeonObjectTables();

@@ -63,20 +63,18 @@ void ClearWorldTables() {
       materials(MaterialStocks);
   for (int c = 0; c <= kMaxCountryId; c++) {
     SetFieldText(CountryNames[c].Text, sizeof CountryNames[c].Text, kDashes8);
-    if (countries.Touched(Countries[c])) std::memset(&Countries[c], 0, kCountryClearedWords * 4);
+    countries.ClearRow(Countries[c], kCountryClearedWords * 4);
     for (int o = 0; o <= kMaxCountryId; o++) {
-      if (relations.Touched(Relations[c][o]))
-        std::memset(&Relations[c][o], 0, kRelationClearedWords * 4);
+      relations.ClearRow(Relations[c][o], kRelationClearedWords * 4);
     }
     for (int s = 0; s < kStorehouseUsedSlots; s++)
       ResetItemSlot(&Storehouses[c].Slots[s], &StorehouseItemNames[c].Names[s], stores);
-    if (materials.Touched(MaterialStocks[c]))
-      std::memset(&MaterialStocks[c], 0, kMaterialClearedWords * 4);
+    materials.ClearRow(MaterialStocks[c], kMaterialClearedWords * 4);
   }
 
   const StaticPages divisions(Divisions), divisionItems(DivisionItemSets);
   for (int d = 0; d <= kMaxDivisionId; d++) {
-    if (divisions.Touched(Divisions[d])) std::memset(&Divisions[d], 0, kDivisionClearedWords * 4);
+    divisions.ClearRow(Divisions[d], kDivisionClearedWords * 4);
     for (int s = 0; s < kDivisionUsedItemSlots; s++)
       ResetItemSlot(&DivisionItemSets[d].Slots[s], &DivisionItemNameSets[d].Names[s],
                     divisionItems);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 class StaticPages {
@@ -23,6 +24,12 @@ class StaticPages {
   template <class T>
   bool Touched(const T& row) const {
     return Touched(&row, sizeof row);
+  }
+  // Zeroes the first `bytes` bytes of row, unless the row lies on pages
+  // never touched (they are zero already).
+  template <class T>
+  void ClearRow(T& row, size_t bytes) const {
+    if (Touched(row)) std::memset(&row, 0, bytes);
   }
   int UntouchedPages() const;
 
