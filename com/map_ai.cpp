@@ -155,13 +155,25 @@ int DivisionStrength(int division) {
   return Clamp32(sum);
 }
 
+namespace {
+
+int EnemyNearRange(int mode) { return mode == 1 ? 128 : kComEnemyNearRange; }
+
+// A division the enemy-near test weighs for the acting country: another
+// country's, on the map, not allied.
+int IsWeighedDivision(const Division& other, int acting) {
+  return other.Status == 2 && other.Country != acting && !Allied(acting, other.Country);
+}
+
+}  // namespace
+
 int IsEnemyNear(int division, int cell, int mode) {
-  int range = mode == 1 ? 128 : kComEnemyNearRange;
+  int range = EnemyNearRange(mode);
   int acting = CurrentCountry;
   int own = IsDivisionId(division) ? division : 0;
   for (int d = 1; d <= kMaxDivisionId; d++) {
     const Division& other = Divisions[d];
-    if (other.Status != 2 || other.Country == acting || Allied(acting, other.Country)) continue;
+    if (!IsWeighedDivision(other, acting)) continue;
     if (GetCellDistance(cell, other.Cell) > range) continue;
     if (own > 0) {
       if (!IsHostileDivision(d, Divisions[own].Country)) continue;
@@ -177,16 +189,13 @@ int IsEnemyNear(int division, int cell, int mode) {
 
 void GatherEnemyDivisionCells(std::vector<int>& cells) {
   cells.clear();
-  int acting = CurrentCountry;
   for (int d = 1; d <= kMaxDivisionId; d++) {
-    const Division& other = Divisions[d];
-    if (other.Status != 2 || other.Country == acting || Allied(acting, other.Country)) continue;
-    cells.push_back(other.Cell);
+    if (IsWeighedDivision(Divisions[d], CurrentCountry)) cells.push_back(Divisions[d].Cell);
   }
 }
 
 int IsEnemyNearAmong(const std::vector<int>& cells, int cell, int mode) {
-  int range = mode == 1 ? 128 : kComEnemyNearRange;
+  const int range = EnemyNearRange(mode);
   for (int at : cells) {
     if (GetCellDistance(cell, at) <= range) return 1;
   }
