@@ -257,10 +257,11 @@ void ApplyActionInstantly(int actor, int target, int art) {
     if (HitRecords[unit][n].State != 1) return;
     // Through the same hooks the art animations apply by (the rules' own
     // functions unless a tool or test watches them).
+    // A program that installed no hooks (a bench, a tool) gets the rules.
     if (kind == 1) {
-      ApplyDamageHitHook(actor, unit, n);
+      (ApplyDamageHitHook ? ApplyDamageHitHook : ApplyDamageHit)(actor, unit, n);
     } else {
-      ApplySupportHitHook(actor, unit, n);
+      (ApplySupportHitHook ? ApplySupportHitHook : ApplySupportHit)(actor, unit, n);
     }
   });
 }

@@ -9,6 +9,7 @@
 #include "battle/battle_flow.h"
 #include "battle/battle_log.h"
 #include "battle/battle_rules.h"
+#include "effects/effect_kit.h"
 #include "model/battle_records.h"
 #include "platform/platform.h"
 #include "tests/battle/auto_battle_world.h"
@@ -96,6 +97,16 @@ TEST_F(AutoBattleTest, GoldenBattleLeavesThePinnedWorld) {
   EXPECT_EQ(FightGolden(&logged, 1), result);
   EXPECT_GT(g_tally.logLines, g_tally.actions) << "the log saw the battle";
   EXPECT_EQ(logged, first) << "the battle log changes nothing";
+  // A program that installed no hit hooks (the bench) fights by the rules.
+  void (*damage)(int, int, int) = ApplyDamageHitHook;
+  void (*support)(int, int, int) = ApplySupportHitHook;
+  ApplyDamageHitHook = nullptr;
+  ApplySupportHitHook = nullptr;
+  uint64_t unhooked = 0;
+  EXPECT_EQ(FightGolden(&unhooked, 0), result);
+  ApplyDamageHitHook = damage;
+  ApplySupportHitHook = support;
+  EXPECT_EQ(unhooked, first) << "no hooks: the same battle";
   EXPECT_EQ(g_tally.broken, 0);
   EXPECT_EQ(g_tally.badCommands, 0);
 }

@@ -373,7 +373,9 @@ TEST_F(FieldArtsTest, ACarrierThePoolCannotHoldLandsItsSlotOnItsOwnFrame) {
         const int spawnFrame = Frame();
         RunArtFrame(art);
         EXPECT_TRUE(Applied().empty()) << "applied on the spawning frame";
-        if (full) EXPECT_EQ(PendingArtSlots(art), static_cast<int>(c.units.size()) * c.slots);
+        if (full) {
+          EXPECT_EQ(PendingArtSlots(art), static_cast<int>(c.units.size()) * c.slots);
+        }
         if (disturbance == kFrozen) {
           SetAllEffectsHeld(0);
           RunArtFrame(art);
