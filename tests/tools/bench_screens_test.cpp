@@ -72,6 +72,7 @@ constexpr Recorded kRecorded[] = {
     {"DrawnBattle", 0x13ab1cf49bf7794dull},
     {"DrawnBattleStart", 0xa90350d2e48afaedull},
     {"DrawnBattleEnd", 0xf5329e4099b634d7ull},
+    {"DrawnBattleClose", 0xc4b2c131eb2d84e0ull},
     {"BattleCommandMenu", 0xc708e0d746643115ull},
     {"Dungeon", 0x4f88b448345d232aull},
     {"RegisteredCharacterView", 0xc69d1bbc60facdcaull},
@@ -181,6 +182,47 @@ TEST_F(BenchScreensTest, EachScreenAloneDrawsTheFrameOfTheWholeRun) {
     SCOPED_TRACE(kBenchScreens[i].name);
     EXPECT_EQ(DigestAlone(kBenchScreens[i]), kRecorded[i].digest);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The row that times the battle's take-down reaches it within the frames it
+// times (ten let pass, then 300): a battle that ended before the script did,
+// or that outlasts the row, would leave the take-down untimed.
+int gFramesAfterScript = 0, gTakeDownFrame = -1;
+
+void CountToTakeDown(const uint32_t*) {
+  if (!IsHeadlessScriptDone() || gTakeDownFrame >= 0) return;
+  if (BackgroundMode != kBackgroundBattle) {
+    gTakeDownFrame = gFramesAfterScript;
+    ScriptCommand quit;
+    quit.kind = kScriptQuit;
+    QueueHeadlessCommand(quit);
+  } else if (++gFramesAfterScript > 400) {
+    ScriptCommand quit;
+    quit.kind = kScriptQuit;
+    QueueHeadlessCommand(quit);
+  }
+}
+
+TEST_F(BenchScreensTest, TheCloseRowTimesTheBattlesTakeDown) {
+  const BenchScreen* close = nullptr;
+  for (int i = 0; i < kBenchScreenCount; ++i) {
+    if (std::string(kBenchScreens[i].name) == "DrawnBattleClose") close = &kBenchScreens[i];
+  }
+  ASSERT_NE(close, nullptr);
+  gFramesAfterScript = 0;
+  gTakeDownFrame = -1;
+  SetHeadlessKeepOpen(1);
+  SetHeadlessPresentHook(CountToTakeDown);
+  SetSceneHandler(kSceneTitle, close->setUp);
+  RunGame(close->script);
+  SetHeadlessPresentHook(nullptr);
+  RestoreSceneHandlers();
+  EXPECT_GT(gTakeDownFrame, 10) << "the battle was over before the timed frames";
+  EXPECT_LT(gTakeDownFrame, 10 + 300) << "the battle outlasts the timed frames";
 }
 
 }  // namespace
