@@ -11,6 +11,14 @@ void DrawBattleBackdrop();
 // The field's still picture: the dimmed map, the frame, layer 1 and the
 // backdrop, with the clip area left on the field.
 void DrawBattleFieldPicture();
+// Builds the field's kept still pictures on the back buffer as the next
+// frame over the field will want them, leaving its pixels to be drawn over
+// (behind a frame that does not show the field yet).
+void PrepareBattleStills();
+// Writes a quarter more (1..4) of the kept stills' memory, so that a new
+// process pays its first touch a share a frame; after the fourth nothing
+// kept is left to show.
+void TouchBattleStills(int quarter);
 void ApplyBattleCamera();  // one step toward the focus, then the enlargement
 void BlurBattleField();    // soft focus at zoom 100
 void HandleBattleCameraKeys();
