@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,10 +19,13 @@
 #include <set>
 #include <string>
 
+#include "battle/battle_flow.h"
 #include "bench/screen_scripts.h"
 #include "frame/globals.h"
+#include "model/battle_records.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "roster/face_slots.h"
 #include "tests/title/title_game_fixture.h"
 
 namespace {
@@ -207,11 +211,15 @@ void CountToTakeDown(const uint32_t*) {
   }
 }
 
-TEST_F(BenchScreensTest, TheCloseRowTimesTheBattlesTakeDown) {
-  const BenchScreen* close = nullptr;
+const BenchScreen* BenchScreenNamed(const std::string& name) {
   for (int i = 0; i < kBenchScreenCount; ++i) {
-    if (std::string(kBenchScreens[i].name) == "DrawnBattleClose") close = &kBenchScreens[i];
+    if (kBenchScreens[i].name == name) return &kBenchScreens[i];
   }
+  return nullptr;
+}
+
+TEST_F(BenchScreensTest, TheCloseRowTimesTheBattlesTakeDown) {
+  const BenchScreen* close = BenchScreenNamed("DrawnBattleClose");
   ASSERT_NE(close, nullptr);
   gFramesAfterScript = 0;
   gTakeDownFrame = -1;
@@ -223,6 +231,57 @@ TEST_F(BenchScreensTest, TheCloseRowTimesTheBattlesTakeDown) {
   RestoreSceneHandlers();
   EXPECT_GT(gTakeDownFrame, 10) << "the battle was over before the timed frames";
   EXPECT_LT(gTakeDownFrame, 10 + 300) << "the battle outlasts the timed frames";
+}
+
+}  // namespace
+
+namespace {
+
+// The fighters' faces are loaded behind the battle's intro, for the members
+// the units will stand for: at the first action every fighter's slot holds
+// the sheet a load for its own character makes now, pose by pose.
+int gFacesCompared = 0, gFacesDiffering = 0;
+
+void CompareFightersFaces(int) {
+  if (gFacesCompared > 0 || gFacesDiffering > 0) return;
+  constexpr int kSpareSlot = 60;
+  for (int unit = 1; unit <= kLastBattleUnit; unit++) {
+    const int c = UnitCharacter(unit);
+    if (c == 0) continue;
+    LoadCharacterFace(c, kSpareSlot, 0);
+    for (int pose = 0; pose < kFaceSlotImages; pose++) {
+      const int shown = FaceSlots[unit][pose], fresh = FaceSlots[kSpareSlot][pose];
+      int w = 0, h = 0, fw = 0, fh = 0;
+      const bool same =
+          shown >= 0 && fresh >= 0 && GetImageSize(shown, &w, &h) == 0 &&
+          GetImageSize(fresh, &fw, &fh) == 0 && w == fw && h == fh &&
+          std::equal(GetImagePixels(shown), GetImagePixels(shown) + w * h, GetImagePixels(fresh));
+      if (!same) {
+        gFacesDiffering++;
+        ADD_FAILURE() << "unit " << unit << " pose " << pose << " is not its character's face";
+      }
+    }
+    FreeFaceSlot(kSpareSlot);
+    gFacesCompared++;
+  }
+  ScriptCommand quit;
+  quit.kind = kScriptQuit;
+  QueueHeadlessCommand(quit);
+}
+
+TEST_F(BenchScreensTest, EachFighterShowsItsOwnFace) {
+  // The battle left to itself: its fighters act without orders.
+  const BenchScreen* battle = BenchScreenNamed("DrawnBattleClose");
+  ASSERT_NE(battle, nullptr);
+  gFacesCompared = gFacesDiffering = 0;
+  BattleActionHook = CompareFightersFaces;
+  SetHeadlessKeepOpen(1);
+  SetSceneHandler(kSceneTitle, battle->setUp);
+  RunGame(battle->script);
+  BattleActionHook = nullptr;
+  RestoreSceneHandlers();
+  EXPECT_GE(gFacesCompared, 4) << "no battle action came";
+  EXPECT_EQ(gFacesDiffering, 0);
 }
 
 }  // namespace
