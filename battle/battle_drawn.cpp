@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "battle/battle_flow.h"
 #include "battle/battle_menus.h"
@@ -141,6 +142,10 @@ bool gBackdropLoaded = false;
 // was loaded into the unit's slot behind the intro, 0 none.
 int gFaceLoadedFor[kLastBattleUnit + 1];
 constexpr int kFirstFaceFrame = 8, kFacesPerFrame = 2;
+// The intro's frames after which the kept stills' memory is written, a part
+// each (the other frames load faces or measure texts).
+constexpr int kStillsTouchFrames[] = {3, 4, 5, 6, 7, 16, 17, 18};
+constexpr int kStillsTouchParts = static_cast<int>(std::size(kStillsTouchFrames));
 void LoadFacesAfterFrame(int frame) {
   const int first = (frame - kFirstFaceFrame) * kFacesPerFrame + 1;
   if (first < 1) return;
@@ -181,7 +186,9 @@ void PlayBattleIntro() {
       LoadBattleBackdrop();
       gBackdropLoaded = true;
     }
-    if (i >= 4 && i <= 7) TouchBattleStills(i - 3);
+    for (int part = 0; part < kStillsTouchParts; part++) {
+      if (kStillsTouchFrames[part] == i) TouchBattleStills(part + 1, kStillsTouchParts);
+    }
     LoadFacesAfterFrame(i);
     const int measureFrame = kFirstFaceFrame + kLastBattleUnit / kFacesPerFrame;
     if (i == measureFrame || i == measureFrame + 1) MeasureStatusTableTexts(i - measureFrame);

@@ -224,14 +224,16 @@ void DrawBattleFieldPicture() {
   }
 }
 
-void TouchBattleStills(int quarter) {
+void TouchBattleStills(int part, int parts) {
+  if (parts < 1) return;
+  part = std::clamp(part, 0, parts);
   const size_t screen = static_cast<size_t>(kScreenWidth) * kScreenHeight;
   const size_t field = static_cast<size_t>(kFieldWidth) * kFieldHeight;
   for (StillPicture* kept : {&gScreenPicture, &gFieldPicture}) {
     const size_t area = kept == &gScreenPicture ? screen : field;
     kept->px.reserve(area);
-    kept->px.assign(area * std::clamp(quarter, 0, 4) / 4, 0);
-    if (quarter >= 4) kept->px.clear();
+    kept->px.assign(area * part / parts, 0);
+    if (part == parts) kept->px.clear();
   }
 }
 

@@ -15,10 +15,10 @@ void DrawBattleFieldPicture();
 // frame over the field will want them, leaving its pixels to be drawn over
 // (behind a frame that does not show the field yet).
 void PrepareBattleStills();
-// Writes a quarter more (1..4) of the kept stills' memory, so that a new
-// process pays its first touch a share a frame; after the fourth nothing
+// Writes the kept stills' memory up to part (1..parts) of it, so that a new
+// process pays its first touch a share a frame; after the last part nothing
 // kept is left to show.
-void TouchBattleStills(int quarter);
+void TouchBattleStills(int part, int parts);
 void ApplyBattleCamera();  // one step toward the focus, then the enlargement
 void BlurBattleField();    // soft focus at zoom 100
 void HandleBattleCameraKeys();
