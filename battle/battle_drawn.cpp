@@ -326,17 +326,14 @@ void EnterDrawnBattle() {
 }
 
 void CloseDrawnBattle() {
-  // The transition's own copy of the screen, made next, can take the
-  // memory of the battle's (a process's first one would touch new pages).
-  if (BattleScreenCopy >= 0) DeleteImage(BattleScreenCopy);
-  BattleScreenCopy = -1;
   PlayTransitionOut();
   for (int n = 50; n < kEffectImageCount; n++) UnloadEffectImage(n);
   for (int n = 50; n <= 149; n++) UnloadSoundEffect(n);
   for (int slot = 0; slot < kFaceSlotsInBattle; slot++) FreeFaceSlot(slot);
   ClearEffectsExceptHeld();
+  if (BattleScreenCopy >= 0) DeleteImage(BattleScreenCopy);
   if (BattleBackgroundImage >= 0) DeleteImage(BattleBackgroundImage);
-  BattleBackgroundImage = -1;
+  BattleScreenCopy = BattleBackgroundImage = -1;
   PlayContextMusic(kMusicResume, 0);
   BackgroundMode = BattleState.SavedBackgroundMode;
   if (BackgroundMode == kBackgroundStrategyMap) {
