@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "battle/battle_flow.h"
+#include "battle/battle_menus.h"
 #include "battle/battle_scene.h"
 #include "effects/effect_layers.h"
 #include "effects/effect_record.h"
@@ -136,6 +138,24 @@ constexpr int kFirstBattleImage = 50, kLastBattleImage = 179, kIntroFrames = 20;
 // over the field 10-30 ms.
 int gEntrancePicture = -1;
 bool gBackdropLoaded = false;
+// And the fighters' faces, two a frame: by unit, the character whose face
+// was loaded into the unit's slot behind the intro, 0 none.
+int gFaceLoadedFor[kLastBattleUnit + 1];
+constexpr int kFirstFaceFrame = 8, kFacesPerFrame = 2;
+// The intro's frames after which the kept stills' memory is written, a part
+// each (the other frames load faces or measure texts).
+constexpr int kStillsTouchFrames[] = {3, 4, 5, 6, 7, 16, 17, 18};
+constexpr int kStillsTouchParts = static_cast<int>(std::size(kStillsTouchFrames));
+void LoadFacesAfterFrame(int frame) {
+  const int first = (frame - kFirstFaceFrame) * kFacesPerFrame + 1;
+  if (first < 1) return;
+  for (int unit = first; unit < first + kFacesPerFrame && unit <= kLastBattleUnit; unit++) {
+    const int c = UnitMemberOfDivisions(unit);
+    if (c == 0) continue;
+    LoadCharacterFace(c, unit, 0);
+    gFaceLoadedFor[unit] = c;
+  }
+}
 void LoadBattleImagesAfterFrame(int frame) {
   const int count = kLastBattleImage - kFirstBattleImage + 1;
   const int upTo = kFirstBattleImage + count * (frame + 1) / kIntroFrames;
@@ -166,6 +186,12 @@ void PlayBattleIntro() {
       LoadBattleBackdrop();
       gBackdropLoaded = true;
     }
+    for (int part = 0; part < kStillsTouchParts; part++) {
+      if (kStillsTouchFrames[part] == i) TouchBattleStills(part + 1, kStillsTouchParts);
+    }
+    LoadFacesAfterFrame(i);
+    const int measureFrame = kFirstFaceFrame + kLastBattleUnit / kFacesPerFrame;
+    if (i == measureFrame || i == measureFrame + 1) MeasureStatusTableTexts(i - measureFrame);
   }
 }
 
@@ -180,6 +206,13 @@ void PlayFieldEntrance() {
   SelectDrawTarget(kBackBuffer);
   for (int i = 0; i < 15; i++) {
     if (!BeginFrame(0, 5)) break;
+    // Under the black: what the entrances' first frame would otherwise pay
+    // for alone, each status table's first drawing and the kept stills.
+    if (i == 1 || i == 2) {
+      const int side = i - 1, playerSide = BattleState.PlayerSide == 1 ? 1 : 0;
+      DrawBattleStatusTable(-1, -1, side, side == playerSide ? 1 : 0);
+    }
+    if (i == 2) PrepareBattleStills();
     DrawBlackScreen();
     if (i >= 13) {
       DrawImagePart(0, 0, 0, 0, 0, kScreenWidth, kScreenHeight, 255, picture, 0);
@@ -241,6 +274,7 @@ void StartDrawnBattle(int musicContext) {
   BattleScreenCopy = CreateFrozenScreen();
   gEntrancePicture = -1;
   gBackdropLoaded = false;
+  std::fill(std::begin(gFaceLoadedFor), std::end(gFaceLoadedFor), 0);
   PlayBattleIntro();
   PlayContextMusic(musicContext, 0);
   for (int n = 50; n <= 130; n++) LoadSoundEffect(n);
@@ -270,7 +304,8 @@ void PlaceDrawnFighter(int unit) {
   if (!IsOccupiedUnit(unit)) return;
   const int c = BattleUnits[unit].Character;
   if (!IsCharacterId(c)) return;
-  LoadCharacterFace(c, unit, 0);
+  if (gFaceLoadedFor[unit] != c || FaceSlotLoaded[unit] != 1) LoadCharacterFace(c, unit, 0);
+  gFaceLoadedFor[unit] = 0;
   if (CreateUnitBody(unit, 0, 0) == kNoEffect) return;
   SetUnitHomePosition(unit);
 }

@@ -18,6 +18,16 @@
 #include "roster/roster_rules.h"
 #include "story/story_events.h"
 
+int UnitMemberOfDivisions(int unit) {
+  if (!IsBattleUnit(unit)) return 0;
+  const int division =
+      unit < kFirstDefenderUnit ? BattleState.AttackerDivision : BattleState.DefenderDivision;
+  if (!IsDivisionId(division)) return 0;
+  const int c =
+      Divisions[division].Members[unit < kFirstDefenderUnit ? unit - 1 : unit - kFirstDefenderUnit];
+  return IsCharacterId(c) ? c : 0;
+}
+
 namespace {
 
 constexpr int kStatisticWarWins = 0;
@@ -72,8 +82,8 @@ void SetUpFighter(int unit) {
   int slot = unit < kFirstDefenderUnit ? unit - 1 : unit - kFirstDefenderUnit;
   Division& d = Divisions[division];
   d.FieldRounds = 0;
-  int c = d.Members[slot];
-  if (!IsCharacterId(c)) return;
+  int c = UnitMemberOfDivisions(unit);
+  if (c == 0) return;
   BattleUnit& u = BattleUnits[unit];
   u.Character = c;
   u.Division = division;

@@ -6,6 +6,9 @@
 // the divisions cannot fight (bad, free or the same division).
 int RunBattle(int attacker, int defender, int kind, int autoBattle, int surprise, int musicContext);
 void FinishBattle();
+// The member of the battle's divisions a unit 1..12 stands for once set up;
+// 0 for none.
+int UnitMemberOfDivisions(int unit);
 void SetUnitHomePosition(int unit);
 void AwardVictory(int winner, int loser);
 void DissolveWipedOutDivision(int division);

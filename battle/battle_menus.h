@@ -12,6 +12,10 @@
 int DrawBattleStatusTable(int x, int y, int side, int mode);
 // Both sides' tables, the player's side (side) wide.
 void DrawBattleStatusTables(int side);
+// Measures the status tables' fixed small-font texts, part 0 the letters
+// and part 1 the command column's labels: their glyphs (and the font's first
+// use in a process, which is dear) then cost the first drawing nothing.
+void MeasureStatusTableTexts(int part);
 // The width of a table of a mode.
 int StatusTableWidth(int mode);
 

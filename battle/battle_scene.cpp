@@ -180,33 +180,73 @@ bool ClipIs(int x1, int y1, int x2, int y2) {
   return c[0] == x1 && c[1] == y1 && c[2] == x2 && c[3] == y2;
 }
 
+// The dimmed map under the battle and the field's frame: the whole screen.
+void DrawDimmedScreen() {
+  DrawBlackScreen();
+  DrawImagePart(4, 0, 0, 0, 0, kScreenWidth, kScreenHeight, 150, BattleScreenCopy, 0);
+  DrawFrameVariant(150, 147, 500, 308, 200, 6);
+}
+
+void KeepScreenPicture() {
+  DrawStill(gScreenPicture, CurrentStillKey(BattleScreenCopy, WindowFrameImages[5], 0), 0, 0,
+            kScreenWidth, kScreenHeight, DrawDimmedScreen);
+}
+
+constexpr int kFieldRight = kFieldLeft + kFieldWidth, kFieldBottom = kFieldTop + kFieldHeight;
+
+// Under the field clip.
+bool KeepsFieldPicture() {
+  return BackdropCoversField(BattleState.BackdropShade) &&
+         ClipIs(kFieldLeft, kFieldTop, kFieldRight, kFieldBottom) && DrawsOnTheScreen();
+}
+
+void KeepFieldPicture() {
+  const int s = BattleState.BackdropShade;
+  DrawStill(gFieldPicture, CurrentStillKey(BattleBackgroundImage, -1, s), kFieldLeft, kFieldTop,
+            kFieldRight, kFieldBottom, DrawBattleBackdrop);
+}
+
 }  // namespace
 
 void DrawBattleFieldPicture() {
   if (DrawsOnTheScreen() && ClipIs(0, 0, kScreenWidth, kScreenHeight)) {
-    DrawStill(gScreenPicture, CurrentStillKey(BattleScreenCopy, WindowFrameImages[5], 0), 0, 0,
-              kScreenWidth, kScreenHeight, [] {
-                DrawBlackScreen();
-                DrawImagePart(4, 0, 0, 0, 0, kScreenWidth, kScreenHeight, 150, BattleScreenCopy, 0);
-                DrawFrameVariant(150, 147, 500, 308, 200, 6);
-              });
+    KeepScreenPicture();
   } else {
-    DrawBlackScreen();
-    DrawImagePart(4, 0, 0, 0, 0, kScreenWidth, kScreenHeight, 150, BattleScreenCopy, 0);
-    DrawFrameVariant(150, 147, 500, 308, 200, 6);
+    DrawDimmedScreen();
   }
   ClearBattleFocus();
-  const int right = kFieldLeft + kFieldWidth, bottom = kFieldTop + kFieldHeight;
-  SetClipArea(kFieldLeft, kFieldTop, right, bottom);
+  SetClipArea(kFieldLeft, kFieldTop, kFieldRight, kFieldBottom);
   RunEffectLayer(1);
-  const int s = BattleState.BackdropShade;
-  const StillKey key = CurrentStillKey(BattleBackgroundImage, -1, s);
-  if (BackdropCoversField(s) && ClipIs(kFieldLeft, kFieldTop, right, bottom) &&
-      DrawsOnTheScreen()) {
-    DrawStill(gFieldPicture, key, kFieldLeft, kFieldTop, right, bottom, DrawBattleBackdrop);
+  if (KeepsFieldPicture()) {
+    KeepFieldPicture();
   } else {
     DrawBattleBackdrop();
   }
+}
+
+void TouchBattleStills(int part, int parts) {
+  if (parts < 1) return;
+  part = std::clamp(part, 0, parts);
+  const size_t screen = static_cast<size_t>(kScreenWidth) * kScreenHeight;
+  const size_t field = static_cast<size_t>(kFieldWidth) * kFieldHeight;
+  for (StillPicture* kept : {&gScreenPicture, &gFieldPicture}) {
+    const size_t area = kept == &gScreenPicture ? screen : field;
+    kept->px.reserve(area);
+    kept->px.assign(area * part / parts, 0);
+    if (part == parts) kept->px.clear();
+  }
+}
+
+void PrepareBattleStills() {
+  if (!DrawsOnTheScreen()) return;
+  int clip[4];
+  GetClipArea(&clip[0], &clip[1], &clip[2], &clip[3]);
+  SetClipArea(0, 0, kScreenWidth, kScreenHeight);
+  KeepScreenPicture();
+  SetClipArea(kFieldLeft, kFieldTop, kFieldRight, kFieldBottom);
+  if (KeepsFieldPicture()) KeepFieldPicture();
+  SetClipArea(clip[0], clip[1], clip[2], clip[3]);
+  SetDrawBlendMode(kBlendNone, 255);
 }
 
 void ClampBattleCamera() {

@@ -11,6 +11,14 @@ void DrawBattleBackdrop();
 // The field's still picture: the dimmed map, the frame, layer 1 and the
 // backdrop, with the clip area left on the field.
 void DrawBattleFieldPicture();
+// Builds the field's kept still pictures on the back buffer as the next
+// frame over the field will want them, leaving its pixels to be drawn over
+// (behind a frame that does not show the field yet).
+void PrepareBattleStills();
+// Writes the kept stills' memory up to part (1..parts) of it, so that a new
+// process pays its first touch a share a frame; after the last part nothing
+// kept is left to show.
+void TouchBattleStills(int part, int parts);
 void ApplyBattleCamera();  // one step toward the focus, then the enlargement
 void BlurBattleField();    // soft focus at zoom 100
 void HandleBattleCameraKeys();

@@ -1,6 +1,7 @@
 // The status tables of both sides and the lists orders are picked from: a
 // fighter's arts, a fighter's equipment and the division's items.
 #include <algorithm>
+#include <cstring>
 
 #include "battle/art_rules.h"
 #include "battle/battle_ai.h"
@@ -100,6 +101,18 @@ int SideLeader(int side) { return side == 0 ? 1 : kFirstDefenderUnit; }
 }  // namespace
 
 int StatusTableWidth(int mode) { return mode == 0 ? 500 : 645; }
+
+void MeasureStatusTableTexts(int part) {
+  auto measure = [](const char* text) {
+    MeasureTextWidth(text, static_cast<int>(strlen(text)), SmallFont);
+  };
+  if (part == 0) {
+    measure("BF");
+    measure("At+At-Df+Df-Hit+Hit-Spd+Spd-Hp+Hp-");
+  } else {
+    for (int mode : {0, 1, 2, 3, 4, 5, 10, 15}) measure(CommandColumnMode(mode));
+  }
+}
 
 int DrawBattleStatusTable(int x, int y, int side, int mode) {
   const int width = StatusTableWidth(mode);

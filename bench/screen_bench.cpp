@@ -85,9 +85,10 @@ std::vector<double> gTimes;  // every timed frame of the run
 const bool gPrintFrames = std::getenv("TARNVEIL_BENCH_FRAMES") != nullptr;
 // The battle's first frame (the first shown over the battle field, which
 // pays for the battle's set-up) and its last (the first shown after it,
-// which pays for the release), when the run times them; -1 when not.
+// which pays for the release), when the run times them; -1 when not. And
+// the slowest frame that showed the battle field, 0 when none did.
 int gLastBackground = 0;
-double gBattleFirst = -1, gBattleLast = -1;
+double gBattleFirst = -1, gBattleLast = -1, gBattlePeak = 0;
 // Rows that draw the same cycle of frames again and again (the transitions)
 // set its length: each frame of the cycle is then the median of its
 // repeats, and worst_frame_us the costliest of them, which the machine's
@@ -117,6 +118,7 @@ void Stop() {
   if (gCycle > 0) gState->counters["worst_frame_us"] = WorstFrameOfCycle() * 1e6;
   if (gBattleFirst >= 0) gState->counters["battle_first_us"] = gBattleFirst * 1e6;
   if (gBattleLast >= 0) gState->counters["battle_last_us"] = gBattleLast * 1e6;
+  if (gBattlePeak > 0) gState->counters["battle_peak_us"] = gBattlePeak * 1e6;
   gState = nullptr;
   ScriptCommand quit;
   quit.kind = kScriptQuit;
@@ -149,6 +151,7 @@ void OnPresent(const uint32_t* pixels) {
       gBattleFirst = frame;
     if (background != kBackgroundBattle && before == kBackgroundBattle && gBattleLast < 0)
       gBattleLast = frame;
+    if (background == kBackgroundBattle) gBattlePeak = std::max(gBattlePeak, frame);
     if (gPrintFrames) std::fprintf(stderr, "%s %.0f %d\n", gName, frame * 1e6, background);
     if (!gState->KeepRunning()) Stop();
   }
@@ -185,6 +188,7 @@ void RunScreen(benchmark::State& state, const char* name, const char* script, Sc
   gTimes.clear();
   gLastBackground = BackgroundMode;
   gBattleFirst = gBattleLast = -1;
+  gBattlePeak = 0;
   SetHeadlessPresentHook(OnPresent);
   RunProgram();
   if (gState) state.SkipWithError("the program ended before the screen was timed");

@@ -110,6 +110,12 @@ constexpr char kDrawnBattle[] =
 constexpr char kDrawnBattleEnd[] =
     "frames 45\nclick 432 304\nframes 3\nclick 464 304\nframes 6\nclick 400 248\nframes 160\n"
     "rclick 400 300\nframes 1400\n";
+// The same battle's take-down: its last exchanges, the results, the frame
+// that releases its images and sounds and brings the map back (about 185
+// frames into the timed ones), and the map after it.
+constexpr char kDrawnBattleClose[] =
+    "frames 45\nclick 432 304\nframes 3\nclick 464 304\nframes 6\nclick 400 248\nframes 160\n"
+    "rclick 400 300\nframes 800\n";
 // The same battle's first command menu, the pointer on "行動設定".
 constexpr char kBattleCommandMenu[] =
     "frames 45\nclick 432 304\nframes 3\nclick 464 304\nframes 6\nclick 400 248\nframes 160\n"
@@ -198,6 +204,7 @@ const BenchScreen kBenchScreens[] = {
     {"DrawnBattle", kDrawnBattle, AttackSetUp},
     {"DrawnBattleStart", kDrawnBattleStart, AttackSetUp},
     {"DrawnBattleEnd", kDrawnBattleEnd, AttackSetUp},
+    {"DrawnBattleClose", kDrawnBattleClose, AttackSetUp},
     {"BattleCommandMenu", kBattleCommandMenu, AttackSetUp},
     {"Dungeon", kDungeon, DungeonSetUp},
     {"RegisteredCharacterView", kRegisteredCharacterView, RegisteredSetUp},

@@ -437,6 +437,23 @@ TEST_F(DrawnBattleTest, KeptFieldPicturesFollowWhatTheyShow) {
   EXPECT_EQ(half[599 * 800 + 799], 0x5A5A5Au + 599 * 800 + 799);
   SetClipArea(0, 0, 400, 600);
   EXPECT_EQ(drawn(true), half);
+  // Kept ahead, under a frame that shows something else and whatever its
+  // clip area, the stills give the field's first frame the same picture.
+  for (int shade : {0, 3, 5}) {
+    SCOPED_TRACE(shade);
+    BattleState.BackdropShade = shade;
+    BattleBackgroundImage = MakePatternImage(420, 213, 173u + shade);
+    uint32_t* screen = GetBackBufferPixels();
+    for (int i = 0; i < 800 * 600; i++) screen[i] = 0x123456u * i;
+    SetClipArea(10, 20, 300, 400);
+    PrepareBattleStills();
+    int clip[4];
+    GetClipArea(&clip[0], &clip[1], &clip[2], &clip[3]);
+    EXPECT_EQ(std::vector<int>(clip, clip + 4), (std::vector<int>{10, 20, 300, 400}));
+    SetClipArea(0, 0, 800, 600);
+    const std::vector<uint32_t> want = drawn(false);
+    EXPECT_EQ(drawn(true), want);
+  }
 }
 
 int gFramesAtFirstAction;

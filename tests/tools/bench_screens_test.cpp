@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,10 +19,13 @@
 #include <set>
 #include <string>
 
+#include "battle/battle_flow.h"
 #include "bench/screen_scripts.h"
 #include "frame/globals.h"
+#include "model/battle_records.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "roster/face_slots.h"
 #include "tests/title/title_game_fixture.h"
 
 namespace {
@@ -72,6 +76,7 @@ constexpr Recorded kRecorded[] = {
     {"DrawnBattle", 0x13ab1cf49bf7794dull},
     {"DrawnBattleStart", 0xa90350d2e48afaedull},
     {"DrawnBattleEnd", 0xf5329e4099b634d7ull},
+    {"DrawnBattleClose", 0xc4b2c131eb2d84e0ull},
     {"BattleCommandMenu", 0xc708e0d746643115ull},
     {"Dungeon", 0x4f88b448345d232aull},
     {"RegisteredCharacterView", 0xc69d1bbc60facdcaull},
@@ -181,6 +186,102 @@ TEST_F(BenchScreensTest, EachScreenAloneDrawsTheFrameOfTheWholeRun) {
     SCOPED_TRACE(kBenchScreens[i].name);
     EXPECT_EQ(DigestAlone(kBenchScreens[i]), kRecorded[i].digest);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The row that times the battle's take-down reaches it within the frames it
+// times (ten let pass, then 300): a battle that ended before the script did,
+// or that outlasts the row, would leave the take-down untimed.
+int gFramesAfterScript = 0, gTakeDownFrame = -1;
+
+void CountToTakeDown(const uint32_t*) {
+  if (!IsHeadlessScriptDone() || gTakeDownFrame >= 0) return;
+  if (BackgroundMode != kBackgroundBattle) {
+    gTakeDownFrame = gFramesAfterScript;
+    ScriptCommand quit;
+    quit.kind = kScriptQuit;
+    QueueHeadlessCommand(quit);
+  } else if (++gFramesAfterScript > 400) {
+    ScriptCommand quit;
+    quit.kind = kScriptQuit;
+    QueueHeadlessCommand(quit);
+  }
+}
+
+const BenchScreen* BenchScreenNamed(const std::string& name) {
+  for (int i = 0; i < kBenchScreenCount; ++i) {
+    if (kBenchScreens[i].name == name) return &kBenchScreens[i];
+  }
+  return nullptr;
+}
+
+TEST_F(BenchScreensTest, TheCloseRowTimesTheBattlesTakeDown) {
+  const BenchScreen* close = BenchScreenNamed("DrawnBattleClose");
+  ASSERT_NE(close, nullptr);
+  gFramesAfterScript = 0;
+  gTakeDownFrame = -1;
+  SetHeadlessKeepOpen(1);
+  SetHeadlessPresentHook(CountToTakeDown);
+  SetSceneHandler(kSceneTitle, close->setUp);
+  RunGame(close->script);
+  SetHeadlessPresentHook(nullptr);
+  RestoreSceneHandlers();
+  EXPECT_GT(gTakeDownFrame, 10) << "the battle was over before the timed frames";
+  EXPECT_LT(gTakeDownFrame, 10 + 300) << "the battle outlasts the timed frames";
+}
+
+}  // namespace
+
+namespace {
+
+// The fighters' faces are loaded behind the battle's intro, for the members
+// the units will stand for: at the first action every fighter's slot holds
+// the sheet a load for its own character makes now, pose by pose.
+int gFacesCompared = 0, gFacesDiffering = 0;
+
+void CompareFightersFaces(int) {
+  if (gFacesCompared > 0 || gFacesDiffering > 0) return;
+  constexpr int kSpareSlot = 60;
+  for (int unit = 1; unit <= kLastBattleUnit; unit++) {
+    const int c = UnitCharacter(unit);
+    if (c == 0) continue;
+    LoadCharacterFace(c, kSpareSlot, 0);
+    for (int pose = 0; pose < kFaceSlotImages; pose++) {
+      const int shown = FaceSlots[unit][pose], fresh = FaceSlots[kSpareSlot][pose];
+      int w = 0, h = 0, fw = 0, fh = 0;
+      const bool same =
+          shown >= 0 && fresh >= 0 && GetImageSize(shown, &w, &h) == 0 &&
+          GetImageSize(fresh, &fw, &fh) == 0 && w == fw && h == fh &&
+          std::equal(GetImagePixels(shown), GetImagePixels(shown) + w * h, GetImagePixels(fresh));
+      if (!same) {
+        gFacesDiffering++;
+        ADD_FAILURE() << "unit " << unit << " pose " << pose << " is not its character's face";
+      }
+    }
+    FreeFaceSlot(kSpareSlot);
+    gFacesCompared++;
+  }
+  ScriptCommand quit;
+  quit.kind = kScriptQuit;
+  QueueHeadlessCommand(quit);
+}
+
+TEST_F(BenchScreensTest, EachFighterShowsItsOwnFace) {
+  // The battle left to itself: its fighters act without orders.
+  const BenchScreen* battle = BenchScreenNamed("DrawnBattleClose");
+  ASSERT_NE(battle, nullptr);
+  gFacesCompared = gFacesDiffering = 0;
+  BattleActionHook = CompareFightersFaces;
+  SetHeadlessKeepOpen(1);
+  SetSceneHandler(kSceneTitle, battle->setUp);
+  RunGame(battle->script);
+  BattleActionHook = nullptr;
+  RestoreSceneHandlers();
+  EXPECT_GE(gFacesCompared, 4) << "no battle action came";
+  EXPECT_EQ(gFacesDiffering, 0);
 }
 
 }  // namespace

@@ -89,12 +89,14 @@ for name, b in rows.items():
               f"| {us(b.get('worst_frame_us'))} |")
 print()
 start = rows.get("BM_SetUpScreen/DrawnBattleStart", {})
-end = rows.get("BM_SetUpScreen/DrawnBattleEnd", {})
+close = rows.get("BM_SetUpScreen/DrawnBattleClose", {})
 battle = rows.get("BM_SetUpScreen/DrawnBattle", {})
 print("| drawn battle | µs |")
 print("|---|---|")
 print(f"| first frame over the battle field (`DrawnBattleStart`) | {us(start.get('battle_first_us'))} |")
-print(f"| first frame after it (`DrawnBattleEnd`) | {us(end.get('battle_last_us'))} |")
+print(f"| slowest frame over the field in its start (`DrawnBattleStart`) | {us(start.get('battle_peak_us'))} |")
+print(f"| last frame: the take-down, back to the map (`DrawnBattleClose`) | {us(close.get('battle_last_us'))} |")
+print(f"| slowest frame over the field in its close (`DrawnBattleClose`) | {us(close.get('battle_peak_us'))} |")
 print(f"| 99th percentile of its frames (`DrawnBattle`) | {us(battle.get('p99_us'))} |")
 PY
 
