@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+struct PlatPendingPixels;
 
 // A 32-bit image: pixels 0x00RRGGBB, row-major, no padding.
 struct PlatImage {
@@ -14,6 +17,10 @@ struct PlatImage {
   // A tinted copy keeps its source's pixels: the colour key is tested on
   // them, as drawing the source with the tint would. Empty for other images.
   std::vector<uint32_t> keyPx;
+  // A loaded image not decoded yet: px is empty until plat_FindImage decodes
+  // the rectangle at (srcX, srcY) of this file. Its size is known.
+  std::shared_ptr<const PlatPendingPixels> pending;
+  int64_t srcX = 0, srcY = 0;
 };
 
 // ---------------------------------------------------------------- render.cpp
@@ -47,7 +54,13 @@ void plat_ResetRenderer();
 
 // ---------------------------------------------------------------- image.cpp
 
-PlatImage* plat_FindImage(int handle);  // nullptr for unknown handles
+// nullptr for unknown handles. A loaded image is decoded here, on its first
+// use: everything that reads or writes pixels finds its image through this.
+PlatImage* plat_FindImage(int handle);
+// Tests: whether the image has its pixels (false for unknown handles), and
+// lazy decoding on or off (on by default; off decodes at load).
+bool plat_ImageDecoded(int handle);
+void plat_SetLazyImageDecoding(bool on);
 // Marks the image's pixels as changed (a new stamp; a tinted copy becomes a
 // plain image).
 void plat_TouchImage(PlatImage* img);
