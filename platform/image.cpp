@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -102,7 +103,9 @@ struct BmpInfo {
   uint32_t pal[256] = {};
 };
 
-bool ReadBmpInfo(const ByteView& b, BmpInfo* out) {
+// b holds the file's first bytes, up to its pixel data at least (or the whole
+// file); fileSize is the whole file's.
+bool ReadBmpInfo(const ByteView& b, size_t fileSize, BmpInfo* out) {
   if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') return false;
   const size_t dataAt = U32(b, 10);
   const size_t hdr = U32(b, 14);
@@ -139,7 +142,7 @@ bool ReadBmpInfo(const ByteView& b, BmpInfo* out) {
   if (comp != 0 && !((comp == 3 || comp == 6) && (bpp == 16 || bpp == 32))) return false;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
   const int64_t stride = ((w * bpp + 31) / 32) * 4;
-  if (dataAt > b.size() || int64_t(b.size() - dataAt) < stride * h) return false;
+  if (dataAt > fileSize || int64_t(fileSize - dataAt) < stride * h) return false;
 
   out->w = static_cast<int>(w);
   out->h = static_cast<int>(h);
@@ -227,7 +230,7 @@ struct PlatPendingPixels {
   void* map = MAP_FAILED;
   std::vector<uint8_t> bytes;
   ByteView view = {nullptr, 0};
-  BmpInfo info;
+  int w = 0, h = 0;  // as read at load
   ~PlatPendingPixels() {
     if (map != MAP_FAILED) munmap(map, view.n);
   }
@@ -237,29 +240,44 @@ namespace {
 
 bool gLazyDecoding = true;
 
-// Opens the BMP at a real path and reads its header; nullptr when it is
-// not one.
-std::shared_ptr<PlatPendingPixels> OpenBmp(const std::string& real) {
-  auto src = std::make_shared<PlatPendingPixels>();
-  src->path = real;
+// Opens the BMP at a real path and reads its header into *info; nullptr
+// when it is not one. The header is read, not touched through the mapping:
+// an image never drawn costs no page of its file.
+std::shared_ptr<PlatPendingPixels> OpenBmp(const std::string& real, BmpInfo* info) {
   const int fd = open(real.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
+  auto src = std::make_shared<PlatPendingPixels>();
+  src->path = real;
+  bool ok = false;
   if (fstat(fd, &src->st) == 0 && src->st.st_size > 0) {
-    src->map = mmap(nullptr, src->st.st_size, PROT_READ, MAP_PRIVATE, fd, 0);
+    const size_t size = static_cast<size_t>(src->st.st_size);
+    uint8_t head[2048];
+    const ssize_t got = pread(fd, head, std::min(size, sizeof head), 0);
+    ByteView view = {head, got > 0 ? static_cast<size_t>(got) : 0};
+    std::vector<uint8_t> longer;  // a header reaching past the first bytes
+    if (view.n >= 14 && U32(view, 10) > view.n && view.n < size) {
+      longer.resize(std::min<size_t>(size, U32(view, 10)));
+      longer.resize(std::max<ssize_t>(0, pread(fd, longer.data(), longer.size(), 0)));
+      view = {longer.data(), longer.size()};
+    }
+    ok = ReadBmpInfo(view, size, info);
+    if (ok) src->map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (src->map != MAP_FAILED) src->view = {static_cast<const uint8_t*>(src->map), size};
   }
-  if (src->map != MAP_FAILED) {
-    src->view = {static_cast<const uint8_t*>(src->map), static_cast<size_t>(src->st.st_size)};
-  } else {
+  if (ok && src->map == MAP_FAILED) {
     ReadWholeFd(fd, &src->bytes);
     src->view = {src->bytes.data(), src->bytes.size()};
+    ok = ReadBmpInfo(src->view, src->view.n, info);
   }
   close(fd);
-  if (!ReadBmpInfo(src->view, &src->info)) return nullptr;
+  if (!ok) return nullptr;
+  src->w = info->w;
+  src->h = info->h;
   return src;
 }
 
-std::shared_ptr<PlatPendingPixels> OpenGameBmp(const char* path) {
-  return path ? OpenBmp(GameFilePath(path)) : nullptr;
+std::shared_ptr<PlatPendingPixels> OpenGameBmp(const char* path, BmpInfo* info) {
+  return path ? OpenBmp(GameFilePath(path), info) : nullptr;
 }
 
 // A whole decoded BMP: 32-bit pixels, and for paletted files the indices.
@@ -270,14 +288,13 @@ struct Bmp {
 };
 
 bool LoadBmp(const char* path, Bmp* out) {
-  auto src = OpenGameBmp(path);
+  auto src = OpenGameBmp(path, &out->info);
   if (!src) return false;
-  out->info = src->info;
-  const size_t n = static_cast<size_t>(src->info.w) * src->info.h;
+  const size_t n = static_cast<size_t>(out->info.w) * out->info.h;
   out->px.assign(n, 0);
-  if (src->info.paletted) out->idx.assign(n, 0);
-  DecodeBmpRect(src->view, src->info, 0, 0, src->info.w, src->info.h, out->px.data(),
-                src->info.paletted ? out->idx.data() : nullptr);
+  if (out->info.paletted) out->idx.assign(n, 0);
+  DecodeBmpRect(src->view, out->info, 0, 0, out->info.w, out->info.h, out->px.data(),
+                out->info.paletted ? out->idx.data() : nullptr);
   return true;
 }
 
@@ -293,15 +310,17 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 void Decode(PlatImage* img) {
   std::shared_ptr<const PlatPendingPixels> src = std::move(img->pending);
   img->px.assign(static_cast<size_t>(img->w) * img->h, 0);
+  const int w = src->w, h = src->h;
   struct stat now;
+  BmpInfo info;
   if (src->map != MAP_FAILED && stat(src->path.c_str(), &now) == 0 &&
       now.st_dev == src->st.st_dev && now.st_ino == src->st.st_ino && !SameFile(now, src->st)) {
-    auto again = OpenBmp(src->path);
-    if (!again || again->info.w != src->info.w || again->info.h != src->info.h) return;
-    src = std::move(again);
+    src = OpenBmp(src->path, &info);
+  } else if (!ReadBmpInfo(src->view, src->view.n, &info)) {
+    src.reset();
   }
-  DecodeBmpRect(src->view, src->info, img->srcX, img->srcY, img->w, img->h, img->px.data(),
-                nullptr);
+  if (!src || info.w != w || info.h != h) return;
+  DecodeBmpRect(src->view, info, img->srcX, img->srcY, img->w, img->h, img->px.data(), nullptr);
 }
 
 PlatImage* FindUndecoded(int handle) {
@@ -374,6 +393,36 @@ void FailGrid(int total, int* handles) {
 
 }  // namespace
 
+namespace {
+constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t kHugeFrom = size_t{1} << 20;
+size_t HugeBytes(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
+}  // namespace
+
+void* plat_AllocPixels(size_t bytes) {
+  if (bytes < kHugeFrom) return ::operator new(bytes);
+  // Whole huge pages, aligned: map one more and trim both ends.
+  const size_t size = HugeBytes(bytes);
+  void* map =
+      mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (map == MAP_FAILED) throw std::bad_alloc();
+  uint8_t* const start = static_cast<uint8_t*>(map);
+  uint8_t* const at = reinterpret_cast<uint8_t*>(
+      (reinterpret_cast<uintptr_t>(start) + kHugePage - 1) & ~uintptr_t{kHugePage - 1});
+  if (at > start) munmap(start, at - start);
+  if (at < start + kHugePage) munmap(at + size, start + kHugePage - at);
+  madvise(at, size, MADV_HUGEPAGE);
+  return at;
+}
+
+void plat_FreePixels(void* p, size_t bytes) {
+  if (bytes < kHugeFrom) {
+    ::operator delete(p);
+  } else {
+    munmap(p, HugeBytes(bytes));
+  }
+}
+
 PlatImage* plat_FindImage(int handle) {
   PlatImage* img = FindUndecoded(handle);
   if (img && img->pending) Decode(img);
@@ -403,15 +452,17 @@ void plat_ResetImages() {
 }
 
 int LoadImageToHandle(const char* path, int /*flags*/) {
-  auto src = OpenGameBmp(path);
+  BmpInfo info;
+  auto src = OpenGameBmp(path, &info);
   if (!src) return -1;
-  return AddPending(src, 0, 0, src->info.w, src->info.h);
+  return AddPending(src, 0, 0, info.w, info.h);
 }
 
 int LoadImageGrid(const char* path, int total, int xCount, int yCount, int w, int h, int* handles,
                   int /*flags*/) {
   std::shared_ptr<PlatPendingPixels> src;
-  if (!GridArgsOk(total, xCount, yCount, w, h, handles) || !(src = OpenGameBmp(path))) {
+  BmpInfo info;
+  if (!GridArgsOk(total, xCount, yCount, w, h, handles) || !(src = OpenGameBmp(path, &info))) {
     FailGrid(total, handles);
     return -1;
   }
@@ -483,7 +534,7 @@ uint32_t* GetImagePixels(int image) {
 
 void plat_TouchImage(PlatImage* img) {
   img->stamp = ++gLastStamp;
-  if (!img->keyPx.empty()) std::vector<uint32_t>().swap(img->keyPx);
+  if (!img->keyPx.empty()) PlatPixels().swap(img->keyPx);
 }
 
 uint64_t GetImageStamp(int image) {

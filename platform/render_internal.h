@@ -2,21 +2,45 @@
 // backends and the other platform files. Not for game code.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 struct PlatPendingPixels;
 
+// Pixel storage. Large buffers are placed on huge pages: faulting a megabyte
+// in 4 KB pages costs far more than drawing into it.
+void* plat_AllocPixels(size_t bytes);
+void plat_FreePixels(void* p, size_t bytes);
+template <typename T>
+struct PixelAllocator {
+  using value_type = T;
+  PixelAllocator() = default;
+  template <typename U>
+  PixelAllocator(const PixelAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(plat_AllocPixels(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) { plat_FreePixels(p, n * sizeof(T)); }
+  template <typename U>
+  bool operator==(const PixelAllocator<U>&) const {
+    return true;
+  }
+  template <typename U>
+  bool operator!=(const PixelAllocator<U>&) const {
+    return false;
+  }
+};
+using PlatPixels = std::vector<uint32_t, PixelAllocator<uint32_t>>;
+
 // A 32-bit image: pixels 0x00RRGGBB, row-major, no padding.
 struct PlatImage {
   int w = 0;
   int h = 0;
-  std::vector<uint32_t> px;
+  PlatPixels px;
   uint64_t stamp = 0;  // new whenever the pixels may have changed
   // A tinted copy keeps its source's pixels: the colour key is tested on
   // them, as drawing the source with the tint would. Empty for other images.
-  std::vector<uint32_t> keyPx;
+  PlatPixels keyPx;
   // A loaded image not decoded yet: px is empty until plat_FindImage decodes
   // the rectangle at (srcX, srcY) of this file. Its size is known.
   std::shared_ptr<const PlatPendingPixels> pending;

@@ -758,6 +758,29 @@ TEST_F(ImageFileTest, SoftImagesRecolourThroughTheirPalette) {
   EXPECT_EQ(LoadSoftImage("gdata\\true.bmp"), -1);
 }
 
+// Pixel buffers below, at and above the size that goes on huge pages, and
+// across a huge page's end: each keeps its own pixels while the others are
+// written, grown and freed.
+TEST(PixelBuffers, EverySizeKeepsItsPixels) {
+  const size_t mb = size_t{1} << 18;  // a megabyte of pixels
+  const size_t sizes[] = {1, mb - 1, mb, mb + 1, 2 * mb - 1, 2 * mb, 2 * mb + 1, 5 * mb + 3};
+  std::vector<PlatPixels> bufs;
+  for (size_t n : sizes) {
+    bufs.emplace_back(n);
+    for (size_t i = 0; i < n; ++i) bufs.back()[i] = static_cast<uint32_t>(i * 2654435761u + n);
+  }
+  bufs[3].resize(3 * mb);  // moved to a larger buffer, the old one freed
+  for (size_t i = sizes[3]; i < 3 * mb; ++i)
+    bufs[3][i] = static_cast<uint32_t>(i * 2654435761u + sizes[3]);
+  bufs.erase(bufs.begin() + 5);
+  for (const PlatPixels& b : bufs) {
+    const size_t n = &b == &bufs[3] ? sizes[3] : b.size();
+    size_t bad = 0;
+    for (size_t i = 0; i < b.size(); ++i) bad += b[i] != static_cast<uint32_t>(i * 2654435761u + n);
+    EXPECT_EQ(bad, 0u) << b.size();
+  }
+}
+
 // Loaded images are decoded on their first use. Every use is run with
 // decoding at load and on first use: the results must match, and only the
 // images used have their pixels afterwards.
