@@ -517,6 +517,8 @@ int DeleteImage(int image) {
   return 0;
 }
 
+int DecodeImageNow(int image) { return plat_FindImage(image) ? 0 : -1; }
+
 int GetImageSize(int image, int* w, int* h) {
   PlatImage* img = FindUndecoded(image);
   if (!img) return -1;

@@ -819,6 +819,13 @@ TEST_F(ImageFileTest, LoadedImagesDecodeOnTheirFirstUseAsAtLoad) {
        0,
        {6, 4, 4, 3, 1}},
       {"pixels", [&](int img, const int*) { return Pixels(img); }, kImg, pic},
+      {"decoded now",
+       [&](int img, const int* cells) {
+         return std::vector<uint32_t>{static_cast<uint32_t>(DecodeImageNow(cells[2])),
+                                      static_cast<uint32_t>(DecodeImageNow(img + 40))};
+       },
+       kCell2,
+       {0, static_cast<uint32_t>(-1)}},
       {"drawn",
        [&](int img, const int*) {
          DrawImage(1, 1, img, 0);
