@@ -101,6 +101,7 @@ void LoadBattleBackdrop() {
   char path[40];
   std::snprintf(path, sizeof path, "gdata\\ha\\hai%02d.bmp", n);
   BattleBackgroundImage = LoadImageToHandle(path, 0);
+  DecodeImageNow(BattleBackgroundImage);
 }
 
 void DrawFieldPicture() {
@@ -130,7 +131,7 @@ int BattleHomePosition(int side, int position, int* x, int* y) {
 
 // The battle's effect images, 50 to 179, a share after each of the intro's
 // frames (all that are left when called with frame 19), in the order they
-// always load, so that no frame pays for them all.
+// always load, decoded at once, so that no frame pays for them all.
 namespace {
 constexpr int kFirstBattleImage = 50, kLastBattleImage = 179, kIntroFrames = 20;
 // The entrance's field picture and the backdrop are made behind the intro
@@ -159,7 +160,10 @@ void LoadFacesAfterFrame(int frame) {
 void LoadBattleImagesAfterFrame(int frame) {
   const int count = kLastBattleImage - kFirstBattleImage + 1;
   const int upTo = kFirstBattleImage + count * (frame + 1) / kIntroFrames;
-  for (int n = kFirstBattleImage; n < upTo; n++) LoadEffectImage(n);
+  for (int n = kFirstBattleImage; n < upTo; n++) {
+    LoadEffectImage(n);
+    DecodeImageNow(EffectImages[n]);
+  }
 }
 }  // namespace
 

@@ -44,11 +44,12 @@ static void ResetRecordParts(CharacterName* name, CharacterProfile* profile,
                              CharacterFacePalette* palette, CharacterLineSet* lines,
                              CharacterLineFlagSet* lineFlags,
                              const RecordPartPages* pages = nullptr) {
-  SetFieldText(name->Text, sizeof name->Text, kDashes8);
-  for (int i = 0; i < kCharacterUsedLines; i++)
-    SetFieldText(lines->Lines[i].Text, sizeof lines->Lines[i].Text, kDashes30);
-  for (int i = 0; i < kCharacterUsedItemSlots; i++)
-    SetFieldText(equipmentNames->Names[i].Text, sizeof equipmentNames->Names[i].Text, kDashes10);
+  static const FieldTextImage<sizeof name->Text> kName(kDashes8);
+  static const FieldTextImage<sizeof lines->Lines[0].Text> kLine(kDashes30);
+  static const FieldTextImage<sizeof equipmentNames->Names[0].Text> kItemName(kDashes10);
+  kName.CopyTo(name->Text);
+  for (int i = 0; i < kCharacterUsedLines; i++) kLine.CopyTo(lines->Lines[i].Text);
+  for (int i = 0; i < kCharacterUsedItemSlots; i++) kItemName.CopyTo(equipmentNames->Names[i].Text);
   if (!pages || pages->LineFlags.Touched(*lineFlags)) {
     for (int i = 0; i < kCharacterUsedLines; i++) lineFlags->Flags[i] = 0;
   }

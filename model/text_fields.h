@@ -1,6 +1,8 @@
 // Fixed-size Shift-JIS text fields of the tables.
 #pragma once
 
+#include <cstring>
+
 // A 32-byte name (skills, arts, classes, templates, countries, bases, labels).
 struct NameText {
   char Text[32];
@@ -24,5 +26,13 @@ extern const char kDashes30[];  // empty help text and character line
 // Copies text into a field of size bytes, cut on a whole 2-byte character
 // where needed, always zero-terminated and zero-padded.
 void SetFieldText(char* field, int size, const char* text);
+// A text as SetFieldText leaves it in a field of N bytes, made once: the
+// resets write the same dashes into thousands of rows.
+template <int N>
+struct FieldTextImage {
+  char Bytes[N];
+  explicit FieldTextImage(const char* text) { SetFieldText(Bytes, N, text); }
+  void CopyTo(char (&field)[N]) const { std::memcpy(field, Bytes, N); }
+};
 // Puts a terminator into the last byte of a field read from a file.
 void TerminateField(char* field, int size);

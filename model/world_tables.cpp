@@ -34,8 +34,14 @@ static_assert(sizeof MapCells == 1440256);
 static_assert(sizeof Storehouses == 2637312);
 static_assert(sizeof RegisteredFormations == 576);
 
+// The empty item name, as SetFieldText leaves it.
+static const FieldTextImage<sizeof ItemName::Text>& EmptyItemName() {
+  static const FieldTextImage<sizeof ItemName::Text> name(kDashes10);
+  return name;
+}
+
 void ResetItemSlot(ItemRecord* item, ItemName* name) {
-  SetFieldText(name->Text, sizeof name->Text, kDashes10);
+  EmptyItemName().CopyTo(name->Text);
   std::memset(item, 0, kItemRecordCopiedBytes);
 }
 
@@ -52,7 +58,7 @@ static void ClearSharedPlayTables() {
 }
 
 void ResetItemSlot(ItemRecord* item, ItemName* name, const StaticPages& pages) {
-  SetFieldText(name->Text, sizeof name->Text, kDashes10);
+  EmptyItemName().CopyTo(name->Text);
   if (pages.Touched(item, kItemRecordCopiedBytes)) std::memset(item, 0, kItemRecordCopiedBytes);
 }
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -58,24 +59,12 @@ SoftImage* FindSoft(int handle) {
   return gSofts[handle - 1].get();
 }
 
-bool ReadWholeFile(const char* path, std::vector<uint8_t>* out) {
-  if (!path) return false;
-  std::string real = GameFilePath(path);
-  FILE* f = std::fopen(real.c_str(), "rb");
-  if (!f) return false;
-  // Read in one piece at the size the file has: growing the buffer as it
-  // comes copies it over and over.
+// Reads an open file to its end (for files that cannot be mapped).
+void ReadWholeFd(int fd, std::vector<uint8_t>* out) {
   out->clear();
-  struct stat st;
-  if (fstat(fileno(f), &st) == 0 && st.st_size > 0) {
-    out->resize(static_cast<size_t>(st.st_size));
-    out->resize(std::fread(out->data(), 1, out->size(), f));
-  }
   uint8_t buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
-  std::fclose(f);
-  return true;
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) out->insert(out->end(), buf, buf + n);
 }
 
 // A file's bytes, wherever they are held.
@@ -102,23 +91,27 @@ uint32_t Channel(uint32_t v, uint32_t mask) {
   return static_cast<uint32_t>((uint64_t{x} * 255 + m / 2) / m);
 }
 
-// A decoded BMP: 32-bit pixels, and for paletted files the indices and palette.
-struct Bmp {
+// A BMP's header: what is needed to decode any rectangle of it.
+struct BmpInfo {
   int w = 0, h = 0;
-  std::vector<uint32_t> px;
+  uint32_t bpp = 0, comp = 0;
+  uint32_t rm = 0x7C00, gm = 0x03E0, bm = 0x001F;  // 16-bit default 555
+  size_t dataAt = 0;
+  int64_t stride = 0;
+  bool topDown = false;
   bool paletted = false;
-  std::vector<uint8_t> idx;
   uint32_t pal[256] = {};
 };
 
-bool DecodeBmp(const ByteView& b, Bmp* out) {
+// b holds the file's first bytes, up to its pixel data at least (or the whole
+// file); fileSize is the whole file's.
+bool ReadBmpInfo(const ByteView& b, size_t fileSize, BmpInfo* out) {
   if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') return false;
   const size_t dataAt = U32(b, 10);
   const size_t hdr = U32(b, 14);
   int64_t w, h;
   uint32_t bpp, comp = 0, colours = 0;
   size_t palAt, palEntry;
-  uint32_t rm = 0x7C00, gm = 0x03E0, bm = 0x001F;  // 16-bit default 555
   if (hdr == 12) {
     w = U16(b, 18);
     h = U16(b, 20);
@@ -135,25 +128,29 @@ bool DecodeBmp(const ByteView& b, Bmp* out) {
     palEntry = 4;
     if (comp == 3 || comp == 6) {  // bit fields, after a 40-byte header
       if (b.size() < 14 + 40 + 12) return false;
-      rm = U32(b, 54);
-      gm = U32(b, 58);
-      bm = U32(b, 62);
+      out->rm = U32(b, 54);
+      out->gm = U32(b, 58);
+      out->bm = U32(b, 62);
       if (hdr == 40) palAt += comp == 6 ? 16 : 12;
     }
   } else {
     return false;
   }
-  bool topDown = h < 0;
+  const bool topDown = h < 0;
   if (topDown) h = -h;
   if (!SizeOk(w, h)) return false;
   if (comp != 0 && !((comp == 3 || comp == 6) && (bpp == 16 || bpp == 32))) return false;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
   const int64_t stride = ((w * bpp + 31) / 32) * 4;
-  if (dataAt > b.size() || int64_t(b.size() - dataAt) < stride * h) return false;
+  if (dataAt > fileSize || int64_t(fileSize - dataAt) < stride * h) return false;
 
   out->w = static_cast<int>(w);
   out->h = static_cast<int>(h);
-  out->px.assign(w * h, 0);
+  out->bpp = bpp;
+  out->comp = comp;
+  out->dataAt = dataAt;
+  out->stride = stride;
+  out->topDown = topDown;
   out->paletted = bpp <= 8;
   if (out->paletted) {
     int64_t count = colours ? std::min<uint32_t>(colours, 256) : (1 << bpp);
@@ -162,74 +159,186 @@ bool DecodeBmp(const ByteView& b, Bmp* out) {
       if (at + 3 > b.size() || at + 3 > dataAt) break;
       out->pal[i] = (b[at + 2] << 16) | (b[at + 1] << 8) | b[at];
     }
-    out->idx.assign(w * h, 0);
   }
-  for (int64_t row = 0; row < h; ++row) {
-    const uint8_t* s = b.data() + dataAt + row * stride;
-    int64_t y = topDown ? row : h - 1 - row;
-    uint32_t* d = out->px.data() + y * w;
-    switch (bpp) {
+  return true;
+}
+
+// Decodes the w x h rectangle at (x0, y0) of the picture into px (and the
+// palette indices into idx, when given), rows of w; black where it reaches
+// past the picture.
+void DecodeBmpRect(const ByteView& b, const BmpInfo& info, int64_t x0, int64_t y0, int w, int h,
+                   uint32_t* px, uint8_t* idx) {
+  const int64_t i0 = std::max<int64_t>(0, -x0), i1 = std::min<int64_t>(w, info.w - x0);
+  for (int64_t j = 0; j < h && i0 < i1; ++j) {
+    const int64_t y = y0 + j;
+    if (y < 0 || y >= info.h) continue;
+    const int64_t row = info.topDown ? y : info.h - 1 - y;
+    const uint8_t* s = b.data() + info.dataAt + row * info.stride;
+    uint32_t* d = px + j * w + i0;  // d[x - x1] shows picture column x
+    const int64_t x1 = x0 + i0, x2 = x0 + i1;
+    switch (info.bpp) {
       case 1:
       case 4:
       case 8: {
-        uint8_t* di = out->idx.data() + y * w;
+        uint8_t* di = idx ? idx + j * w + i0 : nullptr;
+        const uint32_t bpp = info.bpp;
         const int perByte = 8 / bpp;
         const uint32_t mask = (1u << bpp) - 1;
-        for (int64_t x = 0; x < w; ++x) {
+        for (int64_t x = x1; x < x2; ++x) {
           int shift = 8 - bpp * (1 + static_cast<int>(x % perByte));
           uint8_t v = (s[x / perByte] >> shift) & mask;
-          di[x] = v;
-          d[x] = out->pal[v];
+          if (di) di[x - x1] = v;
+          d[x - x1] = info.pal[v];
         }
         break;
       }
       case 16:
-        for (int64_t x = 0; x < w; ++x) {
+        for (int64_t x = x1; x < x2; ++x) {
           uint32_t v = s[2 * x] | (s[2 * x + 1] << 8);
-          d[x] = (Channel(v, rm) << 16) | (Channel(v, gm) << 8) | Channel(v, bm);
+          d[x - x1] =
+              (Channel(v, info.rm) << 16) | (Channel(v, info.gm) << 8) | Channel(v, info.bm);
         }
         break;
       case 24:
-        for (int64_t x = 0; x < w; ++x)
-          d[x] = (s[3 * x + 2] << 16) | (s[3 * x + 1] << 8) | s[3 * x];
+        for (int64_t x = x1; x < x2; ++x)
+          d[x - x1] = (s[3 * x + 2] << 16) | (s[3 * x + 1] << 8) | s[3 * x];
         break;
       case 32:
-        if (comp == 0) {
-          for (int64_t x = 0; x < w; ++x)
-            d[x] = (s[4 * x + 2] << 16) | (s[4 * x + 1] << 8) | s[4 * x];
+        if (info.comp == 0) {
+          for (int64_t x = x1; x < x2; ++x)
+            d[x - x1] = (s[4 * x + 2] << 16) | (s[4 * x + 1] << 8) | s[4 * x];
         } else {
-          for (int64_t x = 0; x < w; ++x) {
+          for (int64_t x = x1; x < x2; ++x) {
             uint32_t v = s[4 * x] | (s[4 * x + 1] << 8) | (s[4 * x + 2] << 16) |
                          (static_cast<uint32_t>(s[4 * x + 3]) << 24);
-            d[x] = (Channel(v, rm) << 16) | (Channel(v, gm) << 8) | Channel(v, bm);
+            d[x - x1] =
+                (Channel(v, info.rm) << 16) | (Channel(v, info.gm) << 8) | Channel(v, info.bm);
           }
         }
         break;
     }
   }
+}
+
+}  // namespace
+
+// A BMP file held mapped (or read, where it cannot be mapped) until the last
+// image cut from it has been decoded or deleted.
+struct PlatPendingPixels {
+  std::string path;  // as opened
+  struct stat st = {};
+  void* map = MAP_FAILED;
+  std::vector<uint8_t> bytes;
+  ByteView view = {nullptr, 0};
+  int w = 0, h = 0;  // as read at load
+  ~PlatPendingPixels() {
+    if (map != MAP_FAILED) munmap(map, view.n);
+  }
+};
+
+namespace {
+
+bool gLazyDecoding = true;
+
+// Opens the BMP at a real path and reads its header into *info; nullptr
+// when it is not one. The header is read, not touched through the mapping:
+// an image never drawn costs no page of its file.
+std::shared_ptr<PlatPendingPixels> OpenBmp(const std::string& real, BmpInfo* info) {
+  const int fd = open(real.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  auto src = std::make_shared<PlatPendingPixels>();
+  src->path = real;
+  bool ok = false;
+  if (fstat(fd, &src->st) == 0 && src->st.st_size > 0) {
+    const size_t size = static_cast<size_t>(src->st.st_size);
+    uint8_t head[2048];
+    const ssize_t got = pread(fd, head, std::min(size, sizeof head), 0);
+    ByteView view = {head, got > 0 ? static_cast<size_t>(got) : 0};
+    std::vector<uint8_t> longer;  // a header reaching past the first bytes
+    if (view.n >= 14 && U32(view, 10) > view.n && view.n < size) {
+      longer.resize(std::min<size_t>(size, U32(view, 10)));
+      longer.resize(std::max<ssize_t>(0, pread(fd, longer.data(), longer.size(), 0)));
+      view = {longer.data(), longer.size()};
+    }
+    ok = ReadBmpInfo(view, size, info);
+    if (ok) src->map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (src->map != MAP_FAILED) src->view = {static_cast<const uint8_t*>(src->map), size};
+  }
+  if (ok && src->map == MAP_FAILED) {
+    ReadWholeFd(fd, &src->bytes);
+    src->view = {src->bytes.data(), src->bytes.size()};
+    ok = ReadBmpInfo(src->view, src->view.n, info);
+  }
+  close(fd);
+  if (!ok) return nullptr;
+  src->w = info->w;
+  src->h = info->h;
+  return src;
+}
+
+std::shared_ptr<PlatPendingPixels> OpenGameBmp(const char* path, BmpInfo* info) {
+  return path ? OpenBmp(GameFilePath(path), info) : nullptr;
+}
+
+// A whole decoded BMP: 32-bit pixels, and for paletted files the indices.
+struct Bmp {
+  BmpInfo info;
+  std::vector<uint32_t> px;
+  std::vector<uint8_t> idx;
+};
+
+bool LoadBmp(const char* path, Bmp* out) {
+  auto src = OpenGameBmp(path, &out->info);
+  if (!src) return false;
+  const size_t n = static_cast<size_t>(out->info.w) * out->info.h;
+  out->px.assign(n, 0);
+  if (out->info.paletted) out->idx.assign(n, 0);
+  DecodeBmpRect(src->view, out->info, 0, 0, out->info.w, out->info.h, out->px.data(),
+                out->info.paletted ? out->idx.data() : nullptr);
   return true;
 }
 
-bool LoadBmp(const char* path, Bmp* out) {
-  // Decoded straight from the file mapped with its pages in place: the
-  // hundreds of images read at start-up bring in no buffer pages of their own.
-  if (!path) return false;
-  const std::string real = GameFilePath(path);
-  const int fd = open(real.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st;
-  void* map = MAP_FAILED;
-  if (fstat(fd, &st) == 0 && st.st_size > 0)
-    map = mmap(nullptr, st.st_size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-  close(fd);
-  if (map != MAP_FAILED) {
-    const bool ok =
-        DecodeBmp({static_cast<const uint8_t*>(map), static_cast<size_t>(st.st_size)}, out);
-    munmap(map, st.st_size);
-    return ok;
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// Decodes a pending image's pixels from its file. A file written over in
+// place since the load (its mapping may now reach past its end) is opened
+// again and read as it is now, when it still holds a picture of the same
+// size; otherwise the image is black.
+void Decode(PlatImage* img) {
+  std::shared_ptr<const PlatPendingPixels> src = std::move(img->pending);
+  img->px.assign(static_cast<size_t>(img->w) * img->h, 0);
+  const int w = src->w, h = src->h;
+  struct stat now;
+  BmpInfo info;
+  if (src->map != MAP_FAILED && stat(src->path.c_str(), &now) == 0 &&
+      now.st_dev == src->st.st_dev && now.st_ino == src->st.st_ino && !SameFile(now, src->st)) {
+    src = OpenBmp(src->path, &info);
+  } else if (!ReadBmpInfo(src->view, src->view.n, &info)) {
+    src.reset();
   }
-  std::vector<uint8_t> bytes;
-  return ReadWholeFile(path, &bytes) && DecodeBmp({bytes.data(), bytes.size()}, out);
+  if (!src || info.w != w || info.h != h) return;
+  DecodeBmpRect(src->view, info, img->srcX, img->srcY, img->w, img->h, img->px.data(), nullptr);
+}
+
+PlatImage* FindUndecoded(int handle) {
+  if (handle < 1 || handle > static_cast<int>(gImages.size())) return nullptr;
+  return gImages[handle - 1].get();
+}
+
+// A new w x h image of the rectangle at (x, y) of src's picture, decoded on
+// its first use (at once with lazy decoding off).
+int AddPending(const std::shared_ptr<PlatPendingPixels>& src, int64_t x, int64_t y, int w, int h) {
+  auto img = std::make_unique<PlatImage>();
+  img->w = w;
+  img->h = h;
+  img->pending = src;
+  img->srcX = x;
+  img->srcY = y;
+  if (!gLazyDecoding) Decode(img.get());
+  return AddImage(std::move(img));
 }
 
 // A new w x h image holding the rectangle at (x, y) of a source of sw x sh
@@ -284,10 +393,48 @@ void FailGrid(int total, int* handles) {
 
 }  // namespace
 
-PlatImage* plat_FindImage(int handle) {
-  if (handle < 1 || handle > static_cast<int>(gImages.size())) return nullptr;
-  return gImages[handle - 1].get();
+namespace {
+constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t kHugeFrom = size_t{1} << 20;
+size_t HugeBytes(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
+}  // namespace
+
+void* plat_AllocPixels(size_t bytes) {
+  if (bytes < kHugeFrom) return ::operator new(bytes);
+  // Whole huge pages, aligned: map one more and trim both ends.
+  const size_t size = HugeBytes(bytes);
+  void* map =
+      mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (map == MAP_FAILED) throw std::bad_alloc();
+  uint8_t* const start = static_cast<uint8_t*>(map);
+  uint8_t* const at = reinterpret_cast<uint8_t*>(
+      (reinterpret_cast<uintptr_t>(start) + kHugePage - 1) & ~uintptr_t{kHugePage - 1});
+  if (at > start) munmap(start, at - start);
+  if (at < start + kHugePage) munmap(at + size, start + kHugePage - at);
+  madvise(at, size, MADV_HUGEPAGE);
+  return at;
 }
+
+void plat_FreePixels(void* p, size_t bytes) {
+  if (bytes < kHugeFrom) {
+    ::operator delete(p);
+  } else {
+    munmap(p, HugeBytes(bytes));
+  }
+}
+
+PlatImage* plat_FindImage(int handle) {
+  PlatImage* img = FindUndecoded(handle);
+  if (img && img->pending) Decode(img);
+  return img;
+}
+
+bool plat_ImageDecoded(int handle) {
+  PlatImage* img = FindUndecoded(handle);
+  return img && !img->pending;
+}
+
+void plat_SetLazyImageDecoding(bool on) { gLazyDecoding = on; }
 
 int plat_CreateImage(int w, int h) {
   if (!SizeOk(w, h)) return -1;
@@ -305,23 +452,23 @@ void plat_ResetImages() {
 }
 
 int LoadImageToHandle(const char* path, int /*flags*/) {
-  Bmp bmp;
-  if (!LoadBmp(path, &bmp)) return -1;
-  auto img = std::make_unique<PlatImage>();
-  img->w = bmp.w;
-  img->h = bmp.h;
-  img->px = std::move(bmp.px);
-  return AddImage(std::move(img));
+  BmpInfo info;
+  auto src = OpenGameBmp(path, &info);
+  if (!src) return -1;
+  return AddPending(src, 0, 0, info.w, info.h);
 }
 
 int LoadImageGrid(const char* path, int total, int xCount, int yCount, int w, int h, int* handles,
                   int /*flags*/) {
-  Bmp bmp;
-  if (!GridArgsOk(total, xCount, yCount, w, h, handles) || !LoadBmp(path, &bmp)) {
+  std::shared_ptr<PlatPendingPixels> src;
+  BmpInfo info;
+  if (!GridArgsOk(total, xCount, yCount, w, h, handles) || !(src = OpenGameBmp(path, &info))) {
     FailGrid(total, handles);
     return -1;
   }
-  return CutGrid(total, xCount, w, h, bmp.w, bmp.h, handles, CopyFrom(bmp.px.data(), bmp.w));
+  for (int k = 0; k < total; ++k)
+    handles[k] = AddPending(src, int64_t{k % xCount} * w, int64_t{k / xCount} * h, w, h);
+  return 0;
 }
 
 int CreateBlankImage(int w, int h, int /*flags*/) { return plat_CreateImage(w, h); }
@@ -363,15 +510,17 @@ int CopyScreenToImage(int x1, int y1, int x2, int y2, int image, int /*flags*/) 
 }
 
 int DeleteImage(int image) {
-  if (!plat_FindImage(image)) return -1;
+  if (!FindUndecoded(image)) return -1;
   gImages[image - 1].reset();
   gFreeImages.push_back(image - 1);
   plat_OnImageDeleted(image);
   return 0;
 }
 
+int DecodeImageNow(int image) { return plat_FindImage(image) ? 0 : -1; }
+
 int GetImageSize(int image, int* w, int* h) {
-  PlatImage* img = plat_FindImage(image);
+  PlatImage* img = FindUndecoded(image);
   if (!img) return -1;
   if (w) *w = img->w;
   if (h) *h = img->h;
@@ -387,11 +536,11 @@ uint32_t* GetImagePixels(int image) {
 
 void plat_TouchImage(PlatImage* img) {
   img->stamp = ++gLastStamp;
-  if (!img->keyPx.empty()) std::vector<uint32_t>().swap(img->keyPx);
+  if (!img->keyPx.empty()) PlatPixels().swap(img->keyPx);
 }
 
 uint64_t GetImageStamp(int image) {
-  PlatImage* img = plat_FindImage(image);
+  PlatImage* img = FindUndecoded(image);
   return img ? img->stamp : 0;
 }
 
@@ -421,12 +570,12 @@ int CreateTintedImage(int image, int r, int g, int b) {
 
 int LoadSoftImage(const char* path) {
   Bmp bmp;
-  if (!LoadBmp(path, &bmp) || !bmp.paletted) return -1;
+  if (!LoadBmp(path, &bmp) || !bmp.info.paletted) return -1;
   auto soft = std::make_unique<SoftImage>();
-  soft->w = bmp.w;
-  soft->h = bmp.h;
+  soft->w = bmp.info.w;
+  soft->h = bmp.info.h;
   soft->idx = std::move(bmp.idx);
-  std::memcpy(soft->pal, bmp.pal, sizeof soft->pal);
+  std::memcpy(soft->pal, bmp.info.pal, sizeof soft->pal);
   for (size_t i = 0; i < gSofts.size(); ++i) {
     if (!gSofts[i]) {
       gSofts[i] = std::move(soft);

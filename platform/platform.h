@@ -57,6 +57,11 @@ int CreateSubImage(int x, int y, int w, int h, int image);
 // Copies the rectangle (x1,y1)-(x2,y2) of the current back buffer into image.
 int CopyScreenToImage(int x1, int y1, int x2, int y2, int image, int flags);
 int DeleteImage(int image);
+// A loaded image's pixels are decoded on its first use (drawn, read, copied,
+// drawn onto); this decodes them now, for set-ups that load behind frames of
+// their own so that no later frame pays. 0, or -1 for unknown handles.
+int DecodeImageNow(int image);
+// The size alone decodes nothing.
 int GetImageSize(int image, int* w, int* h);
 // Direct pixel access for tests and tools (nullptr for unknown handles).
 // Counts as a change of the image (see GetImageStamp).

@@ -2,18 +2,49 @@
 // backends and the other platform files. Not for game code.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+struct PlatPendingPixels;
+
+// Pixel storage. Large buffers are placed on huge pages: faulting a megabyte
+// in 4 KB pages costs far more than drawing into it.
+void* plat_AllocPixels(size_t bytes);
+void plat_FreePixels(void* p, size_t bytes);
+template <typename T>
+struct PixelAllocator {
+  using value_type = T;
+  PixelAllocator() = default;
+  template <typename U>
+  PixelAllocator(const PixelAllocator<U>&) {}
+  T* allocate(size_t n) { return static_cast<T*>(plat_AllocPixels(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) { plat_FreePixels(p, n * sizeof(T)); }
+  template <typename U>
+  bool operator==(const PixelAllocator<U>&) const {
+    return true;
+  }
+  template <typename U>
+  bool operator!=(const PixelAllocator<U>&) const {
+    return false;
+  }
+};
+using PlatPixels = std::vector<uint32_t, PixelAllocator<uint32_t>>;
 
 // A 32-bit image: pixels 0x00RRGGBB, row-major, no padding.
 struct PlatImage {
   int w = 0;
   int h = 0;
-  std::vector<uint32_t> px;
+  PlatPixels px;
   uint64_t stamp = 0;  // new whenever the pixels may have changed
   // A tinted copy keeps its source's pixels: the colour key is tested on
   // them, as drawing the source with the tint would. Empty for other images.
-  std::vector<uint32_t> keyPx;
+  PlatPixels keyPx;
+  // A loaded image not decoded yet: px is empty until plat_FindImage decodes
+  // the rectangle at (srcX, srcY) of this file. Its size is known.
+  std::shared_ptr<const PlatPendingPixels> pending;
+  int64_t srcX = 0, srcY = 0;
 };
 
 // ---------------------------------------------------------------- render.cpp
@@ -47,7 +78,13 @@ void plat_ResetRenderer();
 
 // ---------------------------------------------------------------- image.cpp
 
-PlatImage* plat_FindImage(int handle);  // nullptr for unknown handles
+// nullptr for unknown handles. A loaded image is decoded here, on its first
+// use: everything that reads or writes pixels finds its image through this.
+PlatImage* plat_FindImage(int handle);
+// Tests: whether the image has its pixels (false for unknown handles), and
+// lazy decoding on or off (on by default; off decodes at load).
+bool plat_ImageDecoded(int handle);
+void plat_SetLazyImageDecoding(bool on);
 // Marks the image's pixels as changed (a new stamp; a tinted copy becomes a
 // plain image).
 void plat_TouchImage(PlatImage* img);

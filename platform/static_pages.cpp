@@ -124,3 +124,10 @@ void AdviseLargeStaticPages() {
   const uintptr_t end = reinterpret_cast<uintptr_t>(_end) & ~(huge - 1);
   if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
+
+namespace {
+// Advised before the static constructors run: a 2 MB page they touch first
+// would come in small pages, and the rest of it after them.
+void AdviseBeforeConstructors() { AdviseLargeStaticPages(); }
+__attribute__((section(".preinit_array"), used)) void (*gAdviseEarly)() = AdviseBeforeConstructors;
+}  // namespace

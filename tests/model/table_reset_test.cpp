@@ -281,6 +281,35 @@ TEST(TextFields, CutsOnWholeCharactersAndTerminates) {
   EXPECT_STREQ(field, "abc");
 }
 
+// A prepared field text holds what SetFieldText writes, cut included, and
+// writes every byte of the field.
+TEST(TextFields, PreparedTextsMatchSetFieldText) {
+  struct {
+    const char* text;
+    const char* name;
+  } texts[] = {{kDashes8, "dashes 8"},
+               {kDashes10, "dashes 10"},
+               {kDashes30, "dashes 30"},
+               {"abcdef", "single bytes"},
+               {"", "empty"}};
+  auto check = [](auto image, const char* text) {
+    constexpr int n = sizeof image.Bytes;
+    char want[n], got[n];
+    Garble(want, n);
+    Garble(got, n);
+    SetFieldText(want, n, text);
+    image.CopyTo(got);
+    EXPECT_EQ(std::memcmp(want, got, n), 0) << n;
+  };
+  for (const auto& t : texts) {
+    SCOPED_TRACE(t.name);
+    check(FieldTextImage<5>(t.text), t.text);  // cuts a 2-byte character
+    check(FieldTextImage<17>(t.text), t.text);
+    check(FieldTextImage<32>(t.text), t.text);
+    check(FieldTextImage<64>(t.text), t.text);
+  }
+}
+
 // The checker must notice the faults it exists for.
 TEST(WorldInvariants, ReportsBrokenWorlds) {
   ClearMasterTables();

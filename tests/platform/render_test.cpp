@@ -758,6 +758,201 @@ TEST_F(ImageFileTest, SoftImagesRecolourThroughTheirPalette) {
   EXPECT_EQ(LoadSoftImage("gdata\\true.bmp"), -1);
 }
 
+// Pixel buffers below, at and above the size that goes on huge pages, and
+// across a huge page's end: each keeps its own pixels while the others are
+// written, grown and freed.
+TEST(PixelBuffers, EverySizeKeepsItsPixels) {
+  const size_t mb = size_t{1} << 18;  // a megabyte of pixels
+  const size_t sizes[] = {1, mb - 1, mb, mb + 1, 2 * mb - 1, 2 * mb, 2 * mb + 1, 5 * mb + 3};
+  std::vector<PlatPixels> bufs;
+  for (size_t n : sizes) {
+    bufs.emplace_back(n);
+    for (size_t i = 0; i < n; ++i) bufs.back()[i] = static_cast<uint32_t>(i * 2654435761u + n);
+  }
+  bufs[3].resize(3 * mb);  // moved to a larger buffer, the old one freed
+  for (size_t i = sizes[3]; i < 3 * mb; ++i)
+    bufs[3][i] = static_cast<uint32_t>(i * 2654435761u + sizes[3]);
+  bufs.erase(bufs.begin() + 5);
+  for (const PlatPixels& b : bufs) {
+    const size_t n = &b == &bufs[3] ? sizes[3] : b.size();
+    size_t bad = 0;
+    for (size_t i = 0; i < b.size(); ++i) bad += b[i] != static_cast<uint32_t>(i * 2654435761u + n);
+    EXPECT_EQ(bad, 0u) << b.size();
+  }
+}
+
+// Loaded images are decoded on their first use. Every use is run with
+// decoding at load and on first use: the results must match, and only the
+// images used have their pixels afterwards.
+TEST_F(ImageFileTest, LoadedImagesDecodeOnTheirFirstUseAsAtLoad) {
+  std::vector<uint32_t> pic(6 * 4);
+  for (size_t i = 0; i < pic.size(); ++i) pic[i] = 0x0A1B2C + static_cast<uint32_t>(i) * 0x070503;
+  WriteBmp("pic.bmp", 6, 4, 24, false, pic);
+  WriteBmp("other.bmp", 2, 1, 24, true, {0x123456, 0x654321});
+  // The grid's cells are 4 x 3, two by two: the right and lower ones reach
+  // past the picture.
+  std::vector<uint32_t> cell3(12, 0);
+  for (int x = 0; x < 2; ++x) cell3[x] = pic[3 * 6 + 4 + x];
+  auto screen = [](int w, int h) {
+    std::vector<uint32_t> out;
+    for (int y = 0; y < h; ++y)
+      out.insert(out.end(), GetBackBufferPixels() + y * kScreenWidth,
+                 GetBackBufferPixels() + y * kScreenWidth + w);
+    return out;
+  };
+  enum { kImg = 1, kCell0 = 2, kCell1 = 4, kCell2 = 8, kCell3 = 16 };
+  struct Use {
+    const char* name;
+    std::function<std::vector<uint32_t>(int img, const int* cells)> run;
+    int decoded;                   // which images have pixels after it
+    std::vector<uint32_t> expect;  // when not empty
+  } uses[] = {
+      {"size and stamp",
+       [](int img, const int* cells) {
+         int w = 0, h = 0, cw = 0, ch = 0;
+         GetImageSize(img, &w, &h);
+         GetImageSize(cells[3], &cw, &ch);
+         return std::vector<uint32_t>{static_cast<uint32_t>(w), static_cast<uint32_t>(h),
+                                      static_cast<uint32_t>(cw), static_cast<uint32_t>(ch),
+                                      GetImageStamp(img) != 0};
+       },
+       0,
+       {6, 4, 4, 3, 1}},
+      {"pixels", [&](int img, const int*) { return Pixels(img); }, kImg, pic},
+      {"decoded now",
+       [&](int img, const int* cells) {
+         return std::vector<uint32_t>{static_cast<uint32_t>(DecodeImageNow(cells[2])),
+                                      static_cast<uint32_t>(DecodeImageNow(img + 40))};
+       },
+       kCell2,
+       {0, static_cast<uint32_t>(-1)}},
+      {"drawn",
+       [&](int img, const int*) {
+         DrawImage(1, 1, img, 0);
+         return screen(8, 6);
+       },
+       kImg,
+       {}},
+      {"one cell drawn",
+       [&](int, const int* cells) {
+         DrawImage(0, 0, cells[3], 0);
+         return screen(4, 3);
+       },
+       kCell3, cell3},
+      {"sub-image",
+       [&](int img, const int*) { return Pixels(CreateSubImage(2, 1, 5, 3, img)); },
+       kImg,
+       {}},
+      {"tinted",
+       [&](int, const int* cells) { return Pixels(CreateTintedImage(cells[1], 128, 255, 0)); },
+       kCell1,
+       {}},
+      {"draw target",
+       [&](int img, const int*) {
+         EXPECT_EQ(SelectDrawTarget(img), 0);
+         DrawRectangle(0, 0, 2, 2, 0xFFFFFF, 1);
+         SelectDrawTarget(kBackBuffer);
+         return Pixels(img);
+       },
+       kImg,
+       {}},
+      {"screen copied onto a part",
+       [&](int, const int* cells) {
+         for (int i = 0; i < 8; ++i) GetBackBufferPixels()[i] = 0x800000 + i;
+         CopyScreenToImage(0, 0, 3, 1, cells[0], 0);
+         return Pixels(cells[0]);
+       },
+       kCell0,
+       {}},
+      {"stretched",
+       [&](int img, const int*) {
+         BlitImageStretched(0, 0, 12, 8, img, 1, 0);
+         return screen(12, 8);
+       },
+       kImg,
+       {}},
+      {"turned",
+       [&](int, const int* cells) {
+         BlitImageRotated(20, 20, 1.5, 0.3, cells[2], 1, 0);
+         return screen(40, 40);
+       },
+       kCell2,
+       {}},
+      {"freed undecoded, slot reused",
+       [&](int img, const int* cells) {
+         EXPECT_EQ(DeleteImage(img), 0);
+         int again = LoadImageToHandle("gdata\\other.bmp", 0);
+         std::vector<uint32_t> out = Pixels(again);
+         out.push_back(again == img);
+         for (uint32_t v : Pixels(cells[0])) out.push_back(v);
+         return out;
+       },
+       kImg | kCell0,
+       {}},
+  };
+  for (const Use& u : uses) {
+    SCOPED_TRACE(u.name);
+    std::vector<uint32_t> seen[2];
+    for (int lazy = 0; lazy < 2; ++lazy) {
+      plat_ResetRenderer();
+      plat_SetLazyImageDecoding(lazy == 1);
+      int img = LoadImageToHandle("gdata\\pic.bmp", 0);
+      int cells[4];
+      ASSERT_EQ(LoadImageGrid("gdata\\pic.bmp", 4, 2, 2, 4, 3, cells, 0), 0);
+      const int all[] = {img, cells[0], cells[1], cells[2], cells[3]};
+      for (int k = 0; k < 5; ++k) EXPECT_EQ(plat_ImageDecoded(all[k]), lazy == 0) << k;
+      seen[lazy] = u.run(img, cells);
+      if (lazy == 1) {
+        for (int k = 0; k < 5; ++k)
+          EXPECT_EQ(plat_ImageDecoded(all[k]), ((u.decoded >> k) & 1) == 1) << k;
+      }
+    }
+    EXPECT_FALSE(seen[1].empty());
+    EXPECT_EQ(seen[1], seen[0]);
+    if (!u.expect.empty()) {
+      EXPECT_EQ(seen[1], u.expect);
+    }
+  }
+  plat_SetLazyImageDecoding(true);
+}
+
+// A file changed on disk before its image is first used.
+TEST_F(ImageFileTest, FilesChangedBeforeTheFirstUse) {
+  const std::vector<uint32_t> before = {1, 2, 3, 4}, after = {5, 6, 7, 8};
+  const std::string path = dir_ + "/gdata/pic.bmp";
+  struct {
+    const char* name;
+    std::function<void()> change;
+    std::vector<uint32_t> shown;
+  } cases[] = {
+      {"unchanged", [] {}, before},
+      // In place: the image shows the file as it is at its first use...
+      {"written over, same size", [&] { WriteBmp("pic.bmp", 2, 2, 24, false, after); }, after},
+      // ... and black when it no longer holds a picture of that size.
+      {"written over, other size",
+       [&] { WriteBmp("pic.bmp", 3, 3, 24, false, std::vector<uint32_t>(9, 7)); },
+       {0, 0, 0, 0}},
+      {"cut short", [&] { ASSERT_EQ(truncate(path.c_str(), 20), 0); }, {0, 0, 0, 0}},
+      // Replaced or removed: the picture as loaded.
+      {"replaced",
+       [&] {
+         WriteBmp("new.bmp", 2, 2, 24, false, after);
+         ASSERT_EQ(std::rename((dir_ + "/gdata/new.bmp").c_str(), path.c_str()), 0);
+       },
+       before},
+      {"removed", [&] { ASSERT_EQ(unlink(path.c_str()), 0); }, before},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBmp("pic.bmp", 2, 2, 24, false, before);
+    int img = LoadImageToHandle("gdata\\pic.bmp", 0);
+    ASSERT_NE(img, -1);
+    c.change();
+    EXPECT_EQ(Pixels(img), c.shown);
+    DeleteImage(img);
+  }
+}
+
 TEST_F(RenderTest, SubImagesAndScreenCopies) {
   int src = MakeImage(3, 2, {1, 2, 3, 4, 5, 6});
   int sub = CreateSubImage(1, 0, 3, 2, src);  // one column past the edge: black

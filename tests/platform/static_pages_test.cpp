@@ -3,18 +3,29 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr size_t kPage = 4096;
 constexpr int kZonePages = 16;
-// Each alone in its own 2 MB so no neighbour's write brings its pages in;
-// kept to small pages so one write touches one page. One zone a test: a page
-// once touched stays so for the rest of the program.
-alignas(2 << 20) unsigned char gZone[kZonePages * kPage];
-alignas(2 << 20) unsigned char gClearZone[kZonePages * kPage];
-int gData[1024] = {7};  // initialised: never counted as untouched
+// Each alone in a whole 2 MB of its own (static zeros are advised for large
+// pages from the start: a neighbour's write would bring the 2 MB in), kept to
+// small pages so one write touches one page. One zone a test: a page once
+// touched stays so for the rest of the program.
+struct alignas(2 << 20) ZoneBlock {
+  unsigned char Zone[kZonePages * kPage];
+  unsigned char Rest[(2 << 20) - kZonePages * kPage];
+};
+ZoneBlock gZoneBlock, gClearZoneBlock;
+unsigned char (&gZone)[kZonePages * kPage] = gZoneBlock.Zone;
+unsigned char (&gClearZone)[kZonePages * kPage] = gClearZoneBlock.Zone;
+int gData[1024] = {7};                               // initialised: never counted as untouched
+alignas(2 << 20) unsigned char gLargeZone[2 << 20];  // never written
 
 void KeepSmallPages(unsigned char* zone) {
   ASSERT_EQ(madvise(zone, kZonePages * kPage, MADV_NOHUGEPAGE), 0);
@@ -75,4 +86,32 @@ TEST(StaticPages, ClearZeroesTouchedPagesAndLeavesTheOthersUntouched) {
   ClearStaticBytes(gClearZone + 100, sizeof gClearZone - 200);
   EXPECT_EQ(gClearZone[50], 9);
   EXPECT_EQ(gClearZone[sizeof gClearZone - 50], 9);
+}
+
+// Every program asks for large pages over its static zeros before its static
+// constructors run (a test program as much as the game, which never calls
+// the advice itself here).
+TEST(StaticPages, StaticZerosAreAdvisedForLargePagesBeforeMain) {
+  std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string modes;
+  std::getline(mode, modes);
+  if (modes.empty() || modes.find("[never]") != std::string::npos) {
+    GTEST_SKIP() << "no large pages here";
+  }
+  const uintptr_t at = reinterpret_cast<uintptr_t>(gLargeZone);
+  std::ifstream maps("/proc/self/smaps");
+  std::string line;
+  bool inside = false, found = false;
+  while (std::getline(maps, line)) {
+    uintptr_t lo = 0, hi = 0;
+    char dash = 0;
+    std::istringstream range(line);
+    if (range >> std::hex >> lo >> dash >> hi && dash == '-' && line.find(':') > line.find(' ')) {
+      inside = lo <= at && at < hi;
+    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+      found = true;
+      EXPECT_NE((line + " ").find(" hg "), std::string::npos) << line;
+    }
+  }
+  EXPECT_TRUE(found);
 }
