@@ -73,8 +73,14 @@ const std::string& Folder() {
 
 int SceneProbe() { return SceneId; }
 
-// Frames let pass on the screen before timing starts.
-constexpr int kWarmUpFrames = 10;
+// Frames let pass on the screen before timing starts: 10, or
+// TARNVEIL_BENCH_WARMUP (1 to 1000; 1 times a drawn battle's intro too).
+int WarmUpFrames() {
+  const char* given = std::getenv("TARNVEIL_BENCH_WARMUP");
+  const int n = given ? std::atoi(given) : 10;
+  return n >= 1 && n <= 1000 ? n : 10;
+}
+const int kWarmUpFrames = WarmUpFrames();
 
 benchmark::State* gState = nullptr;
 int gWarmUp = 0;

@@ -94,10 +94,12 @@ void GiveReward(int country, int item, std::string* log) {
     std::snprintf(text, sizeof text, "倉庫がいっぱいで%sを受け取れませんでした。",
                   ItemNames[item].Text);
     ShowNotice(text);
-    *log += (log->empty() ? "" : ",") + std::string("lost") + std::to_string(item);
+    if (!log->empty()) *log += ',';
+    *log += "lost" + std::to_string(item);
     return;
   }
-  *log += (log->empty() ? "" : ",") + std::to_string(item);
+  if (!log->empty()) *log += ',';
+  *log += std::to_string(item);
 }
 
 void GiveFinalRewards(int player, std::string* log) {

@@ -251,7 +251,10 @@ TEST_F(FinalBattleTest, VictoryRewardsByScenarioCountryPrestigeAndInfamy) {
     EXPECT_EQ(SceneId, kSceneEnding);
     EXPECT_EQ(MonsterSideLeft(), 0);
     std::string rewards;
-    for (int item : c.items) rewards += (rewards.empty() ? "" : ",") + std::to_string(item);
+    for (int item : c.items) {
+      if (!rewards.empty()) rewards += ',';
+      rewards += std::to_string(item);
+    }
     EXPECT_EQ(storyLog.back(),
               "final form=58 result=1 rewards=" + (rewards.empty() ? "none" : rewards));
     EXPECT_WORLD_VALID();

@@ -74,8 +74,11 @@ bool ListMasterTable(const MasterSet& s, const std::string& table, std::string* 
       if (!s.Origin.count("skills") || !s.Origin.at("skills").count(i)) continue;
       const SkillDefinition& d = s.SkillDefinitions[i];
       std::string arts;
-      for (int a : d.Arts)
-        if (a) arts += (arts.empty() ? "" : ",") + std::to_string(a);
+      for (int a : d.Arts) {
+        if (a == 0) continue;
+        if (!arts.empty()) arts += ',';
+        arts += std::to_string(a);
+      }
       Line(out, "%d\t%s\t%d\t%d\t%d\t%d\t%s\t%s\n", i, Utf8(s.SkillNames[i].Text, 32).c_str(),
            d.BonusKind, d.BonusAmount, d.Worth, d.Category, arts.c_str(),
            Utf8(s.SkillHelpTexts[i].Text, 64).c_str());
