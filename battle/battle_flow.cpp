@@ -18,13 +18,23 @@
 #include "roster/roster_rules.h"
 #include "story/story_events.h"
 
+namespace {
+
+// The battle's division a unit 1..12 belongs to, and its member slot there.
+int UnitDivision(int unit, int* slot) {
+  const bool attacker = unit < kFirstDefenderUnit;
+  *slot = attacker ? unit - 1 : unit - kFirstDefenderUnit;
+  return attacker ? BattleState.AttackerDivision : BattleState.DefenderDivision;
+}
+
+}  // namespace
+
 int UnitMemberOfDivisions(int unit) {
   if (!IsBattleUnit(unit)) return 0;
-  const int division =
-      unit < kFirstDefenderUnit ? BattleState.AttackerDivision : BattleState.DefenderDivision;
+  int slot = 0;
+  const int division = UnitDivision(unit, &slot);
   if (!IsDivisionId(division)) return 0;
-  const int c =
-      Divisions[division].Members[unit < kFirstDefenderUnit ? unit - 1 : unit - kFirstDefenderUnit];
+  const int c = Divisions[division].Members[slot];
   return IsCharacterId(c) ? c : 0;
 }
 
@@ -77,9 +87,8 @@ void SetBattleOperationMode(int unit) {
 }
 
 void SetUpFighter(int unit) {
-  int division =
-      unit < kFirstDefenderUnit ? BattleState.AttackerDivision : BattleState.DefenderDivision;
-  int slot = unit < kFirstDefenderUnit ? unit - 1 : unit - kFirstDefenderUnit;
+  int slot = 0;
+  const int division = UnitDivision(unit, &slot);
   Division& d = Divisions[division];
   d.FieldRounds = 0;
   int c = UnitMemberOfDivisions(unit);
