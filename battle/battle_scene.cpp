@@ -231,8 +231,9 @@ void TouchBattleStills(int part, int parts) {
   const size_t field = static_cast<size_t>(kFieldWidth) * kFieldHeight;
   for (StillPicture* kept : {&gScreenPicture, &gFieldPicture}) {
     const size_t area = kept == &gScreenPicture ? screen : field;
+    // Only the share not written yet is written (a shrink writes nothing).
     kept->px.reserve(area);
-    kept->px.assign(area * part / parts, 0);
+    kept->px.resize(area * part / parts);
     if (part == parts) kept->px.clear();
   }
 }
