@@ -115,19 +115,20 @@ void ClearStaticBytes(void* start, size_t bytes) {
 
 const std::vector<StaticSpan>& StaticSpansSeen() { return Spans(); }
 
+namespace {
+
+// Asks the kernel for 2 MB pages over the static zero area: the tables the
+// resets write into at start-up then come in a few large pages instead of
+// thousands of small ones (the price: the whole 2 MB of a page once touched).
+// Where the kernel does not offer them this does nothing. It runs from
+// .preinit_array, before the static constructors: a 2 MB page they touch
+// first would come in small pages, and the rest of it after them.
 void AdviseLargeStaticPages() {
-  static bool advised = false;
-  if (advised) return;
-  advised = true;
   const uintptr_t huge = uintptr_t{2} << 20;
   const uintptr_t start = (reinterpret_cast<uintptr_t>(__bss_start) + huge - 1) & ~(huge - 1);
   const uintptr_t end = reinterpret_cast<uintptr_t>(_end) & ~(huge - 1);
   if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
+__attribute__((section(".preinit_array"), used)) void (*gAdviseEarly)() = AdviseLargeStaticPages;
 
-namespace {
-// Advised before the static constructors run: a 2 MB page they touch first
-// would come in small pages, and the rest of it after them.
-void AdviseBeforeConstructors() { AdviseLargeStaticPages(); }
-__attribute__((section(".preinit_array"), used)) void (*gAdviseEarly)() = AdviseBeforeConstructors;
 }  // namespace

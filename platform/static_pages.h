@@ -54,9 +54,3 @@ struct StaticSpan {
   size_t Bytes;
 };
 const std::vector<StaticSpan>& StaticSpansSeen();
-
-// Asks the kernel for 2 MB pages over the static zero area: the tables the
-// resets write into at start-up then come in a few large pages instead of
-// thousands of small ones (the price: the whole 2 MB of a page once touched).
-// Where the kernel does not offer them this does nothing.
-void AdviseLargeStaticPages();

@@ -11,7 +11,6 @@
 #include "model/master_data.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
-#include "platform/static_pages.h"
 #include "title/game_scenes.h"
 
 namespace {
@@ -64,7 +63,6 @@ void RunMainLoop() {
 }
 
 int RunProgram() {
-  AdviseLargeStaticPages();
   InstallGame();
   ReadSettingsFile();
   SetWindowTitle("Tarnveil Ver1.05");
