@@ -253,7 +253,7 @@ void UpdateArtEffect070(Effect& e) {
         StepBodyForward(*body, -10);
         BodyPose(*body) = 12;
       }
-      if (t == 107) {
+      if (t == 108) {
         StepBodyForward(*body, -10);
         Ground(body, 10);
         body->Mirror = 1 - body->Mirror;

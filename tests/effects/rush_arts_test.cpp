@@ -390,6 +390,38 @@ TEST_F(RushArtsTest, TheLungeFacesAsBeforeFromLine292AndSkipsEmptyPlaces) {
   }
 }
 
+TEST_F(RushArtsTest, TheLungeStepsDownAndTurnsOnFrame108AndBackUpOn109) {
+  FillOutcomes(8, {1});
+  const int art = Start(70, 2, 8);
+  Effect& body = Effects[BodyOf(2)];
+  RunArtTo(art, 107);
+  const int m = body.Mirror;
+  const int away = m == 1 ? -10 : 10;  // back 10 by the facing before the hop
+  const int x = body.X;
+  // After each frame: x moved from frame 106's place, y, facing reversed.
+  struct After {
+    int frame, dx, y, reversed;
+  };
+  const After kAfter[] = {
+      {107, 0, 293, 0},
+      {108, away, 303, 1},
+      {109, 0, 293, 1},  // back 10 by the reversed facing undoes the step
+      {110, -2 * away, 283, 0},
+  };
+  for (const After& a : kAfter) {
+    SCOPED_TRACE(a.frame);
+    ASSERT_EQ(Effects[art].Timer, a.frame);
+    Step();
+    EXPECT_EQ(body.X - x, a.dx);
+    EXPECT_EQ(body.Y, a.y);
+    if (a.frame > 107) {
+      EXPECT_EQ(body.Param2, a.y + 19);  // the ground line follows
+    }
+    EXPECT_EQ(body.Mirror, a.reversed ? 1 - m : m);
+  }
+  RunUntilFree(art);
+}
+
 TEST_F(RushArtsTest, TheThrustsStepBackOnceWhileTheTurnWaitHoldsThem) {
   FillOutcomes(8, {1, 1, 1, 1, 1, 1});
   const int art = Start(72, 2, 8);
