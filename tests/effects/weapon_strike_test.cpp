@@ -463,6 +463,73 @@ TEST_F(WeaponAttackTest, AreaSpinsRunToTheLineAndHitEveryValidTarget) {
   }
 }
 
+TEST_F(WeaponAttackTest, TheTripleSpinShowsThreeFlashesEachRoundAtTheirOffsets) {
+  // A flash as the round shows it: x offset when the body faces +x and -x,
+  // y offset, angle, sound, fixed, and its delay after the round's first.
+  struct Want {
+    int x1, x0, y, angle, sound, fixed, delay;
+  };
+  const Want kRound[] = {
+      {-15, -35, 25, 220, 91, 0, 0},
+      {-55, 5, -25, 90, 0, 1, 1},
+      {5, -55, -25, 340, 0, 1, 2},
+  };
+  // From the right side the body faces -x before each round and +x after
+  // its turn; from the left side the other way.
+  for (const auto& [actor, target] : {std::pair{kActor, kTarget}, std::pair{kTarget, kActor}}) {
+    SCOPED_TRACE(actor);
+    std::memset(HitRecords, 0, sizeof HitRecords);
+    FillArea({{target, 1}}, kAttackArt, 3);
+    ArtDefinitions[kAttackArt].EffectId = 58;
+    TakenRecords().clear();
+    Frame() = 0;
+    Effect& body = Effects[BodyOf(actor)];
+    const Effect before = body;
+    const int index = StartArtEffect(kAttackArt, actor, target);
+    std::map<int, std::vector<Effect>> flashesAt;  // art timer -> flashes taken, as made
+    std::map<int, int> facingAt;                // art timer -> the body's facing after it
+    for (int n = 0; n < 400 && Effects[index].Id == 58; n++) {
+      const int t = Effects[index].Timer;
+      const size_t from = TakenRecords().size();
+      RunFrame();
+      facingAt[t] = body.Mirror;
+      for (size_t i = from; i < TakenRecords().size(); i++) {
+        const int f = TakenRecords()[i].index;
+        if (Effects[f].Id == kAttachedFlashEffectId) flashesAt[t].push_back(Effects[f]);
+      }
+    }
+    ASSERT_EQ(flashesAt.size(), 3u);
+    for (int k = 0; k < 3; k++) {
+      const int frame = 101 + 5 * k;
+      SCOPED_TRACE(frame);
+      ASSERT_EQ(flashesAt[frame].size(), 3u);
+      const int m = facingAt[frame];
+      EXPECT_EQ(m, actor == kActor ? 1 : 0);
+      const int firstTimer = flashesAt[frame][0].Timer;
+      for (int i = 0; i < 3; i++) {
+        const Effect& f = flashesAt[frame][i];
+        const Want& w = kRound[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(f.AltImage1, m == 1 ? w.x1 : w.x0);
+        EXPECT_EQ(f.AltImage2, w.y);
+        EXPECT_EQ(f.Angle, w.angle);
+        EXPECT_EQ(f.Param3, w.sound);
+        EXPECT_EQ(f.EndFade, w.fixed);
+        EXPECT_EQ(firstTimer - f.Timer, w.delay);
+        EXPECT_EQ(f.Mirror, m);
+        EXPECT_EQ(f.Image, 51);
+        EXPECT_EQ(f.Tint, 76);
+        EXPECT_EQ(f.ScaleX, 120);
+        EXPECT_EQ(f.Duration, 5);
+      }
+    }
+    EXPECT_EQ(Applied().size(), 3u);
+    Applied().clear();
+    RunUntilBaseline(100);
+    body = before;
+  }
+}
+
 TEST_F(WeaponAttackTest, TheLeapVanishesComesDownInFrontAndStrikes) {
   Effect& body = Effects[BodyOf(kActor)];
   const Effect& target = Effects[BodyOf(kTarget)];
