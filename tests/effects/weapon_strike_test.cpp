@@ -487,7 +487,7 @@ TEST_F(WeaponAttackTest, TheTripleSpinShowsThreeFlashesEachRoundAtTheirOffsets) 
     const Effect before = body;
     const int index = StartArtEffect(kAttackArt, actor, target);
     std::map<int, std::vector<Effect>> flashesAt;  // art timer -> flashes taken, as made
-    std::map<int, int> facingAt;                // art timer -> the body's facing after it
+    std::map<int, int> facingAt;                   // art timer -> the body's facing after it
     for (int n = 0; n < 400 && Effects[index].Id == 58; n++) {
       const int t = Effects[index].Timer;
       const size_t from = TakenRecords().size();
