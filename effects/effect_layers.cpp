@@ -1,23 +1,7 @@
 #include "effects/effect_layers.h"
 
-#include "effects/arts/actor_cast_arts.h"
-#include "effects/arts/art_name_popup.h"
 #include "effects/arts/art_protocol.h"
-#include "effects/arts/battle_moves.h"
-#include "effects/arts/bead_chain_arts.h"
-#include "effects/arts/beam_arts.h"
-#include "effects/arts/charge_arts.h"
-#include "effects/arts/close_combat_arts.h"
-#include "effects/arts/direct_art_display.h"
-#include "effects/arts/drain_arts.h"
-#include "effects/arts/item_arts.h"
-#include "effects/arts/missile_arts.h"
-#include "effects/arts/rush_blade_arts.h"
-#include "effects/arts/rush_trails.h"
-#include "effects/arts/short_strike_arts.h"
-#include "effects/arts/spell_arts.h"
-#include "effects/arts/support_arts.h"
-#include "effects/arts/weapon_dash_arts.h"
+#include "effects/arts/art_registry.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/generic_sprite.h"
@@ -60,9 +44,6 @@ struct RoutineTable {
     EffectRoutines[kNullifyReactionEffectId] = UpdateNullifyReaction;
     EffectRoutines[kNumberPopupEffectId] = UpdateNumberPopup;
     EffectRoutines[kLabelPopupEffectId] = UpdateLabelPopup;
-    EffectRoutines[kDirectArtEffectId] = UpdateDirectArtEffect100;
-    EffectRoutines[kSupportGlowEffectId] = UpdateSupportGlowEffect115;
-    EffectRoutines[kArtNamePopupEffectId] = UpdateArtNamePopup;
     EffectRoutines[kEntranceHopId] = UpdateEntranceHop;
     EffectRoutines[kEntranceFadeId] = UpdateEntranceFade;
     EffectRoutines[kEntranceLightId] = UpdateEntranceLight;
@@ -76,23 +57,9 @@ struct RoutineTable {
       EffectRoutines[id] = UpdateReservedEffect;
     }
     RegisterMapEffectRoutines();
-    RegisterSupportArtRoutines();
-    RegisterChargeArtRoutines();
-    RegisterDrainArtRoutines();
-    RegisterRushBladeArtRoutines();
     RegisterWeaponShotRoutines();
-    RegisterRushVolleyBoltRoutines();
-    RegisterSpellArtRoutines();
-    RegisterItemArtRoutines();
     RegisterWeaponStrikeRoutines();
-    RegisterFieldArtRoutines();
-    RegisterShortStrikeArtRoutines();
-    RegisterBeadChainArtRoutines();
-    RegisterMissileArtRoutines();
-    RegisterActorCastArtRoutines();
-    RegisterWeaponDashArtRoutines();
-    RegisterCloseCombatAndAreaArtRoutines();
-    RegisterThrowFlightMoveRoutines();
+    RegisterArtRoutines();
   }
 };
 

@@ -1,9 +1,9 @@
 #include "effects/arts/actor_cast_arts.h"
 
+#include "effects/arts/art_parts.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
-#include "effects/arts/drain_arts.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
 #include "effects/generic_sprite.h"
@@ -488,12 +488,4 @@ void UpdateArtEffect200(Effect& e) {
     EndSteps(e, 150, 155, 250, 1);
   }
   AdvanceArt(e, 3, 249);
-}
-
-void RegisterActorCastArtRoutines() {
-  EffectRoutines[190] = UpdateArtEffect190;
-  EffectRoutines[192] = UpdateArtEffect192;
-  EffectRoutines[193] = UpdateArtEffect193;
-  EffectRoutines[194] = UpdateArtEffect194;
-  EffectRoutines[200] = UpdateArtEffect200;
 }

@@ -14,6 +14,3 @@ void UpdateArtEffect192(Effect& e);
 void UpdateArtEffect193(Effect& e);
 void UpdateArtEffect194(Effect& e);
 void UpdateArtEffect200(Effect& e);
-
-// Puts the routines above into the dispatcher's table.
-void RegisterActorCastArtRoutines();

@@ -1,11 +1,10 @@
 #include "effects/arts/area_arts.h"
 
+#include "effects/arts/art_parts.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
-#include "effects/arts/charged_slash_arts.h"
 #include "effects/arts/field_art_kit.h"
-#include "effects/arts/short_strike_arts.h"
 #include "effects/body_reactions.h"
 #include "effects/casting_aura.h"
 #include "effects/effect_kit.h"
@@ -22,7 +21,6 @@
 
 namespace {
 
-constexpr int kCastingPose = 6;
 constexpr int kSpecialPanel = 99;
 
 void Sound(int n) { PlaySoundEffect(n, 0, Settings.SoundOff); }
@@ -253,19 +251,6 @@ double LightColumnRamp(int t, int d) {
     if (t == k || t == d - 1 - k) return 0.15 * (k + 1);
   }
   return 1.0;
-}
-
-void SupportEveryTarget(int actor, int style) {
-  for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) {
-    if (!IsArtTargetSlot(u, 0)) continue;
-    const int index = SpawnEffectRecord(kRecoveryFlashEffectId, 0, 0);
-    if (index != kNoEffect) {
-      Effects[index].ActingUnit = u;
-      Effects[index].Param1 = style;
-      Effects[index].Param2 = HitRecords[u][0].Amount;
-    }
-    if (ApplySupportHitHook != nullptr) ApplySupportHitHook(actor, u, 0);
-  }
 }
 
 void UpdateArtEffect168(Effect& e) {
@@ -601,12 +586,4 @@ void UpdateArtEffect189(Effect& e) {
     e.Cycle = IncrementWrapped(e.Cycle, 11);
   }
   e.Timer++;
-}
-
-void RegisterAreaArtRoutines() {
-  EffectRoutines[168] = UpdateArtEffect168;
-  EffectRoutines[kLightColumnEffectId] = UpdateArtEffect169;
-  EffectRoutines[177] = UpdateArtEffect177;
-  EffectRoutines[181] = UpdateArtEffect181;
-  EffectRoutines[189] = UpdateArtEffect189;
 }

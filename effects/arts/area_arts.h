@@ -25,9 +25,3 @@ void UpdateArtEffect189(Effect& e);
 // The column's size factor on frame t of a life of d frames: 0.15 on its
 // first and last frame, rising by 0.15 a frame to 1 on the sixth.
 double LightColumnRamp(int t, int d);
-
-// Kind 13 on every unit holding a valid slot 0, in style 0 (light) or 1
-// (dark), each followed by its support handed to the battle rules.
-void SupportEveryTarget(int actor, int style);
-
-void RegisterAreaArtRoutines();

@@ -1,9 +1,9 @@
 #include "effects/arts/area_burst_arts.h"
 
+#include "effects/arts/art_parts.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
-#include "effects/arts/drain_arts.h"
 #include "effects/casting_aura.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -207,43 +207,6 @@ void Steps229(Effect& e) {
 
 }  // namespace
 
-bool ArtGatheringPoint(int unit, int down, int* x, int* y) {
-  if (unit < kFirstArtUnit || unit > kLastArtUnit) return false;
-  Effect* body = ArtBody(BattleUnits[unit].SpriteEffect);
-  if (body == nullptr) return false;
-  const int c = BattleUnits[unit].Character;
-  const int big = IsCharacterId(c) && CharacterStates[c].SpriteVariant > 0;
-  const int height = BodyHeight(*body);
-  const int width = big ? 32 : BodyWidth(*body);
-  *x = body->X + (body->Mirror == 1 ? 30 : 25) - width;
-  *y = body->Y + down - height + (big ? (height - 32) / 2 : 0);
-  return true;
-}
-
-void FaceActorAndTarget() {
-  Effect* actor = ArtBody(ActingUnitSprite);
-  Effect* target = ArtBody(TargetUnitSprite);
-  if (actor == nullptr || target == nullptr || actor == target) return;
-  const int left = actor->X < target->X ? 1 : 0;
-  actor->Mirror = left;
-  const int down = TargetUnit >= kFirstArtUnit && TargetUnit <= kLastArtUnit &&
-                   BattleUnits[TargetUnit].Down != 0;
-  if (!down) target->Mirror = 1 - left;
-}
-
-void LandAreaHits(int slot, int motion, int duration, int dodge) {
-  for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) {
-    if (!IsArtTargetSlot(u, slot)) continue;
-    int x = 0, y = 0;
-    ArtAreaPoint(BattleUnits[u].SpriteEffect, &x, &y);
-    int reaction = kNoEffect;
-    LandArtHit(u, slot, x, y, 0, 0, dodge, &reaction);
-    if (!IsEffectIndex(reaction)) continue;
-    Effects[reaction].Param1 = motion;
-    if (duration >= 0) Effects[reaction].Duration = duration;
-  }
-}
-
 void UpdateArtEffect226(Effect& e) { RunAreaArt(e, 12, 20, 11, 39, Steps226); }
 void UpdateArtEffect227(Effect& e) { RunAreaArt(e, 12, 20, 11, 64, Steps227); }
 void UpdateArtEffect229(Effect& e) { RunAreaArt(e, 5, 0, 5, 28, Steps229); }
@@ -281,11 +244,4 @@ void UpdateBattleEffect230(Effect& e) {
     e.Timer = 1;
   }
   if (e.Timer > 0) e.Id = 0;
-}
-
-void RegisterAreaBurstArtRoutines() {
-  EffectRoutines[226] = UpdateArtEffect226;
-  EffectRoutines[227] = UpdateArtEffect227;
-  EffectRoutines[229] = UpdateArtEffect229;
-  EffectRoutines[kGaugeBurstEffectId] = UpdateBattleEffect230;
 }

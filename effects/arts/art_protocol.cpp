@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "effects/arts/direct_art_display.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
 #include "effects/unit_body.h"
@@ -56,7 +55,7 @@ int ArtEffectKind(int art, int battleAnimation, int target) {
   // A kind without a routine (or only the glow the direct
   // display spawns) would end without applying a hit.
   EffectRoutine routine = EffectRoutines[kind];
-  if (routine == nullptr || routine == UpdateSupportGlowEffect115) return kDirectArtEffectId;
+  if (routine == nullptr || kind == kSupportGlowEffectId) return kDirectArtEffectId;
   // A kind shows only the hits its records carry; the others would be lost.
   const ArtKindShape* shape = FindArtKindShape(kind);
   if (shape != nullptr) {

@@ -1,11 +1,9 @@
 #include "effects/arts/battle_moves.h"
 
+#include "effects/arts/art_parts.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
-#include "effects/arts/flight_arts.h"
-#include "effects/arts/throw_art.h"
-#include "effects/arts/weapon_glow.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -102,15 +100,6 @@ void UpdateArtEffect186(Effect& e) {
   if (e.Timer > 14) e.Id = 0;
 }
 
-void FlashFallBackdrop(int t) {
-  if (t < 1 || t > 48) return;
-  static constexpr int kShades[] = {34, 24, 14, 4, 14, 24, 34, 1};
-  const int k = (t - 1) % 20;
-  if (k >= 8) return;
-  if (k == 0) Sound(118);
-  BattleState.BackdropShade = kShades[k];
-}
-
 void UpdateBattleEffect174(Effect& e) {
   const int held = e.HoldMark != 0;
   const int t = e.Timer;
@@ -152,17 +141,4 @@ void UpdateBattleEffect174(Effect& e) {
     BattleState.BackdropShade = 0;
     e.Id = 0;
   }
-}
-
-void RegisterThrowFlightMoveRoutines() {
-  EffectRoutines[kThrowArtEffectId] = UpdateArtEffect148;
-  EffectRoutines[kProjectileEffectId] = UpdateArtEffect149;
-  EffectRoutines[150] = UpdateArtEffect150;
-  EffectRoutines[151] = UpdateArtEffect151;
-  EffectRoutines[kPersuasionWalkEffectId] = UpdateBattleEffect165;
-  EffectRoutines[kWeaponFollowUpEffectId] = UpdateArtEffect166;
-  EffectRoutines[kRevenantFallEffectId] = UpdateBattleEffect174;
-  EffectRoutines[kChargedFollowUpEffectId] = UpdateArtEffect186;
-  EffectRoutines[kWeaponCopyEffectId] = UpdateBattleEffect191;
-  EffectRoutines[kStoryFallEffectId] = UpdateBattleEffect204;
 }

@@ -1,7 +1,6 @@
 // Battle moves that show no art of their own: the persuasion walk (165), the
 // weapon follow-ups that hand an action to the actor's weapon attack (166,
-// 186) and the dissolve of a fallen fighter with skill 56 (174). Also the
-// registration of the throw, flight, battle-move and weapon-glow kinds.
+// 186) and the dissolve of a fallen fighter with skill 56 (174).
 #pragma once
 
 #include "effects/effect_record.h"
@@ -15,9 +14,3 @@ void UpdateBattleEffect165(Effect& e);
 void UpdateArtEffect166(Effect& e);
 void UpdateArtEffect186(Effect& e);
 void UpdateBattleEffect174(Effect& e);
-
-// The three white flashes of a special fall on the backdrop (frames 1-48,
-// 20 apart, with sound 118); frame t of the fall record.
-void FlashFallBackdrop(int t);
-
-void RegisterThrowFlightMoveRoutines();

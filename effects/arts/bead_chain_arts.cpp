@@ -6,8 +6,7 @@
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
-#include "effects/arts/bolt_arts.h"
-#include "effects/arts/flash_chain_arts.h"
+#include "effects/arts/bolt_chain_kit.h"
 #include "effects/arts/rush_trails.h"
 #include "effects/casting_aura.h"
 #include "effects/effect_kit.h"
@@ -25,7 +24,6 @@
 namespace {
 
 constexpr int kBeadHalo = 1;
-constexpr int kMaxBeads = 64;
 
 void Sound(int n) { PlaySoundEffect(n, 0, Settings.SoundOff); }
 
@@ -140,107 +138,6 @@ void SwingOpening(int t, Effect* body) {
 }
 
 }  // namespace
-
-int SpawnChainSpark(const ChainSparkPath& p, int image, int blend, int tint, int alpha) {
-  const int index =
-      SpawnDirectedSprite(p.Kind, p.Speed, p.X, p.Y, p.Delay, p.Life, p.Scale, p.Angle);
-  if (index == kNoEffect) return kNoEffect;
-  Effect& d = Effects[index];
-  d.Image = image;
-  d.Blend = blend;
-  d.Layer = 2;
-  d.StartFade = 1;
-  d.EndFade = 5;
-  d.Alpha = alpha;
-  d.Param2 = 150;
-  d.Tint = tint;
-  return index;
-}
-
-void SpawnCastingHandFlash(int x, int y, int blend, int tint, int flashLife, int glowLife) {
-  ArtSprite s;
-  s.Image = 91;
-  s.Blend = blend;
-  s.Life = flashLife;
-  s.Scale = 70;
-  s.StartRamp = 2;
-  s.Pulse = 1;
-  s.EndFade = 1;
-  s.Alpha = 250;
-  s.Tint = tint;
-  PlaceArtSprite(x, y, s);
-  ArtSprite g;
-  g.Image = 0;
-  g.Blend = blend;
-  g.Life = glowLife;
-  g.Scale = 30;
-  g.Growth = 50;
-  g.Alpha = 100;
-  g.Tint = tint;
-  PlaceArtSprite(x, y, g);
-}
-
-int BeadChainStep(int from, int to, int divisor) {
-  const int step = std::min(std::abs(to - from) / divisor, 10);
-  return from > to ? -step : step;
-}
-
-int LayBeadChain(const BeadChain& c) {
-  const int n = std::clamp(c.Count, 1, kMaxBeads);
-  int xs[kMaxBeads], ys[kMaxBeads];
-  const int stepX = BeadChainStep(c.StartX, c.AimX, c.Divisor);
-  const int stepY = BeadChainStep(c.StartY, c.AimY, c.Divisor);
-  int x = c.StartX, y = c.StartY;
-  for (int k = 0; k < n; k++) {
-    if (k > 0 || c.StepFirst == 1) {
-      x += stepX;
-      y += stepY;
-    }
-    y += k <= 8 ? c.Bend : -c.Bend;
-    xs[k] = x;
-    ys[k] = y;
-  }
-  int hit = std::min(c.Fallback, n - 1);
-  const Effect* body = c.Unit >= kFirstArtUnit && c.Unit <= kLastArtUnit
-                           ? ArtBody(BattleUnits[c.Unit].SpriteEffect)
-                           : nullptr;
-  if (body != nullptr) {
-    for (int k = 0; k < n; k++) {
-      if (GetManhattanDistance(xs[k], ys[k], body->X, body->Y) <= c.Near) {
-        hit = k;
-        break;
-      }
-    }
-  }
-  int carrier = kNoEffect;
-  bool pending = false;
-  for (int k = 0; k < n; k++) {
-    if (k == hit) pending = true;
-    const int index = SpawnEffectRecord(kBeadEffectId, 2, 0);
-    if (index == kNoEffect) continue;
-    Effect& b = Effects[index];
-    b.Timer = -(k / 10 + c.Delay);
-    b.Duration = c.LifeFalls == 1 ? 13 - k / 10 : 13;
-    b.X = xs[k];
-    b.Y = ys[k];
-    b.Image = c.Image;
-    b.Blend = c.Blend;
-    b.ScaleX = c.Scale;
-    b.Tint = c.Tint;
-    b.ActingUnit = ActingUnit;
-    b.TargetUnit = c.Unit;
-    b.EndFade = c.EndFade;
-    if (pending) {
-      BeadSlot(b) = c.Slot + 1;
-      BeadSound(b) = c.Sound;
-      BeadSilent(b) = c.Silent;
-      pending = false;
-      carrier = index;
-    }
-  }
-  if (pending) ShowArtImpact(c.Unit, c.Slot, 0);
-  return carrier;
-}
 
 void SpawnSwingBolt(Effect& art, int phase, int unit, int slot, int style, int showOnly) {
   if (art.HoldMark != 0) return;
@@ -438,14 +335,4 @@ void UpdateArtEffect182(Effect& e) {
     if (t == 25) ReleaseArt(e, 1);
     if (t == 30) e.Timer = 200;
   });
-}
-
-void RegisterBeadChainArtRoutines() {
-  EffectRoutines[175] = UpdateArtEffect175;
-  EffectRoutines[176] = UpdateArtEffect176;
-  EffectRoutines[178] = UpdateArtEffect178;
-  EffectRoutines[kBeadEffectId] = UpdateArtEffect179;
-  EffectRoutines[180] = UpdateArtEffect180;
-  EffectRoutines[182] = UpdateArtEffect182;
-  RegisterFlashChainArtRoutines();
 }

@@ -6,10 +6,8 @@
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
-#include "effects/arts/dash_arts.h"
 #include "effects/arts/field_art_kit.h"
 #include "effects/arts/rush_trails.h"
-#include "effects/arts/streak_arts.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -954,24 +952,4 @@ void UpdateArtEffect106(Effect& e) {
     e.Cycle = IncrementWrapped(e.Cycle, 3);
   }
   if (e.Timer > 299) e.Id = 0;
-}
-
-void RegisterFieldArtRoutines() {
-  EffectRoutines[101] = UpdateArtEffect101;
-  EffectRoutines[102] = UpdateArtEffect102;
-  EffectRoutines[103] = UpdateArtEffect103;
-  EffectRoutines[104] = UpdateArtEffect104;
-  EffectRoutines[105] = UpdateArtEffect105;
-  EffectRoutines[106] = UpdateArtEffect106;
-  EffectRoutines[107] = UpdateArtEffect107;
-  EffectRoutines[108] = UpdateArtEffect108;
-  EffectRoutines[109] = UpdateArtEffect109;
-  EffectRoutines[110] = UpdateArtEffect110;
-  EffectRoutines[111] = UpdateArtEffect111;
-  EffectRoutines[112] = UpdateArtEffect112;
-  EffectRoutines[113] = UpdateArtEffect113;
-  EffectRoutines[132] = UpdateArtEffect132;
-  EffectRoutines[133] = UpdateArtEffect133;
-  EffectRoutines[134] = UpdateArtEffect134;
-  EffectRoutines[140] = UpdateArtEffect140;
 }

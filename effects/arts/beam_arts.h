@@ -18,7 +18,3 @@ void UpdateArtEffect106(Effect& e);
 // slot (applied at once when the pool has no record for it).
 void SpawnElementLine(int hx, int hy, int aimX, int aimY, int bend, int delay, int actor, int unit,
                       int slot);
-
-// Registers the routines of the beam, line, blast, streak, missile, dash and
-// lightning arts.
-void RegisterFieldArtRoutines();

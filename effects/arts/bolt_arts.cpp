@@ -3,6 +3,7 @@
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
+#include "effects/arts/bolt_chain_kit.h"
 #include "effects/arts/rush_trails.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -65,85 +66,6 @@ void TrailCopy(const Effect& e) {
 }
 
 }  // namespace
-
-void SpawnSwingFlash(const Effect& body, int reversed) {
-  ArtFlash f;
-  f.Image = 51;
-  f.Life = 6;
-  f.OffsetX = body.Mirror == 1 ? -15 : -35;
-  f.OffsetY = reversed ? -5 : -15;
-  f.Mirror = reversed ? 1 - body.Mirror : body.Mirror;
-  f.Scale = 70;
-  f.Sound = 50;
-  f.EndFade = 1;
-  f.Angle = reversed ? 180 : 0;
-  SpawnArtFlash(f);
-}
-
-void SpawnHandLight(const Effect& body) {
-  const int x = body.Mirror == 1 ? body.X - 8 : body.X;
-  const int y = body.Y + 6;
-  for (int k = 0; k < 5; k++) {
-    ArtSprite s;
-    s.Image = 111;
-    s.Delay = k;
-    s.Life = 5;
-    int sX = x;
-    int sY = y;
-    s.Scale = 10;
-    s.Growth = 10;
-    s.Alpha = 150;
-    s.StartSound = k == 0 ? 3 : 0;
-    PlaceArtSprite(sX, sY, s);
-  }
-  for (int k = 0; k < 10; k++) {
-    ArtSprite s;
-    s.Image = 5;
-    s.LateImage1 = 6;
-    s.LateImage2 = 7;
-    s.Life = 6;
-    int sX = x;
-    int sY = y;
-    s.Angle = 36 * k;
-    s.Scale = RandomRange(5, 15);
-    s.Growth = 3;
-    s.EndFade = 11;
-    s.Spin = RandomRange(1, 11);
-    s.Alpha = 160;
-    PlaceArtSprite(sX, sY, s);
-  }
-}
-
-int SpawnArtBolt(const BoltThrow& t) {
-  const int index = t.ShowOnly == 1 ? SpawnEffectRecord(kBoltEffectId, 2, 0)
-                                    : SpawnSlotCarrier(kBoltEffectId, 2, 0, t.Unit, t.Slot, -1);
-  if (index == kNoEffect) return kNoEffect;
-  Effect& b = Effects[index];
-  b.Timer = -t.Delay;
-  b.ActingUnit = ActingUnit;
-  b.TargetUnit = t.Unit;
-  b.ScaleX = t.Width;
-  b.ScaleY = t.Height;
-  b.Blend = t.Blend;
-  b.Alpha = t.Alpha;
-  b.Tint = t.Tint;
-  BoltSound(b) = t.Sound;
-  BoltSlot(b) = t.Slot;
-  BoltAngleRule(b) = t.AngleRule;
-  BoltShowsOnly(b) = t.ShowOnly;
-  if (const Effect* actor = ArtBody(ActingUnitSprite)) {
-    b.X = actor->X + (actor->Mirror == 1 ? 20 : -20);
-    b.Y = actor->Y - 20;
-    b.Mirror = actor->Mirror;
-  }
-  if (t.Unit >= kFirstArtUnit && t.Unit <= kLastArtUnit) {
-    if (Effect* target = ArtBody(BattleUnits[t.Unit].SpriteEffect)) {
-      BoltAimX(b) = target->X + (40 - BodyWidth(*target)) / 2;
-      BoltAimY(b) = target->Y + (40 - BodyHeight(*target)) / 2;
-    }
-  }
-  return index;
-}
 
 void UpdateArtEffect081(Effect& e) {
   const int held = e.HoldMark != 0;
@@ -223,10 +145,4 @@ void UpdateArtEffect082(Effect& e) {
     if (t == 25) ReleaseArt(e, 0);
     if (t == 30) e.Timer = 200;
   });
-}
-
-void RegisterBoltArtRoutines() {
-  EffectRoutines[80] = UpdateArtEffect080;
-  EffectRoutines[81] = UpdateArtEffect081;
-  EffectRoutines[82] = UpdateArtEffect082;
 }

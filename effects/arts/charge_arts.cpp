@@ -459,13 +459,3 @@ void UpdateArtEffect088(Effect& e) {
   if (e.HoldMark == 0 && e.Timer >= 100) TimelineSwing(e, 1);
   AdvanceArt(e, 5, kLastFrame);
 }
-
-void RegisterChargeArtRoutines() {
-  EffectRoutines[85] = UpdateArtEffect085;
-  EffectRoutines[86] = UpdateArtEffect086;
-  EffectRoutines[87] = UpdateArtEffect087;
-  EffectRoutines[88] = UpdateArtEffect088;
-  EffectRoutines[89] = UpdateArtEffect089;
-  EffectRoutines[90] = UpdateArtEffect090;
-  EffectRoutines[91] = UpdateArtEffect091;
-}

@@ -12,5 +12,3 @@ void UpdateArtEffect088(Effect& e);
 void UpdateArtEffect089(Effect& e);
 void UpdateArtEffect090(Effect& e);
 void UpdateArtEffect091(Effect& e);
-// Puts the routines above into the dispatcher's table.
-void RegisterChargeArtRoutines();

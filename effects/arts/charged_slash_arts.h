@@ -4,12 +4,6 @@
 
 #include "effects/effect_record.h"
 
-// The ring of sparks, glow and flashes that burst from the acting body while
-// an art charges: the ring and a dark ring when the record's timer is first,
-// a flash on every frame up to first + length, a last dark ring then. Spawns
-// nothing on a held frame or without an acting body.
-void SpawnRadialSparkBurst(const Effect& record, int first, int length, int tint);
-
 constexpr int kSplitCutEffectId = 144;
 constexpr int kSplitCutImage = 157;
 
@@ -26,5 +20,3 @@ int SplitCutAlpha(int alpha, int timer, int duration);
 // How far the two halves of the cut stand apart on a frame (0 while whole),
 // for drawn height h.
 int SplitCutSpread(int timer, int duration, int h);
-
-void RegisterChargedSlashRoutines();

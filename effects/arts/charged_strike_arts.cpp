@@ -474,11 +474,3 @@ void UpdateArtEffect084(Effect& e) {
     if (t == 135) e.Timer = 200;
   });
 }
-
-void RegisterChargedStrikeRoutines() {
-  EffectRoutines[74] = UpdateArtEffect074;
-  EffectRoutines[78] = UpdateArtEffect078;
-  EffectRoutines[79] = UpdateArtEffect079;
-  EffectRoutines[83] = UpdateArtEffect083;
-  EffectRoutines[84] = UpdateArtEffect084;
-}

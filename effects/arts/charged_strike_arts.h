@@ -15,4 +15,3 @@ void UpdateArtEffect078(Effect& e);
 void UpdateArtEffect079(Effect& e);
 void UpdateArtEffect083(Effect& e);
 void UpdateArtEffect084(Effect& e);
-void RegisterChargedStrikeRoutines();

@@ -389,9 +389,3 @@ void UpdateArtEffect147(Effect& e) {
   e.Phase = IncrementWrapped(e.Phase, 3);
   e.Timer++;
 }
-
-void RegisterChargingArtRoutines() {
-  EffectRoutines[145] = UpdateArtEffect145;
-  EffectRoutines[146] = UpdateArtEffect146;
-  EffectRoutines[147] = UpdateArtEffect147;
-}

@@ -10,5 +10,3 @@ void UpdateArtEffect147(Effect& e);
 
 // The frame 145 releases on: 165 when its target's slot 0 is a hit, else 140.
 int ChargingStrikeEnd(int unit);
-
-void RegisterChargingArtRoutines();

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "effects/arts/area_burst_arts.h"
+#include "effects/arts/art_parts.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
@@ -430,16 +430,4 @@ void UpdateArtEffect228(Effect& e) {
     e.Timer++;
   }
   End(e);
-}
-
-void RegisterCloseCombatArtRoutines() {
-  EffectRoutines[215] = UpdateArtEffect215;
-  EffectRoutines[216] = UpdateArtEffect216;
-  EffectRoutines[225] = UpdateArtEffect225;
-  EffectRoutines[228] = UpdateArtEffect228;
-}
-
-void RegisterCloseCombatAndAreaArtRoutines() {
-  RegisterCloseCombatArtRoutines();
-  RegisterAreaBurstArtRoutines();
 }

@@ -14,7 +14,3 @@ void UpdateArtEffect215(Effect& e);
 void UpdateArtEffect216(Effect& e);
 void UpdateArtEffect225(Effect& e);
 void UpdateArtEffect228(Effect& e);
-// Puts the routines above into the dispatcher's table.
-void RegisterCloseCombatArtRoutines();
-// Those and the area arts and bursts (area_burst_arts.h).
-void RegisterCloseCombatAndAreaArtRoutines();

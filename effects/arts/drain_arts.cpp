@@ -1,5 +1,6 @@
 #include "effects/arts/drain_arts.h"
 
+#include "effects/arts/art_parts.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
@@ -18,34 +19,10 @@
 
 namespace {
 
-constexpr int kOrbImage = 2;
 constexpr int kOrbLastFrame = 104;
 constexpr int kCell = 40;
 
 }  // namespace
-
-int SpawnHomingOrbs(int x, int y, int tint, int fast) {
-  const Effect* actor = ArtBody(ActingUnitSprite);
-  const int toX = actor != nullptr ? actor->X : x;
-  const int toY = actor != nullptr ? actor->Y : y;
-  int made = 0;
-  for (int k = 0; k < kHomingOrbCount; k++) {
-    const int index = SpawnEffectRecord(kDrainOrbEffectId, 2, 0);
-    if (index == kNoEffect) continue;
-    Effect& o = Effects[index];
-    o.Timer = -RandomRange(0, 4);
-    o.X = x;
-    o.Y = y;
-    o.ScaleRate = toX;
-    o.ScaleRateY = toY;
-    o.Image = kOrbImage;
-    o.ScaleX = RandomRange(6, 16);
-    o.Tint = tint;
-    o.Param1 = fast;
-    made++;
-  }
-  return made;
-}
 
 double HomingOrbScaleFactor(int timer) {
   switch (timer) {
@@ -405,11 +382,4 @@ void UpdateArtEffect095(Effect& e) {
   if (e.Timer == 0) SetActorPose(6);  // also while held
   if (e.HoldMark == 0) Timeline095(e);
   AdvanceArt(e, 3, 99);
-}
-
-void RegisterDrainArtRoutines() {
-  EffectRoutines[92] = UpdateArtEffect092;
-  EffectRoutines[kDrainOrbEffectId] = UpdateArtEffect093;
-  EffectRoutines[94] = UpdateArtEffect094;
-  EffectRoutines[95] = UpdateArtEffect095;
 }

@@ -4,12 +4,6 @@
 
 #include "effects/effect_record.h"
 
-constexpr int kDrainOrbEffectId = 93;  // the homing orb of the drains
-constexpr int kHomingOrbCount = 20;
-
-// Twenty orbs from (x, y) flying to the acting body as it stands now (fast:
-// 20 pixels a frame, else 10); how many the pool took.
-int SpawnHomingOrbs(int x, int y, int tint, int fast);
 // The orb's size factor on its timer (0.15 .. 1 of its ScaleX).
 double HomingOrbScaleFactor(int timer);
 
@@ -17,5 +11,3 @@ void UpdateArtEffect092(Effect& e);
 void UpdateArtEffect093(Effect& e);
 void UpdateArtEffect094(Effect& e);
 void UpdateArtEffect095(Effect& e);
-// Puts the routines above into the dispatcher's table.
-void RegisterDrainArtRoutines();

@@ -3,7 +3,7 @@
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
-#include "effects/arts/bead_chain_arts.h"
+#include "effects/arts/bolt_chain_kit.h"
 #include "effects/arts/rush_trails.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -199,10 +199,4 @@ void UpdateArtEffect224(Effect& e) {
       }
     }
   });
-}
-
-void RegisterFlashChainArtRoutines() {
-  EffectRoutines[214] = UpdateArtEffect214;
-  EffectRoutines[223] = UpdateArtEffect223;
-  EffectRoutines[224] = UpdateArtEffect224;
 }

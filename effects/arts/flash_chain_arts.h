@@ -12,4 +12,3 @@ constexpr int kChainBends[10] = {-6, 2, -4, -2, 4, 6, -2, 4, 6, 2};
 void UpdateArtEffect214(Effect& e);
 void UpdateArtEffect223(Effect& e);
 void UpdateArtEffect224(Effect& e);
-void RegisterFlashChainArtRoutines();

@@ -3,7 +3,7 @@
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
-#include "effects/arts/throw_art.h"
+#include "effects/arts/projectile_kit.h"
 #include "effects/effect_kit.h"
 #include "effects/generic_sprite.h"
 #include "effects/unit_body.h"

@@ -1,9 +1,9 @@
 #include "effects/arts/item_arts.h"
 
+#include "effects/arts/art_parts.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
-#include "effects/arts/spell_arts.h"
 #include "effects/body_reactions.h"
 #include "effects/casting_aura.h"
 #include "effects/effect_kit.h"
@@ -144,10 +144,4 @@ void UpdateChargeAttack(Effect& e) {
     e.Timer++;
   }
   if (e.Timer > kChargeEndJump - 1) e.Id = 0;
-}
-
-void RegisterItemArtRoutines() {
-  EffectRoutines[kItemUseEffectId] = UpdateItemUse;
-  EffectRoutines[kChargeAttackEffectId] = UpdateChargeAttack;
-  EffectRoutines[kStatusItemEffectId] = UpdateStatusItemUse;
 }

@@ -14,5 +14,3 @@ int StatusItemTint(int art);
 void UpdateItemUse(Effect& e);
 void UpdateStatusItemUse(Effect& e);
 void UpdateChargeAttack(Effect& e);
-
-void RegisterItemArtRoutines();

@@ -1062,23 +1062,3 @@ void UpdateArtEffect222(Effect& e) {
   }
   AdvanceStarter(e);
 }
-
-void RegisterMissileArtRoutines() {
-  EffectRoutines[183] = UpdateArtEffect183;
-  EffectRoutines[kArtMissileEffectId] = UpdateArtEffect184;
-  EffectRoutines[185] = UpdateArtEffect185;
-  EffectRoutines[187] = UpdateArtEffect187;
-  EffectRoutines[kThrownObjectEffectId] = UpdateArtEffect188;
-  EffectRoutines[195] = UpdateArtEffect195;
-  EffectRoutines[kConvergingMissileEffectId] = UpdateArtEffect196;
-  EffectRoutines[197] = UpdateArtEffect197;
-  EffectRoutines[209] = UpdateArtEffect209;
-  EffectRoutines[kDartEffectId] = UpdateArtEffect210;
-  EffectRoutines[212] = UpdateArtEffect212;
-  EffectRoutines[217] = UpdateArtEffect217;
-  EffectRoutines[kSpellMissileEffectId] = UpdateArtEffect218;
-  EffectRoutines[219] = UpdateArtEffect219;
-  EffectRoutines[220] = UpdateArtEffect220;
-  EffectRoutines[kGlowingMissileEffectId] = UpdateArtEffect221;
-  EffectRoutines[222] = UpdateArtEffect222;
-}

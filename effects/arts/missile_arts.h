@@ -40,5 +40,3 @@ void UpdateArtEffect219(Effect& e);
 void UpdateArtEffect220(Effect& e);
 void UpdateArtEffect221(Effect& e);
 void UpdateArtEffect222(Effect& e);
-
-void RegisterMissileArtRoutines();

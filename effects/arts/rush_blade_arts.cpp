@@ -757,10 +757,3 @@ void UpdateArtEffect099(Effect& e) {
   if (e.HoldMark == 0 && e.Timer >= 100) Timeline099(e);
   AdvanceAfter(e, 106, 5, 8, 249);
 }
-
-void RegisterRushBladeArtRoutines() {
-  EffectRoutines[96] = UpdateArtEffect096;
-  EffectRoutines[97] = UpdateArtEffect097;
-  EffectRoutines[98] = UpdateArtEffect098;
-  EffectRoutines[99] = UpdateArtEffect099;
-}

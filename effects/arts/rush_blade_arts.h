@@ -9,5 +9,3 @@ void UpdateArtEffect096(Effect& e);
 void UpdateArtEffect097(Effect& e);
 void UpdateArtEffect098(Effect& e);
 void UpdateArtEffect099(Effect& e);
-// Puts the routines above into the dispatcher's table.
-void RegisterRushBladeArtRoutines();

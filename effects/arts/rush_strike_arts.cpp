@@ -381,12 +381,3 @@ void UpdateArtEffect073(Effect& e) {
   e.Timer++;
   if (e.Timer >= e.Duration) e.Id = 0;
 }
-
-void RegisterRushStrikeRoutines() {
-  EffectRoutines[68] = UpdateArtEffect068;
-  EffectRoutines[69] = UpdateArtEffect069;
-  EffectRoutines[70] = UpdateArtEffect070;
-  EffectRoutines[71] = UpdateArtEffect071;
-  EffectRoutines[72] = UpdateArtEffect072;
-  EffectRoutines[73] = UpdateArtEffect073;
-}

@@ -22,4 +22,3 @@ void UpdateArtEffect070(Effect& e);
 void UpdateArtEffect071(Effect& e);
 void UpdateArtEffect072(Effect& e);
 void UpdateArtEffect073(Effect& e);
-void RegisterRushStrikeRoutines();

@@ -2,10 +2,6 @@
 
 #include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
-#include "effects/arts/bolt_arts.h"
-#include "effects/arts/charged_strike_arts.h"
-#include "effects/arts/rush_strike_arts.h"
-#include "effects/arts/volley_arts.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_kit.h"
 #include "effects/generic_sprite.h"
@@ -96,11 +92,4 @@ bool ArtApproachPoint(int dx, int* x, int* y) {
   *x = t.X + (t.Mirror == 1 ? dx : -dx);
   *y = t.Y + 1;
   return true;
-}
-
-void RegisterRushVolleyBoltRoutines() {
-  RegisterRushStrikeRoutines();
-  RegisterChargedStrikeRoutines();
-  RegisterVolleyArtRoutines();
-  RegisterBoltArtRoutines();
 }

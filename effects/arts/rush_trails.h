@@ -42,7 +42,4 @@ int ShowArtHit(int unit, int slot, int x, int y, int motion, int life, int dodge
 template <typename Steps>
 void RunArtFrame(Effect& e, int a, int b, int c, Steps steps);
 
-// Registers the rush, charged, leaping, volley and bolt arts (68..84).
-void RegisterRushVolleyBoltRoutines();
-
 #include "effects/arts/rush_trails_impl.h"

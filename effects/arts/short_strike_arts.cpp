@@ -1,6 +1,6 @@
 #include "effects/arts/short_strike_arts.h"
 
-#include "effects/arts/area_arts.h"
+#include "effects/arts/art_parts.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kCastingPose = 6;
 constexpr int kSpecialPanel = 99;
 constexpr int kEndTimer = 250;
 constexpr int kImageZero = 9999;  // a late image standing for image 0
@@ -119,14 +118,6 @@ void RingHitFlashes(int x, int y) {
 }
 
 }  // namespace
-
-bool ArtGroundPoint(int body, int* x, int* y) {
-  Effect* b = ArtBody(body);
-  if (b == nullptr) return false;
-  *x = b->X + (40 - BodyWidth(*b)) / 2 - 6;
-  *y = BodyShadowY(*b) + (40 - BodyHeight(*b)) / 2;
-  return true;
-}
 
 void UpdateArtEffect158(Effect& e) {
   if (WaitArtTurn(108, 125, 20) == 1) return;
@@ -406,15 +397,4 @@ void UpdateArtEffect164(Effect& e) {
   if (t == 30) ReleaseArt(e, 1);
   if (t == 35) return EndRecord(e);
   Advance(e);
-}
-
-void RegisterShortStrikeArtRoutines() {
-  EffectRoutines[158] = UpdateArtEffect158;
-  EffectRoutines[159] = UpdateArtEffect159;
-  EffectRoutines[kApGainEffectId] = UpdateBattleEffect160;
-  EffectRoutines[161] = UpdateArtEffect161;
-  EffectRoutines[162] = UpdateArtEffect162;
-  EffectRoutines[163] = UpdateArtEffect163;
-  EffectRoutines[164] = UpdateArtEffect164;
-  RegisterAreaArtRoutines();
 }

@@ -18,12 +18,3 @@ void UpdateArtEffect161(Effect& e);
 void UpdateArtEffect162(Effect& e);
 void UpdateArtEffect163(Effect& e);
 void UpdateArtEffect164(Effect& e);
-
-// Where 163 and 164 (and the area arts' low impact point) place a hit on the
-// body at index: centred in x, on the body's ground line in y; false when
-// there is no body.
-bool ArtGroundPoint(int body, int* x, int* y);
-
-// Enters the routines of these kinds and of the area and whirlwind arts into
-// the dispatcher's table.
-void RegisterShortStrikeArtRoutines();

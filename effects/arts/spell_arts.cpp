@@ -1,5 +1,6 @@
 #include "effects/arts/spell_arts.h"
 
+#include "effects/arts/art_parts.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
@@ -148,48 +149,6 @@ void LaunchOrb(Effect& e) {
 }
 
 }  // namespace
-
-int StatusArtTint(int art) {
-  switch (art) {
-    case 10:
-    case 22:
-    case 30:
-    case 36:
-      return 5;
-    case 18:
-    case 23:
-    case 31:
-    case 37:
-      return 15;
-    case 19:
-    case 24:
-    case 32:
-    case 38:
-      return 10;
-    case 20:
-    case 25:
-    case 33:
-    case 39:
-      return 20;
-    case 21:
-    case 26:
-    case 34:
-    case 40:
-      return 25;
-    default:
-      return 0;
-  }
-}
-
-void ApplyLandedSupport(int unit) {
-  if (!IsArtTargetSlot(unit, 0) || HitRecords[unit][0].State != 1) return;
-  if (ApplySupportHitHook != nullptr) ApplySupportHitHook(ActingUnit, unit, 0);
-}
-
-void AdvanceArtRecord(Effect& e, int last) {
-  if (!Held(e)) e.Timer++;
-  if (e.Timer > last) e.Id = 0;
-}
 
 void ShowRecoveryImpact(Effect& e) {
   const int target = TargetUnit;
@@ -392,13 +351,4 @@ void UpdateGrandHealArt(Effect& e) {
   }
   if (!Held(e) && e.Timer == 60) ShowRecoveryImpact(e);
   AdvanceArtRecord(e, 69);
-}
-
-void RegisterSpellArtRoutines() {
-  EffectRoutines[kHealArtEffectId] = UpdateHealArt;
-  EffectRoutines[kStatusArtEffectId] = UpdateStatusArt;
-  EffectRoutines[kOrbArtEffectId] = UpdateOrbArt;
-  EffectRoutines[kHomingOrbEffectId] = UpdateHomingOrb;
-  EffectRoutines[kBlessingArtEffectId] = UpdateBlessingArt;
-  EffectRoutines[kGrandHealArtEffectId] = UpdateGrandHealArt;
 }

@@ -10,18 +10,10 @@ constexpr int kOrbArtEffectId = 20;
 constexpr int kHomingOrbEffectId = 21;
 constexpr int kBlessingArtEffectId = 22;
 constexpr int kGrandHealArtEffectId = 23;
-constexpr int kCastingPose = 6;
-
-// The stat art's colour (a tint) for the art it applies; 0 for other arts.
-int StatusArtTint(int art);
 
 // The recovery of slot 0 on the target: its flash with the slot's amount,
 // the rules' support hit, and the release of the action.
 void ShowRecoveryImpact(Effect& e);
-// Slot 0 of the unit handed to the rules' support hit when it landed.
-void ApplyLandedSupport(int unit);
-// Timer += 1 when not held; the record ends once its timer passes last.
-void AdvanceArtRecord(Effect& e, int last);
 
 void UpdateHealArt(Effect& e);
 void UpdateStatusArt(Effect& e);
@@ -29,5 +21,3 @@ void UpdateOrbArt(Effect& e);
 void UpdateHomingOrb(Effect& e);
 void UpdateBlessingArt(Effect& e);
 void UpdateGrandHealArt(Effect& e);
-
-void RegisterSpellArtRoutines();

@@ -1,11 +1,9 @@
 #include "effects/arts/support_arts.h"
 
+#include "effects/arts/art_parts.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
-#include "effects/arts/charged_slash_arts.h"
-#include "effects/arts/charging_arts.h"
-#include "effects/arts/thrown_arts.h"
 #include "effects/casting_aura.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -20,7 +18,6 @@
 
 namespace {
 
-constexpr int kCastingPose = 6;
 constexpr int kSpecialPanel = 99;
 constexpr int kEndTimer = 300;
 
@@ -528,19 +525,4 @@ void UpdateArtEffect124(Effect& e) {
   if (t == 60) Release(e, 1, 1);
   if (t == 65) return EndRecord(e);
   Advance(e);
-}
-
-void RegisterSupportArtRoutines() {
-  EffectRoutines[114] = UpdateArtEffect114;
-  EffectRoutines[116] = UpdateArtEffect116;
-  EffectRoutines[117] = UpdateArtEffect117;
-  EffectRoutines[118] = UpdateArtEffect118;
-  EffectRoutines[119] = UpdateArtEffect119;
-  EffectRoutines[120] = UpdateArtEffect120;
-  EffectRoutines[121] = UpdateArtEffect121;
-  EffectRoutines[123] = UpdateArtEffect123;
-  EffectRoutines[124] = UpdateArtEffect124;
-  RegisterThrownArtRoutines();
-  RegisterChargedSlashRoutines();
-  RegisterChargingArtRoutines();
 }

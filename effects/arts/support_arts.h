@@ -19,7 +19,3 @@ void UpdateArtEffect124(Effect& e);
 // and whether the art plays the rising variant.
 int SupportArtTint123(int art);
 int IsRisingArt123(int art);
-
-// Enters the routines of these kinds and of the thrown, slashing, charging,
-// leaping and blessing arts into the dispatcher's table.
-void RegisterSupportArtRoutines();

@@ -1,5 +1,6 @@
 #include "effects/arts/thrown_arts.h"
 
+#include "effects/arts/art_parts.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
@@ -306,93 +307,4 @@ void ItemFlashBurst(int x0, int y0) {
 void UpdateArtEffect122(Effect& e) {
   const int item = IsUnit(e.ActingUnit) ? HitRecords[e.ActingUnit][0].ItemUsed : 0;
   UpdateItemThrowArt(e, item, ItemFlashBurst);
-}
-
-void UpdateItemThrowArt(Effect& e, int thrownItem, void (*burst)(int x, int y)) {
-  if (WaitArtTurn(0, 0, 35) == 1) return;
-  BattleState.FocusedUnit = kSpecialPanel;
-  if (e.HoldMark != 0) return;
-  const int t = e.Timer;
-  Effect* actor = ArtBody(ActingUnitSprite);
-  Effect* target = ArtBody(TargetUnitSprite);
-  const int forward = actor != nullptr && actor->Mirror == 1 ? 1 : -1;
-  if (t == 0) {
-    Sound(66);
-    if (actor != nullptr) {
-      BodyPose(*actor) = 26;
-      actor->X -= 5 * forward;
-      if (IsCharacterId(ActingCharacter) && CharacterProfiles[ActingCharacter].EffectVariant != 0) {
-        e.X = actor->X - 4;
-        e.Y = actor->Y - 2;
-      } else {
-        e.X = actor->X + (forward == 1 ? 3 : -10);
-        e.Y = actor->Y - 10;
-      }
-      const int index = SpawnEffectRecord(kItemIconEffectId, 3, 0);
-      e.Param1 = index;
-      e.Reserved23 = EffectStamp(index);
-      if (index != kNoEffect) {
-        Effects[index].X = e.X;
-        Effects[index].Y = e.Y;
-        Effects[index].Duration = 28;
-        Effects[index].Param1 = thrownItem;
-      }
-    } else {
-      e.Param1 = kNoEffect;
-    }
-  }
-  if (t == 10 && actor != nullptr) {
-    actor->X += 5 * forward;
-    const int index = SpawnEffectRecord(kAttachedFlashEffectId, 2, 0);
-    if (index != kNoEffect) {
-      Effect& f = Effects[index];
-      f.Duration = 6;
-      f.AltImage1 = forward == 1 ? 0 : -25;
-      f.AltImage2 = -15;
-      f.Mirror = actor->Mirror;
-      f.ActingUnit = e.ActingUnit;
-      f.Image = 98;
-      f.Blend = kAdditiveBlend;
-      f.Alpha = f.Param2 = 220;
-      f.ScaleX = 40;
-      f.Param3 = 87;
-      f.EndFade = 1;
-    }
-  }
-  if (t == 11) Sound(108);
-  if (t >= 10 && t <= 27) {
-    if (actor != nullptr) BodyPose(*actor) = 27;
-    if (Effect* item = KeptEffect(e.Param1, e.Reserved23)) {
-      item->X += 8 * forward;
-      if (t <= 15) item->Y -= 6;
-      if (t >= 18) item->Y += 6;
-      item->Angle += 36;
-      if (item->Angle >= 360) item->Angle -= 360;
-    }
-  }
-  if (t == 27 && target != nullptr) burst(target->X, 300);
-  if (t == 28) {
-    for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) {
-      if (!IsArtTargetSlot(u, 0)) continue;
-      int x = target != nullptr ? target->X : 0, y = 300;
-      if (target == nullptr) ArtImpactPoint(BattleUnits[u].SpriteEffect, &x, &y);
-      LandArtHit(u, 0, x, y, 2, 20, 0);
-    }
-  }
-  if (t == 50) {
-    if (target != nullptr) BodyGlow(*target) = 0;
-    ReleaseArt(e, 0);
-    return EndRecord(e);
-  }
-  e.Phase = IncrementWrapped(e.Phase, 3);
-  e.Timer++;
-}
-
-void RegisterThrownArtRoutines() {
-  EffectRoutines[122] = UpdateArtEffect122;
-  EffectRoutines[135] = UpdateArtEffect135;
-  EffectRoutines[kStarEffectId] = UpdateArtEffect136;
-  EffectRoutines[137] = UpdateArtEffect137;
-  EffectRoutines[138] = UpdateArtEffect138;
-  EffectRoutines[kBombEffectId] = UpdateArtEffect139;
 }

@@ -13,11 +13,6 @@ constexpr int kThrownBombItem = 420;
 constexpr int kBombPicture = 205;
 
 void UpdateArtEffect122(Effect& e);
-// An item thrown in a spinning arc from the actor's hand; on frame 27 burst
-// runs at the main target's x and y 300, and on frame 28 slot 0 of every
-// target unit lands there. The throw of 122, and of other item throws with
-// their own item and burst.
-void UpdateItemThrowArt(Effect& e, int thrownItem, void (*burst)(int x, int y));
 void UpdateArtEffect135(Effect& e);
 void UpdateArtEffect136(Effect& e);
 void UpdateArtEffect137(Effect& e);
@@ -28,5 +23,3 @@ void UpdateArtEffect139(Effect& e);
 // after `delay` frames. When the pool has no record the slot is shown and
 // applied at once. The star's index or kNoEffect.
 int SpawnThrowingStar(int x, int y, int delay, int mirror, int target, int slot);
-
-void RegisterThrownArtRoutines();

@@ -42,7 +42,7 @@ void FireVolley(Effect& e, const Effect& body, int volley) {
     // Each volley shoots the units its own slot reaches, so that arts whose
     // hits fall at random on the side keep every hit.
     if (!IsArtTargetSlot(u, volley)) continue;
-    const int index = SpawnSlotCarrier(kProjectileEffectId, 2, 0, u, volley, 0);
+    const int index = SpawnSlotCarrier(kVolleyArrowEffectId, 2, 0, u, volley, 0);
     const int wasFirst = first;
     first = 0;
     if (index == kNoEffect) continue;
@@ -268,9 +268,3 @@ void UpdateArtEffect075(Effect& e) {
 
 void UpdateArtEffect076(Effect& e) { RunCrossfire(e, kCross); }
 void UpdateArtEffect077(Effect& e) { RunCrossfire(e, kDiagonal); }
-
-void RegisterVolleyArtRoutines() {
-  EffectRoutines[75] = UpdateArtEffect075;
-  EffectRoutines[76] = UpdateArtEffect076;
-  EffectRoutines[77] = UpdateArtEffect077;
-}

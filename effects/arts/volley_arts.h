@@ -7,9 +7,8 @@
 #include "effects/effect_record.h"
 
 constexpr int kVolleys = 5;
-constexpr int kProjectileEffectId = 52;
+constexpr int kVolleyArrowEffectId = 52;  // the projectile of a shot
 
 void UpdateArtEffect075(Effect& e);
 void UpdateArtEffect076(Effect& e);
 void UpdateArtEffect077(Effect& e);
-void RegisterVolleyArtRoutines();

@@ -1,9 +1,9 @@
 #include "effects/arts/weapon_dash_arts.h"
 
+#include "effects/arts/art_parts.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
-#include "effects/arts/thrown_arts.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
 #include "effects/strike_sparks.h"
@@ -573,14 +573,3 @@ void LightBurst(int x, int y) {
 }  // namespace
 
 void UpdateArtEffect213(Effect& e) { UpdateItemThrowArt(e, kThrownArcItem, LightBurst); }
-
-void RegisterWeaponDashArtRoutines() {
-  EffectRoutines[198] = UpdateArtEffect198;
-  EffectRoutines[199] = UpdateArtEffect199;
-  EffectRoutines[205] = UpdateArtEffect205;
-  EffectRoutines[206] = UpdateArtEffect206;
-  EffectRoutines[207] = UpdateArtEffect207;
-  EffectRoutines[208] = UpdateArtEffect208;
-  EffectRoutines[211] = UpdateArtEffect211;
-  EffectRoutines[213] = UpdateArtEffect213;
-}

@@ -32,6 +32,3 @@ void UpdateArtEffect207(Effect& e);
 void UpdateArtEffect208(Effect& e);
 void UpdateArtEffect211(Effect& e);
 void UpdateArtEffect213(Effect& e);
-
-// Puts the routines above into the dispatcher's table.
-void RegisterWeaponDashArtRoutines();

@@ -1,8 +1,8 @@
 #include "effects/arts/weapon_glow.h"
 
+#include "effects/arts/art_parts.h"
 #include "effects/arts/art_sprites.h"
 #include "effects/arts/art_steps.h"
-#include "effects/arts/battle_moves.h"
 #include "effects/effect_kit.h"
 #include "effects/generic_sprite.h"
 #include "effects/unit_body.h"

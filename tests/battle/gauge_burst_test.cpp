@@ -6,6 +6,7 @@
 
 #include "battle/battle_rules.h"
 #include "effects/arts/area_burst_arts.h"
+#include "effects/arts/art_parts.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
 #include "effects/effect_record.h"

@@ -11,6 +11,7 @@
 #include "art_spawn_log.h"
 #include "art_timeline.h"
 #include "effects/arts/bolt_arts.h"
+#include "effects/arts/bolt_chain_kit.h"
 #include "effects/arts/flash_chain_arts.h"
 #include "effects/unit_body.h"
 

@@ -10,6 +10,7 @@
 
 #include "art_timeline.h"
 #include "effects/arts/actor_cast_arts.h"
+#include "effects/arts/art_parts.h"
 #include "effects/arts/drain_arts.h"
 #include "effects/arts/weapon_dash_arts.h"
 #include "effects/hit_marks.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "art_spawn_log.h"
+#include "effects/arts/art_parts.h"
 #include "effects/arts/art_sprites.h"
 #include "platform/platform.h"
 

@@ -10,6 +10,7 @@
 
 #include "art_timeline.h"
 #include "effects/arts/area_burst_arts.h"
+#include "effects/arts/art_parts.h"
 #include "effects/arts/close_combat_arts.h"
 #include "effects/arts/drain_arts.h"
 #include "effects/unit_body.h"

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "art_timeline.h"
+#include "effects/arts/art_parts.h"
 #include "effects/number_popups.h"
 #include "effects/unit_body.h"
 #include "frame/settings.h"

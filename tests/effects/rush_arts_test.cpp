@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "art_harness.h"
-#include "effects/arts/bolt_arts.h"
+#include "effects/arts/bolt_chain_kit.h"
 #include "effects/arts/rush_trails.h"
 #include "effects/body_reactions.h"
 #include "effects/effect_layers.h"

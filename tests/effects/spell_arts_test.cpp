@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "art_harness.h"
+#include "effects/arts/art_parts.h"
 #include "effects/body_reactions.h"
 #include "effects/hit_marks.h"
 #include "effects/number_popups.h"

@@ -13,6 +13,7 @@
 
 #include "art_timeline.h"
 #include "effects/arts/area_arts.h"
+#include "effects/arts/art_parts.h"
 #include "effects/arts/art_sprites.h"
 #include "effects/arts/short_strike_arts.h"
 #include "effects/hit_marks.h"

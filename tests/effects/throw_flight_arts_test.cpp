@@ -8,6 +8,7 @@
 
 #include "art_spawn_log.h"
 #include "effects/arts/flight_arts.h"
+#include "effects/arts/projectile_kit.h"
 #include "effects/arts/throw_art.h"
 #include "effects/unit_body.h"
 #include "frame/globals.h"
