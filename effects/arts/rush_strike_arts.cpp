@@ -61,22 +61,6 @@ int TargetImpact(int* x, int* y) {
   return ArtImpactPoint(TargetUnitSprite, x, y) ? 1 : 0;
 }
 
-void Glints(int x, int y, int life) {
-  for (int i = 0; i < 3; i++) {
-    ArtSprite s;
-    s.Image = 119;
-    s.Life = life;
-    int sX = x;
-    int sY = y;
-    s.Angle = StdRand() % 360;
-    s.Scale = RandomRange(50, 60);
-    s.Growth = 50;
-    s.Alpha = 150;
-    s.Tint = 5;
-    PlaceArtSprite(sX, sY, s);
-  }
-}
-
 void Ground(Effect* body, int dy) {
   if (body == nullptr) return;
   body->Y += dy;
@@ -302,7 +286,7 @@ void UpdateArtEffect070(Effect& e) {
           SpawnStrikeSpark047(px, py, 60, -1, 6, 5);
           const int spark = SpawnStrikeSpark032(px, py, 100, -1, 8, 5, angle, 0);
           if (spark != kNoEffect) Effects[spark].StartSound = 81;
-          Glints(px, py, 6);
+          SpawnHitGlints(px, py, 0, 0, 6, 5);
         });
       }
     }

@@ -51,20 +51,23 @@ void SpawnSpeedLines(int mirrored, int tint) {
   }
 }
 
-void SpawnHitSparksSet(int x, int y) {
+void SpawnHitGlints(int x, int y, int delayMin, int delayMax, int life, int tint) {
   for (int i = 0; i < 3; i++) {
     ArtSprite s;
     s.Image = 119;
-    s.Delay = RandomRange(1, 2);
-    s.Life = 8;
-    int sX = x;
-    int sY = y;
+    s.Delay = delayMin == delayMax ? delayMin : RandomRange(delayMin, delayMax);
+    s.Life = life;
     s.Angle = StdRand() % 360;
     s.Scale = RandomRange(50, 60);
     s.Growth = 50;
     s.Alpha = 150;
-    PlaceArtSprite(sX, sY, s);
+    s.Tint = tint;
+    PlaceArtSprite(x, y, s);
   }
+}
+
+void SpawnHitSparksSet(int x, int y) {
+  SpawnHitGlints(x, y, 1, 2, 8, 0);
   for (int i = 0; i < 10; i++) {
     const int life = RandomRange(8, 11);
     const int scale = RandomRange(150, 200);

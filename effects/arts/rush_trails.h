@@ -17,6 +17,9 @@ constexpr int kSpeedLinesPerFrame = 10;
 constexpr int kSpeedLineImage = 120;
 void SpawnSpeedLines(int mirrored, int tint = 0);
 
+// Three glints (image 119) at a hit point: random angle, 50-60 % growing 50,
+// alpha 150, in the tint, each delayed a roll of delayMin..delayMax frames.
+void SpawnHitGlints(int x, int y, int delayMin, int delayMax, int life, int tint);
 // Three glints and ten flying sparks at a hit point (a 40-pixel cell's corner).
 void SpawnHitSparksSet(int x, int y);
 
