@@ -10,8 +10,10 @@
 
 #include "art_harness.h"
 #include "effects/unit_body.h"
+#include "frame/globals.h"
 #include "frame/sound.h"
 #include "kind_records.h"
+#include "model/master_data.h"
 
 namespace {
 
@@ -22,23 +24,33 @@ class ProjectileImagesTest : public ArtHarnessTest {
     Quiet();
     std::memcpy(savedImages_, EffectImages, sizeof savedImages_);
     std::memcpy(savedLoaded_, EffectImageLoaded, sizeof savedLoaded_);
+    std::memcpy(savedPictures_, WeaponImages, sizeof savedPictures_);
+    savedItem_ = ItemDefinitions[kThrownItem];
     hidden_ = MakeSolidImage(24, 24, 0x000000);  // black: the transparent colour
     shown_ = MakeSolidImage(24, 24, 0xFFFFFF);
   }
   void TearDown() override {
     std::memcpy(EffectImages, savedImages_, sizeof savedImages_);
     std::memcpy(EffectImageLoaded, savedLoaded_, sizeof savedLoaded_);
+    std::memcpy(WeaponImages, savedPictures_, sizeof savedPictures_);
+    ItemDefinitions[kThrownItem] = savedItem_;
     DeleteImage(hidden_);
     DeleteImage(shown_);
     ArtHarnessTest::TearDown();
   }
-  // Only effect image `image` can be seen.
-  void ShowOnlyImage(int image) {
+  // Only effect image `image` (with picture 0), or only item picture
+  // `image` (picture 1), can be seen.
+  void ShowOnlyImage(int image, int picture) {
     for (int n = 0; n < kEffectImageCount; n++) {
-      EffectImages[n] = n == image ? shown_ : hidden_;
+      EffectImages[n] = n == image && picture == 0 ? shown_ : hidden_;
       EffectImageLoaded[n] = 1;
     }
+    for (int n = 0; n < kWeaponPictureCount; n++) {
+      WeaponImages[n] = n == image && picture == 1 ? shown_ : hidden_;
+    }
   }
+  static constexpr int kThrownItem = 3;
+  static constexpr int kWeaponPictureCount = sizeof WeaponImages / sizeof WeaponImages[0];
   // The record run alone, as the dispatcher runs it.
   static void RunAlone(int index) {
     CurrentEffectIndex = index;
@@ -49,14 +61,20 @@ class ProjectileImagesTest : public ArtHarnessTest {
  private:
   int savedImages_[kEffectImageCount];
   int32_t savedLoaded_[kEffectImageCount];
+  int savedPictures_[kWeaponPictureCount];
+  ItemDefinition savedItem_{};
   int hidden_ = 0, shown_ = 0;
 };
 
 TEST_F(ProjectileImagesTest, EveryThrownProjectileDrawsItsOwnImage) {
+  // picture 1: the image is an item picture, the icon of the item the
+  // actor uses (the thrown item, kind 17).
   struct Case {
     const char* name;
-    int launcher, projectile, image;
+    int launcher, projectile, image, picture = 0;
   } const kCases[] = {
+      {"item use: the item's icon", 16, 17, 7, 1},
+      {"item throw: the item in its arc", 122, 17, 7, 1},
       {"orb art: the orb", 20, 21, 70},
       {"bow shot: the arrow", 50, 52, 106},
       {"thrown shards", 64, 65, 112},
@@ -82,7 +100,9 @@ TEST_F(ProjectileImagesTest, EveryThrownProjectileDrawsItsOwnImage) {
     for (BattleUnit& u : BattleUnits) u.Acting = u.Reacting = 0;
     std::memset(HitRecords, 0, sizeof HitRecords);
     FillSingle(8, kAttackArt, 8, 1);
-    ShowOnlyImage(c.image);
+    HitRecords[2][0].ItemUsed = kThrownItem;
+    ItemDefinitions[kThrownItem].Icon = c.picture == 1 ? c.image : 0;
+    ShowOnlyImage(c.image, c.picture);
     StartKindRecord(c.launcher, 2, 8);
     int projectile = kNoEffect;
     for (int f = 0; f < 300 && projectile == kNoEffect; f++) {
