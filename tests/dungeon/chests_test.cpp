@@ -573,6 +573,7 @@ TEST_F(ChestTest, TheTrapNoticeStandsOverTheViewNotOverTheMemberPrompt) {
   EXPECT_GT(noticeFrames, 0);
   EXPECT_EQ(DungeonObjects[3].Kind, 0) << "the chest was opened";
   EXPECT_EQ(Divisions[kDivision].Gold, 10);
+  EXPECT_WORLD_VALID();
 }
 
 }  // namespace

@@ -630,6 +630,7 @@ TEST_F(DrawnEventsTest, TheJoinNoticeStandsOverTheViewNotOverTheChoice) {
   CharacterStates[w] = {};
   CharacterProfiles[w] = {};
   AddMembers(1);
+  EXPECT_WORLD_VALID();
 }
 
 }  // namespace

@@ -480,6 +480,7 @@ TEST_F(EncounterFightTest, OnePressClosesTheNoticeAndDoesNotAnswerThePrompt) {
   }
   QuitFlag = 0;
   ExpectCleanedUp();
+  EXPECT_WORLD_VALID();
 }
 
 }  // namespace
