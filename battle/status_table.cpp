@@ -152,12 +152,14 @@ int DrawBattleStatusTable(int x, int y, int side, int mode) {
     SmallText(x + 13, ly + 2, u.Row == 1 ? "B" : "F", 255, 255, 255);
     Label(x + 20, ly, CharacterNames[c].Text);
     DrawColoredNumber(x + 135, ly, s.Level, 255, 255, 255, NormalFont);
-    DrawMaskedNumber(c, s.Hp, x + 155, ly, 255, 255, 255, NormalFont);
+    // Each value keeps 3 pixels before what follows it (narrower digits
+    // where the font's would not).
+    DrawMaskedNumberFitted(c, s.Hp, x + 155, ly, 185 - 155 - 3, 255, 255, 255);
     Label(x + 185, ly, "/");
-    DrawMaskedNumber(c, s.MaxHp, x + 195, ly, 255, 255, 255, NormalFont);
-    DrawMaskedNumber(c, s.Ap, x + 230, ly, 255, 255, 255, NormalFont);
+    DrawMaskedNumberFitted(c, s.MaxHp, x + 195, ly, 230 - 195 - 3, 255, 255, 255);
+    DrawMaskedNumberFitted(c, s.Ap, x + 230, ly, 260 - 230 - 3, 255, 255, 255);
     Label(x + 260, ly, "/");
-    DrawMaskedNumber(c, s.MaxAp, x + 270, ly, 255, 255, 255, NormalFont);
+    DrawMaskedNumberFitted(c, s.MaxAp, x + 270, ly, 305 - 270 - 3, 255, 255, 255);
     DrawColoredNumber(x + 310, ly, s.Life, 255, 255, 255, NormalFont);
     DrawColoredNumber(x + 345, ly, u.Sp, 255, 255, 255, NormalFont);
     DrawStateTags(x + 385, y + 37 + 15 * i, u);
@@ -201,9 +203,9 @@ int RunArtSelectList(int unit) {
     const CharacterState& s = CharacterStates[c];
     DrawWindowFrame(x, y, 225, 220, -1);
     Label(x + 15, y + 15, "AP");
-    DrawMaskedNumber(c, s.Ap, x + 45, y + 15, 255, 255, 255, NormalFont);
+    DrawMaskedNumberFitted(c, s.Ap, x + 45, y + 15, 75 - 45 - 3, 255, 255, 255);
     Label(x + 75, y + 15, "/");
-    DrawMaskedNumber(c, s.MaxAp, x + 85, y + 15, 255, 255, 255, NormalFont);
+    DrawMaskedNumberFitted(c, s.MaxAp, x + 85, y + 15, 120 - 85 - 3, 255, 255, 255);
     Label(x + 120, y + 15, "SP");
     DrawColoredNumber(x + 140, y + 15, u.Sp, 255, 255, 255, NormalFont);
     Label(x + 170, y + 15, "Cons");

@@ -203,6 +203,8 @@ int ChooseMemberAt(const char* prompt, int remembered[2]) {
   const int m = ChooseDungeonMember(prompt, 1);
   remembered[0] = MousePosition[0];
   remembered[1] = MousePosition[1];
+  // The view without the prompt, under the notices and lines that follow.
+  if (m > 0) RunDungeonFrames(1);
   return m > 0 ? m : 0;
 }
 

@@ -113,6 +113,7 @@ void RunTwoKeyDoor(int object) {
 // A red (firstFlag 2) or blue (11) switch s = 0..2.
 void RunSwitch(int object, const char* notice, int firstFlag, int s) {
   ShowNotice(notice);
+  Pause();  // the question opens over the view, not over the notice
   if (AskYesNo(kPressQuestion)) {
     PlaySoundEffect(kSoundOpened, 0, 0);
     RunDungeonFrames(10);
@@ -121,12 +122,14 @@ void RunSwitch(int object, const char* notice, int firstFlag, int s) {
   }
   if (AllFlags(firstFlag)) {
     PlaySoundEffect(kSoundMechanism, 0, 0);
+    Pause();
     ShowNotice("どこかで音がした…。");
   }
 }
 
 void RunFalseSwitch(const char* notice) {
   ShowNotice(notice);
+  Pause();
   if (!AskYesNo(kPressQuestion)) return;
   PlaySoundEffect(kSoundOpened, 0, 0);
   RunDungeonFrames(10);
@@ -195,6 +198,7 @@ void RunWanderer(int object) {
   ShowEventSpeech(w, kSituationWandererSecond);
   const int choice = AskChoice("0", "連れて行く", "頑張れ", "0");
   CloseSpeakerScene();
+  Pause();  // the view without the choice, under what follows
   CharacterState& s = CharacterStates[w];
   if (choice == 1 && QuitFlag == 0) {
     PlaySoundEffect(kSoundJoined, 0, 0);

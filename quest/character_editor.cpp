@@ -1,6 +1,7 @@
 #include "quest/character_editor.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "frame/draw.h"
@@ -176,12 +177,12 @@ void UndoCreationChoices(int workSlot, int startingSkill) {
   for (int& slot : CharacterProfiles[workSlot].EquippedSkills) slot = 0;
 }
 
-int FinishCharacterCreation(int workSlot, int startingSkill) {
+int FinishCharacterCreation(int workSlot, int startingSkill, int bonus) {
   if (!IsCharacterId(workSlot)) return 0;
   if (RunClassChangeScreen(workSlot, 1) != 1) return 0;
   ApplyCreationChoices(workSlot, startingSkill);
   FreeFaceSlot(kEditorFaceSlot);
-  RunCharacterDetailScreen(workSlot, 1);
+  ShowCreationCard(workSlot, bonus);
   if (QuitFlag == 0 && AskYesNo("このキャラを作成しますか？")) {
     if (PlaceCreatedCharacter(workSlot) > 0) return 1;
     ShowNotice("これ以上キャラを作成できません。");
@@ -189,6 +190,22 @@ int FinishCharacterCreation(int workSlot, int startingSkill) {
   UndoCreationChoices(workSlot, startingSkill);
   LoadCharacterFace(workSlot, kEditorFaceSlot, 0);
   return 0;
+}
+
+void ShowCreationCard(int workSlot, int bonus) {
+  if (!IsCharacterId(workSlot)) return;
+  // The card shows him as he joins: the guild's, with his lives.
+  CharacterState& s = CharacterStates[workSlot];
+  const int country = s.Country, life = s.Life;
+  s.Country = kQuestGuild;
+  s.Life = kCreatedCharacterLife;
+  char note[96] = "";
+  if (bonus > 0) std::snprintf(note, sizeof note, "ボーナスポイントが%d残っています。", bonus);
+  DetailScreenNote = note;
+  RunCharacterDetailScreen(workSlot, 1);
+  DetailScreenNote = nullptr;
+  s.Country = country;
+  s.Life = life;
 }
 
 void EditCharacterLine(int character, int line) {
@@ -414,7 +431,7 @@ void RunEditorItem(int character, EditorState& st, int item) {
       st.StartingSkill = ChooseStartingSkill();
       break;
     case kItemFinish:
-      if (FinishCharacterCreation(character, st.StartingSkill) == 1) st.Closed = 1;
+      if (FinishCharacterCreation(character, st.StartingSkill, st.Bonus) == 1) st.Closed = 1;
       break;
     case kItemCancel:
       st.Closed = 1;

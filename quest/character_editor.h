@@ -38,8 +38,12 @@ void BalanceTendencies(int character, int tendency, int value);
 // lowered (sign -1) down to its bound for one back; 0 when nothing changed.
 int StepBaseValue(int character, int k, int sign, int* bonus, const int* bounds);
 // Class screen, starting skill, confirmation and the copy into the guild;
-// 1 when the character was made, 0 when the player went back.
-int FinishCharacterCreation(int workSlot, int startingSkill);
+// 1 when the character was made, 0 when the player went back; bonus is the
+// points left unspent, which the card names.
+int FinishCharacterCreation(int workSlot, int startingSkill, int bonus = 0);
+// The detail card before the question: the work slot shown as the guild's,
+// with the lives a new character gets, and a line for unspent points.
+void ShowCreationCard(int workSlot, int bonus);
 // The steps after the class was chosen: skill, recalculation, equipping.
 void ApplyCreationChoices(int workSlot, int startingSkill);
 // "いいえ" at the last question: the choices taken back, the class kept.

@@ -73,7 +73,8 @@ enum ShopCode {
 
 int ShopEntryGreyed(int code) { return code == kParty && ScenarioState.OperatedParty == 0; }
 
-const char* const kGreeting = "いらっしゃい。ケスノールの武具店へようこそ。@n今日は何にするかね？";
+const char* const kGreeting =
+    "いらっしゃい。@nケスノールの武具店へようこそ。@n今日は何にするかね？";
 const char* const kThanks = "毎度あり！@nまた寄っておくれよ。";
 
 void Talk() {

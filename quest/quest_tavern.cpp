@@ -101,7 +101,7 @@ int PlaceCreatedCharacter(int workSlot) {
   s.Country = kQuestGuild;
   s.Cell = kQuestTownCell;
   s.Base = kQuestTownBase;
-  s.Life = 2;
+  s.Life = kCreatedCharacterLife;
   s.Division = 0;
   s.DivisionSlot = 0;
   s.Position = 0;
@@ -213,7 +213,7 @@ constexpr int kHostessLineBytes = 128;
 const char kGreeting[] = "いらっしゃ～い！@n今日は何の用かしら？";
 const char kGoodLuck[] = "新しいパーティね。@n気をつけていってらっしゃい！";
 const char kSeeOff[] = "さん、@nいってらっしゃ～い！";
-const char kRest[] = "さん、@nしばらくここでゆっくり休んでいってね。";
+const char kRest[] = "さん、@nしばらくここで@nゆっくり休んでいってね。";
 
 // The two lines of each talk topic, in the menu's order.
 const char* const kTalkTopics[4] = {"迷宮について", "伝説の城について", "沈んだ王国について",
@@ -307,7 +307,9 @@ void TalkWithHostess() {
   const int topic = RunPopupMenuEntries(kTalkTopics, 4);
   if (topic < 1 || topic > 4) return;
   for (const char* line : kTalkLines[topic - 1]) {
-    ShowSpeechLine(line, kHostess, 0, kHostessFaceSlot, 400, 200);
+    // Where the shopkeeper's talk stands: the widest line's panel stays on
+    // the screen.
+    ShowSpeechLine(line, kHostess, 0, kHostessFaceSlot, 200, 150);
     if (QuitFlag != 0) return;
   }
 }

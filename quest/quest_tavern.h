@@ -5,10 +5,11 @@
 
 #include "roster/lists.h"
 
-constexpr int kEditorWorkSlot = 1990;  // the character being built in the editor
-constexpr int kCreationCap = 100;      // created characters the tavern allows
-constexpr int kQuestGuild = 1;         // the guild's country
-constexpr int kQuestTownBase = 76;     // the guild's town
+constexpr int kEditorWorkSlot = 1990;     // the character being built in the editor
+constexpr int kCreationCap = 100;         // created characters the tavern allows
+constexpr int kQuestGuild = 1;            // the guild's country
+constexpr int kCreatedCharacterLife = 2;  // lives of a new character
+constexpr int kQuestTownBase = 76;        // the guild's town
 constexpr int kQuestTownCell = 5072;
 constexpr int kHostess = 2;           // the tavern's hostess
 constexpr int kHostessFaceSlot = 40;  // her face while the tavern is open

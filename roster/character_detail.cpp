@@ -495,6 +495,8 @@ void LeaveSkillMode(DetailScreenState* st, int x, int y) {
 
 }  // namespace
 
+const char* DetailScreenNote = nullptr;
+
 void RunCharacterDetailScreen(int character, int restricted) {
   if (!IsCharacterId(character) || CharacterProfiles[character].PersonalId == 0) return;
   RecalculateCharacter(character, 0);
@@ -508,6 +510,13 @@ void RunCharacterDetailScreen(int character, int restricted) {
     DrawSceneBackground();
     const int own = CharacterStates[character].Country == ScenarioState.PlayerCountry;
     const int hover = DrawDetailPanels(character, &st, restricted, popIn, own ? 315 : 70);
+    if (DetailScreenNote != nullptr && DetailScreenNote[0] != 0) {
+      const int width = MeasureTextWidth(
+          DetailScreenNote, static_cast<int>(std::strlen(DetailScreenNote)), NormalFont);
+      DrawWindowFrame(kDetailNoteX, kDetailNoteY, width + 30, 45, -1);
+      DrawColoredText(kDetailNoteX + 15, kDetailNoteY + 15, DetailScreenNote, 255, 255, 255,
+                      NormalFont);
+    }
     if (popIn < 3) popIn++;
     EndFrame();
     if (WasMouseClicked(1, kClickOnce)) {

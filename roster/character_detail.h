@@ -64,6 +64,10 @@ int DrawDetailPanels(int character, DetailScreenState* st, int restricted, int p
 
 // The character detail screen; restricted 1 disables "解雇" and "消去".
 void RunCharacterDetailScreen(int character, int restricted);
+// A line the next detail screens show in a box below their panels (the
+// editor's unspent bonus points); nullptr or "" shows none.
+extern const char* DetailScreenNote;
+constexpr int kDetailNoteX = 10, kDetailNoteY = 390;
 
 // The acquired skills in id order, the pager on page 0 and the class-fixed
 // (1) and, away from a base, locked (2) skill slots.

@@ -5,3 +5,6 @@
 int IsNumberVisible(int character, int value);
 // The value, or "????" at the same point, in that colour and font.
 void DrawMaskedNumber(int character, int value, int x, int y, int r, int g, int b, int font);
+// The same in the normal font where it is at most room pixels wide, else in
+// the small font's narrower digits (two pixels lower, on the same line).
+void DrawMaskedNumberFitted(int character, int value, int x, int y, int room, int r, int g, int b);

@@ -1,5 +1,6 @@
 #include "title/play_records.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "frame/draw.h"
@@ -106,6 +107,13 @@ int RegistryNumberX(int x) {
   return after > x + 30 ? after : x + 30;
 }
 
+int RegistryNumberFont(int x, int n) {
+  char digits[16];
+  const int length = std::snprintf(digits, sizeof digits, "%d", n);
+  const int end = RegistryNumberX(x) + MeasureTextWidth(digits, length, NormalFont);
+  return end <= x + 50 - kRegistryNumberGap ? NormalFont : SmallFont;
+}
+
 int BuildObtainedItemRows(int* ids, int capacity) {
   static ListEntry list[kItemListCapacity + 1];
   std::memset(list, 0, sizeof list);
@@ -190,7 +198,11 @@ void RunRegistryBrowser(TitleChoice* choice, int mode) {
       const int y = 5 + 20 * (i % 20);
       // The number follows "No." where the label is wider than its 15 pixels.
       DrawTextItem(x + 15, y + 15, "No.", -1);
-      DrawNumberItem(RegistryNumberX(x), y + 15, e - 199, -1);
+      if (RegistryNumberFont(x, e - 199) == NormalFont) {
+        DrawNumberItem(RegistryNumberX(x), y + 15, e - 199, -1);
+      } else {
+        DrawColoredNumber(RegistryNumberX(x), y + 17, e - 199, 255, 255, 255, SmallFont);
+      }
       const CharacterProfile& p = RegistryProfiles[e];
       if (p.PersonalId > 0) {
         if (DrawTextItem(x + 50, y + 15, RegistryNames[e].Text, 0)) hovered = e;

@@ -366,12 +366,22 @@ void DrawBubbleFrame(int x, int y, int w, int h, int alpha, int tail, int style)
   SetDrawBlendMode(kBlendNone, 255);
 }
 
+int PortraitMessageUnitsPerLine() {
+  // 18 a line, fewer where the font's units would carry the bubble past the
+  // box: it ends 10 pixels inside the box's right edge, inside its frame.
+  const int unit = MeasureUnitWidth(CurrentFont);
+  if (unit <= 0) return kPortraitMessageUnits;
+  const int fit = (kPortraitMessageWidth - 45 - 10) / unit - 2;
+  return fit < 1 ? 1 : fit < kPortraitMessageUnits ? fit : kPortraitMessageUnits;
+}
+
 void DrawPortraitMessage(const char* text, int speaker, int x, int y, int style, int popStep) {
   if (QuitFlag != 0) return;
-  DrawWindowFrame(x, y, 310, 90, -1);
+  DrawWindowFrame(x, y, kPortraitMessageWidth, 90, -1);
   DrawPortraitShadow(x + 15, y + 45);
   DrawPortrait(kPortraitMessageFaceSlot, x + 15, y + 25);
-  DrawBubbleText(speaker, 0, text, x + 45, y + 22, 0, style, 18, popStep, "");
+  DrawBubbleText(speaker, 0, text, x + 45, y + 22, 0, style, PortraitMessageUnitsPerLine(), popStep,
+                 "");
   char name[kBubbleNameBytes + 1];
   NameOf(speaker, name);
   DrawNamePlate(name, x, y + 95, 14 * static_cast<int>(std::strlen(name)) + 28, 0);

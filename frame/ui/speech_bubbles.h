@@ -58,3 +58,8 @@ void DrawBubbleText(int speaker, int second, const char* text, int x, int y, int
 void DrawBubbleFrame(int x, int y, int w, int h, int alpha, int tail, int style);
 // A small message box with the portrait of face slot 40, drawn once.
 void DrawPortraitMessage(const char* text, int speaker, int x, int y, int style, int popStep);
+constexpr int kPortraitMessageWidth = 310;
+constexpr int kPortraitMessageUnits = 18;
+// Units a line of the box's bubble holds in the current font: 18, or fewer
+// where wider glyphs would carry the bubble past the box.
+int PortraitMessageUnitsPerLine();

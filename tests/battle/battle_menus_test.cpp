@@ -338,6 +338,35 @@ TEST_F(BattleMenuTest, StatusTablePlacesValuesTagsAndOrders) {
   EXPECT_TRUE(ShowsText(5 + 20, 455 + 35, "名前", 255, 255, 255, NormalFont));
 }
 
+// Four-digit Hp and Ap keep 3 pixels before the "/" and the next column:
+// their digits come from the narrower small font.
+TEST_F(BattleMenuTest, FourDigitValuesKeepAGapBeforeTheirSlash) {
+  // The line below left empty: the small digits' box reaches into it.
+  Divisions[1].Members[1] = 0;
+  BattleUnits[2].Character = 0;
+  CharacterState& s = CharacterStates[1];
+  s.Country = ScenarioState.PlayerCountry;
+  s.Hp = 1234;
+  s.MaxHp = 9876;
+  s.Ap = 1000;
+  s.MaxAp = 99;
+  ClearBackBuffer(kBackColour);
+  DrawBattleStatusTable(-1, -1, 0, 1);
+  const int x = 150, y = 5;
+  EXPECT_TRUE(ShowsText(x + 155, y + 37, "1234", 255, 255, 255, SmallFont));
+  EXPECT_TRUE(ShowsText(x + 230, y + 37, "1000", 255, 255, 255, SmallFont));
+  EXPECT_TRUE(ShowsText(x + 270, y + 35, "99", 255, 255, 255, NormalFont));
+  EXPECT_TRUE(ShowsText(x + 185, y + 35, "/", 255, 255, 255, NormalFont));
+  EXPECT_EQ(BackInk(0xFFFFFF, x + 182, y + 35, 3, 15), 0) << "Hp runs into its slash";
+  EXPECT_EQ(BackInk(0xFFFFFF, x + 227, y + 35, 3, 15), 0) << "max Hp runs into the Ap";
+  EXPECT_EQ(BackInk(0xFFFFFF, x + 257, y + 35, 3, 15), 0) << "Ap runs into its slash";
+  // Three digits keep the normal font.
+  s.Hp = 999;
+  ClearBackBuffer(kBackColour);
+  DrawBattleStatusTable(-1, -1, 0, 1);
+  EXPECT_TRUE(ShowsText(x + 155, y + 35, "999", 255, 255, 255, NormalFont));
+}
+
 TEST_F(BattleMenuTest, ManualModeIsOfferedByTheRule) {
   // Division 1 (characters 1, 2, 3) of country 1, whose sovereign is 1.
   struct Case {

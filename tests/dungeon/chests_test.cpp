@@ -524,3 +524,56 @@ TEST_F(ChestTest, TheChooserDrawsOneBoxPerChestAndAnswersTheClickedOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Per shown frame: the member prompt's window (at 185, 5) and a notice's.
+struct PromptFrame {
+  int prompt, notice;
+};
+std::vector<PromptFrame> PromptFrames;
+int NoticeProbeX = 0;
+bool IsWindow(uint32_t p) {
+  p &= 0xFFFFFF;
+  return p == kFrameColour || p == kFillColour;
+}
+void KeepPromptFrame(const uint32_t* px) {
+  PromptFrames.push_back(
+      {IsWindow(px[25 * 800 + 190]) ? 1 : 0, IsWindow(px[300 * 800 + NoticeProbeX]) ? 1 : 0});
+}
+
+// The trap's notice after the member prompt stands over the redrawn view,
+// not over a frozen frame that still shows the prompt.
+TEST_F(ChestTest, TheTrapNoticeStandsOverTheViewNotOverTheMemberPrompt) {
+  NoticeHook = nullptr;
+  const char* disarmed = "罠を解除した！";
+  NoticeProbeX =
+      (750 - MeasureTextWidth(disarmed, static_cast<int>(std::strlen(disarmed)), NormalFont)) / 2 +
+      4;
+  Scored(0, 100);
+  MoneyChest(3, 10, 1001);  // an identified needle the member disarms
+  PromptFrames.clear();
+  MoveMouse(300, 300);
+  // "開ける" in the pop-up at the pointer, the first member, the notices.
+  SetHeadlessScript(
+      Script("frames 2\nclick 270 318\nframes 2\nclick 100 10\nframes 3\n"
+             "click 5 5\nframes 3\nclick 5 5\nframes 3\nclick 5 5\nframes 3\n"));
+  SetHeadlessKeepOpen(0);
+  SetHeadlessPresentHook(KeepPromptFrame);
+  RunChestCommand();
+  SetHeadlessPresentHook(nullptr);
+  int promptFrames = 0, noticeFrames = 0;
+  for (const PromptFrame& f : PromptFrames) {
+    promptFrames += f.prompt && !f.notice;
+    if (!f.notice) continue;
+    noticeFrames++;
+    EXPECT_FALSE(f.prompt) << "the member prompt still shows under the notice";
+  }
+  EXPECT_GT(promptFrames, 0);
+  EXPECT_GT(noticeFrames, 0);
+  EXPECT_EQ(DungeonObjects[3].Kind, 0) << "the chest was opened";
+  EXPECT_EQ(Divisions[kDivision].Gold, 10);
+  EXPECT_WORLD_VALID();
+}
+
+}  // namespace

@@ -520,3 +520,117 @@ TEST_F(DungeonEventsTest, SwitchStairsComeBackWithEveryFullLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// Per shown frame: window pixels at two probe points.
+struct ProbeFrame {
+  int first, second;
+};
+std::vector<ProbeFrame> ProbeFrames;
+int ProbeX[2], ProbeY[2];
+bool IsWindowPixel(uint32_t p) {
+  p &= 0xFFFFFF;
+  return p == kFrameColour || p == kFillColour;
+}
+void KeepProbeFrame(const uint32_t* px) {
+  ProbeFrames.push_back({IsWindowPixel(px[ProbeY[0] * 800 + ProbeX[0]]) ? 1 : 0,
+                         IsWindowPixel(px[ProbeY[1] * 800 + ProbeX[1]]) ? 1 : 0});
+}
+int TextWidthOf(const char* text) {
+  return MeasureTextWidth(text, static_cast<int>(std::strlen(text)), NormalFont);
+}
+
+class DrawnEventsTest : public DungeonEventsTest {
+ protected:
+  void SetUp() override {
+    DungeonEventsTest::SetUp();
+    NoticeHook = nullptr;
+    TextNoticeHook = nullptr;
+    AskYesNoHook = nullptr;
+    AskChoiceHook = nullptr;
+    ProbeFrames.clear();
+  }
+  void TearDown() override {
+    SetHeadlessPresentHook(nullptr);
+    DungeonEventsTest::TearDown();
+  }
+  static void Run(const std::string& script) {
+    SetHeadlessScript(Script(script));
+    SetHeadlessKeepOpen(0);
+    SetHeadlessPresentHook(KeepProbeFrame);
+  }
+};
+
+// The switch's question opens over the view: the notice before it (wider)
+// no longer stands around the question's window.
+TEST_F(DrawnEventsTest, TheSwitchQuestionOpensOverTheViewNotOverItsNotice) {
+  const int notice = TextWidthOf("赤い岩にスイッチのようなものがある。");
+  const int question = TextWidthOf("押してみますか？");
+  ASSERT_LT(question, notice);
+  // Inside the notice's window, left of the question's; inside the question's.
+  ProbeX[0] = (750 - notice) / 2 + 4;
+  ProbeY[0] = 300;
+  ProbeX[1] = (750 - question) / 2 + 4;
+  ProbeY[1] = 300;
+  Put(3, kEventRedSwitchFirst);
+  Run("frames 3\nclick 5 5\nframes 3\nkey Space\nframes 2\n");
+  RunDungeonEvents();
+  int noticeFrames = 0, questionFrames = 0;
+  for (const ProbeFrame& f : ProbeFrames) {
+    if (f.first && f.second) noticeFrames++;
+    if (!f.first && f.second) questionFrames++;
+  }
+  EXPECT_GT(noticeFrames, 0) << "no notice shown";
+  EXPECT_GT(questionFrames, 0) << "the question stands over the notice";
+  // After the notice the first frames show its window no more.
+  bool seenQuestion = false;
+  for (const ProbeFrame& f : ProbeFrames) {
+    if (!f.first && f.second) seenQuestion = true;
+    if (seenQuestion) EXPECT_FALSE(f.first);
+  }
+  EXPECT_EQ(DungeonObjects[3].Kind, 3) << "declined";
+}
+
+// "…を仲間に加えました。" stands over the view, not over the choice before it.
+TEST_F(DrawnEventsTest, TheJoinNoticeStandsOverTheViewNotOverTheChoice) {
+  AddMembers(1);
+  const int w = Rogue(300);
+  Put(3, kEventWanderer);
+  DungeonObjects[3].TrapLock = w;
+  // The choice's window: 5 units + 50 wide, 75 high, centred in 800 x 544.
+  const int unit = MeasureUnitWidth(NormalFont);
+  const int choiceW = unit * 5 + 50, choiceX = (800 - choiceW) / 2, choiceY = (544 - 75) / 2;
+  const int joined = TextWidthOf("ロウを仲間に加えました。");
+  // Above the notice's window, inside the choice's; inside the notice's.
+  ProbeX[0] = choiceX + 4;
+  ProbeY[0] = choiceY + 4;
+  ProbeX[1] = (750 - joined) / 2 + 4;
+  ProbeY[1] = 300;
+  ASSERT_LT(ProbeY[0], 275);
+  // The narration, "連れて行く", the notice.
+  Run("frames 3\nclick 5 5\nframes 3\nclick " + std::to_string(choiceX + 30) + " " +
+      std::to_string(choiceY + 20) + "\nframes 3\nclick 5 5\nframes 2\n");
+  RunDungeonEvents();
+  size_t lastChoice = ProbeFrames.size();
+  for (size_t i = 0; i < ProbeFrames.size(); i++) {
+    if (ProbeFrames[i].first && !ProbeFrames[i].second) lastChoice = i;
+  }
+  ASSERT_LT(lastChoice, ProbeFrames.size()) << "no choice shown";
+  int noticeFrames = 0;
+  for (size_t i = lastChoice + 1; i < ProbeFrames.size(); i++) {
+    if (!ProbeFrames[i].second) continue;
+    noticeFrames++;
+    EXPECT_FALSE(ProbeFrames[i].first) << "the choice still shows under the notice";
+  }
+  EXPECT_GT(noticeFrames, 0);
+  EXPECT_EQ(Divisions[kDivision].Members[1], w);
+  for (int slot = 0; slot < 6; slot++)
+    if (Divisions[kDivision].Members[slot] == w) Divisions[kDivision].Members[slot] = 0;
+  CharacterStates[w] = {};
+  CharacterProfiles[w] = {};
+  AddMembers(1);
+  EXPECT_WORLD_VALID();
+}
+
+}  // namespace

@@ -431,3 +431,56 @@ TEST_F(EncounterFightTest, TrapsFightARolledGroupAtOnceAndLeaveTheWorkRecordEmpt
 }
 
 }  // namespace
+
+namespace {
+
+// The mouse by frame, set as each frame's pump reads the window (a probe
+// the backend asks at every pump while the script waits): the left button
+// down over "戦闘開始（オート）" (where the notice is clicked) from frame
+// PressFrom for PressFrames frames, then one press on "戦闘開始（マニュアル）"
+// five frames after its release.
+int PressFrom = 0, PressFrames = 0, Pumps = 0;
+int DriveMouse() {
+  const int frame = ++Pumps;
+  const int release = PressFrom + PressFrames;
+  if (frame >= PressFrom && frame < release) {
+    SetHeadlessMouse(400, 295, kMouseLeft);
+  } else if (frame == release + 5) {
+    SetHeadlessMouse(400, 250, kMouseLeft);
+  } else {
+    SetHeadlessMouse(400, frame > release + 5 ? 250 : 295, 0);
+  }
+  return 0;
+}
+
+// One press closes the encounter notice and nothing else: held on, or
+// pressed across the notice's last frame and the prompt's first, it does
+// not answer the prompt whose button lies under the notice's spot.
+TEST_F(EncounterFightTest, OnePressClosesTheNoticeAndDoesNotAnswerThePrompt) {
+  NoticeHook = nullptr;
+  for (int frames : {1, 2, 3, 10}) {
+    SCOPED_TRACE(frames);
+    battles.clear();
+    QuitFlag = 0;
+    SetRecord(1, 0, {501, 502});
+    PressFrom = 3;
+    PressFrames = frames;
+    Pumps = 0;
+    SetHeadlessMouse(400, 295, 0);
+    SetHeadlessSceneProbe(DriveMouse);
+    // Never answered: the script ends and the window closes.
+    SetHeadlessScript(Script("until-scene 9999 100\n"));
+    SetHeadlessKeepOpen(0);
+    RunDungeonEncounter(kRecord, 0, 1);
+    SetHeadlessSceneProbe(nullptr);
+    EXPECT_EQ(QuitFlag, 0) << "the prompt was never answered";
+    ASSERT_EQ(battles.size(), 1u);
+    EXPECT_EQ(battles[0].autoBattle, 0) << "the notice's press chose the automatic battle";
+    EXPECT_EQ(Pumps, PressFrom + frames + 5) << "answered at the manual press";
+  }
+  QuitFlag = 0;
+  ExpectCleanedUp();
+  EXPECT_WORLD_VALID();
+}
+
+}  // namespace

@@ -532,3 +532,33 @@ TEST_F(SpeechBubbleTest, PortraitMessageBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line longer than the box holds wraps at the box's inner width: the
+// bubble and its text stay inside the 310-pixel box, on two lines.
+TEST_F(SpeechBubbleTest, PortraitMessageWrapsInsideItsBox) {
+  FaceImages[kSpeechBubbleCount] = -1;
+  const int unit = MeasureUnitWidth(CurrentFont);
+  ASSERT_GT(unit, 0);
+  const int units = PortraitMessageUnitsPerLine();
+  EXPECT_LE(units, kPortraitMessageUnits);
+  EXPECT_LE(45 + (units + 2) * unit, kPortraitMessageWidth - 10);
+  ClearBackBuffer(kBackColour);
+  // Twenty units, more than a line holds.
+  DrawPortraitMessage("あいうえおかきくけこさしすせそたちつてと", 8, 100, 100, 0, 4);
+  Box outside;
+  const uint32_t* px = GetBackBufferPixels();
+  for (int y = 90; y < 200; y++) {
+    for (int x = 100 + kPortraitMessageWidth; x < 100 + kPortraitMessageWidth + 40; x++) {
+      if ((px[y * 800 + x] & 0xFFFFFF) != kBackColour) outside.x2 = x;
+    }
+  }
+  EXPECT_EQ(outside.x2, -1) << "the bubble runs past its box";
+  const Box text = BoundsWhere(IsText);
+  ASSERT_GE(text.x2, 0);
+  EXPECT_LT(text.x2, 100 + kPortraitMessageWidth - 10);
+  EXPECT_GE(text.y2 - text.y1, unit) << "one line only: the text was cut, not wrapped";
+}
+
+}  // namespace

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "model/character_ops.h"
 #include "platform/headless.h"
 #include "quest/quest_tavern.h"
+#include "roster/character_detail.h"
 #include "roster/face_slots.h"
 #include "story/battle_lines.h"
 #include "tests/quest/quest_fixture.h"
@@ -439,3 +441,51 @@ TEST_F(CharacterEditorTest, EditModeChangesOnlySpeechAndLooks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Per shown frame: the work slot's lives and country, and whether the
+// note's box stands below the detail panels.
+struct CardFrame {
+  int life, country, note;
+};
+std::vector<CardFrame> CardFrames;
+void KeepCardFrame(const uint32_t* px) {
+  const uint32_t p = px[(kDetailNoteY + 22) * 800 + kDetailNoteX + 4] & 0xFFFFFF;
+  CardFrames.push_back({CharacterStates[kEditorWorkSlot].Life,
+                        CharacterStates[kEditorWorkSlot].Country,
+                        p == kFrameColour || p == kFillColour ? 1 : 0});
+}
+
+}  // namespace
+
+// The card before the last question shows the character as he joins (the
+// guild's, two lives) and, when points are left, a line saying so.
+TEST_F(CharacterEditorTest, TheCardShowsTheGuildTheLivesAndUnspentPoints) {
+  StartNewQuest();
+  for (int bonus : {37, 0}) {
+    SCOPED_TRACE(bonus);
+    NewWorkCharacter();
+    const int life = CharacterStates[kEditorWorkSlot].Life;
+    const int country = CharacterStates[kEditorWorkSlot].Country;
+    ASSERT_NE(life, kCreatedCharacterLife);
+    answers_ = {1, 0};
+    CardFrames.clear();
+    Run(kFinishScript);
+    SetHeadlessPresentHook(KeepCardFrame);
+    EXPECT_EQ(FinishCharacterCreation(kEditorWorkSlot, 0, bonus), 0);
+    SetHeadlessPresentHook(nullptr);
+    int card = 0, noted = 0;
+    for (const CardFrame& f : CardFrames) {
+      if (f.life != kCreatedCharacterLife) continue;
+      card++;
+      EXPECT_EQ(f.country, kQuestGuild);
+      noted += f.note;
+    }
+    EXPECT_GT(card, 0) << "the card never showed two lives";
+    EXPECT_EQ(noted > 0, bonus > 0);
+    EXPECT_EQ(CharacterStates[kEditorWorkSlot].Life, life) << "the work slot set back";
+    EXPECT_EQ(CharacterStates[kEditorWorkSlot].Country, country);
+    EXPECT_EQ(DetailScreenNote, nullptr);
+  }
+}

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "frame/draw.h"
 #include "model/character_ops.h"
@@ -147,6 +148,47 @@ TEST_F(TavernTest, RegisteringMakesKindTwoAndGreysTheCharacterAfterwards) {
   delete[] list;
   EXPECT_WORLD_VALID();
   ClearRegistryEntry(200);
+}
+
+}  // namespace
+
+namespace {
+
+// Per shown frame: window pixels at the screen's right edge, and right of
+// the portrait message box (the talk's wider panel).
+struct EdgeFrame {
+  int atEdge, pastBox;
+};
+std::vector<EdgeFrame> EdgeFrames;
+void KeepEdgeFrame(const uint32_t* px) {
+  EdgeFrame f{0, 0};
+  for (int y = 100; y < 380; y++) {
+    for (int x = 0; x < 800; x++) {
+      const uint32_t p = px[y * 800 + x] & 0xFFFFFF;
+      if (p != kFrameColour && p != kFillColour) continue;
+      if (x >= 790) f.atEdge++;
+      if (x >= 530 && x < 600 && y >= 150 && y < 260) f.pastBox++;
+    }
+  }
+  EdgeFrames.push_back(f);
+}
+
+// The hostess's longest talk line (the second topic) stands in a panel that
+// ends inside the screen.
+TEST_F(TavernTest, TalkLinesStayOnTheScreen) {
+  StartNewQuest();
+  EdgeFrames.clear();
+  SetHeadlessPresentHook(KeepEdgeFrame);
+  Run("frames 2\nclick 240 395\nframes 3\nclick 200 395\nframes 6\nrclick 400 300\nframes 6\n"
+      "rclick 400 300\nframes 3\nrclick 400 300\nframes 1\n");
+  RunTavern();
+  SetHeadlessPresentHook(nullptr);
+  int talkFrames = 0;
+  for (const EdgeFrame& f : EdgeFrames) {
+    talkFrames += f.pastBox > 0;
+    EXPECT_EQ(f.atEdge, 0) << "a panel runs off the right edge";
+  }
+  EXPECT_GT(talkFrames, 0) << "no talk line was shown";
 }
 
 }  // namespace

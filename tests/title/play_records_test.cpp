@@ -287,3 +287,44 @@ TEST_F(PlayRecordsTest, ObtainedItemsInTypeOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint32_t> LastFrame;
+void KeepLastFrame(const uint32_t* pixels) { LastFrame.assign(pixels, pixels + 800 * 600); }
+bool IsWhiteText(uint32_t p) {
+  const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+  return r >= 150 && g >= 150 && b >= 150;
+}
+
+}  // namespace
+
+// The number after "No." keeps a gap before the name at x + 50, in narrower
+// digits where the normal font's would reach it ("No.10未登録").
+TEST_F(PlayRecordsTest, EntryNumbersKeepAGapBeforeTheName) {
+  Prepare("frames 2\n" + kBack);
+  LastFrame.clear();
+  SetHeadlessPresentHook(KeepLastFrame);
+  RunRegistryBrowser(&choice_, 0);
+  SetHeadlessPresentHook(nullptr);
+  ASSERT_EQ(LastFrame.size(), 800u * 600u);
+  struct Case {
+    int entry;  // 1..40 of page 1
+  };
+  for (const Case c : {Case{1}, Case{9}, Case{10}, Case{20}, Case{21}, Case{40}}) {
+    SCOPED_TRACE(c.entry);
+    const int i = c.entry - 1;
+    const int x = i < 20 ? 5 : 325, y = 5 + 20 * (i % 20);
+    int numberPixels = 0, gapPixels = 0;
+    for (int row = y + 15; row < y + 30; ++row) {
+      for (int col = RegistryNumberX(x); col < x + 50 - kRegistryNumberGap; ++col)
+        numberPixels += IsWhiteText(LastFrame[row * 800 + col]);
+      for (int col = x + 50 - kRegistryNumberGap; col < x + 50; ++col)
+        gapPixels += IsWhiteText(LastFrame[row * 800 + col]);
+    }
+    EXPECT_GT(numberPixels, 0) << "no number drawn";
+    EXPECT_EQ(gapPixels, 0) << "the number runs into the name";
+  }
+  EXPECT_EQ(RegistryNumberFont(5, 9), NormalFont);
+  EXPECT_EQ(RegistryNumberFont(5, 10), SmallFont);
+}

@@ -63,7 +63,7 @@ constexpr Recorded kRecorded[] = {
     {"Storehouse", 0x8b25b85964cf139cull},
     {"ReserveStorage", 0x6b2bd07c3f60a692ull},
     {"PlayRecords", 0x1753e299391bf17full},
-    {"RegisteredCharacters", 0x169c40fcd6d19aa0ull},
+    {"RegisteredCharacters", 0xd5806f47591d3412ull},
     {"FoundItems", 0x7cdf2f82cd7d8f13ull},
     {"LoadList", 0x0a1ee019972aa20dull},
     {"SovereignChoice", 0xbce36fb76b905b4bull},

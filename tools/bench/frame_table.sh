@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the screen bench once on one core and prints the frame table of the
-# README: every screen, every transition kind, the drawn battle's first and
+# Runs the screen bench once on one core and prints the frame table of
+# docs/frame-times.md: every screen, every transition kind, the drawn battle's first and
 # last frames and the 99th percentile of its frames, and the floor (one plain
 # 800x600x4 copy) of the same run.
 #
@@ -10,7 +10,7 @@
 # --core   the processor the bench is pinned to (default 2)
 # --json   keep the bench's own results there (default: a temporary file)
 # --from   make the table from such a file of an earlier run, without running
-# --readme write the table into README.md between its frame table marks
+# --readme write the table into docs/frame-times.md between its frame table marks
 #          instead of printing it
 set -euo pipefail
 
@@ -101,18 +101,18 @@ print(f"| 99th percentile of its frames (`DrawnBattle`) | {us(battle.get('p99_us
 PY
 
 if [ "$readme" = 1 ]; then
-  python3 - "$root/README.md" "$scratch/table.md" <<'PY'
+  python3 - "$root/docs/frame-times.md" "$scratch/table.md" <<'PY'
 import sys
 path, table = sys.argv[1], open(sys.argv[2]).read()
 text = open(path).read()
 begin, end = "<!-- frame table: tools/bench/frame_table.sh -->\n", "<!-- end of frame table -->\n"
 if begin not in text or end not in text:
-    sys.exit("README.md has no frame table marks")
+    sys.exit("docs/frame-times.md has no frame table marks")
 head, rest = text.split(begin, 1)
 _, tail = rest.split(end, 1)
 open(path, "w").write(head + begin + table + end + tail)
 PY
-  echo "README.md: frame table written" >&2
+  echo "docs/frame-times.md: frame table written" >&2
 else
   cat "$scratch/table.md"
 fi

@@ -170,7 +170,7 @@ const char kUsage[] =
     "When the script ends the window is closed. The last line printed is\n"
     "  scene=<SceneId> quit=<QuitFlag> frames=<frames run> exit=<exit code>\n"
     "\n"
-    "Observation (test tooling, see README.md):\n"
+    "Observation (test tooling, see docs/testing.md):\n"
     "  --observe        after the new game's set-up every country plays as a\n"
     "                   computer, frame loops return at once, the script's end\n"
     "                   closes nothing; the world is checked every round and a\n"
