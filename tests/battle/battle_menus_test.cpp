@@ -338,6 +338,31 @@ TEST_F(BattleMenuTest, StatusTablePlacesValuesTagsAndOrders) {
   EXPECT_TRUE(ShowsText(5 + 20, 455 + 35, "名前", 255, 255, 255, NormalFont));
 }
 
+TEST_F(BattleMenuTest, LongNamesStopShortOfTheLevelColumn) {
+  // Nine wide letters run past the 113 pixels before the level digits; they
+  // are cut off there on both sides' tables, and the short name is not cut.
+  SetFieldText(CharacterNames[1].Text, 32, "ジャイアントラット");
+  SetFieldText(CharacterNames[9].Text, 32, "ジャイアントラット");
+  struct Case {
+    int side, x, y;
+  };
+  for (const Case& c : {Case{0, 150, 5}, Case{1, 5, 455}}) {
+    ClearBackBuffer(kBackColour);
+    DrawBattleStatusTable(-1, -1, c.side, 1);
+    const int ly = c.y + 35;
+    EXPECT_GT(BackInk(0xFFFFFF, c.x + 20, ly, 113, 15), 100) << c.side << ": the name shows";
+    EXPECT_EQ(BackInk(0xFFFFFF, c.x + 133, ly, 2, 15), 0) << c.side << ": the gap before Lv";
+    EXPECT_TRUE(ShowsText(c.x + 20, ly + 15, "名前", 255, 255, 255, NormalFont)) << c.side;
+  }
+  // The clip area in force before the table is put back after it.
+  SetClipArea(10, 20, 700, 580);
+  DrawBattleStatusTable(-1, -1, 0, 1);
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  GetClipArea(&x1, &y1, &x2, &y2);
+  EXPECT_EQ(std::vector<int>({x1, y1, x2, y2}), std::vector<int>({10, 20, 700, 580}));
+  ResetClipArea();
+}
+
 TEST_F(BattleMenuTest, ManualModeIsOfferedByTheRule) {
   // Division 1 (characters 1, 2, 3) of country 1, whose sovereign is 1.
   struct Case {
