@@ -54,8 +54,8 @@ TEST(EffectLooks, SmallSpritesShowAtTheScaleTheyAreDrawn) {
   };
   const Case cases[] = {
       {"a drained orb at its smallest (6 %)", 2, 6, 96, 2},
-      {"a drained orb at 10 %", 2, 10, 96, 7},
-      {"a crafted item's spark at 15 %", 2, 15, 96, 16},
+      {"a drained orb at 10 %", 2, 10, 96, 8},
+      {"a crafted item's spark at 15 %", 2, 15, 96, 12},
       {"a splinter thrown by a support burst at 70 %", 142, 70, 128, 25},
       {"the dungeon's drift mote at its smallest (200 %)", 11, 200, 64, 900},
   };

@@ -40,7 +40,7 @@ void SmoothGlow(Canvas& c, int cx, int cy, int rx, int ry, int peak, double powe
       const double d = std::sqrt(dx * dx + dy * dy);
       if (d >= 1) continue;
       const int level = int(std::lround(peak * std::pow(1 - d, power)));
-      if (level > 0) c.Set(x, y, Grey(std::max(level, c.Get(x, y) & 0xff)));
+      if (level > 0) c.Set(x, y, Grey(std::max(level, int(c.Get(x, y) & 0xff))));
     }
 }
 
@@ -695,7 +695,7 @@ void LightPoint(Canvas& c, const EffectRecipe& s) {
     c.Line(cx, cy, cx + int(std::lround(r * std::cos(ang))),
            cy + int(std::lround(r * std::sin(ang))), Grey(160));
   }
-  SmoothGlow(c, cx, cy, r * 9 / 10, r * 9 / 10, 255, 0.6);
+  SmoothGlow(c, cx, cy, r, r, 255, 0.5);
 }
 
 // A soft mote: a small round glow with a bright core and a faint halo.
