@@ -79,7 +79,7 @@ TEST(EffectLooks, StatBandIsABarOfLightNotABox) {
     EXPECT_LT(Level(band, 0, y), 40) << "its left end fades out, row " << y;
     EXPECT_LT(Level(band, w - 1, y), 40) << "its right end fades out, row " << y;
   }
-  EXPECT_EQ(Level(band, w / 2, h / 2), 255) << "a bright core";
+  EXPECT_GE(Level(band, w / 2, h / 2), 224) << "a bright core";
 }
 
 TEST(EffectLooks, SplinterIsASliverNotARock) {

@@ -306,15 +306,16 @@ void Bolt(Canvas& c, const EffectRecipe& s) {
   }
 }
 
-// A band of light: a bright core line stepping down to black at the top and
-// bottom rows, and fading out toward both ends, so that stretched over a
-// fighter it reads as a bar of light rather than a box.
+// A band of light: a bright core line whose light falls off quickly toward
+// the top and bottom rows, and fading out toward both ends, so that stretched
+// over a fighter it reads as a bar of light rather than a box, and several
+// of them rising a few pixels apart still read as separate bars.
 void Band(Canvas& c, const EffectRecipe& s) {
   const int w = c.Width(), h = c.Height();
-  const int steps = 4 + s.variant % 3;
+  const double spread = 18.0 - 2 * (s.variant % 3);
   for (int y = 0; y < h; ++y) {
-    const int d = std::abs(2 * y - (h - 1));
-    const int level = 255 - (d * steps / h) * 255 / (steps - 1);
+    const double d = std::abs(2.0 * y - (h - 1)) / std::max(1, h - 1);  // 0 middle .. 1 rim
+    const int level = int(255 * std::exp(-spread * d * d));
     for (int x = 0; x < w; ++x) {
       const double e = std::abs(2.0 * x - (w - 1)) / (w - 1);  // 0 middle .. 1 ends
       const double fade = e < 0.4 ? 1.0 : std::cos((e - 0.4) / 0.6 * M_PI / 2);
