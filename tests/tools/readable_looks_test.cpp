@@ -63,23 +63,26 @@ TEST(EffectLooks, SmallSpritesShowAtTheScaleTheyAreDrawn) {
     EXPECT_GE(ShownPixels(EffectImage(c.image), c.percent, c.floor), c.atLeast) << c.what;
 }
 
-TEST(EffectLooks, StatBandIsABarOfLightNotABox) {
-  // Stat arts stretch it over a fighter (about 38 x 20 pixels).
-  const Canvas band = EffectImage(67);
-  const int w = band.Width(), h = band.Height();
-  int white = 0, lit = 0;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      white += Level(band, x, y) == 255;
-      lit += Level(band, x, y) > 0;
+TEST(EffectLooks, StretchedLightIsABarOrShaftNotABox) {
+  // Stat arts and items stretch the band and the rising columns over a
+  // fighter (about 38 x 20 and 40 x 60 pixels).
+  for (int image : {67, 162, 163}) {
+    const Canvas c = EffectImage(image);
+    const int w = c.Width(), h = c.Height();
+    int white = 0, lit = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        white += Level(c, x, y) == 255;
+        lit += Level(c, x, y) > 0;
+      }
+    EXPECT_LT(white * 4, w * h) << "efe" << image << ": no more than a quarter of it full white";
+    EXPECT_GT(lit * 3, w * h) << "efe" << image << ": still a band of light, not a line";
+    for (int y = 0; y < h; ++y) {
+      ASSERT_LT(Level(c, 0, y), 40) << "efe" << image << ": its left side fades out, row " << y;
+      ASSERT_LT(Level(c, w - 1, y), 40) << "efe" << image << ": its right side fades out, row " << y;
     }
-  EXPECT_LT(white * 4, w * h) << "no more than a quarter of it full white";
-  EXPECT_GT(lit * 3, w * h) << "still a band, not a line";
-  for (int y = 0; y < h; ++y) {
-    EXPECT_LT(Level(band, 0, y), 40) << "its left end fades out, row " << y;
-    EXPECT_LT(Level(band, w - 1, y), 40) << "its right end fades out, row " << y;
+    EXPECT_GE(Level(c, w / 2, h / 2), 224) << "efe" << image << ": a bright core";
   }
-  EXPECT_GE(Level(band, w / 2, h / 2), 224) << "a bright core";
 }
 
 TEST(EffectLooks, SplinterIsASliverNotARock) {

@@ -400,14 +400,20 @@ void Swirl(Canvas& c, const EffectRecipe& s) {
     }
 }
 
+// A column of light: brightest down its middle and falling off smoothly to
+// nothing at both sides, fading in from its top and out at its foot, with a
+// few faint rays along it; stretched over a fighter it is a shaft, not a box.
 void Column(Canvas& c, const EffectRecipe& s) {
   const int w = c.Width(), h = c.Height();
+  const double k = 3.0 + s.variant % 3;
   for (int x = 0; x < w; ++x) {
-    const int d = std::abs(2 * x - (w - 1));
-    const int level = 255 - (d * 5 / w) * 50;
+    const double e = std::abs(2.0 * x - (w - 1)) / std::max(1, w - 1);  // 0 middle .. 1 side
+    const double rays = 0.85 + 0.15 * std::cos(e * M_PI * (3 + s.variant % 2));
+    const double across = std::exp(-k * e * e) * (1 - e * e) * rays;
     for (int y = 0; y < h; ++y) {
-      const int fade = y < h / 4 ? y * 4 * 256 / h : 256;
-      if ((y + x * s.variant) % 11 != 0 || d > w / 3) c.Set(x, y, Grey(level * fade / 256));
+      const double top = std::min(1.0, 4.0 * y / h), foot = std::min(1.0, 8.0 * (h - 1 - y) / h);
+      const int level = int(255 * across * top * foot);
+      if (level > 0) c.Set(x, y, Grey(level));
     }
   }
 }
