@@ -249,6 +249,30 @@ void SkyCloud(Canvas& c, const EffectRecipe& s) {
     }
 }
 
+// A streak of fire flying left, wide enough that a quarter of it is a
+// missile and two thirds of it a sweep: a bright round head, a body of
+// licking tongues and a tail thinning and dimming to the right. Variant 0
+// forming (short), 1 full, 2 fading (long, dim and thin).
+void FlameStreak(Canvas& c, const EffectRecipe& s) {
+  const int w = c.Width(), h = c.Height(), cy = h / 2;
+  const int stage = s.variant % 3;
+  const double reach = stage == 0 ? 0.55 : 1.0;  // part of the width the tail runs
+  const double peak = stage == 2 ? 0.55 : 1.0, thick = stage == 2 ? 0.7 : 1.0;
+  const int r = h / 2 - 2, headX = r + 2;
+  const int end = headX + int((w - 1 - headX) * reach);
+  for (int x = headX; x <= end; ++x) {
+    const double t = double(x - headX) / std::max(1, end - headX);  // 0 head .. 1 tail end
+    const double lick = 0.8 + 0.2 * std::sin(x * 0.21 + s.number);
+    const double half = r * thick * (1 - t) * (1 - t * 0.3) * lick;
+    for (int y = int(cy - half); y <= int(cy + half); ++y) {
+      const double across = half > 0 ? std::abs(y - cy) / half : 1;  // 0 middle .. 1 rim
+      const int level = int(255 * peak * (1 - 0.7 * t) * (1 - 0.75 * across * across));
+      if (level > 0 && level > int(c.Get(x, y) & 0xff)) c.Set(x, y, Grey(level));
+    }
+  }
+  SmoothGlow(c, headX, cy, r + 1, r + 1, int(255 * peak), 0.6);
+}
+
 // A soft blot: a round glow that fills its image, fading smoothly to its rim.
 void Blot(Canvas& c, const EffectRecipe& s) {
   const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 1;
@@ -758,6 +782,7 @@ const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>>& 
       {"splinter", Splinter},
       {"skycloud", SkyCloud},
       {"blot", Blot},
+      {"flamestreak", FlameStreak},
       {"point", LightPoint},
   };
   return shapes;
