@@ -110,6 +110,17 @@ TEST(EffectLooks, LargeFlashesFallOffWithoutRings) {
     EXPECT_LE(worst, 24) << "efe" << image;
     EXPECT_GE(Level(c, c.Width() / 2, y), 240) << "efe" << image << " is bright in the middle";
   }
+  // The bolts that 189 sweeps and 205 strings into a beam at up to three and
+  // a half times their size: their light fades through many greys.
+  for (int image : {0, 137, 113, 114, 153}) {
+    const Canvas c = EffectImage(image);
+    std::vector<bool> seen(256, false);
+    int levels = 0;
+    for (int y = 0; y < c.Height(); ++y)
+      for (int x = 0; x < c.Width(); ++x)
+        if (!seen[Level(c, x, y)]) seen[Level(c, x, y)] = true, ++levels;
+    EXPECT_GE(levels, 16) << "efe" << image << " fades in steps";
+  }
 }
 
 TEST(EffectLooks, MapCloudsVeilRatherThanWashOut) {

@@ -273,6 +273,35 @@ void FlameStreak(Canvas& c, const EffectRecipe& s) {
   SmoothGlow(c, headX, cy, r + 1, r + 1, int(255 * peak), 0.6);
 }
 
+// A bolt whose light falls off smoothly around its jagged core line, for
+// the bolts the effects draw at several times their size: there the glow
+// stays a glow instead of showing hard pixel steps.
+void SoftBolt(Canvas& c, const EffectRecipe& s) {
+  const int w = c.Width(), h = c.Height();
+  const int segments = 5 + s.variant % 3;
+  std::vector<double> px = {w / 2.0}, py = {0};
+  for (int i = 1; i <= segments; ++i) {
+    px.push_back(w / 2.0 + int(Rand(s.number, i) % (w / 2 + 1)) - w / 4.0);
+    py.push_back(double(h) * i / segments);
+  }
+  const double glow = std::max(2.5, w / 6.0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double best = 1e9;
+      for (int i = 0; i < segments; ++i) {
+        const double ax = px[i], ay = py[i], bx = px[i + 1] - ax, by = py[i + 1] - ay;
+        const double t =
+            std::clamp(((x + 0.5 - ax) * bx + (y + 0.5 - ay) * by) / (bx * bx + by * by), 0.0, 1.0);
+        const double dx = x + 0.5 - (ax + t * bx), dy = y + 0.5 - (ay + t * by);
+        best = std::min(best, std::sqrt(dx * dx + dy * dy));
+      }
+      const double d = best / glow;
+      if (d >= 1) continue;
+      const int level = int(255 * std::pow(1 - d, 1.6));
+      if (level > 0) c.Set(x, y, Grey(level));
+    }
+}
+
 // A soft blot: a round glow that fills its image, fading smoothly to its rim.
 void Blot(Canvas& c, const EffectRecipe& s) {
   const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 1;
@@ -783,6 +812,7 @@ const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>>& 
       {"skycloud", SkyCloud},
       {"blot", Blot},
       {"flamestreak", FlameStreak},
+      {"softbolt", SoftBolt},
       {"point", LightPoint},
   };
   return shapes;
