@@ -79,7 +79,8 @@ TEST(EffectLooks, StretchedLightIsABarOrShaftNotABox) {
     EXPECT_GT(lit * 3, w * h) << "efe" << image << ": still a band of light, not a line";
     for (int y = 0; y < h; ++y) {
       ASSERT_LT(Level(c, 0, y), 40) << "efe" << image << ": its left side fades out, row " << y;
-      ASSERT_LT(Level(c, w - 1, y), 40) << "efe" << image << ": its right side fades out, row " << y;
+      ASSERT_LT(Level(c, w - 1, y), 40)
+          << "efe" << image << ": its right side fades out, row " << y;
     }
     EXPECT_GE(Level(c, w / 2, h / 2), 224) << "efe" << image << ": a bright core";
   }

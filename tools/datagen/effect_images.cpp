@@ -231,8 +231,7 @@ void SkyCloud(Canvas& c, const EffectRecipe& s) {
   for (int i = 0; i < puffs; ++i) {
     rx[i] = w * (0.16 + (Rand(s.number, i) % 100) / 1000.0);
     ry[i] = h * (0.26 + (Rand(s.number, i + 20) % 100) / 1000.0);
-    px[i] = w * (0.22 + 0.56 * i / std::max(1, puffs - 1)) +
-            (int(Rand(s.number, i + 40) % 9) - 4);
+    px[i] = w * (0.22 + 0.56 * i / std::max(1, puffs - 1)) + (int(Rand(s.number, i + 40) % 9) - 4);
     py[i] = h * 0.55 - (i % 2) * h * 0.12 + (int(Rand(s.number, i + 80) % 5) - 2);
   }
   for (int y = 0; y < h; ++y)
