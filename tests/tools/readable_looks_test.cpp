@@ -58,6 +58,7 @@ TEST(EffectLooks, SmallSpritesShowAtTheScaleTheyAreDrawn) {
       {"a crafted item's spark at 15 %", 2, 15, 96, 12},
       {"a splinter thrown by a support burst at 70 %", 142, 70, 128, 25},
       {"the dungeon's drift mote at its smallest (200 %)", 11, 200, 64, 900},
+      {"a fire missile of 183 and 185 (25 %)", 126, 25, 96, 250},
   };
   for (const Case& c : cases)
     EXPECT_GE(ShownPixels(EffectImage(c.image), c.percent, c.floor), c.atLeast) << c.what;
