@@ -339,19 +339,36 @@ TEST_F(BattleMenuTest, StatusTablePlacesValuesTagsAndOrders) {
 }
 
 TEST_F(BattleMenuTest, LongNamesStopShortOfTheLevelColumn) {
-  // Nine wide letters run past the 113 pixels before the level digits; they
-  // are cut off there on both sides' tables, and the short name is not cut.
-  SetFieldText(CharacterNames[1].Text, 32, "ジャイアントラット");
-  SetFieldText(CharacterNames[9].Text, 32, "ジャイアントラット");
+  // A name of wide letters that runs past the 113 pixels before the level
+  // digits is cut off there on both sides' tables: against the same table
+  // with the name left blank, the name's field changes and the gap before
+  // "Lv" and the level after it do not.
+  const char* const kLong = "ジャイアントラットの王";
+  ASSERT_GT(MeasureTextWidth(kLong, static_cast<int>(strlen(kLong)), NormalFont), 125);
   struct Case {
-    int side, x, y;
+    int side, character, x, y;
   };
-  for (const Case& c : {Case{0, 150, 5}, Case{1, 5, 455}}) {
+  auto area = [](int x, int y, int w, int h) {
+    std::vector<uint32_t> px;
+    for (int yy = y; yy < y + h; yy++)
+      for (int xx = x; xx < x + w; xx++) px.push_back(PixelAt(xx, yy));
+    return px;
+  };
+  for (const Case& c : {Case{0, 1, 150, 5}, Case{1, 9, 5, 455}}) {
+    const int ly = c.y + 35;
+    SetFieldText(CharacterNames[c.character].Text, 32, "");
     ClearBackBuffer(kBackColour);
     DrawBattleStatusTable(-1, -1, c.side, 1);
-    const int ly = c.y + 35;
-    EXPECT_GT(BackInk(0xFFFFFF, c.x + 20, ly, 113, 15), 100) << c.side << ": the name shows";
-    EXPECT_EQ(BackInk(0xFFFFFF, c.x + 133, ly, 2, 15), 0) << c.side << ": the gap before Lv";
+    const std::vector<uint32_t> blankName = area(c.x + 20, ly, 113, 15);
+    const std::vector<uint32_t> blankGap = area(c.x + 133, ly, 20, 15);
+    SetFieldText(CharacterNames[c.character].Text, 32, kLong);
+    ClearBackBuffer(kBackColour);
+    DrawBattleStatusTable(-1, -1, c.side, 1);
+    const std::vector<uint32_t> name = area(c.x + 20, ly, 113, 15);
+    int changed = 0;
+    for (size_t i = 0; i < name.size(); i++) changed += name[i] != blankName[i];
+    EXPECT_GT(changed, 150) << c.side << ": the name shows";
+    EXPECT_EQ(area(c.x + 133, ly, 20, 15), blankGap) << c.side << ": the gap before Lv and the level";
     EXPECT_TRUE(ShowsText(c.x + 20, ly + 15, "名前", 255, 255, 255, NormalFont)) << c.side;
   }
   // The clip area in force before the table is put back after it.
