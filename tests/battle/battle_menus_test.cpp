@@ -368,7 +368,8 @@ TEST_F(BattleMenuTest, LongNamesStopShortOfTheLevelColumn) {
     int changed = 0;
     for (size_t i = 0; i < name.size(); i++) changed += name[i] != blankName[i];
     EXPECT_GT(changed, 150) << c.side << ": the name shows";
-    EXPECT_EQ(area(c.x + 133, ly, 20, 15), blankGap) << c.side << ": the gap before Lv and the level";
+    EXPECT_EQ(area(c.x + 133, ly, 20, 15), blankGap)
+        << c.side << ": the gap before Lv and the level";
     EXPECT_TRUE(ShowsText(c.x + 20, ly + 15, "名前", 255, 255, 255, NormalFont)) << c.side;
   }
   // The clip area in force before the table is put back after it.
