@@ -35,6 +35,16 @@ void Label(int x, int y, const char* text) {
   DrawColoredText(x, y, text, 255, 255, 255, NormalFont);
 }
 
+// A label cut off at `right`, so that a long name never runs into the next
+// column. The clip area in force is kept inside and put back.
+void LabelWithin(int x, int y, int right, const char* text) {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  GetClipArea(&x1, &y1, &x2, &y2);
+  SetClipArea(std::max(x1, x), y1, std::min(x2, right), y2);
+  Label(x, y, text);
+  SetClipArea(x1, y1, x2, y2);
+}
+
 // The operation mode's label in the command column.
 const char* CommandColumnMode(int mode) {
   switch (mode) {
@@ -150,7 +160,7 @@ int DrawBattleStatusTable(int x, int y, int side, int mode) {
     const CharacterState& s = CharacterStates[c];
     const int ly = y + 35 + 15 * i;
     SmallText(x + 13, ly + 2, u.Row == 1 ? "B" : "F", 255, 255, 255);
-    Label(x + 20, ly, CharacterNames[c].Text);
+    LabelWithin(x + 20, ly, x + 133, CharacterNames[c].Text);
     DrawColoredNumber(x + 135, ly, s.Level, 255, 255, 255, NormalFont);
     // Each value keeps 3 pixels before what follows it (narrower digits
     // where the font's would not).

@@ -367,6 +367,49 @@ TEST_F(BattleMenuTest, FourDigitValuesKeepAGapBeforeTheirSlash) {
   EXPECT_TRUE(ShowsText(x + 155, y + 35, "999", 255, 255, 255, NormalFont));
 }
 
+TEST_F(BattleMenuTest, LongNamesStopShortOfTheLevelColumn) {
+  // A name of wide letters that runs past the 113 pixels before the level
+  // digits is cut off there on both sides' tables: against the same table
+  // with the name left blank, the name's field changes and the gap before
+  // "Lv" and the level after it do not.
+  const char* const kLong = "ジャイアントラットの王";
+  ASSERT_GT(MeasureTextWidth(kLong, static_cast<int>(strlen(kLong)), NormalFont), 125);
+  struct Case {
+    int side, character, x, y;
+  };
+  auto area = [](int x, int y, int w, int h) {
+    std::vector<uint32_t> px;
+    for (int yy = y; yy < y + h; yy++)
+      for (int xx = x; xx < x + w; xx++) px.push_back(PixelAt(xx, yy));
+    return px;
+  };
+  for (const Case& c : {Case{0, 1, 150, 5}, Case{1, 9, 5, 455}}) {
+    const int ly = c.y + 35;
+    SetFieldText(CharacterNames[c.character].Text, 32, "");
+    ClearBackBuffer(kBackColour);
+    DrawBattleStatusTable(-1, -1, c.side, 1);
+    const std::vector<uint32_t> blankName = area(c.x + 20, ly, 113, 15);
+    const std::vector<uint32_t> blankGap = area(c.x + 133, ly, 20, 15);
+    SetFieldText(CharacterNames[c.character].Text, 32, kLong);
+    ClearBackBuffer(kBackColour);
+    DrawBattleStatusTable(-1, -1, c.side, 1);
+    const std::vector<uint32_t> name = area(c.x + 20, ly, 113, 15);
+    int changed = 0;
+    for (size_t i = 0; i < name.size(); i++) changed += name[i] != blankName[i];
+    EXPECT_GT(changed, 150) << c.side << ": the name shows";
+    EXPECT_EQ(area(c.x + 133, ly, 20, 15), blankGap)
+        << c.side << ": the gap before Lv and the level";
+    EXPECT_TRUE(ShowsText(c.x + 20, ly + 15, "名前", 255, 255, 255, NormalFont)) << c.side;
+  }
+  // The clip area in force before the table is put back after it.
+  SetClipArea(10, 20, 700, 580);
+  DrawBattleStatusTable(-1, -1, 0, 1);
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  GetClipArea(&x1, &y1, &x2, &y2);
+  EXPECT_EQ(std::vector<int>({x1, y1, x2, y2}), std::vector<int>({10, 20, 700, 580}));
+  ResetClipArea();
+}
+
 TEST_F(BattleMenuTest, ManualModeIsOfferedByTheRule) {
   // Division 1 (characters 1, 2, 3) of country 1, whose sovereign is 1.
   struct Case {

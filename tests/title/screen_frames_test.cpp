@@ -74,10 +74,10 @@ constexpr int kBlock = 16;  // frames per recorded digest
 
 // The recorded digests, one per block of 16 frames (the last may be short).
 constexpr uint64_t kDigests[] = {
-    0x828545befa015ed2ull, 0x277002678fc03df2ull, 0x7bab6f7aec788810ull, 0xefdf72b77df2be7bull,
-    0xe633a66aefb3d8dcull, 0x6cb8f140210f8794ull, 0x85a08ea4df9ce45cull, 0x369fe2adbab97931ull,
-    0x0ba24866d56dbe33ull, 0x1750c14f9401d2d5ull, 0x0b3ecfdcee1a346aull, 0x90b560fbf752ec12ull,
-    0x1b9582def0576efcull, 0x904d06da58960708ull,
+    0x221368ceccc623bbull, 0x1f23178d02283830ull, 0x7c9b493fca8f9664ull, 0x517072bb2ebf3b5full,
+    0xa5ec0ff90b416066ull, 0x858a6b67cb9042e0ull, 0x88e990a4ea446bd6ull, 0xc32a5bc5f74d42d4ull,
+    0x5e4712a8b56b4379ull, 0x22b2ed8941f2988full, 0x7f939de427b575d6ull, 0xc9c7ccaf8d921e1full,
+    0x2ffca45819b6832eull, 0x47c0955563f4610aull,
 };
 
 uint64_t FrameHash(const uint32_t* px) {

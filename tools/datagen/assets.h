@@ -79,6 +79,8 @@ std::string FindOnPath(const std::string& program);
 // The phase banners and the game over, gdata\\mozi00-07 (0..7), and the
 // ending's title, mozi08 (upper) and mozi09 (lower).
 Canvas DrawBannerImage(int number);
+// The words of the ending's two title lines (mozi08, mozi09), line 0 or 1.
+const char* EndingTitleWords(int line);
 // The title's backdrop, logo, menu words and foot lines, gdata\\tai00-06 (0..6).
 Canvas DrawTitleImage(int number);
 // The quest town by day and the guild's hall, gdata\\bhai00-01 (0..1).

@@ -3,7 +3,8 @@
 // onto a darkened map, so black stays empty and the glow is dim colour. The
 // ending's title, mozi08 and mozi09, is two such lines added onto the
 // ending's backdrop (520 x 64 and 520 x 40): the game shows them at 150 %,
-// which still fits the screen and keeps the two lines apart.
+// which still fits the screen and keeps the two lines apart. The logo under
+// them already shows the game's name, so they say how the tale ends.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -35,7 +36,7 @@ const BannerStyle kBanners[4] = {
 
 constexpr int kEndingWidth = 520, kEndingUpperHeight = 64, kEndingLowerHeight = 40;
 const BannerStyle kEndingTitle[2] = {
-    {"TARNVEIL", "", pal::Ivory, pal::GoldLight, pal::BronzeDark},
+    {"PEACE RESTORED", "", pal::Ivory, pal::GoldLight, pal::BronzeDark},
     {"THE END", "", pal::Snow, pal::GoldLight, pal::Slate},
 };
 
@@ -107,9 +108,11 @@ Canvas SubLine(const BannerStyle& style) {
 
 }  // namespace
 
+const char* EndingTitleWords(int line) { return kEndingTitle[line == 0 ? 0 : 1].word; }
+
 Canvas DrawBannerImage(int number) {
   if (number == 8)
-    return Lettering(kEndingWidth, kEndingUpperHeight, "TARNVEIL", 12, kEndingTitle[0]);
+    return Lettering(kEndingWidth, kEndingUpperHeight, kEndingTitle[0].word, 12, kEndingTitle[0]);
   if (number == 9) {
     return Lettering(kEndingWidth, kEndingLowerHeight, kEndingTitle[1].word, 4, kEndingTitle[1]);
   }

@@ -30,9 +30,25 @@ void Glow(Canvas& c, int cx, int cy, int rx, int ry, int peak, int steps) {
   }
 }
 
+// Radial glow in one-level steps: grey falls smoothly from peak at the centre
+// to 0 at the rim, so that the image shows no rings when it is drawn many
+// times its size. power shapes the fall (above 1: a tighter core).
+void SmoothGlow(Canvas& c, int cx, int cy, int rx, int ry, int peak, double power) {
+  for (int y = cy - ry; y <= cy + ry; ++y)
+    for (int x = cx - rx; x <= cx + rx; ++x) {
+      const double dx = (x - cx) / double(std::max(1, rx)), dy = (y - cy) / double(std::max(1, ry));
+      const double d = std::sqrt(dx * dx + dy * dy);
+      if (d >= 1) continue;
+      const int level = int(std::lround(peak * std::pow(1 - d, power)));
+      if (level > 0) c.Set(x, y, Grey(std::max(level, int(c.Get(x, y) & 0xff))));
+    }
+}
+
+// Flashes and bursts are drawn from a few pixels up to several hundred
+// pixels wide, so their light falls off smoothly rather than in rings.
 void Flash(Canvas& c, const EffectRecipe& s) {
-  Glow(c, c.Width() / 2, c.Height() / 2, c.Width() / 2 - 1, c.Height() / 2 - 1, 255,
-       5 + s.variant % 4);
+  SmoothGlow(c, c.Width() / 2, c.Height() / 2, c.Width() / 2 - 1, c.Height() / 2 - 1, 255,
+             1.2 + 0.2 * (s.variant % 4));
 }
 
 void Ring(Canvas& c, const EffectRecipe& s) {
@@ -204,6 +220,93 @@ void Cloud(Canvas& c, const EffectRecipe& s) {
     }
 }
 
+// A cloud of the sky over the map and the title: soft puffs whose density
+// falls off smoothly, thin at the rims and never brighter than a pale grey,
+// lit from the top left. Ten of them are added over the map at up to twice
+// their size, so they must veil it, not wash it out.
+void SkyCloud(Canvas& c, const EffectRecipe& s) {
+  const int w = c.Width(), h = c.Height();
+  const int puffs = 5 + s.variant % 3;
+  double px[8], py[8], rx[8], ry[8];
+  for (int i = 0; i < puffs; ++i) {
+    rx[i] = w * (0.16 + (Rand(s.number, i) % 100) / 1000.0);
+    ry[i] = h * (0.26 + (Rand(s.number, i + 20) % 100) / 1000.0);
+    px[i] = w * (0.22 + 0.56 * i / std::max(1, puffs - 1)) + (int(Rand(s.number, i + 40) % 9) - 4);
+    py[i] = h * 0.55 - (i % 2) * h * 0.12 + (int(Rand(s.number, i + 80) % 5) - 2);
+  }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double density = 0;
+      for (int i = 0; i < puffs; ++i) {
+        const double dx = (x + 0.5 - px[i]) / rx[i], dy = (y + 0.5 - py[i]) / ry[i];
+        const double d2 = dx * dx + dy * dy;
+        if (d2 < 1) density += (1 - d2) * (1 - d2);
+      }
+      const double light = 1.05 - 0.35 * double(y) / h - 0.1 * double(x) / w;
+      const int level = int(150 * (1 - std::exp(-1.2 * density)) * light);
+      if (level >= 4) c.Set(x, y, Grey(level));
+    }
+}
+
+// A streak of fire flying left, wide enough that a quarter of it is a
+// missile and two thirds of it a sweep: a bright round head, a body of
+// licking tongues and a tail thinning and dimming to the right. Variant 0
+// forming (short), 1 full, 2 fading (long, dim and thin).
+void FlameStreak(Canvas& c, const EffectRecipe& s) {
+  const int w = c.Width(), h = c.Height(), cy = h / 2;
+  const int stage = s.variant % 3;
+  const double reach = stage == 0 ? 0.55 : 1.0;  // part of the width the tail runs
+  const double peak = stage == 2 ? 0.55 : 1.0, thick = stage == 2 ? 0.7 : 1.0;
+  const int r = h / 2 - 2, headX = r + 2;
+  const int end = headX + int((w - 1 - headX) * reach);
+  for (int x = headX; x <= end; ++x) {
+    const double t = double(x - headX) / std::max(1, end - headX);  // 0 head .. 1 tail end
+    const double lick = 0.8 + 0.2 * std::sin(x * 0.21 + s.number);
+    const double half = r * thick * (1 - t) * (1 - t * 0.3) * lick;
+    for (int y = int(cy - half); y <= int(cy + half); ++y) {
+      const double across = half > 0 ? std::abs(y - cy) / half : 1;  // 0 middle .. 1 rim
+      const int level = int(255 * peak * (1 - 0.7 * t) * (1 - 0.75 * across * across));
+      if (level > 0 && level > int(c.Get(x, y) & 0xff)) c.Set(x, y, Grey(level));
+    }
+  }
+  SmoothGlow(c, headX, cy, r + 1, r + 1, int(255 * peak), 0.6);
+}
+
+// A bolt whose light falls off smoothly around its jagged core line, for
+// the bolts the effects draw at several times their size: there the glow
+// stays a glow instead of showing hard pixel steps.
+void SoftBolt(Canvas& c, const EffectRecipe& s) {
+  const int w = c.Width(), h = c.Height();
+  const int segments = 5 + s.variant % 3;
+  std::vector<double> px = {w / 2.0}, py = {0};
+  for (int i = 1; i <= segments; ++i) {
+    px.push_back(w / 2.0 + int(Rand(s.number, i) % (w / 2 + 1)) - w / 4.0);
+    py.push_back(double(h) * i / segments);
+  }
+  const double glow = std::max(2.5, w / 6.0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      double best = 1e9;
+      for (int i = 0; i < segments; ++i) {
+        const double ax = px[i], ay = py[i], bx = px[i + 1] - ax, by = py[i + 1] - ay;
+        const double t =
+            std::clamp(((x + 0.5 - ax) * bx + (y + 0.5 - ay) * by) / (bx * bx + by * by), 0.0, 1.0);
+        const double dx = x + 0.5 - (ax + t * bx), dy = y + 0.5 - (ay + t * by);
+        best = std::min(best, std::sqrt(dx * dx + dy * dy));
+      }
+      const double d = best / glow;
+      if (d >= 1) continue;
+      const int level = int(255 * std::pow(1 - d, 1.6));
+      if (level > 0) c.Set(x, y, Grey(level));
+    }
+}
+
+// A soft blot: a round glow that fills its image, fading smoothly to its rim.
+void Blot(Canvas& c, const EffectRecipe& s) {
+  const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 1;
+  SmoothGlow(c, cx, cy, r, r, 255 - 20 * (s.variant % 3), 0.7);
+}
+
 // Soft smoke: overlapping puffs whose density falls off smoothly, so the
 // image still reads as smoke when it is drawn added at several times its size.
 void Smoke(Canvas& c, const EffectRecipe& s) {
@@ -255,14 +358,22 @@ void Bolt(Canvas& c, const EffectRecipe& s) {
   }
 }
 
+// A band of light: a bright core line whose light falls off quickly toward
+// the top and bottom rows, and fading out toward both ends, so that stretched
+// over a fighter it reads as a bar of light rather than a box, and several
+// of them rising a few pixels apart still read as separate bars.
 void Band(Canvas& c, const EffectRecipe& s) {
-  const int h = c.Height();
+  const int w = c.Width(), h = c.Height();
+  const double spread = 18.0 - 2 * (s.variant % 3);
   for (int y = 0; y < h; ++y) {
-    const int d = std::abs(2 * y - (h - 1));
-    // Bright core, stepping down to black at the top and bottom rows.
-    const int steps = 4 + s.variant % 3;
-    const int level = 255 - (d * steps / h) * 255 / (steps - 1);
-    c.FillRect(0, y, c.Width(), 1, Grey(level));
+    const double d = std::abs(2.0 * y - (h - 1)) / std::max(1, h - 1);  // 0 middle .. 1 rim
+    const int level = int(255 * std::exp(-spread * d * d));
+    for (int x = 0; x < w; ++x) {
+      const double e = std::abs(2.0 * x - (w - 1)) / (w - 1);  // 0 middle .. 1 ends
+      const double fade = e < 0.4 ? 1.0 : std::cos((e - 0.4) / 0.6 * M_PI / 2);
+      const int v = int(level * fade * fade);
+      if (v > 0) c.Set(x, y, Grey(v));
+    }
   }
 }
 
@@ -341,14 +452,20 @@ void Swirl(Canvas& c, const EffectRecipe& s) {
     }
 }
 
+// A column of light: brightest down its middle and falling off smoothly to
+// nothing at both sides, fading in from its top and out at its foot, with a
+// few faint rays along it; stretched over a fighter it is a shaft, not a box.
 void Column(Canvas& c, const EffectRecipe& s) {
   const int w = c.Width(), h = c.Height();
+  const double k = 3.0 + s.variant % 3;
   for (int x = 0; x < w; ++x) {
-    const int d = std::abs(2 * x - (w - 1));
-    const int level = 255 - (d * 5 / w) * 50;
+    const double e = std::abs(2.0 * x - (w - 1)) / std::max(1, w - 1);  // 0 middle .. 1 side
+    const double rays = 0.85 + 0.15 * std::cos(e * M_PI * (3 + s.variant % 2));
+    const double across = std::exp(-k * e * e) * (1 - e * e) * rays;
     for (int y = 0; y < h; ++y) {
-      const int fade = y < h / 4 ? y * 4 * 256 / h : 256;
-      if ((y + x * s.variant) % 11 != 0 || d > w / 3) c.Set(x, y, Grey(level * fade / 256));
+      const double top = std::min(1.0, 4.0 * y / h), foot = std::min(1.0, 8.0 * (h - 1 - y) / h);
+      const int level = int(255 * across * top * foot);
+      if (level > 0) c.Set(x, y, Grey(level));
     }
   }
 }
@@ -604,6 +721,42 @@ void Wing(Canvas& c, const EffectRecipe& s) {
   if (s.variant % 2 == 0) c.FlipX();
 }
 
+// A splinter of light: a long thin four-sided sliver with a bright spine,
+// thrown out by a burst; added it reads as a spark, subtracted as a shard.
+void Splinter(Canvas& c, const EffectRecipe& s) {
+  const int w = c.Width(), h = c.Height();
+  const double a = 0.5 + 0.15 * (s.variant % 3);  // the slant of its spine
+  const double len = std::min(w, h) / 2.0 - 1, half = std::max(2.5, std::min(w, h) / 7.0);
+  const double ux = std::cos(a), uy = -std::sin(a), nx = -uy, ny = ux;
+  const int cx = w / 2, cy = h / 2;
+  auto at = [&](double along, double across, std::vector<int>& xy) {
+    xy.push_back(cx + int(std::lround(along * ux + across * nx)));
+    xy.push_back(cy + int(std::lround(along * uy + across * ny)));
+  };
+  std::vector<int> body, core;
+  at(len, 0, body), at(len * 0.15, half, body), at(-len, 0, body), at(-len * 0.2, -half, body);
+  at(len * 0.9, 0, core), at(len * 0.15, half / 2, core), at(-len * 0.8, 0, core),
+      at(-len * 0.2, -half / 2, core);
+  c.FillPolygon(body, Grey(150));
+  c.FillPolygon(core, Grey(215));
+  std::vector<int> spine;
+  at(len * 0.85, 0, spine), at(-len * 0.7, 0, spine);
+  c.Line(spine[0], spine[1], spine[2], spine[3], Grey(255));
+}
+
+// A point of light: a round glow that fills its image with a bright middle
+// and four short rays, so that it still shows as a dot of several pixels
+// when it is drawn at a tenth of its size.
+void LightPoint(Canvas& c, const EffectRecipe& s) {
+  const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 1;
+  for (int a = 0; a < 4; ++a) {
+    const double ang = a * M_PI / 2 + (s.variant % 2) * M_PI / 4;
+    c.Line(cx, cy, cx + int(std::lround(r * std::cos(ang))),
+           cy + int(std::lround(r * std::sin(ang))), Grey(160));
+  }
+  SmoothGlow(c, cx, cy, r, r, 255, 0.5);
+}
+
 // A soft mote: a small round glow with a bright core and a faint halo.
 void Mote(Canvas& c, const EffectRecipe& s) {
   const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 2;
@@ -654,6 +807,12 @@ const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>>& 
       {"disc", Disc},
       {"wing", Wing},
       {"mote", Mote},
+      {"splinter", Splinter},
+      {"skycloud", SkyCloud},
+      {"blot", Blot},
+      {"flamestreak", FlameStreak},
+      {"softbolt", SoftBolt},
+      {"point", LightPoint},
   };
   return shapes;
 }

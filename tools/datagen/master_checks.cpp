@@ -8,6 +8,7 @@
 
 #include "model/art_kinds.h"
 #include "tools/datagen/content_table.h"
+#include "tools/datagen/face_sheets.h"
 #include "tools/datagen/master_content.h"
 #include "tools/datagen/master_people.h"
 
@@ -759,6 +760,13 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
       c.Fail("registry", id, "a person of the story must be human with a speech type");
   }
   if (s.RegistryProfiles[6].Gender != 1) c.Fail("registry", 6, "is offered a women-only class");
+  // People are drawn from the person sheets, never from a monster family's.
+  for (int id = 1; id < 200; ++id) {
+    const CharacterProfile& p = s.RegistryProfiles[id];
+    if (p.PersonalId != 0 && p.Nature == 0 && p.FaceNumber > 0 &&
+        !datagen::FaceSheetFamily(p.FaceNumber - 1).empty())
+      c.Fail("registry", id, "column face: a person drawn on the monster sheet of a family");
+  }
   for (int id = 1; id < 200; ++id) {
     if (!registry[id]) continue;
     const CharacterFacePalette& pal = s.RegistryFacePalettes[id];
