@@ -87,6 +87,7 @@ __attribute__((noinline)) void TimedPeakFrame() {
 }
 
 void PeakFrameLoop() {
+  HoldScreenTiming();
   if (SetUpAttackTestScene() <= 0) {
     QuitFlag = 1;
     return;
@@ -113,6 +114,9 @@ void PeakFrameLoop() {
     DrawField();
   } while (ArtKindPlayFrameDone());
   EndArtKindPlay();
+  // The set-up's own frames and the play (between two presents) are not
+  // the peak frame.
+  ResumeScreenTiming();
   while (BeginFrame(0, 5)) TimedPeakFrame();
 }
 
