@@ -169,6 +169,8 @@ void OnPresent(const uint32_t* pixels) {
 
 void HoldScreenTiming() { gHold = true; }
 
+int ScreenWarmUpFrames() { return kWarmUpFrames; }
+
 void ResumeScreenTiming() {
   gHold = false;
   gLastBackground = BackgroundMode;

@@ -16,6 +16,8 @@ void RunScreen(benchmark::State& state, const char* name, const char* script,
 // before the frames meant to be timed. The resume's next present is the
 // first one after it.
 void HoldScreenTiming();
+// The frames let pass before timing starts (TARNVEIL_BENCH_WARMUP, or 10).
+int ScreenWarmUpFrames();
 void ResumeScreenTiming();
 // Five runs of 300 frames; the median, the fastest and the spread are shown.
 void TimeFrames(benchmark::internal::Benchmark* b);
