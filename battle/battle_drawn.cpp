@@ -276,6 +276,7 @@ void StartUnitEntrances() {
 void StartDrawnBattle(int musicContext) {
   RunSceneFrames(0);
   BattleScreenCopy = CreateFrozenScreen();
+  ReserveBattleCamera();
   gEntrancePicture = -1;
   gBackdropLoaded = false;
   std::fill(std::begin(gFaceLoadedFor), std::end(gFaceLoadedFor), 0);
@@ -337,6 +338,7 @@ void CloseDrawnBattle() {
   ClearEffectsExceptHeld();
   if (BattleScreenCopy >= 0) DeleteImage(BattleScreenCopy);
   if (BattleBackgroundImage >= 0) DeleteImage(BattleBackgroundImage);
+  ReleaseBattleCamera();
   BattleScreenCopy = BattleBackgroundImage = -1;
   PlayContextMusic(kMusicResume, 0);
   BackgroundMode = BattleState.SavedBackgroundMode;

@@ -289,9 +289,40 @@ void FocusCameraOnUnit(int unit, int step, int mode) {
   MoveBattleCamera(mode == 0 ? 50 : 70, x, y, step);
 }
 
+namespace {
+
+int gCameraImage = -1;  // the reserved copy of the field, -1 none
+
+}  // namespace
+
+void ReserveBattleCamera() { gCameraImage = CreateDrawableImage(kFieldWidth, kFieldHeight); }
+
+void ReleaseBattleCamera() {
+  if (gCameraImage >= 0) DeleteImage(gCameraImage);
+  gCameraImage = -1;
+}
+
+namespace {
+
+// A field-sized image to copy w by h of the field into: the reserved one, or
+// (*made set) one made for this frame.
+int CameraImage(int w, int h, bool* made) {
+  int rw = 0, rh = 0;
+  *made = false;
+  if (gCameraImage >= 0 && GetImageSize(gCameraImage, &rw, &rh) == 0 && rw == kFieldWidth &&
+      rh == kFieldHeight && w <= rw && h <= rh) {
+    return gCameraImage;
+  }
+  *made = true;
+  return CreateDrawableImage(w, h);
+}
+
+}  // namespace
+
 void BlurBattleField() {
   if (BattleState.ZoomPercent != 100) return;
-  int copy = CreateDrawableImage(kFieldWidth, kFieldHeight);
+  bool made = false;
+  int copy = CameraImage(kFieldWidth, kFieldHeight, &made);
   if (copy < 0) return;
   CopyScreenToImage(kFieldLeft, kFieldTop, kFieldLeft + kFieldWidth, kFieldTop + kFieldHeight, copy,
                     0);
@@ -300,7 +331,7 @@ void BlurBattleField() {
     DrawImagePart(3, kFieldLeft + d[0], kFieldTop + d[1], 0, 0, kFieldWidth, kFieldHeight, 40, copy,
                   0);
   }
-  DeleteImage(copy);
+  if (made) DeleteImage(copy);
 }
 
 void ApplyBattleCamera() {
@@ -321,7 +352,8 @@ void ApplyBattleCamera() {
   const int z = BattleState.ZoomPercent;
   if (z == 100) return;
   const int w = z * kFieldWidth / 100, h = z * kFieldHeight / 100;
-  int copy = CreateDrawableImage(w, h);
+  bool made = false;
+  int copy = CameraImage(w, h, &made);
   if (copy < 0) return;
   const int x1 = BattleCameraX + kFieldLeft, y1 = BattleCameraY + kFieldTop;
   CopyScreenToImage(x1, y1, x1 + w, y1 + h, copy, 0);
@@ -334,7 +366,7 @@ void ApplyBattleCamera() {
                              kFieldWidth, kFieldHeight, 0);
     }
   }
-  DeleteImage(copy);
+  if (made) DeleteImage(copy);
 }
 
 void HandleBattleCameraKeys() {

@@ -20,7 +20,11 @@ void PrepareBattleStills();
 // kept is left to show.
 void TouchBattleStills(int part, int parts);
 void ApplyBattleCamera();  // one step toward the focus, then the enlargement
-void BlurBattleField();    // soft focus at zoom 100
+// The camera's copy of the field, made once at its largest size for a battle
+// (every zoom and the soft focus use its top-left part) and let go after it.
+void ReserveBattleCamera();
+void ReleaseBattleCamera();
+void BlurBattleField();  // soft focus at zoom 100
 void HandleBattleCameraKeys();
 void ClampBattleCamera();
 // Camera on a fighter's body: mode 0 zoom 50, 1 zoom 70; step as MoveBattleCamera.

@@ -1,5 +1,6 @@
-// One whole round of scenario 3 (country 5 played, the player ending every
-// turn at once, the COM turns as they stand), headless on the virtual clock:
+// One whole round of scenario 3 (started as country 5, then watched by the
+// observer, so that every country is the computer's and no player's loss
+// ends the game within the timed rounds), headless on the virtual clock:
 //   BM_RoundWithFrames  - every frame drawn; counter "frames" = frames a round
 //   BM_RoundRulesAlone  - the same round with no frame drawn (QuitFlag stands,
 //                         so every frame loop returns at once); under 10 ms.
@@ -51,6 +52,8 @@ namespace {
 
 constexpr int kScenario = 3;
 constexpr int kPlayer = 5;
+// An id no country of a scenario holds: the watcher of an all-computer game.
+constexpr int kObserverCountry = 190;
 constexpr int kMaxSteps = 100000;  // scheduler steps in one round, far above any real round
 // Frames the window stays open without input between two steps.
 const std::string kPad = "frames 5000\n";
@@ -149,6 +152,14 @@ void RunTimedRounds() {
   }
   Started = 1;
   benchmark::State& state = *Running;
+  if (ScenarioState.ScenarioNumber != kScenario || ScenarioState.PlayerCountry != kPlayer) {
+    state.SkipWithError("not scenario 3 with country 5");
+    QuitFlag = 1;
+    return;
+  }
+  // Country 5 falls within the rounds the rows time when it only ends its
+  // turns; the observer watches the same world instead.
+  ScenarioState.PlayerCountry = kObserverCountry;
   int64_t frames = 0;
   for (auto _ : state) {
     const int before = GetHeadlessFrameCount();
@@ -203,13 +214,7 @@ void RunNewGame(benchmark::State& state, SceneHandler timed) {
 void RunRounds(benchmark::State& state, int drawn) {
   Drawn = drawn;
   RunNewGame(state, RunTimedRounds);
-  if (Started &&
-      (ScenarioState.ScenarioNumber != kScenario || ScenarioState.PlayerCountry != kPlayer)) {
-    state.SkipWithError("not scenario 3 with country 5");
-  }
 }
-
-constexpr int kObserverCountry = 190;
 
 double ClockMs(clockid_t clock) {
   timespec t{};

@@ -84,6 +84,7 @@ const int kWarmUpFrames = WarmUpFrames();
 
 benchmark::State* gState = nullptr;
 int gWarmUp = 0;
+bool gHold = false;  // presents pass untimed (HoldScreenTiming)
 double gLast = 0;
 std::vector<double> gTimes;  // every timed frame of the run
 // TARNVEIL_BENCH_FRAMES=1 prints each timed frame's µs and the scene
@@ -144,7 +145,7 @@ void WriteShot(const uint32_t* pixels) {
 void OnPresent(const uint32_t* pixels) {
   const int background = BackgroundMode, before = gLastBackground;
   gLastBackground = background;
-  if (!gState || !IsHeadlessScriptDone()) return;
+  if (!gState || !IsHeadlessScriptDone() || gHold) return;
   if (gWarmUp == 0) WriteShot(pixels);
   double now = Now();
   if (gWarmUp < kWarmUpFrames) {
@@ -165,6 +166,16 @@ void OnPresent(const uint32_t* pixels) {
 }
 
 }  // namespace
+
+void HoldScreenTiming() { gHold = true; }
+
+int ScreenWarmUpFrames() { return kWarmUpFrames; }
+
+void ResumeScreenTiming() {
+  gHold = false;
+  gLastBackground = BackgroundMode;
+  gLast = Now();
+}
 
 void RunScreen(benchmark::State& state, const char* name, const char* script, SceneHandler setUp) {
   gName = name;
@@ -191,6 +202,7 @@ void RunScreen(benchmark::State& state, const char* name, const char* script, Sc
   if (setUp) SetSceneHandler(kSceneTitle, setUp);
   gState = &state;
   gWarmUp = 0;
+  gHold = false;
   gTimes.clear();
   gLastBackground = BackgroundMode;
   gBattleFirst = gBattleLast = -1;

@@ -11,5 +11,13 @@
 // the title's place.
 void RunScreen(benchmark::State& state, const char* name, const char* script,
                SceneHandler setUp = nullptr);
+// Between the two, presents are neither timed nor counted as warm-up: for a
+// set-up that presents frames of its own, or works between two presents,
+// before the frames meant to be timed. The resume's next present is the
+// first one after it.
+void HoldScreenTiming();
+// The frames let pass before timing starts (TARNVEIL_BENCH_WARMUP, or 10).
+int ScreenWarmUpFrames();
+void ResumeScreenTiming();
 // Five runs of 300 frames; the median, the fastest and the spread are shown.
 void TimeFrames(benchmark::internal::Benchmark* b);

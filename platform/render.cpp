@@ -311,6 +311,17 @@ void GatherRow(uint32_t* out, const uint32_t* row, const int32_t* cols, int n) {
   for (int m = 0; m < n; ++m) out[m] = row[cols[m]];
 }
 
+// [*lo, *hi) of s narrowed to its first and last pixel that is not black
+// (all 32 bits 0): under the additive and subtractive modes the black ones
+// outside change nothing, tinted or not.
+void TrimBlackSpan(const uint32_t* s, int* lo, int* hi) {
+  while (*lo < *hi && s[*lo] == 0) ++*lo;
+  while (*hi > *lo && s[*hi - 1] == 0) --*hi;
+}
+
+// Whether black source pixels are skipped: the mode adds or takes away.
+bool BlackChangesNothing() { return gShortcuts && (gMode == kBlendAdd || gMode == kBlendSub); }
+
 // Blends n source pixels s onto d. With Key, pixel i is skipped when k[i]
 // is the colour key (k is s itself, or a tinted copy's source pixels).
 template <int M, bool Key, bool Tint>
@@ -618,6 +629,7 @@ namespace {
 struct StretchedRows {
   int w = 0;
   std::vector<uint32_t> px, kpx;
+  std::vector<int32_t> blo, bhi;  // per row, the span of its pixels that are not black
 };
 
 struct StretchedRowsKey {
@@ -663,10 +675,13 @@ const StretchedRows* FindStretchedRows(const PlatImage* img, int image, int srcX
   const bool keyed = !img->keyPx.empty();
   rows.px.resize(static_cast<size_t>(srcH) * w);
   if (keyed) rows.kpx.resize(rows.px.size());
+  rows.blo.assign(srcH, 0);
+  rows.bhi.assign(srcH, rows.w);
   for (int sy = 0; sy < srcH; ++sy) {
     const int64_t rowAt = (int64_t{srcY} + sy) * img->w + srcX;
     GatherRow(rows.px.data() + sy * w, img->px.data() + rowAt, cols, rows.w);
     if (keyed) GatherRow(rows.kpx.data() + sy * w, img->keyPx.data() + rowAt, cols, rows.w);
+    TrimBlackSpan(rows.px.data() + sy * w, &rows.blo[sy], &rows.bhi[sy]);
   }
   return &gStretchedRows.Keep(key, std::move(rows));
 }
@@ -708,11 +723,19 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
     if (const StretchedRows* rows =
             FindStretchedRows(img, image, srcX, srcY, srcW, srcH, dw, (flip & 1) != 0)) {
       const std::vector<uint32_t>& kpx = keyed ? rows->kpx : rows->px;
+      const bool trim = BlackChangesNothing();
       for (int64_t j = j0; j < j1; ++j) {
         int64_t sy = ((2 * j + 1) * sh) / (2 * dh);
         if (flip & 2) sy = sh - 1 - sy;
-        const int64_t at = sy * rows->w + i0;
-        fn(t.px + (y1 + j) * t.w + (x1 + i0), rows->px.data() + at, kpx.data() + at, n, q);
+        int64_t left = i0, right = i1;
+        if (trim) {
+          left = std::max<int64_t>(left, rows->blo[sy]);
+          right = std::min<int64_t>(right, rows->bhi[sy]);
+          if (left >= right) continue;
+        }
+        const int64_t at = sy * rows->w + left;
+        fn(t.px + (y1 + j) * t.w + (x1 + left), rows->px.data() + at, kpx.data() + at,
+           static_cast<int>(right - left), q);
       }
       return 0;
     }
@@ -734,6 +757,8 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
     }
     uint32_t buf[kChunk], kbuf[kChunk];
     int64_t lastRow = -1;
+    const bool trim = BlackChangesNothing();
+    int lo = 0, hi = n;
     for (int64_t j = j0; j < j1; ++j) {
       int64_t sy = ((2 * j + 1) * sh) / (2 * dh);
       if (flip & 2) sy = sh - 1 - sy;
@@ -746,8 +771,13 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
           GatherRow(kbuf, krow, cols, n);
         }
         lastRow = sy;
+        lo = 0;
+        hi = n;
+        if (trim) TrimBlackSpan(buf, &lo, &hi);
       }
-      fn(t.px + (y1 + j) * t.w + (x1 + i0), buf, keyed ? kbuf : buf, n, q);
+      if (lo < hi) {
+        fn(t.px + (y1 + j) * t.w + (x1 + i0 + lo), buf + lo, (keyed ? kbuf : buf) + lo, hi - lo, q);
+      }
     }
     return 0;
   }
@@ -1082,6 +1112,8 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
     SampleColumns(cols, n, u0 + lo * uxs, uxs, uLim, mirror != 0);
     uint32_t buf[kChunk], kbuf[kChunk];
     int64_t lastRow = -1;
+    const bool trim = BlackChangesNothing();
+    int left = 0, right = n;
     for (int y = yStart; y < yEnd; ++y) {
       const int64_t dyh = 2 * (int64_t{y} - cy) + 1;
       const int64_t v = (vLim >> 1) + ((dyh * vys) >> 1);
@@ -1095,8 +1127,14 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
           GatherRow(kbuf, krow, cols, n);
         }
         lastRow = row;
+        left = 0;
+        right = n;
+        if (trim) TrimBlackSpan(buf, &left, &right);
       }
-      fn(t.px + int64_t{y} * t.w + x0 + lo, buf, keyed ? kbuf : buf, n, q);
+      if (left < right) {
+        fn(t.px + int64_t{y} * t.w + x0 + lo + left, buf + left, (keyed ? kbuf : buf) + left,
+           right - left, q);
+      }
     }
     return 0;
   }

@@ -269,6 +269,54 @@ TEST_F(BattleScreenTest, OnlyTheFullSettingsEnlargeTheField) {
   }
 }
 
+// A colour for each screen pixel, no two of the field's alike.
+uint32_t FieldPattern(int x, int y) {
+  return MakeColor(x & 255, y & 255, (x >> 8) * 64 + (y >> 8));
+}
+
+TEST_F(BattleScreenTest, EnlargedFieldShowsTheCameraRectangleWithOrWithoutTheReservedCopy) {
+  Settings.BattleAnimation = 0;
+  Settings.BattleZoomOff = 0;
+  Settings.SoftFocus = 0;
+  BattleState.FocusedUnit = 0;
+  struct Case {
+    bool reserved;
+    int zoom, x, y;
+  } cases[] = {{true, 70, 10, 5}, {true, 30, 200, 100}, {true, 90, 48, 28},
+               {true, 50, 0, 0},  {false, 70, 10, 5},   {false, 45, 263, 158}};
+  bool held = false;  // one reserved copy serves every zoom after it
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zoom * 1000 + c.x);
+    if (c.reserved != held) {
+      if (c.reserved) ReserveBattleCamera();
+      if (!c.reserved) ReleaseBattleCamera();
+      held = c.reserved;
+    }
+    uint32_t* px = GetBackBufferPixels();
+    for (int y = 0; y < kScreenHeight; y++) {
+      for (int x = 0; x < kScreenWidth; x++) px[y * kScreenWidth + x] = FieldPattern(x, y);
+    }
+    BattleState.ZoomPercent = c.zoom;
+    BattleCameraX = c.x;
+    BattleCameraY = c.y;
+    ApplyBattleCamera();
+    ASSERT_EQ(BattleState.ZoomPercent, c.zoom);
+    ASSERT_EQ(BattleCameraX, c.x);
+    // Field pixel (i, j) samples the camera's w x h at pixel centres.
+    const int w = c.zoom * kFieldWidth / 100, h = c.zoom * kFieldHeight / 100;
+    int wrong = 0;
+    for (int j = 0; j < kFieldHeight; j++) {
+      for (int i = 0; i < kFieldWidth; i++) {
+        const int sx = kFieldLeft + c.x + (2 * i + 1) * w / (2 * kFieldWidth);
+        const int sy = kFieldTop + c.y + (2 * j + 1) * h / (2 * kFieldHeight);
+        wrong += PixelAt(kFieldLeft + i, kFieldTop + j) != FieldPattern(sx, sy);
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(PixelAt(kFieldLeft - 1, kFieldTop - 1), FieldPattern(kFieldLeft - 1, kFieldTop - 1));
+  }
+}
+
 TEST_F(BattleScreenTest, MessageBoxLastsByItsLengthAndAClickSlidesItOut) {
   StartBoxes();
   const char* text = "ABCDEFGHIJKLMNOPQRST";  // 20 bytes: 80 frames

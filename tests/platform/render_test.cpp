@@ -1132,6 +1132,87 @@ TEST_F(RenderTest, KeptAndSharedSamplesDrawAsPlainSampling) {
   }
 }
 
+// Stretched and upright scaled sprites with black margins and black pixels
+// inside, added and taken away at full strength over a patterned target:
+// every pixel is the target's plus or minus the nearest sample (stretched),
+// or what the plain sampling gives (scaled), the rows' first and last
+// pixels that are not black included, from kept rows and from rows gathered
+// as drawn alike.
+TEST_F(RenderTest, AddedAndTakenAwaySpritesSkipOnlyBlackPixels) {
+  constexpr int kW = 40, kH = 100;
+  std::vector<uint32_t> px(kW * kH, 0);
+  for (int y = 0; y < kH; ++y) {
+    // Row kinds: black, black margins of y % 7 and y % 5, or full width.
+    if (y % 9 == 4) continue;
+    const int left = y % 3 == 0 ? 0 : y % 7, right = y % 3 == 1 ? kW : kW - y % 5;
+    for (int x = left; x < right; ++x) {
+      px[y * kW + x] = x % 6 == 3 ? 0u : 0x101010u * (1 + (x + y) % 8) + 0x030201u * (y % 4);
+    }
+  }
+  auto background = [](int x, int y) {
+    return static_cast<uint32_t>(((x * 5) & 255) << 16 | ((y * 3) & 255) << 8 | 0x80);
+  };
+  constexpr int kTw = 760, kTh = 300;
+  struct Case {
+    const char* name;
+    int x1, y1, x2, y2, flip;
+  } cases[] = {
+      {"kept rows", 5, 3, 95, 153, 0},
+      {"kept rows, flipped both ways", 100, 20, 171, 260, 3},
+      {"gathered rows, clipped left", -20, 0, 700, 290, 1},
+  };
+  for (int mode : {kBlendAdd, kBlendSub}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (mode == kBlendAdd ? ", added" : ", taken away"));
+      plat_ResetRenderer();
+      const int img = MakeImage(kW, kH, px);
+      const int t = MakeTarget(kTw, kTh, 0);
+      uint32_t* tp = GetImagePixels(t);
+      for (int y = 0; y < kTh; ++y) {
+        for (int x = 0; x < kTw; ++x) tp[y * kTw + x] = background(x, y);
+      }
+      SetDrawBlendMode(mode, 255);
+      ASSERT_EQ(BlitImageStretched(c.x1, c.y1, c.x2, c.y2, img, 0, c.flip), 0);
+      const int dw = c.x2 - c.x1, dh = c.y2 - c.y1;
+      int wrong = 0;
+      for (int y = 0; y < kTh; ++y) {
+        for (int x = 0; x < kTw; ++x) {
+          const uint32_t d = background(x, y);
+          uint32_t want = d;
+          const int i = x - c.x1, j = y - c.y1;
+          if (i >= 0 && i < dw && j >= 0 && j < dh) {
+            int sx = (2 * i + 1) * kW / (2 * dw), sy = (2 * j + 1) * kH / (2 * dh);
+            if (c.flip & 1) sx = kW - 1 - sx;
+            if (c.flip & 2) sy = kH - 1 - sy;
+            const uint32_t s = px[sy * kW + sx];
+            want = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+              const int a = (d >> shift) & 255, b = (s >> shift) & 255;
+              const int v = mode == kBlendAdd ? std::min(255, a + b) : std::max(0, a - b);
+              want |= static_cast<uint32_t>(v) << shift;
+            }
+          }
+          wrong += tp[y * kTw + x] != want;
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+    }
+    SCOPED_TRACE(mode);
+    auto scaled = [&](bool shortcuts) {
+      plat_ResetRenderer();
+      plat_SetRenderShortcuts(shortcuts);
+      const int img = MakeImage(kW, kH, px);
+      const int t = MakeTarget(kTw, kTh, 0x405060);
+      SetDrawBlendMode(mode, 255);
+      BlitImageRotated(300, 150, 2.3, 0.0, img, 0, 1);
+      std::vector<uint32_t> out = Pixels(t);
+      plat_SetRenderShortcuts(true);
+      return out;
+    };
+    EXPECT_EQ(scaled(true), scaled(false));
+  }
+}
+
 // ---------------------------------------------------------------- tinted copies and stamps
 
 // A tinted copy drawn at full brightness gives what its source drawn with the

@@ -4,7 +4,7 @@
 # last frames and the 99th percentile of its frames, and the floor (one plain
 # 800x600x4 copy) of the same run.
 #
-#   tools/bench/frame_table.sh [--build DIR] [--core N] [--json FILE] [--from FILE] [--readme]
+#   tools/bench/frame_table.sh [--build DIR] [--core N] [--json FILE] [--from FILE] [--readme] [--arts]
 #
 # --build  the Release build holding bench/tarnveil-bench (default build-rel)
 # --core   the processor the bench is pinned to (default 2)
@@ -12,6 +12,8 @@
 # --from   make the table from such a file of an earlier run, without running
 # --readme write the table into docs/frame-times.md between its frame table marks
 #          instead of printing it
+# --arts   also every art kind's busiest frame (BM_EffectPeakFrame) and its
+#          first showing (BM_EffectFirstShowing), a table of their own
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -19,6 +21,7 @@ build=$root/build-rel
 core=2
 json=
 readme=0
+arts=0
 from=
 while [ $# -gt 0 ]; do
   case $1 in
@@ -27,7 +30,8 @@ while [ $# -gt 0 ]; do
     --json) json=$2; shift 2 ;;
     --from) from=$2; shift 2 ;;
     --readme) readme=1; shift ;;
-    *) echo "usage: $0 [--build DIR] [--core N] [--json FILE] [--from FILE] [--readme]" >&2; exit 2 ;;
+    --arts) arts=1; shift ;;
+    *) echo "usage: $0 [--build DIR] [--core N] [--json FILE] [--from FILE] [--readme] [--arts]" >&2; exit 2 ;;
   esac
 done
 bench=$build/bench/tarnveil-bench
@@ -43,8 +47,10 @@ trap 'rm -rf "$scratch"' EXIT
 if [ -n "$from" ]; then
   json=$from
 else
+  filter='^BM_(SetUp)?Screen/|^BM_Transition/|^BM_FullScreenCopy'
+  [ "$arts" = 0 ] || filter="$filter|^BM_EffectPeakFrame/|^BM_EffectFirstShowing/"
   taskset -c "$core" "$bench" \
-    --benchmark_filter='^BM_(SetUp)?Screen/|^BM_Transition/|^BM_FullScreenCopy' \
+    --benchmark_filter="$filter" \
     --benchmark_out="$json" --benchmark_out_format=json >&2
 fi
 
@@ -98,6 +104,22 @@ print(f"| slowest frame over the field in its start (`DrawnBattleStart`) | {us(s
 print(f"| last frame: the take-down, back to the map (`DrawnBattleClose`) | {us(close.get('battle_last_us'))} |")
 print(f"| slowest frame over the field in its close (`DrawnBattleClose`) | {us(close.get('battle_peak_us'))} |")
 print(f"| 99th percentile of its frames (`DrawnBattle`) | {us(battle.get('p99_us'))} |")
+kinds = {}
+for name, b in rows.items():
+    for prefix, col in (("BM_EffectPeakFrame/", "peak"), ("BM_EffectFirstShowing/", "first")):
+        if name.startswith(prefix):
+            kinds.setdefault(name[len(prefix):], {})[col] = b
+if kinds:
+    print()
+    print("| art kind | busiest frame: median | p99 | slowest | first showing: slowest frame | p99 |")
+    print("|---|---|---|---|---|---|")
+    def order(k):
+        parts = k.split("/")
+        return (int(parts[0]), len(parts))
+    for kind in sorted(kinds, key=order):
+        p, f = kinds[kind].get("peak", {}), kinds[kind].get("first", {})
+        print(f"| {kind} | {us(p.get('real_time'))} | {us(p.get('p99_us'))} | {us(p.get('peak_us'))} "
+              f"| {us(f.get('first_peak_us'))} | {us(f.get('first_p99_us'))} |")
 PY
 
 if [ "$readme" = 1 ]; then
