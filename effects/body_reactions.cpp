@@ -497,7 +497,10 @@ void SetAllEffectsHeld(int mode) {
   const int from = mode == 0 ? 0 : 1;
   if (mode != 0 && mode != 1) return;
   for (int i = 0; i < kEffectCount; i++) {
-    if (Effects[i].Id > 0 && Effects[i].HoldMark == from) Effects[i].HoldMark = 1 - from;
+    Effect& e = Effects[i];
+    if (e.Id <= 0 || e.HoldMark != from) continue;
+    if (mode == 0 && e.HoldExempt == 1) continue;  // left running through the hold
+    e.HoldMark = 1 - from;
   }
 }
 

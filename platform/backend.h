@@ -69,3 +69,6 @@ int EstimateSoundFileLengthMs(const std::string& realPath);
 
 // Undoes FixRandomSeeds (for tests that fix the seeds for a while).
 void ReleaseRandomSeeds();
+// For tests that need the ends of a roll: 0 makes every GetRandomUpTo (n)
+// answer 0, 1 answer n; -1 draws again.
+void PinRandomUpTo(int end);

@@ -13,11 +13,13 @@ uint32_t gStdState = 1;  // as after srand(1)
 uint32_t gLookState = 1;
 int gSeedsFixed = 0;
 uint32_t gFixedSeed = 0;
+int gPinnedEnd = -1;
 
 }  // namespace
 
 int GetRandomUpTo(int n) {
   if (n <= 0) return 0;
+  if (gPinnedEnd >= 0) return gPinnedEnd == 0 ? 0 : n;
   // Scaled rather than taken modulo: no bias worth the name, same on every library.
   uint64_t r = gTwister();
   return static_cast<int>((r * (static_cast<uint64_t>(n) + 1)) >> 32);
@@ -51,3 +53,5 @@ void FixRandomSeeds(uint32_t seed) {
 void SeedRandomAtStart(uint32_t clockMs) { gTwister.seed(gSeedsFixed ? gFixedSeed : clockMs); }
 
 void ReleaseRandomSeeds() { gSeedsFixed = 0; }
+
+void PinRandomUpTo(int end) { gPinnedEnd = end == 0 || end == 1 ? end : -1; }

@@ -2,8 +2,9 @@
 // and the change of the operated party.
 #pragma once
 
-constexpr int kQuestCave = 90;         // the dungeon the parties explore
-constexpr int kPartyDraftEntries = 5;  // entry 0 the leader, 0 = empty
+constexpr int kQuestCave = 90;                       // the dungeon the parties explore
+constexpr int kQuestPartySize = 5;                   // members of a quest party, slots 0..4
+constexpr int kPartyDraftEntries = kQuestPartySize;  // entry 0 the leader, 0 = empty
 
 // The party command screen of a party (division id); returns on a right
 // click, when the party lost its leader or an item use reported 100.

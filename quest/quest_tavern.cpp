@@ -113,7 +113,7 @@ int AddPartyMember(int party, int character) {
   if (!IsDivisionId(party) || !IsCharacterId(character)) return 0;
   Division& d = Divisions[party];
   int slot = -1;
-  for (int j = 0; j < 5 && slot < 0; j++)
+  for (int j = 0; j < kQuestPartySize && slot < 0; j++)
     if (d.Members[j] == 0) slot = j;
   if (slot < 0) return 0;
   CharacterState& s = CharacterStates[character];
@@ -245,7 +245,7 @@ const char* NameOf(int character) {
 }
 
 int PartyFull(int party) {
-  for (int j = 0; j < 5; j++)
+  for (int j = 0; j < kQuestPartySize; j++)
     if (Divisions[party].Members[j] == 0) return 0;
   return 1;
 }

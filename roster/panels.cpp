@@ -495,7 +495,7 @@ void DrawCommonTypePanel(int type, int x, int y, int mode) {
       int image = FaceSlots[60][1 - i];
       int fx = x + 410 + 32 * i;
       if (UiSheetImage > 0) {
-        DrawImagePartStretched(6, fx, y + 35, 608, 0, 32, 32, 120, UiSheetImage, 0, 26, 16, 0);
+        DrawImagePartStretched(6, fx, y + 35, 0, 608, 32, 32, 120, UiSheetImage, 0, 26, 16, 0);
       }
       if (image > 0) {
         DrawImageRotated(6, fx + 1, y + 16, 255, image, 0, 0.0, 1.0);
@@ -557,6 +557,12 @@ void DrawFormationCostPanel(int type, int x, int y, int count) {
   }
 }
 
+const char* MapArtEffectLetter(int effect) {
+  static const char* const kLetters[11] = {"",   "移", "攻", "防", "集", "速",
+                                           "避", "反", "連", "魔", "抗"};
+  return effect >= 1 && effect <= 10 ? kLetters[effect] : "";
+}
+
 void DrawDivisionMemberList(int division, int x, int y, int flag) {
   if (!IsDivisionId(division)) return;
   const Division& d = Divisions[division];
@@ -594,9 +600,8 @@ void DrawDivisionMemberList(int division, int x, int y, int flag) {
   Label(x + 80, y + 130, CountryNameOf(d.Country));
   if (d.MapArtEffect > 0) {
     Icon(0, x + 270, y + 127, 1.0);
-    char letter[16];
-    JoinTextNumber(letter, "", d.MapArtEffect);
-    DrawColoredText(x + 273, y + 130, letter, 255, 255, 255, NormalFont);
+    const char* letter = MapArtEffectLetter(d.MapArtEffect);
+    if (letter[0] != 0) DrawColoredText(x + 273, y + 130, letter, 255, 255, 255, NormalFont);
   }
   Label(x + 310, y + 130, "Rp");
   Number(x + 335, y + 130, d.Rp);

@@ -26,6 +26,8 @@ void DrawFormationCostPanel(int type, int x, int y, int count);
 // The members of a division with their values; flag 0 leaves room for the
 // base panel when the division stands on a base.
 void DrawDivisionMemberList(int division, int x, int y, int flag);
+// The letter of a division's map-art effect 1..10; "" for any other value.
+const char* MapArtEffectLetter(int effect);
 // The modal page of a division: members, items and, for the player's own,
 // their commands (in the quest mode no member change, removal or move). 0,
 // or 100 when an item took the division off the map or out of the dungeon.

@@ -51,8 +51,9 @@ void SovereignSays(int country, int situation) {
   int sovereign = Countries[country].Sovereign;
   if (!IsCharacterId(sovereign)) return;
   char line[kSpeechTextSize];
-  ComposeSituationLine(line, sovereign, situation);
-  AddSpeechBubble(line, sovereign, -1, -1, 0, 0);
+  const int style = ComposeSituationLine(line, sovereign, situation);
+  const int slot = AddSpeechBubble(line, sovereign, -1, -1, 0, 0);
+  SetSpeechBubble(line, style, slot);
   ShowSpeechBubbles();
   ClearSpeechBubbles(-1);
 }

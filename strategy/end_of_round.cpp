@@ -192,9 +192,9 @@ void SayLastWords(int loser) {
   int sovereign = Countries[loser].Sovereign;
   if (!IsCharacterId(sovereign)) return;
   char line[kSpeechTextSize];
-  ComposeSituationLine(line, sovereign, kSituationLastWords);
-  int slot = AddSpeechBubble(line, sovereign, -1, -1, 0, 0);
-  SetSpeechBubble(line, 0, slot);
+  const int style = ComposeSituationLine(line, sovereign, kSituationLastWords);
+  const int slot = AddSpeechBubble(line, sovereign, -1, -1, 0, 0);
+  SetSpeechBubble(line, style, slot);
   ShowSpeechBubbles();
   ClearSpeechBubbles(-1);
 }

@@ -25,6 +25,8 @@
 namespace {
 
 constexpr int kGun = 26;
+constexpr int kGreatSword = 27;
+constexpr int kSpear = 28;
 constexpr uint32_t kMarkerColour = 0x30C060;
 
 class BattleMenuTest : public DrawnFieldTest {
@@ -52,6 +54,8 @@ class BattleMenuTest : public DrawnFieldTest {
     for (int& image : ItemIconImages) image = -1;
     ItemIconImages[5] = MakeSolidImage(20, 20, kMarkerColour);
     AddItem(kGun, 6, 10, 0);
+    AddItem(kGreatSword, 2, 16, 0);
+    AddItem(kSpear, 3, 13, 0);
     MakeTwoDivisions();
     for (int c : {1, 2, 3, 9, 10, 11}) SetFieldText(CharacterNames[c].Text, 32, "名前");
     BattleState.AttackerDivision = 1;
@@ -131,7 +135,12 @@ TEST_F(BattleMenuTest, SelectableTargetsFollowSideReachAndDowned) {
     int side, reach, weapon, onDowned;
     int want[12];  // flags of units 1..12
   } cases[] = {
+      // Reach 0: a close weapon (types 1 to 4 and the staff) reaches no
+      // back-row target; a bow or gun does.
       {"sword, reach 0", 0, 0, kSword, 0, {1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1}},
+      {"great sword, reach 0", 0, 0, kGreatSword, 0, {1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1}},
+      {"spear, reach 0", 0, 0, kSpear, 0, {1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1}},
+      {"axe, reach 0", 0, 0, kAxe, 0, {1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1}},
       {"bow, reach 0", 0, 0, kBow, 0, {1, 1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1}},
       {"gun, reach 0", 0, 0, kGun, 0, {1, 1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1}},
       {"staff, reach 0", 0, 0, kStaff, 0, {1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1}},

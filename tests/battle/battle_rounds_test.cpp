@@ -1,6 +1,8 @@
 #include <vector>
 
+#include "battle/battle_flow.h"
 #include "battle/battle_rules.h"
+#include "frame/settings.h"
 #include "platform/platform.h"
 #include "tests/battle/battle_fixture.h"
 
@@ -36,6 +38,26 @@ class BattleRoundsTest : public BattleTest {
     return order;
   }
 };
+
+TEST_F(BattleRoundsTest, CommandInterruptOpensTheMenuAtEveryRoundStart) {
+  struct Case {
+    int setting, requestBefore, requestAfter;
+  } cases[] = {{0, 0, 0}, {1, 0, 1}, {0, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    SetUp();
+    PlaceFighters();
+    const int keep = Settings.CommandInterrupt;
+    Settings.CommandInterrupt = c.setting;
+    BattleState.Round = 2;
+    BattleState.MenuRequest = c.requestBefore;
+    StartBattleRound();
+    EXPECT_EQ(BattleState.Round, 3);
+    EXPECT_EQ(BattleState.MenuRequest, c.requestAfter);
+    Settings.CommandInterrupt = keep;
+    TearDown();
+  }
+}
 
 TEST_F(BattleRoundsTest, SurprisedSideSitsOutRoundOne) {
   for (int surprise : {1, 2}) {

@@ -381,6 +381,39 @@ TEST_F(ChestTest, EachTrapKindSpringsItsEffect) {
   EXPECT_WORLD_VALID();
 }
 
+// The random source pinned at either end of every roll: the Hp traps take
+// 30 to 151, the Ap traps 10 to 21, from one member or from every member.
+TEST_F(ChestTest, TrapLossesAtBothEndsOfTheRoll) {
+  struct Case {
+    int trap, end;
+    int hpLoss, apLoss;
+    bool everyone;
+  } cases[] = {
+      {1, 0, 30, 0, false}, {1, 1, 151, 0, false}, {2, 0, 30, 0, true}, {2, 1, 151, 0, true},
+      {3, 0, 0, 10, false}, {3, 1, 0, 21, false},  {4, 0, 0, 10, true}, {4, 1, 0, 21, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.trap) + (c.end == 0 ? " low" : " high"));
+    for (int slot = 0; slot < 3; slot++) {
+      CharacterState& s = CharacterStates[Member(slot)];
+      s.Hp = s.MaxHp = 1000;
+      s.Ap = s.MaxAp = 50;
+    }
+    PinRandomUpTo(c.end);
+    // The trap in no chest, sprung with the lowest score.
+    const int result = RunChestTrap(Member(0), 0, c.trap, INT_MIN / 2, 9999);
+    PinRandomUpTo(-1);
+    EXPECT_EQ(result, c.trap == 2 ? -1 : 0);
+    for (int slot = 0; slot < 3; slot++) {
+      const CharacterState& s = CharacterStates[Member(slot)];
+      const bool hit = slot == 0 || c.everyone;
+      EXPECT_EQ(s.Hp, 1000 - (hit ? c.hpLoss : 0)) << "slot " << slot;
+      EXPECT_EQ(s.Ap, 50 - (hit ? c.apLoss : 0)) << "slot " << slot;
+    }
+  }
+  EXPECT_WORLD_VALID();
+}
+
 TEST_F(ChestTest, HpLossTakesALifeAndThenTheMemberAndAnAlarmCanEndTheParty) {
   AddMembers(2);
   CharacterState& s = CharacterStates[Member(1)];

@@ -371,8 +371,14 @@ TEST_F(BodyReactionTest, SetAllEffectsHeldTouchesOnlyLiveRecordsOfItsMark) {
   Place(700, 1, 2).HoldMark = 0;
   Place(701, 1, 2).HoldMark = 1;
   Place(702, 1, 2).HoldMark = 2;
-  Place(703, 0, 2).HoldMark = 0;  // free
+  Place(703, 0, 2).HoldMark = 0;    // free
+  Place(704, 1, 2).HoldExempt = 1;  // left running through the hold
+  Effects[704].HoldMark = 0;
+  Place(705, 1, 2).HoldExempt = 1;  // held before it was exempted
+  Effects[705].HoldMark = 1;
   SetAllEffectsHeld(0);
+  EXPECT_EQ(Effects[704].HoldMark, 0);
+  EXPECT_EQ(Effects[705].HoldMark, 1);
   EXPECT_EQ(Effects[700].HoldMark, 1);
   EXPECT_EQ(Effects[701].HoldMark, 1);
   EXPECT_EQ(Effects[702].HoldMark, 2);
@@ -381,6 +387,8 @@ TEST_F(BodyReactionTest, SetAllEffectsHeldTouchesOnlyLiveRecordsOfItsMark) {
   SetAllEffectsHeld(1);
   EXPECT_EQ(Effects[700].HoldMark, 0);
   EXPECT_EQ(Effects[701].HoldMark, 0);
+  EXPECT_EQ(Effects[704].HoldMark, 0);
+  EXPECT_EQ(Effects[705].HoldMark, 0) << "released all the same";
   EXPECT_EQ(Effects[702].HoldMark, 2);
   EXPECT_EQ(Effects[BodyOf(3)].HoldMark, 0);
 }

@@ -99,6 +99,27 @@ TEST_F(TavernTest, CreationIsGreyAtTheCapAndPartyEntriesWithoutAParty) {
   EXPECT_EQ(HelpAt(345, 395), RightEdgeOf("パーティを作成します。"));
 }
 
+// "加える" stays usable up to the fifth member and greys on a full party.
+TEST_F(TavernTest, AddIsGreyOnAFullPartyOfFive) {
+  StartNewQuest();
+  int m[6];
+  for (int& id : m) id = MakeCreated();
+  const int p = MakeParty(m[0]);
+  ScenarioState.OperatedParty = p;
+  const int addHelp = RightEdgeOf("作成したキャラをパーティに加えます。");
+  for (int members = 1; members <= 5; members++) {
+    SCOPED_TRACE(members);
+    if (members > 1) {
+      ASSERT_EQ(AddPartyMember(p, m[members - 1]), 1);
+    }
+    EXPECT_EQ(HelpAt(450, 395), members < 5 ? addHelp : -1) << "加える";
+  }
+  EXPECT_EQ(AddPartyMember(p, m[5]), 0) << "a sixth member";
+  EXPECT_EQ(Divisions[p].Members[5], 0);
+  EXPECT_EQ(CharacterStates[m[5]].Division, 0);
+  EXPECT_WORLD_VALID();
+}
+
 TEST_F(TavernTest, AddingGreysPartyMembersAndRemovingTheLeaderAsks) {
   StartNewQuest();
   const int a = MakeCreated(), b = MakeCreated(), c = MakeCreated();

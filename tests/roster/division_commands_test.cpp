@@ -3,11 +3,13 @@
 // moves, driven through the headless backend where a screen decides.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "frame/draw.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
 #include "frame/ui/notice.h"
@@ -23,7 +25,9 @@
 #include "roster/face_slots.h"
 #include "roster/formation_registry.h"
 #include "roster/operation_panel.h"
+#include "roster/panels.h"
 #include "roster/pickers.h"
+#include "roster/role_fitness.h"
 #include "roster/roster_rules.h"
 #include "tests/frame/ui_fixture.h"
 #include "tests/support/world_fixture.h"
@@ -248,6 +252,33 @@ TEST_F(DivisionCommandsTest, ChangingAMemberToAnotherLeaderDisbandsHisDivision) 
   EXPECT_WORLD_VALID();
 }
 
+// "変更" lists only the characters of the division's home base. The other
+// base has the lower id, so listing it would move every clicked row.
+TEST_F(DivisionCommandsTest, ChangeListsOnlyTheHomeBasesCharacters) {
+  MakeCharacter(2, kPlayer, kHome);
+  MakeCharacter(3, kPlayer, kHome);
+  MakeCharacter(4, kPlayer, kOther);
+  MakeCharacter(5, kPlayer, kOther);
+  MakeCharacter(6, kPlayer, kOther);
+  MakeDivision(7, {4});
+  RecountCountryResources(1);
+  // Rows: 4 (greyed, the leader), 5, 6; row 3 is past the list's end.
+  struct Case {
+    int row, member;
+  } cases[] = {{1, 5}, {2, 6}, {3, 0}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    Play(ListRow(c.row));
+    ChangeDivisionMember(7, 1);
+    EXPECT_EQ(Divisions[7].Members[1], c.member);
+    if (c.member > 0) {
+      EXPECT_EQ(CharacterStates[c.member].Base, kOther);
+      RemoveMemberOrDisband(7, 1);
+    }
+    EXPECT_WORLD_VALID();
+  }
+}
+
 TEST_F(DivisionCommandsTest, ReplacingAMemberOfAnotherDivisionAndTheLeader) {
   MakeCharacter(2, kPlayer, kHome);
   MakeCharacter(3, kPlayer, kHome);
@@ -382,6 +413,128 @@ TEST_F(DivisionCommandsTest, PositionChoiceSwapsWithTheHolder) {
   EXPECT_EQ(CharacterStates[4].Position, 2);
   EXPECT_EQ(FaceSlotLoaded[60], 0) << "the faces are freed";
   EXPECT_WORLD_VALID();
+}
+
+// Every member stands on the place of his position: the ground shadow
+// (26 x 16 in the middle of the 32 x 32 cell 20 px below the place) and
+// nothing on the places no member holds.
+TEST_F(DivisionCommandsTest, PositionPictureDrawsEachMemberOnHisPlace) {
+  for (int c = 2; c <= 7; c++) MakeCharacter(c, kPlayer, kHome);
+  MakeDivision(5, {2, 3, 4, 5, 6, 7});
+  RecountCountryResources(1);
+  UiSheetImage = MakeSolidImage(32, 640, 0xFFFFFF);
+  struct Place {
+    int position, x, y;
+  } places[] = {{1, 186, 255}, {2, 160, 220}, {3, 160, 290},
+                {4, 218, 185}, {5, 218, 325}, {6, 246, 255}};
+  // The positions of slots 0..5: all six, then five with position 6 free.
+  struct Case {
+    const char* what;
+    int positions[6];
+  } cases[] = {{"six members", {1, 2, 3, 4, 5, 6}},
+               {"six members, turned", {6, 5, 4, 3, 2, 1}},
+               {"position 6 free", {2, 3, 4, 5, 1, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int i = 0; i < 6; i++) CharacterStates[2 + i].Position = c.positions[i];
+    Play("");
+    RunPositionChangeScreen(5);
+    for (const Place& p : places) {
+      bool held = false;
+      for (int v : c.positions) held = held || v == p.position;
+      SCOPED_TRACE(p.position);
+      EXPECT_EQ(ShownPixelAt(p.x + 16, p.y + 36) != kFillColour, held);
+      EXPECT_EQ(ShownPixelAt(p.x + 4, p.y + 29) != kFillColour, held) << "the shadow's corner";
+      EXPECT_EQ(ShownPixelAt(p.x + 1, p.y + 36), kFillColour) << "outside the shadow";
+    }
+  }
+  UiSheetImage = 0;
+}
+
+// The map-art effect's letter stands on item icon 0 of the member list;
+// no effect draws neither, an unknown one the icon alone.
+TEST_F(DivisionCommandsTest, MemberListShowsTheMapArtLetter) {
+  MakeCharacter(2, kPlayer, kHome);
+  MakeDivision(5, {2});
+  constexpr uint32_t kIcon = 0x2050A0;
+  const int keepIcon = ItemIconImages[0];
+  ItemIconImages[0] = MakeSolidImage(20, 20, kIcon);
+  const char* const kLetters[12] = {"",   "移", "攻", "防", "集", "速",
+                                    "避", "反", "連", "魔", "抗", ""};
+  constexpr int kX = 20, kY = 30;  // the panel; the icon at (290, 157)
+  for (int effect = 0; effect <= 11; effect++) {
+    SCOPED_TRACE(effect);
+    Divisions[5].MapArtEffect = effect;
+    // The expected ink: the letter drawn alone on black, 3 px into a 20 x
+    // 20 box. Its strong pixels must show on the icon, its blank ones not.
+    ClearBackBuffer(kBackColour);
+    if (kLetters[effect][0] != 0)
+      DrawColoredText(3, 503, kLetters[effect], 255, 255, 255, NormalFont);
+    std::vector<int> ink;  // red of the letter alone
+    for (int y = 0; y < 20; y++) {
+      for (int x = 0; x < 20; x++) ink.push_back(static_cast<int>(PixelAt(x, 500 + y) >> 16));
+    }
+    ClearBackBuffer(kBackColour);
+    DrawDivisionMemberList(5, kX, kY, 1);
+    const bool icon = effect >= 1;  // an unknown effect: the icon, no letter
+    EXPECT_EQ(PixelAt(kX + 270, kY + 127), icon ? kIcon : kFillColour);
+    if (!icon) continue;
+    int strong = 0, wrong = 0;
+    for (int y = 0; y < 20; y++) {
+      for (int x = 0; x < 20; x++) {
+        const uint32_t shown = PixelAt(kX + 270 + x, kY + 127 + y);
+        const int red = static_cast<int>(shown >> 16);
+        if (ink[y * 20 + x] >= 192) {
+          strong++;
+          wrong += red < 0x80;
+        } else if (ink[y * 20 + x] == 0) {
+          wrong += shown != kIcon;
+        }
+      }
+    }
+    EXPECT_EQ(strong > 10, effect <= 10);
+    EXPECT_EQ(wrong, 0);
+    // Nothing of it runs past the icon towards "Rp" (above the frame's edge).
+    for (int y = kY + 127; y < kY + 145; y++) {
+      for (int x = kX + 290; x < kX + 308; x++)
+        ASSERT_EQ(PixelAt(x, y), kFillColour) << x << " " << y;
+    }
+  }
+  EXPECT_STREQ(MapArtEffectLetter(-1), "");
+  EXPECT_STREQ(MapArtEffectLetter(3), "防");
+  ItemIconImages[0] = keepIcon;
+}
+
+// The type's two faces stand on ground shadows read from the UI sheet's
+// 32-wide column at row 608, only in mode 0.
+TEST_F(DivisionCommandsTest, CommonTypePanelFacesStandOnShadows) {
+  constexpr int kType = 7;
+  constexpr uint32_t kFace = 0x80C040;
+  SetFieldText(CommonTemplateNames[kType].Text, sizeof CommonTemplateNames[kType].Text, "Pike");
+  FaceSlotLoaded[60] = 1;
+  FaceSlots[60][0] = MakeSolidImage(32, 32, kFace);
+  FaceSlots[60][1] = MakeSolidImage(32, 32, kFace);
+  UiSheetImage = MakeSolidImage(32, 640, 0xFFFFFF);
+  constexpr int kX = 100, kY = 100;
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    ClearBackBuffer(kBackColour);
+    DrawCommonTypePanel(kType, kX, kY, mode);
+    for (int fx : {kX + 410, kX + 442}) {
+      // The face (its copy 1 px lower runs to y + 47) and its shadow to y + 50.
+      EXPECT_EQ(PixelAt(fx + 10, kY + 20), mode == 0 ? kFace : kFillColour);
+      const uint32_t ground = PixelAt(fx + 10, kY + 49);
+      EXPECT_EQ(ground != kFillColour, mode == 0) << fx;
+      if (mode == 0) {
+        EXPECT_LT(ground & 0xFF, kFillColour & 0xFF) << "subtractive";
+      }
+      EXPECT_EQ(PixelAt(fx + 10, kY + 52), kFillColour) << "16 high";
+    }
+    EXPECT_EQ(PixelAt(kX + 437, kY + 49), kFillColour) << "26 wide";
+  }
+  FaceSlotLoaded[60] = 0;
+  FaceSlots[60][0] = FaceSlots[60][1] = 0;
+  UiSheetImage = 0;
 }
 
 // ---------------------------------------------------------------- items
@@ -609,6 +762,42 @@ TEST_F(DivisionCommandsTest, FormationScreenCreatesTheChosenDivision) {
   EXPECT_WORLD_VALID();
 }
 
+// A new division: member i in slot i at position i + 1, the leader at 1
+// when he suits the front row (a sword), else at 6; all in his base.
+TEST_F(DivisionCommandsTest, CreatedDivisionPlacesItsMembers) {
+  ItemDefinitions[40].Type = 1;
+  for (int sword : {0, 1}) {
+    SCOPED_TRACE(sword);
+    const int first = 2 + 10 * sword;
+    for (int c = first; c < first + 5; c++) MakeCharacter(c, kPlayer, kOther);
+    CharacterEquipmentSets[first].Slots[0].ItemId = sword ? 40 : 0;
+    ASSERT_EQ(IsFitForDivisionRole(first, kRoleFront), sword);
+    RecountCountryResources(1);
+    int members[kFormationMembers] = {first, first + 1, first + 2, first + 3, first + 4};
+    int items[kFormationItems];
+    for (int& r : items) r = -1;
+    const int d = CreateDivision(members, items);
+    ASSERT_EQ(d, 1 + sword) << "the first free record";
+    const int positions[5] = {sword ? 1 : 6, 2, 3, 4, 5};
+    for (int i = 0; i < 5; i++) {
+      const CharacterState& s = CharacterStates[first + i];
+      EXPECT_EQ(Divisions[d].Members[i], first + i) << i;
+      EXPECT_EQ(s.Division, d) << i;
+      EXPECT_EQ(s.DivisionSlot, i) << i;
+      EXPECT_EQ(s.Position, positions[i]) << i;
+      EXPECT_EQ(s.Base, kOther) << i;
+      EXPECT_EQ(s.Cell, 140) << i;
+    }
+    EXPECT_EQ(Divisions[d].Members[5], 0);
+    EXPECT_EQ(Divisions[d].Country, kPlayer);
+    EXPECT_EQ(Divisions[d].HomeBase, kOther);
+    EXPECT_EQ(Divisions[d].Cell, 140);
+    EXPECT_EQ(Divisions[d].Status, kDivisionInBase);
+    EXPECT_EQ(Countries[kPlayer].DivisionCount, 1 + sword);
+    EXPECT_WORLD_VALID();
+  }
+}
+
 TEST_F(DivisionCommandsTest, CreatingInADelegatedBaseIsSilent) {
   for (int delegation : {0, 1, 2}) {
     SCOPED_TRACE(delegation);
@@ -751,6 +940,67 @@ TEST_F(DivisionCommandsTest, RegisteredUniquesAndItemsWithTheirNotices) {
 }
 
 // ---------------------------------------------------------------- moves
+
+// "移動" of the command menu moves the division only in the strategy phase.
+TEST_F(DivisionCommandsTest, MoveCommandOnlyInTheStrategyPhase) {
+  for (int phase : {0, 1, 2}) {
+    SCOPED_TRACE(phase);
+    MakeCharacter(2, kPlayer, kHome);
+    MakeDivision(5, {2});
+    RecountCountryResources(1);
+    ScenarioState.TurnPhase = phase;
+    ClearHeadlessSoundLog();
+    // "移動", the base table, its second row (base 2).
+    Play(Click(745, 27) + "key C\nframes 2\n" + Click(100, 60));
+    RunDivisionCommandMenu(5);
+    EXPECT_EQ(Divisions[5].HomeBase, phase == 0 ? kOther : kHome);
+    EXPECT_EQ(CharacterStates[2].Base, phase == 0 ? kOther : kHome);
+    const std::vector<int> played = PlayedEffects();
+    EXPECT_EQ(std::count(played.begin(), played.end(), 14), phase == 0 ? 1 : 0);
+    EXPECT_WORLD_VALID();
+    MoveDivisionToBase(5, kHome);
+  }
+}
+
+// A member kept in slot 5 goes along with his division.
+TEST_F(DivisionCommandsTest, MovingADivisionTakesEveryMemberSlot) {
+  for (int c = 2; c <= 7; c++) MakeCharacter(c, kPlayer, kHome);
+  MakeDivision(5, {2, 3, 4, 5, 6, 7});
+  RecountCountryResources(1);
+  MoveDivisionToBase(5, kOther);
+  for (int slot = 0; slot < 6; slot++) {
+    EXPECT_EQ(CharacterStates[2 + slot].Base, kOther) << slot;
+    EXPECT_EQ(CharacterStates[2 + slot].Cell, 140) << slot;
+  }
+  EXPECT_EQ(Bases[kHome].DivisionCount, 0);
+  EXPECT_EQ(Bases[kOther].DivisionCount, 1);
+  EXPECT_WORLD_VALID();
+}
+
+// The move screen takes up to 50 marked divisions: with 51 marked "決定"
+// is grey; one unmarked, the 50 move.
+TEST_F(DivisionCommandsTest, MoveScreenTakesAtMostFiftyMarks) {
+  constexpr int kCount = 51;
+  for (int i = 0; i < kCount; i++) {
+    MakeCharacter(10 + i, kPlayer, kHome);
+    MakeDivision(10 + i, {10 + i});
+  }
+  RecountCountryResources(1);
+  std::string marks;
+  for (int r = 0; r < kListRowsPerPage; r++) marks += ListRow(r, 35);
+  marks += "key Right\nframes 2\n";
+  for (int r = 0; r < kCount - kListRowsPerPage; r++) marks += ListRow(r, 35);
+  const std::string confirm = Click(690, 575);
+  // The last row unmarked again before the second "決定".
+  Play(marks + confirm + ListRow(kCount - kListRowsPerPage - 1, 35) + confirm +
+       "key C\nframes 2\n" + Click(100, 60));
+  EXPECT_EQ(RunDivisionMoveScreen(0), kDivisionListConfirmed);
+  int moved = 0;
+  for (int i = 0; i < kCount; i++) moved += Divisions[10 + i].HomeBase == kOther;
+  EXPECT_EQ(moved, 50);
+  EXPECT_EQ(Divisions[10 + kCount - 1].HomeBase, kHome) << "the unmarked one (sorted last)";
+  EXPECT_WORLD_VALID();
+}
 
 TEST_F(DivisionCommandsTest, MoveScreenMovesOnlyMarkedDivisionsStillStandingBy) {
   for (int c = 2; c <= 4; c++) MakeCharacter(c, kPlayer, kHome);

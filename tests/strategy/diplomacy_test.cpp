@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "frame/ui/speech_bubbles.h"
 #include "model/storehouse.h"
 #include "platform/headless.h"
 #include "tests/strategy/economy_fixture.h"
@@ -242,6 +243,34 @@ TEST_F(DiplomacyTest, AlliancesAndRefusals) {
   EXPECT_EQ(Relations[2][3].Status, 0);
   EXPECT_EQ(Relations[3][2].Friendship, 50);
   EXPECT_WORLD_VALID();
+}
+
+// The partner's sovereign answers a refused alliance in a bubble of the
+// line's style: his speech types 2, 8 and 9 emphasise that line.
+TEST_F(DiplomacyTest, TheSovereignsRefusalKeepsItsBubbleStyle) {
+  static int shownStyle, shownFront, shownSpeaker;
+  SetHeadlessPresentHook([](const uint32_t*) {
+    if (SpeechBubbles[0].Speaker == 0) return;
+    shownSpeaker = SpeechBubbles[0].Speaker;
+    shownStyle = SpeechBubbles[0].Style;
+    shownFront = SpeechBubbles[0].Front;
+  });
+  struct Case {
+    int speechType, style;
+  } cases[] = {{2, 1}, {8, 1}, {9, 1}, {0, 0}, {4, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speechType);
+    shownStyle = shownFront = shownSpeaker = -1;
+    CharacterProfiles[Countries[2].Sovereign].SpeechType = c.speechType;
+    Befriend(1, 2, 10);
+    NegotiationRequest r = {kNegotiateAlliance, 0, 0, 0, 1, 2};
+    ExecuteNegotiation(&r);
+    ASSERT_EQ(Relations[1][2].Status, 0) << "refused";
+    EXPECT_EQ(shownSpeaker, Countries[2].Sovereign);
+    EXPECT_EQ(shownStyle, c.style);
+    EXPECT_EQ(shownFront, 1);
+  }
+  SetHeadlessPresentHook(nullptr);
 }
 
 TEST_F(DiplomacyTest, BreakingLowersFriendshipTo30AndCostsThePlayer) {

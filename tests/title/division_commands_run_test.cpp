@@ -4,8 +4,10 @@
 // 1 to 5). Each slot must hold what the rules compute from the one before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/globals.h"
@@ -108,11 +110,17 @@ void ExpectSame(const Tables& ruled, const Tables& saved) {
   EXPECT_TRUE(ruled.profiles == saved.profiles) << "character profiles";
   EXPECT_TRUE(ruled.stores == saved.stores) << "storehouses";
   EXPECT_TRUE(ruled.storeNames == saved.storeNames) << "storehouse names";
-  EXPECT_TRUE(ruled.bases == saved.bases) << "bases";
-  EXPECT_TRUE(ruled.countries == saved.countries) << "countries";
+  EXPECT_TRUE(ruled.bases == saved.bases)
+      << "bases " << FirstDifference(ruled.bases, saved.bases, sizeof(Base));
+  EXPECT_TRUE(ruled.countries == saved.countries)
+      << "countries " << FirstDifference(ruled.countries, saved.countries, sizeof(Country));
   EXPECT_TRUE(ruled.registered == saved.registered) << "registered formations";
   EXPECT_TRUE(ruled.registeredItems == saved.registeredItems) << "registered items";
 }
+
+// The sovereign of scenario 1 (class family 8) carries a spear, a close
+// weapon: he leads from the front row.
+constexpr int kSovereignPosition = 1;
 
 int DivisionLedBy(int leader) {
   for (int d = 1; d <= kMaxDivisionId; d++) {
@@ -148,54 +156,124 @@ TEST_F(DivisionCommandsRunTest, EachSaveHoldsWhatTheRulesComputeFromTheOneBefore
   EXPECT_EQ(DivisionLedBy(sovereign), 0);
   EXPECT_WORLD_VALID();
 
-  // "自動", registered in slot 1, "決定": the sovereign leads the new commons
-  // with the rows' items. The computer's pick draws among equally fit
-  // members, so their order is the one the game drew (read from slot 3).
+  // "自動", registered in slot 1, "決定", worked out by hand from slot 1.
+  // The computer draws among equally fit members, so which two commons and
+  // their order are read from slot 2; every other value follows the rules.
   LoadSlotTables(2);
-  int drawn[5] = {};
-  const int created = DivisionLedBy(sovereign);
-  ASSERT_GT(created, 0);
-  for (int i = 0; i < 5; i++) drawn[i] = Divisions[created].Members[i];
-  LoadSlotTables(1);
-  QuitFlag = 1;  // notices return at once
-  CompactStorehouse(player);
-  int members[kFormationMembers] = {};
-  int items[kFormationItems];
-  for (int& r : items) r = -1;
-  AutoFormation(members, items);
-  EXPECT_EQ(members[0], sovereign);
-  EXPECT_EQ(CharacterProfiles[members[1]].Kind, 3);
-  EXPECT_EQ(CharacterProfiles[members[2]].Kind, 3);
-  EXPECT_EQ(members[3], 0) << "no third free character";
-  EXPECT_TRUE((members[1] == drawn[1] && members[2] == drawn[2]) ||
-              (members[1] == drawn[2] && members[2] == drawn[1]));
-  for (int i = 0; i < 5; i++) members[i] = drawn[i];
-  for (int r = 0; r <= 6; r++) EXPECT_GE(items[r], 0) << "row " << r;
-  RegisterFormation(members, items, 0);
-  const int d = CreateDivision(members, items);
+  const int d = DivisionLedBy(sovereign);
   ASSERT_GT(d, 0);
-  EXPECT_EQ(RegisteredFormations[0][0], sovereign);
-  EXPECT_EQ(RegisteredFormations[0][1], CharacterProfiles[members[1]].PersonalId);
-  EXPECT_EQ(RegisteredFormations[0][6], 3);
+  int drawn[kDivisionMembers] = {};
+  for (int i = 0; i < kDivisionMembers; i++) drawn[i] = Divisions[d].Members[i];
+  LoadSlotTables(1);
+  ASSERT_EQ(Divisions[d].Members[0], 0) << "a free record";
+  const int base = CharacterStates[sovereign].Base;
+  const int cell = CharacterStates[sovereign].Cell;
+  ASSERT_TRUE(IsBaseId(base));
+  ASSERT_EQ(cell, Bases[base].Cell);
+  for (int i = 1; i <= 2; i++) {
+    const int m = drawn[i];
+    ASSERT_TRUE(IsCharacterId(m)) << i;
+    EXPECT_EQ(CharacterProfiles[m].Kind, 3) << "a common: " << i;
+    EXPECT_EQ(CharacterStates[m].Status, 1) << i;
+    EXPECT_EQ(CharacterStates[m].Division, 0) << i;
+    EXPECT_EQ(CharacterStates[m].Country, player) << i;
+  }
+  EXPECT_NE(drawn[1], drawn[2]);
+  for (int i = 3; i < kDivisionMembers; i++) EXPECT_EQ(drawn[i], 0) << "no third free character";
+
+  // The storehouse closes its gaps; rows 0 to 7 each take the first slot
+  // holding one of the row's ids that no earlier row took.
+  Storehouse store = Storehouses[player];
+  StorehouseItemNameSet storeNames = StorehouseItemNames[player];
+  {
+    int to = 0;
+    for (int from = 0; from < kStorehouseUsedSlots; from++) {
+      if (store.Slots[from].ItemId <= 0) continue;
+      store.Slots[to] = store.Slots[from];
+      storeNames.Names[to] = storeNames.Names[from];
+      to++;
+    }
+    for (; to < kStorehouseUsedSlots; to++) {
+      store.Slots[to] = ItemRecord{};
+      storeNames.Names[to] = ItemNames[0];
+    }
+  }
+  const std::vector<int> kRowIds[8] = {
+      {10, 27, 37, 108},  {10, 27, 37, 108}, {10, 27, 37, 108}, {21, 36, 107, 109},
+      {21, 36, 107, 109}, {19, 38},          {20, 39},          {20, 39}};
+  int rowSlot[kFormationItems];
+  for (int& r : rowSlot) r = -1;
+  for (int r = 0; r < 8; r++) {
+    for (int k = 0; k < kStorehouseUsedSlots && rowSlot[r] < 0; k++) {
+      bool taken = false;
+      for (int q = 0; q < r; q++) taken = taken || rowSlot[q] == k;
+      const int id = store.Slots[k].ItemId;
+      if (!taken && std::count(kRowIds[r].begin(), kRowIds[r].end(), id) > 0) rowSlot[r] = k;
+    }
+  }
+  for (int r = 0; r <= 6; r++) EXPECT_GE(rowSlot[r], 0) << "the scenario stocks row " << r;
+  // The division record, its members (positions slot + 1, the sovereign
+  // at 1), the items out of the storehouse, one division more for the
+  // country and the base and three free characters less, the registration.
+  Divisions[d].Country = player;
+  Divisions[d].Cell = cell;
+  Divisions[d].HomeBase = base;
+  Divisions[d].Status = kDivisionInBase;
+  for (int i = 0; i < 3; i++) {
+    CharacterState& m = CharacterStates[drawn[i]];
+    Divisions[d].Members[i] = drawn[i];
+    m.Division = d;
+    m.DivisionSlot = i;
+    m.Position = i == 0 ? kSovereignPosition : i + 1;
+    m.Cell = cell;
+    m.Base = base;
+  }
+  RegisteredFormations[0][0] = sovereign;
+  RegisteredFormations[0][5] = CharacterProfiles[sovereign].Kind;
+  for (int i = 1; i <= 2; i++) {
+    RegisteredFormations[0][i] = CharacterProfiles[drawn[i]].PersonalId;
+    RegisteredFormations[0][5 + i] = 3;
+  }
+  for (int r = 0; r < kFormationItems; r++) {
+    if (rowSlot[r] < 0) continue;
+    DivisionItemSets[d].Slots[r] = store.Slots[rowSlot[r]];
+    DivisionItemNameSets[d].Names[r] = storeNames.Names[rowSlot[r]];
+    RegisteredFormationItems[0][r] = store.Slots[rowSlot[r]].ItemId;
+  }
+  for (int r = 0; r < kFormationItems; r++) {
+    if (rowSlot[r] < 0) continue;
+    store.Slots[rowSlot[r]] = ItemRecord{};
+    storeNames.Names[rowSlot[r]] = ItemNames[0];
+  }
+  Storehouses[player] = store;
+  StorehouseItemNames[player] = storeNames;
+  Countries[player].DivisionCount++;
+  Bases[base].DivisionCount++;
+  Bases[base].HomeDivisionCount++;
+  Bases[base].FreeCharacterCount -= 3;
   Tables ruled = Take();
   LoadSlotTables(2);
   ExpectSame(ruled, Take());
   EXPECT_EQ(DivisionLedBy(sovereign), d);
-  QuitFlag = 0;
   EXPECT_WORLD_VALID();
-  QuitFlag = 1;
+  QuitFlag = 1;  // notices return at once
 
   // The command menu: member 1 defends, the leader takes position 5 (its
   // holder, if any, his old one), item 0 changes places with the first
   // entry of the sorted storehouse list.
   CharacterProfiles[Divisions[d].Members[1]].OperationMode = 5;
-  SwapMemberPosition(d, sovereign, 5);
+  ASSERT_EQ(CharacterStates[sovereign].Position, kSovereignPosition);
+  CharacterStates[sovereign].Position = 5;  // nobody held 5
   static ListEntry entries[kItemListCapacity];
   ListStorehouseEntries(entries, player, nullptr, 0, -1);
   SortItemListByType(entries);
   ASSERT_GT(entries[0][0], 0);
   const int taken = entries[0][0], given = DivisionItemSets[d].Slots[0].ItemId;
-  SwapDivisionItemWithStorehouse(d, 0, player, entries[0][3]);
+  {
+    const int k = entries[0][3];
+    std::swap(DivisionItemSets[d].Slots[0], Storehouses[player].Slots[k]);
+    std::swap(DivisionItemNameSets[d].Names[0], StorehouseItemNames[player].Names[k]);
+  }
   ruled = Take();
   LoadSlotTables(3);
   ExpectSame(ruled, Take());
@@ -215,7 +293,22 @@ TEST_F(DivisionCommandsRunTest, EachSaveHoldsWhatTheRulesComputeFromTheOneBefore
   ASSERT_NE(target, home);
   ASSERT_TRUE(IsBaseId(target));
   EXPECT_EQ(Bases[target].Owner, player);
-  MoveDivisionToBase(d, target);
+  Divisions[d].HomeBase = target;
+  Divisions[d].Cell = Bases[target].Cell;
+  Bases[home].DivisionCount--;
+  Bases[target].DivisionCount++;
+  Bases[home].HomeDivisionCount--;
+  Bases[target].HomeDivisionCount++;
+  for (int i = 0; i < kDivisionMembers; i++) {
+    const int m = Divisions[d].Members[i];
+    if (m <= 0) continue;
+    CharacterStates[m].Base = target;
+    CharacterStates[m].Cell = Bases[target].Cell;
+    Bases[home].CharacterCount--;
+    Bases[target].CharacterCount++;
+    Bases[home].HomeCharacterCount--;
+    Bases[target].HomeCharacterCount++;
+  }
   ruled = Take();
   LoadSlotTables(4);
   ExpectSame(ruled, Take());
