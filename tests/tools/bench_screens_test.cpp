@@ -63,7 +63,7 @@ constexpr Recorded kRecorded[] = {
     {"Storehouse", 0xfc984fc62def553eull},
     {"ReserveStorage", 0x069305435961e65dull},
     {"PlayRecords", 0x43158c8e32e7bea0ull},
-    {"RegisteredCharacters", 0xbd33086f50f35c41ull},
+    {"RegisteredCharacters", 0x3e2f5cceecf10813ull},
     {"FoundItems", 0xef83f31bb5ba0876ull},
     {"LoadList", 0x47f64471668ebf4dull},
     {"SovereignChoice", 0x0f2d86a919fe963dull},
