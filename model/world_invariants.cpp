@@ -1,4 +1,4 @@
-#include "tools/worldcheck/world_invariants.h"
+#include "model/world_invariants.h"
 
 #include <cstdint>
 #include <cstring>
@@ -335,6 +335,18 @@ std::string CheckWorldInvariants() {
   CheckCountryCounts(out);
   CheckDivisionMembers(out);
   CheckFieldDivisions(out);
+  CheckCountryValues(out);
+  CheckEconomyValues(out);
+  CheckHolders(out);
+  return out;
+}
+
+std::string CheckLoadedWorldInvariants() {
+  std::string out;
+  CheckRowZero(out);
+  CheckRelations(out);
+  CheckCountryCounts(out);
+  CheckDivisionMembers(out);
   CheckCountryValues(out);
   CheckEconomyValues(out);
   CheckHolders(out);

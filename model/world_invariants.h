@@ -1,0 +1,15 @@
+// Checks that hold for the world tables after any operation: relations are
+// symmetric, country and base counts equal a fresh recount, row 0 of every
+// table is empty, division members point back to their division and slot,
+// field divisions and the map agree, country values lie in their ranges and
+// only existing countries hold anything. Run on every loaded save, and by
+// the tests and the headless runner's observation mode.
+#pragma once
+
+#include <string>
+
+// Empty when every invariant holds, else one line per broken rule.
+std::string CheckWorldInvariants();
+// The same for a save just read, but for the field divisions and the map:
+// the load puts every division in its place after reading.
+std::string CheckLoadedWorldInvariants();
