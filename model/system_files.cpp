@@ -60,14 +60,14 @@ static int TakeInstallIdsFromSaves() {
 }
 
 void LoadSystemRecords() {
-  int sy00 = ReadSystemFile("savedata\\save7\\sy00.dat", &SystemRecord, sizeof SystemRecord);
+  const int sy00 = ReadSystemFile("savedata\\save7\\sy00.dat", &SystemRecord, sizeof SystemRecord);
   ReadSystemFile("savedata\\save7\\sy01.dat", ObtainedItemFlags, sizeof ObtainedItemFlags);
-  if (sy00 == 1 && std::memcmp(&SystemRecord, &kZeroSystemRecord, sizeof SystemRecord) == 0) {
-    ModelNotice("sy00.datが壊れています");  // all zeros
-    sy00 = -1;
+  // All zeros is a new installation's file, unless saves say otherwise.
+  const int zeroed =
+      sy00 == 1 && std::memcmp(&SystemRecord, &kZeroSystemRecord, sizeof SystemRecord) == 0;
+  if (sy00 != 1 || (SystemRecord.InstallIdA == 0 && SystemRecord.InstallIdB == 0)) {
+    if (TakeInstallIdsFromSaves() && zeroed) ModelNotice("sy00.datが壊れています");
   }
-  if (sy00 != 1 || (SystemRecord.InstallIdA == 0 && SystemRecord.InstallIdB == 0))
-    TakeInstallIdsFromSaves();
   if (SystemRecord.InstallIdA == 0) SystemRecord.InstallIdA = RollRandom(9999999);
   if (SystemRecord.InstallIdB == 0) SystemRecord.InstallIdB = RollRandom(9999999);
   for (int n = 1; n <= kRegisteredSlotCount; n++) {

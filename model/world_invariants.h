@@ -10,6 +10,7 @@
 
 // Empty when every invariant holds, else one line per broken rule.
 std::string CheckWorldInvariants();
-// The same for a save just read, but for the field divisions and the map:
-// the load puts every division in its place after reading.
+// The same for a save just read, but for the field divisions and the map
+// (the load puts every division in its place after reading) and the
+// countries' upkeep (it follows levels gained since the last count).
 std::string CheckLoadedWorldInvariants();
