@@ -344,7 +344,6 @@ std::string CheckWorldInvariants() {
 
 std::string CheckLoadedWorldInvariants() {
   std::string out;
-  CheckRowZero(out);
   CheckRelations(out);
   CheckCountryCounts(out, 0);
   CheckDivisionMembers(out);

@@ -10,7 +10,8 @@
 
 // Empty when every invariant holds, else one line per broken rule.
 std::string CheckWorldInvariants();
-// The same for a save just read, but for the field divisions and the map
+// The same for a save just read, but for row 0 (the load empties it, and
+// the master tables are not the save's), the field divisions and the map
 // (the load puts every division in its place after reading) and the
 // countries' upkeep (it follows levels gained since the last count).
 std::string CheckLoadedWorldInvariants();
