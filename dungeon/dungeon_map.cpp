@@ -35,10 +35,16 @@ constexpr int kGroupExits[15][4] = {{1, 1, 1, 1}, {0, 1, 1, 1}, {1, 1, 1, 0}, {1
 int CurrentDungeon() { return ExplorationState[kExplorationCurrentDungeon]; }
 
 bool ReadDungeonFile(const char* stem, void* table, int bytes) {
-  const std::string path =
-      std::string("mdata\\dan\\") + stem + std::to_string(CurrentDungeon()) + ".dat";
-  if (ReadTableFile(path.c_str(), table, bytes)) return true;
-  ShowNotice("指定されたデータがありません");
+  const std::string name = stem + std::to_string(CurrentDungeon()) + ".dat";
+  const std::string path = "mdata\\dan\\" + name;
+  // Nothing of the last map stays: a missing or short file leaves it empty.
+  std::memset(table, 0, static_cast<size_t>(bytes));
+  if (ReadWholeTableFile(path.c_str(), table, bytes)) return true;
+  if (GameFileExists(path.c_str())) {
+    ShowNotice((name + "が壊れています").c_str());
+  } else {
+    ShowNotice("指定されたデータがありません");
+  }
   return false;
 }
 

@@ -27,12 +27,6 @@ const MapFile kMapFiles[] = {
     {"mdata\\maptd", "maptd.datがありません", Bases, sizeof Bases, 0},
 };
 
-void TerminateFields(void* table, int bytes, int fieldSize) {
-  if (fieldSize <= 0) return;
-  char* p = static_cast<char*>(table);
-  for (int at = 0; at + fieldSize <= bytes; at += fieldSize) TerminateField(p + at, fieldSize);
-}
-
 int InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 int ClampWord(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
@@ -93,6 +87,12 @@ void CheckScenarioIds(int techPointsMax) {
 }
 
 }  // namespace
+
+void TerminateFields(void* table, int bytes, int fieldSize) {
+  if (fieldSize <= 0 || table == nullptr) return;
+  char* p = static_cast<char*>(table);
+  for (int at = 0; at + fieldSize <= bytes; at += fieldSize) TerminateField(p + at, fieldSize);
+}
 
 void CheckWorldTableIds() {
   CheckMapIds();

@@ -15,6 +15,9 @@ int LoadScenarioFiles(int scenario);
 // After a partial read of a scenario set: text fields terminated, ids out of
 // range dropped, the cells' bases rebuilt.
 void CheckScenarioTables();
+// Puts a terminator into the last byte of every field of size fieldSize
+// (32 or 64) of a table just read; nothing when fieldSize is 0.
+void TerminateFields(void* table, int bytes, int fieldSize);
 // After a campaign load: ids out of range dropped as in CheckScenarioTables
 // and row 0 of every world table emptied.
 void CheckWorldTableIds();

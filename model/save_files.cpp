@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "frame/chronicle.h"
 #include "frame/draw.h"
@@ -20,7 +21,9 @@
 #include "model/quest_shop.h"
 #include "model/record_ids.h"
 #include "model/system_files.h"
+#include "model/world_invariants.h"
 #include "model/world_tables.h"
+#include "platform/file_backup.h"
 #include "platform/platform.h"
 
 // The header is read into and written from this work copy.
@@ -31,31 +34,31 @@ CampaignSaveFile CampaignSaveFiles[kCampaignSaveFileCount] = {
     {"adata01", &ScenarioState, sizeof ScenarioState},
     {"adata02", nullptr, 2008},
     {"adata03", nullptr, 2408},
-    {"vkdata00", CharacterNames, sizeof CharacterNames},
-    {"vkdata01", CharacterLineSets, sizeof CharacterLineSets},
+    {"vkdata00", CharacterNames, sizeof CharacterNames, 32},
+    {"vkdata01", CharacterLineSets, sizeof CharacterLineSets, 64},
     {"vkdata02", CharacterProfiles, sizeof CharacterProfiles},
     {"vkdata03", CharacterStates, sizeof CharacterStates},
     {"vkdata04", CharacterSkillSets, sizeof CharacterSkillSets},
     {"vkdata05", CharacterEquipmentSets, sizeof CharacterEquipmentSets},
     {"vkdata06", CharacterFacePalettes, sizeof CharacterFacePalettes},
-    {"vkdata07", CharacterEquipmentNameSets, sizeof CharacterEquipmentNameSets},
+    {"vkdata07", CharacterEquipmentNameSets, sizeof CharacterEquipmentNameSets, 32},
     {"vkdata08", CharacterGrowthPointSets, sizeof CharacterGrowthPointSets},
     {"vkdata09", CharacterSkillPointSets, sizeof CharacterSkillPointSets},
     {"vkdata10", CharacterLineFlagSets, sizeof CharacterLineFlagSets},
     {"vmdata00", MapCells, sizeof MapCells},
-    {"vmdata01", BaseNames, sizeof BaseNames},
-    {"vmdata02", BaseTexts, sizeof BaseTexts},
+    {"vmdata01", BaseNames, sizeof BaseNames, 32},
+    {"vmdata02", BaseTexts, sizeof BaseTexts, 64},
     {"vmdata03", Bases, sizeof Bases},
     {"vmdata04", nullptr, 206848},
-    {"vsdata00", CountryNames, sizeof CountryNames},
+    {"vsdata00", CountryNames, sizeof CountryNames, 32},
     {"vsdata01", Countries, sizeof Countries},
     {"vsdata02", Storehouses, sizeof Storehouses},
     {"vsdata03", MaterialStocks, sizeof MaterialStocks},
     {"vsdata04", Relations, sizeof Relations},
-    {"vsdata05", StorehouseItemNames, sizeof StorehouseItemNames},
+    {"vsdata05", StorehouseItemNames, sizeof StorehouseItemNames, 32},
     {"vgdata00", Divisions, sizeof Divisions},
     {"vgdata01", DivisionItemSets, sizeof DivisionItemSets},
-    {"vgdata02", DivisionItemNameSets, sizeof DivisionItemNameSets},
+    {"vgdata02", DivisionItemNameSets, sizeof DivisionItemNameSets, 32},
     {"vgdata03", RegisteredFormations, sizeof RegisteredFormations},
     {"vgdata04", RegisteredFormationItems, sizeof RegisteredFormationItems},
     {"vrdata00", nullptr, 88},
@@ -122,11 +125,30 @@ int IsCampaignSlotValid(int index) {
   return ReadCheckedHeader(index, &header);
 }
 
+// A set that is not whole and loadable but has files: damaged, unless it is
+// whole and in use and only another installation's (then it is empty).
+static int IsSetDamaged(int index, const CampaignSaveFile* files, int count) {
+  char path[64];
+  int present = 0, whole = 1;
+  for (int i = 0; i < count; i++) {
+    BuildSlotFilePath(path, index, files[i].Name);
+    const long size = GameFileSize(path);
+    if (size >= 0) present = 1;
+    if (size != files[i].Bytes) whole = 0;
+  }
+  if (!present) return 0;
+  if (!whole) return 1;
+  SaveSlotHeader h{};
+  BuildSlotFilePath(path, index, files[0].Name);
+  return !ReadWholeTableFile(path, &h, sizeof h) || h.InUse < 1;
+}
+
 void ReadSlotHeaders(SaveSlotHeader* headers) {
   // Every slot is read on its own: a gap does not hide the later slots.
   for (int i = 0; i < kSaveSlotCount; i++) {
     SaveSlotHeader read;
-    ReadCheckedHeader(i, &read);
+    if (!ReadCheckedHeader(i, &read) && IsSetDamaged(i, CampaignSaveFiles, kCampaignSaveFileCount))
+      read.InUse = kSlotDamaged;
     headers[i] = read;
   }
 }
@@ -143,38 +165,74 @@ static void ShowFileNotice(const char* name, const char* suffix) {
   ModelNotice(text);
 }
 
-// Writes the files of a set beside the old ones, then puts them in place
-// with the header (the first file) last. On a failed write the temporaries
-// are removed and the old set stays as it was. 1 when the set was replaced.
+// Every temporary and kept copy of a set removed.
+static void RemoveSetLeftovers(int index, const CampaignSaveFile* files, int count) {
+  char path[64];
+  for (int f = 0; f < count; f++) {
+    BuildSlotFilePath(path, index, files[f].Name);
+    RemoveGameFileTemp(path);
+    RemoveGameFileBackup(path);
+  }
+}
+
+// Writes the files of a set beside the old ones, keeps the old files under
+// a second name, then puts the new ones in place with the header (the first
+// file) last. Any step that fails puts the old files back, so the old set
+// stays loadable as it was. 1 when the set was replaced.
 static int WriteFileSet(int index, const CampaignSaveFile* files, int count,
                         int (*progressBefore)(int file)) {
   char path[64];
-  int written = 0;
-  for (; written < count; written++) {
-    const CampaignSaveFile& f = files[written];
-    if (progressBefore(written)) ModelProgress("セーブ中", 0);
-    BuildSlotFilePath(path, index, f.Name);
-    if (!WriteGameFileTemp(path, f.Table != nullptr ? f.Table : kNoTable, f.Bytes)) break;
+  int failed = -1;
+  for (int f = 0; f < count && failed < 0; f++) {
+    const CampaignSaveFile& file = files[f];
+    if (progressBefore(f)) ModelProgress("セーブ中", 0);
+    BuildSlotFilePath(path, index, file.Name);
+    if (!WriteGameFileTemp(path, file.Table != nullptr ? file.Table : kNoTable, file.Bytes))
+      failed = f;
   }
-  int failed = written < count ? written : -1;
+  // 1 kept, 2 there was no old file.
+  unsigned char kept[kCampaignSaveFileCount] = {};
+  for (int f = 0; f < count && failed < 0; f++) {
+    BuildSlotFilePath(path, index, files[f].Name);
+    kept[f] = static_cast<unsigned char>(KeepGameFileBackup(path));
+    if (kept[f] == 0) failed = f;
+  }
   // The tables first, the header last, so the set lists only when whole.
   int replaced = 0;
   for (int n = 1; n <= count && failed < 0; n++) {
-    int f = n % count;
+    const int f = n % count;
     BuildSlotFilePath(path, index, files[f].Name);
     if (ReplaceGameFile(path)) {
-      replaced++;
+      replaced = n;
     } else {
       failed = f;
     }
   }
-  if (failed < 0) return 1;
-  for (int f = 0; f < count; f++) {
-    BuildSlotFilePath(path, index, files[f].Name);
-    RemoveGameFileTemp(path);
+  if (failed < 0) {
+    RemoveSetLeftovers(index, files, count);
+    return 1;
   }
-  if (replaced > 0) {
-    // Half old, half new: the set is marked unused rather than loaded mixed.
+  // Back to the old set: each file replaced gets its old bytes again, or
+  // goes when there was none.
+  int restored = 1;
+  for (int n = 1; n <= replaced; n++) {
+    const int f = n % count;
+    BuildSlotFilePath(path, index, files[f].Name);
+    if (kept[f] == 2) {
+      RemoveGameFile(path);
+    } else if (!RestoreGameFileBackup(path)) {
+      restored = 0;
+    }
+  }
+  if (restored) {
+    RemoveSetLeftovers(index, files, count);
+  } else {
+    // Half old, half new: the set is marked unused rather than loaded
+    // mixed; the old files that could not go back stay beside it.
+    for (int f = 0; f < count; f++) {
+      BuildSlotFilePath(path, index, files[f].Name);
+      RemoveGameFileTemp(path);
+    }
     SaveSlotHeader unused{};
     BuildSlotFilePath(path, index, files[0].Name);
     WriteGameFileSafely(path, &unused, sizeof unused);
@@ -208,27 +266,85 @@ int CheckSlotBeforeLoad(int index) {
   return IsSlotIndex(index) && ReadCheckedHeader(index, &checked);
 }
 
-// Reads every file of a set into its table, then checks the ids and
-// restores the clock from the header.
-static void ReadFileSet(int index, const CampaignSaveFile* files, int count) {
+// The tables a load may change: those of every campaign file and the set's
+// own. Kept before a load, to go back to.
+static int IsCampaignTable(const void* table) {
+  for (const CampaignSaveFile& f : CampaignSaveFiles) {
+    if (f.Table == table) return 1;
+  }
+  return 0;
+}
+
+static void ListLoadedTables(const CampaignSaveFile* files, int count,
+                             std::vector<CampaignSaveFile>& out) {
+  for (const CampaignSaveFile& f : CampaignSaveFiles) {
+    if (f.Table != nullptr) out.push_back(f);
+  }
+  for (int i = 0; i < count; i++) {
+    if (files[i].Table != nullptr && !IsCampaignTable(files[i].Table)) out.push_back(files[i]);
+  }
+}
+
+static std::vector<unsigned char> KeepTables(const std::vector<CampaignSaveFile>& tables) {
+  size_t bytes = 0;
+  for (const CampaignSaveFile& f : tables) bytes += static_cast<size_t>(f.Bytes);
+  std::vector<unsigned char> kept(bytes);
+  size_t at = 0;
+  for (const CampaignSaveFile& f : tables) {
+    std::memcpy(kept.data() + at, f.Table, static_cast<size_t>(f.Bytes));
+    at += static_cast<size_t>(f.Bytes);
+  }
+  return kept;
+}
+
+static void PutBackTables(const std::vector<CampaignSaveFile>& tables,
+                          const std::vector<unsigned char>& kept) {
+  size_t at = 0;
+  for (const CampaignSaveFile& f : tables) {
+    std::memcpy(f.Table, kept.data() + at, static_cast<size_t>(f.Bytes));
+    at += static_cast<size_t>(f.Bytes);
+  }
+}
+
+// Reads every file of a set into its table, checks the ids, then the
+// world's invariants; a set that breaks them is damaged and every table
+// goes back as it was. Else restores the clock from the header. 1 when
+// loaded.
+static int ReadFileSet(int index, const CampaignSaveFile* files, int count) {
+  std::vector<CampaignSaveFile> tables;
+  ListLoadedTables(files, count, tables);
+  const std::vector<unsigned char> kept = KeepTables(tables);
   char path[64];
+  int whole = 1;
   for (int i = 0; i < count; i++) {
     const CampaignSaveFile& f = files[i];
     if (f.Table == nullptr) continue;
     BuildSlotFilePath(path, index, f.Name);
-    if (!ReadTableFile(path, f.Table, f.Bytes)) ShowFileNotice(f.Name, "");
+    if (!ReadWholeTableFile(path, f.Table, f.Bytes)) {
+      ShowFileNotice(f.Name, "");
+      whole = 0;
+    }
+    // Every text of the set ends inside its field, as a scenario's do.
+    TerminateFields(f.Table, f.Bytes, f.FieldSize);
   }
-  ForgetCheckedSkillPoints(0);  // the skill points come from the file
   // A damaged or edited set never brings a filled row 0 or an id out of range.
   CheckWorldTableIds();
   std::memset(&DungeonObjects[0], 0, kDungeonObjectClearedWords * 4);
+  if (!whole || !CheckLoadedWorldInvariants().empty()) {
+    PutBackTables(tables, kept);
+    return 0;
+  }
+  ForgetCheckedSkillPoints(0);  // the skill points come from the file
 
   PlayClock.Hours = SlotHeaderWork.PlayHours;
   PlayClock.Minutes = SlotHeaderWork.PlayMinutes;
   PlayClock.Seconds = SlotHeaderWork.PlaySeconds;
+  return 1;
 }
 
-void ReadSlotTables(int index) { ReadFileSet(index, CampaignSaveFiles, kCampaignSaveFileCount); }
+int ReadSlotTables(int index) {
+  return ReadFileSet(index, CampaignSaveFiles, kCampaignSaveFileCount);
+}
 
 // The quest set: these campaign files in this order, then the shop pool.
 static const char* const kQuestCampaignFiles[kQuestSaveFileCount - 2] = {
@@ -245,7 +361,7 @@ int BuildQuestSaveFiles(CampaignSaveFile (&files)[kQuestSaveFileCount]) {
       if (std::strcmp(f.Name, name) == 0) files[n++] = f;
     }
   }
-  files[n++] = {"vbdata00", QuestShopItemNames, sizeof QuestShopItemNames};
+  files[n++] = {"vbdata00", QuestShopItemNames, sizeof QuestShopItemNames, 32};
   files[n++] = {"vbdata01", QuestShopItems, sizeof QuestShopItems};
   return n;
 }
@@ -266,12 +382,13 @@ int IsQuestSlotValid() {
   return ReadCheckedSetHeader(kQuestSaveIndex, files, BuildQuestSaveFiles(files), &header);
 }
 
-void ReadQuestSlotTables() {
+int ReadQuestSlotTables() {
   CampaignSaveFile files[kQuestSaveFileCount];
-  ReadFileSet(kQuestSaveIndex, files, BuildQuestSaveFiles(files));
+  if (!ReadFileSet(kQuestSaveIndex, files, BuildQuestSaveFiles(files))) return 0;
   // Pool items of no known item are dropped.
   for (int s = 0; s < kQuestShopSlots; s++) {
     const int id = QuestShopItems[s].ItemId;
     if (id != 0 && !IsItemId(id)) ResetItemSlot(&QuestShopItems[s], &QuestShopItemNames[s]);
   }
+  return 1;
 }

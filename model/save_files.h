@@ -31,6 +31,7 @@ struct CampaignSaveFile {
   const char* Name;  // "adata00" .. "vedata03"
   void* Table;
   int Bytes;
+  int FieldSize = 0;  // 32 or 64: the table is text fields of this size; 0 none
 };
 constexpr int kCampaignSaveFileCount = 40;  // the header first, then the 39 tables
 extern CampaignSaveFile CampaignSaveFiles[kCampaignSaveFileCount];
@@ -43,8 +44,12 @@ int RegisterSaveTable(const char* name, void* table, int bytes);
 // "savedata\save<index>\<name>.dat" for slot index 0..7 (or 8, the quest slot).
 void BuildSlotFilePath(char (&path)[64], int index, const char* name);
 
-// Fills the eight headers; a slot that is missing, damaged or written by
-// another installation is all zero (empty).
+// InUse of a listed slot whose files are there but cannot be loaded.
+constexpr int kSlotDamaged = -1;
+
+// Fills the eight headers; a slot that is missing or written by another
+// installation is all zero (empty), a damaged one is zero but for InUse,
+// which is kSlotDamaged.
 void ReadSlotHeaders(SaveSlotHeader* headers);
 // 1 when every file of slot index 0..7 is there with its full size and the
 // header is in use and of this installation.
@@ -55,7 +60,10 @@ int IsCampaignSlotValid(int index);
 void FillSlotHeader();               // the header work copy from the clock and the install ids
 int WriteSlotTables(int index);      // 1 when the slot was replaced whole
 int CheckSlotBeforeLoad(int index);  // 1 when the slot can be loaded
-void ReadSlotTables(int index);      // reads every table, checks the ids, restores the clock
+// Reads every table, checks the ids and the world's invariants, restores
+// the clock; 1 when loaded. A set that breaks the invariants is damaged:
+// 0, and every table is as it was before.
+int ReadSlotTables(int index);
 
 // The quest mode's own set in savedata\save8: 30 of the campaign files and
 // the shop pool's two, in the order they are written and read.
@@ -68,5 +76,6 @@ int WriteQuestSlotTables();
 // 1 when every file of the set is there with its full size and the header is
 // in use and of this installation.
 int IsQuestSlotValid();
-// Reads every table of the set, checks the ids, restores the clock.
-void ReadQuestSlotTables();
+// Reads every table of the set as ReadSlotTables does; 1 when loaded, 0
+// (every table as it was) when the set is damaged.
+int ReadQuestSlotTables();

@@ -12,17 +12,61 @@
 #include "model/master_data.h"
 #include "model/model_hooks.h"
 #include "model/record_ids.h"
+#include "model/save_files.h"
 #include "model/storehouse.h"
 #include "platform/platform.h"
 
 // ---------------------------------------------------------------- system record
 
-void LoadSystemRecords() {
-  if (!ReadTableFile("savedata\\save7\\sy00.dat", &SystemRecord, sizeof SystemRecord)) {
-    ModelNotice("sy00.datがありません");
+static const struct SystemRecord kZeroSystemRecord = {};
+
+// A system file read whole: 1 read, 0 missing, -1 damaged (short or empty:
+// the table keeps what it had). The notice names the file either way.
+static int ReadSystemFile(const char* path, void* table, int bytes) {
+  const char* name = std::strrchr(path, '\\') + 1;
+  char text[64];
+  if (GameFileSize(path) < 0) {
+    std::snprintf(text, sizeof text, "%sがありません", name);
+    ModelNotice(text);
+    return 0;
   }
-  if (!ReadTableFile("savedata\\save7\\sy01.dat", ObtainedItemFlags, sizeof ObtainedItemFlags)) {
-    ModelNotice("sy01.datがありません");
+  if (ReadWholeTableFile(path, table, bytes)) return 1;
+  std::snprintf(text, sizeof text, "%sが壊れています", name);
+  ModelNotice(text);
+  return -1;
+}
+
+// Without its own ids the installation takes those of the saves it finds
+// (the campaign slots, then the quest save), so slots written before the
+// system file was lost stay its own. 1 when ids were found.
+static int TakeInstallIdsFromSaves() {
+  for (int index = 0; index <= kQuestSaveIndex; index++) {
+    char path[64];
+    BuildSlotFilePath(path, index, "adata00");
+    SaveSlotHeader h;
+    if (!ReadWholeTableFile(path, &h, sizeof h)) continue;
+    if (h.InUse < 1 || h.InstallIdA == 0 || h.InstallIdB == 0) continue;
+    SystemRecord.InstallIdA = h.InstallIdA;
+    SystemRecord.InstallIdB = h.InstallIdB;
+    // The quest save of these ids is there to be loaded.
+    BuildSlotFilePath(path, kQuestSaveIndex, "adata00");
+    SaveSlotHeader quest;
+    if (ReadWholeTableFile(path, &quest, sizeof quest) && quest.InUse >= 1 &&
+        quest.InstallIdA == h.InstallIdA && quest.InstallIdB == h.InstallIdB)
+      SystemRecord.QuestSaveExists = 1;
+    return 1;
+  }
+  return 0;
+}
+
+void LoadSystemRecords() {
+  const int sy00 = ReadSystemFile("savedata\\save7\\sy00.dat", &SystemRecord, sizeof SystemRecord);
+  ReadSystemFile("savedata\\save7\\sy01.dat", ObtainedItemFlags, sizeof ObtainedItemFlags);
+  // All zeros is a new installation's file, unless saves say otherwise.
+  const int zeroed =
+      sy00 == 1 && std::memcmp(&SystemRecord, &kZeroSystemRecord, sizeof SystemRecord) == 0;
+  if (sy00 != 1 || (SystemRecord.InstallIdA == 0 && SystemRecord.InstallIdB == 0)) {
+    if (TakeInstallIdsFromSaves() && zeroed) ModelNotice("sy00.datが壊れています");
   }
   if (SystemRecord.InstallIdA == 0) SystemRecord.InstallIdA = RollRandom(9999999);
   if (SystemRecord.InstallIdB == 0) SystemRecord.InstallIdB = RollRandom(9999999);
@@ -103,15 +147,31 @@ int WriteRegisteredCharacter(int n, const RegistryRecords& records) {
   return done;
 }
 
+// The notice of a file that is there but shorter than its table.
+static void ShowDamagedFile(const char* path) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%sが壊れています", path);
+  ModelNotice(text);
+}
+
 int ReadRegisteredCharacter(int n, const RegistryRecords& records) {
   if (n < 1 || n > kRegisteredSlotCount) return 0;
   RegistryFilePart parts[10];
   ListRegistryParts(records, parts);
-  int done = 0;
   char path[64];
+  // A slot with a short file is not read at all: never half a character.
   for (int f = 0; f < 10; f++) {
     BuildRegistryFilePath(path, n, f);
-    done += ReadTableFile(path, parts[f].Record, parts[f].Bytes);
+    const long size = GameFileSize(path);
+    if (size >= 0 && size < parts[f].Bytes) {
+      ShowDamagedFile(path);
+      return 0;
+    }
+  }
+  int done = 0;
+  for (int f = 0; f < 10; f++) {
+    BuildRegistryFilePath(path, n, f);
+    done += ReadWholeTableFile(path, parts[f].Record, parts[f].Bytes);
   }
   // Texts from a file always end inside their fields.
   TerminateField(records.Name->Text, sizeof records.Name->Text);
@@ -227,6 +287,14 @@ static int ScenarioThreeBonusItem(int country) {
   }
 }
 
+// Carry-over file f read whole: 1 when read; a short file is told and
+// leaves the table as it was, a missing one says nothing.
+static int ReadCarryOverFile(int f, void* table, int bytes) {
+  if (ReadWholeTableFile(kCarryOverFiles[f], table, bytes)) return 1;
+  if (GameFileExists(kCarryOverFiles[f])) ShowDamagedFile(kCarryOverFiles[f] + 15);
+  return 0;
+}
+
 // The starter stock keeps its slots; the carried items take the free ones
 // in their order, so the bonus items below are tested against both.
 static void PlaceCarriedItems(StorehouseItemNameSet* names, Storehouse* items) {
@@ -234,8 +302,8 @@ static void PlaceCarriedItems(StorehouseItemNameSet* names, Storehouse* items) {
   static Storehouse carried;
   std::memset(&carriedNames, 0, sizeof carriedNames);
   std::memset(&carried, 0, sizeof carried);
-  ReadTableFile(kCarryOverFiles[0], &carriedNames, sizeof carriedNames);
-  if (!ReadTableFile(kCarryOverFiles[1], &carried, sizeof carried)) return;
+  if (!ReadCarryOverFile(0, &carriedNames, sizeof carriedNames)) return;
+  if (!ReadCarryOverFile(1, &carried, sizeof carried)) return;
   int free = 0;
   for (int s = 0; s < kStorehouseUsedSlots; s++) {
     if (!IsItemId(carried.Slots[s].ItemId)) continue;
@@ -252,9 +320,12 @@ void LoadCarryOver(int scenario, int country, StorehouseItemNameSet* names, Stor
   int32_t kept[kMaterialClearedWords];
   std::memcpy(kept, materials->Amounts, sizeof kept);
   PlaceCarriedItems(names, items);
-  ReadTableFile(kCarryOverFiles[2], materials, sizeof *materials);
-  ReadTableFile(kCarryOverFiles[3], reserveNames, sizeof *reserveNames);
-  ReadTableFile(kCarryOverFiles[4], reserveItems, sizeof *reserveItems);
+  ReadCarryOverFile(2, materials, sizeof *materials);
+  // The reserve's names and items come together or not at all.
+  static StorehouseItemNameSet readNames;
+  if (ReadCarryOverFile(3, &readNames, sizeof readNames) &&
+      ReadCarryOverFile(4, reserveItems, sizeof *reserveItems))
+    *reserveNames = readNames;
   for (ItemName& n : names->Names) TerminateField(n.Text, sizeof n.Text);
   for (ItemName& n : reserveNames->Names) TerminateField(n.Text, sizeof n.Text);
   // Only the rare materials (id 15 on) come over.

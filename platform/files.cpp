@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/file_backup.h"
 #include "platform/platform.h"
 
 namespace {
@@ -171,6 +172,54 @@ int WriteGameFileSafely(const char* path, const void* data, int bytes) {
   if (ReplaceGameFile(path)) return 1;
   RemoveGameFileTemp(path);
   return 0;
+}
+
+// Copies the game file rel to backup; 1 when whole.
+static int CopyGameFile(const std::string& rel, const std::string& backup) {
+  long size = RelativeFileSize(rel);
+  if (size < 0) return 0;
+  std::string bytes(static_cast<size_t>(size), '\0');
+  if (ReadGameFile(rel.c_str(), bytes.data(), size) != size) return 0;
+  FILE* out = OpenGameFile(backup.c_str(), "wb");
+  if (out == nullptr) return 0;
+  int ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  ok = std::fclose(out) == 0 && ok;
+  if (!ok) RemoveGameFile(backup.c_str());
+  return ok;
+}
+
+int KeepGameFileBackup(const char* path) {
+  std::string rel = MapRelativePath(path);
+  if (rel.empty()) return 0;
+  if (RelativeFileSize(rel) < 0) return 2;
+  std::string backup = rel + ".bak";
+  RemoveGameFile(backup.c_str());
+  if (!gStore && link(FullPath(rel).c_str(), FullPath(backup).c_str()) == 0) return 1;
+  return CopyGameFile(rel, backup);  // a store, or a disk without second names
+}
+
+int RestoreGameFileBackup(const char* path) {
+  std::string rel = MapRelativePath(path);
+  if (rel.empty()) return 0;
+  std::string backup = rel + ".bak";
+  if (gStore) return gStore->Rename(backup, rel);
+  return std::rename(FullPath(backup).c_str(), FullPath(rel).c_str()) == 0 ? 1 : 0;
+}
+
+void RemoveGameFileBackup(const char* path) {
+  std::string rel = MapRelativePath(path);
+  if (rel.empty()) return;
+  RemoveGameFile((rel + ".bak").c_str());
+}
+
+void RemoveGameFile(const char* path) {
+  std::string rel = MapRelativePath(path);
+  if (rel.empty()) return;
+  if (gStore) {
+    gStore->Remove(rel);
+  } else {
+    unlink(FullPath(rel).c_str());
+  }
 }
 
 void SetGameFileStore(const GameFileStore* store) { gStore = store; }

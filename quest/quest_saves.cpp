@@ -137,7 +137,14 @@ int LoadQuestGame() {
   }
   PlayTransitionOut();
   FadeOutMusic(0, 0);
-  ReadQuestSlotTables();
+  if (!ReadQuestSlotTables()) {
+    // The set breaks the world's rules: nothing of it was kept.
+    PlayContextMusic(kMusicSituation, 0);
+    PlayTransitionIn();
+    PlaySoundEffect(0, 1, Settings.SoundOff);
+    ShowNotice("このデータは壊れているためロードできません");
+    return 0;
+  }
   RecalculateAllCharacters(0);
   RefreshLinkedCharacters();
   RestoreQuestScene();

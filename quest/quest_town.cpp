@@ -170,10 +170,7 @@ void StartQuestMode() {
 
   // A set that cannot be loaded was told of at the title, which set up a
   // new quest instead.
-  if (SystemRecord.QuestSaveExists == 1 && IsQuestSaveLoadable()) {
-    LoadQuestGame();
-    return;
-  }
+  if (SystemRecord.QuestSaveExists == 1 && IsQuestSaveLoadable() && LoadQuestGame()) return;
   SetUpNewQuest();
   for (int i = 0; i < 2; i++) QuestTownBackdropLoaded[i] = 0;  // the title released them
   LoadQuestTownBackdrops();

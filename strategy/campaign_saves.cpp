@@ -97,7 +97,14 @@ int ReadCampaignSave(int index) {
 
   PlayTransitionOut();
   FadeOutMusic(0, 0);
-  ReadSlotTables(index);
+  if (!ReadSlotTables(index)) {
+    // The set breaks the world's rules: nothing of it was kept.
+    PlayContextMusic(kMusicSituation, 0);
+    PlayTransitionIn();
+    PlaySoundEffect(0, 1, Settings.SoundOff);
+    ShowNotice("このデータは壊れているためロードできません");
+    return 0;
+  }
 
   RelocateAllCharacters();
   RecalculateAllCharacters(0);

@@ -48,6 +48,11 @@ int DrawSlotList(const SaveSlotHeader* headers, int mode) {
       DrawTwoDigits(495, y, h.PlayHours);
       DrawTextItem(515, y, ":", -1);
       DrawTwoDigits(525, y, h.PlayMinutes);
+    } else if (h.InUse == kSlotDamaged) {
+      DrawTextItem(320, y, "壊れたデータ", -1);
+      DrawTextItem(495, y, "--", -1);
+      DrawTextItem(515, y, ":", -1);
+      DrawTextItem(525, y, "--", -1);
     } else {
       static const struct {
         int X;

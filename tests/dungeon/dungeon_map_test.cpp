@@ -283,25 +283,32 @@ TEST_F(DungeonLoadTest, MapOnlyAndFullLoads) {
 }
 
 TEST_F(DungeonLoadTest, MissingAndShortFiles) {
-  // Missing: one notice per file, the tables keep what they held.
+  // Missing: one notice per file, and nothing of the last map stays.
   DungeonCells[3][5].WallCode = 66;
   DungeonDecorations[2].Kind = 9;
   ExplorationState[kExplorationCurrentDungeon] = 12;
   LoadDungeonMap(1);
   EXPECT_EQ(notices_, std::vector<std::string>{"指定されたデータがありません"});
+  EXPECT_EQ(DungeonCells[3][5].WallCode, 0);
+  EXPECT_EQ(DungeonDecorations[2].Kind, 9);  // a map-only load leaves the decorations
   LoadDungeonMap(0);
   EXPECT_EQ(notices_.size(), 3u);
-  EXPECT_EQ(DungeonCells[3][5].WallCode, 66);
-  EXPECT_EQ(DungeonDecorations[2].Kind, 9);
+  EXPECT_EQ(DungeonDecorations[2].Kind, 0);
 
-  // Short: only the front of the table is replaced.
-  DungeonCell front[2] = {};
-  front[1].WallCode = 33;
-  ExplorationState[kExplorationCurrentDungeon] = 4;
-  Write("dmap4.dat", front, sizeof front);
-  LoadDungeonMap(1);
-  EXPECT_EQ(DungeonCells[0][1].WallCode, 33);
-  EXPECT_EQ(DungeonCells[3][5].WallCode, 66);
+  // Short or empty: told by name, and no front of it is taken.
+  for (size_t bytes : {size_t{2 * sizeof(DungeonCell)}, size_t{0}}) {
+    SCOPED_TRACE(bytes);
+    std::vector<DungeonCell> front(2);
+    front[1].WallCode = 33;
+    ExplorationState[kExplorationCurrentDungeon] = 4;
+    Write("dmap4.dat", front.data(), bytes);
+    DungeonCells[3][5].WallCode = 66;
+    notices_.clear();
+    EXPECT_EQ(LoadDungeonMap(1), 0);
+    EXPECT_EQ(notices_, std::vector<std::string>{"dmap4.datが壊れています"});
+    EXPECT_EQ(DungeonCells[0][1].WallCode, 0);
+    EXPECT_EQ(DungeonCells[3][5].WallCode, 0);
+  }
 }
 
 }  // namespace

@@ -113,7 +113,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SystemRecord = gInstall;
   SaveSlotHeader headers[kSaveSlotCount];
   ReadSlotHeaders(headers);
-  if (IsCampaignSlotValid(0)) ReadCampaignSave(0);
+  if (IsCampaignSlotValid(0) && ReadCampaignSave(0) == 1) {
+    // Every text of a loaded set ends inside its field: a %s of it stays in its table.
+    for (const CampaignSaveFile& f : CampaignSaveFiles) {
+      if (f.FieldSize <= 0 || f.Table == nullptr) continue;
+      const char* bytes = static_cast<const char*>(f.Table);
+      for (int at = 0; at + f.FieldSize <= f.Bytes; at += f.FieldSize) {
+        if (std::memchr(bytes + at, 0, static_cast<size_t>(f.FieldSize)) == nullptr) std::abort();
+      }
+    }
+  }
 
   // The load rewrites the scenario state file; put the slot back as it was.
   for (int file : touched) RestoreBaseFile(file);
@@ -138,6 +147,13 @@ void fuzz::MakeSeeds(const std::string&, const std::string& out) {
                     {{f, 1, b.data(), kept}});
   }
   fuzz::WriteSeed(out, "header-short", {{0, 0, gBase[0].data(), gBase[0].size() / 2}});
+  // Character names and base names without a zero byte: every text must
+  // end inside its field after the load.
+  const std::vector<uint8_t> letters(sizeof CharacterNames, 'A');
+  fuzz::WriteSeed(out, "names-unterminated-characters", {{4, 1, letters.data(), letters.size()}});
+  std::vector<uint8_t> wide(sizeof BaseNames);
+  for (size_t i = 0; i < wide.size(); i++) wide[i] = i % 2 == 0 ? 0x82 : 0xA0;
+  fuzz::WriteSeed(out, "names-unterminated-bases", {{16, 1, wide.data(), wide.size()}});
   // Characters 0..3 with every profile, state and equipment word at one
   // int32 limit; the other characters gone.
   for (int32_t limit : {INT32_MAX, INT32_MIN}) {

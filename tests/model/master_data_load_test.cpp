@@ -33,8 +33,16 @@ class MasterDataLoad : public GameFolderTest {
       if (i == except) continue;
       WriteFile(MasterFiles[i].Path, std::vector<unsigned char>(MasterFiles[i].Bytes, FileByte(i)));
     }
+    // All zeros: a new installation's file, which is not damaged.
     WriteFile("savedata\\save7\\sy00.dat", std::vector<unsigned char>(sizeof SystemRecord, 0));
     WriteFile("savedata\\save7\\sy01.dat", std::vector<unsigned char>(sizeof ObtainedItemFlags, 0));
+  }
+  // A whole sy00.dat with both install ids set to idA.
+  static std::vector<unsigned char> SystemFile(int32_t idA) {
+    std::vector<unsigned char> bytes(sizeof SystemRecord, 0);
+    std::memcpy(&bytes[0], &idA, 4);
+    std::memcpy(&bytes[10 * 4], &idA, 4);
+    return bytes;
   }
   static unsigned char FileByte(int i) { return static_cast<unsigned char>(0x21 + i); }
   static std::vector<unsigned char> Bytes(const void* p, int n) {
@@ -177,7 +185,7 @@ TEST_F(MasterDataLoad, MissingPoseFileDoesNotStopTheLoading) {
   int pose = FileIndex(PosePatterns);
   ASSERT_GE(pose, 0);
   WriteAllMasterFiles(pose);
-  WriteFile("savedata\\save7\\sy00.dat", {0x39, 0x30, 0, 0});  // install id A 12345
+  WriteFile("savedata\\save7\\sy00.dat", SystemFile(12345));
   LoadMasterData();
   EXPECT_EQ(Utf8(CapturedNotices), Utf8({"ファイルがありません"}));
   int rooms = FileIndex(RoomPatterns);

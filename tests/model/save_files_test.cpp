@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +15,7 @@
 
 #include "frame/ui/window.h"
 #include "strategy/campaign_saves.h"
+#include "strategy/save_load_screen.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/frame/ui_fixture.h"
 #include "tests/fuzz/memory_files.h"
@@ -290,44 +294,238 @@ TEST_F(SaveFilesTest, FailedSaveKeepsTheOldGame) {
   }
 }
 
-// The files written but one cannot take its place (the store refuses the
-// move): a slot left half old, half new is never listed as a game.
-TEST_F(SaveFilesTest, SlotHalfReplacedIsMarkedUnused) {
-  for (int refused : {1, 5, 0}) {
-    const std::string name = std::string(CampaignSaveFiles[refused].Name) + ".dat";
-    SCOPED_TRACE(name);
-    memfiles::Clear();
-    static std::string refusedName;
-    refusedName = name;
-    static const GameFileStore kRefusing = {
-        memfiles::Open, memfiles::Size,
-        [](const std::string& from, const std::string& to) {
-          if (to.size() >= refusedName.size() &&
-              to.compare(to.size() - refusedName.size(), refusedName.size(), refusedName) == 0) {
-            return 0;
-          }
-          return memfiles::Rename(from, to);
-        },
-        memfiles::Remove, memfiles::Read};
-    SetGameFileStore(&kRefusing);
-    BuildWorld();
-    refusedName = "none";
-    ASSERT_EQ(WriteCampaignSave(2), 1);
-    refusedName = name;
-    SaveNotices.clear();
-    EXPECT_EQ(WriteCampaignSave(2), 0);
-    SetGameFileStore(nullptr);
-    EXPECT_TRUE(HasSaveNotice(name + "を書き込めませんでした"));
-    // The first table refused: nothing was replaced and the old game stays.
-    // The header refused: every table is new and whole under the old header.
-    SetGameFileStore(&kRefusing);
-    EXPECT_EQ(IsCampaignSlotValid(2), refused == 5 ? 0 : 1);
-    for (const auto& [rel, file] : memfiles::Files()) {
-      EXPECT_EQ(rel.find(".tmp"), std::string::npos) << rel;
-    }
-    SetGameFileStore(nullptr);
+// A disk under the game folder with one fault at a time: a read-only slot
+// folder, a short write of one file, a full disk, a refused move. Served
+// as a store, so the faults hold for a test run as root too.
+namespace faultdisk {
+enum Fault { kNone, kReadOnlyFolder, kShortWrite, kFullDisk, kRefusedRename };
+std::filesystem::path Root;
+Fault Kind = kNone;
+std::string Target;  // a file name ("vkdata03.dat") or the folder ("savedata/save2/")
+long Budget = 0;     // bytes the full disk still takes
+
+bool EndsWith(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+bool InFolder(const std::string& rel) { return rel.compare(0, Target.size(), Target) == 0; }
+
+struct Writer {
+  FILE* file;
+  long limit;  // bytes this file may still take, -1 any
+};
+ssize_t Write(void* cookie, const char* bytes, size_t n) {
+  Writer& w = *static_cast<Writer*>(cookie);
+  size_t take = n;
+  if (w.limit >= 0 && take > static_cast<size_t>(w.limit)) take = static_cast<size_t>(w.limit);
+  if (Kind == kFullDisk && take > static_cast<size_t>(Budget)) take = static_cast<size_t>(Budget);
+  if (take == 0 && n > 0) {
+    errno = ENOSPC;
+    return -1;
   }
-  memfiles::Clear();
+  size_t done = std::fwrite(bytes, 1, take, w.file);
+  if (w.limit >= 0) w.limit -= static_cast<long>(done);
+  if (Kind == kFullDisk) Budget -= static_cast<long>(done);
+  return static_cast<ssize_t>(done);
+}
+int Close(void* cookie) {
+  Writer* w = static_cast<Writer*>(cookie);
+  int r = std::fclose(w->file);
+  delete w;
+  return r;
+}
+
+FILE* Open(const std::string& rel, const char* mode) {
+  const std::filesystem::path full = Root / rel;
+  if (!std::strchr(mode, 'w')) {
+    std::error_code e;
+    if (!std::filesystem::is_regular_file(full, e)) return nullptr;
+    return std::fopen(full.c_str(), mode);
+  }
+  if (Kind == kReadOnlyFolder && InFolder(rel)) {
+    errno = EACCES;
+    return nullptr;
+  }
+  std::error_code e;
+  std::filesystem::create_directories(full.parent_path(), e);
+  FILE* file = std::fopen(full.c_str(), mode);
+  if (file == nullptr) return nullptr;
+  long limit = -1;
+  if (Kind == kShortWrite && EndsWith(rel, Target + ".tmp")) limit = 1000;
+  return fopencookie(new Writer{file, limit}, mode, {nullptr, Write, nullptr, Close});
+}
+long Size(const std::string& rel) {
+  std::error_code e;
+  const std::filesystem::path full = Root / rel;
+  if (!std::filesystem::is_regular_file(full, e)) return -1;
+  return static_cast<long>(std::filesystem::file_size(full, e));
+}
+int Rename(const std::string& from, const std::string& to) {
+  if (Kind == kReadOnlyFolder && InFolder(to)) return 0;
+  if (Kind == kRefusedRename && EndsWith(to, "/" + Target)) return 0;
+  return std::rename((Root / from).c_str(), (Root / to).c_str()) == 0 ? 1 : 0;
+}
+void Remove(const std::string& rel) {
+  if (Kind == kReadOnlyFolder && InFolder(rel)) return;
+  unlink((Root / rel).c_str());
+}
+const GameFileStore kStore = {Open, Size, Rename, Remove, nullptr};
+}  // namespace faultdisk
+
+// Another game in every table of the quest set (the rest of the world as it was).
+void ScrambleQuestSet() {
+  CampaignSaveFile files[kQuestSaveFileCount];
+  const int n = BuildQuestSaveFiles(files);
+  for (int f = 1; f < n; f++) {
+    if (files[f].Table != nullptr) FillPattern(files[f].Table, files[f].Bytes, 700 + f);
+  }
+}
+
+// Every file of a set folder with its bytes, by name.
+std::vector<std::pair<std::string, std::vector<unsigned char>>> SetFolderFiles(
+    const std::filesystem::path& dir) {
+  std::vector<std::pair<std::string, std::vector<unsigned char>>> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    out.emplace_back(e.path().filename().string(),
+                     std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}));
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// A save over a set holding a game fails at one step, for each way a disk
+// can fail and for both kinds of set (a campaign slot and the quest save):
+// the old set stays byte for byte, with nothing left beside it, and loads.
+TEST_F(SaveFilesTest, FailedReplacementKeepsTheOldSetLoadable) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* Name;
+    faultdisk::Fault Kind;
+    const char* Target;  // a file of the set
+    int OnDisk;          // 1 a folder at the file's temporary name, 2 the file read-only; no store
+  };
+  static const Case cases[] = {
+      {"a folder at the temporary name", faultdisk::kNone, "vkdata03", 1},
+      {"a read-only file", faultdisk::kNone, "vsdata01", 2},
+      {"a read-only folder", faultdisk::kReadOnlyFolder, "adata00", 0},
+      {"a short write", faultdisk::kShortWrite, "vkdata05", 0},
+      {"a full disk", faultdisk::kFullDisk, "adata00", 0},
+      {"the first table's move refused", faultdisk::kRefusedRename, "adata01", 0},
+      {"a middle table's move refused", faultdisk::kRefusedRename, "vsdata02", 0},
+      {"the header's move refused", faultdisk::kRefusedRename, "adata00", 0},
+  };
+  const fs::perms writeBits =
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  for (int quest = 0; quest <= 1; quest++) {
+    const int index = quest ? kQuestSaveIndex : 2;
+    const fs::path dir = folder_ / "savedata" / ("save" + std::to_string(index));
+    auto save = [&] {
+      FillSlotHeader();
+      return quest ? WriteQuestSlotTables() : WriteSlotTables(index);
+    };
+    auto valid = [&] { return quest ? IsQuestSlotValid() : IsCampaignSlotValid(index); };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(quest ? "quest: " : "campaign: ") + c.Name);
+      BuildWorld();
+      ASSERT_EQ(save(), 1);
+      const auto before = SetFolderFiles(dir);
+      const std::string target = std::string(c.Target) + ".dat";
+      const fs::path blocked = dir / target;
+      if (c.OnDisk == 1) fs::create_directory(blocked.string() + ".tmp");
+      if (c.OnDisk == 2) fs::permissions(blocked, writeBits, fs::perm_options::remove);
+      faultdisk::Root = folder_;
+      faultdisk::Kind = c.Kind;
+      faultdisk::Target = c.Kind == faultdisk::kReadOnlyFolder
+                              ? "savedata/save" + std::to_string(index) + "/"
+                              : target;
+      faultdisk::Budget = 3 * 1000 * 1000;
+      if (!c.OnDisk) SetGameFileStore(&faultdisk::kStore);
+
+      Countries[1].Fund = 1;
+      PlayClock.Minute = 59;
+      SaveNotices.clear();
+      EXPECT_EQ(save(), 0);
+      SetGameFileStore(nullptr);
+      faultdisk::Kind = faultdisk::kNone;
+      EXPECT_EQ(SaveNotices.size(), 1u);
+      if (c.OnDisk == 1) fs::remove(blocked.string() + ".tmp");
+      if (c.OnDisk == 2) fs::permissions(blocked, fs::perms::owner_write, fs::perm_options::add);
+
+      EXPECT_TRUE(SetFolderFiles(dir) == before) << "the old set changed";
+      ASSERT_TRUE(valid());
+      if (quest) {
+        ScrambleQuestSet();
+      } else {
+        ScrambleWorld();
+      }
+      if (quest) {
+        ReadQuestSlotTables();
+      } else {
+        ASSERT_EQ(ReadCampaignSave(index), 1);
+      }
+      EXPECT_EQ(Countries[1].Fund, 12345);
+      EXPECT_EQ(PlayClock.Hours, 12);
+      fs::remove_all(dir);
+    }
+  }
+}
+
+// A set whose character and base names (and every other text) hold no zero
+// byte: after the load each text ends inside its field, so a %s of a name
+// stays inside its table.
+TEST_F(SaveFilesTest, TextsOfALoadedSetEndInsideTheirFields) {
+  struct Case {
+    const char* File;
+    const char* Table;
+    int Rows, FieldSize;
+    const char* (*Field)(int row);
+  };
+  static const Case cases[] = {
+      {"vkdata00", "character names", kCharacterRows, 32,
+       [](int r) -> const char* { return CharacterNames[r].Text; }},
+      {"vmdata01", "base names", kBaseRows, 32,
+       [](int r) -> const char* { return BaseNames[r].Text; }},
+      {"vsdata00", "country names", kCountryRows, 32,
+       [](int r) -> const char* { return CountryNames[r].Text; }},
+      {"vkdata01", "character lines", kCharacterRows, 64,
+       [](int r) -> const char* { return CharacterLineSets[r].Lines[3].Text; }},
+      {"vgdata02", "division item names", kDivisionRows, 32,
+       [](int r) -> const char* { return DivisionItemNameSets[r].Names[2].Text; }},
+      {"vbdata00", "quest shop names", kQuestShopItemRows, 32,
+       [](int r) -> const char* { return QuestShopItemNames[r].Text; }},
+  };
+  for (int quest = 0; quest <= 1; quest++) {
+    for (const Case& c : cases) {
+      const bool questOnly = std::strcmp(c.File, "vbdata00") == 0;
+      if (questOnly && !quest) continue;
+      SCOPED_TRACE(std::string(quest ? "quest: " : "campaign: ") + c.Table);
+      BuildWorld();
+      FillSlotHeader();
+      const int index = quest ? kQuestSaveIndex : 1;
+      ASSERT_EQ(quest ? WriteQuestSlotTables() : WriteSlotTables(index), 1);
+      char path[64];
+      BuildSlotFilePath(path, index, c.File);
+      std::vector<unsigned char> bytes = ReadGameBytes(path);
+      ASSERT_FALSE(bytes.empty());
+      std::fill(bytes.begin(), bytes.end(), 'A');
+      FILE* f = OpenGameFile(path, "wb");
+      ASSERT_NE(f, nullptr);
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+      if (quest) {
+        ASSERT_TRUE(IsQuestSlotValid());
+        ReadQuestSlotTables();
+      } else {
+        ASSERT_EQ(ReadCampaignSave(index), 1);
+      }
+      for (int row = 1; row < c.Rows; row += 37) {
+        const char* text = c.Field(row);
+        ASSERT_NE(std::memchr(text, 0, c.FieldSize), nullptr) << row;
+        char shown[160];
+        EXPECT_LT(std::snprintf(shown, sizeof shown, "%s", text), c.FieldSize) << row;
+      }
+    }
+  }
 }
 
 // The slot is saved but a system file is not: the outcome says so, and the
@@ -371,6 +569,7 @@ TEST_F(SaveFilesTest, LoadEmptiesRowZeroAndDropsBadIds) {
   DungeonObjects[0].Kind = 2;
   CharacterStates[2].Base = 1 << 30;
   Divisions[1].HomeBase = -7;
+  RecountCountryResources(1);  // the counts of the edited world, as a save holds them
   ASSERT_EQ(WriteCampaignSave(3), 1);
   ScrambleWorld();
   ASSERT_EQ(ReadCampaignSave(3), 1);
@@ -397,39 +596,45 @@ TEST_F(SaveFilesTest, SlotListShowsSlotsAfterAGap) {
   EXPECT_EQ(headers[2].InstallIdA, 4711);
 }
 
-// Damaged slots are shown empty and refused; nothing of the running game changes.
+// Damaged slots are listed as damaged (another install's as empty) and
+// refused; nothing of the running game changes.
 TEST_F(SaveFilesTest, DamagedSlotIsRefusedAndGameUnchanged) {
   struct Case {
     const char* Name;
     void (*Damage)(SaveFilesTest* t);
+    int Listed;  // the slot's InUse in the list: damaged, or empty when another install's
   };
   static const Case cases[] = {
-      {"truncated table", [](SaveFilesTest* t) { t->Truncate(1, "vkdata03", 1); }},
-      {"truncated header", [](SaveFilesTest* t) { t->Truncate(1, "adata00", 4); }},
+      {"truncated table", [](SaveFilesTest* t) { t->Truncate(1, "vkdata03", 1); }, kSlotDamaged},
+      {"truncated header", [](SaveFilesTest* t) { t->Truncate(1, "adata00", 4); }, kSlotDamaged},
       {"overlong table",
-       [](SaveFilesTest* t) { std::ofstream(t->SlotFile(1, "vedata03"), std::ios::app) << "zz"; }},
+       [](SaveFilesTest* t) { std::ofstream(t->SlotFile(1, "vedata03"), std::ios::app) << "zz"; },
+       kSlotDamaged},
       {"missing table",
-       [](SaveFilesTest* t) { std::filesystem::remove(t->SlotFile(1, "vgdata02")); }},
+       [](SaveFilesTest* t) { std::filesystem::remove(t->SlotFile(1, "vgdata02")); }, kSlotDamaged},
       {"missing header",
-       [](SaveFilesTest* t) { std::filesystem::remove(t->SlotFile(1, "adata00")); }},
+       [](SaveFilesTest* t) { std::filesystem::remove(t->SlotFile(1, "adata00")); }, kSlotDamaged},
       {"header not in use",
        [](SaveFilesTest* t) {
          SaveSlotHeader h = t->ReadHeader(1);
          h.InUse = 0;
          t->WriteHeader(1, h);
-       }},
+       },
+       kSlotDamaged},
       {"other install A",
        [](SaveFilesTest* t) {
          SaveSlotHeader h = t->ReadHeader(1);
          h.InstallIdA++;
          t->WriteHeader(1, h);
-       }},
+       },
+       0},
       {"other install B",
        [](SaveFilesTest* t) {
          SaveSlotHeader h = t->ReadHeader(1);
          h.InstallIdB = 0;
          t->WriteHeader(1, h);
-       }},
+       },
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -445,7 +650,7 @@ TEST_F(SaveFilesTest, DamagedSlotIsRefusedAndGameUnchanged) {
 
     SaveSlotHeader headers[kSaveSlotCount];
     ReadSlotHeaders(headers);
-    EXPECT_EQ(headers[1].InUse, 0);
+    EXPECT_EQ(headers[1].InUse, c.Listed);
     EXPECT_FALSE(IsCampaignSlotValid(1));
     EXPECT_EQ(ReadCampaignSave(1), 0);
     EXPECT_TRUE(HasSaveNotice("このデータは壊れているためロードできません"));
@@ -453,6 +658,85 @@ TEST_F(SaveFilesTest, DamagedSlotIsRefusedAndGameUnchanged) {
     EXPECT_EQ(SceneId, 1);
     EXPECT_EQ(MapScrollX, 64);
   }
+}
+
+// Same-size damage that breaks the world's rules: the load is refused with
+// the damaged notice and nothing of the set is kept, for both kinds of set.
+TEST_F(SaveFilesTest, ASetBreakingTheWorldRulesIsRefusedWhole) {
+  struct Case {
+    const char* Name;
+    void (*Break)();
+    int InQuestSet;  // the broken table is one of the quest set's
+  };
+  static const Case cases[] = {
+      {"a relation one-sided", [] { Relations[1][2].Friendship += 7; }, 0},
+      {"a member not pointing back",
+       [] { CharacterStates[Divisions[1].Members[1]].DivisionSlot = 4; }, 1},
+      {"a country count off", [] { Countries[1].CharacterCount += 1; }, 1},
+      {"a base count off", [] { Bases[1].DivisionCount += 2; }, 1},
+      {"a fund out of range", [] { Countries[1].Fund = -5; }, 1},
+  };
+  for (int quest = 0; quest <= 1; quest++) {
+    for (const Case& c : cases) {
+      if (quest && !c.InQuestSet) continue;
+      SCOPED_TRACE(std::string(quest ? "quest: " : "campaign: ") + c.Name);
+      BuildWorld();
+      ASSERT_TRUE(CheckWorldInvariants().empty());
+      c.Break();
+      ASSERT_FALSE(CheckWorldInvariants().empty());
+      FillSlotHeader();
+      ASSERT_EQ(quest ? WriteQuestSlotTables() : WriteSlotTables(4), 1);
+      if (quest) {
+        ScrambleQuestSet();
+      } else {
+        ScrambleWorld();
+      }
+      SceneId = 1;
+      BackgroundMode = 1;
+      PlayClock.Hours = 77;
+      const TableSnapshot running = SnapshotSlotTables();
+      SaveNotices.clear();
+      if (quest) {
+        ASSERT_TRUE(IsQuestSlotValid());
+        EXPECT_EQ(ReadQuestSlotTables(), 0);
+      } else {
+        ASSERT_TRUE(IsCampaignSlotValid(4));
+        EXPECT_EQ(ReadCampaignSave(4), 0);
+        EXPECT_TRUE(HasSaveNotice("このデータは壊れているためロードできません"));
+      }
+      EXPECT_EQ(DiffSlotTables(running), "");
+      EXPECT_EQ(PlayClock.Hours, 77);
+      EXPECT_EQ(SceneId, 1);
+    }
+  }
+}
+
+// In the list a damaged slot is drawn unlike an empty one and, in load
+// mode, cannot be chosen.
+TEST_F(SaveFilesTest, DamagedSlotIsListedAsDamaged) {
+  NormalFont = CreateFontToHandle(nullptr, 14, 0, 2);
+  ASSERT_NE(NormalFont, -1);
+  CurrentFont = NormalFont;
+  CurrentTextColour = MakeColor(255, 255, 255);
+  SaveSlotHeader headers[kSaveSlotCount] = {};
+  headers[2].InUse = kSlotDamaged;
+  auto rowPixels = [](int slot) {
+    std::vector<uint32_t> px;
+    const int y = 212 + 25 * slot;
+    for (int dy = 0; dy < 16; dy++) {
+      for (int x = 300; x < 545; x++) px.push_back(PixelAt(x, y + dy));
+    }
+    return px;
+  };
+  MousePosition[0] = 400;
+  MousePosition[1] = 212 + 25 * 2 + 5;
+  ClearBackBuffer(0);
+  EXPECT_EQ(DrawSlotList(headers, 1), 0);
+  EXPECT_NE(rowPixels(2), rowPixels(3));  // slot 3 is empty
+  EXPECT_EQ(rowPixels(3), rowPixels(4));
+  // In save mode it can be written over.
+  ClearBackBuffer(0);
+  EXPECT_EQ(DrawSlotList(headers, 0), 3);
 }
 
 // A settings file that is missing, short or all zeros gives the default

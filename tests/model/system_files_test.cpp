@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "model/save_files.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/model/save_world_support.h"
 #include "tests/support/world_invariants.h"
@@ -143,6 +146,108 @@ TEST_F(SystemFilesTest, InstallIdsDrawnOnceAndKept) {
   QuitFlag = 0;
   EXPECT_FALSE(std::filesystem::exists(folder_ / "savedata"));
   EXPECT_FALSE(std::filesystem::exists(folder_ / "chadata"));
+}
+
+// A system file that is empty, short or all zeros is damaged: it is told,
+// and the install takes the ids of the saves it finds, so the campaign
+// slots and the quest save written before stay its own and loadable.
+TEST_F(SystemFilesTest, DamagedSystemFileIsToldAndKeepsTheSaves) {
+  struct Case {
+    const char* Name;
+    long Bytes;  // sy00.dat cut to this many zero bytes; -1 removed
+    const char* Notice;
+  } cases[] = {
+      {"empty", 0, "sy00.datが壊れています"},
+      {"short", 40, "sy00.datが壊れています"},
+      {"zeroed", sizeof(struct SystemRecord), "sy00.datが壊れています"},
+      {"missing", -1, "sy00.datがありません"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::filesystem::remove_all(folder_ / "savedata");
+    BuildSavedWorld();
+    SystemRecord = {};
+    SystemRecord.InstallIdA = 4711;
+    SystemRecord.InstallIdB = 815;
+    FillSlotHeader();
+    ASSERT_EQ(WriteSlotTables(3), 1);
+    ASSERT_EQ(WriteQuestSlotTables(), 1);
+    SystemRecord.QuestSaveExists = 1;
+    ASSERT_EQ(SaveSystemRecords(), 1);
+    const auto sy00 = folder_ / "savedata" / "save7" / "sy00.dat";
+    if (c.Bytes < 0) {
+      std::filesystem::remove(sy00);
+    } else {
+      { std::ofstream(sy00, std::ios::binary | std::ios::trunc); }
+      std::filesystem::resize_file(sy00, static_cast<uintmax_t>(c.Bytes));
+    }
+
+    SystemRecord = {};
+    SaveNotices.clear();
+    SeedRandomUpTo(7);
+    LoadSystemRecords();
+    EXPECT_TRUE(HasSaveNotice(c.Notice));
+    EXPECT_EQ(SystemRecord.InstallIdA, 4711);
+    EXPECT_EQ(SystemRecord.InstallIdB, 815);
+    EXPECT_EQ(SystemRecord.QuestSaveExists, 1);
+    // The next save writes the same ids: nothing is lost.
+    ASSERT_EQ(SaveSystemRecords(), 1);
+    EXPECT_TRUE(IsCampaignSlotValid(3));
+    EXPECT_TRUE(IsQuestSlotValid());
+  }
+}
+
+// Registry, carry-over and catalogue files shorter than their records are
+// told by name and read not at all: never half a character or a storehouse.
+TEST_F(SystemFilesTest, ShortRegistryAndCarryOverFilesAreToldAndNotRead) {
+  MakeRegistered(204, 31, 4711, 815, 9);
+  PutItem(Storehouses[1], StorehouseItemNames[1], 0, 21, 0, "銀の槍");
+  PutItem(Storehouses[kReserveStorehouse], StorehouseItemNames[kReserveStorehouse], 0, 61, 0,
+          "霊木の弓");
+  for (int m = 1; m <= kMaterialCount; m++) MaterialStocks[1].Amounts[m] = 100 + m;
+  SaveRegistryAndCarryOver();
+  ASSERT_EQ(SaveSystemRecords(), 1);
+  struct Case {
+    const char* File;  // under the game folder
+    const char* Notice;
+  } cases[] = {
+      {"chadata/cha05/cha03.dat", "chadata\\cha05\\cha03.datが壊れています"},
+      {"chadata/cha05/cha00.dat", "chadata\\cha05\\cha00.datが壊れています"},
+      {"savedata/save7/sa01.dat", "sa01.datが壊れています"},
+      {"savedata/save7/sa00.dat", "sa00.datが壊れています"},
+      {"savedata/save7/sa02.dat", "sa02.datが壊れています"},
+      {"savedata/save7/sa04.dat", "sa04.datが壊れています"},
+      {"savedata/save7/sy01.dat", "sy01.datが壊れています"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.File);
+    const auto path = folder_ / c.File;
+    std::vector<char> whole(std::filesystem::file_size(path));
+    std::ifstream(path, std::ios::binary).read(whole.data(), whole.size());
+    std::filesystem::resize_file(path, whole.size() - 1);
+
+    ResetWorldForTest();
+    for (int e = 0; e < kRegistryClearedRows; e++) ResetRegistryRow(e);
+    std::memset(ObtainedItemFlags, 0, sizeof ObtainedItemFlags);
+    SaveNotices.clear();
+    LoadSystemRecords();
+    LoadCarryOver(1, 3, &StorehouseItemNames[3], &Storehouses[3], &MaterialStocks[3],
+                  &StorehouseItemNames[kReserveStorehouse], &Storehouses[kReserveStorehouse]);
+    EXPECT_TRUE(HasSaveNotice(c.Notice));
+    const std::string file = c.File;
+    const bool registry = file.find("chadata") == 0;
+    // The slot with the short file stays empty; the others are read.
+    EXPECT_EQ(RegistryProfiles[204].PersonalId, registry ? 0 : 31);
+    EXPECT_STREQ(RegistryNames[204].Text, registry ? kDashes8 : "レイア");
+    const bool store =
+        file.find("sa00") != std::string::npos || file.find("sa01") != std::string::npos;
+    EXPECT_EQ(Storehouses[3].Slots[0].ItemId, store ? 0 : 21);
+    EXPECT_EQ(MaterialStocks[3].Amounts[20], file.find("sa02") != std::string::npos ? 0 : 120);
+    EXPECT_EQ(Storehouses[kReserveStorehouse].Slots[0].ItemId,
+              file.find("sa04") != std::string::npos ? 0 : 61);
+
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(whole.data(), whole.size());
+  }
 }
 
 // The ending saves the player's storehouse without granted items, his

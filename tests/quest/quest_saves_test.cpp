@@ -107,6 +107,9 @@ class QuestSavesTest : public QuestTest {
     CharacterProfiles[id].CreatorInstallIdA = SystemRecord.InstallIdA;
     for (int i = 0; i < 6; i++) CharacterProfiles[id].CreatedAt[i] = 2026 + i * personal;
     CharacterStates[id].Country = 1;
+    CharacterStates[id].Division = 0;  // in the guild, in no party
+    CharacterStates[id].DivisionSlot = 0;
+    RecountCountryResources(1);
     return id;
   }
 };
@@ -331,6 +334,8 @@ TEST_F(QuestSavesTest, ADungeonSaveResumesOnItsFloorAndRoomOrInTownWhenThePartyI
 
   // The same save with the party's leader gone: the town, and no party.
   Divisions[party].Members[0] = 0;
+  CharacterStates[leader].Division = 0;  // a world that holds together, or the load refuses it
+  RecountCountryResources(1);
   SceneId = kSceneDungeon;
   ASSERT_EQ(SaveQuestGame(), 1);
   ASSERT_EQ(LoadQuestGame(), 1);

@@ -598,15 +598,17 @@ TEST_F(DungeonFilesTest, RegenerationSkipsExploredAndClosedDungeons) {
   EXPECT_EQ(DungeonCells[9][40].WallCode, 11);
 }
 
-TEST_F(DungeonFilesTest, AMissingMapIsNoticedAndTheLoadedRoomsStay) {
+// No room of the map read before stays: no chest is placed on rooms the
+// missing map does not have.
+TEST_F(DungeonFilesTest, AMissingMapIsNoticedAndNoRoomOfTheLastMapStays) {
   DefineItem(10, 13, 0);
   ScenarioState.ScenarioNumber = 1;  // dungeon 4 only
   DungeonCells[9][77].WallCode = 11;
   RegenerateDungeonTreasures();
   ASSERT_EQ(notices_.size(), 1u);
   EXPECT_EQ(notices_[0], "指定されたデータがありません");
-  EXPECT_EQ(ChestsOn(4, 9), 1);
-  EXPECT_EQ(DungeonCells[9][77].WallCode, 11);
+  EXPECT_EQ(ChestsOn(4, 9), 0);
+  EXPECT_EQ(DungeonCells[9][77].WallCode, 0);
 }
 
 }  // namespace

@@ -1,12 +1,5 @@
-// Checks that hold for the world tables after any operation: relations are
-// symmetric, country and base counts equal a fresh recount, row 0 of every
-// table is empty, division members point back to their division and slot,
-// field divisions and the map agree, country values lie in their ranges and
-// only existing countries hold anything. Shared by the tests and the
-// headless runner's observation mode.
+// The world checker lives with the tables it checks (a save's load runs it
+// too); the tests and the headless runner include it from here.
 #pragma once
 
-#include <string>
-
-// Empty when every invariant holds, else one line per broken rule.
-std::string CheckWorldInvariants();
+#include "model/world_invariants.h"

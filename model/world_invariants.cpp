@@ -1,4 +1,4 @@
-#include "tools/worldcheck/world_invariants.h"
+#include "model/world_invariants.h"
 
 #include <cstdint>
 #include <cstring>
@@ -162,7 +162,8 @@ void Compare(std::string& out, const std::string& what, long long stored, long l
     Fail(out, what + " " + std::to_string(stored) + " != recount " + std::to_string(counted));
 }
 
-void CheckCountryCounts(std::string& out) {
+// withUpkeep 0: the upkeep, which follows the characters' levels, is left out.
+void CheckCountryCounts(std::string& out, int withUpkeep = 1) {
   static Recount r;
   r = Recount();
   CountAfresh(r);
@@ -176,7 +177,7 @@ void CheckCountryCounts(std::string& out) {
     Compare(out, id + " TownCount", k.TownCount, r.towns[c]);
     Compare(out, id + " CastleCount", k.CastleCount, r.castles[c]);
     long long upkeep = r.upkeep[c] > INT32_MAX ? INT32_MAX : r.upkeep[c];
-    Compare(out, id + " Upkeep", k.Upkeep, upkeep);
+    if (withUpkeep) Compare(out, id + " Upkeep", k.Upkeep, upkeep);
   }
   for (int b = 1; b <= kMaxBaseId; b++) {
     const Base& base = Bases[b];
@@ -335,6 +336,17 @@ std::string CheckWorldInvariants() {
   CheckCountryCounts(out);
   CheckDivisionMembers(out);
   CheckFieldDivisions(out);
+  CheckCountryValues(out);
+  CheckEconomyValues(out);
+  CheckHolders(out);
+  return out;
+}
+
+std::string CheckLoadedWorldInvariants() {
+  std::string out;
+  CheckRelations(out);
+  CheckCountryCounts(out, 0);
+  CheckDivisionMembers(out);
   CheckCountryValues(out);
   CheckEconomyValues(out);
   CheckHolders(out);

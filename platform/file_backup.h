@@ -1,0 +1,14 @@
+// A file kept under a second name while a set of files is replaced, so a
+// failed replacement can put the old files back.
+#pragma once
+
+// The file's present bytes kept as "<path>.bak" beside it, the file itself
+// untouched (a second name on the disk, a copy elsewhere): 1 when kept, 2
+// when there is no file to keep, 0 when it failed.
+int KeepGameFileBackup(const char* path);
+// Moves "<path>.bak" back over path; 1 when done.
+int RestoreGameFileBackup(const char* path);
+// Removes "<path>.bak" if it is there.
+void RemoveGameFileBackup(const char* path);
+// Removes the file if it is there (never a folder).
+void RemoveGameFile(const char* path);
