@@ -77,6 +77,18 @@ check "--registered 3 writes slots 1 to 3 only" \
 check "--rounds needs a positive number" '[ $code -eq 2 ]'
 "$build/tools/tarnveil-headless" --game "$work/game" --report > /dev/null 2>&1; code=$?
 check "--report needs a file" '[ $code -eq 2 ]'
+out=$("$build/tools/tarnveil-headless" --game "$work/game" --rounds -1 2>&1); code=$?
+check "--rounds -1 names the flag" '[ $code -eq 2 ] && [ "$out" = "bad value '"'"'-1'"'"' for --rounds" ]'
+out=$("$build/tools/tarnveil-headless" --game "$work/game" --bogus 2>&1); code=$?
+check "an unknown option is named before the usage" \
+  '[ $code -eq 2 ] && [ "$(head -n 1 <<< "$out")" = "unknown argument '"'"'--bogus'"'"'" ] && [[ "$out" == *"usage: tarnveil-headless"* ]]'
+out=$("$build/tools/tarnveil-headless" --game "$work/game" --bogus x 2>&1); code=$?
+check "an unknown option with a value is named too" '[ $code -eq 2 ] && [ "$(head -n 1 <<< "$out")" = "unknown argument '"'"'--bogus'"'"'" ]'
+for flag in --report --sound-log; do
+  out=$("$build/tools/tarnveil-headless" --game "$work/game" --script "$work/s.txt" $flag /nonexistent/dir/x 2>&1); code=$?
+  check "unwritable $flag is refused at the start" \
+    '[ $code -eq 2 ] && [[ "$out" == "cannot write "*" /nonexistent/dir/x" ]] && [[ "$out" != *"frames="* ]]'
+done
 out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script s.txt --observe --rounds 3 --report r.json 2>&1); code=$?
 check "observed run that never reaches a game fails with a message, report written" \
   '[ $code -eq 4 ] && [[ "$out" == *"never reached a game"* ]] && grep -q "\"rounds_checked\": 0" "$work/r.json"'

@@ -229,7 +229,7 @@ void RunItemTestScene() {
   const int country = 1;
   LoadMapFiles(1);
   NewCountryRequest request{};
-  StartScenario(1, &request, country);
+  if (!StartScenario(1, &request, country)) QuitFlag = 1;
   if (QuitFlag == 1) return;
   ScenarioState.TurnPhase = 0;
   CurrentCountry = country;
@@ -446,6 +446,16 @@ bool ParseSeed(const char* text, uint32_t* out) {
   return true;
 }
 
+// 1 when path can be opened for writing; a file made by the test is removed.
+bool CanWriteFile(const std::string& path) {
+  const bool existed = access(path.c_str(), F_OK) == 0;
+  FILE* file = std::fopen(path.c_str(), "a");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  if (!existed) std::remove(path.c_str());
+  return true;
+}
+
 std::string Absolute(const std::string& path, const std::string& cwd) {
   if (!path.empty() && path[0] == '/') return path;
   return cwd + "/" + path;
@@ -462,9 +472,14 @@ int main(int argc, char** argv) {
   ObserveOptions observe;
   int registered = 0;
   for (int i = 1; i < argc; ++i) {
+    const int flagAt = i;
     int observeFlag = ParseObserveFlag(argc, argv, &i, &observe);
     if (observeFlag < 0) {
-      std::fprintf(stderr, "bad or missing value for %s\n", argv[i]);
+      if (i == flagAt) {
+        std::fprintf(stderr, "missing value for %s\n", argv[flagAt]);
+      } else {
+        std::fprintf(stderr, "bad value '%s' for %s\n", argv[i], argv[flagAt]);
+      }
       return 2;
     }
     if (observeFlag > 0) continue;
@@ -481,7 +496,19 @@ int main(int argc, char** argv) {
       endTurns = true;
       continue;
     }
+    static const char* const kValueFlags[] = {
+        "--game",          "--script",      "--test-screen",   "--battle-log", "--battle-animation",
+        "--dungeon-start", "--party-level", "--revival-turns", "--prestige",   "--dungeon-log",
+        "--story-log",     "--story-step",  "--registered",    "--sound-log",  "--seed"};
+    bool known = false;
+    for (const char* flag : kValueFlags) known = known || arg == flag;
+    if (!known) {
+      std::fprintf(stderr, "unknown argument '%s'\n", arg.c_str());
+      PrintUsage(stderr);
+      return 2;
+    }
     if (i + 1 >= argc) {
+      std::fprintf(stderr, "missing value for %s\n", arg.c_str());
       PrintUsage(stderr);
       return 2;
     }
@@ -547,6 +574,7 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else {
+      std::fprintf(stderr, "unknown argument '%s'\n", arg.c_str());
       PrintUsage(stderr);
       return 2;
     }
@@ -581,6 +609,16 @@ int main(int argc, char** argv) {
   }
   if (!soundLogPath.empty()) soundLogPath = Absolute(soundLogPath, cwd);
   if (!observe.Report.empty()) observe.Report = Absolute(observe.Report, cwd);
+  // Both are written at exit: a path that cannot be written is refused now,
+  // before the run, as the logs are.
+  if (!soundLogPath.empty() && !CanWriteFile(soundLogPath)) {
+    std::fprintf(stderr, "cannot write sound log %s\n", soundLogPath.c_str());
+    return 2;
+  }
+  if (!observe.Report.empty() && !CanWriteFile(observe.Report)) {
+    std::fprintf(stderr, "cannot write report %s\n", observe.Report.c_str());
+    return 2;
+  }
   if (!battleLogPath.empty()) {
     gBattleLog = std::fopen(Absolute(battleLogPath, cwd).c_str(), "a");
     if (!gBattleLog) {
