@@ -25,6 +25,14 @@ check "headless run exits 0" '[ $code -eq 0 ]'
 check "exit line reports the quit" '[[ "$out" == *"quit=1 frames=5 exit=0"* ]]'
 check "screenshot is 800x600" '[ "$(png_size "$work/a.png")" = "800 600" ]'
 
+# A damaged image (an empty window frame sheet) is named on standard error.
+cp -r "$work/game" "$work/img"
+: > "$work/img/gdata/wind00.bmp"
+err=$("$build/tools/tarnveil-headless" --game "$work/img" --script "$work/s.txt" 2>&1 > /dev/null); code=$?
+check "an empty image is named on standard error" \
+  '[ $code -eq 0 ] && [ "$(grep -c "^damaged image " <<< "$err")" = 1 ] && grep -q "^damaged image .*/gdata/wind00.bmp: " <<< "$err"'
+rm -rf "$work/img"
+
 mkdir -p "$work/empty"
 out=$("$build/tools/tarnveil-headless" --game "$work/empty" --script "$work/s.txt" 2>&1); code=$?
 check "missing data set still runs" '[ $code -eq 0 ] && [[ "$out" == *"exit=0"* ]]'
