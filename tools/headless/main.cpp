@@ -26,6 +26,7 @@
 #include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/story_log.h"
+#include "frame/ui/notice.h"
 #include "frame/ui/test_screen.h"
 #include "map/map_view.h"
 #include "model/country_ops.h"
@@ -60,6 +61,7 @@ const char kUsage[] =
     "                         [--battle-log FILE] [--dungeon-log FILE] [--dungeon-start D[,F,R]]\n"
     "                         [--party-level N] [--revival-turns N] [--prestige N]\n"
     "                         [--story-log FILE] [--story-step NAME[:ARGS]] [--end-turns]\n"
+    "                         [--notice-log FILE]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
     "virtual clock. Both random sources are seeded from N (default %u).\n"
@@ -159,6 +161,8 @@ const char kUsage[] =
     "--registered N (1-80): after start-up's loading, registry entries 200 to\n"
     "199 + N become this installation's registered copies of the shipped entries\n"
     "from 100 up with Nature 0 and a StartLevel, written to chadata and sy00/sy01.\n"
+    "--notice-log FILE appends each notice's text (Shift-JIS) to FILE as it opens.\n"
+    "\n"
     "--story-log FILE appends the story's lines to FILE: 'ending stage= frames=' per\n"
     "stage of the ending, 'ending scenario= turn= chronicle= clears= hardmode=',\n"
     "'register char= personal= slot=', 'systemsave written= failed=' and the story\n"
@@ -446,6 +450,18 @@ bool ParseSeed(const char* text, uint32_t* out) {
   return true;
 }
 
+FILE* gNoticeLog = nullptr;
+
+// Each notice's text (Shift-JIS, as shown) on a line of the log; then the
+// notice runs as it would.
+void LogAndShowNotice(const char* text) {
+  std::fprintf(gNoticeLog, "%s\n", text);
+  std::fflush(gNoticeLog);
+  NoticeHook = nullptr;
+  ShowNotice(text);
+  NoticeHook = LogAndShowNotice;
+}
+
 // 1 when path can be opened for writing; a file made by the test is removed.
 bool CanWriteFile(const std::string& path) {
   const bool existed = access(path.c_str(), F_OK) == 0;
@@ -466,7 +482,7 @@ std::string Absolute(const std::string& path, const std::string& cwd) {
 int main(int argc, char** argv) {
   InstallGame();  // the game's handlers first; the flags below may replace some
   std::string gameDir, scriptPath, soundLogPath, testScreen, battleLogPath, dungeonLogPath;
-  std::string storyLogPath;
+  std::string storyLogPath, noticeLogPath;
   bool endTurns = false;
   uint32_t seed = kDefaultSeed;
   ObserveOptions observe;
@@ -499,7 +515,8 @@ int main(int argc, char** argv) {
     static const char* const kValueFlags[] = {
         "--game",          "--script",      "--test-screen",   "--battle-log", "--battle-animation",
         "--dungeon-start", "--party-level", "--revival-turns", "--prestige",   "--dungeon-log",
-        "--story-log",     "--story-step",  "--registered",    "--sound-log",  "--seed"};
+        "--story-log",     "--story-step",  "--notice-log",    "--registered", "--sound-log",
+        "--seed"};
     bool known = false;
     for (const char* flag : kValueFlags) known = known || arg == flag;
     if (!known) {
@@ -555,6 +572,8 @@ int main(int argc, char** argv) {
       dungeonLogPath = value;
     } else if (arg == "--story-log") {
       storyLogPath = value;
+    } else if (arg == "--notice-log") {
+      noticeLogPath = value;
     } else if (arg == "--story-step") {
       if (!SelectStoryStep(value)) {
         std::fprintf(stderr, "unknown story step or bad arguments '%s'\n", value);
@@ -638,6 +657,15 @@ int main(int argc, char** argv) {
     DungeonLogSink = WriteDungeonLogLine;
   }
 
+  if (!noticeLogPath.empty()) {
+    gNoticeLog = std::fopen(Absolute(noticeLogPath, cwd).c_str(), "a");
+    if (!gNoticeLog) {
+      std::fprintf(stderr, "cannot write notice log %s\n", noticeLogPath.c_str());
+      return 2;
+    }
+    NoticeHook = LogAndShowNotice;
+  }
+
   if (!storyLogPath.empty()) {
     gStoryLog = std::fopen(Absolute(storyLogPath, cwd).c_str(), "a");
     if (!gStoryLog) {
@@ -716,6 +744,7 @@ int main(int argc, char** argv) {
   if (gBattleLog) std::fclose(gBattleLog);
   if (gDungeonLog) std::fclose(gDungeonLog);
   if (gStoryLog) std::fclose(gStoryLog);
+  if (gNoticeLog) std::fclose(gNoticeLog);
   std::printf("scene=%d quit=%d frames=%d exit=%d\n", static_cast<int>(SceneId),
               static_cast<int>(QuitFlag), GetHeadlessFrameCount(), code);
   return code;
