@@ -16,6 +16,7 @@ import concurrent.futures
 import hashlib
 import os
 import random
+import re
 import shutil
 import struct
 import subprocess
@@ -33,9 +34,10 @@ SAVE_SLOT = ("rclick 400 300\nframes 3\nclick 125 25\nframes 3\nclick 300 266\nf
 # The load list's slot 3, loaded, a few frames of the loaded game.
 LOAD_SLOT = ("until-scene 51 20000\nframes 95\nclick 400 360\nframes 3\nclick 300 266\n"
              "frames 2\nkey Enter\nframes 300\n")
-# Scenario 6 from the list: the quest mode's start writes its save.
-QUEST = ("until-scene 51 20000\nframes 95\nclick 400 315\nframes 3\nclick 340 258\n"
-         "frames 3\nkey Enter\nframes 400\n")
+# Scenario 6 from the list: a new quest, saved from the town ("セーブ").
+QUEST = ("until-scene 51 20000\nframes 95\nclick 400 315\nframes 3\nclick 340 208\n"
+         "frames 3\nkey Enter\nuntil-scene 31 400\nframes 40\n"
+         "click 240 445\nframes 2\nkey Enter\nframes 30\nkey Enter\nframes 3\n")
 
 
 def run(cmd, cwd=None, timeout=120, env=None):
@@ -46,10 +48,12 @@ def run(cmd, cwd=None, timeout=120, env=None):
         return 124, e.stdout or b"", e.stderr or b""
 
 
-def digest_folder(folder):
+def digest_folder(folder, skip=None):
     h = {}
     if os.path.isdir(folder):
         for name in sorted(os.listdir(folder)):
+            if name == skip:
+                continue
             with open(os.path.join(folder, name), "rb") as f:
                 h[name] = hashlib.sha1(f.read()).hexdigest()
     return h
@@ -126,14 +130,24 @@ def main():
         rc, _, err = run([os.path.join(build, "tools", "tarnveil-datagen"), base], timeout=600)
         if rc != 0:
             sys.exit("datagen failed: " + err.decode(errors="replace"))
-        # A campaign save in slot 3 and the quest save, made before any damage.
+        # Three registered characters, a campaign save in slot 3 and the quest
+        # save, made before any damage.
+        with open(os.path.join(out, "two.txt"), "w") as f:
+            f.write("frames 2\nquit\n")
+        run([headless, "--game", base, "--registered", "3", "--script",
+             os.path.join(out, "two.txt")], timeout=600)
         with open(os.path.join(out, "save.txt"), "w") as f:
             f.write(NEW_GAME + SAVE_SLOT + "quit\n")
         run([headless, "--game", base, "--script", os.path.join(out, "save.txt")], timeout=600)
         with open(os.path.join(out, "quest.txt"), "w") as f:
             f.write(QUEST + "quit\n")
         run([headless, "--game", base, "--script", os.path.join(out, "quest.txt")], timeout=600)
-    for name, text in (("load.txt", LOAD_SLOT + "quit\n"), ("new.txt", NEW_GAME + "frames 30\nquit\n")):
+    quest_load = ("until-scene 51 20000\nframes 95\nclick 400 315\nframes 3\nclick 340 208\n"
+                  "frames 3\nkey Enter\nframes 300\nquit\n")
+    for name, text in (("load.txt", LOAD_SLOT + "quit\n"), ("new.txt", NEW_GAME + "frames 30\nquit\n"),
+                       ("quest-load.txt", quest_load),
+                       ("dungeon.txt", "until-scene 21 3000\nframes 30\nquit\n"),
+                       ("short.txt", "frames 30\nquit\n")):
         with open(os.path.join(out, name), "w") as f:
             f.write(text)
     slot_dir = os.path.join(base, "savedata", "save%d" % (SLOT - 1))
@@ -146,6 +160,10 @@ def main():
             rel = os.path.relpath(os.path.join(root, name), base)
             if kind_of(rel) == "image" and not (name.startswith(("wind", "bar", "etc", "mapg"))):
                 continue  # of the many images, the common sheets every screen draws
+            if rel.startswith("data/music/"):
+                continue  # music is streamed, not loaded as a table
+            if rel.startswith(("sdata/sdata5/", "sdata/sdata6/")):
+                continue  # scenario 5 needs registered countries; 6 is met as the quest save
             if kind_of(rel) != "other":
                 files.append(rel)
     files.sort()
@@ -174,19 +192,36 @@ def main():
         with open(target, "wb") as f:
             f.write(damage(data, how, random.Random(seed)))
         kind = kind_of(rel)
-        script = "load.txt" if kind in ("campaign save",) else "new.txt"
+        # How the file is met: a save is loaded, a dungeon map entered, a
+        # scenario set started; everything else by a new game of scenario 1.
+        script, extra = {"campaign save": "load.txt", "quest save": "quest-load.txt"}.get(
+            kind, "new.txt"), []
+        m = re.match(r"mdata/dan/dmape?(\d+)\.dat$", rel)
+        if m and 1 <= int(m.group(1)) <= 90:
+            script, extra = "dungeon.txt", ["--dungeon-start", str(int(m.group(1)))]
+        m = re.match(r"sdata/sdata(\d)/", rel)
+        if m:
+            n = int(m.group(1))
+            script, extra = "short.txt", ["--story-step", "start:%d:%d" % (n, 5 if n == 3 else 1)]
         log = os.path.join(work, "notices.log")
         rc, _, err = run([headless, "--game", work, "--script", os.path.join(out, script),
-                          "--notice-log", log], env=env, timeout=300)
+                          "--notice-log", log] + extra, env=env, timeout=300)
         notices = open(log, "rb").read() if os.path.exists(log) else b""
-        stem = os.path.splitext(os.path.basename(rel))[0].encode()
-        told = stem in notices or os.path.basename(rel).encode() in err
+        # Named as the file or as its kind without the number (map1 -> map).
+        stem = os.path.splitext(os.path.basename(rel))[0]
+        names = {stem.encode(), re.sub(r"\d+$", "", stem).encode() + b"."}
+        told = any(n in notices for n in names) or os.path.basename(rel).encode() in err
         san = err.count(b"ERROR: AddressSanitizer") + err.count(b"runtime error:") + \
             err.count(b"ERROR: LeakSanitizer")
-        slot_kept = digest_folder(os.path.join(work, "savedata", "save%d" % (SLOT - 1))) == slot_before \
-            if kind != "campaign save" or how == "longer" else None
-        quest_kept = digest_folder(os.path.join(work, "savedata", "save8")) == quest_before \
-            if kind != "quest save" else None
+        # The save's other files (all of them when another file was damaged)
+        # as they were before.
+        skip = os.path.basename(rel)
+        slot_path = os.path.join(work, "savedata", "save%d" % (SLOT - 1))
+        slot_kept = digest_folder(slot_path, skip if kind == "campaign save" else None) == \
+            {k: v for k, v in slot_before.items() if kind != "campaign save" or k != skip}
+        quest_path = os.path.join(work, "savedata", "save8")
+        quest_kept = digest_folder(quest_path, skip if kind == "quest save" else None) == \
+            {k: v for k, v in quest_before.items() if kind != "quest save" or k != skip}
         unchanged = damage(data, how, random.Random(seed)) == data
         shutil.rmtree(work, ignore_errors=True)
         if san:
