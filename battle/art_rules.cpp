@@ -51,7 +51,8 @@ int ComputeArtApCost(int character, int art) {
     cost += 1;
     percent += 50;
   }
-  return Clamp32(cost * percent / 100);
+  const int64_t scaled = cost * percent / 100;
+  return scaled < 0 ? 0 : Clamp32(scaled);  // a cost never gives Ap
 }
 
 int MeetsArtLevelRequirement(int character, int art) {

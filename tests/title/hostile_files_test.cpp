@@ -231,9 +231,10 @@ std::vector<HostileCase> Cases() {
         {"data/da01/cdata02.dat", (kPlainArt + 1) * 248L + 16, INT32_MIN}},
        [] {
          StartNewGame();
-         // A cost that cannot be scaled stays at its limit, never wraps.
+         // A cost that cannot be scaled stays at its limit, never wraps;
+         // a negative one costs nothing.
          EXPECT_EQ(ComputeArtApCost(kFaceCharacter, kPlainArt), INT32_MAX);
-         EXPECT_EQ(ComputeArtApCost(kFaceCharacter, kPlainArt + 1), INT32_MIN);
+         EXPECT_EQ(ComputeArtApCost(kFaceCharacter, kPlainArt + 1), 0);
        }},
       {"ArmourWordTimesItsWeight",
        {{"data/da01/ddata02.dat", kArmourItem * 128L + 8, INT32_MAX},
