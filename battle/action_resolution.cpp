@@ -314,9 +314,10 @@ int ResolveAction(int unit) {
 
   const ArtDefinition& a = ArtDefinitionOf(art);
   CharacterState& s = CharacterStates[c];
-  s.Ap -= ComputeArtApCost(c, art);
-  u.Sp -= a.SpCost;
-  s.Life -= a.LifeCost;
+  // The costs are words of the art file: paid in 64 bits.
+  s.Ap = Clamp32(static_cast<int64_t>(s.Ap) - ComputeArtApCost(c, art));
+  u.Sp = Clamp32(static_cast<int64_t>(u.Sp) - a.SpCost);
+  s.Life = Clamp32(static_cast<int64_t>(s.Life) - a.LifeCost);
   TakeUpWeapon(unit, art);
 
   switch (a.Scope) {

@@ -39,8 +39,8 @@ int FitsWeaponKind(int item, int kind) {
 
 int ComputeArtApCost(int character, int art) {
   const ArtDefinition& a = ArtDefinitionOf(art);
-  int cost = a.ApCost;
-  int percent = 100;
+  int64_t cost = a.ApCost;  // a word of the art file: any value
+  int64_t percent = 100;
   if (BattleSkillCount(character, 6) > 0) percent -= 20;
   if (a.Kind == 3 && BattleSkillCount(character, 70) > 0) percent -= 40;
   if (BattleSkillCount(character, 91) > 0) {
@@ -51,7 +51,8 @@ int ComputeArtApCost(int character, int art) {
     cost += 1;
     percent += 50;
   }
-  return cost * percent / 100;
+  const int64_t scaled = cost * percent / 100;
+  return scaled < 0 ? 0 : Clamp32(scaled);  // a cost never gives Ap
 }
 
 int MeetsArtLevelRequirement(int character, int art) {
@@ -222,12 +223,13 @@ void ValidateCommand(int unit) {
 
 int SumArmour(int character, int kind) {
   if (!IsCharacterId(character)) return 0;
-  int karma = CharacterProfiles[character].Karma;
-  int sum = 0;
+  // Armour words and karma come from files: any value.
+  const int64_t karma = CharacterProfiles[character].Karma;
+  int64_t sum = 0;
   for (int s = 0; s < kCharacterUsedItemSlots; s++) {
     const ItemRecord& item = CharacterEquipmentSets[character].Slots[s];
     if (item.ItemId <= 0) continue;
-    int w = 100;
+    int64_t w = 100;
     int alignment = ItemDefinitionOf(item.ItemId).DamageKind;  // 1 light, 2 dark
     if (alignment == 1) {
       if (karma > 50) w -= karma - 50;
@@ -236,20 +238,20 @@ int SumArmour(int character, int kind) {
       if (karma > 50) w += (karma - 50) / 3;
       if (karma < 50) w -= 50 - karma;
     }
-    int field = kind == 0 ? item.Df : (kind == 1 ? item.MD : item.SD);
+    const int64_t field = kind == 0 ? item.Df : (kind == 1 ? item.MD : item.SD);
     sum += field * w / 100;
   }
-  return sum;
+  return Clamp32(sum);
 }
 
 int ComputeEquipmentLoad(int character) {
   if (!IsCharacterId(character)) return 0;
-  int weight = 0;
+  int64_t weight = 0;
   for (int s = 0; s < kCharacterUsedItemSlots; s++) {
     const ItemRecord& item = CharacterEquipmentSets[character].Slots[s];
     if (item.ItemId > 0) weight += item.Wt;
   }
   const CharacterState& c = CharacterStates[character];
-  int load = weight - (c.Str + c.Vit) / 3;
-  return load < 0 ? 0 : load;
+  const int64_t load = weight - (static_cast<int64_t>(c.Str) + c.Vit) / 3;
+  return load < 0 ? 0 : Clamp32(load);
 }

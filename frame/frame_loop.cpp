@@ -135,23 +135,24 @@ void TickClocks() {
   PlayClock.Day = now.day;
   PlayClock.Hour = now.hour;
   PlayClock.Minute = now.minute;
+  // The counts come from save and system files: each stops at its top.
   if (now.second != PlayClock.LastSecond) {
-    ++PlayClock.Seconds;
+    if (PlayClock.Seconds < INT32_MAX) ++PlayClock.Seconds;
     PlayClock.LastSecond = now.second;
   }
   if (PlayClock.Seconds >= 60) {
-    ++PlayClock.Minutes;
+    if (PlayClock.Minutes < INT32_MAX) ++PlayClock.Minutes;
     PlayClock.Seconds = 0;
-    ++SystemRecord.TotalMinutes;
+    if (SystemRecord.TotalMinutes < INT32_MAX) ++SystemRecord.TotalMinutes;
   }
   if (PlayClock.Minutes >= 60) {
-    ++PlayClock.Hours;
+    if (PlayClock.Hours < kMaxHours) ++PlayClock.Hours;
     PlayClock.Minutes = 0;
   }
   if (PlayClock.Hours > kMaxHours) PlayClock.Hours = kMaxHours;
   if (SystemRecord.TotalMinutes >= 60) {
     SystemRecord.TotalMinutes = 0;
-    ++SystemRecord.TotalHours;
+    if (SystemRecord.TotalHours < kMaxHours) ++SystemRecord.TotalHours;
   }
   if (SystemRecord.TotalHours > kMaxHours) SystemRecord.TotalHours = kMaxHours;
   AdvanceMusicPosition();

@@ -19,12 +19,18 @@ void KeepSettingsInRange(struct Settings* settings) {
   auto keep = [](int32_t& v, int32_t lo, int32_t hi, int32_t fallback) {
     if (v < lo || v > hi) v = fallback;
   };
-  for (int32_t* flag : {&s.MusicOff, &s.SoundOff, &s.BattleZoomOff, &s.FadeOff, &s.HideComMoves,
-                        &s.CommandInterrupt, &s.MouseMoveOff, &s.SoftFocus, &s.SituationalFlatView,
-                        &s.MapDepthView, &s.SpeechOff}) {
-    keep(*flag, 0, 1, 0);
+  using Record = struct Settings;
+  for (int32_t Record::*flag :
+       {&Record::Windowed, &Record::MusicOff, &Record::SoundOff, &Record::BattleZoomOff,
+        &Record::FadeOff, &Record::HideComMoves, &Record::CommandInterrupt, &Record::MouseMoveOff,
+        &Record::SoftFocus, &Record::SituationalFlatView, &Record::MapDepthView,
+        &Record::SpeechOff}) {
+    keep(s.*flag, 0, 1, defaults.*flag);
   }
-  keep(s.BattleAnimation, 0, 5, 0);
+  keep(s.BattleAnimation, 0, 5, defaults.BattleAnimation);
+  // The reserved words are written back with the settings: always 0.
+  s.Reserved1 = s.Reserved6 = s.Reserved9 = 0;
+  for (int32_t& r : s.Reserved20) r = 0;
   // Opacity 0 would hide every window, the colour dialog's own included.
   bool windowOk = s.WindowAlpha >= 1 && s.WindowAlpha <= 255;
   for (int32_t c : s.WindowColor) windowOk = windowOk && c >= 0 && c <= 255;

@@ -202,14 +202,10 @@ int LoadScenarioFiles(int scenario) {
 
   // Without its own state file the set cannot be trusted, whatever the old
   // state says; a set of another scenario would start the wrong game.
-  if (!stateRead) {
-    QuitFlag = 1;
-    return 0;
-  }
+  if (!stateRead) return 0;
   if (ScenarioState.ScenarioNumber != scenario) {
     std::snprintf(notice, sizeof notice, "szdata00.datのシナリオ番号が%dではありません", scenario);
     ModelNotice(notice);
-    QuitFlag = 1;
     return 0;
   }
   return 1;

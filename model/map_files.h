@@ -8,8 +8,8 @@ void LoadMapFiles(int map);
 // Sets MapCell.Base of every cell from the bases (a later base wins a cell).
 void RebuildCellBases();
 // Reads the scenario set sdata\sdata<N> and the two dungeon files, then checks
-// the scenario number; a wrong or missing number ends the program after a
-// notice. 1 when the set holds the scenario asked for.
+// the scenario number. 1 when the set holds the scenario asked for; 0 after
+// the notices of a missing, short or wrong file.
 int LoadScenarioFiles(int scenario);
 
 // After a partial read of a scenario set: text fields terminated, ids out of

@@ -258,6 +258,25 @@ void ClampMasterWords(const void* table) {
       if (static_cast<uint32_t>(d.Hands) > 3u) d.Hands = d.Hands < 0 ? 0 : 3;
     }
   }
+  if (table == ClassDefinitions) {
+    // Face 1..100 of the face sheets, 0 none.
+    for (ClassDefinition& d : ClassDefinitions) {
+      for (int32_t& face : d.DefaultFaces) {
+        if (face < 0 || face > kClassFaceMax) face = 0;
+      }
+    }
+  }
+  if (table == RoomPatterns) {
+    // Words 3..6 of a room tile: its floor and three overlays, rows of the
+    // dungeon tile sheet; one beyond the sheet is none.
+    for (RoomPattern& p : RoomPatterns) {
+      for (RoomTile& t : p.Tiles) {
+        for (int w = 3; w <= 6; w++) {
+          if (t.Words[w] < 0 || t.Words[w] > kRoomTileGraphicMax) t.Words[w] = 0;
+        }
+      }
+    }
+  }
   if (table == CommonTemplateFacePalettes) {
     for (CharacterFacePalette& p : CommonTemplateFacePalettes) ClampFaceColours(&p);
   }
@@ -275,13 +294,19 @@ void FixUpCommonTemplates() {
   }
 }
 
+static const char* gMissingMasterNotice = nullptr;
+
+const char* MissingMasterTableNotice() { return gMissingMasterNotice; }
+
 void LoadMasterData() {
+  gMissingMasterNotice = nullptr;
   for (const MasterFile& f : MasterFiles) {
     // Row 0 of an id table is the empty entry whatever the file holds there.
     static unsigned char emptyRow[kMaxMasterRowBytes];
     if (f.RowBytes > 0) std::memcpy(emptyRow, f.Table, f.RowBytes);
     if (!ReadWholeTableFile(f.Path, f.Table, f.Bytes)) {
       ModelNotice(f.Notice);
+      if (gMissingMasterNotice == nullptr) gMissingMasterNotice = f.Notice;
       continue;
     }
     if (f.RowBytes > 0) std::memcpy(f.Table, emptyRow, f.RowBytes);

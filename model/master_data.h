@@ -108,6 +108,8 @@ struct ArtDefinition {
 static_assert(sizeof(ArtDefinition) == 248);
 constexpr int kArtDefinitionClearedWords = 60;
 
+// A class's default faces are face sheets 1..this, 0 none.
+constexpr int kClassFaceMax = 100;
 struct ClassDefinition {
   int32_t DefaultFaces[2];  // male, female
   int32_t WeaponGrades[7];  // item types 1..7
@@ -179,6 +181,8 @@ struct RoomTile {
   int32_t Words[12];  // words 1 and 2: pixel x and y in the room
 };
 static_assert(sizeof(RoomTile) == 48);
+// Room tile graphics (rows of the dungeon tile sheet) kept on load: 0..this.
+constexpr int kRoomTileGraphicMax = 4095;
 struct RoomPattern {
   RoomTile Tiles[kRoomPatternTiles];
 };
@@ -252,6 +256,9 @@ void ClearMasterTables();
 // Reads the master files, fixes up the common templates and loads the system
 // record and the registered characters.
 void LoadMasterData();
+// The notice of the first master table the last LoadMasterData could not
+// read, nullptr when it read them all: no game starts without them.
+const char* MissingMasterTableNotice();
 // Reads one raw table file: fills table from the front as far as the file
 // reaches (at most bytes). 1 when the file opened, 0 when it did not.
 int ReadTableFile(const char* path, void* table, int bytes);

@@ -53,6 +53,9 @@ class Backend {
 // headless runner, the tests and the tools load no SDL library at start.
 // Without it, this is null and only the headless backend starts.
 Backend* GetSdlBackend() __attribute__((weak));
+// A message window of its own (UTF-8 texts), shown before or without the
+// game's window; 0 when none could be shown (no display).
+int ShowSdlMessageWindow(const char* title, const char* text) __attribute__((weak));
 Backend* GetHeadlessBackend();
 Backend* CurrentBackend();  // the one chosen by UseHeadlessBackend, else SDL
 

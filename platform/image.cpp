@@ -270,7 +270,11 @@ std::shared_ptr<PlatPendingPixels> OpenBmp(const std::string& real, BmpInfo* inf
     ok = ReadBmpInfo(src->view, src->view.n, info);
   }
   close(fd);
-  if (!ok) return nullptr;
+  if (!ok) {
+    // A missing file is silent; one that is there but unreadable is named.
+    std::fprintf(stderr, "damaged image %s: not a readable BMP file\n", real.c_str());
+    return nullptr;
+  }
   src->w = info->w;
   src->h = info->h;
   return src;

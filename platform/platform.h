@@ -22,6 +22,9 @@ void SetLogFileEnabled(int enabled);
 int SetScreenMode(int width, int height, int bits, int hz);
 int StartPlatform();  // 0 started, -1 failure
 void ShutdownPlatform();
+// A message window of its own with UTF-8 texts, waiting for the player to
+// close it; 0 when none could be shown (headless, or no display).
+int ShowMessageWindow(const char* titleUtf8, const char* textUtf8);
 void SetRunWhileInactive(int run);              // 0: the pump holds while the window is inactive
 void SetTransparentColor(int r, int g, int b);  // colour key of every image (exact match)
 

@@ -73,6 +73,11 @@ void ShutdownPlatform() {
   gStarted = 0;
 }
 
+int ShowMessageWindow(const char* titleUtf8, const char* textUtf8) {
+  if (gUseHeadless || ShowSdlMessageWindow == nullptr) return 0;
+  return ShowSdlMessageWindow(titleUtf8, textUtf8);
+}
+
 void SetRunWhileInactive(int run) { CurrentBackend()->SetRunWhileInactive(run); }
 
 int PumpWindowMessages() {

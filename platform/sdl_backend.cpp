@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <thread>
@@ -144,6 +145,16 @@ class SdlBackend : public Backend {
   int Start(const char* titleSjis, int windowed) override {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+      return -1;
+    }
+    // Without a display SDL falls back to a window nobody sees; that is no
+    // start unless the driver was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        (asked == nullptr || asked[0] == '\0')) {
+      SDL_Quit();
       return -1;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -542,3 +553,14 @@ SdlBackend gBackend;
 }  // namespace
 
 Backend* GetSdlBackend() { return &gBackend; }
+
+int ShowSdlMessageWindow(const char* title, const char* text) {
+  // With no display named, trying one only adds the window systems' own
+  // complaints to the message already on standard error.
+  auto named = [](const char* name) {
+    const char* v = SDL_getenv(name);
+    return v != nullptr && v[0] != '\0';
+  };
+  if (!named("DISPLAY") && !named("WAYLAND_DISPLAY") && !named("SDL_VIDEODRIVER")) return 0;
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr) == 0 ? 1 : 0;
+}

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -60,6 +62,21 @@ void RunMainLoop() {
   SceneId = kSceneTitle;
   BackgroundMode = kBackgroundBlack;
   RunMainLoopPasses(-1);
+}
+
+std::string DescribeMissingDataSet() {
+  // The master tables, the maps and the common images: without these
+  // folders nothing of the game can be shown.
+  static const char* const kFolders[] = {"data\\da00", "data\\da01", "mdata", "gdata"};
+  std::string missing;
+  for (const char* folder : kFolders) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(GameFilePath(folder), ec)) continue;
+    if (!missing.empty()) missing += ", ";
+    missing += "missing ";
+    for (const char* c = folder; *c; ++c) missing += *c == '\\' ? '/' : *c;
+  }
+  return missing;
 }
 
 int RunProgram() {

@@ -164,9 +164,8 @@ int PickOne(const int* candidates, int count) {
 
 }  // namespace
 
-void StartScenario(int scenario, NewCountryRequest* request, int playerCountry) {
-  LoadScenarioFiles(scenario);
-  if (QuitFlag == 1) return;
+int StartScenario(int scenario, NewCountryRequest* request, int playerCountry) {
+  if (!LoadScenarioFiles(scenario) || QuitFlag == 1) return 0;
   ScenarioState.ScenarioNumber = scenario;
   // The recount and recalculation below work for the player's country.
   if (IsCountryId(playerCountry)) ScenarioState.PlayerCountry = playerCountry;
@@ -208,6 +207,7 @@ void StartScenario(int scenario, NewCountryRequest* request, int playerCountry) 
   ScenarioState.TurnPhase = 0;
   ScenarioState.PhasePassCount = 0;
   ScenarioState.TotalTurn = 1;
+  return 1;
 }
 
 void CreateRegisteredCountry(NewCountryRequest* request) {

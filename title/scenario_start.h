@@ -19,8 +19,9 @@ struct NewCountryRequest {
 static_assert(sizeof(NewCountryRequest) == 40);
 
 // playerCountry is the country the player will play; the set-up's recount
-// and recalculation already work for it.
-void StartScenario(int scenario, NewCountryRequest* request, int playerCountry);
+// and recalculation already work for it. 0 when the scenario's files could
+// not be read whole (each told by a notice), 1 otherwise.
+int StartScenario(int scenario, NewCountryRequest* request, int playerCountry);
 void CreateRegisteredCountry(NewCountryRequest* request);
 void PlaceRegistryCharacters(const NewCountryRequest* request);
 void CreateRandomCountries();

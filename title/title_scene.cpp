@@ -108,8 +108,11 @@ void RunNewGame(TitleChoice* choice) {
   FadeOutMusic(0, 0);
 
   const int player = choice->PlayerCountry;
-  StartScenario(scenario, &choice->NewCountry, player);
-  if (QuitFlag == 1) return;
+  // A scenario whose files are damaged cannot be played: back to the title.
+  if (!StartScenario(scenario, &choice->NewCountry, player)) {
+    if (QuitFlag != 1) SceneId = kSceneReturnToTitle;
+    return;
+  }
   // A country that could not be founded cannot be played: back to the title.
   if (!IsCountryId(player) || Countries[player].Sovereign <= 0) {
     SceneId = kSceneReturnToTitle;
@@ -250,7 +253,10 @@ int RunTitleMenu(TitleChoice* choice) {
     if (!WasMouseClicked(0, kClickOnce) || hovered == 0) continue;
     const int x = MousePosition[0], y = MousePosition[1];
     PlayUiSound(kSoundDecide);
-    if (hovered == 1) {
+    // Without every master table neither a new game nor a load can start.
+    if (hovered <= 2 && MissingMasterTableNotice() != nullptr) {
+      ShowNotice(MissingMasterTableNotice());
+    } else if (hovered == 1) {
       if (RunScenarioSelect(choice) == 1) return 1;
     } else if (hovered == 2) {
       if (RunLoadList(choice) == 1) return 0;

@@ -25,6 +25,14 @@ check "headless run exits 0" '[ $code -eq 0 ]'
 check "exit line reports the quit" '[[ "$out" == *"quit=1 frames=5 exit=0"* ]]'
 check "screenshot is 800x600" '[ "$(png_size "$work/a.png")" = "800 600" ]'
 
+# A damaged image (an empty window frame sheet) is named on standard error.
+cp -r "$work/game" "$work/img"
+: > "$work/img/gdata/wind00.bmp"
+err=$("$build/tools/tarnveil-headless" --game "$work/img" --script "$work/s.txt" 2>&1 > /dev/null); code=$?
+check "an empty image is named on standard error" \
+  '[ $code -eq 0 ] && [ "$(grep -c "^damaged image " <<< "$err")" = 1 ] && grep -q "^damaged image .*/gdata/wind00.bmp: " <<< "$err"'
+rm -rf "$work/img"
+
 mkdir -p "$work/empty"
 out=$("$build/tools/tarnveil-headless" --game "$work/empty" --script "$work/s.txt" 2>&1); code=$?
 check "missing data set still runs" '[ $code -eq 0 ] && [[ "$out" == *"exit=0"* ]]'
@@ -77,6 +85,18 @@ check "--registered 3 writes slots 1 to 3 only" \
 check "--rounds needs a positive number" '[ $code -eq 2 ]'
 "$build/tools/tarnveil-headless" --game "$work/game" --report > /dev/null 2>&1; code=$?
 check "--report needs a file" '[ $code -eq 2 ]'
+out=$("$build/tools/tarnveil-headless" --game "$work/game" --rounds -1 2>&1); code=$?
+check "--rounds -1 names the flag" '[ $code -eq 2 ] && [ "$out" = "bad value '"'"'-1'"'"' for --rounds" ]'
+out=$("$build/tools/tarnveil-headless" --game "$work/game" --bogus 2>&1); code=$?
+check "an unknown option is named before the usage" \
+  '[ $code -eq 2 ] && [ "$(head -n 1 <<< "$out")" = "unknown argument '"'"'--bogus'"'"'" ] && [[ "$out" == *"usage: tarnveil-headless"* ]]'
+out=$("$build/tools/tarnveil-headless" --game "$work/game" --bogus x 2>&1); code=$?
+check "an unknown option with a value is named too" '[ $code -eq 2 ] && [ "$(head -n 1 <<< "$out")" = "unknown argument '"'"'--bogus'"'"'" ]'
+for flag in --report --sound-log; do
+  out=$("$build/tools/tarnveil-headless" --game "$work/game" --script "$work/s.txt" $flag /nonexistent/dir/x 2>&1); code=$?
+  check "unwritable $flag is refused at the start" \
+    '[ $code -eq 2 ] && [[ "$out" == "cannot write "*" /nonexistent/dir/x" ]] && [[ "$out" != *"frames="* ]]'
+done
 out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script s.txt --observe --rounds 3 --report r.json 2>&1); code=$?
 check "observed run that never reaches a game fails with a message, report written" \
   '[ $code -eq 4 ] && [[ "$out" == *"never reached a game"* ]] && grep -q "\"rounds_checked\": 0" "$work/r.json"'

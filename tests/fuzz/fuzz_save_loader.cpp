@@ -58,8 +58,8 @@ void StartNewGame(const char* dir) {
   ClearMasterTables();
   ClearWorldTables();
   LoadMasterData();
-  StartScenario(1, nullptr, 1);
-  if (QuitFlag == 1 || ScenarioState.ActiveCharacterCount <= 0) std::abort();
+  if (!StartScenario(1, nullptr, 1) || QuitFlag == 1 || ScenarioState.ActiveCharacterCount <= 0)
+    std::abort();
   SceneId = 1;
   BackgroundMode = 1;
   CurrentCountry = 1;

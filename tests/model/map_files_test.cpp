@@ -134,27 +134,27 @@ TEST_F(MapFiles, ScenarioSetLoadsAndBadIdsCountAsNone) {
   EXPECT_EQ(Divisions[4].HomeBase, 0);
 }
 
-TEST_F(MapFiles, ScenarioFileOfAnotherScenarioEndsWithANotice) {
+TEST_F(MapFiles, ScenarioFileOfAnotherScenarioIsRefusedWithANotice) {
   WriteScenario(3, 5);
   EXPECT_EQ(LoadScenarioFiles(3), 0);
-  EXPECT_EQ(QuitFlag, 1);
+  EXPECT_EQ(QuitFlag, 0);  // the title is the caller's to return to
   ASSERT_EQ(Notices().size(), 1u);
   EXPECT_NE(Notices()[0].find("szdata00.dat"), std::string::npos);
 }
 
-TEST_F(MapFiles, MissingStateFileEndsEvenWhenTheOldStateMatches) {
+TEST_F(MapFiles, MissingStateFileIsRefusedEvenWhenTheOldStateMatches) {
   WriteScenario(1, 1);
   std::string state = folder_ + "/sdata/sdata1/szdata00.dat";
   ASSERT_EQ(std::remove(state.c_str()), 0);
   ScenarioState.ScenarioNumber = 1;  // left over from an earlier game
   EXPECT_EQ(LoadScenarioFiles(1), 0);
-  EXPECT_EQ(QuitFlag, 1);
+  EXPECT_EQ(QuitFlag, 0);
   EXPECT_EQ(Notices(), std::vector<std::string>{"szdata00.datがありません"});
 }
 
 TEST_F(MapFiles, EmptyScenarioFolderNamesEveryFileAndDoesNotCrash) {
   EXPECT_EQ(LoadScenarioFiles(5), 0);
-  EXPECT_EQ(QuitFlag, 1);
+  EXPECT_EQ(QuitFlag, 0);
   std::vector<std::string> n = Notices();
   ASSERT_EQ(n.size(), 25u);
   EXPECT_EQ(n.front(), "skdata00.datがありません");

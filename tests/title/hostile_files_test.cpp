@@ -15,13 +15,17 @@
 #include <string>
 #include <vector>
 
+#include "battle/art_rules.h"
+#include "dungeon/dungeon_view.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
+#include "frame/settings.h"
 #include "map/map_view.h"
 #include "model/character.h"
 #include "model/map_files.h"
 #include "model/master_data.h"
+#include "model/record_ids.h"
 #include "model/world_tables.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -38,6 +42,8 @@ namespace {
 constexpr int kCell = 4321;        // an inner cell of the map
 constexpr int kFaceCharacter = 1;  // a character of scenario 1
 constexpr int kHandsItem = 10;
+constexpr int kPlainArt = 14;    // the weapon attack of every fighter
+constexpr int kArmourItem = 33;  // a row the data set fills
 
 // One damaged word: a file of the game folder, byte offset and value.
 struct Damage {
@@ -122,7 +128,7 @@ void StartNewGame() {
   ClearMasterTables();
   ClearWorldTables();
   LoadMasterData();
-  StartScenario(1, nullptr, 1);
+  ASSERT_EQ(StartScenario(1, nullptr, 1), 1);
   ASSERT_EQ(QuitFlag, 0);
 }
 
@@ -205,6 +211,72 @@ std::vector<HostileCase> Cases() {
          LoadCharacterFace(kFaceCharacter, 50, 0);
          FreeFaceSlot(50);
        }},
+      {"SystemPlayTimeAtTheLimit",
+       {{"savedata/save7/sy00.dat", 0, 0x2468},
+        {"savedata/save7/sy00.dat", 36, 0x1357},
+        {"savedata/save7/sy00.dat", 4, INT32_MAX, 2, 4}},
+       [] {
+         StartNewGame();
+         // A minute of play passes on the play clock.
+         PlayClock.Seconds = 59;
+         PlayClock.LastSecond = -1;
+         TickClocks();
+         EXPECT_GE(SystemRecord.TotalMinutes, 0);
+         EXPECT_LT(SystemRecord.TotalMinutes, 60);
+         EXPECT_GE(SystemRecord.TotalHours, 0);
+         EXPECT_LE(SystemRecord.TotalHours, 999);
+       }},
+      {"ArtApCostAtTheLimits",
+       {{"data/da01/cdata02.dat", kPlainArt * 248L + 16, INT32_MAX},
+        {"data/da01/cdata02.dat", (kPlainArt + 1) * 248L + 16, INT32_MIN}},
+       [] {
+         StartNewGame();
+         // A cost that cannot be scaled stays at its limit, never wraps;
+         // a negative one costs nothing.
+         EXPECT_EQ(ComputeArtApCost(kFaceCharacter, kPlainArt), INT32_MAX);
+         EXPECT_EQ(ComputeArtApCost(kFaceCharacter, kPlainArt + 1), 0);
+       }},
+      {"ArmourWordTimesItsWeight",
+       {{"data/da01/ddata02.dat", kArmourItem * 128L + 8, INT32_MAX},
+        {"data/da01/ddata02.dat", kArmourItem * 128L + 12, INT32_MAX}},
+       [] {
+         StartNewGame();
+         ItemRecord* slots = CharacterEquipmentSets[kFaceCharacter].Slots;
+         slots[0] = ItemTemplates[kArmourItem];
+         slots[1] = ItemTemplates[kArmourItem];
+         EXPECT_EQ(SumArmour(kFaceCharacter, 0), INT32_MAX);
+         EXPECT_EQ(ComputeEquipmentLoad(kFaceCharacter), INT32_MAX);
+       }},
+      {"ClassDefaultFaceAtTheLimit",
+       {{"data/da01/edata02.dat", 168L, INT32_MIN, 199, 168},
+        {"data/da01/edata02.dat", 168L + 4, INT32_MAX, 199, 168}},
+       [] {
+         StartNewGame();
+         EXPECT_EQ(ClassDefinitions[1].DefaultFaces[0], 0);
+         EXPECT_EQ(ClassDefinitions[1].DefaultFaces[1], 0);
+         // Every leader without a face of its own takes its class's.
+         int drawn = 0;
+         for (int d = 1; d <= kMaxDivisionId; d++) {
+           const int leader = Divisions[d].Members[0];
+           if (!IsCharacterId(leader)) continue;
+           CharacterProfiles[leader].FaceNumber = 0;
+           DrawDivisionIcon(d, 100, 100, 1.0);
+           drawn++;
+         }
+         EXPECT_GT(drawn, 0);
+       }},
+      {"RoomTileGraphicAtTheLimit",
+       {{"mdata/dan/dpt.dat", 2496L + 12, INT32_MAX, 4, 4},
+        {"mdata/dan/dpt.dat", 2496L + 48 + 12, INT32_MIN, 4, 4}},
+       [] {
+         StartNewGame();
+         for (int w = 3; w <= 6; w++) {
+           EXPECT_EQ(RoomPatterns[1].Tiles[0].Words[w], 0);
+           EXPECT_EQ(RoomPatterns[1].Tiles[1].Words[w], 0);
+         }
+         DrawRoomTile(1, 0, 0, 0);
+         DrawRoomTile(1, 32, 0, 1);
+       }},
   };
 }
 
@@ -216,7 +288,8 @@ TEST_P(HostileFilesTest, LoadsAndRulesStayDefined) {
   EXPECT_WORLD_VALID();
 }
 
-INSTANTIATE_TEST_SUITE_P(Words, HostileFilesTest, ::testing::Range(0, 8),
+INSTANTIATE_TEST_SUITE_P(Words, HostileFilesTest,
+                         ::testing::Range(0, static_cast<int>(Cases().size())),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::string(Cases()[info.param].Name);
                          });

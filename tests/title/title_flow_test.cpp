@@ -8,6 +8,7 @@
 #include "frame/globals.h"
 #include "frame/main_loop.h"
 #include "frame/scenario_state.h"
+#include "frame/ui/notice.h"
 #include "map/map_view.h"
 #include "model/character.h"
 #include "model/master_data.h"
@@ -304,3 +305,67 @@ TEST_F(TitleGameTest, CarriedItemsJoinTheStarterStock) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> gNotices;
+void RecordNotice(const char* text) { gNotices.push_back(text); }
+int gReturns = 0;
+void CountReturnToTitle() {
+  gReturns++;
+  ReturnToTitle();
+}
+
+// A file of the suite's folder moved away (or cut to its first bytes) for
+// one test, then put back.
+class SetAsideFile {
+ public:
+  SetAsideFile(const std::string& path, long keep) : path_(path) {
+    std::filesystem::rename(path_, path_ + ".aside");
+    if (keep >= 0) {
+      std::filesystem::copy_file(path_ + ".aside", path_);
+      std::filesystem::resize_file(path_, static_cast<uintmax_t>(keep));
+    }
+  }
+  ~SetAsideFile() {
+    std::filesystem::remove(path_);
+    std::filesystem::rename(path_ + ".aside", path_);
+  }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+TEST_F(TitleGameTest, MissingMasterTableStopsTheNewGameAndTheLoadAtTheTitle) {
+  SetAsideFile aside(folder_ + "/data/da01/cdata02.dat", -1);
+  gNotices.clear();
+  NoticeHook = RecordNotice;
+  // New game, then the load list: each is refused with the table's notice.
+  RunGame("frames 95\nclick 400 315\nframes 3\nclick 400 360\nframes 3\n");
+  NoticeHook = nullptr;
+  const std::vector<std::string> expected = {"cdata02がありません", "cdata02がありません",
+                                             "cdata02がありません"};
+  EXPECT_EQ(gNotices, expected);
+  EXPECT_EQ(SceneId, 51);
+  EXPECT_EQ(ScenarioState.ScenarioNumber, 0);
+  EXPECT_EQ(Countries[1].Sovereign, 0);
+}
+
+TEST_F(TitleGameTest, DamagedScenarioStateReturnsToTheTitle) {
+  SetAsideFile aside(folder_ + "/sdata/sdata1/szdata00.dat", 12);
+  gNotices.clear();
+  gReturns = 0;
+  NoticeHook = RecordNotice;
+  SetSceneHandler(kSceneReturnToTitle, CountReturnToTitle);
+  RunGame(std::string(kToScenarioList) + "click 340 108\nframes 3\nkey Enter\n" + kCloseOpening1 +
+          "frames 20\n");
+  NoticeHook = nullptr;
+  ASSERT_FALSE(gNotices.empty());
+  EXPECT_EQ(gNotices.back(), "szdata00.datがありません");
+  // Back at the title, the program still running until the script ends.
+  EXPECT_EQ(gReturns, 1);
+  EXPECT_EQ(SceneId, 51);
+  EXPECT_EQ(ScenarioState.ScenarioNumber, 0);
+}

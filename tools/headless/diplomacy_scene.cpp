@@ -30,7 +30,7 @@ void PrintChanges(const char* label, int player, Relation* before) {
 int SetUpDiplomacyTestWorld(int player) {
   LoadMapFiles(1);
   NewCountryRequest request{};
-  StartScenario(3, &request, player);
+  if (!StartScenario(3, &request, player)) QuitFlag = 1;
   if (QuitFlag == 1) return 0;
   ScenarioState.TurnPhase = 0;
   CurrentCountry = player;

@@ -26,6 +26,7 @@
 #include "frame/settings.h"
 #include "frame/sound.h"
 #include "frame/story_log.h"
+#include "frame/ui/notice.h"
 #include "frame/ui/test_screen.h"
 #include "map/map_view.h"
 #include "model/country_ops.h"
@@ -60,6 +61,7 @@ const char kUsage[] =
     "                         [--battle-log FILE] [--dungeon-log FILE] [--dungeon-start D[,F,R]]\n"
     "                         [--party-level N] [--revival-turns N] [--prestige N]\n"
     "                         [--story-log FILE] [--story-step NAME[:ARGS]] [--end-turns]\n"
+    "                         [--notice-log FILE]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
     "virtual clock. Both random sources are seeded from N (default %u).\n"
@@ -159,6 +161,8 @@ const char kUsage[] =
     "--registered N (1-80): after start-up's loading, registry entries 200 to\n"
     "199 + N become this installation's registered copies of the shipped entries\n"
     "from 100 up with Nature 0 and a StartLevel, written to chadata and sy00/sy01.\n"
+    "--notice-log FILE appends each notice's text (Shift-JIS) to FILE as it opens.\n"
+    "\n"
     "--story-log FILE appends the story's lines to FILE: 'ending stage= frames=' per\n"
     "stage of the ending, 'ending scenario= turn= chronicle= clears= hardmode=',\n"
     "'register char= personal= slot=', 'systemsave written= failed=' and the story\n"
@@ -229,7 +233,7 @@ void RunItemTestScene() {
   const int country = 1;
   LoadMapFiles(1);
   NewCountryRequest request{};
-  StartScenario(1, &request, country);
+  if (!StartScenario(1, &request, country)) QuitFlag = 1;
   if (QuitFlag == 1) return;
   ScenarioState.TurnPhase = 0;
   CurrentCountry = country;
@@ -446,6 +450,28 @@ bool ParseSeed(const char* text, uint32_t* out) {
   return true;
 }
 
+FILE* gNoticeLog = nullptr;
+
+// Each notice's text (Shift-JIS, as shown) on a line of the log; then the
+// notice runs as it would.
+void LogAndShowNotice(const char* text) {
+  std::fprintf(gNoticeLog, "%s\n", text);
+  std::fflush(gNoticeLog);
+  NoticeHook = nullptr;
+  ShowNotice(text);
+  NoticeHook = LogAndShowNotice;
+}
+
+// 1 when path can be opened for writing; a file made by the test is removed.
+bool CanWriteFile(const std::string& path) {
+  const bool existed = access(path.c_str(), F_OK) == 0;
+  FILE* file = std::fopen(path.c_str(), "a");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  if (!existed) std::remove(path.c_str());
+  return true;
+}
+
 std::string Absolute(const std::string& path, const std::string& cwd) {
   if (!path.empty() && path[0] == '/') return path;
   return cwd + "/" + path;
@@ -456,15 +482,20 @@ std::string Absolute(const std::string& path, const std::string& cwd) {
 int main(int argc, char** argv) {
   InstallGame();  // the game's handlers first; the flags below may replace some
   std::string gameDir, scriptPath, soundLogPath, testScreen, battleLogPath, dungeonLogPath;
-  std::string storyLogPath;
+  std::string storyLogPath, noticeLogPath;
   bool endTurns = false;
   uint32_t seed = kDefaultSeed;
   ObserveOptions observe;
   int registered = 0;
   for (int i = 1; i < argc; ++i) {
+    const int flagAt = i;
     int observeFlag = ParseObserveFlag(argc, argv, &i, &observe);
     if (observeFlag < 0) {
-      std::fprintf(stderr, "bad or missing value for %s\n", argv[i]);
+      if (i == flagAt) {
+        std::fprintf(stderr, "missing value for %s\n", argv[flagAt]);
+      } else {
+        std::fprintf(stderr, "bad value '%s' for %s\n", argv[i], argv[flagAt]);
+      }
       return 2;
     }
     if (observeFlag > 0) continue;
@@ -481,7 +512,20 @@ int main(int argc, char** argv) {
       endTurns = true;
       continue;
     }
+    static const char* const kValueFlags[] = {
+        "--game",          "--script",      "--test-screen",   "--battle-log", "--battle-animation",
+        "--dungeon-start", "--party-level", "--revival-turns", "--prestige",   "--dungeon-log",
+        "--story-log",     "--story-step",  "--notice-log",    "--registered", "--sound-log",
+        "--seed"};
+    bool known = false;
+    for (const char* flag : kValueFlags) known = known || arg == flag;
+    if (!known) {
+      std::fprintf(stderr, "unknown argument '%s'\n", arg.c_str());
+      PrintUsage(stderr);
+      return 2;
+    }
     if (i + 1 >= argc) {
+      std::fprintf(stderr, "missing value for %s\n", arg.c_str());
       PrintUsage(stderr);
       return 2;
     }
@@ -528,6 +572,8 @@ int main(int argc, char** argv) {
       dungeonLogPath = value;
     } else if (arg == "--story-log") {
       storyLogPath = value;
+    } else if (arg == "--notice-log") {
+      noticeLogPath = value;
     } else if (arg == "--story-step") {
       if (!SelectStoryStep(value)) {
         std::fprintf(stderr, "unknown story step or bad arguments '%s'\n", value);
@@ -547,6 +593,7 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else {
+      std::fprintf(stderr, "unknown argument '%s'\n", arg.c_str());
       PrintUsage(stderr);
       return 2;
     }
@@ -581,6 +628,16 @@ int main(int argc, char** argv) {
   }
   if (!soundLogPath.empty()) soundLogPath = Absolute(soundLogPath, cwd);
   if (!observe.Report.empty()) observe.Report = Absolute(observe.Report, cwd);
+  // Both are written at exit: a path that cannot be written is refused now,
+  // before the run, as the logs are.
+  if (!soundLogPath.empty() && !CanWriteFile(soundLogPath)) {
+    std::fprintf(stderr, "cannot write sound log %s\n", soundLogPath.c_str());
+    return 2;
+  }
+  if (!observe.Report.empty() && !CanWriteFile(observe.Report)) {
+    std::fprintf(stderr, "cannot write report %s\n", observe.Report.c_str());
+    return 2;
+  }
   if (!battleLogPath.empty()) {
     gBattleLog = std::fopen(Absolute(battleLogPath, cwd).c_str(), "a");
     if (!gBattleLog) {
@@ -598,6 +655,15 @@ int main(int argc, char** argv) {
       return 2;
     }
     DungeonLogSink = WriteDungeonLogLine;
+  }
+
+  if (!noticeLogPath.empty()) {
+    gNoticeLog = std::fopen(Absolute(noticeLogPath, cwd).c_str(), "a");
+    if (!gNoticeLog) {
+      std::fprintf(stderr, "cannot write notice log %s\n", noticeLogPath.c_str());
+      return 2;
+    }
+    NoticeHook = LogAndShowNotice;
   }
 
   if (!storyLogPath.empty()) {
@@ -678,6 +744,7 @@ int main(int argc, char** argv) {
   if (gBattleLog) std::fclose(gBattleLog);
   if (gDungeonLog) std::fclose(gDungeonLog);
   if (gStoryLog) std::fclose(gStoryLog);
+  if (gNoticeLog) std::fclose(gNoticeLog);
   std::printf("scene=%d quit=%d frames=%d exit=%d\n", static_cast<int>(SceneId),
               static_cast<int>(QuitFlag), GetHeadlessFrameCount(), code);
   return code;

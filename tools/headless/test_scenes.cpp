@@ -95,7 +95,7 @@ int FindAttackTestCell() { return FindOpenPlainPair(Divisions[1].Cell); }
 
 void SetUpTestWorld() {
   LoadMapFiles(1);
-  StartScenario(kTestScenario, nullptr, kTestCountry);
+  if (!StartScenario(kTestScenario, nullptr, kTestCountry)) QuitFlag = 1;
   ScenarioState.PlayerCountry = kTestCountry;
   ScenarioState.TimeOfDay = 4;
   ResetTurnProgress();
