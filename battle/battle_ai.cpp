@@ -16,11 +16,11 @@
 #include "model/battle_records.h"
 #include "model/country_ops.h"
 #include "model/record_ids.h"
+#include "model/scripted_arts.h"
 
 namespace {
 
 constexpr int kBareHandArt = 14;
-constexpr int kLastScriptStep = 11;
 
 CharacterState& StateOf(int unit) { return CharacterStates[UnitCharacter(unit)]; }
 CharacterProfile& ProfileOf(int unit) { return CharacterProfiles[UnitCharacter(unit)]; }
@@ -685,21 +685,6 @@ int ChooseRandomArt(int unit, const UsableArtsList& list, int variant) {
   }
   SetWeaponAttackCommand(unit, 0);
   return 0;
-}
-
-namespace {
-
-// Arts of modes 19/20, 21 and 22 by step; -1 defends.
-constexpr int kScripts[3][kLastScriptStep + 1] = {
-    {194, 9, 199, 202, 176, 180, 201, 202, 2, 199, 179, -1},
-    {194, 194, 2, 199, 176, 199, 202, 203, 201, -1, 200, -1},
-    {200, 201, 176, 199, 2, 203, 202, 105, 201, -1, 26, 206}};
-
-}  // namespace
-
-int ScriptedArt(int mode, int step) {
-  if (mode < 19 || mode > 22 || step < 0 || step > kLastScriptStep) return 0;
-  return kScripts[mode <= 20 ? 0 : mode - 20][step];
 }
 
 namespace {

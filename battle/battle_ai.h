@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "model/scripted_arts.h"
+
 constexpr int kUsableArtEntries = 350;
 
 // UsableArtEntry.State values.
@@ -86,8 +88,6 @@ int ChooseAssistArt(int unit, const UsableArtsList& list);
 // Variant 0 the erratic mode, 1 area arts only (mode 23).
 int ChooseRandomArt(int unit, const UsableArtsList& list, int variant);
 void RunScriptedAi(int unit, const UsableArtsList& list);
-// The art of a script step of modes 19..22: the art, -1 defend, 0 none.
-int ScriptedArt(int mode, int step);
 int ChooseSupportItem(int unit, int kind);
 int ChooseAttackItem(int unit, int knockOutOnly);
 int ChooseAssistItem(int unit);

@@ -27,7 +27,7 @@ TEST(ComSoakTest, FortyRoundsOfScenarioThreeWithArmies) {
 
   // TARNVEIL_SOAK_SEED tries another seed when one has to be picked again.
   const char* seedOverride = std::getenv("TARNVEIL_SOAK_SEED");
-  const std::string seed = seedOverride != nullptr ? seedOverride : "3";
+  const std::string seed = seedOverride != nullptr ? seedOverride : "2";
   std::string reports[2];
   for (int run = 0; run < 2; run++) {
     const std::string report = dir + "/report" + std::to_string(run) + ".json";

@@ -457,6 +457,14 @@ TEST(MasterContent, BrokenRulesAreCaughtByTheChecks) {
        "arts 3"},
       {"organisable monster", [](MasterSet& s) { s.CommonTemplates[512].NotOrganisable = 0; },
        "templates 512"},
+      {"an art nothing gives", [](MasterSet& s) { s.SkillDefinitions[17].Arts[0] = 0; },
+       "arts 151: no skill, item, monster or registry character gives it"},
+      {"the water of life kept off every item",
+       [](MasterSet& s) {
+         s.ItemDefinitions[110].Art = 0;
+         s.ItemTemplates[110].Art = 0;
+       },
+       "arts 166: no skill"},
       {"registry entry 250 used", [](MasterSet& s) { s.RegistryProfiles[250].PersonalId = 250; },
        "registry 250"},
       {"room exit not drawn", [](MasterSet& s) { s.RoomPatterns[1].Tiles[3].Words[3] = 0; },
@@ -675,7 +683,8 @@ TEST(MasterContent, ListingPrintsNamesAsUtf8) {
   EXPECT_NE(text.find(Utf8("10\t傷薬\t13\t0")), std::string::npos);
   ASSERT_TRUE(ListMasterTable(set, "registry", &text));
   EXPECT_NE(text.find(Utf8("57\t魔王ゼルグラム")), std::string::npos);
-  // The arts' last column: the first skill, else item, that gives the art.
+  // The arts' last column: the first skill, item, shipped character or
+  // monster that gives the art, or the rule that hands it out.
   ASSERT_TRUE(ListMasterTable(set, "arts", &text));
   EXPECT_EQ(text.substr(0, text.find('\n')).substr(text.find("help")), "help\tfrom");
   auto from = [&](int art) {
@@ -686,9 +695,21 @@ TEST(MasterContent, ListingPrintsNamesAsUtf8) {
     const std::string row = text.substr(at + 1, end - at - 1);
     return row.substr(row.rfind('\t') + 1);
   };
-  EXPECT_EQ(from(1), "item 1");    // the sword's basic attack, given by the first sword
-  EXPECT_EQ(from(42), "skill 5");  // a sword art taught by a skill
-  EXPECT_EQ(from(14), "");         // the bare hand: nothing gives it
+  EXPECT_EQ(from(1), "item 1");         // the sword's basic attack, given by the first sword
+  EXPECT_EQ(from(42), "skill 5");       // a sword art taught by a skill
+  EXPECT_EQ(from(151), "skill 17");     // the shield counter, taught by the guard skill
+  EXPECT_EQ(from(166), "item 110");     // the water of life, a shop consumable
+  EXPECT_EQ(from(202), "registry 57");  // the demon king's self-heal, from his script
+  EXPECT_EQ(from(206), "registry 57");  // his last phase's light
+  EXPECT_EQ(from(14), "bare hands");    // no one carries it; a fighter without a weapon
+  EXPECT_EQ(from(13), "every fighter");
+  EXPECT_EQ(from(184), "item 224 found");
+  // Every art of the table has its source.
+  for (size_t at = text.find('\n'); at + 1 < text.size(); at = text.find('\n', at + 1)) {
+    const size_t end = text.find('\n', at + 1);
+    const std::string row = text.substr(at + 1, end - at - 1);
+    EXPECT_NE(row.back(), '\t') << row;
+  }
   EXPECT_FALSE(ListMasterTable(set, "nosuchtable", &text));
 }
 

@@ -17,6 +17,26 @@ namespace {
 struct Checker {
   const MasterSet& s;
   std::vector<std::string> errors;
+  // Defined rows of each table: rows 0 and the last two stay empty; unused
+  // rows hold the empty names.
+  std::vector<bool> items, skills, arts, classes, templates, registry;
+
+  explicit Checker(const MasterSet& set)
+      : s(set),
+        items(kItemRows),
+        skills(kSkillRows),
+        arts(kArtRows),
+        classes(kClassRows),
+        templates(kCommonTemplateRows),
+        registry(kRegistryRows) {
+    for (int i = 1; i < kItemRows - 2; ++i) items[i] = s.ItemDefinitions[i].Type > 0 || i == 499;
+    for (int i = 1; i < kSkillRows - 2; ++i)
+      skills[i] = s.Origin.count("skills") && s.Origin.at("skills").count(i);
+    for (int i = 1; i < kArtRows - 2; ++i) arts[i] = Art(i);
+    for (int i = 1; i < kClassRows - 2; ++i) classes[i] = Class(i);
+    for (int i = 1; i < kCommonTemplateRows - 2; ++i) templates[i] = Template(i);
+    for (int i = 1; i < 200; ++i) registry[i] = s.RegistryProfiles[i].PersonalId > 0;
+  }
 
   void Fail(const std::string& table, int id, const std::string& what) {
     errors.push_back(s.Where(table, id) + ": " + table + " " + std::to_string(id) + ": " + what);
@@ -303,50 +323,14 @@ void CheckHelpTexts(Checker& c, const std::string& table, const std::vector<Line
   }
 }
 
-}  // namespace
-
-bool IsShownArtEffect(int effect) {
-  // The weapon launchers of the effect kit, the follow-ups that hand an
-  // action to the weapon's own attack (166, 186) and the direct display,
-  // before their kinds have a shape; kinds with a shape are checked by it.
-  static const std::set<int> kShown = {4,  30, 31, 33, 34, 36, 37, 38, 40,  41,  42,
-                                       44, 45, 46, 48, 49, 50, 53, 54, 56,  57,  58,
-                                       59, 60, 61, 62, 63, 64, 66, 67, 100, 166, 186};
-  return kShown.count(effect) != 0;
-}
-
-std::vector<std::string> CheckMasterSet(const MasterSet& s) {
-  Checker c{s, {}};
-
-  // Rows 0 and the last two stay empty; unused rows hold the empty names.
-  std::vector<bool> items(kItemRows), skills(kSkillRows), arts(kArtRows), classes(kClassRows),
-      templates(kCommonTemplateRows), registry(kRegistryRows);
-  for (int i = 1; i < kItemRows - 2; ++i) items[i] = s.ItemDefinitions[i].Type > 0 || i == 499;
-  for (int i = 1; i < kSkillRows - 2; ++i)
-    skills[i] = s.Origin.count("skills") && s.Origin.at("skills").count(i);
-  for (int i = 1; i < kArtRows - 2; ++i) arts[i] = c.Art(i);
-  for (int i = 1; i < kClassRows - 2; ++i) classes[i] = c.Class(i);
-  for (int i = 1; i < kCommonTemplateRows - 2; ++i) templates[i] = c.Template(i);
-  for (int i = 1; i < 200; ++i) registry[i] = s.RegistryProfiles[i].PersonalId > 0;
-  CheckNames(c, "items", s.ItemNames, kDashes10, items);
-  CheckNames(c, "skills", s.SkillNames, kDashes10, skills);
-  CheckNames(c, "arts", s.ArtNames, kDashes10, arts);
-  CheckNames(c, "classes", s.ClassNames, kDashes10, classes);
-  CheckNames(c, "templates", s.CommonTemplateNames, kDashes8, templates);
-  CheckNames(c, "registry", s.RegistryNames, kDashes8, registry);
-  std::vector<bool> commons(templates);
-  for (int i = kFirstMonsterTemplate; i < kCommonTemplateRows; ++i) commons[i] = false;
-  std::vector<bool> typedItems(items);
-  for (int i = 1; i < kItemRows; ++i) typedItems[i] = items[i] && s.ItemDefinitions[i].Type > 0;
-  CheckHelpTexts(c, "items", s.ItemHelpTexts, typedItems);
-  CheckHelpTexts(c, "skills", s.SkillHelpTexts, skills);
-  CheckHelpTexts(c, "arts", s.ArtHelpTexts, arts);
-  CheckHelpTexts(c, "classes", s.ClassHelpTexts, classes);
-  CheckHelpTexts(c, "templates", s.CommonTemplateHelpTexts, commons);
-  for (int i = 200; i < kRegistryRows; ++i) {
-    if (s.RegistryProfiles[i].PersonalId != 0)
-      c.Fail("registry", i, "entries 200..301 must stay empty");
-  }
+// Items: names, help texts, items with a fixed meaning, recipes, the shops' and
+// treasure rolls' exclusions.
+void CheckItems(Checker& c) {
+  const MasterSet& s = c.s;
+  CheckNames(c, "items", s.ItemNames, kDashes10, c.items);
+  std::vector<bool> typed(c.items);
+  for (int i = 1; i < kItemRows; ++i) typed[i] = c.items[i] && s.ItemDefinitions[i].Type > 0;
+  CheckHelpTexts(c, "items", s.ItemHelpTexts, typed);
 
   // Items with a fixed meaning: {id, type (0 any equipment), art kind needed, art list}.
   struct ItemRule {
@@ -510,54 +494,13 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
       c.Fail("items", id, "a consumable needs an art");
     if (d.Materials[0] > 0 && d.Price <= 0) c.Fail("items", id, "a recipe needs a price");
   }
+}
 
-  // Starting kits: every item equippable by its class (grade, level 1, hands, one armour, one
-  // shield).
-  struct Kit {
-    int cls;
-    std::vector<int> items;
-  };
-  const Kit kits[] = {
-      {1, {1, 2, 3}},        {1, {8, 2}},           {1, {4, 2}},       {1, {16, 2}},
-      {1, {33, 2, 3}},       {3, {1, 2, 3}},        {3, {8, 2}},       {3, {4, 2}},
-      {3, {16, 2}},          {3, {33, 2, 3}},       {11, {1, 2, 3}},   {11, {8, 2}},
-      {11, {4, 2}},          {11, {16, 2}},         {11, {33, 2, 3}},  {2, {5, 6}},
-      {4, {4, 2}},           {5, {1, 9, 13}},       {5, {16, 9}},      {5, {33, 9, 13}},
-      {5, {8, 9}},           {6, {5, 7}},           {7, {34, 6}},      {8, {104, 9, 13}},
-      {8, {47, 9, 13}},      {9, {105, 9, 14}},     {9, {95, 9, 14}},  {10, {34, 17, 35}},
-      {12, {100, 102, 103}}, {13, {118, 102, 103}}, {14, {5, 6, 14}},  {15, {1, 6, 106}},
-      {15, {34, 6, 106}},    {15, {16, 6, 106}},    {15, {8, 6, 106}}, {15, {33, 6, 106}},
-      {16, {33, 9, 13}},
-  };
-  for (const Kit& k : kits) {
-    if (!c.Class(k.cls)) {
-      c.Fail("classes", k.cls, "must be defined (starting kit)");
-      continue;
-    }
-    const ClassDefinition& cd = s.ClassDefinitions[k.cls];
-    int hands = 0, armour = 0, shields = 0;
-    for (int id : k.items) {
-      if (!c.Item(id)) {
-        c.Fail("items", id, "starting-kit item must be defined");
-        continue;
-      }
-      const ItemDefinition& d = s.ItemDefinitions[id];
-      int apt = d.Type >= 1 && d.Type <= 7       ? cd.WeaponGrades[d.Type - 1]
-                : (d.Type == 10 || d.Type == 11) ? cd.ArmourGrade
-                                                 : 3;
-      bool is_kit_start = !(k.cls == 8 && id == 47) && !(k.cls == 9 && id == 95);
-      if (d.Grade > apt)
-        c.Fail("items", id, "grade too high for the kit of class " + std::to_string(k.cls));
-      if (is_kit_start && d.RequiredLevel != 1)
-        c.Fail("items", id, "a starting-kit item needs level 1");
-      hands += d.Hands;
-      armour += d.Type == 10;
-      shields += d.Type == 11;
-    }
-    if (hands > 2 || armour > 1 || shields > 1) {
-      c.Fail("classes", k.cls, "a starting kit holds too many hands, armour or shields");
-    }
-  }
+// Skills: names, help texts, the random draws' coverage and the arts they give.
+void CheckSkills(Checker& c) {
+  const MasterSet& s = c.s;
+  CheckNames(c, "skills", s.SkillNames, kDashes10, c.skills);
+  CheckHelpTexts(c, "skills", s.SkillHelpTexts, c.skills);
 
   // Skills 1..176 all defined (random draws); rank coverage of books and random items.
   for (int id = 1; id <= 176; ++id) {
@@ -581,6 +524,13 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
       if (a && !c.Art(a)) c.Fail("skills", id, "art " + std::to_string(a) + " is not defined");
     }
   }
+}
+
+// Arts: names, help texts, arts with a fixed meaning and the effect that shows each.
+void CheckArts(Checker& c) {
+  const MasterSet& s = c.s;
+  CheckNames(c, "arts", s.ArtNames, kDashes10, c.arts);
+  CheckHelpTexts(c, "arts", s.ArtHelpTexts, c.arts);
 
   // Arts with a fixed meaning: {ids, kind, side (-1 any), revives (-1 any)}.
   struct ArtRule {
@@ -676,6 +626,68 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
       c.Fail("arts", id, "a weapon art needs a launcher");
     if (d.HitCount < 1 || d.HitCount > 30) c.Fail("arts", id, "hit count outside 1..30");
   }
+  // Every art reaches play: a skill, an item, a monster or a shipped
+  // character gives it, or a rule hands it out by its id.
+  for (int id = 1; id < kArtRows; ++id) {
+    if (c.arts[id] && ArtSource(s, id).empty())
+      c.Fail("arts", id,
+             "no skill, item, monster or registry character gives it, and no rule hands it out");
+  }
+}
+
+// Classes: names, help texts, the starting kits and every class in use.
+void CheckClasses(Checker& c) {
+  const MasterSet& s = c.s;
+  CheckNames(c, "classes", s.ClassNames, kDashes10, c.classes);
+  CheckHelpTexts(c, "classes", s.ClassHelpTexts, c.classes);
+
+  // Starting kits: every item equippable by its class (grade, level 1, hands, one armour, one
+  // shield).
+  struct Kit {
+    int cls;
+    std::vector<int> items;
+  };
+  const Kit kits[] = {
+      {1, {1, 2, 3}},        {1, {8, 2}},           {1, {4, 2}},       {1, {16, 2}},
+      {1, {33, 2, 3}},       {3, {1, 2, 3}},        {3, {8, 2}},       {3, {4, 2}},
+      {3, {16, 2}},          {3, {33, 2, 3}},       {11, {1, 2, 3}},   {11, {8, 2}},
+      {11, {4, 2}},          {11, {16, 2}},         {11, {33, 2, 3}},  {2, {5, 6}},
+      {4, {4, 2}},           {5, {1, 9, 13}},       {5, {16, 9}},      {5, {33, 9, 13}},
+      {5, {8, 9}},           {6, {5, 7}},           {7, {34, 6}},      {8, {104, 9, 13}},
+      {8, {47, 9, 13}},      {9, {105, 9, 14}},     {9, {95, 9, 14}},  {10, {34, 17, 35}},
+      {12, {100, 102, 103}}, {13, {118, 102, 103}}, {14, {5, 6, 14}},  {15, {1, 6, 106}},
+      {15, {34, 6, 106}},    {15, {16, 6, 106}},    {15, {8, 6, 106}}, {15, {33, 6, 106}},
+      {16, {33, 9, 13}},
+  };
+  for (const Kit& k : kits) {
+    if (!c.Class(k.cls)) {
+      c.Fail("classes", k.cls, "must be defined (starting kit)");
+      continue;
+    }
+    const ClassDefinition& cd = s.ClassDefinitions[k.cls];
+    int hands = 0, armour = 0, shields = 0;
+    for (int id : k.items) {
+      if (!c.Item(id)) {
+        c.Fail("items", id, "starting-kit item must be defined");
+        continue;
+      }
+      const ItemDefinition& d = s.ItemDefinitions[id];
+      int apt = d.Type >= 1 && d.Type <= 7       ? cd.WeaponGrades[d.Type - 1]
+                : (d.Type == 10 || d.Type == 11) ? cd.ArmourGrade
+                                                 : 3;
+      bool is_kit_start = !(k.cls == 8 && id == 47) && !(k.cls == 9 && id == 95);
+      if (d.Grade > apt)
+        c.Fail("items", id, "grade too high for the kit of class " + std::to_string(k.cls));
+      if (is_kit_start && d.RequiredLevel != 1)
+        c.Fail("items", id, "a starting-kit item needs level 1");
+      hands += d.Hands;
+      armour += d.Type == 10;
+      shields += d.Type == 11;
+    }
+    if (hands > 2 || armour > 1 || shields > 1) {
+      c.Fail("classes", k.cls, "a starting kit holds too many hands, armour or shields");
+    }
+  }
 
   // Classes in use.
   std::set<int> used_classes;
@@ -684,7 +696,7 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
   for (int id = 1; id < kCommonTemplateRows; ++id)
     if (c.Template(id)) used_classes.insert(s.CommonTemplates[id].Class);
   for (int id = 1; id < 200; ++id)
-    if (registry[id]) used_classes.insert(s.RegistryProfiles[id].StartClass);
+    if (c.registry[id]) used_classes.insert(s.RegistryProfiles[id].StartClass);
   for (int id : used_classes) {
     if (!c.Class(id)) {
       c.Fail("classes", id, "a class in use must be defined");
@@ -705,8 +717,17 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
     if (id >= 100 && !c.Skill(d.ClassSkills[0]))
       c.Fail("classes", id, "a monster class names its title by its first skill");
   }
+}
 
-  // Templates: bands, garrisons, monsters.
+// Templates: names, help texts of the commons, the bands, garrisons, monsters
+// and their faces.
+void CheckTemplates(Checker& c) {
+  const MasterSet& s = c.s;
+  CheckNames(c, "templates", s.CommonTemplateNames, kDashes8, c.templates);
+  std::vector<bool> commons(c.templates);
+  for (int i = kFirstMonsterTemplate; i < kCommonTemplateRows; ++i) commons[i] = false;
+  CheckHelpTexts(c, "templates", s.CommonTemplateHelpTexts, commons);
+
   std::vector<int> need_templates = {126, 127};
   for (int b = 0; b <= 10; ++b)
     for (int k = 1; k <= 10; ++k) need_templates.push_back(10 * b + k);
@@ -745,8 +766,27 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
 
   CheckClassBands(c);
   CheckDamageBands(c);
+  for (int id = 1; id < kCommonTemplateRows; ++id) {
+    if (!c.templates[id]) continue;
+    const CharacterFacePalette& pal = s.CommonTemplateFacePalettes[id];
+    for (int e = 0; e < kFaceDrawnEntries; ++e) {
+      const FacePaletteEntry& x = pal.Entries[e];
+      if (x.On != 1 || x.Red + x.Green + x.Blue == 0) {
+        c.Fail("templates", id, "face colour " + std::to_string(e) + " must be set");
+        break;
+      }
+    }
+  }
+}
 
-  // Registry: all 199 shipped characters, the story's people among them.
+// Registry: names, all 199 shipped characters, the story's people among them.
+void CheckRegistry(Checker& c) {
+  const MasterSet& s = c.s;
+  CheckNames(c, "registry", s.RegistryNames, kDashes8, c.registry);
+  for (int i = 200; i < kRegistryRows; ++i) {
+    if (s.RegistryProfiles[i].PersonalId != 0)
+      c.Fail("registry", i, "entries 200..301 must stay empty");
+  }
   for (int id = 1; id < 200; ++id) {
     if (s.RegistryProfiles[id].PersonalId != id)
       c.Fail("registry", id, "shipped entries 1..199 keep their own personal id");
@@ -768,7 +808,7 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
       c.Fail("registry", id, "column face: a person drawn on the monster sheet of a family");
   }
   for (int id = 1; id < 200; ++id) {
-    if (!registry[id]) continue;
+    if (!c.registry[id]) continue;
     const CharacterFacePalette& pal = s.RegistryFacePalettes[id];
     for (int e = 0; e < kFaceDrawnEntries; ++e) {
       const FacePaletteEntry& x = pal.Entries[e];
@@ -794,17 +834,6 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
         c.Fail("registry", id, "equipment slots 4..9 stay empty");
     }
   }
-  for (int id = 1; id < kCommonTemplateRows; ++id) {
-    if (!templates[id]) continue;
-    const CharacterFacePalette& pal = s.CommonTemplateFacePalettes[id];
-    for (int e = 0; e < kFaceDrawnEntries; ++e) {
-      const FacePaletteEntry& x = pal.Entries[e];
-      if (x.On != 1 || x.Red + x.Green + x.Blue == 0) {
-        c.Fail("templates", id, "face colour " + std::to_string(e) + " must be set");
-        break;
-      }
-    }
-  }
   for (int id : {57, 58}) {
     if (s.RegistryProfiles[id].PersonalId != id)
       c.Fail("registry", id, "the demon king keeps his personal id");
@@ -815,14 +844,17 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
     }
   }
   for (int id = 1; id < 200; ++id) {
-    if (!registry[id]) continue;
+    if (!c.registry[id]) continue;
     for (int sk : s.RegistryProfiles[id].EquippedSkills) {
       if (sk && !c.Skill(sk))
         c.Fail("registry", id, "skill " + std::to_string(sk) + " is not defined");
     }
   }
+}
 
-  // Poses and rooms.
+// Poses: the image and weapon frame of each group's patterns.
+void CheckPoses(Checker& c) {
+  const MasterSet& s = c.s;
   for (int g = 0; g <= 4; ++g) {
     for (int p = 0; p < kPosesPerGroup; ++p) {
       const int32_t* w = s.PosePatterns[g * kPosesPerGroup + p].Words;
@@ -831,6 +863,11 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
       }
     }
   }
+}
+
+// Rooms: the exits of each pattern and a plain floor for chests.
+void CheckRooms(Checker& c) {
+  const MasterSet& s = c.s;
   for (int code = 1; code <= 150; ++code) {
     const RoomPattern& r = s.RoomPatterns[code];
     auto floor = [&](int x, int y) { return r.Tiles[y * 7 + x].Words[3] != 0; };
@@ -857,5 +894,29 @@ std::vector<std::string> CheckMasterSet(const MasterSet& s) {
     }
     if (!plain) c.Fail("rooms", code, "needs a plain floor tile for chests");
   }
+}
+
+}  // namespace
+
+bool IsShownArtEffect(int effect) {
+  // The weapon launchers of the effect kit, the follow-ups that hand an
+  // action to the weapon's own attack (166, 186) and the direct display,
+  // before their kinds have a shape; kinds with a shape are checked by it.
+  static const std::set<int> kShown = {4,  30, 31, 33, 34, 36, 37, 38, 40,  41,  42,
+                                       44, 45, 46, 48, 49, 50, 53, 54, 56,  57,  58,
+                                       59, 60, 61, 62, 63, 64, 66, 67, 100, 166, 186};
+  return kShown.count(effect) != 0;
+}
+
+std::vector<std::string> CheckMasterSet(const MasterSet& s) {
+  Checker c{s};
+  CheckItems(c);
+  CheckSkills(c);
+  CheckArts(c);
+  CheckClasses(c);
+  CheckTemplates(c);
+  CheckRegistry(c);
+  CheckPoses(c);
+  CheckRooms(c);
   return c.errors;
 }

@@ -80,4 +80,10 @@ std::vector<MasterSetFile> MasterSetFiles(const MasterSet& set);
 
 // Prints a table of the set for a person to read ("items", "skills", "arts",
 // "classes", "templates", "registry"); false for an unknown table name.
+// Where a player meets the art, the first found of: "skill N", "item N",
+// "registry N" (a shipped character's skills, worn items or battle script),
+// "template N" (a monster's), or a rule that hands it out by its id; empty
+// when nothing does.
+std::string ArtSource(const MasterSet& set, int art);
+
 bool ListMasterTable(const MasterSet& set, const std::string& table, std::string* out);

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "model/scripted_arts.h"
 #include "tools/datagen/content_table.h"
 #include "tools/datagen/master_content.h"
 
@@ -34,8 +35,58 @@ int ItemArt(const ItemDefinition& d) {
   return d.Type >= 1 && d.Type <= 7 ? d.Type : 0;
 }
 
-// The first skill, item or monster template that gives the art: "skill N",
-// "item N", "template N", or empty when none does.
+// Whether a fighter of the operation mode runs the art in his script.
+bool ScriptGivesArt(int mode, int art) {
+  int phases[4];
+  int n = ScriptedPhases(mode, phases);
+  for (int k = 0; k < n; ++k) {
+    for (int step = 0; step <= kLastScriptStep; ++step) {
+      if (ScriptedArt(phases[k], step) == art) return true;
+    }
+  }
+  return false;
+}
+
+// Whether the fighter's own skills, worn items or script give the art.
+bool FighterGivesArt(const MasterSet& s, const int32_t (&skills)[6], const int32_t* items,
+                     int itemCount, int mode, int art) {
+  for (int skill : skills) {
+    if (SkillGivesArt(s, skill, art)) return true;
+  }
+  for (int k = 0; k < itemCount; ++k) {
+    int item = items[k];
+    if (item > 0 && item < kItemRows && s.ItemDefinitions[item].Type != 0 &&
+        ItemArt(s.ItemDefinitions[item]) == art)
+      return true;
+  }
+  return ScriptGivesArt(mode, art);
+}
+
+// Arts the rules hand out by their id rather than through a skill, item or
+// fighter, and where the player meets them.
+const char* ReservedArtSource(int art) {
+  switch (art) {
+    case 13:
+      return "every fighter";  // always in the usable list
+    case 14:
+      return "bare hands";  // the attack without a weapon
+    case 155:
+      return "failed persuasion";  // the counterstrike
+    case 164:
+      return "rest on the map";  // the Rp recovery chooser's target rule
+    case 181:
+    case 182:
+    case 183:
+    case 184:
+    case 185:
+      return "item 224 found";  // its art is drawn from 181..185
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
 std::string ArtSource(const MasterSet& s, int art) {
   for (int i = 1; i < kSkillRows; ++i) {
     if (SkillGivesArt(s, i, art)) return "skill " + std::to_string(i);
@@ -44,17 +95,23 @@ std::string ArtSource(const MasterSet& s, int art) {
     if (s.ItemDefinitions[i].Type != 0 && ItemArt(s.ItemDefinitions[i]) == art)
       return "item " + std::to_string(i);
   }
+  for (int i = 1; i < 200; ++i) {
+    const CharacterProfile& p = s.RegistryProfiles[i];
+    if (p.PersonalId == 0) continue;
+    int32_t worn[4];
+    for (int k = 0; k < 4; ++k) worn[k] = s.RegistryEquipmentSets[i].Slots[k].ItemId;
+    if (FighterGivesArt(s, p.EquippedSkills, worn, 4, p.OperationMode, art))
+      return "registry " + std::to_string(i);
+  }
   for (int i = kFirstMonsterTemplate; i < kCommonTemplateRows; ++i) {
     const CommonTemplate& t = s.CommonTemplates[i];
     if (t.BaseLevel == 0) continue;
-    for (int skill : t.Skills) {
-      if (SkillGivesArt(s, skill, art)) return "template " + std::to_string(i);
-    }
+    if (FighterGivesArt(s, t.Skills, t.Equipment, 4, t.OperationMode, art))
+      return "template " + std::to_string(i);
   }
+  if (const char* rule = ReservedArtSource(art)) return rule;
   return "";
 }
-
-}  // namespace
 
 bool ListMasterTable(const MasterSet& s, const std::string& table, std::string* out) {
   out->clear();
