@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -81,6 +82,13 @@ TEST_F(MasterDataLoad, ExactFilesFillEveryTableAndTerminateNames) {
       if (registry && at >= 200 * f.RowBytes && at < 280 * f.RowBytes) continue;
       // Words the load brings into their ranges, checked below.
       if (f.Table == ItemDefinitions && at % 128 / 4 == 22) continue;
+      const size_t faces = offsetof(ClassDefinition, DefaultFaces);
+      if (f.Table == ClassDefinitions && at % sizeof(ClassDefinition) >= faces &&
+          at % sizeof(ClassDefinition) < faces + 8)
+        continue;
+      if (f.Table == RoomPatterns && at % sizeof(RoomTile) / 4 >= 3 &&
+          at % sizeof(RoomTile) / 4 <= 6)
+        continue;
       const bool palette = f.Table == CommonTemplateFacePalettes || f.Table == RegistryFacePalettes;
       if (palette && at % sizeof(FacePaletteEntry) < 12) continue;
       int terminator = f.FieldSize > 0 && at % f.FieldSize == f.FieldSize - 1;
@@ -88,6 +96,9 @@ TEST_F(MasterDataLoad, ExactFilesFillEveryTableAndTerminateNames) {
     }
   }
   EXPECT_EQ(ItemDefinitions[7].Hands, 3);
+  // Class faces and room tile graphics past their sheets read as none.
+  EXPECT_EQ(ClassDefinitions[5].DefaultFaces[1], 0);
+  EXPECT_EQ(RoomPatterns[2].Tiles[7].Words[4], 0);
   EXPECT_EQ(CommonTemplateFacePalettes[3].Entries[2].Blue, 255);
   EXPECT_EQ(RegistryFacePalettes[9].Entries[17].Red, 255);
   // Every name field ends inside its 32 bytes.
