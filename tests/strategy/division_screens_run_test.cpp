@@ -55,14 +55,6 @@ void Queue(const std::string& text) {
   for (const ScriptCommand& c : Script(text)) QueueHeadlessCommand(c);
 }
 
-int OpenCellNear(int cell) {
-  for (int c = cell + 3; c < kMapCellCount; c++) {
-    const MapCell& m = MapCells[c];
-    if (m.Base == 0 && m.Division == 0 && m.Water == 0 && m.Terrain != 0) return c;
-  }
-  return 0;
-}
-
 void ScreensScene() {
   SetUpScenarioAsNewGame(1, 1);
   Settings.MapDepthView = 0;

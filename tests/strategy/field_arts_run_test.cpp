@@ -49,15 +49,6 @@ std::string ClickAt(int x, int y) {
   return "click " + std::to_string(x) + " " + std::to_string(y) + "\nframes 3\n";
 }
 
-// An open field cell near the base: no base, division or water.
-int OpenCellNear(int cell) {
-  for (int c = cell + 3; c < kMapCellCount; c++) {
-    const MapCell& m = MapCells[c];
-    if (m.Base == 0 && m.Division == 0 && m.Water == 0 && m.Terrain != 0) return c;
-  }
-  return 0;
-}
-
 // Scenario 1's first tactics turn with division 1 standing on an open cell
 // near its base and the pointer at (100, 100); 0 when it cannot be placed.
 int PutDivisionOnField() {

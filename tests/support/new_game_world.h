@@ -35,3 +35,13 @@ inline void SetUpScenarioAsNewGame(int scenario, int player) {
     CenterMapOnCell(Bases[CharacterStates[sovereign].Base].Cell);
   }
 }
+
+// The first open field cell (no base, division or water) past `cell` + 2;
+// 0 when there is none.
+inline int OpenCellNear(int cell) {
+  for (int c = cell + 3; c < kMapCellCount; c++) {
+    const MapCell& m = MapCells[c];
+    if (m.Base == 0 && m.Division == 0 && m.Water == 0 && m.Terrain != 0) return c;
+  }
+  return 0;
+}
