@@ -285,10 +285,13 @@ static void ListLoadedTables(const CampaignSaveFile* files, int count,
   }
 }
 
-static std::vector<unsigned char> KeepTables(const std::vector<CampaignSaveFile>& tables) {
+// The copy is kept in one buffer for the program's life: a load neither
+// allocates nor clears tens of megabytes again.
+static const std::vector<unsigned char>& KeepTables(const std::vector<CampaignSaveFile>& tables) {
+  static std::vector<unsigned char> kept;
   size_t bytes = 0;
   for (const CampaignSaveFile& f : tables) bytes += static_cast<size_t>(f.Bytes);
-  std::vector<unsigned char> kept(bytes);
+  if (kept.size() < bytes) kept.resize(bytes);
   size_t at = 0;
   for (const CampaignSaveFile& f : tables) {
     std::memcpy(kept.data() + at, f.Table, static_cast<size_t>(f.Bytes));
@@ -313,7 +316,7 @@ static void PutBackTables(const std::vector<CampaignSaveFile>& tables,
 static int ReadFileSet(int index, const CampaignSaveFile* files, int count) {
   std::vector<CampaignSaveFile> tables;
   ListLoadedTables(files, count, tables);
-  const std::vector<unsigned char> kept = KeepTables(tables);
+  const std::vector<unsigned char>& kept = KeepTables(tables);
   char path[64];
   int whole = 1;
   for (int i = 0; i < count; i++) {

@@ -385,9 +385,10 @@ std::vector<std::pair<std::string, std::vector<unsigned char>>> SetFolderFiles(
     const std::filesystem::path& dir) {
   std::vector<std::pair<std::string, std::vector<unsigned char>>> out;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    std::vector<unsigned char> bytes(std::filesystem::file_size(e.path()));
     std::ifstream in(e.path(), std::ios::binary);
-    out.emplace_back(e.path().filename().string(),
-                     std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {}));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.emplace_back(e.path().filename().string(), std::move(bytes));
   }
   std::sort(out.begin(), out.end());
   return out;
