@@ -143,6 +143,31 @@ static int IsSetDamaged(int index, const CampaignSaveFile* files, int count) {
   return !ReadWholeTableFile(path, &h, sizeof h) || h.InUse < 1;
 }
 
+// The first file of a set that is missing or not of its full size while
+// others are there; nullptr when the set is whole or has no file.
+static const char* FirstBrokenFile(int index, const CampaignSaveFile* files, int count) {
+  char path[64];
+  int present = 0;
+  const char* broken = nullptr;
+  for (int i = 0; i < count; i++) {
+    BuildSlotFilePath(path, index, files[i].Name);
+    const long size = GameFileSize(path);
+    if (size >= 0) present = 1;
+    if (size != files[i].Bytes && broken == nullptr) broken = files[i].Name;
+  }
+  return present ? broken : nullptr;
+}
+
+const char* DamagedSlotFile(int index) {
+  if (!IsSlotIndex(index)) return nullptr;
+  return FirstBrokenFile(index, CampaignSaveFiles, kCampaignSaveFileCount);
+}
+
+const char* DamagedQuestSaveFile() {
+  CampaignSaveFile files[kQuestSaveFileCount];
+  return FirstBrokenFile(kQuestSaveIndex, files, BuildQuestSaveFiles(files));
+}
+
 void ReadSlotHeaders(SaveSlotHeader* headers) {
   // Every slot is read on its own: a gap does not hide the later slots.
   for (int i = 0; i < kSaveSlotCount; i++) {

@@ -51,6 +51,11 @@ constexpr int kSlotDamaged = -1;
 // installation is all zero (empty), a damaged one is zero but for InUse,
 // which is kSlotDamaged.
 void ReadSlotHeaders(SaveSlotHeader* headers);
+// The name of the first file of a slot's set (index 0..7) or of the quest
+// set that is missing or short while others are there; nullptr when the set
+// is whole or has no file. For telling a damaged set by name.
+const char* DamagedSlotFile(int index);
+const char* DamagedQuestSaveFile();
 // 1 when every file of slot index 0..7 is there with its full size and the
 // header is in use and of this installation.
 int IsCampaignSlotValid(int index);

@@ -131,8 +131,11 @@ int SaveQuestGame() {
 int LoadQuestGame() {
   if (!IsQuestSaveLoadable()) {
     PlaySoundEffect(0, 1, Settings.SoundOff);
-    ShowNotice(SystemRecord.QuestSaveExists == 1 ? "このデータは壊れているためロードできません"
-                                                 : "セーブデータがありません");
+    if (SystemRecord.QuestSaveExists == 1) {
+      ShowBrokenSetNotice(DamagedQuestSaveFile(), "このデータは壊れているためロードできません");
+    } else {
+      ShowNotice("セーブデータがありません");
+    }
     return 0;
   }
   PlayTransitionOut();

@@ -91,7 +91,7 @@ static void RestoreSavedScene() {
 int ReadCampaignSave(int index) {
   if (!CheckSlotBeforeLoad(index)) {
     PlaySoundEffect(0, 1, Settings.SoundOff);
-    ShowNotice("このデータは壊れているためロードできません");
+    ShowBrokenSetNotice(DamagedSlotFile(index), "このデータは壊れているためロードできません");
     return 0;
   }
 

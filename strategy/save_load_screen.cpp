@@ -61,7 +61,8 @@ int DrawSlotList(const SaveSlotHeader* headers, int mode) {
                     {445, ":"},    {455, "--"}, {495, "--"}, {515, ":"}, {525, "--"}};
       for (const auto& e : kEmpty) DrawTextItem(e.X, y, e.Text, -1);
     }
-    if (mode == 1 && !used) continue;
+    // A damaged slot can be clicked in the load list, to tell which file.
+    if (mode == 1 && !used && h.InUse != kSlotDamaged) continue;
     DrawLineSegment(250, y + 13, 545, y + 13, MakeColor(255, 255, 255));
     if (MousePosition[0] >= 250 && MousePosition[0] <= 545 && MousePosition[1] >= y &&
         MousePosition[1] <= y + 24) {
@@ -95,6 +96,8 @@ int RunSaveLoadScreen(int mode) {
         WriteCampaignSave(slot - 1);
         ReadSlotHeaders(headers);
       }
+    } else if (headers[slot - 1].InUse == kSlotDamaged) {
+      ReadCampaignSave(slot - 1);  // refused with the damaged file's name
     } else if (AskYesNo("このデータをロードしますか？")) {
       if (ReadCampaignSave(slot - 1)) {
         loaded = 1;

@@ -19,6 +19,7 @@
 #include "model/country_ops.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
+#include "model/save_files.h"
 #include "model/storehouse.h"
 #include "model/system_files.h"
 #include "model/world_tables.h"
@@ -99,6 +100,7 @@ void RunNewGame(TitleChoice* choice) {
     }
     // A quest save that cannot be loaded: a new quest instead.
     PlaySoundEffect(0, 1, Settings.SoundOff);
+    if (const char* broken = DamagedQuestSaveFile()) ShowBrokenSetNotice(broken, "");
     ShowNotice("クエストのセーブデータが壊れているため、新しく始めます");
   }
   if (SystemRecord.HardModeUnlocked == 1 && scenario >= 3 && scenario <= 5) {

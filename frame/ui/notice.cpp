@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "frame/draw.h"
@@ -207,4 +208,14 @@ void AnimateValueChange(int start, int max, int delta, int r, int g, int b) {
     if (shown > top) shown = top;
   }
   if (copy != -1) DeleteImage(copy);
+}
+
+void ShowBrokenSetNotice(const char* file, const char* otherwise) {
+  if (file == nullptr) {
+    ShowNotice(otherwise);
+    return;
+  }
+  char text[96];
+  std::snprintf(text, sizeof text, "%s.datが壊れています", file);
+  ShowNotice(text);
 }

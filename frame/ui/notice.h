@@ -4,6 +4,8 @@
 
 // One line over a frozen copy; closes on a click, Enter or after 200 frames.
 void ShowNotice(const char* text);
+// "<file>.datが壊れています" when a file is named, else `otherwise`.
+void ShowBrokenSetNotice(const char* file, const char* otherwise);
 // Test hook: when set, ShowNotice hands the text to it instead of showing it.
 extern void (*NoticeHook)(const char* text);
 // A wrapped text box ("@n" new line) over a frozen copy; same closing rules.

@@ -587,7 +587,9 @@ TEST_F(DrawnEventsTest, TheSwitchQuestionOpensOverTheViewNotOverItsNotice) {
   bool seenQuestion = false;
   for (const ProbeFrame& f : ProbeFrames) {
     if (!f.first && f.second) seenQuestion = true;
-    if (seenQuestion) EXPECT_FALSE(f.first);
+    if (seenQuestion) {
+      EXPECT_FALSE(f.first);
+    }
   }
   EXPECT_EQ(DungeonObjects[3].Kind, 3) << "declined";
 }

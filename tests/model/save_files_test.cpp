@@ -603,39 +603,45 @@ TEST_F(SaveFilesTest, DamagedSlotIsRefusedAndGameUnchanged) {
   struct Case {
     const char* Name;
     void (*Damage)(SaveFilesTest* t);
-    int Listed;  // the slot's InUse in the list: damaged, or empty when another install's
+    int Listed;        // the slot's InUse in the list: damaged, or empty when another install's
+    const char* Told;  // the refusal: a missing or cut file by name
   };
+  static const char kRefused[] = "このデータは壊れているためロードできません";
   static const Case cases[] = {
-      {"truncated table", [](SaveFilesTest* t) { t->Truncate(1, "vkdata03", 1); }, kSlotDamaged},
-      {"truncated header", [](SaveFilesTest* t) { t->Truncate(1, "adata00", 4); }, kSlotDamaged},
+      {"truncated table", [](SaveFilesTest* t) { t->Truncate(1, "vkdata03", 1); }, kSlotDamaged,
+       "vkdata03.datが壊れています"},
+      {"truncated header", [](SaveFilesTest* t) { t->Truncate(1, "adata00", 4); }, kSlotDamaged,
+       "adata00.datが壊れています"},
       {"overlong table",
        [](SaveFilesTest* t) { std::ofstream(t->SlotFile(1, "vedata03"), std::ios::app) << "zz"; },
-       kSlotDamaged},
+       kSlotDamaged, "vedata03.datが壊れています"},
       {"missing table",
-       [](SaveFilesTest* t) { std::filesystem::remove(t->SlotFile(1, "vgdata02")); }, kSlotDamaged},
+       [](SaveFilesTest* t) { std::filesystem::remove(t->SlotFile(1, "vgdata02")); }, kSlotDamaged,
+       "vgdata02.datが壊れています"},
       {"missing header",
-       [](SaveFilesTest* t) { std::filesystem::remove(t->SlotFile(1, "adata00")); }, kSlotDamaged},
+       [](SaveFilesTest* t) { std::filesystem::remove(t->SlotFile(1, "adata00")); }, kSlotDamaged,
+       "adata00.datが壊れています"},
       {"header not in use",
        [](SaveFilesTest* t) {
          SaveSlotHeader h = t->ReadHeader(1);
          h.InUse = 0;
          t->WriteHeader(1, h);
        },
-       kSlotDamaged},
+       kSlotDamaged, kRefused},
       {"other install A",
        [](SaveFilesTest* t) {
          SaveSlotHeader h = t->ReadHeader(1);
          h.InstallIdA++;
          t->WriteHeader(1, h);
        },
-       0},
+       0, kRefused},
       {"other install B",
        [](SaveFilesTest* t) {
          SaveSlotHeader h = t->ReadHeader(1);
          h.InstallIdB = 0;
          t->WriteHeader(1, h);
        },
-       0},
+       0, kRefused},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -654,7 +660,8 @@ TEST_F(SaveFilesTest, DamagedSlotIsRefusedAndGameUnchanged) {
     EXPECT_EQ(headers[1].InUse, c.Listed);
     EXPECT_FALSE(IsCampaignSlotValid(1));
     EXPECT_EQ(ReadCampaignSave(1), 0);
-    EXPECT_TRUE(HasSaveNotice("このデータは壊れているためロードできません"));
+    EXPECT_TRUE(HasSaveNotice(c.Told));
+    EXPECT_EQ(SaveNotices.size(), 1u);
     EXPECT_EQ(DiffSlotTables(running), "");
     EXPECT_EQ(SceneId, 1);
     EXPECT_EQ(MapScrollX, 64);
@@ -732,7 +739,8 @@ TEST_F(SaveFilesTest, DamagedSlotIsListedAsDamaged) {
   MousePosition[0] = 400;
   MousePosition[1] = 212 + 25 * 2 + 5;
   ClearBackBuffer(0);
-  EXPECT_EQ(DrawSlotList(headers, 1), 0);
+  // It can be clicked in the load list: the load tells which file is damaged.
+  EXPECT_EQ(DrawSlotList(headers, 1), 3);
   EXPECT_NE(rowPixels(2), rowPixels(3));  // slot 3 is empty
   EXPECT_EQ(rowPixels(3), rowPixels(4));
   // In save mode it can be written over.

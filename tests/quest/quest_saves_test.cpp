@@ -186,24 +186,28 @@ TEST_F(QuestSavesTest, DamagedOrMissingSetsAreRefusedWithTheGameUnchanged) {
   struct Case {
     const char* name;
     void (*damage)(QuestSavesTest* t);
+    const char* told;  // a missing or cut file by name
   } cases[] = {
       {"a truncated file",
        [](QuestSavesTest* t) {
          std::filesystem::resize_file(t->QuestFile("vkdata03"),
                                       std::filesystem::file_size(t->QuestFile("vkdata03")) - 1);
-       }},
+       },
+       "vkdata03.datが壊れています"},
       {"a foreign header",
        [](QuestSavesTest* t) {
          auto bytes = t->Bytes(t->QuestFile("adata00"));
          bytes[9 * 4] ^= 1;  // the install id
          std::ofstream(t->QuestFile("adata00"), std::ios::binary)
              .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-       }},
+       },
+       "このデータは壊れているためロードできません"},
       {"an empty folder",
        [](QuestSavesTest* t) {
          for (const auto& e : std::filesystem::directory_iterator(t->QuestFolder()))
            std::filesystem::remove(e.path());
-       }},
+       },
+       "このデータは壊れているためロードできません"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -220,7 +224,8 @@ TEST_F(QuestSavesTest, DamagedOrMissingSetsAreRefusedWithTheGameUnchanged) {
     EXPECT_EQ(LoadQuestGame(), 0);
     EXPECT_EQ(Differing(before, Tables()), "");
     EXPECT_EQ(SceneId, kSceneQuestTown);
-    EXPECT_EQ(notices_.size(), 1u);
+    ASSERT_EQ(notices_.size(), 1u);
+    EXPECT_EQ(notices_[0], c.told);
     EXPECT_WORLD_VALID();
 
     // At the start the same set gives a new quest.
