@@ -23,7 +23,9 @@ jobs=$(nproc)
 # Ninja when present (it keeps every core busy to the last file).
 generator=()
 if command -v ninja > /dev/null && [ ! -f build/Makefile ]; then generator=(-G Ninja); fi
-cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Test files compiled in batches: a whole build parses gtest and the game's
+# headers once a batch instead of once a file.
+cmake -S . -B build "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNVEIL_UNITY_TESTS=ON >/dev/null
 cmake --build build -j "$jobs"
 ./build/tools/tarnveil-datagen gamedata
 
@@ -36,7 +38,7 @@ case "$mode" in
     generator=()
     if command -v ninja > /dev/null && [ ! -f build-asan/Makefile ]; then generator=(-G Ninja); fi
     cmake -S . -B build-asan "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DTARNVEIL_SANITIZE=ON \
-      -DTARNVEIL_BENCH=OFF >/dev/null
+      -DTARNVEIL_BENCH=OFF -DTARNVEIL_UNITY_TESTS=ON >/dev/null
     cmake --build build-asan -j "$jobs"
     ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -j "$jobs" --output-on-failure
     ;;

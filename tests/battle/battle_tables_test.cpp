@@ -86,7 +86,7 @@ void SurroundDivisionB() {
   const int cells[] = {kCellB + 1, kCellB - kMapColumns, kCellB + kMapColumns};
   for (int k = 0; k < 3; k++) {
     const int id = 40 + k;
-    MakeFighter(id, kCountryA, {100, 10, 10, 10, 10, 1, 50, 30, 20, kSword, 0, 0, 0});
+    MakeFighter(id, kCountryA, {100, 10, 10, 10, 10, 1, 50, 30, 20, auto_battle::kSword, 0, 0, 0});
     const int members[1] = {id};
     MakeDivision(3 + k, kCountryA, members, 1, cells[k], {});
   }
@@ -133,9 +133,9 @@ TEST_F(BattleTablesTest, TablesAnswerAsTheRecordsDuringBattles) {
 
 TEST_F(BattleTablesTest, AnItemUsedUpRenewsItsCarriersRow) {
   BuildGoldenBattle();
-  ItemTemplates[kPotion].Skill = 45;
-  ItemTemplates[kPotion].Df = 30;
-  CharacterEquipmentSets[10].Slots[2] = ItemTemplates[kPotion];
+  ItemTemplates[auto_battle::kPotion].Skill = 45;
+  ItemTemplates[auto_battle::kPotion].Df = 30;
+  CharacterEquipmentSets[10].Slots[2] = ItemTemplates[auto_battle::kPotion];
   CharacterEquipmentSets[10].Slots[2].Uses = 1;
   BattleUnits[1].Character = 10;
   BattleUnits[1].Division = kDivisionA;

@@ -98,6 +98,6 @@ class DungeonTest : public UiTest {
   struct Speech {
     int character, situation;
   };
-  static std::vector<Speech> speeches_;
-  static std::vector<std::string> notices_;
+  inline static std::vector<Speech> speeches_;
+  inline static std::vector<std::string> notices_;
 };

@@ -16,9 +16,6 @@
 #include "tests/dungeon/dungeon_fixture.h"
 #include "tests/support/world_invariants.h"
 
-std::vector<DungeonTest::Speech> DungeonTest::speeches_;
-std::vector<std::string> DungeonTest::notices_;
-
 namespace {
 
 constexpr int kSeeds = 606;
