@@ -27,6 +27,11 @@ function(tarnveil_test name)
     tarnveil_unity_sources(${name} srcs)
   endif()
   add_executable(${name}_tests ${srcs})
+  if(TARNVEIL_UNITY_TESTS)
+    # A fixture of a file's anonymous namespace under its test's class in the
+    # file's own namespace: still one translation unit's, as in a plain build.
+    target_compile_options(${name}_tests PRIVATE -Wno-subobject-linkage)
+  endif()
   target_compile_options(${name}_tests PRIVATE -fexec-charset=CP932)
   # Every test program installs the game's scenes, hooks and saved tables first
   # (testinstall, compiled once in tests/CMakeLists.txt).
