@@ -125,6 +125,39 @@ TEST(EffectLooks, LargeFlashesFallOffWithoutRings) {
   }
 }
 
+// The light round a circle of the given radius (a fraction of the half
+// width) about the image's middle, sampled every degree.
+std::vector<int> AroundCircle(const Canvas& c, double radius) {
+  std::vector<int> levels;
+  const double cx = c.Width() / 2.0, cy = c.Height() / 2.0, r = radius * (c.Width() / 2.0 - 1);
+  for (int deg = 0; deg < 360; ++deg) {
+    const double a = deg * M_PI / 180;
+    levels.push_back(Level(c, int(cx + r * std::cos(a)), int(cy + r * std::sin(a))));
+  }
+  return levels;
+}
+
+TEST(EffectLooks, SharedFlashCurlsSoThatSubtractedAndShrinkingItIsAVortex) {
+  // 192 subtracts six copies of the flash shrinking from 80 to 20 pixels over
+  // the target: a plain round glow is a black disc there. Its outer light
+  // lies in arms: bright and dark places round every circle...
+  const Canvas flash = EffectImage(0);
+  for (double radius : {0.6, 0.75}) {
+    const std::vector<int> round = AroundCircle(flash, radius);
+    const auto [lo, hi] = std::minmax_element(round.begin(), round.end());
+    EXPECT_GE(*hi - *lo, 40) << "arms at radius " << radius;
+    EXPECT_LE(*lo * 2, *hi) << "dark between the arms at radius " << radius;
+  }
+  // ...that curl: the brightest place on a circle turns as the circle
+  // widens, so that the shrinking copies seem to whirl.
+  auto brightest = [&](double radius) {
+    const std::vector<int> round = AroundCircle(flash, radius);
+    return int(std::max_element(round.begin(), round.begin() + 120) - round.begin());
+  };
+  const int turn = (brightest(0.8) - brightest(0.55) + 360) % 120;
+  EXPECT_GE(std::min(turn, 120 - turn), 15) << "arms that run straight out are spokes, not a swirl";
+}
+
 TEST(EffectLooks, MapCloudsVeilRatherThanWashOut) {
   for (int image : {9, 10}) {
     const Canvas c = EffectImage(image);

@@ -51,6 +51,30 @@ void Flash(Canvas& c, const EffectRecipe& s) {
              1.2 + 0.2 * (s.variant % 4));
 }
 
+// The shared flash: a smooth round glow whose outer light curls in three
+// soft arms along a logarithmic spiral. Added it is a flash with a twist;
+// subtracted and shrinking it is a dark vortex, since a log spiral drawn
+// smaller is the same spiral turned, so the arms seem to whirl inward.
+void SwirlFlash(Canvas& c, const EffectRecipe& s) {
+  const int w = c.Width(), h = c.Height(), cx = w / 2, cy = h / 2;
+  const double r = std::min(cx, cy) - 1;
+  const int arms = 3 + s.variant % 2;
+  const double pitch = 0.8;  // the spiral turns ln(2) / pitch radians each halving
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double dx = x - cx, dy = y - cy, d = std::sqrt(dx * dx + dy * dy) / r;
+      if (d >= 1) continue;
+      const double core = d < 0.7 ? std::pow(1 - d / 0.7, 1.2) : 0;
+      const double halo = 0.22 * std::pow(1 - d, 1.4);
+      const double phase = arms * (std::atan2(dy, dx) - std::log(std::max(d, 0.02)) / pitch);
+      const double onArm = 0.2 + 0.8 * std::pow(0.5 + 0.5 * std::cos(phase), 2.0);
+      const double rise = std::clamp((d - 0.25) / 0.5, 0.0, 1.0);
+      const double arm = rise * rise * (3 - 2 * rise) * std::pow(1 - d, 0.9) * onArm;
+      const int level = int(std::lround(255 * std::min(1.0, std::max(core, halo + arm))));
+      if (level > 0) c.Set(x, y, Grey(level));
+    }
+}
+
 void Ring(Canvas& c, const EffectRecipe& s) {
   const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 2;
   const int thick = 2 + s.variant % 4;
@@ -767,6 +791,7 @@ void Mote(Canvas& c, const EffectRecipe& s) {
 const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>>& Shapes() {
   static const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>> shapes = {
       {"flash", Flash},
+      {"swirlflash", SwirlFlash},
       {"ring", Ring},
       {"fadering", FadingRing},
       {"sparkle", Sparkle},
