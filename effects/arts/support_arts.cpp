@@ -303,8 +303,12 @@ void UpdateArtEffect120(Effect& e) {
   }
   if (t == 28) {
     Sound(70);
+    // The stacked pillars rise in the broad one as faint light: added like
+    // every other sprite here. Copied opaque they would black out the broad
+    // pillar and each other, a seam at every step of the stack.
     for (int i = 0; i < 14; i++) {
-      Effect* p = SpawnArtSprite(2, x0, 310 - 20 * i, 137, 0, 360, 25, 25, 14, 44 - i / 4, i / 4);
+      Effect* p = SpawnArtSprite(2, x0, 310 - 20 * i, 137, kAdditiveBlend, 360, 25, 25, 14,
+                                 44 - i / 4, i / 4);
       if (p == nullptr) continue;
       p->DrawKind = 2;
       p->ScaleY = 200;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "art_spawn_log.h"
@@ -15,6 +16,7 @@
 #include "effects/number_popups.h"
 #include "effects/unit_body.h"
 #include "frame/settings.h"
+#include "tests/support/generated_game.h"
 
 namespace {
 
@@ -193,7 +195,7 @@ TEST_F(SupportArtsTest, PillarsOf120StackWithTheirDelaysAndLives) {
   RunRecordOnly(index);
   std::vector<Effect> pillars;
   for (const Effect& s : MadeOf(1)) {
-    if (s.Image == 137 && s.Blend == 0) pillars.push_back(s);
+    if (s.Image == 137 && s.DrawKind == 2 && s.ScaleX == 360) pillars.push_back(s);
   }
   ASSERT_EQ(pillars.size(), 14u);
   const int delays[14] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3};
@@ -204,7 +206,38 @@ TEST_F(SupportArtsTest, PillarsOf120StackWithTheirDelaysAndLives) {
     EXPECT_EQ(pillars[e].DrawKind, 2);
     EXPECT_EQ(pillars[e].ScaleX, 360);
     EXPECT_EQ(pillars[e].ScaleY, 200);
+    EXPECT_EQ(pillars[e].Blend, 5) << e << ": faint light added, not copied over";
   }
+  Effects[index].Id = 0;
+}
+
+TEST_F(SupportArtsTest, StackedPillarsOf120ShowNoSeams) {
+  // With the generated burst image the stack, at full size on frame 40, is
+  // light that thickens smoothly toward its middle: down the column's centre
+  // no row is darker than the rows ten pixels above and below it.
+  const std::string folder = GeneratedGameFolder();
+  ASSERT_FALSE(folder.empty());
+  SetGameFolder(folder.c_str());
+  const int burst = LoadImageToHandle("gdata\\efeg\\efe137.bmp", 0);
+  ASSERT_GE(burst, 0) << folder;
+  const int saved = EffectImages[137];
+  EffectImages[137] = burst;
+  FillCase(kKinds[5], 1);
+  const int index = StartKind(120, Actor(), Actor());
+  const int x0 = 480;  // the actor, unit 2, is an attacker
+  for (int f = 0; f <= 40; f++) RunFrame();
+  // The pillars' middles run from y 310 up to 50; their cells' top left
+  // corners are given, so the drawn middle is 20 pixels lower and right.
+  const int cx = x0 + 20;
+  std::vector<int> level;
+  for (int y = 80; y <= 320; y++) level.push_back(int(PixelAt(cx, y) & 0xff));  // blue
+  int dips = 0;
+  for (size_t i = 10; i + 10 < level.size(); i++)
+    dips += level[i] + 4 < std::min(level[i - 10], level[i + 10]);
+  EXPECT_EQ(dips, 0) << "rows darker than both their neighbours ten rows off";
+  EXPECT_GT(level[level.size() / 2], 40) << "the stack shows";
+  EffectImages[137] = saved;
+  DeleteImage(burst);
   Effects[index].Id = 0;
 }
 

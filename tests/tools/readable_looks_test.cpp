@@ -125,6 +125,85 @@ TEST(EffectLooks, LargeFlashesFallOffWithoutRings) {
   }
 }
 
+// The light round a circle of the given radius (a fraction of the half
+// width) about the image's middle, sampled every degree.
+std::vector<int> AroundCircle(const Canvas& c, double radius) {
+  std::vector<int> levels;
+  const double cx = c.Width() / 2.0, cy = c.Height() / 2.0, r = radius * (c.Width() / 2.0 - 1);
+  for (int deg = 0; deg < 360; ++deg) {
+    const double a = deg * M_PI / 180;
+    levels.push_back(Level(c, int(cx + r * std::cos(a)), int(cy + r * std::sin(a))));
+  }
+  return levels;
+}
+
+TEST(EffectLooks, SharedFlashCurlsSoThatSubtractedAndShrinkingItIsAVortex) {
+  // 192 subtracts six copies of the flash shrinking from 80 to 20 pixels over
+  // the target: a plain round glow is a black disc there. Its outer light
+  // lies in arms: bright and dark places round every circle...
+  const Canvas flash = EffectImage(0);
+  for (double radius : {0.6, 0.75}) {
+    const std::vector<int> round = AroundCircle(flash, radius);
+    const auto [lo, hi] = std::minmax_element(round.begin(), round.end());
+    EXPECT_GE(*hi - *lo, 40) << "arms at radius " << radius;
+    EXPECT_LE(*lo * 2, *hi) << "dark between the arms at radius " << radius;
+  }
+  // ...that curl: the brightest place on a circle turns as the circle
+  // widens, so that the shrinking copies seem to whirl.
+  auto brightest = [&](double radius) {
+    const std::vector<int> round = AroundCircle(flash, radius);
+    return int(std::max_element(round.begin(), round.begin() + 120) - round.begin());
+  };
+  const int turn = (brightest(0.8) - brightest(0.55) + 360) % 120;
+  EXPECT_GE(std::min(turn, 120 - turn), 15) << "arms that run straight out are spokes, not a swirl";
+}
+
+TEST(EffectLooks, WhirlFansCurlRoundTheFighterInsteadOfHidingHim) {
+  // 216 adds the behind set (123-125) and the before set (131-133) untinted
+  // at 150, 100 and 50 % on the whirling fighter's body; 190, 225 and the
+  // charges tint them as fire. A solid flame shape is a white cone there.
+  for (int image : {123, 124, 125, 131, 132, 133}) {
+    const Canvas c = EffectImage(image);
+    const double cx = c.Width() / 2.0, cy = c.Height() / 2.0;
+    const double rx = c.Width() / 2.0 - 1, ry = c.Height() / 2.0 - 1;
+    int middle = 0;
+    for (int y = 0; y < c.Height(); ++y)
+      for (int x = 0; x < c.Width(); ++x) {
+        const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+        if (dx * dx + dy * dy < 0.2 * 0.2) middle = std::max(middle, Level(c, x, y));
+      }
+    EXPECT_LT(middle, 48) << "efe" << image << ": the middle, where the body is, stays dark";
+    // Round an ellipse through the tongues: separate bright runs with dark
+    // between them.
+    std::vector<int> round;
+    for (int deg = 0; deg < 360; ++deg) {
+      const double a = deg * M_PI / 180;
+      round.push_back(
+          Level(c, int(cx + 0.55 * rx * std::cos(a)), int(cy + 0.55 * ry * std::sin(a))));
+    }
+    const int peak = *std::max_element(round.begin(), round.end());
+    EXPECT_GE(peak, 96) << "efe" << image << ": tongues that show";
+    int tongues = 0;
+    bool lit = round.back() * 2 >= peak;
+    for (int v : round) {
+      if (!lit && v * 2 >= peak) ++tongues, lit = true;
+      if (lit && v * 5 <= peak) lit = false;
+    }
+    EXPECT_GE(tongues, 4) << "efe" << image << ": a fan of tongues with gaps, not one flame";
+  }
+  // The two sets are drawn one over the other: their tongues interleave.
+  for (int stage = 0; stage < 3; ++stage) {
+    const Canvas behind = EffectImage(123 + stage), before = EffectImage(131 + stage);
+    long both = 0, all = 0;
+    for (int y = 0; y < behind.Height(); ++y)
+      for (int x = 0; x < behind.Width(); ++x) {
+        both += std::min(Level(behind, x, y), Level(before, x, y));
+        all += Level(behind, x, y);
+      }
+    EXPECT_LT(both * 3, all) << "stage " << stage << ": the sets' tongues lie apart";
+  }
+}
+
 TEST(EffectLooks, MapCloudsVeilRatherThanWashOut) {
   for (int image : {9, 10}) {
     const Canvas c = EffectImage(image);

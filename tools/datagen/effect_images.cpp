@@ -51,6 +51,30 @@ void Flash(Canvas& c, const EffectRecipe& s) {
              1.2 + 0.2 * (s.variant % 4));
 }
 
+// The shared flash: a smooth round glow whose outer light curls in three
+// soft arms along a logarithmic spiral. Added it is a flash with a twist;
+// subtracted and shrinking it is a dark vortex, since a log spiral drawn
+// smaller is the same spiral turned, so the arms seem to whirl inward.
+void SwirlFlash(Canvas& c, const EffectRecipe& s) {
+  const int w = c.Width(), h = c.Height(), cx = w / 2, cy = h / 2;
+  const double r = std::min(cx, cy) - 1;
+  const int arms = 3 + s.variant % 2;
+  const double pitch = 0.8;  // the spiral turns ln(2) / pitch radians each halving
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double dx = x - cx, dy = y - cy, d = std::sqrt(dx * dx + dy * dy) / r;
+      if (d >= 1) continue;
+      const double core = d < 0.7 ? std::pow(1 - d / 0.7, 1.2) : 0;
+      const double halo = 0.22 * std::pow(1 - d, 1.4);
+      const double phase = arms * (std::atan2(dy, dx) - std::log(std::max(d, 0.02)) / pitch);
+      const double onArm = 0.2 + 0.8 * std::pow(0.5 + 0.5 * std::cos(phase), 2.0);
+      const double rise = std::clamp((d - 0.25) / 0.5, 0.0, 1.0);
+      const double arm = rise * rise * (3 - 2 * rise) * std::pow(1 - d, 0.9) * onArm;
+      const int level = int(std::lround(255 * std::min(1.0, std::max(core, halo + arm))));
+      if (level > 0) c.Set(x, y, Grey(level));
+    }
+}
+
 void Ring(Canvas& c, const EffectRecipe& s) {
   const int cx = c.Width() / 2, cy = c.Height() / 2, r = std::min(cx, cy) - 2;
   const int thick = 2 + s.variant % 4;
@@ -342,6 +366,41 @@ void Flame(Canvas& c, const EffectRecipe& s) {
     c.FillEllipse(w / 2, h * 3 / 4 - 1, std::max(1, half - 1), std::max(1, h / 5 - layer),
                   Grey(100 + layer * 50));
   }
+}
+
+// A fan of curling flame tongues round a hollow middle, open below: the
+// flame sets drawn behind (variant 0-2) and before (6-8) a fighter, in three
+// stages (forming short, full, fading thin and dim). The tongues all curl one
+// way and the two sets interleave, so that six of them stacked about a body
+// whirl round it instead of hiding it; tinted they are a ring of fire.
+void FlameFan(Canvas& c, const EffectRecipe& s) {
+  const int w = c.Width(), h = c.Height();
+  const double cx = w / 2.0, cy = h / 2.0, rx = w / 2.0 - 1, ry = h / 2.0 - 1;
+  const int stage = s.variant % 3;
+  const bool before = s.variant >= 6;
+  const int tongues = 5;
+  const double spread = 220 * M_PI / 180, spacing = spread / (tongues - 1);
+  const double reach = stage == 0 ? 0.75 : 1.0, peak = stage == 2 ? 0.55 : 1.0;
+  const double width = (stage == 2 ? 0.16 : 0.26) * (before ? 0.85 : 1.0);  // radians at the root
+  const double hollow = stage == 2 ? 0.4 : 0.3, curl = 1.0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+      const double rho = std::sqrt(dx * dx + dy * dy) / reach;
+      if (rho <= hollow || rho >= 1) continue;
+      const double along = (rho - hollow) / (1 - hollow);  // 0 root .. 1 tip
+      const double angle = std::atan2(dy, dx);
+      double best = 0;
+      for (int k = 0; k < tongues; ++k) {
+        const double base = -M_PI / 2 - spread / 2 - curl / 2 + (k + (before ? 0.5 : 0)) * spacing;
+        double off = std::remainder(angle - base - curl * along, 2 * M_PI);
+        const double half = width * (1.1 - along);  // tapering to the tip
+        best = std::max(best, std::exp(-(off * off) / (half * half)));
+      }
+      const double rise = std::sin(M_PI * std::pow(along, 0.55));  // soft root, dark tip
+      const int level = int(std::lround(255 * peak * best * rise));
+      if (level > 0) c.Set(x, y, Grey(level));
+    }
 }
 
 void Bolt(Canvas& c, const EffectRecipe& s) {
@@ -767,6 +826,7 @@ void Mote(Canvas& c, const EffectRecipe& s) {
 const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>>& Shapes() {
   static const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>> shapes = {
       {"flash", Flash},
+      {"swirlflash", SwirlFlash},
       {"ring", Ring},
       {"fadering", FadingRing},
       {"sparkle", Sparkle},
@@ -775,6 +835,7 @@ const std::map<std::string, std::function<void(Canvas&, const EffectRecipe&)>>& 
       {"cloud", Cloud},
       {"smoke", Smoke},
       {"flame", Flame},
+      {"flamefan", FlameFan},
       {"bolt", Bolt},
       {"band", Band},
       {"orb", Orb},
