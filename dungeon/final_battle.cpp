@@ -122,6 +122,26 @@ int DemonKingForm(int revivalTurns) {
   return revivalTurns < kWholeFormTurns ? kDemonKingWeak : kDemonKingWhole;
 }
 
+int LoadDemonKing(int character, int revivalTurns) {
+  const int form = DemonKingForm(revivalTurns);
+  LoadCharacterFromRegistry(form, character, 0);
+  CharacterProfile& p = CharacterProfiles[character];
+  CharacterState& s = CharacterStates[character];
+  p.Kind = kUnpersuadable;
+  s.Country = kMonsterCountry;
+  if (form == kDemonKingWhole) {
+    p.OperationMode = kWholeFormMode;
+    s.MonsterValues[0] = 232;
+    s.MonsterValues[1] = 1000;
+    const int64_t steps = (static_cast<int64_t>(revivalTurns) - kWholeFormTurns) / 10;
+    p.BaseHp = Clamp32(p.BaseHp + 500 * steps);
+    for (int32_t* stat : {&p.BaseStr, &p.BaseVit, &p.BaseDex, &p.BaseAgi, &p.BaseMag, &p.BaseCom})
+      *stat = Clamp32(*stat + 2 * steps);
+    RecalculateCharacter(character, 1);
+  }
+  return form;
+}
+
 int FinalRewardCopies(int prestige, int hardMode, int infamy) {
   int n = prestige >= 10000 ? 2 : prestige >= 7500 ? 1 : 0;
   if (hardMode == 1 && prestige >= 7500) n++;
@@ -166,23 +186,7 @@ void RunDemonKingEvent(int object) {
   RunDungeonFrames(1);
   PlaySoundEffect(kSoundSceneOpens, 0, 0);
 
-  const int turns = ScenarioState.RevivalTurns;
-  const int form = DemonKingForm(turns);
-  LoadCharacterFromRegistry(form, king, 0);
-  CharacterProfile& p = CharacterProfiles[king];
-  CharacterState& s = CharacterStates[king];
-  p.Kind = kUnpersuadable;
-  s.Country = kMonsterCountry;
-  if (form == kDemonKingWhole) {
-    p.OperationMode = kWholeFormMode;
-    s.MonsterValues[0] = 232;
-    s.MonsterValues[1] = 1000;
-    const int64_t steps = (static_cast<int64_t>(turns) - kWholeFormTurns) / 10;
-    p.BaseHp = Clamp32(p.BaseHp + 500 * steps);
-    for (int32_t* stat : {&p.BaseStr, &p.BaseVit, &p.BaseDex, &p.BaseAgi, &p.BaseMag, &p.BaseCom})
-      *stat = Clamp32(*stat + 2 * steps);
-    RecalculateCharacter(king, 1);
-  }
+  const int form = LoadDemonKing(king, ScenarioState.RevivalTurns);
 
   LoadCharacterFace(king, kEventSpeakerFaceSlot, 0);
   char part[16];

@@ -14,6 +14,9 @@ constexpr int kFinalRewardItem = 244;
 
 // The registry entry of the form met with the revival counter.
 int DemonKingForm(int revivalTurns);
+// Loads that form into the character slot as the monster side meets it (the
+// whole form's battle mode, extras and growth beyond 30); returns the form.
+int LoadDemonKing(int character, int revivalTurns);
 // The copies of item 244 the victory gives: by prestige, one more in hard
 // mode, one less with infamy 500 or more; never below 0.
 int FinalRewardCopies(int prestige, int hardMode, int infamy);

@@ -38,7 +38,10 @@ int ShopCell(int base) {
   return terrain == kTerrainTown || terrain == kTerrainCastle ? cell : 0;
 }
 
-int StockChance(int item, int base) {
+}  // namespace
+
+int ShopStockChance(int item, int base) {
+  if (!IsBaseId(base)) return 0;
   const ItemDefinition& d = ItemDefinitionOf(item);
   if (d.Special > 0 || d.Type <= 0) return 0;
   const Base& b = Bases[base];
@@ -55,13 +58,15 @@ int StockChance(int item, int base) {
   return static_cast<int>(std::clamp<int64_t>(chance, INT32_MIN, INT32_MAX));
 }
 
+namespace {
+
 void RestockBase(int base, const int* eligible, int count) {
   int target = (StdRand() % 500) / 100 + 1;
   int next = 0;
   for (int t = 0; t < 50 && target > 0; t++) {
     int item = eligible[RollRandom(100 * count - 1) / 100];
     if (t < 10) item = kFirstTries[t];
-    if (RollRandom(10000) < StockChance(item, base)) {
+    if (RollRandom(10000) < ShopStockChance(item, base)) {
       std::memcpy(&ShopStocks[base].Slots[next], &ItemTemplates[item], kItemRecordCopiedBytes);
       next++;
       target--;

@@ -18,6 +18,10 @@ extern ShopStock ShopStocks[kShopStockRows];
 
 // Rolls the stock of every castle and town.
 void RestockShops();
+// The chance out of 10000 that a try of the restock puts the item into the
+// base's shop: 0 for an item kept out of shops or whose technology the
+// owner and the base's bonus do not reach.
+int ShopStockChance(int item, int base);
 // The technology field whose level and bonus apply to an item type; -1 none.
 int GetItemTechField(int type);
 // Mode 0 the shop items of the country's castles and towns, mode 1 its

@@ -333,6 +333,17 @@ check "breaking leaves the ally at 30 and costs 600 prestige" \
 check "the computer's gift taken with yes" '[ "$(field offer fund)" = $((fund0)) ]'
 check "diplomacy shots are 800x600" \
   '[ "$(png_size "$work/dp_forecast.png")" = "800 600" ] && [ "$(png_size "$work/dp_offer.png")" = "800 600" ]'
+# The final battle's balance screen: the guardians, then the demon king's
+# whole form, fought by a party of six at the chosen level (seed 1 as in
+# docs/balance.md's table: level 65 wins, 40 loses to the demon king).
+echo 'frames 6000' > "$work/fin.txt"
+final() { (cd "$work" && "$build/tools/tarnveil-headless" --game game --script fin.txt --seed 1 "$@"); }
+out=$(final --test-screen final-guardians --party-level 65); code=$?
+check "level 65 beats the guardians and the demon king's whole form" \
+  '[ $code -eq 0 ] && [[ "$out" == *"final level=65 turns=30 guardians=1 form=57 result=1 "* ]] && [ "$(grep -c "^member P.* lv=65 " <<< "$out")" = 6 ]'
+out=$(final --test-screen final --party-level 40 --revival-turns 45); code=$?
+check "level 40 falls to his form grown past 45 rounds" \
+  '[ $code -eq 0 ] && [[ "$out" == *"final level=40 turns=45 guardians=0 form=57 result=2 "*" standing=0 king=7901/7901"* ]]'
 
 # The story scenes by --story-step (seed 7), every line and notice closed by
 # Enter. start:S:C plays the chosen start's openings; start:S:C:T sets the

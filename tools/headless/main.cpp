@@ -43,6 +43,7 @@
 #include "title/scenario_start.h"
 #include "title/title_scene.h"
 #include "tools/headless/diplomacy_scene.h"
+#include "tools/headless/final_battle_run.h"
 #include "tools/headless/observe.h"
 #include "tools/headless/registered.h"
 #include "tools/headless/story_steps.h"
@@ -56,7 +57,8 @@ constexpr uint32_t kDefaultSeed = 20240101u;
 const char kUsage[] =
     "usage: tarnveil-headless --game DIR [--script FILE] [--seed N] [--sound-log FILE]\n"
     "                         [--test-screen draw|dialogs|items|effects|attack|attack-win|\n"
-    "                         monsters|transitions|fall|dungeon|bodies|diplomacy|speech|arts]\n"
+    "                         monsters|transitions|fall|dungeon|bodies|diplomacy|speech|arts|\n"
+    "                         final|final-guardians]\n"
     "                         [--registered N] [--all-manual]\n"
     "                         [--battle-log FILE] [--dungeon-log FILE] [--dungeon-start D[,F,R]]\n"
     "                         [--party-level N] [--revival-turns N] [--prestige N]\n"
@@ -124,6 +126,14 @@ const char kUsage[] =
     "--party-level N (1-99) raises division 1's members to level N (recalculated,\n"
     "full Hp), --revival-turns N sets the revival counter and --prestige N the\n"
     "player's prestige (0-10000).\n"
+    "--test-screen final sets up scenario 3 for country 1 with a party of six (P1,\n"
+    "P11, P3, P12, P2, P10) at --party-level N (default 60) in the best gear the\n"
+    "shops of scenario 3 can stock, fights the demon king's form for\n"
+    "--revival-turns N (default 30) as an automatic battle and prints 'member P=\n"
+    "class= lv= pos= hp= items=' per member and 'final level= turns= guardians=\n"
+    "form= result= rounds= standing= king=HP/MAX'; then the program ends.\n"
+    "--test-screen final-guardians fights country 1's guardians first; the demon\n"
+    "king meets the party as they left it.\n"
     "--dungeon-log FILE appends an 'enter' and a 'leave' line per exploration,\n"
     "and between them 'move kind= floor= room= turn=' per move, 'wait turn=',\n"
     "'stairs floor= room=', 'teleport room= rock=' and, after a fight,\n"
@@ -407,6 +417,17 @@ void ApplyFinalBattleOptions() {
   if (gPrestige >= 0 && IsCountryId(player)) Countries[player].Prestige = gPrestige;
 }
 
+// --test-screen final and final-guardians: the final battle for
+// --party-level and --revival-turns, the guardians first or not.
+void RunFinalBattleTestScene() {
+  RunFinalBattleScene(gPartyLevel > 0 ? gPartyLevel : 60, gRevivalTurns >= 0 ? gRevivalTurns : 30,
+                      0);
+}
+void RunGuardedFinalBattleTestScene() {
+  RunFinalBattleScene(gPartyLevel > 0 ? gPartyLevel : 60, gRevivalTurns >= 0 ? gRevivalTurns : 30,
+                      1);
+}
+
 void RunDungeonStartScene() {
   const int placed = SetUpDungeonStart(gStartDungeon, gStartFloor, gStartRoom);
   if (placed < 0) {
@@ -540,7 +561,8 @@ int main(int argc, char** argv) {
           testScreen != "attack" && testScreen != "attack-win" && testScreen != "monsters" &&
           testScreen != "effects" && testScreen != "transitions" && testScreen != "fall" &&
           testScreen != "dungeon" && testScreen != "bodies" && testScreen != "diplomacy" &&
-          testScreen != "speech" && testScreen != "arts") {
+          testScreen != "speech" && testScreen != "arts" && testScreen != "final" &&
+          testScreen != "final-guardians") {
         std::fprintf(stderr, "unknown test screen '%s'\n", value);
         return 2;
       }
@@ -721,6 +743,10 @@ int main(int argc, char** argv) {
           SceneHandlers[i] = RunSpeechTestScene;
         else if (testScreen == "arts")
           SceneHandlers[i] = RunArtTestScene;
+        else if (testScreen == "final")
+          SceneHandlers[i] = RunFinalBattleTestScene;
+        else if (testScreen == "final-guardians")
+          SceneHandlers[i] = RunGuardedFinalBattleTestScene;
         else
           SceneHandlers[i] = RunFallTestScene;
       }
