@@ -2,9 +2,9 @@
 // rounds with armies sent out, through tarnveil-headless --observe. The
 // runner checks the world every round, that each country acts once a pass
 // (the monster side only in tactics passes) and that every field division of
-// a country has acted after its tactics turn. Seed 3 keeps the player's
-// country 5 alive through the 40 rounds (with today's ranks, arts and skills
-// seeds 1, 2 and 8 end in its fall).
+// a country has acted after its tactics turn. Seed 4 keeps the player's
+// country 5 alive through the 40 rounds (with scenario 3's garrisons seeds
+// 1, 2 and 3 end in its fall).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,7 +27,7 @@ TEST(ComSoakTest, FortyRoundsOfScenarioThreeWithArmies) {
 
   // TARNVEIL_SOAK_SEED tries another seed when one has to be picked again.
   const char* seedOverride = std::getenv("TARNVEIL_SOAK_SEED");
-  const std::string seed = seedOverride != nullptr ? seedOverride : "2";
+  const std::string seed = seedOverride != nullptr ? seedOverride : "4";
   std::string reports[2];
   for (int run = 0; run < 2; run++) {
     const std::string report = dir + "/report" + std::to_string(run) + ".json";

@@ -42,6 +42,7 @@ struct RoundHistory {
   int BasesTaken = 0;   // towns and castles that changed owner in the round
   int Alliances = 0;    // pairs of countries in alliance at the round's end
   int WarTargets = 0;   // countries with a war target at the round's end
+  int Frames = 0;       // frames the round took
 };
 
 struct Observer {
@@ -52,6 +53,10 @@ struct Observer {
   int StartOwner[kBaseRows] = {};
   int LastOwner[kBaseRows] = {};  // at the last round's end
   int StartRound = 0;
+  int FramesBeforeGame = 0;  // frames run before the game's first round
+  int RoundStartFrame = 0;   // the frame count when the current round began
+  bool StoppedAtRoundEnd = false;
+  int GameEndFrame = -1;  // when the game left for the title or the ending
   int RoundsChecked = 0;
   int FailedRound = 0;
   std::vector<std::string> Broken;
@@ -122,6 +127,7 @@ void RecordStart() {
   for (int b = 1; b <= kMaxBaseId; b++) Obs.StartOwner[b] = Obs.LastOwner[b] = Bases[b].Owner;
   Obs.StartRound = ScenarioState.TotalTurn;
   Obs.Current.Round = ScenarioState.TotalTurn;
+  Obs.FramesBeforeGame = Obs.RoundStartFrame = GetHeadlessFrameCount();
 }
 
 void StartObserving() {
@@ -146,7 +152,25 @@ void CountField() {
   if (defenders > Obs.Current.DefendersOnMap) Obs.Current.DefendersOnMap = defenders;
 }
 
+// The world's invariants at a round's end; a break ends the run.
+void CheckRound() {
+  std::string broken = CheckWorldInvariants();
+  std::istringstream lines(broken);
+  for (std::string line; std::getline(lines, line);) Break(line);
+  Obs.RoundsChecked++;
+  if (!Obs.Broken.empty()) {
+    Obs.FailedRound = Obs.History.back().Round;  // the round just closed
+    Obs.Finished = true;
+    QuitFlag = 1;
+  }
+}
+
+// The round just ended goes into the history; under observation the world is
+// checked too.
 void CloseRound() {
+  const int frame = GetHeadlessFrameCount();
+  Obs.Current.Frames = frame - Obs.RoundStartFrame;
+  Obs.RoundStartFrame = frame;
   Obs.Current.OwnedBases.clear();
   for (int b = 1; b <= kMaxBaseId; b++) {
     if (Bases[b].Cell > 0 && IsCountryId(Bases[b].Owner)) Obs.Current.OwnedBases[Bases[b].Owner]++;
@@ -170,21 +194,13 @@ void CloseRound() {
   Obs.History.push_back(Obs.Current);
   Obs.Current = RoundHistory{};
   Obs.Current.Round = ScenarioState.TotalTurn;
-  std::string broken = CheckWorldInvariants();
-  std::istringstream lines(broken);
-  for (std::string line; std::getline(lines, line);) Break(line);
-  Obs.RoundsChecked++;
-  if (!Obs.Broken.empty()) {
-    Obs.FailedRound = Obs.History.back().Round;  // the round just closed
-    Obs.Finished = true;
-    QuitFlag = 1;
-    return;
-  }
+  if (Obs.Options.Observe) CheckRound();
   int played = ScenarioState.TotalTurn - Obs.StartRound;
-  if (Obs.Options.Rounds > 0 && played >= Obs.Options.Rounds) {
+  if (!Obs.Finished && Obs.Options.Rounds > 0 && played >= Obs.Options.Rounds) {
     Obs.Finished = true;
     QuitFlag = 1;
   }
+  Obs.StoppedAtRoundEnd = Obs.Finished;
 }
 
 // Each country with a sovereign acts once a pass; the monster side only in
@@ -226,9 +242,23 @@ void SendOutArmiesOnce() {
 // Scene 2 without --observe (--armies or --report): the game as it stands,
 // with armies under --armies.
 void ScheduleAsItStands() {
-  if (!Obs.Started && ScenarioState.ScenarioNumber > 0) RecordStart();
+  if (!Obs.Started && ScenarioState.ScenarioNumber > 0) {
+    RecordStart();
+    BattleEndHook = CountBattle;
+  }
+  if (!Obs.Started) {
+    RealHandlers[HandlerIndex(2)]();
+    return;
+  }
+  if (Obs.Finished) {
+    QuitFlag = 1;
+    return;
+  }
+  const int round = ScenarioState.TotalTurn;
+  if (ScenarioState.TurnPhase == 1 && PickNextCountry() == 0) CountField();
   RealHandlers[HandlerIndex(2)]();
   if (Obs.Options.Armies && ScenarioState.ScenarioNumber > 0) SendOutArmiesOnce();
+  if (ScenarioState.TotalTurn != round) CloseRound();
 }
 
 // Scene 2: the scheduler, frameless.
@@ -260,6 +290,21 @@ void ObservedSchedule() {
     Obs.Finished = true;
     QuitFlag = 1;
   }
+}
+
+// Scenes 50 and 52: the game is over (lost, left or won); its last round ends
+// here. With --rounds the run ends too.
+template <int kScene>
+void LeaveGame() {
+  if (Obs.Started && Obs.GameEndFrame < 0 && !Obs.StoppedAtRoundEnd) {
+    Obs.GameEndFrame = GetHeadlessFrameCount();
+    if (Obs.Options.Rounds > 0) {
+      Obs.Finished = true;
+      QuitFlag = 1;
+      return;
+    }
+  }
+  RealHandlers[HandlerIndex(kScene)]();
 }
 
 // Scene 1: a computer country's turn, checked.
@@ -356,6 +401,19 @@ std::string WorldEventsJson() {
   return o.str();
 }
 
+// Frames per round played: the history's rounds, then the round in progress at
+// exit unless the run stopped at a round's end.
+std::string RoundFramesJson() {
+  std::ostringstream o;
+  o << "[";
+  for (size_t i = 0; i < Obs.History.size(); i++) o << (i ? ", " : "") << Obs.History[i].Frames;
+  if (Obs.Started && !Obs.StoppedAtRoundEnd) {
+    const int end = Obs.GameEndFrame >= 0 ? Obs.GameEndFrame : GetHeadlessFrameCount();
+    o << (Obs.History.empty() ? "" : ", ") << end - Obs.RoundStartFrame;
+  }
+  return o.str() + "]";
+}
+
 std::string ReportJson() {
   std::ostringstream o;
   o << "{\n  \"round\": " << ScenarioState.TotalTurn << ",\n  \"scene\": " << SceneId
@@ -430,9 +488,10 @@ std::string ReportJson() {
       << ", \"defenders_on_map\": " << h.DefendersOnMap << ", \"battles\": " << h.Battles
       << ", \"results\": [" << h.Results[0] << ", " << h.Results[1] << ", " << h.Results[2]
       << "], \"bases_taken\": " << h.BasesTaken << ", \"alliances\": " << h.Alliances
-      << ", \"war_targets\": " << h.WarTargets << "}";
+      << ", \"war_targets\": " << h.WarTargets << ", \"frames\": " << h.Frames << "}";
   }
-  o << "\n  ]\n}\n";
+  o << "\n  ],\n  \"frames_before_game\": " << (Obs.Started ? Obs.FramesBeforeGame : 0)
+    << ",\n  \"round_frames\": " << RoundFramesJson() << "\n}\n";
   return o.str();
 }
 
@@ -442,6 +501,8 @@ void InstallObserver(const ObserveOptions& options) {
   Obs.Options = options;
   if (!options.Observe && !options.Armies && options.Report.empty()) return;
   for (int i = 0; i < kSceneHandlerCount; i++) RealHandlers[i] = SceneHandlers[i];
+  SceneHandlers[HandlerIndex(50)] = LeaveGame<50>;
+  SceneHandlers[HandlerIndex(52)] = LeaveGame<52>;
   if (!options.Observe) {
     SceneHandlers[HandlerIndex(2)] = ScheduleAsItStands;
     return;
