@@ -16,11 +16,21 @@
 #include "roster/roster_rules.h"
 
 ReachSearchState ReachSearch;
+int ReachTargetBound = 1;
 
 namespace {
 
 // Movement points to enter a cell, by terrain 0..20.
-const int kTerrainCosts[21] = {99, 2, 3, 3, 3, 6, 2, 2, 3, 2, 3, 2, 2, 99, 2, 2, 99, 99, 99, 2, 99};
+constexpr int kTerrainCosts[21] = {99, 2, 3,  3, 3, 6,  2,  2,  3, 2, 3,
+                                   2,  2, 99, 2, 2, 99, 99, 99, 2, 99};
+
+constexpr int LeastTerrainCost() {
+  int least = kImpassableCost;
+  for (int cost : kTerrainCosts) least = cost < least ? cost : least;
+  return least;
+}
+// A road takes 1 off: every cell a search enters costs at least 1.
+static_assert(LeastTerrainCost() - 1 >= 1);
 
 const int kNeighbourSteps[4] = {-1, 1, -kMapColumns, kMapColumns};
 
@@ -204,12 +214,32 @@ int IsDominated(int cell, CellFacts& f, int direction, int run, int points) {
   return 0;
 }
 
+// The fewest steps of 1 and kMapColumns cells (either way) from one cell
+// index to another: no walk between them is shorter, whatever the map.
+int FewestSteps(int from, int to) {
+  const int delta = to - from;
+  const int rows = delta / kMapColumns;
+  int fewest = delta < 0 ? -delta : delta;
+  for (int k = rows - 1; k <= rows + 1; k++) {
+    const int rest = delta - k * kMapColumns;
+    const int steps = (k < 0 ? -k : k) + (rest < 0 ? -rest : rest);
+    if (steps < fewest) fewest = steps;
+  }
+  return fewest;
+}
+
 // Tries to enter the neighbour of from in direction; the new entry's index
 // or -1. from's entries, when given, are those the search set up for it.
 int EnterCell(int from, int direction, int run, int points, int parent,
               const CellFacts* fromFacts = nullptr) {
   int cell = MapCellOrZero(from + kDirectionSteps[direction]);
   if (cell == 0) return -1;
+  // With a target, an entry that cannot reach it even at the least cost a
+  // cell (1) is not made: nothing it leads to reaches the target, and every
+  // entry it would dominate cannot either, so the first entry on the target
+  // and its path are those of the whole search.
+  const int target = ReachSearch.TargetCell;
+  if (target > 0 && ReachTargetBound && points - 1 < FewestSteps(cell, target)) return -1;
   CellFacts& e = FactsOf(cell);
   if (e.Closed) return -1;
   // Water and land meet only at a port.

@@ -21,6 +21,9 @@ struct ReachSearchState {
   int32_t MaxRuns;         // the movement points given
 };
 extern ReachSearchState ReachSearch;
+// 1 (the default): a search with a target makes no entry that cannot reach
+// it with the points left; 0 searches everything in reach (for tests).
+extern int ReachTargetBound;
 
 int GetTerrainMoveCost(int terrain);
 // Points to enter the cell; the search reads the cells it touches only.
