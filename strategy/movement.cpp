@@ -521,6 +521,20 @@ int NearestReachedCell(int target) {
   return best;
 }
 
+int LowestReachedCell(int (*accept)(int division, int cell), int division) {
+  // The search marked no cell outside Touched; a few cells, in cell order.
+  static std::vector<int32_t> cells;
+  cells.clear();
+  for (int cell : Touched) {
+    if (ReachMap[cell] == 1) cells.push_back(cell);
+  }
+  std::sort(cells.begin(), cells.end());
+  for (int cell : cells) {
+    if (accept(division, cell) == 1) return cell;
+  }
+  return 0;
+}
+
 void ClearMoveMaps() {
   for (int i = 0; i < kMoveMapCells; i++) ReachMap[i] = PathMap[i] = MoveCostMap[i] = 0;
   ForgetPlannedSearches();

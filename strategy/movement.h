@@ -42,6 +42,10 @@ void ComputeReachableCells(int start, int country, int points, int mode, int tar
 // the lower cell on a tie, or 0; as scanning ReachMap in cell order would
 // give while nothing has marked the map since the search.
 int NearestReachedCell(int target);
+// The lowest cell the last search marked 1 for which accept(division, cell)
+// gives 1, or 0: as scanning ReachMap in cell order would find while nothing
+// has marked the map since the search. accept is called in cell order.
+int LowestReachedCell(int (*accept)(int division, int cell), int division);
 // Drops the route-planning searches kept for reuse (each is checked against
 // the map before it is reused; this frees their memory).
 void ForgetPlannedSearches();
