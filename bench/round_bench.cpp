@@ -13,6 +13,14 @@
 //                         processor clock, "battles" a round.
 //   BM_ComRound         - the same without armies: the computer forms, fills
 //                         and balances its divisions and sends out its own.
+//   BM_ComFirstRoundArmies
+//                       - a new game's first round with armies, alone: each
+//                         iteration starts the game again (same seed) and
+//                         times its first round on the thread's processor
+//                         clock (the row's time); "cpu_median_ms",
+//                         "cpu_max_ms", "median_ms" (wall), "battles" in it,
+//                         and "later_cpu_median_ms", the median of rounds 2
+//                         to 4 of the same games.
 //   BM_RecalculateAllCharacters, BM_RecountCountryResources
 //                       - one whole-world pass on the world of the armies'
 //                         warm-up rounds; cold:1 evicts the caches first.
@@ -370,6 +378,70 @@ BENCHMARK(BM_RecountCountryResources)
     ->Arg(1)
     ->ArgName("cold")
     ->Unit(benchmark::kMicrosecond);
+
+// The first round of a new game with armies and the three after it, frameless.
+struct FirstRound {
+  double cpuMs = 0, wallMs = 0;
+  int64_t battles = 0;
+  std::vector<double> laterCpuMs;
+  int ok = 0;
+};
+FirstRound LastFirstRound;
+
+void RunFirstComRound() {
+  if (Started) {
+    ScheduleNextTurn();
+    return;
+  }
+  Started = 1;
+  LastFirstRound = FirstRound{};
+  ScenarioState.PlayerCountry = kObserverCountry;
+  Settings.HideComMoves = 1;
+  FramelessMode = 1;
+  AskYesNoHook = [](const char*) { return 0; };
+  SetHeadlessKeepOpen(1);
+  static int64_t battles;
+  battles = 0;
+  BattleEndHook = [](int, int, int) { battles++; };
+  const double start = WallMs(), cpuStart = CpuMs();
+  int ok = PlayComRound();
+  LastFirstRound.cpuMs = CpuMs() - cpuStart;
+  LastFirstRound.wallMs = WallMs() - start;
+  LastFirstRound.battles = battles;
+  for (int r = 0; r < 3 && ok; r++) {
+    const double later = CpuMs();
+    ok = PlayComRound();
+    LastFirstRound.laterCpuMs.push_back(CpuMs() - later);
+  }
+  LastFirstRound.ok = ok;
+  BattleEndHook = nullptr;
+  EndFramelessPlay();
+}
+
+void BM_ComFirstRoundArmies(benchmark::State& state) {
+  SendArmies = 1;
+  std::vector<double> cpuMs, wallMs, laterMs;
+  int64_t battles = 0;
+  for (auto _ : state) {
+    RunNewGame(state, RunFirstComRound);
+    if (!Started || !LastFirstRound.ok) {
+      state.SkipWithError("the first rounds did not end");
+      break;
+    }
+    state.SetIterationTime(LastFirstRound.cpuMs / 1000.0);
+    cpuMs.push_back(LastFirstRound.cpuMs);
+    wallMs.push_back(LastFirstRound.wallMs);
+    battles += LastFirstRound.battles;
+    laterMs.insert(laterMs.end(), LastFirstRound.laterCpuMs.begin(),
+                   LastFirstRound.laterCpuMs.end());
+  }
+  CountMedianAndMax(state, cpuMs, "cpu_median_ms", "cpu_max_ms");
+  CountMedianAndMax(state, wallMs, "median_ms", "max_ms");
+  CountMedianAndMax(state, laterMs, "later_cpu_median_ms", "later_cpu_max_ms");
+  state.counters["battles"] =
+      benchmark::Counter(static_cast<double>(battles), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ComFirstRoundArmies)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 void BM_ComRoundArmies(benchmark::State& state) {
   SendArmies = 1;

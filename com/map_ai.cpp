@@ -257,11 +257,8 @@ int RetreatWeakDivision(ComMoveContext& context) {
 int MoveOntoOccupiableBase(ComMoveContext& context) {
   int division = context.Division;
   if (Divisions[division].Acted != 0 || Divisions[division].SortieKind == 1) return 0;
-  for (int cell = 0; cell < kMoveMapCells; cell++) {
-    if (ReachMap[cell] == 1 && CanOccupy(division, cell) == 1)
-      return MoveComDivisionTo(context, cell);
-  }
-  return 0;
+  int cell = LowestReachedCell(CanOccupy, division);
+  return cell > 0 ? MoveComDivisionTo(context, cell) : 0;
 }
 
 int AttackAdjacentEnemy(ComMoveContext& context) {

@@ -24,6 +24,7 @@ void MoveComDivision(ComMoveContext& context);
 // Steps of one move; each acts on context.Division and answers 1 when it acted.
 int OccupyBaseUnderDivision(ComMoveContext& context);
 int RetreatWeakDivision(ComMoveContext& context);
+// Walks onto the lowest occupiable cell the last reach search marked 1.
 int MoveOntoOccupiableBase(ComMoveContext& context);
 int ChaseOrAttackEnemy(ComMoveContext& context);
 int ChaseEnemy(ComMoveContext& context, int mode);

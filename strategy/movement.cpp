@@ -16,11 +16,21 @@
 #include "roster/roster_rules.h"
 
 ReachSearchState ReachSearch;
+int ReachTargetBound = 1;
 
 namespace {
 
 // Movement points to enter a cell, by terrain 0..20.
-const int kTerrainCosts[21] = {99, 2, 3, 3, 3, 6, 2, 2, 3, 2, 3, 2, 2, 99, 2, 2, 99, 99, 99, 2, 99};
+constexpr int kTerrainCosts[21] = {99, 2, 3,  3, 3, 6,  2,  2,  3, 2, 3,
+                                   2,  2, 99, 2, 2, 99, 99, 99, 2, 99};
+
+constexpr int LeastTerrainCost() {
+  int least = kImpassableCost;
+  for (int cost : kTerrainCosts) least = cost < least ? cost : least;
+  return least;
+}
+// A road takes 1 off: every cell a search enters costs at least 1.
+static_assert(LeastTerrainCost() - 1 >= 1);
 
 const int kNeighbourSteps[4] = {-1, 1, -kMapColumns, kMapColumns};
 
@@ -118,16 +128,24 @@ namespace {
 constexpr int kDirections = 4;
 const int kDirectionSteps[kDirections] = {1, -1, kMapColumns, -kMapColumns};
 
-struct CellEntries {
-  uint32_t Stamp;
-  // What the search needs of the cell, read from the map once a search.
-  int8_t Closed;  // no terrain, or a hostile division on it (mode 0)
+// What the search needs of a cell, read from the map once a search, apart
+// from its entries: the search reads these for every neighbour it looks at,
+// so they sit in a small dense table.
+struct CellFacts {
+  uint32_t Stamp;      // the search that read them
+  uint32_t BestStamp;  // the search that set up Best (the cell was entered)
+  int16_t Cost;        // GetCellMoveCost in the search's mode
+  int8_t Closed;       // no terrain, or a hostile division on it (mode 0)
   int8_t Water;
   int8_t Port;
-  int16_t Cost;  // GetCellMoveCost in the search's mode
+};
+CellFacts Facts[kMoveMapRows];
+// The most points left with which the cell was entered in each direction
+// after each number of straight runs, -1 for none.
+struct CellBest {
   int16_t Best[kDirections][kMaxStraightRuns + 1];
 };
-CellEntries Entries[kMoveMapRows];
+CellBest Bests[kMoveMapRows];
 uint32_t SearchStamp = 0;
 
 // One entry of the search: the cell entered, how, and from which entry.
@@ -155,14 +173,11 @@ uint32_t TerrainFacts(const MapCell& c, int cell, int mode) {
 std::vector<int32_t>* LookedCells = nullptr;
 std::vector<uint32_t>* LookedFacts = nullptr;
 
-// The cell's entries of this search, set up on its first use.
-CellEntries& EntriesOf(int cell) {
-  CellEntries& e = Entries[cell];
+// The cell's facts in this search, read on its first use.
+CellFacts& FactsOf(int cell) {
+  CellFacts& e = Facts[cell];
   if (e.Stamp == SearchStamp) return e;
   e.Stamp = SearchStamp;
-  for (auto& row : e.Best) {
-    for (int16_t& v : row) v = -1;
-  }
   const MapCell& c = MapCells[cell];
   uint32_t facts = TerrainFacts(c, cell, ReachSearch.Mode);
   if (ReachSearch.Mode != 0) {
@@ -184,27 +199,54 @@ CellEntries& EntriesOf(int cell) {
 
 // 1 when an entry with run and points left adds nothing to what the cell
 // already saw; else records it.
-int IsDominated(CellEntries& e, int direction, int run, int points) {
-  for (int r = 1; r <= run; r++) {
-    if (e.Best[direction][r] >= points) return 1;
+int IsDominated(int cell, CellFacts& f, int direction, int run, int points) {
+  int16_t(&best)[kDirections][kMaxStraightRuns + 1] = Bests[cell].Best;
+  if (f.BestStamp != SearchStamp) {
+    f.BestStamp = SearchStamp;
+    for (auto& row : best) {
+      for (int16_t& v : row) v = -1;
+    }
   }
-  e.Best[direction][run] = static_cast<int16_t>(points);
+  for (int r = 1; r <= run; r++) {
+    if (best[direction][r] >= points) return 1;
+  }
+  best[direction][run] = static_cast<int16_t>(points);
   return 0;
+}
+
+// The fewest steps of 1 and kMapColumns cells (either way) from one cell
+// index to another: no walk between them is shorter, whatever the map.
+int FewestSteps(int from, int to) {
+  const int delta = to - from;
+  const int rows = delta / kMapColumns;
+  int fewest = delta < 0 ? -delta : delta;
+  for (int k = rows - 1; k <= rows + 1; k++) {
+    const int rest = delta - k * kMapColumns;
+    const int steps = (k < 0 ? -k : k) + (rest < 0 ? -rest : rest);
+    if (steps < fewest) fewest = steps;
+  }
+  return fewest;
 }
 
 // Tries to enter the neighbour of from in direction; the new entry's index
 // or -1. from's entries, when given, are those the search set up for it.
 int EnterCell(int from, int direction, int run, int points, int parent,
-              const CellEntries* fromEntries = nullptr) {
+              const CellFacts* fromFacts = nullptr) {
   int cell = MapCellOrZero(from + kDirectionSteps[direction]);
   if (cell == 0) return -1;
-  CellEntries& e = EntriesOf(cell);
+  // With a target, an entry that cannot reach it even at the least cost a
+  // cell (1) is not made: nothing it leads to reaches the target, and every
+  // entry it would dominate cannot either, so the first entry on the target
+  // and its path are those of the whole search.
+  const int target = ReachSearch.TargetCell;
+  if (target > 0 && ReachTargetBound && points - 1 < FewestSteps(cell, target)) return -1;
+  CellFacts& e = FactsOf(cell);
   if (e.Closed) return -1;
   // Water and land meet only at a port.
-  const CellEntries& f = fromEntries != nullptr ? *fromEntries : EntriesOf(MapCellOrZero(from));
+  const CellFacts& f = fromFacts != nullptr ? *fromFacts : FactsOf(MapCellOrZero(from));
   if (f.Water != e.Water && !f.Port && !e.Port) return -1;
   points -= e.Cost;
-  if (points < 0 || IsDominated(e, direction, run, points)) return -1;
+  if (points < 0 || IsDominated(cell, e, direction, run, points)) return -1;
   if (ReachMap[cell] == 0) Touched.push_back(cell);
   ReachMap[cell] = run;
   Queue.push_back(SearchEntry{cell, static_cast<int16_t>(direction), static_cast<int16_t>(run),
@@ -230,8 +272,8 @@ int SearchReach(int start, int points) {
     if (ReachSearch.Mode == 0 && FindHostileNeighbour(ReachSearch.Country, e.Cell) > 0) continue;
     const int across = e.Direction < 2 ? 2 : 0;
     const int next[3][2] = {{e.Direction, e.Run}, {across, e.Run + 1}, {across + 1, e.Run + 1}};
-    // An entered cell's entries were set up when it was entered.
-    const CellEntries& from = Entries[e.Cell];
+    // An entered cell's facts were read when it was entered.
+    const CellFacts& from = Facts[e.Cell];
     for (const auto& [dir, run] : next) {
       if (run > runs) continue;
       int entry = EnterCell(e.Cell, dir, run, e.Points, static_cast<int>(head), &from);
@@ -260,15 +302,38 @@ struct PlannedSearch {
 constexpr int kPlannedSearchSlots = 4096;
 PlannedSearch PlannedSearches[kPlannedSearchSlots];
 int PlannedSearchesKept = 0;  // 1 once a slot was written since the last forget
-
-PlannedSearch& PlannedSearchSlot(int start, int points, int mode, int target) {
-  uint32_t key = static_cast<uint32_t>(start) * 2654435761u ^
-                 static_cast<uint32_t>(target) * 40503u ^ static_cast<uint32_t>(points * 4 + mode);
-  return PlannedSearches[(key ^ key >> 15) % kPlannedSearchSlots];
-}
+uint32_t PlannedSearchClock = 0;
+uint32_t PlannedSearchUse[kPlannedSearchSlots];  // the clock at the slot's last use
 
 int IsSameSearch(const PlannedSearch& p, int start, int points, int mode, int target) {
   return p.Start == start && p.Points == points && p.Mode == mode && p.Target == target;
+}
+
+// The slot of the search: one of two slots its key picks, the one that holds
+// it, else an empty one, else the one used least lately.
+PlannedSearch& PlannedSearchSlot(int start, int points, int mode, int target) {
+  uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(start)) << 32 ^
+                 static_cast<uint64_t>(static_cast<uint32_t>(target)) << 8 ^
+                 static_cast<uint32_t>(points * 4 + mode);
+  key ^= key >> 31;
+  key *= 0x7fb5d329728ea185ull;
+  key ^= key >> 27;
+  key *= 0x81dadef4bc2dd44dull;
+  key ^= key >> 33;
+  const int first = static_cast<int>(key % kPlannedSearchSlots) & ~1;
+  int slot = first;
+  for (int way = 0; way < 2; way++) {
+    const PlannedSearch& p = PlannedSearches[first + way];
+    if (IsSameSearch(p, start, points, mode, target)) {
+      slot = first + way;
+      break;
+    }
+    if (p.Start == 0 || (PlannedSearches[slot].Start != 0 &&
+                         PlannedSearchUse[first + way] < PlannedSearchUse[slot]))
+      slot = first + way;
+  }
+  PlannedSearchUse[slot] = ++PlannedSearchClock;
+  return PlannedSearches[slot];
 }
 
 // 1 when every cell the kept search looked at still has its facts.
@@ -286,7 +351,7 @@ void MarkReach(int start, int points, int target) {
   Queue.clear();
   Touched.clear();
   if (++SearchStamp == 0) {
-    for (CellEntries& e : Entries) e.Stamp = 0;
+    for (CellFacts& e : Facts) e.Stamp = e.BestStamp = 0;
     SearchStamp = 1;
   }
   int reached = start > 0 ? SearchReach(start, points) : -1;
@@ -338,6 +403,8 @@ void MarkPlannedReach(int start, int points, int mode, int target) {
 void ForgetPlannedSearches() {
   if (!PlannedSearchesKept) return;  // every slot is empty already
   for (PlannedSearch& p : PlannedSearches) p = PlannedSearch{};
+  for (uint32_t& use : PlannedSearchUse) use = 0;
+  PlannedSearchClock = 0;
   PlannedSearchesKept = 0;
 }
 
@@ -452,6 +519,20 @@ int NearestReachedCell(int target) {
     }
   }
   return best;
+}
+
+int LowestReachedCell(int (*accept)(int division, int cell), int division) {
+  // The search marked no cell outside Touched; a few cells, in cell order.
+  static std::vector<int32_t> cells;
+  cells.clear();
+  for (int cell : Touched) {
+    if (ReachMap[cell] == 1) cells.push_back(cell);
+  }
+  std::sort(cells.begin(), cells.end());
+  for (int cell : cells) {
+    if (accept(division, cell) == 1) return cell;
+  }
+  return 0;
 }
 
 void ClearMoveMaps() {

@@ -21,6 +21,9 @@ struct ReachSearchState {
   int32_t MaxRuns;         // the movement points given
 };
 extern ReachSearchState ReachSearch;
+// 1 (the default): a search with a target makes no entry that cannot reach
+// it with the points left; 0 searches everything in reach (for tests).
+extern int ReachTargetBound;
 
 int GetTerrainMoveCost(int terrain);
 // Points to enter the cell; the search reads the cells it touches only.
@@ -39,6 +42,10 @@ void ComputeReachableCells(int start, int country, int points, int mode, int tar
 // the lower cell on a tie, or 0; as scanning ReachMap in cell order would
 // give while nothing has marked the map since the search.
 int NearestReachedCell(int target);
+// The lowest cell the last search marked 1 for which accept(division, cell)
+// gives 1, or 0: as scanning ReachMap in cell order would find while nothing
+// has marked the map since the search. accept is called in cell order.
+int LowestReachedCell(int (*accept)(int division, int cell), int division);
 // Drops the route-planning searches kept for reuse (each is checked against
 // the map before it is reused; this frees their memory).
 void ForgetPlannedSearches();

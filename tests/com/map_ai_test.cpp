@@ -237,6 +237,33 @@ TEST_F(MapAiTest, OccupationComesAPassAfterTheMove) {
   EXPECT_WORLD_VALID();
 }
 
+// Of two hostile towns in reach (a hostile town's zone stops the search, so
+// both stand next to the division) the lower cell is taken, not the one the
+// search met first; an allied town is passed over.
+TEST_F(MapAiTest, TheLowestOccupiableCellInReachIsTaken) {
+  struct Case {
+    const char* name;
+    int allied;  // the lower town's owner is allied
+  } cases[] = {{"two hostile towns", 0}, {"the lower town allied", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetWorldForTest();
+    SetUp();
+    const int start = FieldCell(40, 50);
+    // The search enters the right neighbour first, the one above last.
+    const int lower = start - kMapColumns, metFirst = start + 1;
+    Country(3, FieldCell(60, 60));
+    Base(6, 2, metFirst, 8);
+    Base(7, c.allied ? 3 : 2, lower, 8);
+    if (c.allied) Ally(1, 3);
+    Field(3, 1, 1, start);
+    RecountCountryResources(0);
+    MoveFor(1);
+    EXPECT_EQ(Divisions[3].Cell, c.allied ? metFirst : lower);
+    EXPECT_WORLD_VALID();
+  }
+}
+
 // A boxed-in division finds no step and keeps its reach map; a target behind
 // a lake is reached by the longer flood, after a wait.
 TEST_F(MapAiTest, RouteStep) {

@@ -291,6 +291,48 @@ TEST_F(ReachCompareTest, KeptPlanningSearchesFollowTheMapAndTheDivisions) {
   EXPECT_GT(changed, 100);
 }
 
+// A search with a target leaves out the entries that cannot reach it with
+// the points left: the path it marks (every cell of it, not only its length)
+// is the one the search of everything in reach finds first.
+TEST_F(ReachCompareTest, BoundedSearchMarksTheSamePathAsTheWholeSearch) {
+  std::mt19937 rng(99);
+  std::uniform_int_distribution<int> at(21, 34), far(10, 46);
+  int compared = 0, paths = 0, longPaths = 0;
+  for (int round = 0; round < 80; round++) {
+    BuildPatch(rng);
+    int start = Cell(at(rng), at(rng));
+    if (MapCells[start].Terrain == 0 || MapCells[start].Division != 0) continue;
+    AddCharacter(199, 1, 0, 2);
+    AddDivision(1, 1, {199}, 2, start);
+    struct Search {
+      int points, mode, target;
+    } searches[] = {{8, 0, Cell(at(rng), at(rng))},    {10, 0, Cell(at(rng), at(rng))},
+                    {15, 1, Cell(at(rng), at(rng))},   {25, 2, Cell(at(rng), at(rng))},
+                    {25, 2, Cell(far(rng), far(rng))}, {25, 2, start + 1}};
+    for (const Search& s : searches) {
+      SCOPED_TRACE("round " + std::to_string(round) + " points " + std::to_string(s.points) +
+                   " mode " + std::to_string(s.mode) + " target " + std::to_string(s.target));
+      static int32_t whole[kMoveMapRows];
+      ReachTargetBound = 0;
+      ForgetPlannedSearches();
+      ComputeReachableCells(start, 1, s.points, s.mode, s.target);
+      ReachTargetBound = 1;
+      std::memcpy(whole, ReachMap, sizeof whole);
+      const int wholeLength = ReachSearch.BestLength;
+      ForgetPlannedSearches();
+      ComputeReachableCells(start, 1, s.points, s.mode, s.target);
+      ASSERT_EQ(ReachSearch.BestLength, wholeLength);
+      ASSERT_EQ(std::memcmp(whole, ReachMap, sizeof whole), 0);
+      compared++;
+      paths += wholeLength != 9999;
+      longPaths += wholeLength != 9999 && wholeLength >= 8;
+    }
+  }
+  EXPECT_GT(compared, 300);
+  EXPECT_GT(paths, 100);
+  EXPECT_GT(longPaths, 10);
+}
+
 // The nearest reached cell, read from the search's own cells, is the one a
 // scan of the whole map in cell order finds (the lower cell on a tie).
 TEST_F(ReachCompareTest, NearestReachedCellAsTheScanOfTheWholeMap) {
