@@ -61,8 +61,16 @@ class KeptParts {
   // The part kept for key, or nullptr; *room is whether one may be kept now.
   const Part* Find(const Key& key, bool* room) {
     ++lookups_;
-    auto found = parts_.find(key);
-    if (found != parts_.end()) return &found->second;
+    const size_t hash = Hash()(key);
+    if (!parts_.empty()) {
+      // Open addressing over a table of hashes small enough to stay in
+      // the cache: a miss (a sprite at a new angle) reads no part.
+      for (size_t at = hash & kMask;; at = (at + 1) & kMask) {
+        const Slot& slot = slots_[at];
+        if (slot.index == kEmpty) break;
+        if (slot.hash == hash && parts_[slot.index].first == key) return &parts_[slot.index].second;
+      }
+    }
     *room = true;
     if (parts_.size() >= Limit || pixels_ >= Pixels) {
       if (lookups_ < Limit * 8) {
@@ -74,17 +82,36 @@ class KeptParts {
     return nullptr;
   }
   const Part& Keep(const Key& key, Part&& part) {
+    if (slots_.empty()) {
+      slots_.assign(kSlots, Slot{});
+      parts_.reserve(Limit);  // never moved: what Find and Keep return stays put
+    }
+    const size_t hash = Hash()(key);
+    size_t at = hash & kMask;
+    while (slots_[at].index != kEmpty) at = (at + 1) & kMask;
+    slots_[at] = Slot{hash, static_cast<uint32_t>(parts_.size())};
     pixels_ += part.px.size() + part.kpx.size();
-    return parts_.emplace(key, std::move(part)).first->second;
+    parts_.emplace_back(key, std::move(part));
+    return parts_.back().second;
   }
   void Clear() {
+    if (!parts_.empty()) std::fill(slots_.begin(), slots_.end(), Slot{});
     parts_.clear();
     lookups_ = 0;
     pixels_ = 0;
   }
 
  private:
-  std::unordered_map<Key, Part, Hash> parts_;
+  static constexpr uint32_t kEmpty = ~uint32_t{0};
+  static constexpr size_t kSlots = Limit * 2;  // at most half full
+  static_assert((kSlots & (kSlots - 1)) == 0, "a power of two");
+  static constexpr size_t kMask = kSlots - 1;
+  struct Slot {
+    size_t hash = 0;
+    uint32_t index = kEmpty;
+  };
+  std::vector<Slot> slots_;
+  std::vector<std::pair<Key, Part>> parts_;
   size_t lookups_ = 0;
   size_t pixels_ = 0;
 };
@@ -1155,7 +1182,10 @@ struct TurnedPartHash {
 // turning a little every frame never pays for keeping it.
 constexpr int64_t kTurnedPartArea = 512 * 512;
 KeptParts<TurnedPartKey, TurnedPart, TurnedPartHash, 1024, size_t{1} << 22> gTurnedParts;
-std::vector<size_t> gTurnedSeen;  // hashes of parts drawn once, a small ring
+// Hashes of parts drawn once, one slot per hash's low bits (a later part
+// with the same low bits takes the slot).
+std::vector<size_t> gTurnedSeen;
+constexpr size_t kTurnedSeenSlots = 1024;
 
 // Where a source part's pixels that are not black lie: columns [c1, c2],
 // rows [r1, r2], column + row in [s1, s2], column - row in [d1, d2] (an
@@ -1240,10 +1270,10 @@ const TurnedPart* FindTurnedPart(const PlatImage* img, int image, int srcX, int 
   if (const TurnedPart* kept = gTurnedParts.Find(key, &room)) return kept;
   if (!room) return nullptr;
   const size_t hash = TurnedPartHash()(key);
-  if (std::find(gTurnedSeen.begin(), gTurnedSeen.end(), hash) == gTurnedSeen.end()) {
-    if (gTurnedSeen.size() >= 512)
-      gTurnedSeen.erase(gTurnedSeen.begin(), gTurnedSeen.begin() + 256);
-    gTurnedSeen.push_back(hash);
+  if (gTurnedSeen.empty()) gTurnedSeen.assign(kTurnedSeenSlots, 0);
+  size_t& seen = gTurnedSeen[hash % kTurnedSeenSlots];
+  if (seen != hash) {
+    seen = hash;
     return nullptr;
   }
   // The same sampling as the drawing loop, for a centre at 0.
