@@ -987,15 +987,33 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
       if (sy != lastRow) {
         const int64_t rowAt = (srcY + sy) * int64_t{img->w} + srcX;
         const uint32_t* srow = img->px.data() + rowAt;
-        GatherRow(buf, srow, cols, n);
-        if (keyed) {
-          const uint32_t* krow = img->keyPx.data() + rowAt;
-          GatherRow(kbuf, krow, cols, n);
-        }
         lastRow = sy;
         lo = 0;
         hi = n;
-        if (trim) TrimBlackSpan(buf, &lo, &hi);
+        if (trim) {
+          // Only the columns from the source row's first to its last pixel
+          // that is not black: one run of the target row, the columns
+          // running one way.
+          int slo = 0, shi = srcW;
+          TrimBlackSpan(srow, &slo, &shi);
+          auto firstWhere = [&](auto pred) {
+            return static_cast<int>(std::partition_point(cols, cols + n, pred) - cols);
+          };
+          if (slo >= shi) {
+            hi = 0;
+          } else if (flip & 1) {
+            lo = firstWhere([shi](int32_t c) { return c >= shi; });
+            hi = firstWhere([slo](int32_t c) { return c >= slo; });
+          } else {
+            lo = firstWhere([slo](int32_t c) { return c < slo; });
+            hi = firstWhere([shi](int32_t c) { return c < shi; });
+          }
+        }
+        if (lo < hi) {
+          GatherRow(buf + lo, srow, cols + lo, hi - lo);
+          if (keyed) GatherRow(kbuf + lo, img->keyPx.data() + rowAt, cols + lo, hi - lo);
+          if (trim) TrimBlackSpan(buf, &lo, &hi);
+        }
         if (pre.prepare && lo < hi) pre.prepare(prepared + lo, buf + lo, hi - lo, q);
       }
       if (lo < hi) {

@@ -1160,6 +1160,7 @@ TEST_F(RenderTest, AddedAndTakenAwaySpritesSkipOnlyBlackPixels) {
       {"kept rows", 5, 3, 95, 153, 0},
       {"kept rows, flipped both ways", 100, 20, 171, 260, 3},
       {"gathered rows, clipped left", -20, 0, 700, 290, 1},
+      {"gathered rows, flipped down", 30, 5, 750, 280, 2},
   };
   for (int mode : {kBlendAdd, kBlendSub}) {
     for (const Case& c : cases) {
