@@ -120,6 +120,7 @@ void PeakFrameLoop() {
   // the peak frame.
   ResumeScreenTiming();
   while (BeginFrame(0, 5)) TimedPeakFrame();
+  ReleaseBattleCamera();
 }
 
 void BM_EffectPeakFrame(benchmark::State& state, const ArtKindPage* page) {
@@ -147,6 +148,9 @@ int SetUpArtField() {
   BattleState.ZoomPercent = 100;
   BattleState.FocusedUnit = 0;
   BattleCameraX = BattleCameraY = 0;
+  // The camera's copy of the field, as a drawn battle keeps it (the row's
+  // reset before this let go of the last row's).
+  ReserveBattleCamera();
   return 1;
 }
 
@@ -158,7 +162,10 @@ void FirstShowingLoop() {
   }
   ResumeScreenTiming();
   for (int f = 0; f < ScreenWarmUpFrames(); f++) {
-    if (!BeginFrame(0, 5)) return;
+    if (!BeginFrame(0, 5)) {
+      ReleaseBattleCamera();
+      return;
+    }
     DrawField();
     EndFrame();
   }
@@ -170,6 +177,7 @@ void FirstShowingLoop() {
       const double start = ThreadMs();
       if (!BeginFrame(0, 5)) {
         EndArtKindPlay();
+        ReleaseBattleCamera();
         return;
       }
       DrawField();

@@ -18,6 +18,7 @@
 //   far-off coordinates and unknown handles draw nothing and never fault.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <unordered_map>
@@ -60,8 +61,16 @@ class KeptParts {
   // The part kept for key, or nullptr; *room is whether one may be kept now.
   const Part* Find(const Key& key, bool* room) {
     ++lookups_;
-    auto found = parts_.find(key);
-    if (found != parts_.end()) return &found->second;
+    const size_t hash = Hash()(key);
+    if (!parts_.empty()) {
+      // Open addressing over a table of hashes small enough to stay in
+      // the cache: a miss (a sprite at a new angle) reads no part.
+      for (size_t at = hash & kMask;; at = (at + 1) & kMask) {
+        const Slot& slot = slots_[at];
+        if (slot.index == kEmpty) break;
+        if (slot.hash == hash && parts_[slot.index].first == key) return &parts_[slot.index].second;
+      }
+    }
     *room = true;
     if (parts_.size() >= Limit || pixels_ >= Pixels) {
       if (lookups_ < Limit * 8) {
@@ -73,17 +82,36 @@ class KeptParts {
     return nullptr;
   }
   const Part& Keep(const Key& key, Part&& part) {
+    if (slots_.empty()) {
+      slots_.assign(kSlots, Slot{});
+      parts_.reserve(Limit);  // never moved: what Find and Keep return stays put
+    }
+    const size_t hash = Hash()(key);
+    size_t at = hash & kMask;
+    while (slots_[at].index != kEmpty) at = (at + 1) & kMask;
+    slots_[at] = Slot{hash, static_cast<uint32_t>(parts_.size())};
     pixels_ += part.px.size() + part.kpx.size();
-    return parts_.emplace(key, std::move(part)).first->second;
+    parts_.emplace_back(key, std::move(part));
+    return parts_.back().second;
   }
   void Clear() {
+    if (!parts_.empty()) std::fill(slots_.begin(), slots_.end(), Slot{});
     parts_.clear();
     lookups_ = 0;
     pixels_ = 0;
   }
 
  private:
-  std::unordered_map<Key, Part, Hash> parts_;
+  static constexpr uint32_t kEmpty = ~uint32_t{0};
+  static constexpr size_t kSlots = Limit * 2;  // at most half full
+  static_assert((kSlots & (kSlots - 1)) == 0, "a power of two");
+  static constexpr size_t kMask = kSlots - 1;
+  struct Slot {
+    size_t hash = 0;
+    uint32_t index = kEmpty;
+  };
+  std::vector<Slot> slots_;
+  std::vector<std::pair<Key, Part>> parts_;
   size_t lookups_ = 0;
   size_t pixels_ = 0;
 };
@@ -142,6 +170,8 @@ struct Params {
   uint32_t p;
   uint32_t tr, tg, tb;
   uint32_t key;
+  int mode;   // the blend mode drawn (alpha at full strength is none)
+  bool tint;  // the tint changes the source
 };
 
 template <int M, bool Tint>
@@ -300,6 +330,75 @@ AVX2_FN int BlendRowAvx2(uint32_t* d, const uint32_t* s, const uint32_t* k, int 
   return i;
 }
 
+// Rows drawn again and again from one source row (a sprite stretched or
+// scaled up): under none (tinted), add and subtract, what a source pixel
+// gives (its tinted colour; the amount it adds or takes away) does not
+// depend on the target, so it is worked out once per source row, the same
+// lane arithmetic as BlendEightAvx2, and each target row then only takes
+// it, adds it or takes it away (saturating); the key skips as before.
+template <int M, bool Tint>
+AVX2_FN inline __m256i PrepareEightAvx2(__m256i sv, __m256i tint, __m256i p) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i lo = MixHalfAvx2<M, Tint>(zero, _mm256_unpacklo_epi8(sv, zero), tint, p, zero);
+  const __m256i hi = MixHalfAvx2<M, Tint>(zero, _mm256_unpackhi_epi8(sv, zero), tint, p, zero);
+  return _mm256_and_si256(_mm256_packus_epi16(lo, hi), _mm256_set1_epi32(0x00FFFFFF));
+}
+
+template <int M, bool Tint>
+AVX2_FN void PrepareRowAvx2(uint32_t* out, const uint32_t* s, int n, const Params& q) {
+  const __m256i tint = _mm256_setr_epi16(q.tb, q.tg, q.tr, 0, q.tb, q.tg, q.tr, 0, q.tb, q.tg, q.tr,
+                                         0, q.tb, q.tg, q.tr, 0);
+  const __m256i p = _mm256_set1_epi16(static_cast<short>(q.p));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                        PrepareEightAvx2<M, Tint>(sv, tint, p));
+  }
+  if (i < n) {
+    const __m256i mask =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i sv = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i), mask);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(out + i), mask,
+                           PrepareEightAvx2<M, Tint>(sv, tint, p));
+  }
+}
+
+// n prepared pixels a onto d (k the key pixels, as for BlendRow).
+template <int M, bool Key>
+AVX2_FN inline __m256i ApplyEightAvx2(__m256i dv, __m256i av, __m256i kv, const Params& q) {
+  const __m256i rgb = _mm256_set1_epi32(0x00FFFFFF);
+  __m256i out = av;
+  if (M == kBlendAdd) out = _mm256_and_si256(_mm256_adds_epu8(dv, av), rgb);
+  if (M == kBlendSub) out = _mm256_and_si256(_mm256_subs_epu8(dv, av), rgb);
+  if (Key) {
+    const __m256i hit = _mm256_cmpeq_epi32(kv, _mm256_set1_epi32(static_cast<int>(q.key)));
+    out = _mm256_blendv_epi8(out, dv, hit);
+  }
+  return out;
+}
+
+template <int M, bool Key>
+AVX2_FN void ApplyRowAvx2(uint32_t* __restrict d, const uint32_t* __restrict a, const uint32_t* k,
+                          int n, const Params& q) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i av = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+    const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    const __m256i kv = Key ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k + i)) : av;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), ApplyEightAvx2<M, Key>(dv, av, kv, q));
+  }
+  if (i < n) {
+    const __m256i mask =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i dv = _mm256_maskload_epi32(reinterpret_cast<const int*>(d + i), mask);
+    const __m256i av = _mm256_maskload_epi32(reinterpret_cast<const int*>(a + i), mask);
+    const __m256i kv = Key ? _mm256_maskload_epi32(reinterpret_cast<const int*>(k + i), mask) : av;
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(d + i), mask,
+                           ApplyEightAvx2<M, Key>(dv, av, kv, q));
+  }
+}
+
 const bool gHasAvx2 = [] {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") != 0;
@@ -373,6 +472,8 @@ RowFn PickRow(int transparent, Params* q, bool tinted) {
   if (mode != kBlendNone && q->p == 0) return nullptr;
   bool tint = q->tr != 255 || q->tg != 255 || q->tb != 255;
   bool key = transparent != 0;
+  q->mode = mode;
+  q->tint = tint;
   switch (mode) {
     case kBlendAlpha:
       return PickForMode<kBlendAlpha>(key, tint);
@@ -386,6 +487,42 @@ RowFn PickRow(int transparent, Params* q, bool tinted) {
 }
 
 constexpr int kChunk = 1024;  // pixels gathered per step of the scaled paths
+
+// A source row prepared once (PrepareRowAvx2) and drawn onto many target
+// rows (ApplyRowAvx2); both nullptr where it would not pay or give the same
+// pixels (alpha, untinted none, no AVX2).
+struct PreparedRows {
+  void (*prepare)(uint32_t*, const uint32_t*, int, const Params&) = nullptr;
+  RowFn apply = nullptr;
+};
+
+template <int M>
+PreparedRows PickPreparedForMode(bool key, bool tint) {
+  PreparedRows r;
+#ifdef TARNVEIL_AVX2
+  r.prepare = tint ? PrepareRowAvx2<M, true> : PrepareRowAvx2<M, false>;
+  r.apply = key ? ApplyRowAvx2<M, true> : ApplyRowAvx2<M, false>;
+#else
+  (void)key;
+  (void)tint;
+#endif
+  return r;
+}
+
+// For a call whose row function PickRow gave with q; transparent as given to it.
+PreparedRows PickPrepared(const Params& q, int transparent) {
+#ifdef TARNVEIL_AVX2
+  if (!gShortcuts || !gHasAvx2) return {};
+  const bool key = transparent != 0;
+  if (q.mode == kBlendAdd) return PickPreparedForMode<kBlendAdd>(key, q.tint);
+  if (q.mode == kBlendSub) return PickPreparedForMode<kBlendSub>(key, q.tint);
+  if (q.mode == kBlendNone && q.tint) return PickPreparedForMode<kBlendNone>(key, true);
+#else
+  (void)q;
+  (void)transparent;
+#endif
+  return {};
+}
 
 // d[0..n) = c, sixteen bytes at a time.
 void FillPixels(uint32_t* d, int n, uint32_t c) {
@@ -653,7 +790,39 @@ constexpr int64_t kStretchedArea = 1 << 16;
 KeptParts<StretchedRowsKey, StretchedRows, StretchedRowsHash, 256, 256 * kStretchedArea>
     gStretchedRows;
 
-void ClearStretchedRows() { gStretchedRows.Clear(); }
+// Kept rows prepared for one blend (PrepareRowAvx2 over every row): the
+// tinted colours or the amounts added or taken away, with each row's span
+// [lo, hi) from its first to its last amount that is not 0 (the whole row
+// under none). A glow stacked in layers of a few strengths is prepared once
+// per strength.
+struct PreparedStretch {
+  std::vector<uint32_t> px, kpx;  // kpx stays empty
+  std::vector<int32_t> lo, hi;
+};
+
+struct PreparedStretchKey {
+  StretchedRowsKey rows;
+  int mode;
+  uint32_t p, tr, tg, tb;
+  bool operator==(const PreparedStretchKey& o) const {
+    return rows == o.rows && mode == o.mode && p == o.p && tr == o.tr && tg == o.tg && tb == o.tb;
+  }
+};
+
+struct PreparedStretchHash {
+  size_t operator()(const PreparedStretchKey& k) const {
+    return StretchedRowsHash()(k.rows) ^
+           HashPartKey(k.p, {k.mode, k.tr, k.tg, k.tb}) * 0x9E3779B97F4A7C15ull;
+  }
+};
+
+KeptParts<PreparedStretchKey, PreparedStretch, PreparedStretchHash, 128, size_t{1} << 22>
+    gPreparedStretches;
+
+void ClearStretchedRows() {
+  gStretchedRows.Clear();
+  gPreparedStretches.Clear();
+}
 
 // The rows of img's part (srcX, srcY, srcW, srcH) stretched to width w;
 // nullptr when too large to keep.
@@ -684,6 +853,29 @@ const StretchedRows* FindStretchedRows(const PlatImage* img, int image, int srcX
     TrimBlackSpan(rows.px.data() + sy * w, &rows.blo[sy], &rows.bhi[sy]);
   }
   return &gStretchedRows.Keep(key, std::move(rows));
+}
+
+// The kept rows (found for key) prepared by pre under q; nullptr when there
+// is no room.
+const PreparedStretch* FindPreparedStretch(const StretchedRows& rows, const StretchedRowsKey& key,
+                                           const PreparedRows& pre, const Params& q) {
+  const PreparedStretchKey pkey{key, q.mode, q.p, q.tr, q.tg, q.tb};
+  bool room = false;
+  if (const PreparedStretch* kept = gPreparedStretches.Find(pkey, &room)) return kept;
+  if (!room) return nullptr;
+  PreparedStretch part;
+  const int w = rows.w;
+  const int h = static_cast<int>(rows.blo.size());
+  part.px.resize(rows.px.size());
+  part.lo.assign(h, 0);
+  part.hi.assign(h, w);
+  const bool trim = q.mode != kBlendNone;
+  for (int sy = 0; sy < h; ++sy) {
+    const size_t at = static_cast<size_t>(sy) * w;
+    pre.prepare(part.px.data() + at, rows.px.data() + at, w, q);
+    if (trim) TrimBlackSpan(part.px.data() + at, &part.lo[sy], &part.hi[sy]);
+  }
+  return &gPreparedStretches.Keep(pkey, std::move(part));
 }
 
 }  // namespace
@@ -724,6 +916,25 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
             FindStretchedRows(img, image, srcX, srcY, srcW, srcH, dw, (flip & 1) != 0)) {
       const std::vector<uint32_t>& kpx = keyed ? rows->kpx : rows->px;
       const bool trim = BlackChangesNothing();
+      const PreparedRows pre = PickPrepared(q, transparent);
+      const StretchedRowsKey key{img->stamp,           image,          srcX, srcY, srcW, srcH,
+                                 static_cast<int>(dw), (flip & 1) != 0};
+      if (const PreparedStretch* part =
+              pre.prepare ? FindPreparedStretch(*rows, key, pre, q) : nullptr) {
+        for (int64_t j = j0; j < j1; ++j) {
+          int64_t sy = ((2 * j + 1) * sh) / (2 * dh);
+          if (flip & 2) sy = sh - 1 - sy;
+          const int64_t left = std::max<int64_t>(i0, part->lo[sy]);
+          const int64_t right = std::min<int64_t>(i1, part->hi[sy]);
+          if (left >= right) continue;
+          const int64_t at = sy * rows->w + left;
+          pre.apply(t.px + (y1 + j) * t.w + (x1 + left), part->px.data() + at, kpx.data() + at,
+                    static_cast<int>(right - left), q);
+        }
+        return 0;
+      }
+      uint32_t prepared[kChunk];
+      int64_t preparedRow = -1;
       for (int64_t j = j0; j < j1; ++j) {
         int64_t sy = ((2 * j + 1) * sh) / (2 * dh);
         if (flip & 2) sy = sh - 1 - sy;
@@ -734,8 +945,17 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
           if (left >= right) continue;
         }
         const int64_t at = sy * rows->w + left;
-        fn(t.px + (y1 + j) * t.w + (x1 + left), rows->px.data() + at, kpx.data() + at,
-           static_cast<int>(right - left), q);
+        uint32_t* d = t.px + (y1 + j) * t.w + (x1 + left);
+        const int k = static_cast<int>(right - left);
+        if (pre.prepare && dh > sh) {  // each source row drawn onto several
+          if (sy != preparedRow) {     // left and right follow from sy
+            pre.prepare(prepared, rows->px.data() + at, k, q);
+            preparedRow = sy;
+          }
+          pre.apply(d, prepared, kpx.data() + at, k, q);
+        } else {
+          fn(d, rows->px.data() + at, kpx.data() + at, k, q);
+        }
       }
       return 0;
     }
@@ -758,6 +978,8 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
     uint32_t buf[kChunk], kbuf[kChunk];
     int64_t lastRow = -1;
     const bool trim = BlackChangesNothing();
+    const PreparedRows pre = dh > sh ? PickPrepared(q, transparent) : PreparedRows{};
+    uint32_t prepared[kChunk];
     int lo = 0, hi = n;
     for (int64_t j = j0; j < j1; ++j) {
       int64_t sy = ((2 * j + 1) * sh) / (2 * dh);
@@ -765,18 +987,42 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
       if (sy != lastRow) {
         const int64_t rowAt = (srcY + sy) * int64_t{img->w} + srcX;
         const uint32_t* srow = img->px.data() + rowAt;
-        GatherRow(buf, srow, cols, n);
-        if (keyed) {
-          const uint32_t* krow = img->keyPx.data() + rowAt;
-          GatherRow(kbuf, krow, cols, n);
-        }
         lastRow = sy;
         lo = 0;
         hi = n;
-        if (trim) TrimBlackSpan(buf, &lo, &hi);
+        if (trim) {
+          // Only the columns from the source row's first to its last pixel
+          // that is not black: one run of the target row, the columns
+          // running one way.
+          int slo = 0, shi = srcW;
+          TrimBlackSpan(srow, &slo, &shi);
+          auto firstWhere = [&](auto pred) {
+            return static_cast<int>(std::partition_point(cols, cols + n, pred) - cols);
+          };
+          if (slo >= shi) {
+            hi = 0;
+          } else if (flip & 1) {
+            lo = firstWhere([shi](int32_t c) { return c >= shi; });
+            hi = firstWhere([slo](int32_t c) { return c >= slo; });
+          } else {
+            lo = firstWhere([slo](int32_t c) { return c < slo; });
+            hi = firstWhere([shi](int32_t c) { return c < shi; });
+          }
+        }
+        if (lo < hi) {
+          GatherRow(buf + lo, srow, cols + lo, hi - lo);
+          if (keyed) GatherRow(kbuf + lo, img->keyPx.data() + rowAt, cols + lo, hi - lo);
+          if (trim) TrimBlackSpan(buf, &lo, &hi);
+        }
+        if (pre.prepare && lo < hi) pre.prepare(prepared + lo, buf + lo, hi - lo, q);
       }
       if (lo < hi) {
-        fn(t.px + (y1 + j) * t.w + (x1 + i0 + lo), buf + lo, (keyed ? kbuf : buf) + lo, hi - lo, q);
+        uint32_t* d = t.px + (y1 + j) * t.w + (x1 + i0 + lo);
+        if (pre.prepare) {
+          pre.apply(d, prepared + lo, (keyed ? kbuf : buf) + lo, hi - lo, q);
+        } else {
+          fn(d, buf + lo, (keyed ? kbuf : buf) + lo, hi - lo, q);
+        }
       }
     }
     return 0;
@@ -954,11 +1200,75 @@ struct TurnedPartHash {
 // turning a little every frame never pays for keeping it.
 constexpr int64_t kTurnedPartArea = 512 * 512;
 KeptParts<TurnedPartKey, TurnedPart, TurnedPartHash, 1024, size_t{1} << 22> gTurnedParts;
-std::vector<size_t> gTurnedSeen;  // hashes of parts drawn once, a small ring
+// Hashes of parts drawn once, one slot per hash's low bits (a later part
+// with the same low bits takes the slot).
+std::vector<size_t> gTurnedSeen;
+constexpr size_t kTurnedSeenSlots = 1024;
+
+// Where a source part's pixels that are not black lie: columns [c1, c2],
+// rows [r1, r2], column + row in [s1, s2], column - row in [d1, d2] (an
+// octagon round a glow's disc); any is false when every pixel is black.
+struct NonBlackHull {
+  bool any = false;
+  int c1 = 0, c2 = 0, r1 = 0, r2 = 0, s1 = 0, s2 = 0, d1 = 0, d2 = 0;
+};
+
+struct HullKey {
+  uint64_t stamp;
+  int image, srcX, srcY, srcW, srcH;
+  bool keyPixels;  // of the key pixels (a tinted copy's source) instead
+  bool operator==(const HullKey& o) const {
+    return stamp == o.stamp && image == o.image && srcX == o.srcX && srcY == o.srcY &&
+           srcW == o.srcW && srcH == o.srcH && keyPixels == o.keyPixels;
+  }
+};
+
+struct HullHash {
+  size_t operator()(const HullKey& k) const {
+    return HashPartKey(k.stamp, {k.image, k.srcX, k.srcY, k.srcW, k.srcH, k.keyPixels});
+  }
+};
+
+std::unordered_map<HullKey, NonBlackHull, HullHash> gHulls;
 
 void ClearTurnedParts() {
   gTurnedParts.Clear();
   gTurnedSeen.clear();
+  gHulls.clear();
+}
+
+// The hull of the pixels that are not black in px's part (the image's own
+// pixels, or its key pixels), found once per image, stamp and part.
+const NonBlackHull& FindNonBlackHull(const PlatImage* img, int image, int srcX, int srcY, int srcW,
+                                     int srcH, bool keyPixels) {
+  const HullKey key{img->stamp, image, srcX, srcY, srcW, srcH, keyPixels};
+  auto found = gHulls.find(key);
+  if (found != gHulls.end()) return found->second;
+  if (gHulls.size() >= 4096) gHulls.clear();
+  NonBlackHull h;
+  const uint32_t* px = (keyPixels ? img->keyPx : img->px).data() + int64_t{srcY} * img->w + srcX;
+  for (int r = 0; r < srcH; ++r) {
+    const uint32_t* row = px + int64_t{r} * img->w;
+    int c1 = 0, c2 = srcW;
+    while (c1 < c2 && row[c1] == 0) ++c1;
+    if (c1 == c2) continue;
+    while (row[c2 - 1] == 0) --c2;
+    for (int c = c1; c < c2; ++c) {
+      if (row[c] == 0) continue;
+      if (!h.any) {
+        h = {true, c, c, r, r, c + r, c + r, c - r, c - r};
+        continue;
+      }
+      h.c1 = std::min(h.c1, c);
+      h.c2 = std::max(h.c2, c);
+      h.r2 = r;
+      h.s1 = std::min(h.s1, c + r);
+      h.s2 = std::max(h.s2, c + r);
+      h.d1 = std::min(h.d1, c - r);
+      h.d2 = std::max(h.d2, c - r);
+    }
+  }
+  return gHulls.emplace(key, h).first->second;
 }
 
 // The kept part of a turned blit of img's part with the steps (16.16) and
@@ -978,10 +1288,10 @@ const TurnedPart* FindTurnedPart(const PlatImage* img, int image, int srcX, int 
   if (const TurnedPart* kept = gTurnedParts.Find(key, &room)) return kept;
   if (!room) return nullptr;
   const size_t hash = TurnedPartHash()(key);
-  if (std::find(gTurnedSeen.begin(), gTurnedSeen.end(), hash) == gTurnedSeen.end()) {
-    if (gTurnedSeen.size() >= 512)
-      gTurnedSeen.erase(gTurnedSeen.begin(), gTurnedSeen.begin() + 256);
-    gTurnedSeen.push_back(hash);
+  if (gTurnedSeen.empty()) gTurnedSeen.assign(kTurnedSeenSlots, 0);
+  size_t& seen = gTurnedSeen[hash % kTurnedSeenSlots];
+  if (seen != hash) {
+    seen = hash;
     return nullptr;
   }
   // The same sampling as the drawing loop, for a centre at 0.
@@ -1113,6 +1423,10 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
     uint32_t buf[kChunk], kbuf[kChunk];
     int64_t lastRow = -1;
     const bool trim = BlackChangesNothing();
+    // Scaled up: each source row drawn onto several.
+    const PreparedRows pre =
+        std::llabs(vys) < (int64_t{1} << 16) ? PickPrepared(q, transparent) : PreparedRows{};
+    uint32_t prepared[kChunk];
     int left = 0, right = n;
     for (int y = yStart; y < yEnd; ++y) {
       const int64_t dyh = 2 * (int64_t{y} - cy) + 1;
@@ -1130,10 +1444,15 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
         left = 0;
         right = n;
         if (trim) TrimBlackSpan(buf, &left, &right);
+        if (pre.prepare && left < right) pre.prepare(prepared + left, buf + left, right - left, q);
       }
       if (left < right) {
-        fn(t.px + int64_t{y} * t.w + x0 + lo + left, buf + left, (keyed ? kbuf : buf) + left,
-           right - left, q);
+        uint32_t* d = t.px + int64_t{y} * t.w + x0 + lo + left;
+        if (pre.prepare) {
+          pre.apply(d, prepared + left, (keyed ? kbuf : buf) + left, right - left, q);
+        } else {
+          fn(d, buf + left, (keyed ? kbuf : buf) + left, right - left, q);
+        }
       }
     }
     return 0;
@@ -1160,6 +1479,66 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
         const int64_t at = r * part->w + (left - px0);
         fn(t.px + y * t.w + left, part->px.data() + at,
            (keyRows ? part->kpx : part->px).data() + at, static_cast<int>(right - left), q);
+      }
+      return 0;
+    }
+    const bool blackAdds = gMode == kBlendAdd || gMode == kBlendSub;
+    const bool blackKey = transparent && q.key == 0;
+    if (blackAdds || blackKey) {
+      // Turned to an angle not kept: each row walks the source from its
+      // first sample in steps (uxs, vxs), as the plain loop below does, but
+      // samples only from its first to its last pixel that is not black
+      // (black ones add or take away nothing, or a black key skips them):
+      // the walk is narrowed to where it crosses the hull of those pixels,
+      // then past the black samples at either end.
+      const bool byKey = !blackAdds && keyed;
+      const uint32_t* tsrc = byKey ? ksrc : src;
+      const NonBlackHull& hull = FindNonBlackHull(img, image, srcX, srcY, srcW, srcH, byKey);
+      if (!hull.any) return 0;
+      constexpr int64_t kOneStep = int64_t{1} << 16;
+      const int64_t ustep = mirror ? -uxs : uxs;
+      const int64_t sstep = ustep + vxs, dstep = ustep - vxs;
+      auto inv = [](int64_t d) { return d ? 1.0 / static_cast<double>(d) : 0.0; };
+      const double usInv = inv(ustep), sInv = inv(sstep), dInv = inv(dstep);
+      for (int y = yStart; y < yEnd; ++y) {
+        const int64_t dyh = 2 * (int64_t{y} - cy) + 1;
+        const int64_t u0 = (uLim >> 1) + ((dxh * uxs + dyh * uys) >> 1);
+        const int64_t v0 = (vLim >> 1) + ((dxh * vxs + dyh * vys) >> 1);
+        int64_t lo = 0, hi = xEnd - x0;
+        NarrowSpan(u0, uxs, uInv, uLim, &lo, &hi);
+        NarrowSpan(v0, vxs, vInv, vLim, &lo, &hi);
+        if (lo >= hi) continue;
+        int64_t u = u0 + lo * uxs;
+        const int64_t v = v0 + lo * vxs;
+        if (mirror) u = uLim - 1 - u;
+        // Sample m of the row is at (u + m * ustep, v + m * vxs).
+        int64_t a = 0, b = hi - lo;
+        NarrowSpan(u - hull.c1 * kOneStep, ustep, usInv, (hull.c2 - hull.c1 + 1) * kOneStep, &a,
+                   &b);
+        NarrowSpan(v - hull.r1 * kOneStep, vxs, vInv, (hull.r2 - hull.r1 + 1) * kOneStep, &a, &b);
+        // A pixel (c, r) is sampled from u + v in [c + r, c + r + 2) and
+        // u - v in (c - r - 1, c - r + 1), in steps of 1 << 16.
+        NarrowSpan(u + v - hull.s1 * kOneStep, sstep, sInv, (hull.s2 - hull.s1 + 2) * kOneStep, &a,
+                   &b);
+        NarrowSpan(u - v - (hull.d1 - 1) * kOneStep, dstep, dInv,
+                   (hull.d2 - hull.d1 + 2) * kOneStep, &a, &b);
+        auto at = [&](int64_t m) { return ((v + m * vxs) >> 16) * sw + ((u + m * ustep) >> 16); };
+        while (a < b && tsrc[at(a)] == 0) ++a;
+        while (b > a && tsrc[at(b - 1)] == 0) --b;
+        if (a >= b) continue;
+        uint32_t* d = t.px + int64_t{y} * t.w + x0 + lo;
+        uint32_t buf[kChunk], kbuf[kChunk];
+        for (int64_t m0 = a; m0 < b;) {
+          const int k = static_cast<int>(std::min<int64_t>(b - m0, kChunk));
+          int64_t su = u + m0 * ustep, sv = v + m0 * vxs;
+          for (int m = 0; m < k; ++m, su += ustep, sv += vxs) {
+            const int64_t i = (sv >> 16) * sw + (su >> 16);
+            buf[m] = src[i];
+            if (keyed) kbuf[m] = ksrc[i];
+          }
+          fn(d + m0, buf, keyed ? kbuf : buf, k, q);
+          m0 += k;
+        }
       }
       return 0;
     }

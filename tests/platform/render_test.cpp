@@ -1160,6 +1160,7 @@ TEST_F(RenderTest, AddedAndTakenAwaySpritesSkipOnlyBlackPixels) {
       {"kept rows", 5, 3, 95, 153, 0},
       {"kept rows, flipped both ways", 100, 20, 171, 260, 3},
       {"gathered rows, clipped left", -20, 0, 700, 290, 1},
+      {"gathered rows, flipped down", 30, 5, 750, 280, 2},
   };
   for (int mode : {kBlendAdd, kBlendSub}) {
     for (const Case& c : cases) {
@@ -1210,6 +1211,177 @@ TEST_F(RenderTest, AddedAndTakenAwaySpritesSkipOnlyBlackPixels) {
       return out;
     };
     EXPECT_EQ(scaled(true), scaled(false));
+  }
+}
+
+// A glow (a disc fading to black corners, with a lone pixel in one case)
+// turned to quarters and odd angles, scaled, mirrored, clipped at the
+// target's edges, added, taken away or keyed over a patterned target, each
+// drawn first at its angle (sampled as drawn) and then again (kept): every
+// pixel is worked out here from the sampling rule (16.16 steps from the
+// turn and scale, a pixel centre at offset (dx, dy) samples
+// u = w / 2 + (dx * uxs + dy * uys), v = h / 2 + (dx * vxs + dy * vys)) and
+// the blend formula, the glow's first and last pixels on each row included.
+TEST_F(RenderTest, TurnedGlowsShowTheSourcePixelUnderEachCentreAtEveryAngle) {
+  constexpr int kW = 26, kH = 20;
+  auto glow = [](bool lonePixel) {
+    std::vector<uint32_t> px(kW * kH, 0);
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        const double dx = (x + 0.5 - kW / 2.0) / 12.0, dy = (y + 0.5 - kH / 2.0) / 9.0;
+        const double r = dx * dx + dy * dy;
+        if (r >= 1.0) continue;
+        const uint32_t a = static_cast<uint32_t>(255 * (1.0 - r));
+        px[y * kW + x] = a << 16 | (a / 2) << 8 | ((x * 7 + y) & 255);
+      }
+    }
+    if (lonePixel) px[1 * kW + kW - 2] = 0x80FF40;
+    return px;
+  };
+  auto background = [](int x, int y) {
+    return static_cast<uint32_t>(((x * 9) & 255) << 16 | ((y * 5) & 255) << 8 | ((x + y) & 255));
+  };
+  constexpr int kTw = 120, kTh = 90;
+  struct Case {
+    const char* name;
+    double angle, scale;
+    int cx, cy, mirror, mode, param, key;
+    bool lonePixel;
+  };
+  const Case cases[] = {
+      {"upright, added", 0.0, 1.0, 60, 45, 0, kBlendAdd, 255, 0, false},
+      {"a quarter, added", kPi / 2, 1.0, 60, 45, 0, kBlendAdd, 255, 0, false},
+      {"half round, added at 100", kPi, 1.0, 60, 45, 0, kBlendAdd, 100, 0, false},
+      {"three quarters, taken away", 3 * kPi / 2, 1.0, 60, 45, 0, kBlendSub, 255, 0, false},
+      {"an odd angle, added", 0.61, 1.0, 60, 45, 0, kBlendAdd, 255, 0, false},
+      {"an odd angle, scaled up, mirrored", 2.47, 2.3, 61, 44, 1, kBlendAdd, 180, 0, false},
+      {"a lone pixel far out", 0.83, 1.7, 60, 45, 0, kBlendAdd, 255, 0, true},
+      {"a lone pixel, mirrored, taken away", 5.1, 1.4, 58, 47, 1, kBlendSub, 90, 0, true},
+      {"keyed, drawn over", 1.19, 1.9, 60, 45, 0, kBlendNone, 255, 1, false},
+      {"keyed, a lone pixel, alpha", 4.4, 1.2, 60, 45, 1, kBlendAlpha, 140, 1, true},
+      {"over the top left corner", 0.35, 2.0, 4, 3, 0, kBlendAdd, 255, 0, true},
+      {"over the bottom right corner", 2.9, 2.6, 115, 88, 1, kBlendAdd, 255, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat_ResetRenderer();
+    const std::vector<uint32_t> px = glow(c.lonePixel);
+    const int img = MakeImage(kW, kH, px);
+    // The expected picture, by the rule.
+    const double cs = std::cos(c.angle), sn = std::sin(c.angle);
+    const int64_t uxs = std::llround(cs / c.scale * 65536),
+                  vxs = std::llround(-sn / c.scale * 65536);
+    const int64_t uys = std::llround(sn / c.scale * 65536),
+                  vys = std::llround(cs / c.scale * 65536);
+    std::vector<uint32_t> want(kTw * kTh);
+    for (int y = 0; y < kTh; ++y) {
+      for (int x = 0; x < kTw; ++x) {
+        const uint32_t d = background(x, y);
+        want[y * kTw + x] = d;
+        const int64_t dx2 = 2 * (x - c.cx) + 1, dy2 = 2 * (y - c.cy) + 1;
+        const int64_t u = (int64_t{kW} << 15) + ((dx2 * uxs + dy2 * uys) >> 1);
+        const int64_t v = (int64_t{kH} << 15) + ((dx2 * vxs + dy2 * vys) >> 1);
+        if (u < 0 || u >= (int64_t{kW} << 16) || v < 0 || v >= (int64_t{kH} << 16)) continue;
+        const int col = c.mirror ? kW - 1 - static_cast<int>(u >> 16) : static_cast<int>(u >> 16);
+        const uint32_t s = px[(v >> 16) * kW + col];
+        if (c.key && s == 0) continue;
+        uint32_t out = 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+          const int a = (d >> shift) & 255, b = (s >> shift) & 255;
+          int o = b;
+          if (c.mode == kBlendAdd) o = std::min(255, a + b * c.param / 255);
+          if (c.mode == kBlendSub) o = std::max(0, a - b * c.param / 255);
+          if (c.mode == kBlendAlpha) o = (b * c.param + a * (255 - c.param)) / 255;
+          out |= static_cast<uint32_t>(o) << shift;
+        }
+        want[y * kTw + x] = out;
+      }
+    }
+    const int t = MakeTarget(kTw, kTh, 0);
+    for (int again = 0; again < 3; ++again) {
+      uint32_t* tp = GetImagePixels(t);
+      for (int y = 0; y < kTh; ++y) {
+        for (int x = 0; x < kTw; ++x) tp[y * kTw + x] = background(x, y);
+      }
+      SetDrawBlendMode(c.mode, c.param);
+      ASSERT_EQ(BlitImageRotated(c.cx, c.cy, c.scale, c.angle, img, c.key, c.mirror), 0);
+      const std::vector<uint32_t> got = Pixels(t);
+      int wrong = 0;
+      for (int i = 0; i < kTw * kTh; ++i) wrong += got[i] != want[i];
+      EXPECT_EQ(wrong, 0) << "drawing " << again;
+    }
+  }
+}
+
+// A glow column stretched down and across, drawn as stacked layers of a few
+// strengths and tints (added, taken away, or tinted and keyed over), each
+// layer checked against the nearest sample and the blend formula: a layer
+// must not take the rows prepared for another strength or tint.
+TEST_F(RenderTest, StackedStretchedLayersEachBlendAtTheirOwnStrengthAndTint) {
+  constexpr int kW = 12, kH = 30;
+  std::vector<uint32_t> px(kW * kH, 0);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 2; x < kW - 1 - y % 3; ++x) {
+      px[y * kW + x] = x == 6 ? 0u : static_cast<uint32_t>((20 + 7 * x) << 16 | (9 * y) << 8 | 40);
+    }
+  }
+  auto background = [](int x, int y) {
+    return static_cast<uint32_t>(((x * 3) & 255) << 16 | ((y * 2) & 255) << 8 | 0x60);
+  };
+  constexpr int kTw = 400, kTh = 160;
+  struct Layer {
+    int x1, y1, x2, y2, flip, mode, param, tr, tg, tb, key;
+  };
+  const Layer layers[] = {
+      {10, 5, 190, 150, 0, kBlendAdd, 30, 255, 5, 255, 0},
+      {10, 10, 190, 155, 0, kBlendAdd, 30, 255, 5, 255, 0},
+      {10, 15, 190, 160, 0, kBlendAdd, 7, 255, 5, 255, 0},
+      {10, 0, 190, 145, 2, kBlendAdd, 30, 255, 255, 255, 0},
+      {10, 2, 190, 147, 1, kBlendAdd, 255, 255, 255, 255, 1},
+      {200, -20, 380, 125, 0, kBlendSub, 60, 90, 255, 255, 0},
+      {200, 30, 380, 175, 0, kBlendSub, 60, 255, 255, 255, 0},
+      {210, 10, 390, 155, 3, kBlendNone, 255, 200, 100, 50, 1},
+      {215, 12, 395, 157, 3, kBlendNone, 255, 200, 101, 50, 1},
+  };
+  plat_ResetRenderer();
+  const int img = MakeImage(kW, kH, px);
+  const int t = MakeTarget(kTw, kTh, 0);
+  uint32_t* tp = GetImagePixels(t);
+  std::vector<uint32_t> want(kTw * kTh);
+  for (int y = 0; y < kTh; ++y) {
+    for (int x = 0; x < kTw; ++x) want[y * kTw + x] = tp[y * kTw + x] = background(x, y);
+  }
+  int n = 0;
+  for (const Layer& l : layers) {
+    SCOPED_TRACE(n++);
+    const int tint[3] = {l.tb, l.tg, l.tr};
+    const int dw = l.x2 - l.x1, dh = l.y2 - l.y1;
+    for (int y = std::max(0, l.y1); y < std::min(kTh, l.y2); ++y) {
+      for (int x = std::max(0, l.x1); x < std::min(kTw, l.x2); ++x) {
+        int sx = (2 * (x - l.x1) + 1) * kW / (2 * dw), sy = (2 * (y - l.y1) + 1) * kH / (2 * dh);
+        if (l.flip & 1) sx = kW - 1 - sx;
+        if (l.flip & 2) sy = kH - 1 - sy;
+        const uint32_t s = px[sy * kW + sx];
+        if (l.key && s == 0) continue;
+        uint32_t& d = want[y * kTw + x];
+        uint32_t out = 0;
+        for (int c = 0; c < 3; ++c) {
+          const int a = (d >> (8 * c)) & 255;
+          const int b = ((s >> (8 * c)) & 255) * tint[c] / 255;
+          int o = b;
+          if (l.mode == kBlendAdd) o = std::min(255, a + b * l.param / 255);
+          if (l.mode == kBlendSub) o = std::max(0, a - b * l.param / 255);
+          out |= static_cast<uint32_t>(o) << (8 * c);
+        }
+        d = out;
+      }
+    }
+    SetDrawBrightness(l.tr, l.tg, l.tb);
+    SetDrawBlendMode(l.mode, l.param);
+    ASSERT_EQ(BlitImageStretched(l.x1, l.y1, l.x2, l.y2, img, l.key, l.flip), 0);
+    int wrong = 0;
+    for (int i = 0; i < kTw * kTh; ++i) wrong += tp[i] != want[i];
+    EXPECT_EQ(wrong, 0);
   }
 }
 
