@@ -175,10 +175,13 @@ void CloseRound() {
   for (std::string line; std::getline(lines, line);) Break(line);
   Obs.RoundsChecked++;
   if (!Obs.Broken.empty()) {
-    Obs.FailedRound = Obs.History.back().Round;  // the round just closed
-    Obs.Finished = true;
-    QuitFlag = 1;
-    return;
+    if (Obs.FailedRound == 0) Obs.FailedRound = Obs.History.back().Round;  // the round just closed
+    // A game played as it stands goes on; the report lists what broke.
+    if (Obs.Options.Observe) {
+      Obs.Finished = true;
+      QuitFlag = 1;
+      return;
+    }
   }
   int played = ScenarioState.TotalTurn - Obs.StartRound;
   if (Obs.Options.Rounds > 0 && played >= Obs.Options.Rounds) {
@@ -225,10 +228,17 @@ void SendOutArmiesOnce() {
 
 // Scene 2 without --observe (--armies or --report): the game as it stands,
 // with armies under --armies.
+// Its rounds are closed as under --observe: the history, --rounds and the
+// battles of the report.
 void ScheduleAsItStands() {
-  if (!Obs.Started && ScenarioState.ScenarioNumber > 0) RecordStart();
+  if (!Obs.Started && ScenarioState.ScenarioNumber > 0) {
+    RecordStart();
+    BattleEndHook = CountBattle;
+  }
+  const int round = ScenarioState.TotalTurn;
   RealHandlers[HandlerIndex(2)]();
   if (Obs.Options.Armies && ScenarioState.ScenarioNumber > 0) SendOutArmiesOnce();
+  if (Obs.Started && !Obs.Finished && ScenarioState.TotalTurn != round) CloseRound();
 }
 
 // Scene 2: the scheduler, frameless.
