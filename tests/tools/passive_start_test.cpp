@@ -23,7 +23,8 @@ constexpr int kCapital = 32;  // ドリン城, country 1's sovereign's castle
 // The bases country 1 owns in the report ("" when it is not listed).
 std::string PlayerBases(const std::string& json) {
   std::smatch m;
-  if (!std::regex_search(json, m, std::regex("\\{\"id\": 1, \"player\": true[^\\[]*\\[([^\\]]*)\\]")))
+  if (!std::regex_search(json, m,
+                         std::regex("\\{\"id\": 1, \"player\": true[^\\[]*\\[([^\\]]*)\\]")))
     return "";
   return m[1];
 }

@@ -584,8 +584,8 @@ TEST(ScenarioCharacters, ScenarioOneGuardsStandOnTheirCastles) {
   ScenarioSet set = BuildScenarioSet(BuildWorldMap(), 1);
   struct Row {
     int base;
-    int guard;    // members of the division on the base's cell, 0 none
-    bool quiet;   // at least 5 people and a division at home
+    int guard;   // members of the division on the base's cell, 0 none
+    bool quiet;  // at least 5 people and a division at home
   } rows[] = {{32, 5, true}, {29, 0, true}, {30, 0, true}, {33, 0, true}, {5, 4, false}};
   for (const Row& row : rows) {
     SCOPED_TRACE("base " + std::to_string(row.base));
