@@ -637,9 +637,9 @@ TEST(ScenarioCharacters, TwoGuardsOnOneCellNameTheRow) {
   std::filesystem::copy(ContentDir(), dir, std::filesystem::copy_options::recursive);
   {
     std::ofstream commons(dir + "/world/commons.tsv", std::ios::app);
-    commons << "1\t90\t1\t1\t32\t20\n";
+    commons << "1\t230\t1\t1\t32\t30\n";
     std::ofstream divisions(dir + "/world/divisions.tsv", std::ios::app);
-    divisions << "1\t20\t1\t32\t90\t1\n";
+    divisions << "1\t30\t1\t32\t230\t1\n";
   }
   int lines = 0;
   {
