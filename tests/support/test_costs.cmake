@@ -1,8 +1,8 @@
 # Read by ctest after the test cases found in the programs: the longest of
 # them, with their seconds in the sanitizer build, started first in a tree
 # without timings of its own (tests/CMakeLists.txt names the other tests).
-set_tests_properties(BenchScreensTest.EachScreenAloneDrawsTheFrameOfTheWholeRun PROPERTIES COST 41)
 set_tests_properties(PassiveStartTest.ScenarioOneHoldsItsCapitalForTenRoundsAndMeetsTheEnemy PROPERTIES COST 47)
+set_tests_properties(BenchScreensTest.EachScreenAloneDrawsTheFrameOfTheWholeRun PROPERTIES COST 41)
 set_tests_properties(GeneratedRoundsTest.TwentyRoundsOfScenarioThreeFollowPrestige PROPERTIES COST 33)
 set_tests_properties(LootTest.ChancesAndSkill67 PROPERTIES COST 18)
 set_tests_properties(BenchScreensTest.EveryScriptReachesTheScreenItNames PROPERTIES COST 17)
