@@ -450,7 +450,7 @@ std::string ReportJson() {
 
 void InstallObserver(const ObserveOptions& options) {
   Obs.Options = options;
-  if (!options.Observe && !options.Armies && options.Report.empty()) return;
+  if (!options.Observe && !options.Armies && options.Report.empty() && options.Rounds <= 0) return;
   for (int i = 0; i < kSceneHandlerCount; i++) RealHandlers[i] = SceneHandlers[i];
   if (!options.Observe) {
     SceneHandlers[HandlerIndex(2)] = ScheduleAsItStands;
