@@ -1,7 +1,6 @@
 # Read by ctest after the test cases found in the programs: the longest of
 # them, with their seconds in the sanitizer build, started first in a tree
 # without timings of its own (tests/CMakeLists.txt names the other tests).
-set_tests_properties(PassiveStartTest.ScenarioOneHoldsItsCapitalForTenRoundsAndMeetsTheEnemy PROPERTIES COST 47)
 set_tests_properties(BenchScreensTest.EachScreenAloneDrawsTheFrameOfTheWholeRun PROPERTIES COST 41)
 set_tests_properties(GeneratedRoundsTest.TwentyRoundsOfScenarioThreeFollowPrestige PROPERTIES COST 33)
 set_tests_properties(LootTest.ChancesAndSkill67 PROPERTIES COST 18)
@@ -9,6 +8,7 @@ set_tests_properties(BenchScreensTest.EveryScriptReachesTheScreenItNames PROPERT
 set_tests_properties(SaveRoundTripTest.SlotThreeLoadedFromTheTitleGivesTheSavedWorldAndTheSameFuture PROPERTIES COST 15)
 set_tests_properties(QuestSavesTest.QuestAndCampaignSavesLeaveEachOthersFoldersAlone PROPERTIES COST 14)
 set_tests_properties(ComSoakTest.FortyRoundsOfScenarioThreeWithArmies PROPERTIES COST 14)
+set_tests_properties(PassiveStartTest.ScenarioOneHoldsItsCapitalForTenRoundsAndMeetsTheEnemy PROPERTIES COST 11)
 set_tests_properties(BattleResultsTest.ItemGrowthFavoursTheClassType PROPERTIES COST 9)
 set_tests_properties(QuestPartyRunTest.FormExploreLoseFormAgainSaveInsideResumeAndLeave PROPERTIES COST 8)
 set_tests_properties(QuestSavesTest.AFailedSaveTellsSoAndKeepsTheLastSave PROPERTIES COST 6)
