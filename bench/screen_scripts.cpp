@@ -109,13 +109,13 @@ constexpr char kDrawnBattle[] =
 // and the map coming back.
 constexpr char kDrawnBattleEnd[] =
     "frames 45\nclick 432 304\nframes 3\nclick 464 304\nframes 6\nclick 400 248\nframes 160\n"
-    "rclick 400 300\nframes 1400\n";
+    "rclick 400 300\nframes 2690\n";
 // The same battle's take-down: its last exchanges, the results, the frame
 // that releases its images and sounds and brings the map back (about 185
 // frames into the timed ones), and the map after it.
 constexpr char kDrawnBattleClose[] =
     "frames 45\nclick 432 304\nframes 3\nclick 464 304\nframes 6\nclick 400 248\nframes 160\n"
-    "rclick 400 300\nframes 800\n";
+    "rclick 400 300\nframes 2090\n";
 // The same battle's first command menu, the pointer on "行動設定".
 constexpr char kBattleCommandMenu[] =
     "frames 45\nclick 432 304\nframes 3\nclick 464 304\nframes 6\nclick 400 248\nframes 160\n"

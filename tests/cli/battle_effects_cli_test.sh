@@ -28,10 +28,10 @@ function close_block(   k) {
 END { close_block(); printf "acts=%d applied=%d bad=%d\n", acts, applied, bad }
 AWK
 # Three seeds each, five at the full and the simple setting (their reactions,
-# dodges, guards and parries differ): each battle also leaves no effect record
-# behind.
+# dodges, guards and parries differ; seed 12 brings the lightning, which
+# seeds 1 to 11 never draw): each battle also leaves no effect record behind.
 for setting in 0 1 4; do
-  seeds="1 2 3 4 5"
+  seeds="1 2 3 4 12"
   [ $setting = 1 ] && seeds="1 2 3"
   for seed in $seeds; do
     log="ka$setting-$seed.log"

@@ -17,6 +17,7 @@
 #include "model/record_ids.h"
 #include "roster/roster_rules.h"
 #include "strategy/base_menu.h"
+#include "strategy/field_actions.h"
 #include "strategy/map_screen.h"
 #include "strategy/movement.h"
 #include "strategy/turn_scheduler.h"
@@ -99,6 +100,9 @@ void PlaySortieRun() {
   Sortie.castle = IsCharacterId(sovereign) ? CharacterStates[sovereign].Base : 0;
   if (!IsBaseId(Sortie.castle)) return;
   int castleCell = Bases[Sortie.castle].Cell;
+  // The castle's guard goes in, so that a click on the castle opens its menu.
+  if (IsDivisionId(MapCells[castleCell].Division))
+    EnterAdjacentBase(MapCells[castleCell].Division, 1);
   for (int d = 1; d <= kMaxDivisionId && Sortie.division == 0; d++) {
     const Division& v = Divisions[d];
     if (v.Members[0] != 0 && v.Country == 1 && v.Status == 1 && v.HomeBase == Sortie.castle)

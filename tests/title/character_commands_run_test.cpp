@@ -48,8 +48,9 @@ const std::string kScript =
     // The sovereign (the first row): "移動" to ユテス on the world map.
     kUniques + "click 100 37\nframes 3\nclick 680 21\nframes 5\nclick 280 133\nframes 3\n" + kBack +
     kBack + kBack + SaveInto(266) +
-    // The second common: 新米戦士 of 見習い戦士's division.
-    kCommons + "click 100 57\nframes 3\n" + kDismiss + kBack + kBack + SaveInto(291) + "quit\n";
+    // 新米戦士 of 見習い戦士's division in the capital, the twelfth row (the
+    // list goes by base: the garrisons of ロレボラ and ユテス come first).
+    kCommons + "click 100 257\nframes 3\n" + kDismiss + kBack + kBack + SaveInto(291) + "quit\n";
 
 // The tables the four commands may change.
 struct People {

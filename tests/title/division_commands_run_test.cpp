@@ -53,8 +53,8 @@ const std::string kScript =
     "click 30 162\nframes 3\n"                                               // 決定
     "rclick 400 300\nframes 3\n" +
     SaveInto(266) +
-    "click 25 25\nframes 3\nclick 300 117\nframes 3\n"    // 戦略, 師団確認
-    "click 100 82\nframes 3\n"                            // the third row: the new division
+    "click 25 25\nframes 3\nclick 300 117\nframes 3\n"  // 戦略, 師団確認
+    "click 100 162\nframes 3\n"  // the seventh row: the new division (the guards first)
     "click 400 67\nframes 3\nclick 420 310\nframes 3\n"   // member 1's control: 防御
     "click 450 172\nframes 3\n"                           // 隊列変更
     "click 380 177\nframes 3\nclick 355 215\nframes 3\n"  // the leader to "５"
@@ -62,9 +62,9 @@ const std::string kScript =
     "click 570 42\nframes 3\nclick 50 32\nframes 3\n"  // item 0 for the first stored item
     "rclick 400 300\nframes 3\nrclick 400 300\nframes 3\nrclick 400 300\nframes 3\n" +
     SaveInto(291) +
-    "click 25 25\nframes 3\nclick 300 72\nframes 3\n"    // 戦略, 師団移動
-    "click 100 80\nframes 2\nclick 690 575\nframes 3\n"  // mark the third row, 決定
-    "key C\nframes 3\nclick 100 40\nframes 3\n"          // the base table's first row
+    "click 25 25\nframes 3\nclick 300 72\nframes 3\n"     // 戦略, 師団移動
+    "click 100 120\nframes 2\nclick 690 575\nframes 3\n"  // mark the fifth row, 決定
+    "key C\nframes 3\nclick 100 40\nframes 3\n"           // the base table's first row
     "rclick 400 300\nframes 3\n" +
     SaveInto(316) + "quit\n";
 

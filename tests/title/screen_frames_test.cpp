@@ -76,8 +76,8 @@ constexpr int kBlock = 16;  // frames per recorded digest
 constexpr uint64_t kDigests[] = {
     0x221368ceccc623bbull, 0x1f23178d02283830ull, 0x7c9b493fca8f9664ull, 0x517072bb2ebf3b5full,
     0xa5ec0ff90b416066ull, 0x858a6b67cb9042e0ull, 0x88e990a4ea446bd6ull, 0xc32a5bc5f74d42d4ull,
-    0x5e4712a8b56b4379ull, 0x22b2ed8941f2988full, 0x7f939de427b575d6ull, 0xc9c7ccaf8d921e1full,
-    0x2ffca45819b6832eull, 0x47c0955563f4610aull,
+    0x65b3a29e7c19e363ull, 0xefa96344cbcc90b1ull, 0xf3b22d78b49e5b02ull, 0xc25660595f96fad4ull,
+    0x2bd9e9e6e6e08a24ull, 0x10537e83c70d448bull,
 };
 
 uint64_t FrameHash(const uint32_t* px) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -178,8 +179,10 @@ TEST_F(GeneratedWorld, MapOneMatchesTheScenarioMaps) {
   for (int n : kScenarioSetNumbers) {
     ScenarioSet set = BuildScenarioSet(map, n);
     EXPECT_TRUE(CheckScenarioSet(set).empty()) << n;
-    EXPECT_EQ(
-        std::memcmp(set.Map.Cells.data(), map.Cells.data(), map.Cells.size() * sizeof(MapCell)), 0)
+    // The cells are map 1's, but for the divisions standing on the field.
+    std::vector<MapCell> cells(set.Map.Cells.begin(), set.Map.Cells.end());
+    for (MapCell& cell : cells) cell.Division = 0;
+    EXPECT_EQ(std::memcmp(cells.data(), map.Cells.data(), map.Cells.size() * sizeof(MapCell)), 0)
         << n;
     for (int b = 1; b <= kMaxBaseId; b++) {
       // Owners and the counts that follow from them differ; the rest is map 1's.
@@ -520,7 +523,7 @@ TEST(ScenarioCharacters, ScenarioOneOffersFreeUniquesAStockToModifyAndMoreUpgrad
   EXPECT_EQ(set.Profiles[free[1]].RequiredPrestige, 2000);
   int people = 0;
   for (int id = 1; id < kCharacterRows; id++) {
-    people += set.Profiles[id].PersonalId != 0 && set.States[id].Status > 0 &&
+    people += set.Profiles[id].PersonalId != 0 && set.States[id].Status == 1 &&
               set.States[id].Base == 32 && set.States[id].Country != 0;
   }
   EXPECT_EQ(set.Map.Bases[32].CharacterCount, people);
@@ -570,6 +573,90 @@ TEST(ScenarioCharacters, ScenarioOneOffersFreeUniquesAStockToModifyAndMoreUpgrad
     met |= st.Status > 0 && st.Country == 1 && stats[stat / 100] >= stat;
   }
   EXPECT_TRUE(met);
+}
+
+// Scenario 1's player is not left with empty castles: a guard stands on the
+// capital's own cell (an enemy must beat it before the castle can be taken),
+// the towns keep a division and five people at home (no band gathers there),
+// and the castle to the east is held by a small guard on its cell, near which
+// the bands gather and meet it.
+TEST(ScenarioCharacters, ScenarioOneGuardsStandOnTheirCastles) {
+  ScenarioSet set = BuildScenarioSet(BuildWorldMap(), 1);
+  struct Row {
+    int base;
+    int guard;   // members of the division on the base's cell, 0 none
+    bool quiet;  // at least 5 people and a division at home
+  } rows[] = {{32, 5, true}, {29, 0, true}, {30, 0, true}, {33, 0, true}, {5, 4, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE("base " + std::to_string(row.base));
+    const Base& b = set.Map.Bases[row.base];
+    ASSERT_EQ(b.Owner, 1);
+    const int d = set.Map.Cells[b.Cell].Division;
+    int inside = 0, standing = 0;
+    for (int id = 1; id < kCharacterRows; id++) {
+      const CharacterState& st = set.States[id];
+      if (set.Profiles[id].PersonalId == 0 || st.Country != 1 || st.Base != row.base) continue;
+      inside += st.Status == 1;
+      standing += st.Status == 1 && st.Division != 0 && st.DivisionSlot == 0;
+    }
+    EXPECT_EQ(b.CharacterCount, inside) << "only the people inside";
+    EXPECT_EQ(b.DivisionCount, standing);
+    if (row.guard == 0) {
+      EXPECT_EQ(d, 0);
+    } else {
+      ASSERT_GT(d, 0) << "no guard on the base's cell";
+      const Division& v = set.Divisions[d];
+      EXPECT_EQ(v.Country, 1);
+      EXPECT_EQ(v.Status, 2);
+      EXPECT_EQ(v.HomeBase, row.base);
+      EXPECT_EQ(v.Cell, b.Cell);
+      int members = 0;
+      for (int m : v.Members) {
+        if (m == 0) continue;
+        members++;
+        EXPECT_EQ(set.States[m].Status, 2) << m;
+        EXPECT_EQ(set.States[m].Cell, b.Cell) << m;
+      }
+      EXPECT_EQ(members, row.guard);
+    }
+    const bool quiet = b.HomeCharacterCount >= 5 && b.HomeDivisionCount >= 1;
+    EXPECT_EQ(quiet, row.quiet) << b.HomeCharacterCount << " people, " << b.HomeDivisionCount
+                                << " divisions at home";
+  }
+  // The capital draws no band at all.
+  EXPECT_GE(set.Map.Bases[32].HomeCharacterCount, 10);
+  EXPECT_GE(set.Map.Bases[32].HomeDivisionCount, 2);
+}
+
+// A base's cell holds one division: a second guard for it names its row.
+TEST(ScenarioCharacters, TwoGuardsOnOneCellNameTheRow) {
+  std::string dir = (std::filesystem::temp_directory_path() /
+                     ("tarnveil-field-guards-" + std::to_string(getpid())))
+                        .string();
+  std::filesystem::remove_all(dir);
+  std::filesystem::copy(ContentDir(), dir, std::filesystem::copy_options::recursive);
+  {
+    std::ofstream commons(dir + "/world/commons.tsv", std::ios::app);
+    commons << "1\t230\t1\t1\t32\t30\n";
+    std::ofstream divisions(dir + "/world/divisions.tsv", std::ios::app);
+    divisions << "1\t30\t1\t32\t230\t1\n";
+  }
+  int lines = 0;
+  {
+    std::ifstream in(dir + "/world/divisions.tsv");
+    for (std::string line; std::getline(in, line);) lines++;
+  }
+  SetContentDir(dir);
+  std::string error;
+  try {
+    BuildScenarioSet(BuildWorldMap(), 1);
+  } catch (const ContentError& e) {
+    error = e.what();
+  }
+  SetContentDir("");
+  std::filesystem::remove_all(dir);
+  EXPECT_NE(error.find("divisions.tsv:" + std::to_string(lines) + ":"), std::string::npos) << error;
+  EXPECT_NE(error.find("another division stands on the base's cell"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -395,6 +395,14 @@ ScenarioSet BuildScenarioSet(const WorldMap& map, int scenario) {
       st.Position = static_cast<int>(slot) + 1;
       v.Members[slot] = m;
     }
+    // field 1: the division stands on the map, on its home base's own cell.
+    if (r.Has("field") && r.IntIn("field", 0, 1) == 1) {
+      MapCell& cell = s.Map.Cells[v.Cell];
+      if (cell.Division != 0) r.Fail("another division stands on the base's cell");
+      cell.Division = d;
+      v.Status = 2;
+      for (int m : members) s.States[m].Status = 2;
+    }
     s.Countries[v.Country].DivisionCount++;
   });
   ForScenario("world/division_items.tsv", scenario, [&](const ContentRow& r) {
@@ -462,10 +470,10 @@ ScenarioSet BuildScenarioSet(const WorldMap& map, int scenario) {
     if (s.Profiles[id].PersonalId == 0 || st.Status <= 0 || st.Country == 0) continue;
     Base& b = s.Map.Bases[st.Base];
     b.HomeCharacterCount++;
-    b.CharacterCount++;
+    if (st.Status == 1) b.CharacterCount++;
     if (st.Division == 0) b.FreeCharacterCount++;
     if (st.Division != 0 && st.DivisionSlot == 0) {
-      b.DivisionCount++;
+      if (st.Status == 1) b.DivisionCount++;
       b.HomeDivisionCount++;
     }
   }

@@ -152,21 +152,23 @@ void CountField() {
   if (defenders > Obs.Current.DefendersOnMap) Obs.Current.DefendersOnMap = defenders;
 }
 
-// The world's invariants at a round's end; a break ends the run.
+// The world's invariants at a round's end; a break ends an observed run.
 void CheckRound() {
   std::string broken = CheckWorldInvariants();
   std::istringstream lines(broken);
   for (std::string line; std::getline(lines, line);) Break(line);
   Obs.RoundsChecked++;
   if (!Obs.Broken.empty()) {
-    Obs.FailedRound = Obs.History.back().Round;  // the round just closed
-    Obs.Finished = true;
-    QuitFlag = 1;
+    if (Obs.FailedRound == 0) Obs.FailedRound = Obs.History.back().Round;  // the round just closed
+    // A game played as it stands goes on; the report lists what broke.
+    if (Obs.Options.Observe) {
+      Obs.Finished = true;
+      QuitFlag = 1;
+    }
   }
 }
 
-// The round just ended goes into the history; under observation the world is
-// checked too.
+// The round just ended goes into the history and the world is checked.
 void CloseRound() {
   const int frame = GetHeadlessFrameCount();
   Obs.Current.Frames = frame - Obs.RoundStartFrame;
@@ -194,7 +196,7 @@ void CloseRound() {
   Obs.History.push_back(Obs.Current);
   Obs.Current = RoundHistory{};
   Obs.Current.Round = ScenarioState.TotalTurn;
-  if (Obs.Options.Observe) CheckRound();
+  CheckRound();
   int played = ScenarioState.TotalTurn - Obs.StartRound;
   if (!Obs.Finished && Obs.Options.Rounds > 0 && played >= Obs.Options.Rounds) {
     Obs.Finished = true;
@@ -241,6 +243,8 @@ void SendOutArmiesOnce() {
 
 // Scene 2 without --observe (--armies or --report): the game as it stands,
 // with armies under --armies.
+// Its rounds are closed as under --observe: the history, --rounds and the
+// battles of the report.
 void ScheduleAsItStands() {
   if (!Obs.Started && ScenarioState.ScenarioNumber > 0) {
     RecordStart();
@@ -499,7 +503,7 @@ std::string ReportJson() {
 
 void InstallObserver(const ObserveOptions& options) {
   Obs.Options = options;
-  if (!options.Observe && !options.Armies && options.Report.empty()) return;
+  if (!options.Observe && !options.Armies && options.Report.empty() && options.Rounds <= 0) return;
   for (int i = 0; i < kSceneHandlerCount; i++) RealHandlers[i] = SceneHandlers[i];
   SceneHandlers[HandlerIndex(50)] = LeaveGame<50>;
   SceneHandlers[HandlerIndex(52)] = LeaveGame<52>;
