@@ -72,7 +72,7 @@ constexpr Recorded kRecorded[] = {
     {"Tavern", 0xf6c057ea7dd19ce2ull},
     {"CharacterEditor", 0x61f0b1958e5e334dull},
     {"FacePicker", 0x5d1f9bf09214208full},
-    {"Diplomacy", 0xc9fb757546815f60ull},
+    {"Diplomacy", 0x923a4bee5a0143a2ull},
     {"DrawnBattle", 0xea679ceb0d4cb780ull},
     {"DrawnBattleStart", 0xb823c6068adae1c8ull},
     {"DrawnBattleEnd", 0xc46c30868fd1224cull},
