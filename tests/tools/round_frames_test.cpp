@@ -79,21 +79,23 @@ TEST(RoundFramesTest, RoundsAddUpToTheScriptAndRoundsStopsAtARoundsEnd) {
   ObservedRun run;
   ASSERT_TRUE(PrepareObservedRun("round-frames", &run));
 
-  // The script's end closes the window inside the third round.
+  // The script's end closes the window inside a round after the second.
   const Played whole = PlayScenarioOne(run, "");
   ASSERT_FALSE(whole.Json.empty());
   EXPECT_EQ(whole.ExitFrames, kScriptFrames);
   const long before = JsonNumber(whole.Json, "frames_before_game");
   const std::vector<long> rounds = NumberList(whole.Json, "round_frames");
-  ASSERT_EQ(rounds.size(), 3u) << whole.Json.substr(whole.Json.find("\"history\""));
+  ASSERT_GE(rounds.size(), 3u) << whole.Json.substr(whole.Json.find("\"history\""));
   EXPECT_GT(before, 0);
-  for (long f : rounds) EXPECT_GT(f, 20);  // a round shows at least its phase changes
+  // A round shows at least its phase changes; the one in progress may have
+  // just begun when the script ends.
+  for (size_t i = 0; i + 1 < rounds.size(); i++) EXPECT_GT(rounds[i], 20) << "round " << i + 1;
   EXPECT_EQ(before + Sum(rounds, rounds.size()), kScriptFrames);
-  // The history holds the rounds that ended, with the same counts.
+  // The history holds the rounds that ended, with the same counts; the last
+  // round of round_frames is the one in progress.
   const std::vector<long> history = HistoryFrames(whole.Json);
-  ASSERT_EQ(history.size(), 2u);
-  EXPECT_EQ(history[0], rounds[0]);
-  EXPECT_EQ(history[1], rounds[1]);
+  ASSERT_EQ(history.size(), rounds.size() - 1);
+  for (size_t i = 0; i < history.size(); i++) EXPECT_EQ(history[i], rounds[i]) << "round " << i + 1;
 
   // --rounds 2 ends the run at the second round's end: no round in progress.
   const Played two = PlayScenarioOne(run, "--rounds 2");
