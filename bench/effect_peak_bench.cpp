@@ -78,7 +78,8 @@ void LoadAttackField() {
     std::snprintf(path, sizeof path, "gdata\\ha\\hai%02d.bmp", n);
     BattleBackgroundImage = LoadImageToHandle(path, 0);
   }
-  for (int image = 50; image <= 179; image++) LoadEffectImage(image);
+  // As a battle's intro does.
+  LoadBattleEffectImages();
 }
 
 void DrawField() {
