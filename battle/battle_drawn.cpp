@@ -170,7 +170,10 @@ void LoadBattleImagesAfterFrame(int frame) {
 }
 }  // namespace
 
-void LoadBattleEffectImages() { LoadBattleImagesAfterFrame(kIntroFrames - 1); }
+void PrepareBattleImages() {
+  LoadBattleImagesAfterFrame(kIntroFrames - 1);
+  DecodeCommonImages(0, 1);
+}
 
 void PlayBattleIntro() {
   if (Settings.FadeOff == 1) return;
@@ -190,6 +193,7 @@ void PlayBattleIntro() {
     }
     EndFrame();
     LoadBattleImagesAfterFrame(i);
+    DecodeCommonImages(i, kIntroFrames);
     if (i == 1) gEntrancePicture = CreateDrawableImage(kScreenWidth, kScreenHeight);
     if (i == 2) {
       LoadBattleBackdrop();

@@ -79,7 +79,7 @@ void LoadAttackField() {
     BattleBackgroundImage = LoadImageToHandle(path, 0);
   }
   // As a battle's intro does.
-  LoadBattleEffectImages();
+  PrepareBattleImages();
 }
 
 void DrawField() {
