@@ -129,11 +129,14 @@ int BattleHomePosition(int side, int position, int* x, int* y) {
   return 1;
 }
 
-// The battle's effect images, 50 to 179, a share after each of the intro's
+// The battle's effect images, 50 to 349, a share after each of the intro's
 // frames (all that are left when called with frame 19), in the order they
-// always load, decoded at once, so that no frame pays for them all.
+// always load, decoded at once, so that no frame pays for them all. They
+// stay loaded after the battle, with what the renderer keeps of them (their
+// stretched rows and sampled parts), for the next battle to use while their
+// files are unchanged.
 namespace {
-constexpr int kFirstBattleImage = 50, kLastBattleImage = 179, kIntroFrames = 20;
+constexpr int kFirstBattleImage = 50, kLastBattleImage = kEffectImageCount - 1, kIntroFrames = 20;
 // The entrance's field picture and the backdrop are made behind the intro
 // too: a first battle's first touch of their memory cost its first frame
 // over the field 10-30 ms.
@@ -161,11 +164,16 @@ void LoadBattleImagesAfterFrame(int frame) {
   const int count = kLastBattleImage - kFirstBattleImage + 1;
   const int upTo = kFirstBattleImage + count * (frame + 1) / kIntroFrames;
   for (int n = kFirstBattleImage; n < upTo; n++) {
-    LoadEffectImage(n);
+    RefreshEffectImage(n);
     DecodeImageNow(EffectImages[n]);
   }
 }
 }  // namespace
+
+void PrepareBattleImages() {
+  LoadBattleImagesAfterFrame(kIntroFrames - 1);
+  DecodeCommonImages(0, 1);
+}
 
 void PlayBattleIntro() {
   if (Settings.FadeOff == 1) return;
@@ -185,6 +193,7 @@ void PlayBattleIntro() {
     }
     EndFrame();
     LoadBattleImagesAfterFrame(i);
+    DecodeCommonImages(i, kIntroFrames);
     if (i == 1) gEntrancePicture = CreateDrawableImage(kScreenWidth, kScreenHeight);
     if (i == 2) {
       LoadBattleBackdrop();
@@ -332,7 +341,6 @@ void EnterDrawnBattle() {
 
 void CloseDrawnBattle() {
   PlayTransitionOut();
-  for (int n = 50; n < kEffectImageCount; n++) UnloadEffectImage(n);
   for (int n = 50; n <= 149; n++) UnloadSoundEffect(n);
   for (int slot = 0; slot < kFaceSlotsInBattle; slot++) FreeFaceSlot(slot);
   ClearEffectsExceptHeld();

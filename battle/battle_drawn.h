@@ -25,5 +25,10 @@ void EnterDrawnBattle();
 void CloseDrawnBattle();
 
 void PlayBattleIntro();
+// The effect images a battle shows (50 to 349) loaded and decoded, and the
+// common images decoded, at once, as the intro does a share after each of
+// its frames; an effect image kept from an earlier battle is used as it is
+// unless its file has changed since.
+void PrepareBattleImages();
 void PlayFieldEntrance();
 void StartUnitEntrances();

@@ -6,9 +6,10 @@
 // ran with the most live records, then runs that frame.
 //
 // BM_EffectFirstShowing: the same field in a run that starts as a new
-// program does (no image decoded, nothing sampled or kept); after the
-// warm-up frames of the bare field the kind is played on screen frame by
-// frame, then again and again until the run's frames are done. Counters
+// program does (nothing sampled or kept; the images prepared as a battle's
+// intro prepares them); after the warm-up frames of the bare field the kind
+// is played on screen frame by frame, then again and again until the run's
+// frames are done. Counters
 // "first_peak_us" and "first_p99_us": the slowest frame and the 99th
 // percentile of its first play (the kind's first showing).
 //
@@ -78,7 +79,8 @@ void LoadAttackField() {
     std::snprintf(path, sizeof path, "gdata\\ha\\hai%02d.bmp", n);
     BattleBackgroundImage = LoadImageToHandle(path, 0);
   }
-  for (int image = 50; image <= 179; image++) LoadEffectImage(image);
+  // As a battle's intro does.
+  PrepareBattleImages();
 }
 
 void DrawField() {

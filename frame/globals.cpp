@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "frame/sound.h"
+#include "platform/platform.h"
 
 int32_t SceneId = 0;
 int32_t QuitFlag = 0;
@@ -31,6 +32,32 @@ int WeaponImages[250];
 int ItemIconImages[22];
 int FaceIconImages[100];
 int DigitImages[10];
+
+void DecodeCommonImages(int part, int parts) {
+  if (parts < 1 || part < 0 || part >= parts) return;
+  int* const lists[][2] = {
+      {std::begin(WindowFrameImages), std::end(WindowFrameImages)},
+      {&BarImage, &BarImage + 1},
+      {&UiSheetImage, &UiSheetImage + 1},
+      {std::begin(GradeImages), std::end(GradeImages)},
+      {std::begin(GaugeImages), std::end(GaugeImages)},
+      {std::begin(FadeImages), std::end(FadeImages)},
+      {std::begin(DigitImages), std::end(DigitImages)},
+      {EffectImages, EffectImages + kResidentEffectImageCount},
+      {std::begin(ItemIconImages), std::end(ItemIconImages)},
+      {std::begin(FaceIconImages), std::end(FaceIconImages)},
+      {std::begin(WeaponImages), std::end(WeaponImages)},
+  };
+  int total = 0;
+  for (auto& list : lists) total += static_cast<int>(list[1] - list[0]);
+  const int from = total * part / parts, to = total * (part + 1) / parts;
+  int at = 0;
+  for (auto& list : lists) {
+    for (int* image = list[0]; image < list[1]; image++, at++) {
+      if (at >= from && at<to&& * image> 0) DecodeImageNow(*image);
+    }
+  }
+}
 
 void ForgetPlatformHandles() {
   for (int* font : {&NormalFont, &SmallFont, &LargeFont, &HugeFont, &TinyFont, &CurrentFont})

@@ -55,6 +55,10 @@ extern int WeaponImages[250];
 extern int ItemIconImages[22];
 extern int FaceIconImages[100];
 extern int DigitImages[10];
+// The common images and the resident effect images are decoded on their
+// first use; this decodes share `part` (0 .. parts - 1) of them now, for
+// set-ups with frames of their own to do it behind.
+void DecodeCommonImages(int part, int parts);
 
 // For a program started again in the same process after the platform was
 // shut down (tests, benches): every handle the platform gave is gone, so the

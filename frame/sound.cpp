@@ -147,6 +147,12 @@ void UnloadEffectImage(int n) {
   EffectImageLoaded[n] = 0;
 }
 
+void RefreshEffectImage(int n) {
+  if (n < 0 || n >= kEffectImageCount) return;
+  if (EffectImageLoaded[n] == 1 && ImageFileChanged(EffectImages[n]) != 0) UnloadEffectImage(n);
+  LoadEffectImage(n);
+}
+
 int MusicTrackLength(int track) {
   if (track < 0 || track >= kMusicTrackCount) return 0;
   return kTrackLengths[track];

@@ -59,6 +59,9 @@ void LoadSoundEffect(int n);
 void UnloadSoundEffect(int n);
 void LoadEffectImage(int n);
 void UnloadEffectImage(int n);
+// LoadEffectImage, after letting go of an image loaded before whose file has
+// changed since (or that was missing).
+void RefreshEffectImage(int n);
 
 void PlayContextMusic(int context, int once);
 int ChooseContextTrack(int context);  // the track a context plays (not 99)

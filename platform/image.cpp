@@ -236,6 +236,13 @@ struct PlatPendingPixels {
   }
 };
 
+// The file a loaded image was read from: its path in the game folder, the
+// path that named, and the file's identity and time then.
+struct PlatImageFile {
+  std::string gamePath, real;
+  struct stat st = {};
+};
+
 namespace {
 
 bool gLazyDecoding = true;
@@ -334,8 +341,11 @@ PlatImage* FindUndecoded(int handle) {
 
 // A new w x h image of the rectangle at (x, y) of src's picture, decoded on
 // its first use (at once with lazy decoding off).
-int AddPending(const std::shared_ptr<PlatPendingPixels>& src, int64_t x, int64_t y, int w, int h) {
+int AddPending(const std::shared_ptr<PlatPendingPixels>& src,
+               const std::shared_ptr<const PlatImageFile>& file, int64_t x, int64_t y, int w,
+               int h) {
   auto img = std::make_unique<PlatImage>();
+  img->file = file;
   img->w = w;
   img->h = h;
   img->pending = src;
@@ -455,11 +465,34 @@ void plat_ResetImages() {
   gSofts.clear();
 }
 
+namespace {
+
+std::shared_ptr<const PlatImageFile> FileOf(const char* path, const PlatPendingPixels& src) {
+  auto file = std::make_shared<PlatImageFile>();
+  file->gamePath = path;
+  file->real = src.path;
+  file->st = src.st;
+  return file;
+}
+
+}  // namespace
+
 int LoadImageToHandle(const char* path, int /*flags*/) {
   BmpInfo info;
   auto src = OpenGameBmp(path, &info);
   if (!src) return -1;
-  return AddPending(src, 0, 0, info.w, info.h);
+  return AddPending(src, FileOf(path, *src), 0, 0, info.w, info.h);
+}
+
+int ImageFileChanged(int image) {
+  const PlatImage* img = FindUndecoded(image);
+  if (!img) return -1;
+  if (!img->file) return 0;
+  const PlatImageFile& file = *img->file;
+  struct stat now;
+  if (GameFilePath(file.gamePath.c_str()) != file.real || stat(file.real.c_str(), &now) != 0)
+    return 1;
+  return SameFile(now, file.st) ? 0 : 1;
 }
 
 int LoadImageGrid(const char* path, int total, int xCount, int yCount, int w, int h, int* handles,
@@ -470,8 +503,9 @@ int LoadImageGrid(const char* path, int total, int xCount, int yCount, int w, in
     FailGrid(total, handles);
     return -1;
   }
+  const auto file = FileOf(path, *src);
   for (int k = 0; k < total; ++k)
-    handles[k] = AddPending(src, int64_t{k % xCount} * w, int64_t{k / xCount} * h, w, h);
+    handles[k] = AddPending(src, file, int64_t{k % xCount} * w, int64_t{k / xCount} * h, w, h);
   return 0;
 }
 

@@ -66,6 +66,11 @@ int DeleteImage(int image);
 int DecodeImageNow(int image);
 // The size alone decodes nothing.
 int GetImageSize(int image, int* w, int* h);
+// 1 when the file a loaded image was read from is not the file its path now
+// names in the game folder (written since, gone, or the folder changed), so
+// that an image kept between uses is loaded again; 0 when it is the same or
+// the image was not loaded from a file; -1 for unknown handles.
+int ImageFileChanged(int image);
 // Direct pixel access for tests and tools (nullptr for unknown handles).
 // Counts as a change of the image (see GetImageStamp).
 uint32_t* GetImagePixels(int image);

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct PlatPendingPixels;
+struct PlatImageFile;
 
 // Pixel storage. Large buffers are placed on huge pages: faulting a megabyte
 // in 4 KB pages costs far more than drawing into it.
@@ -45,6 +46,8 @@ struct PlatImage {
   // the rectangle at (srcX, srcY) of this file. Its size is known.
   std::shared_ptr<const PlatPendingPixels> pending;
   int64_t srcX = 0, srcY = 0;
+  // For a loaded image, the file as it was read (see ImageFileChanged).
+  std::shared_ptr<const PlatImageFile> file;
 };
 
 // ---------------------------------------------------------------- render.cpp

@@ -8,6 +8,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_SIZES_H
 
 #include <iconv.h>
 
@@ -36,17 +37,57 @@ struct Glyph {
   std::vector<uint8_t> coverage;
 };
 
-struct Font {
+// One face per font file, shared by every font made of it; each font has
+// its own size on it. The hinter studies a face once, on its first glyph of
+// each script (about 1 ms for Latin, 1.5 ms for kana and kanji here): shared
+// and studied when the face opens, no font pays for it on its first text.
+struct OpenFace {
+  std::string path;
   FT_Face face = nullptr;
+};
+std::vector<OpenFace> gFaces;
+
+constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT;
+
+FT_Face FaceOf(const std::string& path) {
+  for (const OpenFace& f : gFaces) {
+    if (f.path == path) return f.face;
+  }
+  FT_Face face = nullptr;
+  if (FT_New_Face(gLibrary, path.c_str(), 0, &face) != 0) return nullptr;
+  gFaces.push_back({path, face});
+  FT_Size study = nullptr;
+  if (FT_New_Size(face, &study) == 0) {
+    FT_Activate_Size(study);
+    if (FT_Set_Pixel_Sizes(face, 0, 14) == 0) {
+      for (uint32_t code : {0x41u, 0x30A2u}) {  // A, katakana a
+        const FT_UInt index = FT_Get_Char_Index(face, code);
+        if (index != 0) FT_Load_Glyph(face, index, kLoadFlags);
+      }
+    }
+    FT_Done_Size(study);
+  }
+  return face;
+}
+
+// Glyph numbers of the code points below 0x10000, in pages of 256 made as
+// they are first needed.
+constexpr int kIndexPageBits = 8;
+constexpr int kIndexPageSize = 1 << kIndexPageBits;
+
+struct Font {
+  FT_Face face = nullptr;  // shared: see OpenFace
+  FT_Size ftSize = nullptr;
   int size = 0;
   int thickness = 0;
-  int ascent = 0;                 // baseline below the top of the em box
-  int height = 0;                 // em box height in pixels
-  std::vector<int32_t> bmpIndex;  // code point (< 0x10000) -> glyphs index + 1
+  int ascent = 0;  // baseline below the top of the em box
+  int height = 0;  // em box height in pixels
+  // code point (< 0x10000) -> glyphs index + 1, by page
+  std::unique_ptr<int32_t[]> bmpIndex[0x10000 / kIndexPageSize];
   std::unordered_map<uint32_t, int> otherIndex;
   std::vector<Glyph> glyphs;
   ~Font() {
-    if (face) FT_Done_Face(face);
+    if (ftSize) FT_Done_Size(ftSize);
   }
 };
 
@@ -107,8 +148,9 @@ void BuildSjisTable() {
 const Glyph* GetGlyph(Font* f, uint32_t code) {
   int32_t* slot = nullptr;
   if (code < 0x10000) {
-    if (f->bmpIndex.empty()) f->bmpIndex.assign(0x10000, 0);
-    slot = &f->bmpIndex[code];
+    std::unique_ptr<int32_t[]>& page = f->bmpIndex[code >> kIndexPageBits];
+    if (!page) page = std::make_unique<int32_t[]>(kIndexPageSize);
+    slot = &page[code & (kIndexPageSize - 1)];
     if (*slot) return &f->glyphs[*slot - 1];
   } else {
     auto it = f->otherIndex.find(code);
@@ -118,7 +160,7 @@ const Glyph* GetGlyph(Font* f, uint32_t code) {
   FT_UInt index = FT_Get_Char_Index(f->face, code);
   if (code < 0x20) {
     // Control characters draw nothing and take no room.
-  } else if (FT_Load_Glyph(f->face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) == 0) {
+  } else if (FT_Activate_Size(f->ftSize) == 0 && FT_Load_Glyph(f->face, index, kLoadFlags) == 0) {
     FT_GlyphSlot gs = f->face->glyph;
     g.advance = static_cast<int>((gs->linearHoriAdvance + 0x8000) >> 16);
     if (gs->format == FT_GLYPH_FORMAT_OUTLINE && f->thickness > 0) {
@@ -187,6 +229,8 @@ int plat_DefaultFont() {
 void plat_ResetText() {
   gFonts.clear();
   gDefaultFont = -1;
+  for (OpenFace& f : gFaces) FT_Done_Face(f.face);
+  gFaces.clear();
   if (gLibrary) {
     FT_Done_FreeType(gLibrary);
     gLibrary = nullptr;
@@ -196,11 +240,13 @@ void plat_ResetText() {
 int CreateFontToHandle(const char* /*face*/, int size, int thickness, int /*fontType*/) {
   if (size < 1 || size > 512 || !EnsureLibrary()) return -1;
   auto f = std::make_unique<Font>();
-  if (FT_New_Face(gLibrary, gFontPath.c_str(), 0, &f->face) != 0) {
-    f->face = nullptr;
+  f->face = FaceOf(gFontPath);
+  if (f->face == nullptr || FT_New_Size(f->face, &f->ftSize) != 0) {
+    f->ftSize = nullptr;
     return -1;
   }
-  if (FT_Set_Pixel_Sizes(f->face, 0, size) != 0) return -1;
+  if (FT_Activate_Size(f->ftSize) != 0 || FT_Set_Pixel_Sizes(f->face, 0, size) != 0) return -1;
+  f->glyphs.reserve(256);
   f->size = size;
   f->thickness = std::clamp(thickness, 0, 9);
   const int asc = f->face->ascender, desc = -f->face->descender;

@@ -1,4 +1,6 @@
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "model/battle_records.h"
 #include "model/master_data.h"
 #include "platform/platform.h"
+#include "platform/render_internal.h"
 #include "roster/face_slots.h"
 #include "tests/battle/battle_fixture.h"
 #include "tests/battle/drawn_fixture.h"
@@ -548,7 +551,8 @@ TEST_F(DrawnBattleTest, FadeOffSkipsIntroAndEntrancesAndTheFinishReleasesEveryth
     }
     EXPECT_EQ(clouds, 10);
     for (int slot = 0; slot < 20; slot++) EXPECT_EQ(FaceSlotLoaded[slot], 0) << slot;
-    for (int n = 50; n < kEffectImageCount; n++) EXPECT_EQ(EffectImageLoaded[n], 0) << n;
+    // The effect images stay for the next battle (see below).
+    for (int n = 50; n < kEffectImageCount; n++) EXPECT_EQ(EffectImageLoaded[n], 1) << n;
     for (int n = 50; n <= 149; n++) EXPECT_EQ(SoundEffectLoaded[n], 0) << n;
     EXPECT_EQ(SoundEffectLoaded[1], 1);
     EXPECT_EQ(BattleScreenCopy, -1);
@@ -564,6 +568,97 @@ TEST_F(DrawnBattleTest, FadeOffSkipsIntroAndEntrancesAndTheFinishReleasesEveryth
   const int entrances = framesBefore[0] - framesBefore[1] - 20 - 15;
   EXPECT_GE(entrances, 18 + 6);
   EXPECT_LE(entrances, 18 + 6 + 7);
+}
+
+// A w x h 24-bit BMP of one colour.
+std::vector<char> SolidBmp(int w, int h, uint32_t colour) {
+  const int stride = (w * 3 + 3) / 4 * 4;
+  std::vector<char> b(54 + stride * h, 0);
+  auto put32 = [&](int at, uint32_t v) {
+    for (int k = 0; k < 4; k++) b[at + k] = static_cast<char>((v >> (8 * k)) & 255);
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put32(2, static_cast<uint32_t>(b.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, w);
+  put32(22, h);
+  b[26] = 1;
+  b[28] = 24;
+  for (int y = 0; y < h; y++) {
+    for (int x = 0; x < w; x++) {
+      char* p = b.data() + 54 + y * stride + 3 * x;
+      p[0] = static_cast<char>(colour & 255);
+      p[1] = static_cast<char>((colour >> 8) & 255);
+      p[2] = static_cast<char>((colour >> 16) & 255);
+    }
+  }
+  return b;
+}
+
+int LiveImages() {
+  int n = 0;
+  for (int h = 1; h < 20000; h++) n += GetImageSize(h, nullptr, nullptr) == 0;
+  return n;
+}
+
+// The effect images a battle loads stay decoded after it, with what the
+// renderer keeps of them, for the next battle; an image whose file changed
+// since, or that another game folder names, is read again.
+TEST_F(DrawnBattleTest, EffectImagesStayDecodedBetweenBattlesUntilTheirFileChanges) {
+  MakeTwoDivisions();
+  Settings.FadeOff = 1;
+  BackgroundMode = 1;
+  WriteGameFile("gdata/efeg/efe060.bmp", SolidBmp(2, 2, 0x102030));
+  WriteGameFile("gdata/efeg/efe200.bmp", SolidBmp(4, 2, 0x405060));
+  auto battle = [] {
+    const int result = RunBattle(1, 2, 0, 0, 0, 1);
+    EXPECT_GE(result, 1);
+    EXPECT_LE(result, 3);
+  };
+  auto shown = [](int n) {
+    const int image = EffectImages[n];
+    EXPECT_TRUE(plat_ImageDecoded(image)) << n;
+    const PlatImage* img = plat_FindImage(image);  // read, not touched
+    return img && !img->px.empty() ? img->px[0] : 0xFFFFFFFFu;
+  };
+  battle();
+  EXPECT_EQ(shown(60), 0x102030u);
+  EXPECT_EQ(shown(200), 0x405060u);
+  const uint64_t kept60 = GetImageStamp(EffectImages[60]);
+  const uint64_t kept200 = GetImageStamp(EffectImages[200]);
+  const int live = LiveImages();
+  battle();
+  // The same images, not read again: their stamps (which key the kept
+  // samples) are those of the first battle, and nothing more is held.
+  EXPECT_EQ(GetImageStamp(EffectImages[60]), kept60);
+  EXPECT_EQ(GetImageStamp(EffectImages[200]), kept200);
+  EXPECT_EQ(LiveImages(), live);
+
+  WriteGameFile("gdata/efeg/efe060.bmp", SolidBmp(3, 3, 0x708090));
+  battle();
+  EXPECT_EQ(shown(60), 0x708090u);
+  EXPECT_EQ(GetImageStamp(EffectImages[200]), kept200);
+  EXPECT_EQ(LiveImages(), live);
+
+  // Another game folder with its own pictures.
+  const std::filesystem::path other = folder_.string() + "-other";
+  std::filesystem::remove_all(other);
+  std::filesystem::copy(folder_, other, std::filesystem::copy_options::recursive);
+  {
+    std::ofstream out(other / "gdata/efeg/efe200.bmp", std::ios::binary | std::ios::trunc);
+    const std::vector<char> b = SolidBmp(5, 1, 0xA0B0C0);
+    out.write(b.data(), static_cast<std::streamsize>(b.size()));
+  }
+  SetGameFolder(other.c_str());
+  battle();
+  EXPECT_EQ(shown(200), 0xA0B0C0u);
+  EXPECT_EQ(shown(60), 0x708090u);
+  EXPECT_EQ(LiveImages(), live);
+  SetGameFolder(folder_.c_str());
+  std::filesystem::remove_all(other);
+  EXPECT_WORLD_VALID();
 }
 
 int gDownAlpha;

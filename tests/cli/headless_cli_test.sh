@@ -149,10 +149,11 @@ out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script km.txt
 check "manual button fights a drawn battle" \
   '[ $code -eq 0 ] && [ "$(head -1 "$work/km.log")" = "battle attacker=1 defender=2 kind=0 auto=0 side=0 surprise=0 quest=0" ] && grep -Eq "^end result=[123] round=[0-9]+ digest=[0-9a-f]{16}$" "$work/km.log"'
 # The player's own sortie fought drawn leaves nothing of the battle behind: no
-# effect record but held ones, no fighter's face, no battle image or sound; the
-# resident sounds stay, the map is the background again and the world holds.
+# effect record but held ones, no fighter's face, no battle sound; the effect
+# images 50-349 stay loaded for the next battle, the resident sounds stay, the
+# map is the background again and the world holds.
 check "a drawn battle of the player's sortie releases what it loaded" \
-  '[ "$(grep -c "^after " "$work/km.log")" = 1 ] && grep -Eq "^after loose=0 faces=0 images=0 sounds=0 resident=([1-9][0-9]*) start=\1 background=1 valid=1$" "$work/km.log"'
+  '[ "$(grep -c "^after " "$work/km.log")" = 1 ] && grep -Eq "^after loose=0 faces=0 images=300 sounds=0 resident=([1-9][0-9]*) start=\1 background=1 valid=1$" "$work/km.log"'
 # A battle fought by hand (--all-manual): in the first menu every fighter is
 # made manual through the dialog and given an order (an art on a chosen enemy,
 # defend, an art on another chosen enemy, an art; no fighter carries an item

@@ -1,7 +1,9 @@
 // The software renderer: blend modes, tint, colour key, clip area, stretch,
 // rotation, out-of-range calls, BMP loading, grids, soft images, screen
 // copies and PNG output, checked pixel by pixel on small images.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -951,6 +953,78 @@ TEST_F(ImageFileTest, FilesChangedBeforeTheFirstUse) {
     EXPECT_EQ(Pixels(img), c.shown);
     DeleteImage(img);
   }
+}
+
+// An image kept between uses tells when the file its path names is no
+// longer the one it was read from.
+TEST_F(ImageFileTest, AKeptImageTellsWhenItsFileIsNoLongerTheOneRead) {
+  const std::string path = dir_ + "/gdata/pic.bmp";
+  const std::string other = dir_ + "-other";
+  ASSERT_EQ(system(("mkdir -p " + other + "/gdata").c_str()), 0);
+  auto later = [&] {  // a time of its own, whatever the clock's step
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    timespec times[2] = {st.st_atim, st.st_mtim};
+    times[1].tv_sec += 10;
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+  struct {
+    const char* name;
+    std::function<void()> change;
+    int changed;
+  } cases[] = {
+      {"unchanged", [] {}, 0},
+      {"decoded", [] {}, 0},
+      {"written over, same size",
+       [&] {
+         WriteBmp("pic.bmp", 2, 2, 24, false, {5, 6, 7, 8});
+         later();
+       },
+       1},
+      {"written over, other size",
+       [&] { WriteBmp("pic.bmp", 3, 3, 24, false, std::vector<uint32_t>(9, 7)); }, 1},
+      {"replaced",
+       [&] {
+         WriteBmp("new.bmp", 2, 2, 24, false, {5, 6, 7, 8});
+         ASSERT_EQ(std::rename((dir_ + "/gdata/new.bmp").c_str(), path.c_str()), 0);
+         later();
+       },
+       1},
+      {"removed", [&] { ASSERT_EQ(unlink(path.c_str()), 0); }, 1},
+      {"another game folder",
+       [&] {
+         ASSERT_EQ(system(("cp " + path + " " + other + "/gdata/pic.bmp").c_str()), 0);
+         SetGameFolder(other.c_str());
+       },
+       1},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetGameFolder(dir_.c_str());
+    WriteBmp("pic.bmp", 2, 2, 24, false, {1, 2, 3, 4});
+    int img = LoadImageToHandle("gdata\\pic.bmp", 0);
+    int cells[2];
+    ASSERT_EQ(LoadImageGrid("gdata\\pic.bmp", 2, 2, 1, 1, 2, cells, 0), 0);
+    ASSERT_NE(img, -1);
+    if (std::string(c.name) == "decoded") DecodeImageNow(img);
+    c.change();
+    EXPECT_EQ(ImageFileChanged(img), c.changed);
+    EXPECT_EQ(ImageFileChanged(cells[1]), c.changed);
+    DeleteImage(img);
+    DeleteImage(cells[0]);
+    DeleteImage(cells[1]);
+  }
+  SetGameFolder(dir_.c_str());
+  // Back in the first folder, the file read is the file named again.
+  int img = LoadImageToHandle("gdata\\pic.bmp", 0);
+  SetGameFolder(other.c_str());
+  EXPECT_EQ(ImageFileChanged(img), 1);
+  SetGameFolder(dir_.c_str());
+  EXPECT_EQ(ImageFileChanged(img), 0);
+  // Images not read from a file never change so; unknown handles are told.
+  EXPECT_EQ(ImageFileChanged(CreateDrawableImage(4, 4)), 0);
+  EXPECT_EQ(ImageFileChanged(img + 1000), -1);
+  ASSERT_EQ(system(("rm -rf " + other).c_str()), 0);
 }
 
 TEST_F(RenderTest, SubImagesAndScreenCopies) {

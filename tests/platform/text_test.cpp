@@ -140,6 +140,43 @@ TEST_F(TextTest, SameTextGivesTheSamePixels) {
   EXPECT_EQ(draw(), first);
 }
 
+// Fonts of one file share it, each at its own size: glyphs a font makes
+// after others were made or drawn are its own size's, whatever came between.
+TEST_F(TextTest, EachFontKeepsItsSizeWithOtherFontsInBetween) {
+  auto draw = [](int font, const char* text) {
+    int t = BlackTarget(300, 40);
+    DrawTextWithFont(3, 3, text, 0xFFFFFF, font);
+    std::vector<uint32_t> px(GetImagePixels(t), GetImagePixels(t) + 300 * 40);
+    DeleteImage(t);
+    return px;
+  };
+  auto inkRows = [](const std::vector<uint32_t>& px) {
+    int top = 40, bottom = -1;
+    for (int i = 0; i < 300 * 40; ++i) {
+      if (px[i] == 0) continue;
+      top = std::min(top, i / 300);
+      bottom = std::max(bottom, i / 300);
+    }
+    return bottom - top + 1;
+  };
+  const char* text = "漢字テストABC123";
+  const std::vector<uint32_t> alone = draw(font_, text);
+  plat_ResetRenderer();
+  const int big = CreateFontToHandle(nullptr, 25, 1, 2);
+  const int small = CreateFontToHandle(nullptr, 14, 0, 2);
+  const int tiny = CreateFontToHandle(nullptr, 8, 0, 2);
+  ASSERT_NE(big, -1);
+  ASSERT_NE(tiny, -1);
+  draw(big, "戦");
+  const std::vector<uint32_t> between = draw(small, text);
+  EXPECT_EQ(between, alone);
+  EXPECT_LE(inkRows(between), 14);
+  EXPECT_GT(inkRows(draw(big, text)), 20);
+  EXPECT_LE(inkRows(draw(tiny, text)), 8);
+  DeleteFontHandle(big);  // the others keep the file
+  EXPECT_EQ(draw(small, text), alone);
+}
+
 TEST_F(TextTest, BadFontsDrawNothing) {
   int t = BlackTarget(20, 20);
   EXPECT_EQ(DrawTextWithFont(0, 0, "あ", 0xFFFFFF, -1), -1);

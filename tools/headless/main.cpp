@@ -104,8 +104,9 @@ const char kUsage[] =
     "follow-up too) adds 'anim UNIT art=A kind=K', K the kind started; after\n"
     "each battle's 'end' line a line 'after loose= faces= images= sounds=\n"
     "resident= start= background= valid=' counts what the battle\n"
-    "left: effect records not held, battle face slots, effect images from 50 and\n"
-    "sounds 50-149 still loaded, resident sounds 0-39 loaded now and at its start,\n"
+    "left: effect records not held, battle face slots, effect images from 50 (kept\n"
+    "for the next battle) and sounds 50-149 still loaded, resident sounds 0-39\n"
+    "loaded now and at its start,\n"
     "the scene background and 1 when the world's invariants hold. A persuasion adds\n"
     "'persuade N T chance=P ok=0|1' per attempt, 'moved T to=F char=C div=D' when\n"
     "a fighter changes sides and 'transfer D country=K' for a persuaded leader's\n"
@@ -275,7 +276,8 @@ constexpr int kBattleFaceSlots = 20;  // the fighters' face slots 0-19
 
 // After a battle's end line, what the battle left behind: records neither held
 // nor the scene's lasting ambient effects (clouds, rift markers, drift),
-// loaded battle face slots, battle effect images 50.., battle sounds 50-149,
+// loaded battle face slots, battle effect images 50.. (kept for the next
+// battle), battle sounds 50-149,
 // resident sounds 0-39 (now and at the battle's start), the scene background
 // and whether the world's invariants hold.
 void WriteBattleAfterLine() {
