@@ -71,6 +71,9 @@ function(tarnveil_unity_sources name var)
   foreach(src ${grouped})
     get_filename_component(srcdir ${src} DIRECTORY)
     get_filename_component(stem ${src} NAME_WE)
+    # The batch's text follows the file's includes: a changed file runs CMake
+    # again (a batch is written only when its text changes).
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${src})
     file(STRINGS ${src} includes REGEX "^#include")
     foreach(line ${includes})
       set(local "")
