@@ -1389,6 +1389,18 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
   const uint32_t* ksrc = keyed ? img->keyPx.data() + partAt : src;
   const int sw = img->w;
   const bool shortcuts = gShortcuts && img->px.data() != t.px;
+  // Row y's first sample (u0, v0) and the span [lo, hi) of its pixels past x0
+  // that sample inside the source; false when none does.
+  auto startRow = [&](int y, int64_t* u0, int64_t* v0, int64_t* lo, int64_t* hi) {
+    const int64_t dyh = 2 * (int64_t{y} - cy) + 1;
+    *u0 = (uLim >> 1) + ((dxh * uxs + dyh * uys) >> 1);
+    *v0 = (vLim >> 1) + ((dxh * vxs + dyh * vys) >> 1);
+    *lo = 0;
+    *hi = xEnd - x0;
+    NarrowSpan(*u0, uxs, uInv, uLim, lo, hi);
+    NarrowSpan(*v0, vxs, vInv, vLim, lo, hi);
+    return *lo < *hi;
+  };
   if (uys == 0 && vxs == 0 && shortcuts) {
     // Not turned (or turned half round): the pixels shown, relative to the
     // centre, are the same wherever it is drawn; they are sampled once.
@@ -1501,13 +1513,8 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
       auto inv = [](int64_t d) { return d ? 1.0 / static_cast<double>(d) : 0.0; };
       const double usInv = inv(ustep), sInv = inv(sstep), dInv = inv(dstep);
       for (int y = yStart; y < yEnd; ++y) {
-        const int64_t dyh = 2 * (int64_t{y} - cy) + 1;
-        const int64_t u0 = (uLim >> 1) + ((dxh * uxs + dyh * uys) >> 1);
-        const int64_t v0 = (vLim >> 1) + ((dxh * vxs + dyh * vys) >> 1);
-        int64_t lo = 0, hi = xEnd - x0;
-        NarrowSpan(u0, uxs, uInv, uLim, &lo, &hi);
-        NarrowSpan(v0, vxs, vInv, vLim, &lo, &hi);
-        if (lo >= hi) continue;
+        int64_t u0, v0, lo, hi;
+        if (!startRow(y, &u0, &v0, &lo, &hi)) continue;
         int64_t u = u0 + lo * uxs;
         const int64_t v = v0 + lo * vxs;
         if (mirror) u = uLim - 1 - u;
@@ -1544,13 +1551,8 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
     }
   }
   for (int y = yStart; y < yEnd; ++y) {
-    const int64_t dyh = 2 * (int64_t{y} - cy) + 1;
-    const int64_t u0 = (uLim >> 1) + ((dxh * uxs + dyh * uys) >> 1);
-    const int64_t v0 = (vLim >> 1) + ((dxh * vxs + dyh * vys) >> 1);
-    int64_t lo = 0, hi = xEnd - x0;
-    NarrowSpan(u0, uxs, uInv, uLim, &lo, &hi);
-    NarrowSpan(v0, vxs, vInv, vLim, &lo, &hi);
-    if (lo >= hi) continue;
+    int64_t u0, v0, lo, hi;
+    if (!startRow(y, &u0, &v0, &lo, &hi)) continue;
     int64_t u = u0 + lo * uxs, v = v0 + lo * vxs, ustep = uxs;
     if (mirror) {  // column sw - 1 - (u >> 16) is ((uLim - 1 - u) >> 16)
       u = uLim - 1 - u;
