@@ -129,14 +129,69 @@ int BattleHomePosition(int side, int position, int* x, int* y) {
   return 1;
 }
 
-// The battle's effect images, 50 to 349, a share after each of the intro's
-// frames (all that are left when called with frame 19), in the order they
-// always load, decoded at once, so that no frame pays for them all. They
-// stay loaded after the battle, with what the renderer keeps of them (their
-// stretched rows and sampled parts), for the next battle to use while their
-// files are unchanged.
+// What a drawn battle prepares behind its intro and the field entrance's
+// black frames, a share a frame, so that no frame pays for it all: the
+// effect images 50 to 349 (loaded, read again when their file changed, by
+// the intro's end: the field draws them from its first frame), the sounds
+// 50 to 130, and the decoding of those images and of the common images,
+// over the intro's frames but its last (whose share the first frame over the
+// field would pay) and eight of the entrance's. The images stay loaded after
+// the battle, with what the renderer keeps of them (their stretched rows and
+// sampled parts), for the next battle to use while their files are
+// unchanged. A battle without the fades (or cut short) does what is left at
+// once.
 namespace {
 constexpr int kFirstBattleImage = 50, kLastBattleImage = kEffectImageCount - 1, kIntroFrames = 20;
+constexpr int kFirstBattleSound = 50, kLastBattleSound = 130;
+constexpr int kIntroShares = kIntroFrames - 1;
+// The entrance's frames that begin with a share of the decoding: the ones
+// before draw the field picture, the status tables and the kept stills.
+constexpr int kFirstDecodingEntranceFrame = 5, kEntranceShares = 8;
+constexpr int kDecodingShares = kIntroShares + kEntranceShares;
+constexpr int kBattleImages = kLastBattleImage - kFirstBattleImage + 1;
+constexpr int kBattleSounds = kLastBattleSound - kFirstBattleSound + 1;
+// How far each part has gone: images loaded, sounds loaded, images decoded,
+// shares of the common images decoded.
+int gImagesLoaded = 0, gSoundsLoaded = 0, gImagesDecoded = 0, gCommonShares = 0;
+void LoadImagesTo(int count) {
+  count = std::min(count, kBattleImages);
+  for (; gImagesLoaded < count; gImagesLoaded++)
+    RefreshEffectImage(kFirstBattleImage + gImagesLoaded);
+}
+void LoadSoundsTo(int count) {
+  count = std::min(count, kBattleSounds);
+  for (; gSoundsLoaded < count; gSoundsLoaded++) LoadSoundEffect(kFirstBattleSound + gSoundsLoaded);
+}
+void DecodeImagesTo(int count) {
+  count = std::min(count, kBattleImages);
+  LoadImagesTo(count);
+  for (; gImagesDecoded < count; gImagesDecoded++)
+    DecodeImageNow(EffectImages[kFirstBattleImage + gImagesDecoded]);
+}
+void DecodeCommonTo(int shares) {
+  shares = std::min(shares, kDecodingShares);
+  for (; gCommonShares < shares; gCommonShares++)
+    DecodeCommonImages(gCommonShares, kDecodingShares);
+}
+void StartPreparation() { gImagesLoaded = gSoundsLoaded = gImagesDecoded = gCommonShares = 0; }
+// Share `share` (0 to kIntroShares - 1) of the loading.
+void LoadShare(int share) {
+  LoadImagesTo(kBattleImages * (share + 1) / kIntroShares);
+  LoadSoundsTo(kBattleSounds * (share + 1) / kIntroShares);
+}
+// Share `share` (0 to kDecodingShares - 1) of the decoding.
+void DecodeShare(int share) {
+  DecodeImagesTo(kBattleImages * (share + 1) / kDecodingShares);
+  DecodeCommonTo(share + 1);
+}
+void LoadTheRest() {
+  LoadImagesTo(kBattleImages);
+  LoadSoundsTo(kBattleSounds);
+}
+void DecodeTheRest() {
+  DecodeImagesTo(kBattleImages);
+  DecodeCommonTo(kDecodingShares);
+}
 // The entrance's field picture and the backdrop are made behind the intro
 // too: a first battle's first touch of their memory cost its first frame
 // over the field 10-30 ms.
@@ -160,19 +215,11 @@ void LoadFacesAfterFrame(int frame) {
     gFaceLoadedFor[unit] = c;
   }
 }
-void LoadBattleImagesAfterFrame(int frame) {
-  const int count = kLastBattleImage - kFirstBattleImage + 1;
-  const int upTo = kFirstBattleImage + count * (frame + 1) / kIntroFrames;
-  for (int n = kFirstBattleImage; n < upTo; n++) {
-    RefreshEffectImage(n);
-    DecodeImageNow(EffectImages[n]);
-  }
-}
 }  // namespace
 
 void PrepareBattleImages() {
-  LoadBattleImagesAfterFrame(kIntroFrames - 1);
-  DecodeCommonImages(0, 1);
+  StartPreparation();
+  DecodeTheRest();
 }
 
 void PlayBattleIntro() {
@@ -192,8 +239,9 @@ void PlayBattleIntro() {
       SetDrawBlendMode(kBlendNone, 255);
     }
     EndFrame();
-    LoadBattleImagesAfterFrame(i);
-    DecodeCommonImages(i, kIntroFrames);
+    if (i == kIntroFrames - 1) break;  // what follows, the first frame over the field pays
+    LoadShare(i);
+    DecodeShare(i);
     if (i == 1) gEntrancePicture = CreateDrawableImage(kScreenWidth, kScreenHeight);
     if (i == 2) {
       LoadBattleBackdrop();
@@ -214,18 +262,24 @@ void PlayFieldEntrance() {
   gEntrancePicture = -1;
   if (picture < 0) picture = CreateDrawableImage(kScreenWidth, kScreenHeight);
   if (picture < 0) return;
-  SelectDrawTarget(picture);
-  DrawFieldPicture();
-  SelectDrawTarget(kBackBuffer);
   for (int i = 0; i < 15; i++) {
     if (!BeginFrame(0, 5)) break;
-    // Under the black: what the entrances' first frame would otherwise pay
-    // for alone, each status table's first drawing and the kept stills.
-    if (i == 1 || i == 2) {
-      const int side = i - 1, playerSide = BattleState.PlayerSide == 1 ? 1 : 0;
+    // Under the black, a part a frame: the field picture (shown from frame
+    // 3), what the entrances' first frame would otherwise pay for alone
+    // (each status table's first drawing and the kept stills), then shares
+    // of the decoding.
+    if (i == 1) {
+      SelectDrawTarget(picture);
+      DrawFieldPicture();
+      SelectDrawTarget(kBackBuffer);
+    }
+    if (i == 2 || i == 3) {
+      const int side = i - 2, playerSide = BattleState.PlayerSide == 1 ? 1 : 0;
       DrawBattleStatusTable(-1, -1, side, side == playerSide ? 1 : 0);
     }
-    if (i == 2) PrepareBattleStills();
+    if (i == 4) PrepareBattleStills();
+    const int share = kIntroShares + i - kFirstDecodingEntranceFrame;
+    if (share >= kIntroShares && share < kDecodingShares) DecodeShare(share);
     DrawBlackScreen();
     if (i >= 13) {
       DrawImagePart(0, 0, 0, 0, 0, kScreenWidth, kScreenHeight, 255, picture, 0);
@@ -289,10 +343,10 @@ void StartDrawnBattle(int musicContext) {
   gEntrancePicture = -1;
   gBackdropLoaded = false;
   std::fill(std::begin(gFaceLoadedFor), std::end(gFaceLoadedFor), 0);
+  StartPreparation();
   PlayBattleIntro();
   PlayContextMusic(musicContext, 0);
-  for (int n = 50; n <= 130; n++) LoadSoundEffect(n);
-  LoadBattleImagesAfterFrame(kIntroFrames - 1);
+  LoadTheRest();
   if (!gBackdropLoaded) LoadBattleBackdrop();
   ClearAllEffects();
 }
@@ -336,6 +390,7 @@ void EnterDrawnBattle() {
   }
   BackgroundMode = 2;
   PlayFieldEntrance();
+  DecodeTheRest();
   StartUnitEntrances();
 }
 

@@ -955,6 +955,36 @@ TEST_F(ImageFileTest, FilesChangedBeforeTheFirstUse) {
   }
 }
 
+// A file is read whole for decoding and kept for the next cell cut from it:
+// cells of two files decoded in turn each show their own file, and a cell
+// decoded after its file was written over shows the file as it is then.
+TEST_F(ImageFileTest, CellsOfFilesDecodedInTurnShowTheirOwnFile) {
+  auto later = [&](const char* name) {  // a time of its own, whatever the clock's step
+    const std::string path = dir_ + "/gdata/" + name;
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    timespec times[2] = {st.st_atim, st.st_mtim};
+    times[1].tv_sec += 10;
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+  WriteBmp("a.bmp", 3, 1, 24, false, {0x010203, 0x040506, 0x070809});
+  WriteBmp("b.bmp", 3, 1, 24, false, {0x0A0B0C, 0x0D0E0F, 0x101112});
+  int a[3], b[3];
+  ASSERT_EQ(LoadImageGrid("gdata\\a.bmp", 3, 3, 1, 1, 1, a, 0), 0);
+  ASSERT_EQ(LoadImageGrid("gdata\\b.bmp", 3, 3, 1, 1, 1, b, 0), 0);
+  using Px = std::vector<uint32_t>;
+  EXPECT_EQ(Pixels(a[0]), Px{0x010203});
+  EXPECT_EQ(Pixels(b[0]), Px{0x0A0B0C});
+  EXPECT_EQ(Pixels(a[1]), Px{0x040506});
+  EXPECT_EQ(Pixels(b[1]), Px{0x0D0E0F});
+  // b was the last file read: written over in place, its last cell shows
+  // the new picture.
+  WriteBmp("b.bmp", 3, 1, 24, false, {0x202020, 0x303030, 0x404040});
+  later("b.bmp");
+  EXPECT_EQ(Pixels(b[2]), Px{0x404040});
+  EXPECT_EQ(Pixels(a[2]), Px{0x070809});
+}
+
 // An image kept between uses tells when the file its path names is no
 // longer the one it was read from.
 TEST_F(ImageFileTest, AKeptImageTellsWhenItsFileIsNoLongerTheOneRead) {
