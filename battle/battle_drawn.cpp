@@ -131,15 +131,15 @@ int BattleHomePosition(int side, int position, int* x, int* y) {
 
 // What a drawn battle prepares behind its intro and the field entrance's
 // black frames, a share a frame, so that no frame pays for it all: the
-// effect images 50 to 349 (loaded, read again when their file changed, by
-// the intro's end: the field draws them from its first frame), the sounds
-// 50 to 130, and the decoding of those images and of the common images,
-// over the intro's frames but its last (whose share the first frame over the
-// field would pay) and eight of the entrance's. The images stay loaded after
-// the battle, with what the renderer keeps of them (their stretched rows and
-// sampled parts), for the next battle to use while their files are
-// unchanged. A battle without the fades (or cut short) does what is left at
-// once.
+// effect images 50 to 349 (loaded and decoded, read again when their file
+// changed) and the sounds 50 to 130 by the intro's end (the field draws and
+// plays them from its first frame), and the decoding of the common images
+// over the intro's frames and eight of the entrance's. No share follows the
+// intro's last frame: the first frame over the field would pay for it. The
+// images stay loaded after the battle, with what the renderer keeps of them
+// (their stretched rows and sampled parts), for the next battle to use
+// while their files are unchanged. A battle without the fades (or cut
+// short) does what is left at once.
 namespace {
 constexpr int kFirstBattleImage = 50, kLastBattleImage = kEffectImageCount - 1, kIntroFrames = 20;
 constexpr int kFirstBattleSound = 50, kLastBattleSound = 130;
@@ -150,9 +150,9 @@ constexpr int kFirstDecodingEntranceFrame = 5, kEntranceShares = 8;
 constexpr int kDecodingShares = kIntroShares + kEntranceShares;
 constexpr int kBattleImages = kLastBattleImage - kFirstBattleImage + 1;
 constexpr int kBattleSounds = kLastBattleSound - kFirstBattleSound + 1;
-// How far each part has gone: images loaded, sounds loaded, images decoded,
-// shares of the common images decoded.
-int gImagesLoaded = 0, gSoundsLoaded = 0, gImagesDecoded = 0, gCommonShares = 0;
+// How far each part has gone: images loaded, sounds loaded, shares of the
+// common images decoded.
+int gImagesLoaded = 0, gSoundsLoaded = 0, gCommonShares = 0;
 void LoadImagesTo(int count) {
   count = std::min(count, kBattleImages);
   for (; gImagesLoaded < count; gImagesLoaded++)
@@ -162,35 +162,20 @@ void LoadSoundsTo(int count) {
   count = std::min(count, kBattleSounds);
   for (; gSoundsLoaded < count; gSoundsLoaded++) LoadSoundEffect(kFirstBattleSound + gSoundsLoaded);
 }
-void DecodeImagesTo(int count) {
-  count = std::min(count, kBattleImages);
-  LoadImagesTo(count);
-  for (; gImagesDecoded < count; gImagesDecoded++)
-    DecodeImageNow(EffectImages[kFirstBattleImage + gImagesDecoded]);
-}
 void DecodeCommonTo(int shares) {
   shares = std::min(shares, kDecodingShares);
   for (; gCommonShares < shares; gCommonShares++)
     DecodeCommonImages(gCommonShares, kDecodingShares);
 }
-void StartPreparation() { gImagesLoaded = gSoundsLoaded = gImagesDecoded = gCommonShares = 0; }
+void StartPreparation() { gImagesLoaded = gSoundsLoaded = gCommonShares = 0; }
 // Share `share` (0 to kIntroShares - 1) of the loading.
 void LoadShare(int share) {
   LoadImagesTo(kBattleImages * (share + 1) / kIntroShares);
   LoadSoundsTo(kBattleSounds * (share + 1) / kIntroShares);
 }
-// Share `share` (0 to kDecodingShares - 1) of the decoding.
-void DecodeShare(int share) {
-  DecodeImagesTo(kBattleImages * (share + 1) / kDecodingShares);
-  DecodeCommonTo(share + 1);
-}
 void LoadTheRest() {
   LoadImagesTo(kBattleImages);
   LoadSoundsTo(kBattleSounds);
-}
-void DecodeTheRest() {
-  DecodeImagesTo(kBattleImages);
-  DecodeCommonTo(kDecodingShares);
 }
 // The entrance's field picture and the backdrop are made behind the intro
 // too: a first battle's first touch of their memory cost its first frame
@@ -219,7 +204,8 @@ void LoadFacesAfterFrame(int frame) {
 
 void PrepareBattleImages() {
   StartPreparation();
-  DecodeTheRest();
+  LoadImagesTo(kBattleImages);
+  DecodeCommonTo(kDecodingShares);
 }
 
 void PlayBattleIntro() {
@@ -241,7 +227,7 @@ void PlayBattleIntro() {
     EndFrame();
     if (i == kIntroFrames - 1) break;  // what follows, the first frame over the field pays
     LoadShare(i);
-    DecodeShare(i);
+    DecodeCommonTo(i + 1);
     if (i == 1) gEntrancePicture = CreateDrawableImage(kScreenWidth, kScreenHeight);
     if (i == 2) {
       LoadBattleBackdrop();
@@ -279,7 +265,7 @@ void PlayFieldEntrance() {
     }
     if (i == 4) PrepareBattleStills();
     const int share = kIntroShares + i - kFirstDecodingEntranceFrame;
-    if (share >= kIntroShares && share < kDecodingShares) DecodeShare(share);
+    if (share >= kIntroShares && share < kDecodingShares) DecodeCommonTo(share + 1);
     DrawBlackScreen();
     if (i >= 13) {
       DrawImagePart(0, 0, 0, 0, 0, kScreenWidth, kScreenHeight, 255, picture, 0);
@@ -390,7 +376,7 @@ void EnterDrawnBattle() {
   }
   BackgroundMode = 2;
   PlayFieldEntrance();
-  DecodeTheRest();
+  DecodeCommonTo(kDecodingShares);
   StartUnitEntrances();
 }
 

@@ -685,15 +685,15 @@ std::vector<int> BattlePreparedImages() {
 }
 
 struct PreparedAtPresent {
-  int background, decoded, imagesLoaded, soundsLoaded;
+  int background, decoded, effectsDecoded, imagesLoaded, soundsLoaded;
 };
 std::vector<PreparedAtPresent> gPrepared;
 
-// With the fades on, the battle's effect images and sounds are loaded by the
-// intro's end (the field draws them from its first frame), and the images
-// and the common ones are decoded a share a frame behind the intro and the
-// field entrance's black frames: none in the first frame over the field,
-// and all of them by the entrance's last frame.
+// With the fades on, the battle's effect images (loaded and decoded) and
+// sounds are ready by the intro's end (the field draws them from its first
+// frame), a share a frame, and the common images are decoded a share a
+// frame behind the intro and the field entrance's black frames: none in the
+// first frame over the field, all by the entrance's last frame.
 TEST_F(DrawnBattleTest, TheBattlesImagesAreDecodedAShareAFrameBehindTheIntroAndEntrance) {
   MakeTwoDivisions();
   Settings.FadeOff = 0;
@@ -703,13 +703,16 @@ TEST_F(DrawnBattleTest, TheBattlesImagesAreDecodedAShareAFrameBehindTheIntroAndE
     std::snprintf(path, sizeof path, "gdata/efeg/efe%03d.bmp", n);
     WriteGameFile(path, SolidBmp(2, 2, 0x010101u * (n % 200)));
   }
+  WriteGameFile("gdata/weapons.bmp", SolidBmp(500, 2, 0x336699));
+  ASSERT_EQ(LoadImageGrid("gdata\\weapons.bmp", 250, 250, 1, 2, 2, WeaponImages, 0), 0);
   gPrepared.clear();
   SetHeadlessPresentHook([](const uint32_t*) {
-    PreparedAtPresent p = {BackgroundMode, 0, 0, 0};
+    PreparedAtPresent p = {BackgroundMode, 0, 0, 0, 0};
     for (int image : BattlePreparedImages()) p.decoded += plat_ImageDecoded(image) ? 1 : 0;
     for (int n = 50; n < kEffectImageCount; n++) {
-      p.imagesLoaded +=
-          EffectImageLoaded[n] == 1 && GetImageSize(EffectImages[n], nullptr, nullptr) == 0;
+      const bool loaded = EffectImageLoaded[n] == 1 && GetImageSize(EffectImages[n], 0, 0) == 0;
+      p.imagesLoaded += loaded;
+      p.effectsDecoded += loaded && plat_ImageDecoded(EffectImages[n]);
     }
     for (int n = 50; n <= 130; n++) p.soundsLoaded += SoundEffectLoaded[n] == 1;
     gPrepared.push_back(p);
@@ -720,24 +723,28 @@ TEST_F(DrawnBattleTest, TheBattlesImagesAreDecodedAShareAFrameBehindTheIntroAndE
   while (field < gPrepared.size() && gPrepared[field].background != kBackgroundBattle) field++;
   ASSERT_GE(field, 20u);
   ASSERT_GT(gPrepared.size(), field + 14);
+  const int effects = kEffectImageCount - 50;
   const int total = static_cast<int>(BattlePreparedImages().size());
-  ASSERT_GE(total, kEffectImageCount - 50);
+  ASSERT_GE(total, effects + 250);
   const PreparedAtPresent& introEnd = gPrepared[field - 1];
-  EXPECT_EQ(introEnd.imagesLoaded, kEffectImageCount - 50);
+  EXPECT_EQ(introEnd.imagesLoaded, effects);
+  EXPECT_EQ(introEnd.effectsDecoded, effects);
   EXPECT_EQ(introEnd.soundsLoaded, 81);
   EXPECT_EQ(gPrepared[field].decoded, introEnd.decoded);
   EXPECT_EQ(gPrepared[field + 14].decoded, total);
   // A share a frame: no frame decodes more than twice an even share, and
   // shares land in the intro's frames and in the entrance's.
+  const int share = effects / 19 + (total - effects) / 27;
   int frames = 0, entranceFrames = 0;
   for (size_t i = field - 20; i <= field + 14; i++) {
     const int grew = gPrepared[i].decoded - gPrepared[i - 1].decoded;
-    EXPECT_LE(grew, 2 * total / 27 + 2) << i - field;
+    EXPECT_LE(grew, 2 * share + 2) << i - field;
     frames += grew > 0;
     entranceFrames += grew > 0 && i > field;
   }
   EXPECT_GE(frames, 26);
   EXPECT_GE(entranceFrames, 8);
+  std::fill(std::begin(WeaponImages), std::end(WeaponImages), -1);
   EXPECT_WORLD_VALID();
 }
 
