@@ -322,9 +322,28 @@ void StartUnitEntrances() {
   }
 }
 
+// The screen copy is kept from one battle to the next (deleting it cost the
+// take-down frame an unmapping, making it the next battle a fresh huge
+// page): the image, and its stamp when let go, which tells that the handle
+// still names it (stamps are never reused).
+namespace {
+int gKeptScreenCopy = -1;
+uint64_t gKeptScreenStamp = 0;
+int FreezeScreenIntoKeptCopy() {
+  int w = 0, h = 0;
+  if (gKeptScreenCopy < 0 || GetImageStamp(gKeptScreenCopy) != gKeptScreenStamp ||
+      GetImageSize(gKeptScreenCopy, &w, &h) != 0 || w != kScreenWidth || h != kScreenHeight) {
+    gKeptScreenCopy = CreateFrozenScreen();
+    return gKeptScreenCopy;
+  }
+  CopyScreenToImage(0, 0, kScreenWidth, kScreenHeight, gKeptScreenCopy, 1);
+  return gKeptScreenCopy;
+}
+}  // namespace
+
 void StartDrawnBattle(int musicContext) {
   RunSceneFrames(0);
-  BattleScreenCopy = CreateFrozenScreen();
+  BattleScreenCopy = FreezeScreenIntoKeptCopy();
   ReserveBattleCamera();
   gEntrancePicture = -1;
   gBackdropLoaded = false;
@@ -385,7 +404,8 @@ void CloseDrawnBattle() {
   for (int n = 50; n <= 149; n++) UnloadSoundEffect(n);
   for (int slot = 0; slot < kFaceSlotsInBattle; slot++) FreeFaceSlot(slot);
   ClearEffectsExceptHeld();
-  if (BattleScreenCopy >= 0) DeleteImage(BattleScreenCopy);
+  if (BattleScreenCopy >= 0 && BattleScreenCopy != gKeptScreenCopy) DeleteImage(BattleScreenCopy);
+  gKeptScreenStamp = GetImageStamp(gKeptScreenCopy);
   if (BattleBackgroundImage >= 0) DeleteImage(BattleBackgroundImage);
   ReleaseBattleCamera();
   BattleScreenCopy = BattleBackgroundImage = -1;

@@ -748,6 +748,43 @@ TEST_F(DrawnBattleTest, TheBattlesImagesAreDecodedAShareAFrameBehindTheIntroAndE
   EXPECT_WORLD_VALID();
 }
 
+uint32_t gSceneColour;
+bool gFieldSeen;
+std::vector<uint32_t> gBeforeField;  // each present's centre until the field shows
+
+// The screen copy the intro zooms is kept from one battle to the next: the
+// next battle freezes its own screen into it.
+TEST_F(DrawnBattleTest, EachBattlesIntroShowsItsOwnScreenThroughTheKeptCopy) {
+  MakeTwoDivisions();
+  Settings.FadeOff = 0;
+  RegisterSceneBackground(kBackgroundQuestTown, [] {
+    DrawBlendedBox(0, 0, kScreenWidth, kScreenHeight, gSceneColour, 0, 0, 255);
+    return 0;
+  });
+  const uint32_t colours[3] = {0x2040A0, 0xA04020, 0x30A050};
+  for (uint32_t colour : colours) {
+    SCOPED_TRACE(colour);
+    gSceneColour = colour;
+    BackgroundMode = kBackgroundQuestTown;
+    gFieldSeen = false;
+    gBeforeField.clear();
+    SetHeadlessPresentHook([](const uint32_t* px) {
+      gFieldSeen = gFieldSeen || BackgroundMode == kBackgroundBattle;
+      if (!gFieldSeen) gBeforeField.push_back(px[300 * kScreenWidth + 400] & 0xFFFFFF);
+    });
+    RunBattle(1, 2, 0, 0, 0, 1);
+    SetHeadlessPresentHook(nullptr);
+    // The scene's frame, then the intro's first, the copy as it is.
+    ASSERT_GE(gBeforeField.size(), 21u);
+    EXPECT_EQ(gBeforeField[0], colour);
+    EXPECT_EQ(gBeforeField[1], colour);
+    EXPECT_EQ(BattleScreenCopy, -1);
+  }
+  RegisterSceneBackground(kBackgroundQuestTown, nullptr);
+  BackgroundMode = 1;
+  EXPECT_WORLD_VALID();
+}
+
 int gDownAlpha;
 int gLeaderPose;
 
