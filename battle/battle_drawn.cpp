@@ -129,14 +129,54 @@ int BattleHomePosition(int side, int position, int* x, int* y) {
   return 1;
 }
 
-// The battle's effect images, 50 to 349, a share after each of the intro's
-// frames (all that are left when called with frame 19), in the order they
-// always load, decoded at once, so that no frame pays for them all. They
-// stay loaded after the battle, with what the renderer keeps of them (their
-// stretched rows and sampled parts), for the next battle to use while their
-// files are unchanged.
+// What a drawn battle prepares behind its intro and the field entrance's
+// black frames, a share a frame, so that no frame pays for it all: the
+// effect images 50 to 349 (loaded and decoded, read again when their file
+// changed) and the sounds 50 to 130 by the intro's end (the field draws and
+// plays them from its first frame), and the decoding of the common images
+// over the intro's frames and eight of the entrance's. No share follows the
+// intro's last frame: the first frame over the field would pay for it. The
+// images stay loaded after the battle, with what the renderer keeps of them
+// (their stretched rows and sampled parts), for the next battle to use
+// while their files are unchanged. A battle without the fades (or cut
+// short) does what is left at once.
 namespace {
 constexpr int kFirstBattleImage = 50, kLastBattleImage = kEffectImageCount - 1, kIntroFrames = 20;
+constexpr int kFirstBattleSound = 50, kLastBattleSound = 130;
+constexpr int kIntroShares = kIntroFrames - 1;
+// The entrance's frames that begin with a share of the decoding: the ones
+// before draw the field picture, the status tables and the kept stills.
+constexpr int kFirstDecodingEntranceFrame = 5, kEntranceShares = 8;
+constexpr int kDecodingShares = kIntroShares + kEntranceShares;
+constexpr int kBattleImages = kLastBattleImage - kFirstBattleImage + 1;
+constexpr int kBattleSounds = kLastBattleSound - kFirstBattleSound + 1;
+// How far each part has gone: images loaded, sounds loaded, shares of the
+// common images decoded.
+int gImagesLoaded = 0, gSoundsLoaded = 0, gCommonShares = 0;
+void LoadImagesTo(int count) {
+  count = std::min(count, kBattleImages);
+  for (; gImagesLoaded < count; gImagesLoaded++)
+    RefreshEffectImage(kFirstBattleImage + gImagesLoaded);
+}
+void LoadSoundsTo(int count) {
+  count = std::min(count, kBattleSounds);
+  for (; gSoundsLoaded < count; gSoundsLoaded++) LoadSoundEffect(kFirstBattleSound + gSoundsLoaded);
+}
+void DecodeCommonTo(int shares) {
+  shares = std::min(shares, kDecodingShares);
+  for (; gCommonShares < shares; gCommonShares++)
+    DecodeCommonImages(gCommonShares, kDecodingShares);
+}
+void StartPreparation() { gImagesLoaded = gSoundsLoaded = gCommonShares = 0; }
+// Share `share` (0 to kIntroShares - 1) of the loading.
+void LoadShare(int share) {
+  LoadImagesTo(kBattleImages * (share + 1) / kIntroShares);
+  LoadSoundsTo(kBattleSounds * (share + 1) / kIntroShares);
+}
+void LoadTheRest() {
+  LoadImagesTo(kBattleImages);
+  LoadSoundsTo(kBattleSounds);
+}
 // The entrance's field picture and the backdrop are made behind the intro
 // too: a first battle's first touch of their memory cost its first frame
 // over the field 10-30 ms.
@@ -160,19 +200,12 @@ void LoadFacesAfterFrame(int frame) {
     gFaceLoadedFor[unit] = c;
   }
 }
-void LoadBattleImagesAfterFrame(int frame) {
-  const int count = kLastBattleImage - kFirstBattleImage + 1;
-  const int upTo = kFirstBattleImage + count * (frame + 1) / kIntroFrames;
-  for (int n = kFirstBattleImage; n < upTo; n++) {
-    RefreshEffectImage(n);
-    DecodeImageNow(EffectImages[n]);
-  }
-}
 }  // namespace
 
 void PrepareBattleImages() {
-  LoadBattleImagesAfterFrame(kIntroFrames - 1);
-  DecodeCommonImages(0, 1);
+  StartPreparation();
+  LoadImagesTo(kBattleImages);
+  DecodeCommonTo(kDecodingShares);
 }
 
 void PlayBattleIntro() {
@@ -192,8 +225,9 @@ void PlayBattleIntro() {
       SetDrawBlendMode(kBlendNone, 255);
     }
     EndFrame();
-    LoadBattleImagesAfterFrame(i);
-    DecodeCommonImages(i, kIntroFrames);
+    if (i == kIntroFrames - 1) break;  // what follows, the first frame over the field pays
+    LoadShare(i);
+    DecodeCommonTo(i + 1);
     if (i == 1) gEntrancePicture = CreateDrawableImage(kScreenWidth, kScreenHeight);
     if (i == 2) {
       LoadBattleBackdrop();
@@ -214,18 +248,24 @@ void PlayFieldEntrance() {
   gEntrancePicture = -1;
   if (picture < 0) picture = CreateDrawableImage(kScreenWidth, kScreenHeight);
   if (picture < 0) return;
-  SelectDrawTarget(picture);
-  DrawFieldPicture();
-  SelectDrawTarget(kBackBuffer);
   for (int i = 0; i < 15; i++) {
     if (!BeginFrame(0, 5)) break;
-    // Under the black: what the entrances' first frame would otherwise pay
-    // for alone, each status table's first drawing and the kept stills.
-    if (i == 1 || i == 2) {
-      const int side = i - 1, playerSide = BattleState.PlayerSide == 1 ? 1 : 0;
+    // Under the black, a part a frame: the field picture (shown from frame
+    // 3), what the entrances' first frame would otherwise pay for alone
+    // (each status table's first drawing and the kept stills), then shares
+    // of the decoding.
+    if (i == 1) {
+      SelectDrawTarget(picture);
+      DrawFieldPicture();
+      SelectDrawTarget(kBackBuffer);
+    }
+    if (i == 2 || i == 3) {
+      const int side = i - 2, playerSide = BattleState.PlayerSide == 1 ? 1 : 0;
       DrawBattleStatusTable(-1, -1, side, side == playerSide ? 1 : 0);
     }
-    if (i == 2) PrepareBattleStills();
+    if (i == 4) PrepareBattleStills();
+    const int share = kIntroShares + i - kFirstDecodingEntranceFrame;
+    if (share >= kIntroShares && share < kDecodingShares) DecodeCommonTo(share + 1);
     DrawBlackScreen();
     if (i >= 13) {
       DrawImagePart(0, 0, 0, 0, 0, kScreenWidth, kScreenHeight, 255, picture, 0);
@@ -282,17 +322,36 @@ void StartUnitEntrances() {
   }
 }
 
+// The screen copy is kept from one battle to the next (deleting it cost the
+// take-down frame an unmapping, making it the next battle a fresh huge
+// page): the image, and its stamp when let go, which tells that the handle
+// still names it (stamps are never reused).
+namespace {
+int gKeptScreenCopy = -1;
+uint64_t gKeptScreenStamp = 0;
+int FreezeScreenIntoKeptCopy() {
+  int w = 0, h = 0;
+  if (gKeptScreenCopy < 0 || GetImageStamp(gKeptScreenCopy) != gKeptScreenStamp ||
+      GetImageSize(gKeptScreenCopy, &w, &h) != 0 || w != kScreenWidth || h != kScreenHeight) {
+    gKeptScreenCopy = CreateFrozenScreen();
+    return gKeptScreenCopy;
+  }
+  CopyScreenToImage(0, 0, kScreenWidth, kScreenHeight, gKeptScreenCopy, 1);
+  return gKeptScreenCopy;
+}
+}  // namespace
+
 void StartDrawnBattle(int musicContext) {
   RunSceneFrames(0);
-  BattleScreenCopy = CreateFrozenScreen();
+  BattleScreenCopy = FreezeScreenIntoKeptCopy();
   ReserveBattleCamera();
   gEntrancePicture = -1;
   gBackdropLoaded = false;
   std::fill(std::begin(gFaceLoadedFor), std::end(gFaceLoadedFor), 0);
+  StartPreparation();
   PlayBattleIntro();
   PlayContextMusic(musicContext, 0);
-  for (int n = 50; n <= 130; n++) LoadSoundEffect(n);
-  LoadBattleImagesAfterFrame(kIntroFrames - 1);
+  LoadTheRest();
   if (!gBackdropLoaded) LoadBattleBackdrop();
   ClearAllEffects();
 }
@@ -336,6 +395,7 @@ void EnterDrawnBattle() {
   }
   BackgroundMode = 2;
   PlayFieldEntrance();
+  DecodeCommonTo(kDecodingShares);
   StartUnitEntrances();
 }
 
@@ -344,7 +404,8 @@ void CloseDrawnBattle() {
   for (int n = 50; n <= 149; n++) UnloadSoundEffect(n);
   for (int slot = 0; slot < kFaceSlotsInBattle; slot++) FreeFaceSlot(slot);
   ClearEffectsExceptHeld();
-  if (BattleScreenCopy >= 0) DeleteImage(BattleScreenCopy);
+  if (BattleScreenCopy >= 0 && BattleScreenCopy != gKeptScreenCopy) DeleteImage(BattleScreenCopy);
+  gKeptScreenStamp = GetImageStamp(gKeptScreenCopy);
   if (BattleBackgroundImage >= 0) DeleteImage(BattleBackgroundImage);
   ReleaseBattleCamera();
   BattleScreenCopy = BattleBackgroundImage = -1;

@@ -292,13 +292,31 @@ void FocusCameraOnUnit(int unit, int step, int mode) {
 namespace {
 
 int gCameraImage = -1;  // the reserved copy of the field, -1 none
+// Let go at a battle's take-down but kept for the next (deleting it cost
+// the take-down frame an unmapping): the image and its stamp then, which
+// tells that the handle still names it. Every use writes what it reads.
+int gKeptCamera = -1;
+uint64_t gKeptCameraStamp = 0;
 
 }  // namespace
 
-void ReserveBattleCamera() { gCameraImage = CreateDrawableImage(kFieldWidth, kFieldHeight); }
+void ReserveBattleCamera() {
+  int w = 0, h = 0;
+  if (gKeptCamera >= 0 && GetImageStamp(gKeptCamera) == gKeptCameraStamp &&
+      GetImageSize(gKeptCamera, &w, &h) == 0 && w == kFieldWidth && h == kFieldHeight) {
+    gCameraImage = gKeptCamera;
+  } else {
+    gCameraImage = CreateDrawableImage(kFieldWidth, kFieldHeight);
+  }
+  gKeptCamera = -1;
+}
 
 void ReleaseBattleCamera() {
-  if (gCameraImage >= 0) DeleteImage(gCameraImage);
+  if (gKeptCamera >= 0 && gKeptCamera != gCameraImage &&
+      GetImageStamp(gKeptCamera) == gKeptCameraStamp)
+    DeleteImage(gKeptCamera);
+  gKeptCamera = gCameraImage;
+  gKeptCameraStamp = GetImageStamp(gCameraImage);
   gCameraImage = -1;
 }
 

@@ -150,7 +150,14 @@ void UnloadEffectImage(int n) {
 void RefreshEffectImage(int n) {
   if (n < 0 || n >= kEffectImageCount) return;
   if (EffectImageLoaded[n] == 1 && ImageFileChanged(EffectImages[n]) != 0) UnloadEffectImage(n);
-  LoadEffectImage(n);
+  if (EffectImageLoaded[n] == 1) {
+    DecodeImageNow(EffectImages[n]);
+    return;
+  }
+  char path[40];
+  std::snprintf(path, sizeof path, "gdata\\efeg\\efe%03d.bmp", n);
+  EffectImages[n] = LoadImageDecoded(path);
+  EffectImageLoaded[n] = 1;
 }
 
 int MusicTrackLength(int track) {

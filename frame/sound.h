@@ -59,8 +59,9 @@ void LoadSoundEffect(int n);
 void UnloadSoundEffect(int n);
 void LoadEffectImage(int n);
 void UnloadEffectImage(int n);
-// LoadEffectImage, after letting go of an image loaded before whose file has
-// changed since (or that was missing).
+// LoadEffectImage decoded at once (the file read once), after letting go of
+// an image loaded before whose file has changed since (or that was
+// missing); an image kept is decoded now.
 void RefreshEffectImage(int n);
 
 void PlayContextMusic(int context, int once);

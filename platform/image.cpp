@@ -16,6 +16,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/platform.h"
@@ -298,30 +299,102 @@ struct Bmp {
   std::vector<uint8_t> idx;
 };
 
-bool LoadBmp(const char* path, Bmp* out) {
-  auto src = OpenGameBmp(path, &out->info);
-  if (!src) return false;
-  const size_t n = static_cast<size_t>(out->info.w) * out->info.h;
-  out->px.assign(n, 0);
-  if (out->info.paletted) out->idx.assign(n, 0);
-  DecodeBmpRect(src->view, out->info, 0, 0, out->info.w, out->info.h, out->px.data(),
-                out->info.paletted ? out->idx.data() : nullptr);
-  return true;
-}
-
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
          a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
+// The file last read for decoding, kept for the next cell cut from it.
+// Files are read through a descriptor into this kept buffer, not through
+// their mapping: touching a mapping costs a fault per page, and unmapping it
+// then flushes the address space's translations, which on a virtual machine
+// cost more than the whole decode.
+struct ReadFile {
+  std::shared_ptr<const PlatPendingPixels> src;  // held: no other file gets its address
+  std::vector<uint8_t> bytes;
+  BmpInfo info;
+};
+ReadFile gRead;
+// The files of decoded images, held mapped (unread) until the image is
+// deleted: unmapping them as each is decoded cost a frame that decodes a
+// share of a battle's images more than the decoding.
+std::unordered_map<const PlatImage*, std::shared_ptr<const PlatPendingPixels>> gHeldFiles;
+
+// Reads src's file whole into gRead when it is still the file loaded;
+// false when it is not (gone, replaced, written over) or cannot be read.
+bool ReadFdInto(int fd, size_t size, std::vector<uint8_t>* out) {
+  out->resize(size);
+  size_t got = 0;
+  while (got < size) {
+    const ssize_t n = pread(fd, out->data() + got, size - got, static_cast<off_t>(got));
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return got == size;
+}
+
+bool ReadLoadedFile(const std::shared_ptr<const PlatPendingPixels>& src) {
+  struct stat now;
+  if (gRead.src == src && stat(src->path.c_str(), &now) == 0 && SameFile(now, src->st)) return true;
+  gRead.src.reset();
+  const int fd = open(src->path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = fstat(fd, &now) == 0 && SameFile(now, src->st) &&
+            ReadFdInto(fd, static_cast<size_t>(now.st_size), &gRead.bytes) &&
+            ReadBmpInfo({gRead.bytes.data(), gRead.bytes.size()}, gRead.bytes.size(), &gRead.info);
+  close(fd);
+  if (ok) gRead.src = src;
+  return ok;
+}
+
+// Reads a BMP of the game folder whole into gRead (its header into
+// gRead.info) through a descriptor, with no mapping, and tells the file it
+// was; false when there is none or it is not a readable BMP (named).
+bool ReadGameBmp(const char* path, PlatImageFile* file) {
+  gRead.src.reset();
+  if (!path) return false;
+  file->gamePath = path;
+  file->real = GameFilePath(path);
+  const int fd = open(file->real.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok =
+      fstat(fd, &file->st) == 0 && file->st.st_size > 0 &&
+      ReadFdInto(fd, static_cast<size_t>(file->st.st_size), &gRead.bytes) &&
+      ReadBmpInfo({gRead.bytes.data(), gRead.bytes.size()}, gRead.bytes.size(), &gRead.info);
+  close(fd);
+  if (!ok) std::fprintf(stderr, "damaged image %s: not a readable BMP file\n", file->real.c_str());
+  return ok;
+}
+
+bool LoadBmp(const char* path, Bmp* out) {
+  PlatImageFile file;
+  if (!ReadGameBmp(path, &file)) return false;
+  out->info = gRead.info;
+  const size_t n = static_cast<size_t>(out->info.w) * out->info.h;
+  out->px.assign(n, 0);
+  if (out->info.paletted) out->idx.assign(n, 0);
+  DecodeBmpRect({gRead.bytes.data(), gRead.bytes.size()}, out->info, 0, 0, out->info.w, out->info.h,
+                out->px.data(), out->info.paletted ? out->idx.data() : nullptr);
+  return true;
+}
+
 // Decodes a pending image's pixels from its file. A file written over in
 // place since the load (its mapping may now reach past its end) is opened
 // again and read as it is now, when it still holds a picture of the same
-// size; otherwise the image is black.
+// size; otherwise the image is black. A file replaced or removed since is
+// read through the mapping, as it was.
 void Decode(PlatImage* img) {
   std::shared_ptr<const PlatPendingPixels> src = std::move(img->pending);
   img->px.assign(static_cast<size_t>(img->w) * img->h, 0);
   const int w = src->w, h = src->h;
+  if (src->map != MAP_FAILED) gHeldFiles[img] = src;
+  if (src->map != MAP_FAILED && ReadLoadedFile(src)) {
+    const BmpInfo& info = gRead.info;
+    if (info.w == w && info.h == h)
+      DecodeBmpRect({gRead.bytes.data(), gRead.bytes.size()}, info, img->srcX, img->srcY, img->w,
+                    img->h, img->px.data(), nullptr);
+    return;
+  }
   struct stat now;
   BmpInfo info;
   if (src->map != MAP_FAILED && stat(src->path.c_str(), &now) == 0 &&
@@ -460,6 +533,8 @@ int plat_CreateImage(int w, int h) {
 }
 
 void plat_ResetImages() {
+  gRead.src.reset();
+  gHeldFiles.clear();
   gImages.clear();
   gFreeImages.clear();
   gSofts.clear();
@@ -482,6 +557,20 @@ int LoadImageToHandle(const char* path, int /*flags*/) {
   auto src = OpenGameBmp(path, &info);
   if (!src) return -1;
   return AddPending(src, FileOf(path, *src), 0, 0, info.w, info.h);
+}
+
+int LoadImageDecoded(const char* path) {
+  auto file = std::make_shared<PlatImageFile>();
+  if (!ReadGameBmp(path, file.get())) return -1;
+  const BmpInfo& info = gRead.info;
+  auto img = std::make_unique<PlatImage>();
+  img->w = info.w;
+  img->h = info.h;
+  img->px.assign(static_cast<size_t>(info.w) * info.h, 0);
+  DecodeBmpRect({gRead.bytes.data(), gRead.bytes.size()}, info, 0, 0, info.w, info.h,
+                img->px.data(), nullptr);
+  img->file = std::move(file);
+  return AddImage(std::move(img));
 }
 
 int ImageFileChanged(int image) {
@@ -549,6 +638,7 @@ int CopyScreenToImage(int x1, int y1, int x2, int y2, int image, int /*flags*/) 
 
 int DeleteImage(int image) {
   if (!FindUndecoded(image)) return -1;
+  gHeldFiles.erase(gImages[image - 1].get());
   gImages[image - 1].reset();
   gFreeImages.push_back(image - 1);
   plat_OnImageDeleted(image);

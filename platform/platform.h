@@ -48,6 +48,9 @@ uint32_t MakeColor(int r, int g, int b);
 
 // flags are accepted for compatibility and ignored (always 0 in the game).
 int LoadImageToHandle(const char* path, int flags);
+// The same, decoded at once: the file is read once, whole, for a set-up that
+// would decode the image right after loading it.
+int LoadImageDecoded(const char* path);
 // Cuts a w x h grid (xCount across, yCount down, total cells, row-major) into
 // handles[0..total-1]. Returns 0, or -1 when the file does not load (handles
 // are then all -1).

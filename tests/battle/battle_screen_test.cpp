@@ -661,6 +661,130 @@ TEST_F(DrawnBattleTest, EffectImagesStayDecodedBetweenBattlesUntilTheirFileChang
   EXPECT_WORLD_VALID();
 }
 
+// The images a battle decodes behind its intro and entrance: effect images
+// 50 to 349 and the common images, those that are images at all.
+std::vector<int> BattlePreparedImages() {
+  std::vector<int> all(EffectImages + 50, EffectImages + kEffectImageCount);
+  auto add = [&](const int* from, const int* to) { all.insert(all.end(), from, to); };
+  add(std::begin(WindowFrameImages), std::end(WindowFrameImages));
+  add(&BarImage, &BarImage + 1);
+  add(&UiSheetImage, &UiSheetImage + 1);
+  add(std::begin(GradeImages), std::end(GradeImages));
+  add(std::begin(GaugeImages), std::end(GaugeImages));
+  add(std::begin(FadeImages), std::end(FadeImages));
+  add(std::begin(DigitImages), std::end(DigitImages));
+  add(EffectImages, EffectImages + kResidentEffectImageCount);
+  add(std::begin(ItemIconImages), std::end(ItemIconImages));
+  add(std::begin(FaceIconImages), std::end(FaceIconImages));
+  add(std::begin(WeaponImages), std::end(WeaponImages));
+  std::vector<int> images;
+  for (int image : all) {
+    if (image > 0 && GetImageSize(image, nullptr, nullptr) == 0) images.push_back(image);
+  }
+  return images;
+}
+
+struct PreparedAtPresent {
+  int background, decoded, effectsDecoded, imagesLoaded, soundsLoaded;
+};
+std::vector<PreparedAtPresent> gPrepared;
+
+// With the fades on, the battle's effect images (loaded and decoded) and
+// sounds are ready by the intro's end (the field draws them from its first
+// frame), a share a frame, and the common images are decoded a share a
+// frame behind the intro and the field entrance's black frames: none in the
+// first frame over the field, all by the entrance's last frame.
+TEST_F(DrawnBattleTest, TheBattlesImagesAreDecodedAShareAFrameBehindTheIntroAndEntrance) {
+  MakeTwoDivisions();
+  Settings.FadeOff = 0;
+  BackgroundMode = 1;
+  for (int n = 50; n < kEffectImageCount; n++) {
+    char path[40];
+    std::snprintf(path, sizeof path, "gdata/efeg/efe%03d.bmp", n);
+    WriteGameFile(path, SolidBmp(2, 2, 0x010101u * (n % 200)));
+  }
+  WriteGameFile("gdata/weapons.bmp", SolidBmp(500, 2, 0x336699));
+  ASSERT_EQ(LoadImageGrid("gdata\\weapons.bmp", 250, 250, 1, 2, 2, WeaponImages, 0), 0);
+  gPrepared.clear();
+  SetHeadlessPresentHook([](const uint32_t*) {
+    PreparedAtPresent p = {BackgroundMode, 0, 0, 0, 0};
+    for (int image : BattlePreparedImages()) p.decoded += plat_ImageDecoded(image) ? 1 : 0;
+    for (int n = 50; n < kEffectImageCount; n++) {
+      const bool loaded = EffectImageLoaded[n] == 1 && GetImageSize(EffectImages[n], 0, 0) == 0;
+      p.imagesLoaded += loaded;
+      p.effectsDecoded += loaded && plat_ImageDecoded(EffectImages[n]);
+    }
+    for (int n = 50; n <= 130; n++) p.soundsLoaded += SoundEffectLoaded[n] == 1;
+    gPrepared.push_back(p);
+  });
+  RunBattle(1, 2, 0, 0, 0, 1);
+  SetHeadlessPresentHook(nullptr);
+  size_t field = 0;  // the first frame over the field
+  while (field < gPrepared.size() && gPrepared[field].background != kBackgroundBattle) field++;
+  ASSERT_GE(field, 20u);
+  ASSERT_GT(gPrepared.size(), field + 14);
+  const int effects = kEffectImageCount - 50;
+  const int total = static_cast<int>(BattlePreparedImages().size());
+  ASSERT_GE(total, effects + 250);
+  const PreparedAtPresent& introEnd = gPrepared[field - 1];
+  EXPECT_EQ(introEnd.imagesLoaded, effects);
+  EXPECT_EQ(introEnd.effectsDecoded, effects);
+  EXPECT_EQ(introEnd.soundsLoaded, 81);
+  EXPECT_EQ(gPrepared[field].decoded, introEnd.decoded);
+  EXPECT_EQ(gPrepared[field + 14].decoded, total);
+  // A share a frame: no frame decodes more than twice an even share, and
+  // shares land in the intro's frames and in the entrance's.
+  const int share = effects / 19 + (total - effects) / 27;
+  int frames = 0, entranceFrames = 0;
+  for (size_t i = field - 20; i <= field + 14; i++) {
+    const int grew = gPrepared[i].decoded - gPrepared[i - 1].decoded;
+    EXPECT_LE(grew, 2 * share + 2) << i - field;
+    frames += grew > 0;
+    entranceFrames += grew > 0 && i > field;
+  }
+  EXPECT_GE(frames, 26);
+  EXPECT_GE(entranceFrames, 8);
+  std::fill(std::begin(WeaponImages), std::end(WeaponImages), -1);
+  EXPECT_WORLD_VALID();
+}
+
+uint32_t gSceneColour;
+bool gFieldSeen;
+std::vector<uint32_t> gBeforeField;  // each present's centre until the field shows
+
+// The screen copy the intro zooms is kept from one battle to the next: the
+// next battle freezes its own screen into it.
+TEST_F(DrawnBattleTest, EachBattlesIntroShowsItsOwnScreenThroughTheKeptCopy) {
+  MakeTwoDivisions();
+  Settings.FadeOff = 0;
+  RegisterSceneBackground(kBackgroundQuestTown, [] {
+    DrawBlendedBox(0, 0, kScreenWidth, kScreenHeight, gSceneColour, 0, 0, 255);
+    return 0;
+  });
+  const uint32_t colours[3] = {0x2040A0, 0xA04020, 0x30A050};
+  for (uint32_t colour : colours) {
+    SCOPED_TRACE(colour);
+    gSceneColour = colour;
+    BackgroundMode = kBackgroundQuestTown;
+    gFieldSeen = false;
+    gBeforeField.clear();
+    SetHeadlessPresentHook([](const uint32_t* px) {
+      gFieldSeen = gFieldSeen || BackgroundMode == kBackgroundBattle;
+      if (!gFieldSeen) gBeforeField.push_back(px[300 * kScreenWidth + 400] & 0xFFFFFF);
+    });
+    RunBattle(1, 2, 0, 0, 0, 1);
+    SetHeadlessPresentHook(nullptr);
+    // The scene's frame, then the intro's first, the copy as it is.
+    ASSERT_GE(gBeforeField.size(), 21u);
+    EXPECT_EQ(gBeforeField[0], colour);
+    EXPECT_EQ(gBeforeField[1], colour);
+    EXPECT_EQ(BattleScreenCopy, -1);
+  }
+  RegisterSceneBackground(kBackgroundQuestTown, nullptr);
+  BackgroundMode = 1;
+  EXPECT_WORLD_VALID();
+}
+
 int gDownAlpha;
 int gLeaderPose;
 

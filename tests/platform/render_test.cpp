@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -683,8 +684,17 @@ TEST_F(ImageFileTest, LoadsBmpOfEachDepthAndRowOrder) {
     EXPECT_EQ(w, 3);
     EXPECT_EQ(h, 2);
     EXPECT_EQ(Pixels(img), rgb);
+    // Loaded decoded: the same picture, decoded from the start.
+    const int now = LoadImageDecoded((std::string("gdata\\") + c.file).c_str());
+    ASSERT_NE(now, -1);
+    EXPECT_TRUE(plat_ImageDecoded(now));
+    EXPECT_EQ(GetImageSize(now, &w, &h), 0);
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(Pixels(now), rgb);
   }
   EXPECT_EQ(LoadImageToHandle("gdata\\missing.bmp", 0), -1);
+  EXPECT_EQ(LoadImageDecoded("gdata\\missing.bmp"), -1);
 }
 
 TEST_F(ImageFileTest, DamagedFilesDoNotLoad) {
@@ -712,8 +722,10 @@ TEST_F(ImageFileTest, DamagedFilesDoNotLoad) {
   for (const char* name :
        {"gdata\\short.bmp", "gdata\\huge.bmp", "gdata\\rle.bmp", "gdata\\tiny.bmp"}) {
     EXPECT_EQ(LoadImageToHandle(name, 0), -1) << name;
+    EXPECT_EQ(LoadImageDecoded(name), -1) << name;
   }
   EXPECT_NE(LoadImageToHandle("gdata\\ok.bmp", 0), -1);
+  EXPECT_NE(LoadImageDecoded("gdata\\ok.bmp"), -1);
 }
 
 TEST_F(ImageFileTest, GridsCutCellsRowMajor) {
@@ -955,6 +967,57 @@ TEST_F(ImageFileTest, FilesChangedBeforeTheFirstUse) {
   }
 }
 
+// A file is read whole for decoding and kept for the next cell cut from it:
+// cells of two files decoded in turn each show their own file, and a cell
+// decoded after its file was written over shows the file as it is then.
+TEST_F(ImageFileTest, CellsOfFilesDecodedInTurnShowTheirOwnFile) {
+  auto later = [&](const char* name) {  // a time of its own, whatever the clock's step
+    const std::string path = dir_ + "/gdata/" + name;
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    timespec times[2] = {st.st_atim, st.st_mtim};
+    times[1].tv_sec += 10;
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+  WriteBmp("a.bmp", 3, 1, 24, false, {0x010203, 0x040506, 0x070809});
+  WriteBmp("b.bmp", 3, 1, 24, false, {0x0A0B0C, 0x0D0E0F, 0x101112});
+  int a[3], b[3];
+  ASSERT_EQ(LoadImageGrid("gdata\\a.bmp", 3, 3, 1, 1, 1, a, 0), 0);
+  ASSERT_EQ(LoadImageGrid("gdata\\b.bmp", 3, 3, 1, 1, 1, b, 0), 0);
+  using Px = std::vector<uint32_t>;
+  EXPECT_EQ(Pixels(a[0]), Px{0x010203});
+  EXPECT_EQ(Pixels(b[0]), Px{0x0A0B0C});
+  EXPECT_EQ(Pixels(a[1]), Px{0x040506});
+  EXPECT_EQ(Pixels(b[1]), Px{0x0D0E0F});
+  // b was the last file read: written over in place, its last cell shows
+  // the new picture.
+  WriteBmp("b.bmp", 3, 1, 24, false, {0x202020, 0x303030, 0x404040});
+  later("b.bmp");
+  EXPECT_EQ(Pixels(b[2]), Px{0x404040});
+  EXPECT_EQ(Pixels(a[2]), Px{0x070809});
+}
+
+// A decoded image holds its file's mapping (unread) until it is deleted;
+// an image loaded decoded holds none.
+TEST_F(ImageFileTest, ADecodedImageLetsGoOfItsFileWhenDeleted) {
+  auto mapped = [&] {
+    std::ifstream maps("/proc/self/maps");
+    int n = 0;
+    for (std::string line; std::getline(maps, line);) n += line.find(dir_) != std::string::npos;
+    return n;
+  };
+  WriteBmp("pic.bmp", 2, 2, 24, false, {1, 2, 3, 4});
+  const int img = LoadImageToHandle("gdata\\pic.bmp", 0);
+  ASSERT_NE(img, -1);
+  ASSERT_EQ(DecodeImageNow(img), 0);
+  const int now = LoadImageDecoded("gdata\\pic.bmp");
+  ASSERT_NE(now, -1);
+  EXPECT_EQ(mapped(), 1);
+  DeleteImage(img);
+  EXPECT_EQ(mapped(), 0);
+  EXPECT_EQ(Pixels(now), (std::vector<uint32_t>{1, 2, 3, 4}));
+}
+
 // An image kept between uses tells when the file its path names is no
 // longer the one it was read from.
 TEST_F(ImageFileTest, AKeptImageTellsWhenItsFileIsNoLongerTheOneRead) {
@@ -1003,14 +1066,18 @@ TEST_F(ImageFileTest, AKeptImageTellsWhenItsFileIsNoLongerTheOneRead) {
     SetGameFolder(dir_.c_str());
     WriteBmp("pic.bmp", 2, 2, 24, false, {1, 2, 3, 4});
     int img = LoadImageToHandle("gdata\\pic.bmp", 0);
+    const int now = LoadImageDecoded("gdata\\pic.bmp");
     int cells[2];
     ASSERT_EQ(LoadImageGrid("gdata\\pic.bmp", 2, 2, 1, 1, 2, cells, 0), 0);
     ASSERT_NE(img, -1);
+    ASSERT_NE(now, -1);
     if (std::string(c.name) == "decoded") DecodeImageNow(img);
     c.change();
     EXPECT_EQ(ImageFileChanged(img), c.changed);
+    EXPECT_EQ(ImageFileChanged(now), c.changed);
     EXPECT_EQ(ImageFileChanged(cells[1]), c.changed);
     DeleteImage(img);
+    DeleteImage(now);
     DeleteImage(cells[0]);
     DeleteImage(cells[1]);
   }
