@@ -52,11 +52,19 @@ struct DerivedValues {
   }
 };
 
+// Clamp32(a + b) for two 32-bit values, without widening.
+inline int32_t AddPinned32(int32_t a, int32_t b) {
+  int32_t sum;
+  if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT32_MAX : INT32_MIN;
+  return sum;
+}
+
 void AddToSixStats(DerivedValues& d, int64_t amount) {
   for (int i = 2; i < 8; i++) d.v[i] = Clamp32(d.v[i] + amount);
 }
 
 void ScaleValue(int32_t* v, int32_t percent) {
+  if (percent == 100) return;  // most classes leave most values as they are
   *v = Clamp32(static_cast<int64_t>(*v) * percent / 100);
 }
 
@@ -272,8 +280,11 @@ void RecalculateCharacter(int id, int full) {
   DerivedValues d;
   const int32_t* growth = &p.GrowthHp;
   const int32_t* base = &p.BaseHp;
-  for (int i = 0; i < 8; i++) {
-    d.v[i] = Clamp32((static_cast<int64_t>(s.Level) - baseLevel) * growth[i] / 100 + base[i]);
+  const int64_t levels = static_cast<int64_t>(s.Level) - baseLevel;
+  if (levels == 0) {
+    for (int i = 0; i < 8; i++) d.v[i] = base[i];
+  } else {
+    for (int i = 0; i < 8; i++) d.v[i] = Clamp32(levels * growth[i] / 100 + base[i]);
   }
 
   if (ScenarioState.HardMode == 1 && s.Country != ScenarioState.PlayerCountry &&
@@ -304,7 +315,7 @@ void RecalculateCharacter(int id, int full) {
     const ItemRecord& item = CharacterEquipmentSets[id].Slots[slot];
     if (item.ItemId <= 0) continue;
     const int32_t* bonus = &item.Hp;
-    for (int i = 0; i < 8; i++) d.v[i] = Clamp32(static_cast<int64_t>(d.v[i]) + bonus[i]);
+    for (int i = 0; i < 8; i++) d.v[i] = AddPinned32(d.v[i], bonus[i]);
     if (SkillDefinitionOf(item.Skill).BonusKind > 0) ApplySkillBonusTo(d, baseHp, item.Skill);
   }
 
@@ -341,6 +352,8 @@ void PrefetchCharacterRows(int id) {
   fetch(&CharacterProfiles[id], sizeof(CharacterProfile));
   // A common's skill-point row is read only while it is not known to be zero.
   if (!SkillPointsChecked[id]) fetch(CharacterSkillPointSets[id].Points, kSkillUsedWords * 4);
+  // The stat clamp after the recalculation reads and writes the growth row.
+  fetch(&CharacterGrowthPointSets[id], sizeof(CharacterGrowthPointSet));
   for (int slot = 0; slot < kCharacterUsedItemSlots; slot++)
     __builtin_prefetch(&CharacterEquipmentSets[id].Slots[slot]);
 }

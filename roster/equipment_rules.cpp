@@ -116,8 +116,12 @@ void ClampCharacterStats(int character) {
   if (s.Hp > s.MaxHp) s.Hp = s.MaxHp;
   if (s.MaxAp < 0) s.MaxAp = 0;
   if (s.Ap > s.MaxAp) s.Ap = s.MaxAp;
-  int32_t* six[6] = {&s.Str, &s.Vit, &s.Dex, &s.Agi, &s.Mag, &s.Com};
-  for (int32_t* v : six) *v = ClampRange(*v, 0, 999);
+  s.Str = ClampRange(s.Str, 0, 999);
+  s.Vit = ClampRange(s.Vit, 0, 999);
+  s.Dex = ClampRange(s.Dex, 0, 999);
+  s.Agi = ClampRange(s.Agi, 0, 999);
+  s.Mag = ClampRange(s.Mag, 0, 999);
+  s.Com = ClampRange(s.Com, 0, 999);
   s.DownCount = ClampRange(s.DownCount, 0, 999);
   s.Life = ClampRange(s.Life, 0, (p.Nature == 2 || p.Nature == 3) ? 1 : 2);
 }

@@ -173,10 +173,9 @@ uint32_t TerrainFacts(const MapCell& c, int cell, int mode) {
 std::vector<int32_t>* LookedCells = nullptr;
 std::vector<uint32_t>* LookedFacts = nullptr;
 
-// The cell's facts in this search, read on its first use.
-CellFacts& FactsOf(int cell) {
-  CellFacts& e = Facts[cell];
-  if (e.Stamp == SearchStamp) return e;
+// Reads the cell's facts into e on their first use in this search; apart
+// from FactsOf so that the common path saves no registers.
+__attribute__((noinline)) CellFacts& ReadFacts(CellFacts& e, int cell) {
   e.Stamp = SearchStamp;
   const MapCell& c = MapCells[cell];
   uint32_t facts = TerrainFacts(c, cell, ReachSearch.Mode);
@@ -195,6 +194,13 @@ CellFacts& FactsOf(int cell) {
   e.Water = static_cast<int8_t>(facts >> 17 & 1);
   e.Port = static_cast<int8_t>(facts >> 18 & 1);
   return e;
+}
+
+// The cell's facts in this search, read on its first use.
+inline CellFacts& FactsOf(int cell) {
+  CellFacts& e = Facts[cell];
+  if (e.Stamp == SearchStamp) return e;
+  return ReadFacts(e, cell);
 }
 
 // 1 when an entry with run and points left adds nothing to what the cell

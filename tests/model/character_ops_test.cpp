@@ -159,6 +159,22 @@ const RecalcCase kRecalcCases[] = {
      {130, 30, 14, 10, 17, 10, 10, 7},
      62,
      1},
+    {"item bonuses saturate slot by slot: a later slot takes from the pinned value",
+     [](int id) {
+       CharacterProfiles[id].BaseHp = INT32_MAX - 47;
+       CharacterProfiles[id].BaseAp = -20;
+       ItemRecord* slots = CharacterEquipmentSets[id].Slots;
+       const int32_t hp[3] = {100, -1000, 0}, ap[3] = {INT32_MIN, INT32_MAX, 1001};
+       for (int k = 0; k < 3; k++) {
+         slots[k].ItemId = 9;
+         slots[k].Hp = hp[k];
+         slots[k].Ap = ap[k];
+       }
+     },
+     0,
+     {INT32_MAX - 1000, 1000, 10, 10, 10, 10, 10, 10},
+     268435490,
+     1},
     {"equipped skill bonuses: Hp percent of base, Ap, unknown kind ignored",
      [](int id) {
        CharacterProfiles[id].EquippedSkills[0] = 10;
