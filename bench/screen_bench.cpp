@@ -186,6 +186,7 @@ int ScreenWarmUpFrames() { return kWarmUpFrames; }
 
 void ResumeScreenTiming() {
   gHold = false;
+  if (gPrintFrames) gLastFaults = ThreadFaults();
   gLastBackground = BackgroundMode;
   gLast = Now();
 }

@@ -599,6 +599,11 @@ int DeleteImage(int image) {
 
 int DecodeImageNow(int image) { return plat_FindImage(image) ? 0 : -1; }
 
+int IsImageDecoded(int image) {
+  if (!FindUndecoded(image)) return -1;
+  return plat_ImageDecoded(image) ? 1 : 0;
+}
+
 int GetImageSize(int image, int* w, int* h) {
   PlatImage* img = FindUndecoded(image);
   if (!img) return -1;
