@@ -446,10 +446,10 @@ void* MapHuge(size_t size) {
 void* plat_AllocPixels(size_t bytes) {
   if (bytes < kHugeFrom) return ::operator new(bytes);
   const size_t size = HugeBytes(bytes);
-  for (int i = 0; i < gSpareCount; ++i) {
+  for (int i = gSpareCount - 1; i >= 0; --i) {  // the last let go first
     if (gSpares[i].size != size) continue;
     void* at = gSpares[i].at;
-    gSpares[i] = gSpares[--gSpareCount];
+    for (--gSpareCount; i < gSpareCount; ++i) gSpares[i] = gSpares[i + 1];
     return at;
   }
   return MapHuge(size);
