@@ -6,6 +6,7 @@
 //
 //   taskset -c 3 build-rel/bench/tarnveil-bench --benchmark_filter='Screen|FullScreenCopy'
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -87,9 +88,16 @@ int gWarmUp = 0;
 bool gHold = false;  // presents pass untimed (HoldScreenTiming)
 double gLast = 0;
 std::vector<double> gTimes;  // every timed frame of the run
-// TARNVEIL_BENCH_FRAMES=1 prints each timed frame's µs and the scene
-// background it showed to standard error.
+// TARNVEIL_BENCH_FRAMES=1 prints each timed frame's µs, the scene
+// background it showed and the page faults it took to standard error.
 const bool gPrintFrames = std::getenv("TARNVEIL_BENCH_FRAMES") != nullptr;
+long gLastFaults = 0;
+
+long ThreadFaults() {
+  rusage use;
+  getrusage(RUSAGE_THREAD, &use);
+  return use.ru_minflt + use.ru_majflt;
+}
 // The battle's first frame (the first shown over the battle field, which
 // pays for the battle's set-up) and its last (the first shown after it,
 // which pays for the release), when the run times them; -1 when not. And
@@ -159,9 +167,14 @@ void OnPresent(const uint32_t* pixels) {
     if (background != kBackgroundBattle && before == kBackgroundBattle && gBattleLast < 0)
       gBattleLast = frame;
     if (background == kBackgroundBattle) gBattlePeak = std::max(gBattlePeak, frame);
-    if (gPrintFrames) std::fprintf(stderr, "%s %.0f %d\n", gName, frame * 1e6, background);
+    if (gPrintFrames) {
+      const long faults = ThreadFaults();
+      std::fprintf(stderr, "%s %.0f %d %ld\n", gName, frame * 1e6, background,
+                   faults - gLastFaults);
+    }
     if (!gState->KeepRunning()) Stop();
   }
+  if (gPrintFrames) gLastFaults = ThreadFaults();
   gLast = Now();
 }
 
@@ -173,6 +186,7 @@ int ScreenWarmUpFrames() { return kWarmUpFrames; }
 
 void ResumeScreenTiming() {
   gHold = false;
+  if (gPrintFrames) gLastFaults = ThreadFaults();
   gLastBackground = BackgroundMode;
   gLast = Now();
 }

@@ -59,6 +59,33 @@ void DecodeCommonImages(int part, int parts) {
   }
 }
 
+int DecodeCommonImagesAhead(int64_t pixels) {
+  int* const lists[][2] = {
+      {std::begin(WindowFrameImages), std::end(WindowFrameImages)},
+      {&BarImage, &BarImage + 1},
+      {&UiSheetImage, &UiSheetImage + 1},
+      {std::begin(FadeImages), std::end(FadeImages)},
+      {std::begin(GaugeImages), std::end(GaugeImages)},
+      {std::begin(GradeImages), std::end(GradeImages)},
+      {std::begin(DigitImages), std::end(DigitImages)},
+      {std::begin(ItemIconImages), std::end(ItemIconImages)},
+      {std::begin(FaceIconImages), std::end(FaceIconImages)},
+      {std::begin(WeaponImages), std::end(WeaponImages)},
+  };
+  int64_t done = 0;
+  for (auto& list : lists) {
+    for (int* image = list[0]; image < list[1]; image++) {
+      if (*image <= 0 || IsImageDecoded(*image) != 0) continue;
+      if (done > 0 && done >= pixels) return 0;
+      int w = 0, h = 0;
+      GetImageSize(*image, &w, &h);
+      DecodeImageNow(*image);
+      done += int64_t{w} * h;
+    }
+  }
+  return 1;
+}
+
 void ForgetPlatformHandles() {
   for (int* font : {&NormalFont, &SmallFont, &LargeFont, &HugeFont, &TinyFont, &CurrentFont})
     *font = -1;

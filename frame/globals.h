@@ -59,6 +59,10 @@ extern int DigitImages[10];
 // first use; this decodes share `part` (0 .. parts - 1) of them now, for
 // set-ups with frames of their own to do it behind.
 void DecodeCommonImages(int part, int parts);
+// Decodes the common images menus and transitions draw (all but the
+// effect images), in order, those not decoded yet, until about `pixels`
+// pixels are decoded (at least one image). 1 when none is left.
+int DecodeCommonImagesAhead(int64_t pixels);
 
 // For a program started again in the same process after the platform was
 // shut down (tests, benches): every handle the platform gave is gone, so the

@@ -547,6 +547,8 @@ struct DepthCache {
   std::vector<int> marked;  // work image blocks (row * 25 + column) that differ from terrain
 };
 DepthCache gDepth;
+int gDepthBuilds = 0;
+bool gPrepareDepthAhead = true;  // terrains and screens made, for the step made ahead
 
 // The block's tiles as the terrain image holds them (unused cells: -1).
 void ReadBlockTiles(int block, int32_t (*tiles)[7]) {
@@ -580,6 +582,7 @@ bool UpdateDepthTerrain(DepthLayer& c, int block) {
     }
   }
   c.terrain.Take(terrain);
+  ++gDepthBuilds;
   c.block = block;
   c.sheet = MapTileImage;
   c.sheetStamp = sheetStamp;
@@ -623,6 +626,7 @@ bool UpdateDepthScreen(DepthLayer& c) {
                             sizeof(uint32_t) * kScreenWidth * kDepthTop) == 0;
   DeleteImage(probe);
   c.screen.Take(screen);
+  ++gDepthBuilds;
   c.screenVersion = c.terrainVersion;
   c.lit = lit;
   c.r = r;
@@ -671,6 +675,22 @@ void ReprojectDepthBlock(int j, int k) {
   SetClipArea(0, 0, kScreenWidth, kScreenHeight);
 }
 
+// The water's pictures not shown are made ahead, one terrain or one screen a
+// frame, the next picture first: a turn of the water then finds its layer
+// made instead of making a terrain and a screen in the frame that shows it.
+// Each is made as it would be while its picture shows.
+void PrepareOtherDepthLayers(int block) {
+  static const int kStepOfPhase[3] = {0, 5, 10};
+  const int shown = WaterPhase(), step = TileAnimStep, builds = gDepthBuilds;
+  for (int ahead = 1; ahead < 3 && gDepthBuilds == builds; ++ahead) {
+    const int phase = (shown + ahead) % 3;
+    DepthLayer& l = gDepth.layers[phase];
+    TileAnimStep = kStepOfPhase[phase];
+    if (UpdateDepthTerrain(l, block) && gDepthBuilds == builds) UpdateDepthScreen(l);
+  }
+  TileAnimStep = step;
+}
+
 // The depth view's terrain from the cache; false when it cannot be used (a
 // drawing state the cache was not made for), and nothing has been drawn.
 bool DrawDepthTerrainCached(int hovered) {
@@ -680,9 +700,10 @@ bool DrawDepthTerrainCached(int hovered) {
   if (QuitFlag != 0 || r0 != 255 || g0 != 255 || b0 != 255 || !IsFieldCell(block)) return false;
   DepthCache& c = gDepth;
   DepthLayer& l = c.layers[WaterPhase()];
-  if (!UpdateDepthTerrain(l, block) || !UpdateDepthScreen(l) || !UpdateDepthWork(WaterPhase())) {
-    return false;
-  }
+  const int builds = gDepthBuilds;
+  if (!UpdateDepthTerrain(l, block) || !UpdateDepthScreen(l)) return false;
+  if (gPrepareDepthAhead && gDepthBuilds == builds) PrepareOtherDepthLayers(block);
+  if (!UpdateDepthWork(WaterPhase())) return false;
 
   // This frame's markers and cursor on the work image.
   SelectDrawTarget(c.work.handle);
@@ -735,6 +756,10 @@ int DrawDepthMap() {
   AdvanceMapAnimation();
   return hovered;
 }
+
+void SetDepthLayersMadeAhead(bool on) { gPrepareDepthAhead = on; }
+
+int DepthPicturesMade() { return gDepthBuilds; }
 
 void ResetMapDrawCaches() {
   gTintedSheet.image.Release();

@@ -87,3 +87,7 @@ void CenterMapOnCell(int cell);
 void PointMouseAtCell(int cell, int mode);  // mode -1: MapViewMode, 0 field, 1 world map
 // Drops every cached picture of the views; the next frame draws them anew.
 void ResetMapDrawCaches();
+// The depth view makes the water's other pictures ahead, a step a frame (on
+// at start; off for the tests that compare).
+void SetDepthLayersMadeAhead(bool on);
+int DepthPicturesMade();  // terrains and screens the depth view has made

@@ -486,10 +486,22 @@ constexpr size_t kHugeFrom = size_t{1} << 20;
 size_t HugeBytes(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
 }  // namespace
 
-void* plat_AllocPixels(size_t bytes) {
-  if (bytes < kHugeFrom) return ::operator new(bytes);
+namespace {
+
+// Huge blocks let go are kept for the next buffer of their size: a frozen
+// screen is made and let go by every notice, menu and transition, and a new
+// mapping costs a zeroed huge page (and at times a compaction stall) in the
+// frame that makes it.
+struct SpareBlock {
+  void* at;
+  size_t size;
+};
+constexpr int kSpareBlocks = 3;
+SpareBlock gSpares[kSpareBlocks];
+int gSpareCount = 0;
+
+void* MapHuge(size_t size) {
   // Whole huge pages, aligned: map one more and trim both ends.
-  const size_t size = HugeBytes(bytes);
   void* map =
       mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (map == MAP_FAILED) throw std::bad_alloc();
@@ -502,13 +514,43 @@ void* plat_AllocPixels(size_t bytes) {
   return at;
 }
 
+}  // namespace
+
+void* plat_AllocPixels(size_t bytes) {
+  if (bytes < kHugeFrom) return ::operator new(bytes);
+  const size_t size = HugeBytes(bytes);
+  for (int i = gSpareCount - 1; i >= 0; --i) {  // the last let go first
+    if (gSpares[i].size != size) continue;
+    void* at = gSpares[i].at;
+    for (--gSpareCount; i < gSpareCount; ++i) gSpares[i] = gSpares[i + 1];
+    return at;
+  }
+  return MapHuge(size);
+}
+
 void plat_FreePixels(void* p, size_t bytes) {
   if (bytes < kHugeFrom) {
     ::operator delete(p);
+  } else if (gSpareCount < kSpareBlocks) {
+    gSpares[gSpareCount++] = {p, HugeBytes(bytes)};
   } else {
     munmap(p, HugeBytes(bytes));
   }
 }
+
+void plat_ReservePixels(size_t bytes, int count) {
+  if (bytes < kHugeFrom) return;
+  const size_t size = HugeBytes(bytes);
+  int have = 0;
+  for (int i = 0; i < gSpareCount; ++i) have += gSpares[i].size == size;
+  for (; have < count && gSpareCount < kSpareBlocks; ++have) {
+    void* at = MapHuge(size);
+    std::memset(at, 0, size);  // brought in now, not in a frame
+    gSpares[gSpareCount++] = {at, size};
+  }
+}
+
+int plat_SparePixelBlocks() { return gSpareCount; }
 
 PlatImage* plat_FindImage(int handle) {
   PlatImage* img = FindUndecoded(handle);
@@ -646,6 +688,11 @@ int DeleteImage(int image) {
 }
 
 int DecodeImageNow(int image) { return plat_FindImage(image) ? 0 : -1; }
+
+int IsImageDecoded(int image) {
+  if (!FindUndecoded(image)) return -1;
+  return plat_ImageDecoded(image) ? 1 : 0;
+}
 
 int GetImageSize(int image, int* w, int* h) {
   PlatImage* img = FindUndecoded(image);

@@ -67,6 +67,7 @@ int DeleteImage(int image);
 // drawn onto); this decodes them now, for set-ups that load behind frames of
 // their own so that no later frame pays. 0, or -1 for unknown handles.
 int DecodeImageNow(int image);
+int IsImageDecoded(int image);  // 1 once its pixels are decoded, 0 before, -1 no image
 // The size alone decodes nothing.
 int GetImageSize(int image, int* w, int* h);
 // 1 when the file a loaded image was read from is not the file its path now

@@ -1,5 +1,7 @@
 // Lifetime, backend choice, the message pump and presenting frames, and the
 // input and time calls, which go straight to the backend.
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -52,14 +54,30 @@ int SetScreenMode(int width, int height, int bits, int) {
   return (width == kScreenWidth && height == kScreenHeight && bits == 32) ? 0 : -1;
 }
 
+namespace {
+
+// The heap keeps what is freed for the next allocation: memory handed back
+// to the system and asked for again costs a page fault per 4 KB (about
+// 25 µs each here) in the frame that touches it. Buffers up to 4 MB come
+// from the heap (pixel buffers of 1 MB and more are mapped on their own).
+void KeepFreedHeap() {
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
+}  // namespace
+
 int StartPlatform() {
   if (gStarted) return 0;
+  KeepFreedHeap();
   if (!gUseHeadless && GetSdlBackend == nullptr) return -1;  // no window in this program
   ClearStaticBytes(gPresented, sizeof gPresented);
   Backend* backend = CurrentBackend();
   if (backend->Start(gTitle.c_str(), gWindowed) != 0) return -1;
   gStarted = 1;
   plat_ResetRenderState();
+  // A frozen copy of the screen and one more screen-sized image.
+  plat_ReservePixels(sizeof(uint32_t) * kScreenWidth * kScreenHeight, 2);
   SeedRandomAtStart(backend->GetTickCount());
   return 0;
 }

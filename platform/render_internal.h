@@ -14,6 +14,11 @@ struct PlatImageFile;
 // in 4 KB pages costs far more than drawing into it.
 void* plat_AllocPixels(size_t bytes);
 void plat_FreePixels(void* p, size_t bytes);
+// Huge blocks let go are kept (up to three) for the next buffer of their
+// size. This maps and touches blocks of the given size until count of them
+// are kept, so the first buffers of that size cost no page fault.
+void plat_ReservePixels(size_t bytes, int count);
+int plat_SparePixelBlocks();
 template <typename T>
 struct PixelAllocator {
   using value_type = T;

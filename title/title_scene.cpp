@@ -194,6 +194,15 @@ void RunTitleFlow(TitleChoice* choice) {
   DeleteTitleImages(choice);
 }
 
+namespace {
+
+// The images the first menus and transitions draw are decoded behind the
+// title's frames, a share a frame (decoding brings in fresh memory at about
+// 25 µs a page): 8,192 pixels, the common set in about 90 frames.
+constexpr int64_t kTitleDecodePixels = 8192;
+
+}  // namespace
+
 void PlayTitleIntro(TitleChoice* choice) {
   const int32_t* images = choice->TitleImages;
   for (int f = 0; f < 90; f++) {
@@ -215,6 +224,7 @@ void PlayTitleIntro(TitleChoice* choice) {
     }
     SetDrawBrightness(255, 255, 255);
     EndFrame();
+    DecodeCommonImagesAhead(kTitleDecodePixels);
     if (WasMouseClicked(0, kClickOnce) || WasMouseClicked(1, kClickOnce) ||
         WasKeyPressed(kSlotEnter, 0))
       return;
@@ -252,6 +262,7 @@ int RunTitleMenu(TitleChoice* choice) {
   while (BeginFrame(0, 5)) {
     int hovered = DrawTitleScreen(choice, 0);
     EndFrame();
+    DecodeCommonImagesAhead(kTitleDecodePixels);
     if (!WasMouseClicked(0, kClickOnce) || hovered == 0) continue;
     const int x = MousePosition[0], y = MousePosition[1];
     PlayUiSound(kSoundDecide);

@@ -3,10 +3,12 @@
 // copies and PNG output, checked pixel by pixel on small images.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -1779,6 +1781,61 @@ TEST(PngTest, WritesAnRgbFileThatInflatesBackToThePixels) {
   }
   EXPECT_EQ(WritePng(path, nullptr, 3, 2), -1);
   EXPECT_EQ(WritePng("/nonexistent-dir/x.png", px.data(), 3, 2), -1);
+}
+
+// ---------------------------------------------------------------- kept memory
+
+// A screen-sized buffer let go is handed to the next image of its size,
+// cleared, and never to an image that needs more; a reserve brings in blocks
+// ahead of their first use.
+TEST_F(RenderTest, ALetGoScreenBufferGoesToTheNextImageOfItsSizeOnly) {
+  const size_t screenBytes = sizeof(uint32_t) * kScreenWidth * kScreenHeight;
+  plat_ReservePixels(screenBytes, 1);
+  const int kept = plat_SparePixelBlocks();
+  ASSERT_GE(kept, 1);
+
+  int first = CreateBlankImage(kScreenWidth, kScreenHeight, 0);
+  ASSERT_NE(first, -1);
+  EXPECT_EQ(plat_SparePixelBlocks(), kept - 1) << "the reserved block was not used";
+  uint32_t* const block = GetImagePixels(first);
+  std::fill(block, block + kScreenWidth * kScreenHeight, 0x123456u);
+  ASSERT_EQ(DeleteImage(first), 0);
+  EXPECT_EQ(plat_SparePixelBlocks(), kept);
+
+  // Twice the screen: a block of its own, the screen's block stays kept.
+  int large = CreateBlankImage(kScreenWidth, 2 * kScreenHeight, 0);
+  ASSERT_NE(large, -1);
+  uint32_t* const largePx = GetImagePixels(large);
+  EXPECT_NE(largePx, block);
+  EXPECT_EQ(plat_SparePixelBlocks(), kept);
+  largePx[2 * kScreenWidth * kScreenHeight - 1] = 7;
+  EXPECT_EQ(Pixels(large)[2 * kScreenWidth * kScreenHeight - 1], 7u);
+
+  int again = CreateBlankImage(kScreenWidth, kScreenHeight, 0);
+  ASSERT_NE(again, -1);
+  EXPECT_EQ(GetImagePixels(again), block);
+  const std::vector<uint32_t> px = Pixels(again);
+  EXPECT_EQ(std::count(px.begin(), px.end(), 0u), static_cast<long>(px.size()))
+      << "a kept block comes back cleared";
+  DeleteImage(again);
+  DeleteImage(large);
+}
+
+// The heap keeps what is freed once the platform has started: a block of a
+// few megabytes is neither mapped on its own nor handed back when freed.
+TEST_F(RenderTest, FreedHeapStaysWithTheProgram) {
+  UseHeadlessBackend();
+  ASSERT_EQ(StartPlatform(), 0);
+  const struct mallinfo2 start = mallinfo2();
+  auto* block = static_cast<char*>(std::malloc(3 << 20));
+  ASSERT_NE(block, nullptr);
+  std::memset(block, 1, 3 << 20);
+  const struct mallinfo2 held = mallinfo2();
+  EXPECT_EQ(held.hblkhd, start.hblkhd) << "mapped on its own";
+  std::free(block);
+  const struct mallinfo2 freed = mallinfo2();
+  EXPECT_EQ(freed.arena, held.arena) << "handed back to the system";
+  ShutdownPlatform();
 }
 
 }  // namespace

@@ -300,3 +300,37 @@ TEST_F(MapFramesTest, MapPicturesOutdatedWhileFramesAreOffAreBuiltForTheNextFram
     EXPECT_NE(ScreenHash(), late);
   }
 }
+
+// The depth view makes the water's other pictures ahead, one terrain or
+// screen a frame; once made, the water's turns make nothing and show what
+// the view drawn from nothing shows on each frame.
+TEST_F(MapFramesTest, DepthViewWaterTurnsShowTheLayersMadeAhead) {
+  Settings.MapDepthView = 1;
+  ScenarioState.TimeOfDay = 7;
+  TileAnimStep = 3;  // two frames before the water's first turn
+  const AnimationState start = AnimationState::Take();
+  constexpr int kFrames = 36;  // more than two rounds of the water's 16 steps
+  std::vector<uint64_t> shown;
+  std::vector<int> made;
+  for (int f = 0; f < kFrames; ++f) {
+    const int before = DepthPicturesMade();
+    DrawView();
+    shown.push_back(ScreenHash());
+    made.push_back(DepthPicturesMade() - before);
+  }
+  // The first frame makes the shown picture's terrain and screen, each
+  // next frame one more of the other two pictures' four, then none.
+  EXPECT_EQ(made[0], 2);
+  for (int f = 1; f <= 4; ++f) EXPECT_EQ(made[f], 1) << "frame " << f;
+  for (int f = 5; f < kFrames; ++f) EXPECT_EQ(made[f], 0) << "frame " << f;
+
+  start.Restore();
+  SetDepthLayersMadeAhead(false);
+  for (int f = 0; f < kFrames; ++f) {
+    ResetMapDrawCaches();
+    DrawView();
+    EXPECT_EQ(ScreenHash(), shown[f]) << "frame " << f << ", water step " << (3 + f) % 16;
+  }
+  SetDepthLayersMadeAhead(true);
+  EXPECT_WORLD_VALID();
+}

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/globals.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "tests/support/world_invariants.h"
@@ -139,6 +140,59 @@ TEST_F(ScreenFramesTest, AScriptedRunDrawsTheRecordedFrames) {
     EXPECT_EQ(digests[b], recorded[b]) << "frames " << b * kBlock << " to " << (b + 1) * kBlock - 1;
   }
   EXPECT_WORLD_VALID();
+}
+
+// The images of the first menus and transitions are decoded behind the
+// title's frames, a share a frame: a few after the first frame, every one
+// (the effect images aside, which a battle's intro decodes) by the end of
+// the title's intro.
+std::vector<int> gDecodedByFrame;
+
+int CommonImagesDecoded(int* total) {
+  const std::vector<const int*> images = [] {
+    std::vector<const int*> all;
+    auto add = [&all](const int* list, int count) {
+      for (int i = 0; i < count; ++i) all.push_back(list + i);
+    };
+    add(WindowFrameImages, 7);
+    add(&BarImage, 1);
+    add(&UiSheetImage, 1);
+    add(FadeImages, 3);
+    add(GaugeImages, 3);
+    add(GradeImages, 4);
+    add(DigitImages, 10);
+    add(ItemIconImages, 22);
+    add(FaceIconImages, 100);
+    add(WeaponImages, 250);
+    return all;
+  }();
+  int decoded = 0;
+  *total = static_cast<int>(images.size());
+  for (const int* image : images) decoded += IsImageDecoded(*image) == 1;
+  return decoded;
+}
+
+void CountDecoded(const uint32_t*) {
+  int total = 0;
+  gDecodedByFrame.push_back(CommonImagesDecoded(&total));
+  if (gDecodedByFrame.size() == 1) gDecodedByFrame.push_back(total);
+}
+
+TEST_F(ScreenFramesTest, TheTitleDecodesTheMenusImagesBehindItsIntro) {
+  gDecodedByFrame.clear();
+  SetHeadlessPresentHook(CountDecoded);
+  RunGame("frames 100\n");
+  SetHeadlessPresentHook(nullptr);
+  ASSERT_GT(gDecodedByFrame.size(), 92u);
+  const int total = gDecodedByFrame[1];
+  gDecodedByFrame.erase(gDecodedByFrame.begin() + 1);
+  ASSERT_EQ(total, 401);
+  // Presents before the title's first frame: none decoded; the first
+  // frames: some, not all.
+  EXPECT_LT(gDecodedByFrame[0], total);
+  EXPECT_GT(gDecodedByFrame[5], 0);
+  EXPECT_LT(gDecodedByFrame[5], total / 4);
+  EXPECT_EQ(gDecodedByFrame[91], total) << "the common images still undecoded after the intro";
 }
 
 }  // namespace
