@@ -17,6 +17,11 @@ int gStarted = 0;
 int gWindowed = 0;  // full screen unless the game asks otherwise
 std::string gTitle = "Tarnveil";
 uint32_t gPresented[kScreenWidth * kScreenHeight];  // the headless backend's last frame
+// The renderer's memory for kept samples is touched in slices, the first at
+// start and one a frame after it (a huge page each), to keep start-up fast.
+constexpr int64_t kTouchAtStart = int64_t{8} << 20;
+constexpr int64_t kTouchEachFrame = int64_t{2} << 20;
+int64_t gUntouched = 1;  // of that memory, 0 once it is all touched
 
 }  // namespace
 
@@ -60,6 +65,8 @@ int StartPlatform() {
   if (backend->Start(gTitle.c_str(), gWindowed) != 0) return -1;
   gStarted = 1;
   plat_ResetRenderState();
+  plat_PrepareKeptStores();
+  gUntouched = TouchDrawingMemory(kTouchAtStart);
   SeedRandomAtStart(backend->GetTickCount());
   return 0;
 }
@@ -95,6 +102,7 @@ int PresentScreen() {
     back = gPresented;
   }
   if (gStarted) CurrentBackend()->Present(back);
+  if (gStarted && gUntouched > 0) gUntouched = TouchDrawingMemory(kTouchEachFrame);
   return 0;
 }
 

@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/kept_pool.h"
 #include "platform/platform.h"
 #include "platform/render_internal.h"
 #include "platform/render_state.h"
@@ -54,8 +55,9 @@ bool gShortcuts = true;  // kept samples and shared rows (off: every blit sample
 // holding at most Pixels pixels; a full store takes no more until it has
 // been looked into Limit * 8 times since it was last emptied, then starts
 // afresh. A part of an image that changed is never found again (the image's
-// stamp is in the key).
-template <typename Key, typename Part, typename Hash, size_t Limit, size_t Pixels>
+// stamp is in the key). The parts' pixels come from the store's own arena
+// (Arena), which is let go whole when the store starts afresh.
+template <typename Key, typename Part, typename Hash, size_t Limit, size_t Pixels, int Arena>
 class KeptParts {
  public:
   // The part kept for key, or nullptr; *room is whether one may be kept now.
@@ -82,10 +84,7 @@ class KeptParts {
     return nullptr;
   }
   const Part& Keep(const Key& key, Part&& part) {
-    if (slots_.empty()) {
-      slots_.assign(kSlots, Slot{});
-      parts_.reserve(Limit);  // never moved: what Find and Keep return stays put
-    }
+    Prepare();
     const size_t hash = Hash()(key);
     size_t at = hash & kMask;
     while (slots_[at].index != kEmpty) at = (at + 1) & kMask;
@@ -97,8 +96,18 @@ class KeptParts {
   void Clear() {
     if (!parts_.empty()) std::fill(slots_.begin(), slots_.end(), Slot{});
     parts_.clear();
+    plat_ArenaReset(Arena);  // no part holds a block of it now
     lookups_ = 0;
     pixels_ = 0;
+  }
+  // The table and the room for Limit parts, written once so that keeping
+  // the first parts faults in no pages.
+  void Prepare() {
+    if (!slots_.empty()) return;
+    slots_.assign(kSlots, Slot{});
+    parts_.reserve(Limit);  // never moved: what Find and Keep return stays put
+    for (size_t i = 0; i < Limit; ++i) parts_.emplace_back();
+    parts_.clear();
   }
 
  private:
@@ -765,8 +774,9 @@ namespace {
 // copy's key pixels the same way (empty otherwise).
 struct StretchedRows {
   int w = 0;
-  std::vector<uint32_t> px, kpx;
-  std::vector<int32_t> blo, bhi;  // per row, the span of its pixels that are not black
+  ArenaVector<uint32_t, kArenaStretchedRows> px, kpx;
+  ArenaVector<int32_t, kArenaStretchedRows> blo,
+      bhi;  // per row, the span of its pixels that are not black
 };
 
 struct StretchedRowsKey {
@@ -787,7 +797,8 @@ struct StretchedRowsHash {
 
 // Parts of at most kStretchedArea stretched pixels are kept, at most 256.
 constexpr int64_t kStretchedArea = 1 << 16;
-KeptParts<StretchedRowsKey, StretchedRows, StretchedRowsHash, 256, 256 * kStretchedArea>
+KeptParts<StretchedRowsKey, StretchedRows, StretchedRowsHash, 256, 256 * kStretchedArea,
+          kArenaStretchedRows>
     gStretchedRows;
 
 // Kept rows prepared for one blend (PrepareRowAvx2 over every row): the
@@ -796,8 +807,8 @@ KeptParts<StretchedRowsKey, StretchedRows, StretchedRowsHash, 256, 256 * kStretc
 // under none). A glow stacked in layers of a few strengths is prepared once
 // per strength.
 struct PreparedStretch {
-  std::vector<uint32_t> px, kpx;  // kpx stays empty
-  std::vector<int32_t> lo, hi;
+  ArenaVector<uint32_t, kArenaPreparedRows> px, kpx;  // kpx stays empty
+  ArenaVector<int32_t, kArenaPreparedRows> lo, hi;
 };
 
 struct PreparedStretchKey {
@@ -816,7 +827,8 @@ struct PreparedStretchHash {
   }
 };
 
-KeptParts<PreparedStretchKey, PreparedStretch, PreparedStretchHash, 128, size_t{1} << 22>
+KeptParts<PreparedStretchKey, PreparedStretch, PreparedStretchHash, 128, size_t{1} << 22,
+          kArenaPreparedRows>
     gPreparedStretches;
 
 void ClearStretchedRows() {
@@ -914,7 +926,7 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
   if (img->px.data() != t.px) {
     if (const StretchedRows* rows =
             FindStretchedRows(img, image, srcX, srcY, srcW, srcH, dw, (flip & 1) != 0)) {
-      const std::vector<uint32_t>& kpx = keyed ? rows->kpx : rows->px;
+      const auto& kpx = keyed ? rows->kpx : rows->px;
       const bool trim = BlackChangesNothing();
       const PreparedRows pre = PickPrepared(q, transparent);
       const StretchedRowsKey key{img->stamp,           image,          srcX, srcY, srcW, srcH,
@@ -1072,7 +1084,7 @@ namespace {
 // pixels of a tinted copy (empty otherwise).
 struct ScaledPart {
   int x = 0, y = 0, w = 0, h = 0;
-  std::vector<uint32_t> px, kpx;
+  ArenaVector<uint32_t, kArenaScaledParts> px, kpx;
 };
 
 struct ScaledPartKey {
@@ -1095,7 +1107,9 @@ struct ScaledPartHash {
 // Sampled parts, by source and steps. Only parts of at most kScaledPartArea
 // pixels are kept, at most 1024.
 constexpr int64_t kScaledPartArea = 64 * 64;
-KeptParts<ScaledPartKey, ScaledPart, ScaledPartHash, 1024, 1024 * kScaledPartArea> gScaledParts;
+KeptParts<ScaledPartKey, ScaledPart, ScaledPartHash, 1024, 1024 * kScaledPartArea,
+          kArenaScaledParts>
+    gScaledParts;
 
 void ClearScaledParts() { gScaledParts.Clear(); }
 
@@ -1165,8 +1179,8 @@ const ScaledPart* FindScaledPart(const PlatImage* img, int image, int srcX, int 
 // lies outside adds or takes away nothing, or is skipped by a black key.
 struct TurnedPart {
   int x = 0, y = 0, w = 0, h = 0;
-  std::vector<int32_t> lo, hi, blo, bhi, klo, khi;
-  std::vector<uint32_t> px, kpx;
+  ArenaVector<int32_t, kArenaTurnedParts> lo, hi, blo, bhi, klo, khi;
+  ArenaVector<uint32_t, kArenaTurnedParts> px, kpx;
 };
 
 // The columns [*lo, *hi) of row narrowed to its first and last non-black one.
@@ -1199,7 +1213,8 @@ struct TurnedPartHash {
 // a part is sampled and kept only the second time it is drawn, so a sprite
 // turning a little every frame never pays for keeping it.
 constexpr int64_t kTurnedPartArea = 512 * 512;
-KeptParts<TurnedPartKey, TurnedPart, TurnedPartHash, 1024, size_t{1} << 22> gTurnedParts;
+KeptParts<TurnedPartKey, TurnedPart, TurnedPartHash, 1024, size_t{1} << 22, kArenaTurnedParts>
+    gTurnedParts;
 // Hashes of parts drawn once, one slot per hash's low bits (a later part
 // with the same low bits takes the slot).
 std::vector<size_t> gTurnedSeen;
@@ -1478,8 +1493,8 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
       const bool keyRows = !part->kpx.empty();
       const bool blackAdds = gMode == kBlendAdd || gMode == kBlendSub;
       const bool blackKey = transparent && q.key == 0;
-      const std::vector<int32_t>& rowLo = blackAdds ? part->blo : blackKey ? part->klo : part->lo;
-      const std::vector<int32_t>& rowHi = blackAdds ? part->bhi : blackKey ? part->khi : part->hi;
+      const auto& rowLo = blackAdds ? part->blo : blackKey ? part->klo : part->lo;
+      const auto& rowHi = blackAdds ? part->bhi : blackKey ? part->khi : part->hi;
       const int64_t px0 = int64_t{cx} + part->x, py0 = int64_t{cy} + part->y;
       const int64_t top = std::max<int64_t>(yStart, py0);
       const int64_t bottom = std::min<int64_t>(yEnd, py0 + part->h);
@@ -1827,4 +1842,13 @@ void plat_DrawCoverage(int x, int y, const uint8_t* coverage, int w, int h, int 
       d[i] = (r << 16) | (g << 8) | b;
     }
   }
+}
+
+void plat_PrepareKeptStores() {
+  gStretchedRows.Prepare();
+  gPreparedStretches.Prepare();
+  gScaledParts.Prepare();
+  gTurnedParts.Prepare();
+  if (gTurnedSeen.empty()) gTurnedSeen.assign(kTurnedSeenSlots, 0);
+  gHulls.reserve(4096);
 }
