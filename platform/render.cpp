@@ -427,6 +427,27 @@ void TrimBlackSpan(const uint32_t* s, int* lo, int* hi) {
   while (*hi > *lo && s[*hi - 1] == 0) --*hi;
 }
 
+// The longest run [*g1, *g2) of black pixels inside s[lo, hi), when it is at
+// least 4 long: a row with a black middle is blended as two pieces.
+bool LongestBlackRun(const uint32_t* s, int lo, int hi, int* g1, int* g2) {
+  int best = 3;
+  for (int x = lo; x < hi;) {
+    if (s[x] != 0) {
+      ++x;
+      continue;
+    }
+    int end = x + 1;
+    while (end < hi && s[end] == 0) ++end;
+    if (end - x > best) {
+      best = end - x;
+      *g1 = x;
+      *g2 = end;
+    }
+    x = end;
+  }
+  return best > 3;
+}
+
 // Whether black source pixels are skipped: the mode adds or takes away.
 bool BlackChangesNothing() { return gShortcuts && (gMode == kBlendAdd || gMode == kBlendSub); }
 
@@ -992,7 +1013,9 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
     const bool trim = BlackChangesNothing();
     const PreparedRows pre = dh > sh ? PickPrepared(q, transparent) : PreparedRows{};
     uint32_t prepared[kChunk];
-    int lo = 0, hi = n;
+    // The row's pieces [pLo, pHi): one, or two around the target columns
+    // that sample the source row's longest black run (a ring's middle).
+    int pLo[2] = {0, 0}, pHi[2] = {n, 0}, pieces = 1;
     for (int64_t j = j0; j < j1; ++j) {
       int64_t sy = ((2 * j + 1) * sh) / (2 * dh);
       if (flip & 2) sy = sh - 1 - sy;
@@ -1000,8 +1023,8 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
         const int64_t rowAt = (srcY + sy) * int64_t{img->w} + srcX;
         const uint32_t* srow = img->px.data() + rowAt;
         lastRow = sy;
-        lo = 0;
-        hi = n;
+        int lo = 0, hi = n;
+        pieces = 1;
         if (trim) {
           // Only the columns from the source row's first to its last pixel
           // that is not black: one run of the target row, the columns
@@ -1020,20 +1043,46 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
             lo = firstWhere([slo](int32_t c) { return c < slo; });
             hi = firstWhere([shi](int32_t c) { return c < shi; });
           }
+          int g1 = 0, g2 = 0;
+          if (lo < hi && LongestBlackRun(srow, slo, shi, &g1, &g2)) {
+            int glo, ghi;
+            if (flip & 1) {
+              glo = firstWhere([g2](int32_t c) { return c >= g2; });
+              ghi = firstWhere([g1](int32_t c) { return c >= g1; });
+            } else {
+              glo = firstWhere([g1](int32_t c) { return c < g1; });
+              ghi = firstWhere([g2](int32_t c) { return c < g2; });
+            }
+            glo = std::clamp(glo, lo, hi);
+            ghi = std::clamp(ghi, glo, hi);
+            if (glo < ghi) {
+              pLo[1] = ghi;
+              pHi[1] = hi;
+              hi = glo;
+              pieces = 2;
+            }
+          }
         }
-        if (lo < hi) {
-          GatherRow(buf + lo, srow, cols + lo, hi - lo);
-          if (keyed) GatherRow(kbuf + lo, img->keyPx.data() + rowAt, cols + lo, hi - lo);
-          if (trim) TrimBlackSpan(buf, &lo, &hi);
+        pLo[0] = lo;
+        pHi[0] = hi;
+        for (int p = 0; p < pieces; ++p) {
+          int& a = pLo[p];
+          int& b = pHi[p];
+          if (a >= b) continue;
+          GatherRow(buf + a, srow, cols + a, b - a);
+          if (keyed) GatherRow(kbuf + a, img->keyPx.data() + rowAt, cols + a, b - a);
+          if (trim) TrimBlackSpan(buf, &a, &b);
+          if (pre.prepare && a < b) pre.prepare(prepared + a, buf + a, b - a, q);
         }
-        if (pre.prepare && lo < hi) pre.prepare(prepared + lo, buf + lo, hi - lo, q);
       }
-      if (lo < hi) {
-        uint32_t* d = t.px + (y1 + j) * t.w + (x1 + i0 + lo);
+      for (int p = 0; p < pieces; ++p) {
+        const int a = pLo[p], b = pHi[p];
+        if (a >= b) continue;
+        uint32_t* d = t.px + (y1 + j) * t.w + (x1 + i0 + a);
         if (pre.prepare) {
-          pre.apply(d, prepared + lo, (keyed ? kbuf : buf) + lo, hi - lo, q);
+          pre.apply(d, prepared + a, (keyed ? kbuf : buf) + a, b - a, q);
         } else {
-          fn(d, buf + lo, (keyed ? kbuf : buf) + lo, hi - lo, q);
+          fn(d, buf + a, (keyed ? kbuf : buf) + a, b - a, q);
         }
       }
     }
