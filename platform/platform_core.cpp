@@ -19,6 +19,11 @@ int gStarted = 0;
 int gWindowed = 0;  // full screen unless the game asks otherwise
 std::string gTitle = "Tarnveil";
 uint32_t gPresented[kScreenWidth * kScreenHeight];  // the headless backend's last frame
+// The renderer's memory for kept samples is touched in slices, the first at
+// start and one a frame after it (a huge page each), to keep start-up fast.
+constexpr int64_t kTouchAtStart = int64_t{8} << 20;
+constexpr int64_t kTouchEachFrame = int64_t{2} << 20;
+int64_t gUntouched = 1;  // of that memory, 0 once it is all touched
 
 }  // namespace
 
@@ -78,6 +83,8 @@ int StartPlatform() {
   plat_ResetRenderState();
   // A frozen copy of the screen and one more screen-sized image.
   plat_ReservePixels(sizeof(uint32_t) * kScreenWidth * kScreenHeight, 2);
+  plat_PrepareKeptStores();
+  gUntouched = TouchDrawingMemory(kTouchAtStart);
   SeedRandomAtStart(backend->GetTickCount());
   return 0;
 }
@@ -113,6 +120,7 @@ int PresentScreen() {
     back = gPresented;
   }
   if (gStarted) CurrentBackend()->Present(back);
+  if (gStarted && gUntouched > 0) gUntouched = TouchDrawingMemory(kTouchEachFrame);
   return 0;
 }
 

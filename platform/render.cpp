@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/kept_pool.h"
 #include "platform/platform.h"
 #include "platform/render_internal.h"
 #include "platform/render_state.h"
@@ -54,8 +55,9 @@ bool gShortcuts = true;  // kept samples and shared rows (off: every blit sample
 // holding at most Pixels pixels; a full store takes no more until it has
 // been looked into Limit * 8 times since it was last emptied, then starts
 // afresh. A part of an image that changed is never found again (the image's
-// stamp is in the key).
-template <typename Key, typename Part, typename Hash, size_t Limit, size_t Pixels>
+// stamp is in the key). The parts' pixels come from the store's own arena
+// (Arena), which is let go whole when the store starts afresh.
+template <typename Key, typename Part, typename Hash, size_t Limit, size_t Pixels, int Arena>
 class KeptParts {
  public:
   // The part kept for key, or nullptr; *room is whether one may be kept now.
@@ -82,10 +84,7 @@ class KeptParts {
     return nullptr;
   }
   const Part& Keep(const Key& key, Part&& part) {
-    if (slots_.empty()) {
-      slots_.assign(kSlots, Slot{});
-      parts_.reserve(Limit);  // never moved: what Find and Keep return stays put
-    }
+    Prepare();
     const size_t hash = Hash()(key);
     size_t at = hash & kMask;
     while (slots_[at].index != kEmpty) at = (at + 1) & kMask;
@@ -97,8 +96,18 @@ class KeptParts {
   void Clear() {
     if (!parts_.empty()) std::fill(slots_.begin(), slots_.end(), Slot{});
     parts_.clear();
+    plat_ArenaReset(Arena);  // no part holds a block of it now
     lookups_ = 0;
     pixels_ = 0;
+  }
+  // The table and the room for Limit parts, written once so that keeping
+  // the first parts faults in no pages.
+  void Prepare() {
+    if (!slots_.empty()) return;
+    slots_.assign(kSlots, Slot{});
+    parts_.reserve(Limit);  // never moved: what Find and Keep return stays put
+    for (size_t i = 0; i < Limit; ++i) parts_.emplace_back();
+    parts_.clear();
   }
 
  private:
@@ -416,6 +425,27 @@ void GatherRow(uint32_t* out, const uint32_t* row, const int32_t* cols, int n) {
 void TrimBlackSpan(const uint32_t* s, int* lo, int* hi) {
   while (*lo < *hi && s[*lo] == 0) ++*lo;
   while (*hi > *lo && s[*hi - 1] == 0) --*hi;
+}
+
+// The longest run [*g1, *g2) of black pixels inside s[lo, hi), when it is at
+// least 4 long: a row with a black middle is blended as two pieces.
+bool LongestBlackRun(const uint32_t* s, int lo, int hi, int* g1, int* g2) {
+  int best = 3;
+  for (int x = lo; x < hi;) {
+    if (s[x] != 0) {
+      ++x;
+      continue;
+    }
+    int end = x + 1;
+    while (end < hi && s[end] == 0) ++end;
+    if (end - x > best) {
+      best = end - x;
+      *g1 = x;
+      *g2 = end;
+    }
+    x = end;
+  }
+  return best > 3;
 }
 
 // Whether black source pixels are skipped: the mode adds or takes away.
@@ -765,8 +795,9 @@ namespace {
 // copy's key pixels the same way (empty otherwise).
 struct StretchedRows {
   int w = 0;
-  std::vector<uint32_t> px, kpx;
-  std::vector<int32_t> blo, bhi;  // per row, the span of its pixels that are not black
+  ArenaVector<uint32_t, kArenaStretchedRows> px, kpx;
+  ArenaVector<int32_t, kArenaStretchedRows> blo,
+      bhi;  // per row, the span of its pixels that are not black
 };
 
 struct StretchedRowsKey {
@@ -787,7 +818,8 @@ struct StretchedRowsHash {
 
 // Parts of at most kStretchedArea stretched pixels are kept, at most 256.
 constexpr int64_t kStretchedArea = 1 << 16;
-KeptParts<StretchedRowsKey, StretchedRows, StretchedRowsHash, 256, 256 * kStretchedArea>
+KeptParts<StretchedRowsKey, StretchedRows, StretchedRowsHash, 256, 256 * kStretchedArea,
+          kArenaStretchedRows>
     gStretchedRows;
 
 // Kept rows prepared for one blend (PrepareRowAvx2 over every row): the
@@ -796,8 +828,8 @@ KeptParts<StretchedRowsKey, StretchedRows, StretchedRowsHash, 256, 256 * kStretc
 // under none). A glow stacked in layers of a few strengths is prepared once
 // per strength.
 struct PreparedStretch {
-  std::vector<uint32_t> px, kpx;  // kpx stays empty
-  std::vector<int32_t> lo, hi;
+  ArenaVector<uint32_t, kArenaPreparedRows> px, kpx;  // kpx stays empty
+  ArenaVector<int32_t, kArenaPreparedRows> lo, hi;
 };
 
 struct PreparedStretchKey {
@@ -816,7 +848,8 @@ struct PreparedStretchHash {
   }
 };
 
-KeptParts<PreparedStretchKey, PreparedStretch, PreparedStretchHash, 128, size_t{1} << 22>
+KeptParts<PreparedStretchKey, PreparedStretch, PreparedStretchHash, 128, size_t{1} << 22,
+          kArenaPreparedRows>
     gPreparedStretches;
 
 void ClearStretchedRows() {
@@ -914,7 +947,7 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
   if (img->px.data() != t.px) {
     if (const StretchedRows* rows =
             FindStretchedRows(img, image, srcX, srcY, srcW, srcH, dw, (flip & 1) != 0)) {
-      const std::vector<uint32_t>& kpx = keyed ? rows->kpx : rows->px;
+      const auto& kpx = keyed ? rows->kpx : rows->px;
       const bool trim = BlackChangesNothing();
       const PreparedRows pre = PickPrepared(q, transparent);
       const StretchedRowsKey key{img->stamp,           image,          srcX, srcY, srcW, srcH,
@@ -980,7 +1013,9 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
     const bool trim = BlackChangesNothing();
     const PreparedRows pre = dh > sh ? PickPrepared(q, transparent) : PreparedRows{};
     uint32_t prepared[kChunk];
-    int lo = 0, hi = n;
+    // The row's pieces [pLo, pHi): one, or two around the target columns
+    // that sample the source row's longest black run (a ring's middle).
+    int pLo[2] = {0, 0}, pHi[2] = {n, 0}, pieces = 1;
     for (int64_t j = j0; j < j1; ++j) {
       int64_t sy = ((2 * j + 1) * sh) / (2 * dh);
       if (flip & 2) sy = sh - 1 - sy;
@@ -988,8 +1023,8 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
         const int64_t rowAt = (srcY + sy) * int64_t{img->w} + srcX;
         const uint32_t* srow = img->px.data() + rowAt;
         lastRow = sy;
-        lo = 0;
-        hi = n;
+        int lo = 0, hi = n;
+        pieces = 1;
         if (trim) {
           // Only the columns from the source row's first to its last pixel
           // that is not black: one run of the target row, the columns
@@ -1008,20 +1043,46 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
             lo = firstWhere([slo](int32_t c) { return c < slo; });
             hi = firstWhere([shi](int32_t c) { return c < shi; });
           }
+          int g1 = 0, g2 = 0;
+          if (lo < hi && LongestBlackRun(srow, slo, shi, &g1, &g2)) {
+            int glo, ghi;
+            if (flip & 1) {
+              glo = firstWhere([g2](int32_t c) { return c >= g2; });
+              ghi = firstWhere([g1](int32_t c) { return c >= g1; });
+            } else {
+              glo = firstWhere([g1](int32_t c) { return c < g1; });
+              ghi = firstWhere([g2](int32_t c) { return c < g2; });
+            }
+            glo = std::clamp(glo, lo, hi);
+            ghi = std::clamp(ghi, glo, hi);
+            if (glo < ghi) {
+              pLo[1] = ghi;
+              pHi[1] = hi;
+              hi = glo;
+              pieces = 2;
+            }
+          }
         }
-        if (lo < hi) {
-          GatherRow(buf + lo, srow, cols + lo, hi - lo);
-          if (keyed) GatherRow(kbuf + lo, img->keyPx.data() + rowAt, cols + lo, hi - lo);
-          if (trim) TrimBlackSpan(buf, &lo, &hi);
+        pLo[0] = lo;
+        pHi[0] = hi;
+        for (int p = 0; p < pieces; ++p) {
+          int& a = pLo[p];
+          int& b = pHi[p];
+          if (a >= b) continue;
+          GatherRow(buf + a, srow, cols + a, b - a);
+          if (keyed) GatherRow(kbuf + a, img->keyPx.data() + rowAt, cols + a, b - a);
+          if (trim) TrimBlackSpan(buf, &a, &b);
+          if (pre.prepare && a < b) pre.prepare(prepared + a, buf + a, b - a, q);
         }
-        if (pre.prepare && lo < hi) pre.prepare(prepared + lo, buf + lo, hi - lo, q);
       }
-      if (lo < hi) {
-        uint32_t* d = t.px + (y1 + j) * t.w + (x1 + i0 + lo);
+      for (int p = 0; p < pieces; ++p) {
+        const int a = pLo[p], b = pHi[p];
+        if (a >= b) continue;
+        uint32_t* d = t.px + (y1 + j) * t.w + (x1 + i0 + a);
         if (pre.prepare) {
-          pre.apply(d, prepared + lo, (keyed ? kbuf : buf) + lo, hi - lo, q);
+          pre.apply(d, prepared + a, (keyed ? kbuf : buf) + a, b - a, q);
         } else {
-          fn(d, buf + lo, (keyed ? kbuf : buf) + lo, hi - lo, q);
+          fn(d, buf + a, (keyed ? kbuf : buf) + a, b - a, q);
         }
       }
     }
@@ -1072,7 +1133,7 @@ namespace {
 // pixels of a tinted copy (empty otherwise).
 struct ScaledPart {
   int x = 0, y = 0, w = 0, h = 0;
-  std::vector<uint32_t> px, kpx;
+  ArenaVector<uint32_t, kArenaScaledParts> px, kpx;
 };
 
 struct ScaledPartKey {
@@ -1095,7 +1156,9 @@ struct ScaledPartHash {
 // Sampled parts, by source and steps. Only parts of at most kScaledPartArea
 // pixels are kept, at most 1024.
 constexpr int64_t kScaledPartArea = 64 * 64;
-KeptParts<ScaledPartKey, ScaledPart, ScaledPartHash, 1024, 1024 * kScaledPartArea> gScaledParts;
+KeptParts<ScaledPartKey, ScaledPart, ScaledPartHash, 1024, 1024 * kScaledPartArea,
+          kArenaScaledParts>
+    gScaledParts;
 
 void ClearScaledParts() { gScaledParts.Clear(); }
 
@@ -1165,8 +1228,8 @@ const ScaledPart* FindScaledPart(const PlatImage* img, int image, int srcX, int 
 // lies outside adds or takes away nothing, or is skipped by a black key.
 struct TurnedPart {
   int x = 0, y = 0, w = 0, h = 0;
-  std::vector<int32_t> lo, hi, blo, bhi, klo, khi;
-  std::vector<uint32_t> px, kpx;
+  ArenaVector<int32_t, kArenaTurnedParts> lo, hi, blo, bhi, klo, khi;
+  ArenaVector<uint32_t, kArenaTurnedParts> px, kpx;
 };
 
 // The columns [*lo, *hi) of row narrowed to its first and last non-black one.
@@ -1199,7 +1262,8 @@ struct TurnedPartHash {
 // a part is sampled and kept only the second time it is drawn, so a sprite
 // turning a little every frame never pays for keeping it.
 constexpr int64_t kTurnedPartArea = 512 * 512;
-KeptParts<TurnedPartKey, TurnedPart, TurnedPartHash, 1024, size_t{1} << 22> gTurnedParts;
+KeptParts<TurnedPartKey, TurnedPart, TurnedPartHash, 1024, size_t{1} << 22, kArenaTurnedParts>
+    gTurnedParts;
 // Hashes of parts drawn once, one slot per hash's low bits (a later part
 // with the same low bits takes the slot).
 std::vector<size_t> gTurnedSeen;
@@ -1478,8 +1542,8 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
       const bool keyRows = !part->kpx.empty();
       const bool blackAdds = gMode == kBlendAdd || gMode == kBlendSub;
       const bool blackKey = transparent && q.key == 0;
-      const std::vector<int32_t>& rowLo = blackAdds ? part->blo : blackKey ? part->klo : part->lo;
-      const std::vector<int32_t>& rowHi = blackAdds ? part->bhi : blackKey ? part->khi : part->hi;
+      const auto& rowLo = blackAdds ? part->blo : blackKey ? part->klo : part->lo;
+      const auto& rowHi = blackAdds ? part->bhi : blackKey ? part->khi : part->hi;
       const int64_t px0 = int64_t{cx} + part->x, py0 = int64_t{cy} + part->y;
       const int64_t top = std::max<int64_t>(yStart, py0);
       const int64_t bottom = std::min<int64_t>(yEnd, py0 + part->h);
@@ -1827,4 +1891,13 @@ void plat_DrawCoverage(int x, int y, const uint8_t* coverage, int w, int h, int 
       d[i] = (r << 16) | (g << 8) | b;
     }
   }
+}
+
+void plat_PrepareKeptStores() {
+  gStretchedRows.Prepare();
+  gPreparedStretches.Prepare();
+  gScaledParts.Prepare();
+  gTurnedParts.Prepare();
+  if (gTurnedSeen.empty()) gTurnedSeen.assign(kTurnedSeenSlots, 0);
+  gHulls.reserve(4096);
 }

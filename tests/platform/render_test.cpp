@@ -1275,8 +1275,8 @@ TEST_F(RenderTest, KeptAndSharedSamplesDrawAsPlainSampling) {
   }
 }
 
-// Stretched and upright scaled sprites with black margins and black pixels
-// inside, added and taken away at full strength over a patterned target:
+// Stretched and upright scaled sprites with black margins, black pixels
+// and black middles inside, added and taken away at full strength over a patterned target:
 // every pixel is the target's plus or minus the nearest sample (stretched),
 // or what the plain sampling gives (scaled), the rows' first and last
 // pixels that are not black included, from kept rows and from rows gathered
@@ -1287,6 +1287,13 @@ TEST_F(RenderTest, AddedAndTakenAwaySpritesSkipOnlyBlackPixels) {
   for (int y = 0; y < kH; ++y) {
     // Row kinds: black, black margins of y % 7 and y % 5, or full width.
     if (y % 9 == 4) continue;
+    if (y % 9 == 7) {  // a ring's row: a black middle, every other one with a dot in it
+      for (int x = 0; x < kW; ++x) {
+        const bool edge = x < 5 || x >= kW - 6 || (y % 18 == 7 && x == 14);
+        px[y * kW + x] = edge ? 0x202020u + 0x030201u * x : 0u;
+      }
+      continue;
+    }
     const int left = y % 3 == 0 ? 0 : y % 7, right = y % 3 == 1 ? kW : kW - y % 5;
     for (int x = left; x < right; ++x) {
       px[y * kW + x] = x % 6 == 3 ? 0u : 0x101010u * (1 + (x + y) % 8) + 0x030201u * (y % 4);

@@ -1,0 +1,148 @@
+#include "platform/kept_pool.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <new>
+
+#include "platform/platform.h"
+
+namespace {
+
+constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t kAlign = 64;
+
+// The default arenas: enough for the rows and parts a busy battle and its
+// menus keep (the stores themselves allow more; the rest comes from the
+// heap).
+constexpr size_t kDefaultBytes[kArenaCount] = {
+    size_t{16} << 20,  // stretched rows
+    size_t{18} << 20,  // prepared rows
+    size_t{24} << 20,  // turned parts
+    size_t{6} << 20,   // scaled parts
+};
+
+struct Arena {
+  uint8_t* start = nullptr;
+  size_t bytes = 0;  // 0 until the pool is reserved
+  size_t used = 0;
+};
+
+Arena gArenas[kArenaCount];
+size_t gWanted[kArenaCount];  // a test's size, or 0
+uint8_t* gPool = nullptr;
+size_t gPoolBytes = 0;
+size_t gTouched = 0;  // bytes of the pool touched from its start
+bool gNoPool = false;
+// the reservation failed: every block from the heap
+
+size_t RoundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
+
+size_t WantedBytes(int a) { return RoundUp(gWanted[a] ? gWanted[a] : kDefaultBytes[a], kAlign); }
+
+// The reservation, made on the first block asked for or the first touch.
+bool Reserve() {
+  if (gPool) return true;
+  if (gNoPool) return false;
+  size_t total = 0;
+  for (int a = 0; a < kArenaCount; ++a) total += WantedBytes(a);
+  total = RoundUp(total, kHugePage);
+  void* map = mmap(nullptr, total + kHugePage, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (map == MAP_FAILED) {
+    gNoPool = true;
+    return false;
+  }
+  uint8_t* const start = static_cast<uint8_t*>(map);
+  uint8_t* const at = reinterpret_cast<uint8_t*>(
+      (reinterpret_cast<uintptr_t>(start) + kHugePage - 1) & ~uintptr_t{kHugePage - 1});
+  if (at > start) munmap(start, at - start);
+  if (at < start + kHugePage) munmap(at + total, start + kHugePage - at);
+  madvise(at, total, MADV_HUGEPAGE);
+  gPool = at;
+  gPoolBytes = total;
+  gTouched = 0;
+  uint8_t* next = at;
+  for (int a = 0; a < kArenaCount; ++a) {
+    gArenas[a] = Arena{next, WantedBytes(a), 0};
+    next += gArenas[a].bytes;
+  }
+  return true;
+}
+
+// Lets the reservation go (tests that size the arenas anew).
+void Unreserve() {
+  if (gPool) munmap(gPool, gPoolBytes);
+  gPool = nullptr;
+  gPoolBytes = 0;
+  gTouched = 0;
+  for (Arena& a : gArenas) a = Arena{};
+}
+
+}  // namespace
+
+void* plat_ArenaAlloc(int arena, size_t bytes) {
+  if (arena >= 0 && arena < kArenaCount && Reserve()) {
+    Arena& a = gArenas[arena];
+    const size_t take = RoundUp(std::max<size_t>(bytes, 1), kAlign);
+    if (take <= a.bytes - a.used) {
+      void* p = a.start + a.used;
+      a.used += take;
+      return p;
+    }
+  }
+  return ::operator new (bytes, std::align_val_t{kAlign});
+}
+
+void plat_ArenaFree(int arena, void* p, size_t bytes) {
+  if (!p) return;
+  if (!plat_InArena(arena, p)) {
+    ::operator delete (p, std::align_val_t{kAlign});
+    return;
+  }
+  Arena& a = gArenas[arena];
+  const size_t take = RoundUp(std::max<size_t>(bytes, 1), kAlign);
+  if (static_cast<uint8_t*>(p) + take == a.start + a.used) a.used -= take;
+}
+
+void plat_ArenaReset(int arena) {
+  if (arena >= 0 && arena < kArenaCount) gArenas[arena].used = 0;
+}
+
+size_t plat_ArenaUsed(int arena) {
+  return arena >= 0 && arena < kArenaCount ? gArenas[arena].used : 0;
+}
+
+size_t plat_ArenaBytes(int arena) {
+  if (arena < 0 || arena >= kArenaCount || !Reserve()) return 0;
+  return gArenas[arena].bytes;
+}
+
+bool plat_InArena(int arena, const void* p) {
+  if (arena < 0 || arena >= kArenaCount) return false;
+  const Arena& a = gArenas[arena];
+  const uint8_t* b = static_cast<const uint8_t*>(p);
+  return a.bytes != 0 && b >= a.start && b < a.start + a.bytes;
+}
+
+void plat_SetArenaBytes(int arena, size_t bytes) {
+  if (arena < 0 || arena >= kArenaCount || gWanted[arena] == bytes) return;
+  for (const Arena& a : gArenas) {
+    if (a.used != 0) return;  // blocks still taken: keep the pool as it is
+  }
+  gWanted[arena] = bytes;
+  Unreserve();
+}
+
+int64_t TouchDrawingMemory(int64_t bytes) {
+  if (!Reserve()) return 0;
+  const size_t upTo =
+      bytes < 0 ? gPoolBytes : std::min(gPoolBytes, gTouched + static_cast<size_t>(bytes));
+  // Blocks may already be taken from the part not touched yet: each page is
+  // written without changing its bytes (a huge page comes in whole).
+  for (size_t at = gTouched; at < upTo; at += 4096) {
+    __atomic_fetch_add(gPool + at, 0, __ATOMIC_RELAXED);
+  }
+  gTouched = std::max(gTouched, upTo);
+  return static_cast<int64_t>(gPoolBytes - gTouched);
+}
