@@ -26,7 +26,8 @@ void ShutdownPlatform();
 // memory for kept samples (stretched rows such as window frames', turned and
 // scaled sprites' samples), reserving it first, so drawing that keeps
 // samples later does not fault in fresh pages. Returns the bytes still
-// untouched. StartPlatform touches it all.
+// untouched. StartPlatform touches the first slice and each present one
+// more until it is all touched.
 int64_t TouchDrawingMemory(int64_t bytes);
 // A message window of its own with UTF-8 texts, waiting for the player to
 // close it; 0 when none could be shown (headless, or no display).
