@@ -33,8 +33,12 @@ int ItemIconImages[22];
 int FaceIconImages[100];
 int DigitImages[10];
 
-void DecodeCommonImages(int part, int parts) {
-  if (parts < 1 || part < 0 || part >= parts) return;
+namespace {
+
+// The images every screen may draw, in the order they are decoded; the
+// effect images 0-12 only with `effects`.
+template <typename Visit>
+void ForEachCommonImage(bool effects, Visit visit) {
   int* const lists[][2] = {
       {std::begin(WindowFrameImages), std::end(WindowFrameImages)},
       {&BarImage, &BarImage + 1},
@@ -43,47 +47,45 @@ void DecodeCommonImages(int part, int parts) {
       {std::begin(GaugeImages), std::end(GaugeImages)},
       {std::begin(FadeImages), std::end(FadeImages)},
       {std::begin(DigitImages), std::end(DigitImages)},
-      {EffectImages, EffectImages + kResidentEffectImageCount},
+      {EffectImages, EffectImages + (effects ? kResidentEffectImageCount : 0)},
       {std::begin(ItemIconImages), std::end(ItemIconImages)},
       {std::begin(FaceIconImages), std::end(FaceIconImages)},
       {std::begin(WeaponImages), std::end(WeaponImages)},
   };
-  int total = 0;
-  for (auto& list : lists) total += static_cast<int>(list[1] - list[0]);
-  const int from = total * part / parts, to = total * (part + 1) / parts;
-  int at = 0;
   for (auto& list : lists) {
-    for (int* image = list[0]; image < list[1]; image++, at++) {
-      if (at >= from && at<to&& * image> 0) DecodeImageNow(*image);
+    for (int* image = list[0]; image < list[1]; image++) {
+      if (!visit(*image)) return;
     }
   }
 }
 
+}  // namespace
+
+void DecodeCommonImages(int part, int parts) {
+  if (parts < 1 || part < 0 || part >= parts) return;
+  int total = 0;
+  ForEachCommonImage(true, [&](int) { return ++total; });
+  const int from = total * part / parts, to = total * (part + 1) / parts;
+  int at = 0;
+  ForEachCommonImage(true, [&](int image) {
+    if (at >= from && at < to && image > 0) DecodeImageNow(image);
+    return ++at < to;
+  });
+}
+
 int DecodeCommonImagesAhead(int64_t pixels) {
-  int* const lists[][2] = {
-      {std::begin(WindowFrameImages), std::end(WindowFrameImages)},
-      {&BarImage, &BarImage + 1},
-      {&UiSheetImage, &UiSheetImage + 1},
-      {std::begin(FadeImages), std::end(FadeImages)},
-      {std::begin(GaugeImages), std::end(GaugeImages)},
-      {std::begin(GradeImages), std::end(GradeImages)},
-      {std::begin(DigitImages), std::end(DigitImages)},
-      {std::begin(ItemIconImages), std::end(ItemIconImages)},
-      {std::begin(FaceIconImages), std::end(FaceIconImages)},
-      {std::begin(WeaponImages), std::end(WeaponImages)},
-  };
   int64_t done = 0;
-  for (auto& list : lists) {
-    for (int* image = list[0]; image < list[1]; image++) {
-      if (*image <= 0 || IsImageDecoded(*image) != 0) continue;
-      if (done > 0 && done >= pixels) return 0;
-      int w = 0, h = 0;
-      GetImageSize(*image, &w, &h);
-      DecodeImageNow(*image);
-      done += int64_t{w} * h;
-    }
-  }
-  return 1;
+  bool all = true;
+  ForEachCommonImage(false, [&](int image) {
+    if (image <= 0 || IsImageDecoded(image) != 0) return true;
+    if (done > 0 && done >= pixels) return all = false;
+    int w = 0, h = 0;
+    GetImageSize(image, &w, &h);
+    DecodeImageNow(image);
+    done += int64_t{w} * h;
+    return true;
+  });
+  return all ? 1 : 0;
 }
 
 void ForgetPlatformHandles() {

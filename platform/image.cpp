@@ -481,7 +481,7 @@ void FailGrid(int total, int* handles) {
 }  // namespace
 
 namespace {
-constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t kHugePage = kPlatHugePage;
 constexpr size_t kHugeFrom = size_t{1} << 20;
 size_t HugeBytes(size_t bytes) { return (bytes + kHugePage - 1) & ~(kHugePage - 1); }
 }  // namespace
@@ -501,16 +501,8 @@ SpareBlock gSpares[kSpareBlocks];
 int gSpareCount = 0;
 
 void* MapHuge(size_t size) {
-  // Whole huge pages, aligned: map one more and trim both ends.
-  void* map =
-      mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (map == MAP_FAILED) throw std::bad_alloc();
-  uint8_t* const start = static_cast<uint8_t*>(map);
-  uint8_t* const at = reinterpret_cast<uint8_t*>(
-      (reinterpret_cast<uintptr_t>(start) + kHugePage - 1) & ~uintptr_t{kHugePage - 1});
-  if (at > start) munmap(start, at - start);
-  if (at < start + kHugePage) munmap(at + size, start + kHugePage - at);
-  madvise(at, size, MADV_HUGEPAGE);
+  void* at = plat_MapHugePages(size, false);
+  if (!at) throw std::bad_alloc();
   return at;
 }
 

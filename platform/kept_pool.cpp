@@ -6,10 +6,11 @@
 #include <new>
 
 #include "platform/platform.h"
+#include "platform/render_internal.h"
 
 namespace {
 
-constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t kHugePage = kPlatHugePage;
 constexpr size_t kAlign = 64;
 
 // The default arenas: enough for the rows and parts a busy battle and its
@@ -47,18 +48,11 @@ bool Reserve() {
   size_t total = 0;
   for (int a = 0; a < kArenaCount; ++a) total += WantedBytes(a);
   total = RoundUp(total, kHugePage);
-  void* map = mmap(nullptr, total + kHugePage, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (map == MAP_FAILED) {
+  uint8_t* const at = static_cast<uint8_t*>(plat_MapHugePages(total, true));
+  if (!at) {
     gNoPool = true;
     return false;
   }
-  uint8_t* const start = static_cast<uint8_t*>(map);
-  uint8_t* const at = reinterpret_cast<uint8_t*>(
-      (reinterpret_cast<uintptr_t>(start) + kHugePage - 1) & ~uintptr_t{kHugePage - 1});
-  if (at > start) munmap(start, at - start);
-  if (at < start + kHugePage) munmap(at + total, start + kHugePage - at);
-  madvise(at, total, MADV_HUGEPAGE);
   gPool = at;
   gPoolBytes = total;
   gTouched = 0;
@@ -145,4 +139,19 @@ int64_t TouchDrawingMemory(int64_t bytes) {
   }
   gTouched = std::max(gTouched, upTo);
   return static_cast<int64_t>(gPoolBytes - gTouched);
+}
+
+void* plat_MapHugePages(size_t bytes, bool noReserve) {
+  // Whole huge pages, aligned: map one more and trim both ends.
+  const size_t size = RoundUp(bytes, kHugePage);
+  void* map = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | (noReserve ? MAP_NORESERVE : 0), -1, 0);
+  if (map == MAP_FAILED) return nullptr;
+  uint8_t* const start = static_cast<uint8_t*>(map);
+  uint8_t* const at = reinterpret_cast<uint8_t*>(
+      (reinterpret_cast<uintptr_t>(start) + kHugePage - 1) & ~uintptr_t{kHugePage - 1});
+  if (at > start) munmap(start, at - start);
+  if (at < start + kHugePage) munmap(at + size, start + kHugePage - at);
+  madvise(at, size, MADV_HUGEPAGE);
+  return at;
 }

@@ -18,6 +18,11 @@ void plat_FreePixels(void* p, size_t bytes);
 // size. This maps and touches blocks of the given size until count of them
 // are kept, so the first buffers of that size cost no page fault.
 void plat_ReservePixels(size_t bytes, int count);
+// Maps `bytes` (whole 2 MB pages) aligned to a huge page and asks for huge
+// pages there; nullptr when the system gives none. `noReserve` maps without
+// reserving swap (memory touched only in part).
+constexpr size_t kPlatHugePage = size_t{2} << 20;
+void* plat_MapHugePages(size_t bytes, bool noReserve);
 int plat_SparePixelBlocks();
 template <typename T>
 struct PixelAllocator {
