@@ -399,22 +399,38 @@ void EnterDrawnBattle() {
   StartUnitEntrances();
 }
 
+namespace {
+// The take-down's releases and the map's music, done a share a frame behind
+// the first frames of the in-half so that none pays for them all.
+bool TakeDownShare(int n) {
+  switch (n) {
+    case 0:
+      PlayContextMusic(kMusicResume, 0);
+      return true;
+    case 1:
+      if (BattleBackgroundImage >= 0) DeleteImage(BattleBackgroundImage);
+      BattleBackgroundImage = -1;
+      ReleaseBattleCamera();
+      return true;
+    default:
+      for (int s = 50; s <= 149; s++) UnloadSoundEffect(s);
+      return false;
+  }
+}
+}  // namespace
+
 void CloseDrawnBattle() {
   PlayTransitionOut();
-  for (int n = 50; n <= 149; n++) UnloadSoundEffect(n);
   for (int slot = 0; slot < kFaceSlotsInBattle; slot++) FreeFaceSlot(slot);
   ClearEffectsExceptHeld();
   if (BattleScreenCopy >= 0 && BattleScreenCopy != gKeptScreenCopy) DeleteImage(BattleScreenCopy);
   gKeptScreenStamp = GetImageStamp(gKeptScreenCopy);
-  if (BattleBackgroundImage >= 0) DeleteImage(BattleBackgroundImage);
-  ReleaseBattleCamera();
-  BattleScreenCopy = BattleBackgroundImage = -1;
-  PlayContextMusic(kMusicResume, 0);
+  BattleScreenCopy = -1;
   BackgroundMode = BattleState.SavedBackgroundMode;
   if (BackgroundMode == kBackgroundStrategyMap) {
     StartMapAmbientEffects();
   } else if (BackgroundMode == kBackgroundDungeon) {
     SetDungeonAmbientEffect();
   }
-  PlayTransitionIn();
+  PlayTransitionInWith(TakeDownShare);
 }

@@ -31,6 +31,14 @@ void BlackBox(int x, int y, int w, int h) { DrawBlendedBox(x, y, w, h, Black(), 
 // The 20 frames of a half: draw(f) per frame between the pacing and the
 // cursor. The frozen copy of an out-half is made first and deleted on every
 // way out, a closed window included.
+// gBehind's shares follow the frames of an in-half.
+bool (*gBehind)(int n) = nullptr;
+int gBehindDone = 0;
+
+void RunBehind(int n) {
+  if (gBehind != nullptr && !gBehind(n)) gBehind = nullptr;
+}
+
 template <typename Draw>
 void RunHalf(int frozen, Draw draw) {
   int copy = -1;
@@ -39,6 +47,7 @@ void RunHalf(int frozen, Draw draw) {
     if (!BeginFrame(kFrameSkipInput | kFrameKeepFont, 5)) break;
     draw(f, copy);
     EndFrame();
+    if (!frozen) RunBehind(gBehindDone++);
   }
   if (copy != -1) DeleteImage(copy);
 }
@@ -267,8 +276,14 @@ void PlayTransitionOut() {
   PlayTransitionHalf(TransitionKind, 1);
 }
 
-void PlayTransitionIn() {
-  if (Settings.FadeOff == 1) return;
-  Sleep(300);
-  PlayTransitionHalf(TransitionKind, 0);
+void PlayTransitionIn() { PlayTransitionInWith(nullptr); }
+
+void PlayTransitionInWith(bool (*share)(int n)) {
+  gBehind = share;
+  gBehindDone = 0;
+  if (Settings.FadeOff != 1) {
+    Sleep(300);
+    PlayTransitionHalf(TransitionKind, 0);
+  }
+  while (gBehind != nullptr) RunBehind(gBehindDone++);
 }

@@ -12,6 +12,10 @@ constexpr int kTransitionKinds = 9;
 
 void PlayTransitionOut();
 void PlayTransitionIn();
+// The in-half with work behind it: share(n) runs after the in-half's frame n
+// until it returns false; what is left runs after the last frame (at once
+// when transitions are off).
+void PlayTransitionInWith(bool (*share)(int n));
 
 // The halves, 20 frames each. Out-halves cover a frozen copy of the screen,
 // in-halves uncover the live scene (DrawSceneBackground).
