@@ -405,7 +405,7 @@ namespace {
 bool TakeDownShare(int n) {
   switch (n) {
     case 0:
-      PlayContextMusic(kMusicResume, 0);
+      StartSwappedInMusic();
       return true;
     case 1:
       if (BattleBackgroundImage >= 0) DeleteImage(BattleBackgroundImage);
@@ -426,6 +426,7 @@ void CloseDrawnBattle() {
   if (BattleScreenCopy >= 0 && BattleScreenCopy != gKeptScreenCopy) DeleteImage(BattleScreenCopy);
   gKeptScreenStamp = GetImageStamp(gKeptScreenCopy);
   BattleScreenCopy = -1;
+  SwapInPreviousMusic();
   BackgroundMode = BattleState.SavedBackgroundMode;
   if (BackgroundMode == kBackgroundStrategyMap) {
     StartMapAmbientEffects();

@@ -1,6 +1,7 @@
 #include "frame/sound.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -223,6 +224,18 @@ int ChooseContextTrack(int context) {
   }
 }
 
+void SwapInPreviousMusic() {
+  if (MusicState.Volume > 0) FadeOutMusic(0, 0);
+  std::swap(MusicState.CurrentTrack, MusicState.PreviousTrack);
+  std::swap(MusicState.Position, MusicState.PreviousPosition);
+  MusicState.Volume = 255;
+}
+
+void StartSwappedInMusic() {
+  LoadMusic(MusicState.CurrentTrack, 0, 1);
+  StartMusic(0, 0);
+}
+
 void PlayContextMusic(int context, int once) {
   if (context == kMusicResume) {
     if (MusicState.Volume > 0) FadeOutMusic(0, 0);
@@ -240,9 +253,9 @@ void PlayContextMusic(int context, int once) {
   StartMusic(0, once);
 }
 
-void LoadMusic(int track, int channel) {
+void LoadMusic(int track, int channel, int keepState) {
   if (QuitFlag == 1 || !IsValidChannel(channel)) return;
-  if (channel == 0) {
+  if (channel == 0 && !keepState) {
     if (track == -1) {
       int t = MusicState.CurrentTrack;
       int p = MusicState.Position;

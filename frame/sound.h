@@ -66,7 +66,12 @@ void RefreshEffectImage(int n);
 
 void PlayContextMusic(int context, int once);
 int ChooseContextTrack(int context);  // the track a context plays (not 99)
-void LoadMusic(int track, int channel);
+// keepState: the channel's file only, MusicState left as it is.
+void LoadMusic(int track, int channel, int keepState = 0);
+// The resume of the previous track in two steps: the fade and the swap of
+// the positions at once, the file loaded and started on a later frame.
+void SwapInPreviousMusic();
+void StartSwappedInMusic();
 void StartMusic(int channel, int once);
 void FadeInMusic(int channel);
 void FadeOutMusic(int channel, int kind);  // 0 stop, 1 silent, 2 stop at once, 3 stop quietly

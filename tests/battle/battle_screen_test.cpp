@@ -16,6 +16,7 @@
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/main_loop.h"
+#include "frame/sound.h"
 #include "frame/ui/window.h"
 #include "model/battle_records.h"
 #include "model/master_data.h"
@@ -519,6 +520,13 @@ TEST_F(DrawnBattleTest, FadeOffSkipsIntroAndEntrancesAndTheFinishReleasesEveryth
     Settings.FadeOff = fadeOff;
     WriteGameFile("se/se001.wav", ShortWav());
     LoadSoundEffect(1);  // loaded for the whole run
+    // The map's track, 400 into it, to come back after the battle's.
+    for (int t : {6, 7, 8, 16}) {
+      WriteGameFile("data/music/music" + std::to_string(t) + ".mp3", std::vector<char>(960000, 0));
+    }
+    LoadMusic(16, 0);
+    MusicState.Position = 400;
+    StartMusic(0, 0);
     BackgroundMode = 1;
     gFramesAtFirstAction = -1;
     gFramesAtStart = GetHeadlessFrameCount();
@@ -557,6 +565,13 @@ TEST_F(DrawnBattleTest, FadeOffSkipsIntroAndEntrancesAndTheFinishReleasesEveryth
     EXPECT_EQ(SoundEffectLoaded[1], 1);
     EXPECT_EQ(BattleScreenCopy, -1);
     EXPECT_EQ(BattleBackgroundImage, -1);
+    // The map's track plays on where it stopped: 40 a frame through the 22
+    // frames before the battle's track, and the intro's and in-half's 20
+    // each when they play.
+    EXPECT_EQ(MusicState.CurrentTrack, 16);
+    EXPECT_EQ(MusicState.Position, 400 + 40 * (22 + (fadeOff ? 0 : 40)));
+    ASSERT_EQ(MusicChannelLoaded[0], 1);
+    EXPECT_EQ(IsSoundPlaying(MusicChannels[0]), 1);
     EXPECT_WORLD_VALID();
     BattleActionHook = nullptr;
     TearDown();
