@@ -120,6 +120,7 @@ int PresentScreen() {
     back = gPresented;
   }
   if (gStarted) CurrentBackend()->Present(back);
+  plat_RenderFramePresented();
   if (gStarted && gUntouched > 0) gUntouched = TouchDrawingMemory(kTouchEachFrame);
   return 0;
 }

@@ -93,6 +93,7 @@ class KeptParts {
     parts_.emplace_back(key, std::move(part));
     return parts_.back().second;
   }
+  size_t KeptPixels() const { return pixels_; }
   void Clear() {
     if (!parts_.empty()) std::fill(slots_.begin(), slots_.end(), Slot{});
     parts_.clear();
@@ -1268,6 +1269,12 @@ KeptParts<TurnedPartKey, TurnedPart, TurnedPartHash, 1024, size_t{1} << 22, kAre
 // with the same low bits takes the slot).
 std::vector<size_t> gTurnedSeen;
 constexpr size_t kTurnedSeenSlots = 1024;
+// Pixels of turned parts kept since the last present: a frame keeps parts
+// up to kTurnedKeptPerFrame pixels (or its first part whatever its size);
+// the rest are walked as on their first drawing and kept in later frames,
+// so an art's first showing spreads the sampling over its frames.
+constexpr int64_t kTurnedKeptPerFrame = int64_t{1} << 17;
+int64_t gTurnedKeptThisFrame = 0;
 
 // Where a source part's pixels that are not black lie: columns [c1, c2],
 // rows [r1, r2], column + row in [s1, s2], column - row in [d1, d2] (an
@@ -1295,9 +1302,17 @@ struct HullHash {
 
 std::unordered_map<HullKey, NonBlackHull, HullHash> gHulls;
 
+}  // namespace
+
+void plat_RenderFramePresented() { gTurnedKeptThisFrame = 0; }
+int64_t plat_KeptTurnedPixels() { return static_cast<int64_t>(gTurnedParts.KeptPixels()); }
+
+namespace {
+
 void ClearTurnedParts() {
   gTurnedParts.Clear();
   gTurnedSeen.clear();
+  gTurnedKeptThisFrame = 0;
   gHulls.clear();
 }
 
@@ -1358,6 +1373,11 @@ const TurnedPart* FindTurnedPart(const PlatImage* img, int image, int srcX, int 
     seen = hash;
     return nullptr;
   }
+  const int64_t area = (bx2 - bx1) * (by2 - by1);
+  if (gTurnedKeptThisFrame > 0 && gTurnedKeptThisFrame + area > kTurnedKeptPerFrame) {
+    return nullptr;  // still seen: kept in a later frame
+  }
+  gTurnedKeptThisFrame += area;
   // The same sampling as the drawing loop, for a centre at 0.
   TurnedPart part;
   part.x = static_cast<int>(bx1);

@@ -71,6 +71,13 @@ uint32_t* plat_BackBuffer();
 // them. On by default.
 void plat_SetRenderShortcuts(bool on);
 
+// Called by PresentScreen: a new frame may keep turned parts again.
+void plat_RenderFramePresented();
+
+// Tests only: the pixels of the turned parts kept (a part's samples and its
+// key pixels).
+int64_t plat_KeptTurnedPixels();
+
 // Blends a w x h 8-bit coverage map (row pitch `pitch`) in `color` onto the
 // current target with its top-left corner at (x, y), under the clip area and
 // the blend mode (blend none acts as alpha 255; coverage scales the strength).

@@ -1275,6 +1275,58 @@ TEST_F(RenderTest, KeptAndSharedSamplesDrawAsPlainSampling) {
   }
 }
 
+// Sprites turned to new angles, drawn again frame after frame: a frame
+// keeps at most 128K pixels of turned parts and walks the rest as their
+// first drawing does, so the keeping is spread over the frames after; and
+// every drawing shows what plain sampling shows at its own angle, whichever
+// angles were kept before it.
+TEST_F(RenderTest, TurnedPartsAreKeptAFewPerFrameEachAtItsOwnAngle) {
+  std::vector<uint32_t> px(40 * 28);
+  for (size_t i = 0; i < px.size(); ++i) {
+    px[i] = (i / 5) % 3 == 0 ? 0u : (i * 2654435761u) & 0xFFFFFF;
+  }
+  const int img = MakeImage(40, 28, px);
+  constexpr int kAngles = 10;
+  constexpr int64_t kPerFrame = int64_t{1} << 17;
+  // Scaled by 5: each part's box holds 40K to 62K pixels.
+  const int t = MakeTarget(320, 320, 0);
+  auto draw = [&](int k) {
+    uint32_t* out = GetImagePixels(t);
+    for (int i = 0; i < 320 * 320; ++i) out[i] = (static_cast<uint32_t>(i) * 97u) & 0x3F3F3Fu;
+    SetDrawBlendMode(k % 3 == 0 ? kBlendAlpha : kBlendAdd, 200);
+    BlitImageRotated(160, 160, 5.0, 0.3 + 0.41 * k, img, 0, k & 1);
+    return Pixels(t);
+  };
+  std::vector<std::vector<uint32_t>> want;
+  plat_SetRenderShortcuts(false);
+  for (int k = 0; k < kAngles; ++k) want.push_back(draw(k));
+  plat_SetRenderShortcuts(true);
+  ASSERT_EQ(plat_KeptTurnedPixels(), 0);
+  int frames = 0;
+  int64_t before = 0;
+  for (int frame = 0; frame < 2 * kAngles; ++frame) {
+    SCOPED_TRACE(frame);
+    for (int k = 0; k < kAngles; ++k) EXPECT_EQ(draw(k), want[k]) << k;
+    const int64_t kept = plat_KeptTurnedPixels() - before;
+    before += kept;
+    if (frame == 0) {
+      EXPECT_EQ(kept, 0) << "kept on the first drawing";
+    } else {
+      EXPECT_LE(kept, kPerFrame);
+      if (kept == 0) break;
+      ++frames;
+    }
+    ASSERT_EQ(PresentScreen(), 0);
+  }
+  // Ten parts of 40K to 62K pixels, two a frame.
+  EXPECT_GE(frames, 4);
+  EXPECT_LE(frames, kAngles);
+  EXPECT_GE(before, int64_t{40000} * kAngles);
+  // Drawn from what was kept, back to front.
+  for (int k = kAngles - 1; k >= 0; --k) EXPECT_EQ(draw(k), want[k]) << k;
+  EXPECT_EQ(plat_KeptTurnedPixels(), before);
+}
+
 // Stretched and upright scaled sprites with black margins, black pixels
 // and black middles inside, added and taken away at full strength over a patterned target:
 // every pixel is the target's plus or minus the nearest sample (stretched),
