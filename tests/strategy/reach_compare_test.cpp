@@ -105,6 +105,17 @@ class ReachCompareTest : public TurnWorldTest {
  protected:
   // A random 16 x 16 patch: terrain of every cost, roads, walls, a lake with
   // a port, towns and divisions of the own, an allied and a hostile country.
+  // A new patch and a one-man division on a cell of it picked by `at`; the
+  // cell, or -1 when the cell picked is water or taken.
+  int NewPatchWithSearcher(std::mt19937& rng, std::uniform_int_distribution<int>& at) {
+    BuildPatch(rng);
+    const int start = Cell(at(rng), at(rng));
+    if (MapCells[start].Terrain == 0 || MapCells[start].Division != 0) return -1;
+    AddCharacter(199, 1, 0, 2);
+    AddDivision(1, 1, {199}, 2, start);
+    return start;
+  }
+
   void BuildPatch(std::mt19937& rng) {
     ResetWorldForTest();
     for (int cell = 0; cell < kMapCellCount; cell++) PlaceCell(cell);
@@ -149,11 +160,8 @@ TEST_F(ReachCompareTest, SameReachAndPathLengthsAsTheExhaustiveSearch) {
   std::uniform_int_distribution<int> at(21, 34);
   int compared = 0, pathsFound = 0;
   for (int round = 0; round < 120; round++) {
-    BuildPatch(rng);
-    int start = Cell(at(rng), at(rng));
-    if (MapCells[start].Terrain == 0 || MapCells[start].Division != 0) continue;
-    AddCharacter(199, 1, 0, 2);
-    AddDivision(1, 1, {199}, 2, start);
+    const int start = NewPatchWithSearcher(rng, at);
+    if (start < 0) continue;
     struct Search {
       int points, mode, target;
     } searches[] = {{8, 0, 0},
@@ -209,11 +217,8 @@ TEST_F(ReachCompareTest, KeptPlanningSearchesFollowTheMapAndTheDivisions) {
   std::uniform_int_distribution<int> at(21, 34);
   int compared = 0, changed = 0;
   for (int round = 0; round < 60; round++) {
-    BuildPatch(rng);
-    int start = Cell(at(rng), at(rng));
-    if (MapCells[start].Terrain == 0 || MapCells[start].Division != 0) continue;
-    AddCharacter(199, 1, 0, 2);
-    AddDivision(1, 1, {199}, 2, start);
+    const int start = NewPatchWithSearcher(rng, at);
+    if (start < 0) continue;
     const int target = Cell(at(rng), at(rng));
     struct Search {
       int points, mode, target;
@@ -299,11 +304,8 @@ TEST_F(ReachCompareTest, BoundedSearchMarksTheSamePathAsTheWholeSearch) {
   std::uniform_int_distribution<int> at(21, 34), far(10, 46);
   int compared = 0, paths = 0, longPaths = 0;
   for (int round = 0; round < 80; round++) {
-    BuildPatch(rng);
-    int start = Cell(at(rng), at(rng));
-    if (MapCells[start].Terrain == 0 || MapCells[start].Division != 0) continue;
-    AddCharacter(199, 1, 0, 2);
-    AddDivision(1, 1, {199}, 2, start);
+    const int start = NewPatchWithSearcher(rng, at);
+    if (start < 0) continue;
     struct Search {
       int points, mode, target;
     } searches[] = {{8, 0, Cell(at(rng), at(rng))},    {10, 0, Cell(at(rng), at(rng))},
