@@ -351,6 +351,93 @@ int IsStillValid(const PlannedSearch& p) {
   return 1;
 }
 
+// Without a target only the cells reached matter, not the runs or the path.
+// A cell entered in a direction can go on in the same ways whatever the
+// runs, so the most points left in each direction tell what it reaches, and
+// each cell is entered at most once a direction when costs are even. Runs
+// count only when some state's best entry (most points, then fewest runs)
+// needs more than the search allows: then, and only then, a way with fewer
+// runs but fewer points may matter, and the search of runs is made instead.
+struct DirectionBest {
+  int8_t Points[kDirections];  // -1 for none
+  int8_t Runs[kDirections];
+};
+DirectionBest DirectionBests[kMoveMapRows];
+
+struct DirectionEntry {
+  int32_t Cell;
+  int8_t Direction;
+  int8_t Run;
+  int16_t Points;
+};
+std::vector<DirectionEntry> DirectionQueue;
+
+// 1 when (points, run) is better than the best entry of the cell in
+// direction so far, which it then becomes.
+inline int IsBetterEntry(int cell, CellFacts& f, int direction, int run, int points) {
+  DirectionBest& best = DirectionBests[cell];
+  if (f.BestStamp != SearchStamp) {
+    f.BestStamp = SearchStamp;
+    std::memset(best.Points, -1, sizeof best.Points);
+  }
+  const int had = best.Points[direction];
+  if (points < had || (points == had && run >= best.Runs[direction])) return 0;
+  best.Points[direction] = static_cast<int8_t>(points);
+  best.Runs[direction] = static_cast<int8_t>(run);
+  return 1;
+}
+
+// Marks as the search of runs would, without a target; 0 (with nothing
+// marked) when a run bound may have cut a way.
+int MarkReachByDirection(int start, int points) {
+  const int runs = std::min(ReachSearch.MaxRuns, kMaxStraightRuns);
+  if (runs < 1) return 1;
+  int runCut = 0;
+  DirectionQueue.clear();
+  auto enter = [&](int from, const CellFacts& fromFacts, int direction, int run, int left)
+      __attribute__((always_inline)) {
+    const int cell = MapCellOrZero(from + kDirectionSteps[direction]);
+    if (cell == 0) return;
+    CellFacts& e = FactsOf(cell);
+    if (e.Closed) return;
+    if (fromFacts.Water != e.Water && !fromFacts.Port && !e.Port) return;
+    left -= e.Cost;
+    if (left < 0 || !IsBetterEntry(cell, e, direction, run, left)) return;
+    if (ReachMap[cell] == 0) Touched.push_back(cell);
+    ReachMap[cell] = run;
+    runCut |= run > runs;
+    DirectionQueue.push_back(DirectionEntry{cell, static_cast<int8_t>(direction),
+                                            static_cast<int8_t>(run), static_cast<int16_t>(left)});
+  };
+  const CellFacts startFacts = FactsOf(start);
+  for (int dir = 0; dir < kDirections; dir++) enter(start, startFacts, dir, 1, points);
+  for (size_t head = 0; head < DirectionQueue.size(); head++) {
+    const DirectionEntry e = DirectionQueue[head];
+    if (e.Points == 0) continue;
+    // An entry bettered since it was queued leads nowhere its better does not.
+    const DirectionBest& best = DirectionBests[e.Cell];
+    if (best.Points[e.Direction] != e.Points || best.Runs[e.Direction] != e.Run) continue;
+    if (ReachSearch.Mode == 0 && FindHostileNeighbour(ReachSearch.Country, e.Cell) > 0) continue;
+    const CellFacts& from = Facts[e.Cell];
+    const int across = e.Direction < 2 ? 2 : 0;
+    enter(e.Cell, from, e.Direction, e.Run, e.Points);
+    enter(e.Cell, from, across, e.Run + 1, e.Points);
+    enter(e.Cell, from, across + 1, e.Run + 1, e.Points);
+  }
+  if (!runCut) return 1;
+  // Some entry took more runs than allowed; it matters only if a best does.
+  runCut = 0;
+  for (int cell : Touched) {
+    const DirectionBest& best = DirectionBests[cell];
+    for (int dir = 0; dir < kDirections; dir++)
+      runCut |= best.Points[dir] >= 0 && best.Runs[dir] > runs;
+  }
+  if (!runCut) return 1;
+  for (int cell : Touched) ReachMap[cell] = 0;
+  Touched.clear();
+  return 0;
+}
+
 // Runs the search and leaves in Touched the cells marked, and in ReachMap
 // their marks, before hostility is weighed.
 void MarkReach(int start, int points, int target) {
@@ -359,6 +446,18 @@ void MarkReach(int start, int points, int target) {
   if (++SearchStamp == 0) {
     for (CellFacts& e : Facts) e.Stamp = e.BestStamp = 0;
     SearchStamp = 1;
+  }
+  if (target == 0 && start > 0 && points <= 100) {
+    if (MarkReachByDirection(start, points)) return;
+    // The facts read are read again by the search of runs.
+    if (LookedCells != nullptr) {
+      LookedCells->clear();
+      LookedFacts->clear();
+    }
+    if (++SearchStamp == 0) {
+      for (CellFacts& e : Facts) e.Stamp = e.BestStamp = 0;
+      SearchStamp = 1;
+    }
   }
   int reached = start > 0 ? SearchReach(start, points) : -1;
   if (target > 0) {

@@ -368,3 +368,47 @@ TEST_F(ReachCompareTest, NearestReachedCellAsTheScanOfTheWholeMap) {
   EXPECT_GT(compared, 300);
   EXPECT_GT(ties, 20);
 }
+
+// A search without a target counts the straight runs only where they can
+// cut a way: on a one-cell staircase every step is a new run, so 15 points
+// with at most 11 runs end on its 11th cell; a straight corridor from the
+// same start is walked to its 15th cell in the same search.
+TEST_F(ReachCompareTest, StraightRunsCutAStaircaseButNotACorridor) {
+  struct Case {
+    const char* name;
+    int mode, points, corridor;
+    int onStair, onCorridor;  // cells marked
+  } cases[] = {{"route planning, 15 points", 1, 15, 0, 11, 0},
+               {"route planning, 15 points, a corridor", 1, 15, 1, 11, 15},
+               {"route planning, 10 points", 1, 10, 1, 10, 10},
+               {"a move: grass costs 2", 0, 10, 1, 5, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetWorldForTest();
+    for (int cell = 0; cell < kMapCellCount; cell++) PlaceCell(cell);
+    const int start = Cell(40, 30);
+    MapCells[start].Terrain = 1;
+    // Right, up, right, up, ...: cell k of the stair is entered by run k.
+    int stair[19] = {start};
+    for (int k = 1; k < 19; k++) {
+      stair[k] = stair[k - 1] + (k % 2 == 1 ? 1 : -kMapColumns);
+      MapCells[stair[k]].Terrain = 1;
+    }
+    // Straight down from the start.
+    for (int k = 1; k < 19 && c.corridor; k++) MapCells[start + k * kMapColumns].Terrain = 1;
+    AddCharacter(199, 1, 0, 2);
+    AddDivision(1, 1, {199}, 2, start);
+    ForgetPlannedSearches();
+    ComputeReachableCells(start, 1, c.points, c.mode, 0);
+    int marked = 0;
+    for (int cell = 0; cell < kMoveMapCells; cell++) marked += ReachMap[cell] != 0;
+    EXPECT_EQ(marked, c.onStair + c.onCorridor);
+    for (int k = 1; k < 19; k++) {
+      EXPECT_EQ(ReachMap[stair[k]], k <= c.onStair ? 1 : 0) << "stair cell " << k;
+      if (c.corridor) {
+        EXPECT_EQ(ReachMap[start + k * kMapColumns], k <= c.onCorridor ? 1 : 0)
+            << "corridor cell " << k;
+      }
+    }
+  }
+}
