@@ -396,46 +396,48 @@ int ReturnToOwnBase(ComMoveContext& context) {
 
 int ComputeRouteStep(int division, int target) {
   if (SceneId != 1 || !IsDivisionId(division)) return 0;
+  // The searches mark RouteMap and leave ReachMap as it is. The progress
+  // window draws the map under it without the marks, given back after.
   static int32_t saved[kMoveMapRows];
-  std::memcpy(saved, ReachMap, sizeof saved);
-  // The progress window draws the map under it; with frames off nothing reads
-  // the marks before the search below clears them anyway.
-  if (!AreFramesOff()) std::memset(ReachMap, 0, sizeof ReachMap);
+  const int shown = !AreFramesOff();
+  if (shown) {
+    std::memcpy(saved, ReachMap, sizeof saved);
+    std::memset(ReachMap, 0, sizeof ReachMap);
+  }
+  const int32_t* before = shown ? saved : ReachMap;
   ShowProgress(kThinking, 1);
   int start = CellOf(division);
   int country = Divisions[division].Country;
   target = IsMapCell(target) ? target : 0;
-  ComputeReachableCells(start, country, 10, 1, 0);
-  if (ReachMap[target] == 0) {
+  ComputeRouteCells(start, country, 10, 1, 0);
+  if (RouteMap[target] == 0) {
     Sleep(10);
-    ComputeReachableCells(start, country, 15, 1, 0);
+    ComputeRouteCells(start, country, 15, 1, 0);
   }
-  int goal = NearestReachedCell(target);
-  if (goal == 0) {
-    std::memcpy(ReachMap, saved, sizeof saved);
-    return 0;
-  }
-  ComputeReachableCells(start, country, 25, 2, goal);
+  int goal = NearestRouteCell(target);
   int step = 0;
-  if (ReachMap[goal] == 1) {
-    int current = start;
-    int stop = 0;
-    for (int round = 0; round < kRouteSteps && !stop; round++) {
-      for (int dir = 0; dir < 4; dir++) {
-        int n = ClampCellIndex(current + kNeighbourSteps[dir]);
-        if (ReachMap[n] != 1) continue;
-        if (saved[n] != 1) {
-          stop = 1;
-          break;
+  if (goal != 0) {
+    ComputeRouteCells(start, country, 25, 2, goal);
+    if (RouteMap[goal] == 1) {
+      int current = start;
+      int stop = 0;
+      for (int round = 0; round < kRouteSteps && !stop; round++) {
+        for (int dir = 0; dir < 4; dir++) {
+          int n = ClampCellIndex(current + kNeighbourSteps[dir]);
+          if (RouteMap[n] != 1) continue;
+          if (before[n] != 1) {
+            stop = 1;
+            break;
+          }
+          RouteMap[n] = 0;
+          current = n;
+          step = n;
         }
-        ReachMap[n] = 0;
-        current = n;
-        step = n;
       }
     }
+    if (step == 0) step = NearestMarkedCell(before, target);
   }
-  if (step == 0) step = NearestMarkedCell(saved, target);
-  std::memcpy(ReachMap, saved, sizeof saved);
+  if (shown) std::memcpy(ReachMap, saved, sizeof saved);
   return step;
 }
 

@@ -158,6 +158,10 @@ struct SearchEntry {
 };
 std::vector<SearchEntry> Queue;
 std::vector<int32_t> Touched;
+// The map the search marks: ReachMap, or RouteMap for a route search.
+int32_t* Marks = ReachMap;
+// The cells RouteMap may hold marks on: those of the last route search.
+std::vector<int32_t> RouteTouched;
 
 // What a search reads of a cell's terrain, in one word: the cost in the
 // search's mode, then closed, water and port above it. A route-planning
@@ -253,8 +257,8 @@ int EnterCell(int from, int direction, int run, int points, int parent,
   if (f.Water != e.Water && !f.Port && !e.Port) return -1;
   points -= e.Cost;
   if (points < 0 || IsDominated(cell, e, direction, run, points)) return -1;
-  if (ReachMap[cell] == 0) Touched.push_back(cell);
-  ReachMap[cell] = run;
+  if (Marks[cell] == 0) Touched.push_back(cell);
+  Marks[cell] = run;
   Queue.push_back(SearchEntry{cell, static_cast<int16_t>(direction), static_cast<int16_t>(run),
                               points, parent});
   return static_cast<int>(Queue.size()) - 1;
@@ -403,8 +407,8 @@ int MarkReachByDirection(int start, int points) {
     if (fromFacts.Water != e.Water && !fromFacts.Port && !e.Port) return;
     left -= e.Cost;
     if (left < 0 || !IsBetterEntry(cell, e, direction, run, left)) return;
-    if (ReachMap[cell] == 0) Touched.push_back(cell);
-    ReachMap[cell] = run;
+    if (Marks[cell] == 0) Touched.push_back(cell);
+    Marks[cell] = run;
     runCut |= run > runs;
     DirectionQueue.push_back(DirectionEntry{cell, static_cast<int8_t>(direction),
                                             static_cast<int8_t>(run), static_cast<int16_t>(left)});
@@ -433,12 +437,12 @@ int MarkReachByDirection(int start, int points) {
       runCut |= best.Points[dir] >= 0 && best.Runs[dir] > runs;
   }
   if (!runCut) return 1;
-  for (int cell : Touched) ReachMap[cell] = 0;
+  for (int cell : Touched) Marks[cell] = 0;
   Touched.clear();
   return 0;
 }
 
-// Runs the search and leaves in Touched the cells marked, and in ReachMap
+// Runs the search and leaves in Touched the cells marked, and in Marks
 // their marks, before hostility is weighed.
 void MarkReach(int start, int points, int target) {
   Queue.clear();
@@ -462,11 +466,11 @@ void MarkReach(int start, int points, int target) {
   int reached = start > 0 ? SearchReach(start, points) : -1;
   if (target > 0) {
     // Only the path to the target stays marked.
-    for (int cell : Touched) ReachMap[cell] = 0;
+    for (int cell : Touched) Marks[cell] = 0;
     Touched.clear();
     int cells = 0;
     for (int i = reached; i >= 0; i = Queue[i].Parent) {
-      ReachMap[Queue[i].Cell] = Queue[i].Run;
+      Marks[Queue[i].Cell] = Queue[i].Run;
       Touched.push_back(Queue[i].Cell);
       cells++;
     }
@@ -481,7 +485,7 @@ void MarkPlannedReach(int start, int points, int mode, int target) {
   PlannedSearchesKept = 1;
   if (IsSameSearch(p, start, points, mode, target) && IsStillValid(p)) {
     Touched.assign(p.Marked.begin(), p.Marked.end());
-    for (size_t i = 0; i < p.Marked.size(); i++) ReachMap[p.Marked[i]] = p.Marks[i];
+    for (size_t i = 0; i < p.Marked.size(); i++) Marks[p.Marked[i]] = p.Marks[i];
     ReachSearch.BestLength = p.BestLength;
     return;
   }
@@ -495,7 +499,7 @@ void MarkPlannedReach(int start, int points, int mode, int target) {
   LookedFacts = nullptr;
   p.Marked.assign(Touched.begin(), Touched.end());
   p.Marks.clear();
-  for (int cell : Touched) p.Marks.push_back(ReachMap[cell]);
+  for (int cell : Touched) p.Marks.push_back(Marks[cell]);
   p.BestLength = ReachSearch.BestLength;
   p.Start = start;
   p.Points = points;
@@ -513,9 +517,11 @@ void ForgetPlannedSearches() {
   PlannedSearchesKept = 0;
 }
 
-void ComputeReachableCells(int start, int country, int points, int mode, int target) {
+namespace {
+
+// ComputeReachableCells into Marks, which holds no mark.
+void SearchAndMark(int start, int country, int points, int mode, int target) {
   ReachSearch = ReachSearchState{};
-  ClearReachMaps();
   start = MapCellOrZero(start);
   target = MapCellOrZero(target);
   ReachSearch.TargetCell = target;
@@ -530,17 +536,54 @@ void ComputeReachableCells(int start, int country, int points, int mode, int tar
     MarkReach(start, points, target);
   }
   for (int cell : Touched) {
-    if (ReachMap[cell] <= 0) continue;
+    if (Marks[cell] <= 0) continue;
     int d = DivisionOnCell(cell);
     if (d == 0) {
-      ReachMap[cell] = 1;
+      Marks[cell] = 1;
     } else if (mode != 2 && IsHostileDivision(d, country)) {
-      ReachMap[cell] = 0;
+      Marks[cell] = 0;
     } else {
-      ReachMap[cell] = 3;
+      Marks[cell] = 3;
     }
   }
 }
+
+// Of cells, the one marked 1 in map strictly nearest to target, the lower
+// cell on a tie, or 0: the least (distance, cell) in any order.
+int NearestMarkedOf(const int32_t* map, const std::vector<int32_t>& cells, int target) {
+  int best = 0, bestDistance = 0;
+  for (int cell : cells) {
+    if (map[cell] != 1) continue;
+    int distance = GetCellDistance(cell, target);
+    if (best == 0 || distance < bestDistance || (distance == bestDistance && cell < best)) {
+      best = cell;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+void ComputeReachableCells(int start, int country, int points, int mode, int target) {
+  ClearReachMaps();
+  SearchAndMark(start, country, points, mode, target);
+}
+
+int32_t RouteMap[kMoveMapRows];
+
+void ComputeRouteCells(int start, int country, int points, int mode, int target) {
+  // RouteMap holds no mark outside the last route search's cells.
+  for (int cell : RouteTouched) RouteMap[cell] = 0;
+  // Touched goes on describing ReachMap's last search.
+  Touched.swap(RouteTouched);
+  Marks = RouteMap;
+  SearchAndMark(start, country, points, mode, target);
+  Marks = ReachMap;
+  Touched.swap(RouteTouched);
+}
+
+int NearestRouteCell(int target) { return NearestMarkedOf(RouteMap, RouteTouched, target); }
 
 void PlaceDivisionOnField(int division, int cell) {
   if (!IsDivisionId(division) || MapCellOrZero(cell) == 0) return;
@@ -612,18 +655,8 @@ void SettleDivisionOnCell(int division, int cell) {
 }
 
 int NearestReachedCell(int target) {
-  // The search marked no cell outside Touched; the strictly nearest with the
-  // lower cell on a tie is the least (distance, cell) in any order.
-  int best = 0, bestDistance = 0;
-  for (int cell : Touched) {
-    if (ReachMap[cell] != 1) continue;
-    int distance = GetCellDistance(cell, target);
-    if (best == 0 || distance < bestDistance || (distance == bestDistance && cell < best)) {
-      best = cell;
-      bestDistance = distance;
-    }
-  }
-  return best;
+  // The search marked no cell outside Touched.
+  return NearestMarkedOf(ReachMap, Touched, target);
 }
 
 int LowestReachedCell(int (*accept)(int division, int cell), int division) {
@@ -642,5 +675,7 @@ int LowestReachedCell(int (*accept)(int division, int cell), int division) {
 
 void ClearMoveMaps() {
   for (int i = 0; i < kMoveMapCells; i++) ReachMap[i] = PathMap[i] = MoveCostMap[i] = 0;
+  std::memset(RouteMap, 0, sizeof RouteMap);
+  RouteTouched.clear();
   ForgetPlannedSearches();
 }

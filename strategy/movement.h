@@ -38,6 +38,13 @@ int GetDivisionMovePoints(int division);  // 8, or 10 under a speeding map art
 // min(points, 11) straight runs; mode 0 stops in hostile zones and at
 // hostile divisions, mode 1 costs 1 a cell, mode 2 plans without hostility.
 void ComputeReachableCells(int start, int country, int points, int mode, int target);
+// The route searches' own map: ComputeRouteCells marks it as
+// ComputeReachableCells marks ReachMap, and leaves ReachMap as it is.
+// Callers may clear its marks, never set one.
+extern int32_t RouteMap[kMoveMapRows];
+void ComputeRouteCells(int start, int country, int points, int mode, int target);
+// NearestReachedCell of the last route search, in RouteMap.
+int NearestRouteCell(int target);
 // The cell the last search marked 1 that lies strictly nearest to target,
 // the lower cell on a tie, or 0; as scanning ReachMap in cell order would
 // give while nothing has marked the map since the search.

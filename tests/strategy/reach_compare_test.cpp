@@ -3,6 +3,7 @@
 // cells, and with a target both find a path of the same length.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -410,5 +411,38 @@ TEST_F(ReachCompareTest, StraightRunsCutAStaircaseButNotACorridor) {
             << "corridor cell " << k;
       }
     }
+  }
+}
+
+// Route searches mark their own map: each one clears the marks of the one
+// before it there, and ReachMap, with the nearest reached cell read from it,
+// stays that of the last move search.
+TEST_F(ReachCompareTest, RouteSearchesMarkTheirOwnMapOnly) {
+  ResetWorldForTest();
+  for (int cell = 0; cell < kMapCellCount; cell++) {
+    PlaceCell(cell);
+    MapCells[cell].Terrain = 1;  // grass: 2 points a cell, 1 in route planning
+  }
+  const int a = Cell(30, 30), b = Cell(60, 80);
+  AddCharacter(199, 1, 0, 2);
+  AddDivision(1, 1, {199}, 2, a);
+  auto steps = [](int from, int to) {
+    return std::abs(from / kMapColumns - to / kMapColumns) +
+           std::abs(from % kMapColumns - to % kMapColumns);
+  };
+  // 8 points of grass: the cells 1 to 4 steps away; the start, walked back
+  // to, holds the division.
+  ComputeReachableCells(a, 1, 8, 0, 0);
+  for (int from : {a, b, a}) {
+    ComputeRouteCells(from, 1, 10, 1, 0);
+    for (int cell = 0; cell < kMoveMapCells; cell++) {
+      const int away = steps(from, cell);
+      const int want = cell == from ? (from == a ? 3 : 1) : away <= 10 ? 1 : 0;
+      ASSERT_EQ(RouteMap[cell], want) << "from " << from << " cell " << cell;
+      ASSERT_EQ(ReachMap[cell], cell == a ? 3 : steps(a, cell) <= 4 ? 1 : 0) << "cell " << cell;
+    }
+    // Straight right of the start, 12 cells away: 10 cells along / 2 along.
+    EXPECT_EQ(NearestRouteCell(from + 12), from + 10);
+    EXPECT_EQ(NearestReachedCell(a + 12), a + 4);
   }
 }
