@@ -376,8 +376,12 @@ struct DirectionEntry {
 };
 std::vector<DirectionEntry> DirectionQueue;
 
-// 1 when (points, run) is better than the best entry of the cell in
-// direction so far, which it then becomes.
+// 1 when an entry with run and points left is better than the best entry of
+// the cell in direction so far, which it then becomes. When runs cannot cut
+// a way (AnyRuns), the entry is no better unless it has more points, and
+// two other directions entered with as many points already go every way it
+// could (a direction forbids only the way back).
+template <bool AnyRuns>
 inline int IsBetterEntry(int cell, CellFacts& f, int direction, int run, int points) {
   DirectionBest& best = DirectionBests[cell];
   if (f.BestStamp != SearchStamp) {
@@ -385,14 +389,24 @@ inline int IsBetterEntry(int cell, CellFacts& f, int direction, int run, int poi
     std::memset(best.Points, -1, sizeof best.Points);
   }
   const int had = best.Points[direction];
-  if (points < had || (points == had && run >= best.Runs[direction])) return 0;
+  if (AnyRuns) {
+    if (points <= had) return 0;
+    const int others = (best.Points[0] >= points) + (best.Points[1] >= points) +
+                       (best.Points[2] >= points) + (best.Points[3] >= points);
+    if (others >= 2) return 0;
+  } else if (points < had || (points == had && run >= best.Runs[direction])) {
+    return 0;
+  }
   best.Points[direction] = static_cast<int8_t>(points);
   best.Runs[direction] = static_cast<int8_t>(run);
   return 1;
 }
 
 // Marks as the search of runs would, without a target; 0 (with nothing
-// marked) when a run bound may have cut a way.
+// marked) when a run bound may have cut a way. With AnyRuns, points are no
+// more than the runs allowed: every cell costs at least 1, so no way has
+// more runs than points.
+template <bool AnyRuns>
 int MarkReachByDirection(int start, int points) {
   const int runs = std::min(ReachSearch.MaxRuns, kMaxStraightRuns);
   if (runs < 1) return 1;
@@ -406,7 +420,7 @@ int MarkReachByDirection(int start, int points) {
     if (e.Closed) return;
     if (fromFacts.Water != e.Water && !fromFacts.Port && !e.Port) return;
     left -= e.Cost;
-    if (left < 0 || !IsBetterEntry(cell, e, direction, run, left)) return;
+    if (left < 0 || !IsBetterEntry<AnyRuns>(cell, e, direction, run, left)) return;
     if (Marks[cell] == 0) Touched.push_back(cell);
     Marks[cell] = run;
     runCut |= run > runs;
@@ -452,7 +466,10 @@ void MarkReach(int start, int points, int target) {
     SearchStamp = 1;
   }
   if (target == 0 && start > 0 && points <= 100) {
-    if (MarkReachByDirection(start, points)) return;
+    const int done = points <= std::min(ReachSearch.MaxRuns, kMaxStraightRuns)
+                         ? MarkReachByDirection<true>(start, points)
+                         : MarkReachByDirection<false>(start, points);
+    if (done) return;
     // The facts read are read again by the search of runs.
     if (LookedCells != nullptr) {
       LookedCells->clear();
