@@ -412,16 +412,28 @@ bool TakeDownShare(int n) {
       BattleBackgroundImage = -1;
       ReleaseBattleCamera();
       return true;
-    default:
+    case 2:
       for (int s = 50; s <= 149; s++) UnloadSoundEffect(s);
+      return true;
+    default:
+      for (int slot = 0; slot < kFaceSlotsInBattle; slot++) FreeFaceSlot(slot);
       return false;
   }
+}
+
+// Behind the out-half's last frames, a cloud a frame: the map's clouds'
+// first stretches, which the in-half's first frame would otherwise make.
+bool CloseOutShare(int n) {
+  const int cloud = n - (kTransitionFrames - 1 - kAmbientCloudCount);
+  if (cloud >= 0 && BattleState.SavedBackgroundMode == kBackgroundStrategyMap) {
+    KeepMapCloudAhead(cloud);
+  }
+  return cloud < kAmbientCloudCount - 1;
 }
 }  // namespace
 
 void CloseDrawnBattle() {
-  PlayTransitionOut();
-  for (int slot = 0; slot < kFaceSlotsInBattle; slot++) FreeFaceSlot(slot);
+  PlayTransitionOutWith(CloseOutShare);
   ClearEffectsExceptHeld();
   if (BattleScreenCopy >= 0 && BattleScreenCopy != gKeptScreenCopy) DeleteImage(BattleScreenCopy);
   gKeptScreenStamp = GetImageStamp(gKeptScreenCopy);
