@@ -421,14 +421,18 @@ bool TakeDownShare(int n) {
   }
 }
 
-// Behind the out-half's last frames, a cloud a frame: the map's clouds'
-// first stretches, which the in-half's first frame would otherwise make.
+// Behind the out-half's last frames, a cloud a frame, then all of them
+// looked up again (a full store of kept samples starts afresh while they
+// are kept): the map's clouds' first stretches, which the in-half's first
+// frame would otherwise make.
 bool CloseOutShare(int n) {
-  const int cloud = n - (kTransitionFrames - 1 - kAmbientCloudCount);
-  if (cloud >= 0 && BattleState.SavedBackgroundMode == kBackgroundStrategyMap) {
-    KeepMapCloudAhead(cloud);
+  const int cloud = n - (kTransitionFrames - 2 - kAmbientCloudCount);
+  const bool map = BattleState.SavedBackgroundMode == kBackgroundStrategyMap;
+  if (map && cloud >= 0 && cloud < kAmbientCloudCount) KeepMapCloudAhead(cloud);
+  if (map && cloud == kAmbientCloudCount) {
+    for (int c = 0; c < kAmbientCloudCount; c++) KeepMapCloudAhead(c);
   }
-  return cloud < kAmbientCloudCount - 1;
+  return cloud < kAmbientCloudCount;
 }
 }  // namespace
 

@@ -474,11 +474,16 @@ void KeepMapCloudAhead(int n) {
   SetLookRandState(ahead);
   Effect e{};  // as AllocateEffect clears it
   MakeCloud(e, kCloudOverMap);
+  // Over the whole screen, as the map draws its clouds.
+  int clip[4];
+  GetClipArea(&clip[0], &clip[1], &clip[2], &clip[3]);
+  ResetClipArea();
   SetKeepOnlyDrawing(1);
   SetDrawBrightness(255, 255, 255);
   MoveAndDrawCloud(e, Settings.MapDepthView == 1);
   SetDrawBrightness(255, 255, 255);
   SetKeepOnlyDrawing(0);
+  SetClipArea(clip[0], clip[1], clip[2], clip[3]);
   ahead = GetLookRandState();
   SetLookRandState(look);
 }
