@@ -412,16 +412,32 @@ bool TakeDownShare(int n) {
       BattleBackgroundImage = -1;
       ReleaseBattleCamera();
       return true;
-    default:
+    case 2:
       for (int s = 50; s <= 149; s++) UnloadSoundEffect(s);
+      return true;
+    default:
+      for (int slot = 0; slot < kFaceSlotsInBattle; slot++) FreeFaceSlot(slot);
       return false;
   }
+}
+
+// Behind the out-half's last frames, a cloud a frame, then all of them
+// looked up again (a full store of kept samples starts afresh while they
+// are kept): the map's clouds' first stretches, which the in-half's first
+// frame would otherwise make.
+bool CloseOutShare(int n) {
+  const int cloud = n - (kTransitionFrames - 2 - kAmbientCloudCount);
+  const bool map = BattleState.SavedBackgroundMode == kBackgroundStrategyMap;
+  if (map && cloud >= 0 && cloud < kAmbientCloudCount) KeepMapCloudAhead(cloud);
+  if (map && cloud == kAmbientCloudCount) {
+    for (int c = 0; c < kAmbientCloudCount; c++) KeepMapCloudAhead(c);
+  }
+  return cloud < kAmbientCloudCount;
 }
 }  // namespace
 
 void CloseDrawnBattle() {
-  PlayTransitionOut();
-  for (int slot = 0; slot < kFaceSlotsInBattle; slot++) FreeFaceSlot(slot);
+  PlayTransitionOutWith(CloseOutShare);
   ClearEffectsExceptHeld();
   if (BattleScreenCopy >= 0 && BattleScreenCopy != gKeptScreenCopy) DeleteImage(BattleScreenCopy);
   gKeptScreenStamp = GetImageStamp(gKeptScreenCopy);

@@ -403,7 +403,10 @@ constexpr int kCrySounds[] = {114, 115, 116, 117};
 
 // ================================================================ clouds
 
-void UpdateAmbientCloud(Effect& e) {
+namespace {
+
+// A cloud's frame over a map seen in depth or not.
+void MoveAndDrawCloud(Effect& e, bool depthView) {
   const int time = ScenarioState.TimeOfDay;
   if (time >= kNight) return;
   if (e.Param1 == 0 || e.Param1 == 2) RenewCloud(e);
@@ -417,13 +420,13 @@ void UpdateAmbientCloud(Effect& e) {
     }
   }
   const int image = EffectImages[e.Image];
-  const bool depth = DepthViewOfMap() && MapViewMode == 0;
+  const bool depth = depthView && MapViewMode == 0;
   if (e.PositionMode != kCloudOnTitle && !(depth && e.Y + e.Param3 < 60)) {
     DrawImageStretched(kSubtractive, e.X + e.ScaleX / 5, e.Y + e.Param3, e.Alpha * 50 / 100, image,
                        e.Mirror, e.ScaleX, e.ScaleY, 1);
   }
   int a = e.Alpha;
-  if (DepthViewOfMap() && e.PositionMode == kCloudOverMap) {
+  if (depthView && e.PositionMode == kCloudOverMap) {
     const int top = e.Y - e.ScaleY / 2;
     if (top < 160) a -= e.Y / 4;
     if (top <= 40) a = a / 2;
@@ -438,20 +441,51 @@ void UpdateAmbientCloud(Effect& e) {
   }
 }
 
+void MakeCloud(Effect& e, int positionMode) {
+  e.Id = kCloudEffectId;
+  e.Layer = 2;
+  e.PositionMode = positionMode;
+  // Clouds live until the pool is cleared: no wait may hang on them.
+  e.WaitClass = 1;
+  e.UnitFree = 1;
+}
+
+}  // namespace
+
+void UpdateAmbientCloud(Effect& e) { MoveAndDrawCloud(e, DepthViewOfMap()); }
+
 int StartAmbientClouds(int positionMode) {
   int started = 0;
-  for (int n = 0; n < 10; n++) {
+  for (int n = 0; n < kAmbientCloudCount; n++) {
     const int i = AllocateEffect(0);
     if (i == kNoEffect) break;
-    Effects[i].Id = kCloudEffectId;
-    Effects[i].Layer = 2;
-    Effects[i].PositionMode = positionMode;
-    // Clouds live until the pool is cleared: no wait may hang on them.
-    Effects[i].WaitClass = 1;
-    Effects[i].UnitFree = 1;
+    MakeCloud(Effects[i], positionMode);
     started++;
   }
   return started;
+}
+
+void KeepMapCloudAhead(int n) {
+  static uint32_t ahead = 0;  // the looks' state at cloud n
+  // The world view draws no clouds.
+  if (n < 0 || n >= kAmbientCloudCount || MapViewMode == 1) return;
+  const uint32_t look = GetLookRandState();
+  if (n == 0) ahead = look;
+  SetLookRandState(ahead);
+  Effect e{};  // as AllocateEffect clears it
+  MakeCloud(e, kCloudOverMap);
+  // Over the whole screen, as the map draws its clouds.
+  int clip[4];
+  GetClipArea(&clip[0], &clip[1], &clip[2], &clip[3]);
+  ResetClipArea();
+  SetKeepOnlyDrawing(1);
+  SetDrawBrightness(255, 255, 255);
+  MoveAndDrawCloud(e, Settings.MapDepthView == 1);
+  SetDrawBrightness(255, 255, 255);
+  SetKeepOnlyDrawing(0);
+  SetClipArea(clip[0], clip[1], clip[2], clip[3]);
+  ahead = GetLookRandState();
+  SetLookRandState(look);
 }
 
 // ================================================================ placed effects

@@ -26,11 +26,18 @@ constexpr int kRiftMarkerEffectId = 203;
 // or on the title (neither).
 constexpr int kCloudOverMap = 0;
 constexpr int kCloudOnTitle = 1;
+constexpr int kAmbientCloudCount = 10;  // the clouds StartAmbientClouds starts
 
 // Id 2: moves and draws one cloud.
 void UpdateAmbientCloud(Effect& e);
 // Starts ten clouds in layer 2 with the position mode; returns how many started.
 int StartAmbientClouds(int positionMode);
+// Keeps ahead, drawing nothing, the samples the first frame of cloud n (0
+// to 9) of those StartMapAmbientEffects starts will stretch over the
+// strategy map, were no other look drawn before them: cloud 0 from the
+// looks' source as it stands, each next one from where the last left it.
+// The source itself is left as it was.
+void KeepMapCloudAhead(int n);
 
 // Puts a placed effect where its division stands (X, Y) and answers the
 // position mode of its sprites: 1 on the strategy map (map pixels), 0

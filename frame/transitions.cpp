@@ -31,7 +31,7 @@ void BlackBox(int x, int y, int w, int h) { DrawBlendedBox(x, y, w, h, Black(), 
 // The 20 frames of a half: draw(f) per frame between the pacing and the
 // cursor. The frozen copy of an out-half is made first and deleted on every
 // way out, a closed window included.
-// gBehind's shares follow the frames of an in-half.
+// gBehind's shares follow the frames of a half.
 bool (*gBehind)(int n) = nullptr;
 int gBehindDone = 0;
 
@@ -47,7 +47,7 @@ void RunHalf(int frozen, Draw draw) {
     if (!BeginFrame(kFrameSkipInput | kFrameKeepFont, 5)) break;
     draw(f, copy);
     EndFrame();
-    if (!frozen) RunBehind(gBehindDone++);
+    RunBehind(gBehindDone++);
   }
   if (copy != -1) DeleteImage(copy);
 }
@@ -270,10 +270,16 @@ void PlayTransitionHalf(int kind, int out) {
   }
 }
 
-void PlayTransitionOut() {
-  if (Settings.FadeOff == 1) return;
-  TransitionKind = (StdRand() % 900) / 100;
-  PlayTransitionHalf(TransitionKind, 1);
+void PlayTransitionOut() { PlayTransitionOutWith(nullptr); }
+
+void PlayTransitionOutWith(bool (*share)(int n)) {
+  gBehind = share;
+  gBehindDone = 0;
+  if (Settings.FadeOff != 1) {
+    TransitionKind = (StdRand() % 900) / 100;
+    PlayTransitionHalf(TransitionKind, 1);
+  }
+  while (gBehind != nullptr) RunBehind(gBehindDone++);
 }
 
 void PlayTransitionIn() { PlayTransitionInWith(nullptr); }

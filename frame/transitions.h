@@ -11,6 +11,10 @@ constexpr int kTransitionFrames = 20;
 constexpr int kTransitionKinds = 9;
 
 void PlayTransitionOut();
+// The out-half with work behind it, as PlayTransitionInWith: share(n) runs
+// after the out-half's frame n until it returns false, what is left after
+// the last frame.
+void PlayTransitionOutWith(bool (*share)(int n));
 void PlayTransitionIn();
 // The in-half with work behind it: share(n) runs after the in-half's frame n
 // until it returns false; what is left runs after the last frame (at once

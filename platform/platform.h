@@ -129,6 +129,10 @@ int DrawLineSegment(int x1, int y1, int x2, int y2, uint32_t color);
 // strength would; amounts covers the target's width. Ignores the blend mode.
 int DarkenRowsByColumn(int y1, int y2, const uint8_t* amounts);
 int DrawPixel(int x, int y, uint32_t color);
+// While on, a stretched blit keeps its samples (and its rows prepared for
+// the blend) as drawing it would, and no blit draws: what a coming frame
+// will stretch is made ready ahead of it. Drawn as on the back buffer.
+void SetKeepOnlyDrawing(int on);
 
 enum BlendMode { kBlendNone = 0, kBlendAlpha = 1, kBlendAdd = 2, kBlendSub = 3 };
 int SetDrawBlendMode(int mode, int param);   // param 0..255
@@ -251,6 +255,9 @@ void StdSrand(uint32_t seed);
 // shows (clouds, rift markers, drift): their own source, seeded with rand's,
 // so that how long a scene is looked at never moves the game's draws.
 int LookRand();  // 0..32767
+// Its state, to look ahead at the draws and come back.
+uint32_t GetLookRandState();
+void SetLookRandState(uint32_t state);
 // Fixes both seeds: later StdSrand calls and the start-up seeding use seed.
 void FixRandomSeeds(uint32_t seed);
 

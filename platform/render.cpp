@@ -50,6 +50,7 @@ void ClearStretchedRows();  // the stretched blits' rows (below)
 void ClearTurnedParts();    // the turned blits' samples (below)
 
 bool gShortcuts = true;  // kept samples and shared rows (off: every blit sampled plainly)
+bool gKeepOnly = false;  // blits keep their samples and draw nothing (SetKeepOnlyDrawing)
 
 // Sampled parts of images kept between blits, by key, at most Limit of them
 // holding at most Pixels pixels; a full store takes no more until it has
@@ -154,11 +155,14 @@ struct Target {
   int x1, y1, x2, y2;
 };
 
-bool GetTarget(Target* t) {
+// Keeping only, a blit that keeps samples (keeping) is clipped to the back
+// buffer and no other blit gets a target.
+bool GetTarget(Target* t, bool keeping = false) {
+  if (gKeepOnly && !keeping) return false;
   t->px = gBack;
   t->w = kScreenWidth;
   t->h = kScreenHeight;
-  if (gTarget != kBackBuffer) {
+  if (gTarget != kBackBuffer && !gKeepOnly) {
     PlatImage* img = plat_FindImage(gTarget);
     if (img) {
       plat_TouchImage(img);
@@ -622,6 +626,7 @@ void NarrowSpan(int64_t a, int64_t d, double invD, int64_t lim, int64_t* lo, int
 uint32_t* plat_BackBuffer() { return gBack; }
 
 void plat_SetRenderShortcuts(bool on) { gShortcuts = on; }
+void SetKeepOnlyDrawing(int on) { gKeepOnly = on != 0; }
 uint32_t* GetBackBufferPixels() { return gBack; }
 
 uint32_t MakeColor(int r, int g, int b) {
@@ -930,7 +935,7 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
   }
   Target t;
   int64_t dw = int64_t{x2} - x1, dh = int64_t{y2} - y1;
-  if (dw <= 0 || dh <= 0 || !GetTarget(&t)) return 0;
+  if (dw <= 0 || dh <= 0 || !GetTarget(&t, true)) return 0;
   int64_t i0 = std::max<int64_t>(0, int64_t{t.x1} - x1),
           i1 = std::min<int64_t>(dw, int64_t{t.x2} - x1);
   int64_t j0 = std::max<int64_t>(0, int64_t{t.y1} - y1),
@@ -953,8 +958,9 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
       const PreparedRows pre = PickPrepared(q, transparent);
       const StretchedRowsKey key{img->stamp,           image,          srcX, srcY, srcW, srcH,
                                  static_cast<int>(dw), (flip & 1) != 0};
-      if (const PreparedStretch* part =
-              pre.prepare ? FindPreparedStretch(*rows, key, pre, q) : nullptr) {
+      const PreparedStretch* part = pre.prepare ? FindPreparedStretch(*rows, key, pre, q) : nullptr;
+      if (gKeepOnly) return 0;
+      if (part) {
         for (int64_t j = j0; j < j1; ++j) {
           int64_t sy = ((2 * j + 1) * sh) / (2 * dh);
           if (flip & 2) sy = sh - 1 - sy;
@@ -994,6 +1000,7 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
       return 0;
     }
   }
+  if (gKeepOnly) return 0;
   if (n <= kChunk && img->px.data() != t.px) {
     // One row's source columns, the same for every row; a row that samples
     // the same source row as the last one reuses its pixels.

@@ -42,6 +42,9 @@ int LookRand() {
   return static_cast<int>((gLookState >> 16) & 0x7fff);
 }
 
+uint32_t GetLookRandState() { return gLookState; }
+void SetLookRandState(uint32_t state) { gLookState = state; }
+
 void FixRandomSeeds(uint32_t seed) {
   gSeedsFixed = 1;
   gFixedSeed = seed;

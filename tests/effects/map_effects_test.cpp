@@ -3,8 +3,10 @@
 // cry, the dungeon drift and the clouds.
 #include "effects/map_effects.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "effect_fixture.h"
@@ -17,6 +19,7 @@
 #include "model/character.h"
 #include "model/exploration_state.h"
 #include "model/world_tables.h"
+#include "platform/kept_pool.h"
 #include "tests/support/world_fixture.h"
 #include "tests/support/world_invariants.h"
 
@@ -591,6 +594,51 @@ TEST_F(CloudTest, LeavingOnTheLeftReentersAtTheRightEdge) {
   EXPECT_LE(cloud.Param2, 120);
   EXPECT_GE(cloud.VelocityX, 1);
   EXPECT_LE(cloud.VelocityX, 5);
+}
+
+// The clouds kept ahead (a cloud a call, as the battle's close does behind
+// its out-half) draw nothing and leave the looks' source as it was; the
+// clouds' first frame then keeps nothing more and shows what it shows with
+// nothing kept ahead, the same looks drawn. In depth and flat, by day and
+// at nightfall (the alpha halved).
+TEST_F(MapEffectsTest, CloudsKeptAheadDrawNothingAndTheFirstFrameFindsThem) {
+  struct Case {
+    int depth, time;
+  } cases[] = {{0, 4}, {1, 4}, {0, 13}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.depth) + " " + std::to_string(c.time));
+    for (int n = 0; n <= 12; n++) DeleteImage(EffectImages[n]);
+    MakeEffectImages();  // new images: nothing of theirs kept yet
+    Settings.MapDepthView = c.depth;
+    ScenarioState.TimeOfDay = c.time;
+    const uint32_t look = GetLookRandState();
+    ClearBackBuffer(0x808080);
+    const size_t rows = plat_ArenaUsed(kArenaStretchedRows);
+    for (int n = 0; n < kAmbientCloudCount; n++) {
+      KeepMapCloudAhead(n);
+      EXPECT_EQ(GetLookRandState(), look) << n;
+    }
+    EXPECT_GT(plat_ArenaUsed(kArenaStretchedRows), rows);
+    for (int y = 0; y < 600; y += 3) {
+      for (int x = 0; x < 800; x += 3) ASSERT_EQ(PixelAt(x, y), 0x808080u) << x << "," << y;
+    }
+    const size_t keptRows = plat_ArenaUsed(kArenaStretchedRows);
+    const size_t keptPrepared = plat_ArenaUsed(kArenaPreparedRows);
+    StartMapAmbientEffects();
+    RunEffectLayer(2);
+    EXPECT_EQ(plat_ArenaUsed(kArenaStretchedRows), keptRows) << "every cloud's rows found";
+    EXPECT_EQ(plat_ArenaUsed(kArenaPreparedRows), keptPrepared);
+    const std::vector<uint32_t> shown(GetBackBufferPixels(), GetBackBufferPixels() + 800 * 600);
+    const uint32_t after = GetLookRandState();
+    EXPECT_NE(after, look) << "the clouds drew their looks";
+    SetLookRandState(look);
+    ClearBackBuffer(0x808080);
+    StartMapAmbientEffects();
+    RunEffectLayer(2);
+    EXPECT_EQ(GetLookRandState(), after);
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), GetBackBufferPixels()));
+    EXPECT_NE(std::count(shown.begin(), shown.end(), 0x808080u), 800 * 600) << "clouds shown";
+  }
 }
 
 TEST_F(MapEffectsTest, AmbientStartClearsThePoolAndMarksEveryRift) {

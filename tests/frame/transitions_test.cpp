@@ -335,6 +335,56 @@ TEST_F(TransitionTest, EveryKindOnFramesZeroTenAndNineteen) {
   }
 }
 
+// The frames presented when each share ran.
+std::vector<int> gShareFrames;
+int gFramesBeforeShares = 0;
+bool RecordShare(int n) {
+  EXPECT_EQ(n, static_cast<int>(gShareFrames.size()));
+  gShareFrames.push_back(GetHeadlessFrameCount() - gFramesBeforeShares);
+  return n < 2;  // three shares
+}
+
+// Either half's shares: share n after the half's frame n until one says it
+// is the last; with the window closed mid-half or the fades off, what is
+// left runs at once after what was drawn.
+TEST_F(TransitionTest, SharesRunBehindEitherHalfsFrames) {
+  struct Case {
+    const char* name;
+    int out, windowFrames, fadeOff;
+    std::vector<int> want;
+  } cases[] = {
+      {"out-half", 1, 0, 0, {1, 2, 3}},
+      {"in-half", 0, 0, 0, {1, 2, 3}},
+      {"out-half, window closed after two frames", 1, 2, 0, {1, 2, 2}},
+      {"in-half, window closed after one frame", 0, 1, 0, {1, 1, 1}},
+      {"out-half, fades off", 1, 0, 1, {0, 0, 0}},
+      {"in-half, fades off", 0, 0, 1, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prepare(c.windowFrames);
+    Settings.FadeOff = c.fadeOff;
+    TransitionKind = 0;
+    const int live = CountLiveImages();
+    gShareFrames.clear();
+    gFramesBeforeShares = GetHeadlessFrameCount();
+    if (c.out) {
+      PlayTransitionOutWith(RecordShare);
+    } else {
+      PlayTransitionInWith(RecordShare);
+    }
+    EXPECT_EQ(gShareFrames, c.want);
+    EXPECT_EQ(CountLiveImages(), live);
+    // The next half runs no share of this one.
+    gShareFrames.clear();
+    QuitFlag = 0;
+    Prepare(0);
+    PlayTransitionHalf(0, c.out);
+    EXPECT_TRUE(gShareFrames.empty());
+    Settings.FadeOff = 0;
+  }
+}
+
 TEST_F(TransitionTest, ClosedWindowEndsAnInHalfAtOnce) {
   for (int kind = 0; kind < kTransitionKinds; ++kind) {
     SCOPED_TRACE(kind);

@@ -194,4 +194,71 @@ TEST_F(KeptPoolTest, SpritesKeptInFullArenasDrawAsPlainSampling) {
   DeleteImage(img);
 }
 
+// Keeping only, a stretched blit keeps its rows (and them prepared for the
+// blend) and writes no pixel, nor does any other blit or the image selected;
+// the same blit drawn after finds them, keeps nothing more and draws as it
+// does without the renderer's shortcuts. A keeping pass that drew, touched the selected image,
+// or kept rows the drawing cannot find shows here.
+TEST_F(KeptPoolTest, KeepingOnlyKeepsWhatTheStretchWillFindAndDrawsNothing) {
+  constexpr int kW = 40, kH = 30;
+  constexpr size_t kScreen = size_t{kScreenWidth} * kScreenHeight;
+  const int img = CreateBlankImage(kW, kH, 0);
+  ASSERT_NE(img, -1);
+  uint32_t* ip = GetImagePixels(img);
+  for (int i = 0; i < kW * kH; ++i) ip[i] = i % 11 == 0 ? 0u : 0x0B0906u * (1 + i % 13);
+  const int other = CreateDrawableImage(16, 16);
+  ASSERT_NE(other, -1);
+  const bool prepares = __builtin_cpu_supports("avx2");
+  struct Case {
+    const char* name;
+    int mode, param, flip, x, y, w, h;
+  } cases[] = {
+      {"added, as a cloud's light", kBlendAdd, 20, 0, 300, 200, 77, 52},
+      {"taken away and mirrored, as its shadow", kBlendSub, 10, 1, 315, 230, 77, 52},
+      {"half off the screen's left", kBlendAdd, 40, 0, -30, 100, 90, 60},
+      {"plain and shrunk", kBlendNone, 255, 0, 10, 10, 30, 20},
+      {"alpha, upside down", kBlendAlpha, 128, 2, 500, 400, 95, 70},
+  };
+  uint32_t* back = plat_BackBuffer();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (size_t i = 0; i < kScreen; ++i) back[i] = 0x203040u + static_cast<uint32_t>(i % 89);
+    const std::vector<uint32_t> before(back, back + kScreen);
+    const size_t rows = plat_ArenaUsed(kArenaStretchedRows);
+    const size_t prepared = plat_ArenaUsed(kArenaPreparedRows);
+    const uint64_t stamp = GetImageStamp(other);
+    SetKeepOnlyDrawing(1);
+    SetDrawBlendMode(c.mode, c.param);
+    BlitImageStretched(c.x, c.y, c.x + c.w, c.y + c.h, img, 0, c.flip);
+    BlitImageRegion(0, 0, 0, 0, kW, kH, img, 0, 0);
+    BlitImageRotated(400, 300, 2.0, 0.5, img, 0, 0);
+    DrawRectangle(0, 0, 800, 600, MakeColor(255, 0, 0), 1);
+    SelectDrawTarget(other);
+    DrawRectangle(0, 0, 16, 16, MakeColor(255, 0, 0), 1);
+    SelectDrawTarget(kBackBuffer);
+    SetKeepOnlyDrawing(0);
+    EXPECT_TRUE(std::equal(back, back + kScreen, before.begin())) << "nothing drawn";
+    EXPECT_EQ(GetImageStamp(other), stamp);
+    EXPECT_EQ(GetImagePixels(other)[0], 0u);
+    EXPECT_GT(plat_ArenaUsed(kArenaStretchedRows), rows);
+    const bool blended = c.mode == kBlendAdd || c.mode == kBlendSub;
+    if (prepares && blended) EXPECT_GT(plat_ArenaUsed(kArenaPreparedRows), prepared);
+    const size_t keptRows = plat_ArenaUsed(kArenaStretchedRows);
+    const size_t keptPrepared = plat_ArenaUsed(kArenaPreparedRows);
+    BlitImageStretched(c.x, c.y, c.x + c.w, c.y + c.h, img, 0, c.flip);
+    EXPECT_EQ(plat_ArenaUsed(kArenaStretchedRows), keptRows) << "found, not kept again";
+    EXPECT_EQ(plat_ArenaUsed(kArenaPreparedRows), keptPrepared);
+    const std::vector<uint32_t> drawn(back, back + kScreen);
+    EXPECT_FALSE(std::equal(back, back + kScreen, before.begin())) << "drawn when not keeping";
+    std::copy(before.begin(), before.end(), back);
+    plat_SetRenderShortcuts(false);
+    BlitImageStretched(c.x, c.y, c.x + c.w, c.y + c.h, img, 0, c.flip);
+    plat_SetRenderShortcuts(true);
+    EXPECT_TRUE(std::equal(back, back + kScreen, drawn.begin())) << "as drawn without shortcuts";
+    SetDrawBlendMode(kBlendNone, 255);
+  }
+  DeleteImage(other);
+  DeleteImage(img);
+}
+
 }  // namespace
