@@ -105,16 +105,23 @@ void RecountCountryResources(int quiet) {
 void ClampCountryValues(int country) {
   if (country < 0 || country > kMaxCountryId) return;
   Country& k = Countries[country];
-  // Selects, not branches: the values are in range nearly always, and are
-  // stored back unchanged then.
-  auto clamp = [](int32_t v, int32_t hi) { return v < 0 ? 0 : (v > hi ? hi : v); };
-  k.Prestige = clamp(k.Prestige, 10000);
-  k.Fund = clamp(k.Fund, 9999999);
+  // The values are in range nearly always: they are tested together, and
+  // pinned and stored only when one of them is out.
+  auto in = [](int32_t v, int32_t hi) { return (v >= 0) & (v <= hi); };
   const int32_t cap = k.TechLevelCap;
+  int settled = in(k.Prestige, 10000) & in(k.Fund, 9999999);
   for (int f = 0; f < 5; f++) {
-    const int32_t level = clamp(k.TechLevels[f], 99);
-    k.TechLevels[f] = level > cap ? cap : level;
-    k.TechPoints[f] = clamp(k.TechPoints[f], 99000);
+    settled &= in(k.TechLevels[f], 99) & (k.TechLevels[f] <= cap) & in(k.TechPoints[f], 99000);
+  }
+  if (!settled) {
+    auto clamp = [](int32_t v, int32_t hi) { return v < 0 ? 0 : (v > hi ? hi : v); };
+    k.Prestige = clamp(k.Prestige, 10000);
+    k.Fund = clamp(k.Fund, 9999999);
+    for (int f = 0; f < 5; f++) {
+      const int32_t level = clamp(k.TechLevels[f], 99);
+      k.TechLevels[f] = level > cap ? cap : level;
+      k.TechPoints[f] = clamp(k.TechPoints[f], 99000);
+    }
   }
   // Stocks are nearly always in range: the whole row is tested at once,
   // without a branch a word, and only a row with a value out of range is
