@@ -49,8 +49,9 @@ Condition SkillCondition(int a) {
   static const int kSkillIds[] = {161, 162, 165, 166, 167, 168, 169,
                                   170, 171, 172, 173, 174, 175, 176};
   Condition found{0, 0, 0};
+  const UnitSkills skills(a);
   for (int k = 0; k < 14; k++) {
-    if (Has(a, kSkillIds[k])) found = kSkills[k];
+    if (skills.Has(kSkillIds[k])) found = kSkills[k];
   }
   return found;
 }
@@ -159,6 +160,8 @@ int RollAddedCondition(int a, int t, int art, int slot, int mode, int which) {
   HitRecord& h = HitRecords[t][slot];
   const ItemRecord& weapon = Weapon(a);
   int weaponArt = d.WeaponKind > 0;
+  // A second condition needs a weapon art and skill 164 (tested again below).
+  if (which != kFirstCondition && (!weaponArt || !Has(a, 164))) return 0;
   Condition c{d.ExKind, d.ExHit, d.ExAmount};
   // 1. Skill conditions.
   if (c.code == 0 && !(weaponArt && weapon.ExKind > 0 && !Has(a, 164)) && d.Element == 0)
@@ -176,30 +179,33 @@ int RollAddedCondition(int a, int t, int art, int slot, int mode, int which) {
     c.value = std::max(c.value, 1);
   }
   if (c.code == 0) return 0;
-  // 4. Chance.
-  c.chance += StateOf(a).Dex;
   if (which == kFirstCondition && d.ExKind != 0 && weaponArt && weapon.ExKind == c.code) {
     c.value += weapon.ExAmount / 3 >= 3 ? weapon.ExAmount / 3 : 1;
   }
-  if (Has(a, 20)) c.chance += 15;
-  if (DivisionHas(a, 34)) c.chance += 6;
-  if (IsHardModeFoe(a)) c.chance = c.chance * 110 / 100;
-  // 5. Resistance.
-  int resistance = StateOf(t).Vit + BattleArmour(UnitCharacter(t), 2);
-  if (Has(t, 21)) resistance += 15;
-  if (DivisionHas(t, 34)) resistance += 6;
-  if (IsHardModeFoe(t)) resistance = resistance * 110 / 100;
-  c.chance -= resistance;
-  // 6. Halvings and the floor.
-  if (h.Reaction == 1) c.chance /= 2;
-  if (d.HitCount > 0 && c.chance > 0) c.chance = std::max(c.chance / 2, 1);
-  if (!Has(t, 21)) c.chance = std::max(c.chance, 3);
-  // 7. Immunities.
-  if (IsImmune(t, c.code)) c.chance = 0;
-  // 8. The roll.
-  if (mode == kConditionChance) return c.chance;
-  if (mode == kConditionSure) c.chance = 100;
-  if (mode == kConditionRoll && RollRandom(99) >= c.chance) return 0;
+  if (mode == kConditionSure) {
+    c.chance = 100;  // the chance, which only reads, is not worked out
+  } else {
+    // 4. Chance.
+    c.chance += StateOf(a).Dex;
+    if (Has(a, 20)) c.chance += 15;
+    if (DivisionHas(a, 34)) c.chance += 6;
+    if (IsHardModeFoe(a)) c.chance = c.chance * 110 / 100;
+    // 5. Resistance.
+    int resistance = StateOf(t).Vit + BattleArmour(UnitCharacter(t), 2);
+    if (Has(t, 21)) resistance += 15;
+    if (DivisionHas(t, 34)) resistance += 6;
+    if (IsHardModeFoe(t)) resistance = resistance * 110 / 100;
+    c.chance -= resistance;
+    // 6. Halvings and the floor.
+    if (h.Reaction == 1) c.chance /= 2;
+    if (d.HitCount > 0 && c.chance > 0) c.chance = std::max(c.chance / 2, 1);
+    if (!Has(t, 21)) c.chance = std::max(c.chance, 3);
+    // 7. Immunities.
+    if (IsImmune(t, c.code)) c.chance = 0;
+    // 8. The roll.
+    if (mode == kConditionChance) return c.chance;
+    if (mode == kConditionRoll && RollRandom(99) >= c.chance) return 0;
+  }
   // 9. Values.
   int value = c.value;
   if (c.code == 11 || c.code == 12) {

@@ -154,12 +154,6 @@ int RollCritical(int a, int t, int art) {
   return RollRandom(99) < c ? 1 : 0;
 }
 
-namespace {
-
-int IsSpirit(int unit) { return CharacterProfiles[CharOf(unit)].Nature == 3 || Has(unit, 66); }
-
-}  // namespace
-
 int ComputeStatTerm(int formula, const CharacterState& s, int weaponType) {
   switch (formula) {
     case 1:
@@ -213,6 +207,8 @@ int ComputeStatTerm(int formula, const CharacterState& s, int weaponType) {
 int ComputeDamage(int a, int t, int art, int critical, int mode) {
   if (mode == kDamageBestWeapon || mode == kDamageInHand) BattleEstimateCount++;
   SkillScope skills(a, t);
+  const UnitSkills skillsA(a), skillsT(t);
+  const int targetSpirit = CharacterProfiles[CharOf(t)].Nature == 3 || skillsT.Has(66);
   const ArtDefinition& d = ArtDefinitionOf(art);
   const CharacterState& sa = StateOf(a);
   const CharacterState& st = StateOf(t);
@@ -265,10 +261,10 @@ int ComputeDamage(int a, int t, int art, int critical, int mode) {
     if (magical && effect == 9) p += 5;
     if (mixed && (effect == 2 || effect == 9)) p += 3;
     if (d.Element > 0) {
-      if (Has(a, d.Element + 108)) p += 6;
-      if (Has(a, 114)) p += 6;
+      if (skillsA.Has(d.Element + 108)) p += 6;
+      if (skillsA.Has(114)) p += 6;
     }
-    if (Has(a, 155)) p += 10;
+    if (skillsA.Has(155)) p += 10;
     if (ua.Gauge >= 1000) p += 10;
     if (ScenarioState.HardMode == 1 && ScenarioState.InDungeon == 1 &&
         sa.Country != ScenarioState.PlayerCountry) {
@@ -280,7 +276,7 @@ int ComputeDamage(int a, int t, int art, int critical, int mode) {
   }
 
   // 8. Spirit targets.
-  if (IsSpirit(t)) {
+  if (targetSpirit) {
     int p = physical ? 50 : (magical ? 130 : 100);
     if (d.WeaponKind > 0 && weapon.ExKind > 0) p = std::max(p + 25, 85);
     b = b * p / 100;
@@ -305,13 +301,13 @@ int ComputeDamage(int a, int t, int art, int critical, int mode) {
   } else {
     def += (BattleArmour(tc, 0) / 2) * q / 100 + (BattleArmour(tc, 1) / 2) * q / 100;
   }
-  if (Has(t, 54)) def += st.Level + 20;
+  if (skillsT.Has(54)) def += st.Level + 20;
   def += LeaderBonus(t);
   if (LeaderHas(t, 35)) def += 10;
   def = (100 - d.DefenceIgnore) * def / 100;
   int dp = 100;
   if (ut.DfMod < 0) dp -= 25;
-  if (Has(a, 56)) dp -= 10;
+  if (skillsA.Has(56)) dp -= 10;
   if (st.Ap < 3) dp -= 30;
   if (BattleUnitSurrounded(t)) dp -= 25;
   if (d.Formula == 8) {
@@ -337,19 +333,19 @@ int ComputeDamage(int a, int t, int art, int critical, int mode) {
     if (d.Spread == 2) s = 85 + RollRandom(30);
   }
   s += 2 * (sa.Level - st.Level);
-  if (ut.Row == 1 && !Has(a, 128)) s -= 20;
+  if (ut.Row == 1 && !skillsA.Has(128)) s -= 20;
   if (ut.DfMod > 0) s -= 25;
   if (critical) {
     s += 20;
-    if (Has(a, 129)) s += 15;
+    if (skillsA.Has(129)) s += 15;
   }
   int te = MapEffect(t);
   if (physical && te == 3) s -= 10;
   if (magical && te == 10) s -= 10;
   if (mixed && (te == 3 || te == 10)) s -= 6;
-  if (ua.CounterFlag == 1 && Has(a, 99)) s += 15;
+  if (ua.CounterFlag == 1 && skillsA.Has(99)) s += 15;
   if (IsHardModeFoe(t)) s -= 15;
-  if (!Has(a, 128)) {
+  if (!skillsA.Has(128)) {
     int ranged = weaponType == 5 || weaponType == 6;
     if (ua.Row == 0 && ((d.Reach == 0 && ranged) || d.Reach == 2)) s -= 20;
     if (ua.Row == 1) {
@@ -369,10 +365,10 @@ int ComputeDamage(int a, int t, int art, int critical, int mode) {
   if (d.KarmaMode == 1) s += k > 50 ? -(k - 50) : (50 - k) / 2;
   if (d.KarmaMode == 2) s += k > 50 ? (k - 50) / 2 : -(50 - k);
   int nature = CharacterProfiles[tc].Nature;
-  if (nature == 0 && Has(a, 74)) s += 5;
-  if (nature == 1 && Has(a, 75)) s += 15;
-  if (nature == 2 && Has(a, 76)) s += 15;
-  if (IsSpirit(t) && Has(a, 77)) s += 15;
+  if (nature == 0 && skillsA.Has(74)) s += 5;
+  if (nature == 1 && skillsA.Has(75)) s += 15;
+  if (nature == 2 && skillsA.Has(76)) s += 15;
+  if (targetSpirit && skillsA.Has(77)) s += 15;
   if (CharacterProfiles[CharOf(a)].Nature == 4 &&
       ItemDefinitionOf(Weapon(t).ItemId).BattleSwitch == 1)
     s -= 20;
@@ -382,12 +378,12 @@ int ComputeDamage(int a, int t, int art, int critical, int mode) {
 
   // 17. Resistance.
   int r = 100;
-  if (physical) r -= 15 * Count(t, 45);
-  if (magical) r -= 15 * Count(t, 44);
-  if (mixed) r -= 7 * Count(t, 45) + 7 * Count(t, 44);
+  if (physical) r -= 15 * skillsT.Count(45);
+  if (magical) r -= 15 * skillsT.Count(44);
+  if (mixed) r -= 7 * skillsT.Count(45) + 7 * skillsT.Count(44);
   if (d.Element > 0) {
-    r -= 50 * Count(t, d.Element + 115);
-    if (Has(t, 32)) r -= 30;
+    r -= 50 * skillsT.Count(d.Element + 115);
+    if (skillsT.Has(32)) r -= 30;
   }
   x = x * r / 100;
 

@@ -72,3 +72,25 @@ class SkillScope {
   const SkillScope* previous_;
   static inline const SkillScope* current_ = nullptr;
 };
+
+// One unit's skill counts for a run of tests: the battle's table row when it
+// holds the unit's character, read without the lookups each test would
+// repeat; else the answers of SkillScope::UnitSkillCount.
+class UnitSkills {
+ public:
+  explicit UnitSkills(int unit) : unit_(unit), row_(RowFor(unit)) {}
+  int Count(int skill) const {
+    if (row_ != nullptr && skill >= 0 && skill < kBattleSkillIds) return row_[skill];
+    return SkillScope::UnitSkillCount(unit_, skill);
+  }
+  int Has(int skill) const { return Count(skill) > 0; }
+
+ private:
+  static const uint8_t* RowFor(int unit) {
+    if (!BattleTablesActive() || !IsBattleUnit(unit)) return nullptr;
+    const int c = BattleUnits[unit].Character;
+    return c >= 0 && c < kCharacterRows ? BattleSkillRows[c] : nullptr;
+  }
+  int unit_;
+  const uint8_t* row_;
+};

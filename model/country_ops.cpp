@@ -102,11 +102,48 @@ void RecountCountryResources(int quiet) {
   }
 }
 
+namespace {
+
+typedef uint32_t Words4 __attribute__((vector_size(16)));
+
+Words4 LoadWords4(const void* words) {
+  Words4 v;
+  std::memcpy(&v, words, sizeof v);
+  return v;
+}
+
+// Whether every value ClampCountryValues pins is already in its range: the
+// words are tested four at a time as unsigned, so that negative values are
+// out too; a lane whose bound is the largest word is never out.
+int CountryValuesSettled(const Country& k, const MaterialStock& stock) {
+  const uint32_t kAny = 0xFFFFFFFFu;
+  const int32_t cap = k.TechLevelCap;
+  if (cap < 0) return 0;  // no level in range is at or below it
+  const uint32_t levelMost = cap < 99 ? static_cast<uint32_t>(cap) : 99u;
+  const Words4 levels = {levelMost, levelMost, levelMost, levelMost};
+  const Words4 points = {99000u, 99000u, 99000u, 99000u};
+  const Words4 stocks = {999u, 999u, 999u, 999u};
+  const Words4 stocksTail = {999u, 999u, 999u, kAny};  // words 20 to 22, and 23 unclamped
+  // Sovereign, Prestige, Fund, Income.
+  Words4 out = LoadWords4(&k) > Words4{kAny, 10000u, 9999999u, kAny};
+  out |= LoadWords4(&k.TechLevels[0]) > levels;  // levels 0 to 3, then 1 to 4
+  out |= LoadWords4(&k.TechLevels[1]) > levels;
+  out |= LoadWords4(&k.TechPoints[0]) > points;
+  out |= LoadWords4(&k.TechPoints[1]) > points;
+  static_assert(kMaterialCount == 22, "the stocks are five blocks and a tail of three");
+  for (int m = 0; m < 20; m += 4) out |= LoadWords4(stock.Amounts + m) > stocks;
+  out |= LoadWords4(stock.Amounts + 20) > stocksTail;
+  return (out[0] | out[1] | out[2] | out[3]) == 0;
+}
+
+}  // namespace
+
 void ClampCountryValues(int country) {
   if (country < 0 || country > kMaxCountryId) return;
   Country& k = Countries[country];
-  // Selects, not branches: the values are in range nearly always, and are
-  // stored back unchanged then.
+  // The values are in range nearly always: they are tested together, and
+  // pinned and stored only when one of them is out.
+  if (CountryValuesSettled(k, MaterialStocks[country])) return;
   auto clamp = [](int32_t v, int32_t hi) { return v < 0 ? 0 : (v > hi ? hi : v); };
   k.Prestige = clamp(k.Prestige, 10000);
   k.Fund = clamp(k.Fund, 9999999);
@@ -116,22 +153,7 @@ void ClampCountryValues(int country) {
     k.TechLevels[f] = level > cap ? cap : level;
     k.TechPoints[f] = clamp(k.TechPoints[f], 99000);
   }
-  // Stocks are nearly always in range: the whole row is tested at once,
-  // without a branch a word, and only a row with a value out of range is
-  // walked again to write those values.
   int32_t* amounts = MaterialStocks[country].Amounts;
-  typedef uint32_t Words4 __attribute__((vector_size(16)));
-  const Words4 most = {999u, 999u, 999u, 999u};
-  Words4 outside = {0, 0, 0, 0};
-  int m = 0;
-  for (; m + 4 <= kMaterialCount + 1; m += 4) {
-    Words4 a;
-    std::memcpy(&a, amounts + m, sizeof a);
-    outside |= a > most;
-  }
-  uint32_t any = outside[0] | outside[1] | outside[2] | outside[3];
-  for (; m <= kMaterialCount; m++) any |= static_cast<uint32_t>(amounts[m]) > 999u;
-  if (any == 0) return;
   for (int m = 0; m <= kMaterialCount; m++) {
     if (static_cast<uint32_t>(amounts[m]) > 999u) amounts[m] = amounts[m] < 0 ? 0 : 999;
   }

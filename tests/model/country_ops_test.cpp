@@ -187,6 +187,29 @@ TEST_F(CountryOpsTest, ClampKeepsRangeEndsAndPinsValuesJustOutside) {
   EXPECT_WORLD_VALID();
 }
 
+// Levels are pinned to the country's cap when it is below 99, the other
+// values in range: a level alone over the cap, first and last level, caps
+// of 0 and below included (every level goes down to a negative cap).
+TEST_F(CountryOpsTest, ClampPinsALevelAloneToTheCap) {
+  const struct {
+    int32_t cap, in, out;
+  } cases[] = {{30, 29, 29}, {30, 30, 30}, {30, 31, 30}, {0, 0, 0},     {0, 1, 0},
+               {-1, 0, -1},  {98, 99, 98}, {99, 99, 99}, {120, 99, 99}, {120, 100, 99}};
+  for (int f : {0, 4}) {
+    for (const auto& c : cases) {
+      Countries[7].TechLevelCap = c.cap;
+      Countries[7].TechLevels[f] = c.in;
+      ClampCountryValues(7);
+      EXPECT_EQ(Countries[7].TechLevels[f], c.out)
+          << "level " << f << " from " << c.in << " under cap " << c.cap;
+      // The other level, 0, stays unless the cap is below it.
+      EXPECT_EQ(Countries[7].TechLevels[f == 0 ? 4 : 0], c.cap < 0 ? c.cap : 0) << c.cap;
+      for (int32_t& level : Countries[7].TechLevels) level = 0;
+    }
+  }
+  EXPECT_WORLD_VALID();
+}
+
 TEST_F(CountryOpsTest, DeleteCountryKeepsRelationsSymmetric) {
   MakeCountry(9, 90);
   MakeCountry(2, 20);
