@@ -28,6 +28,7 @@
 #include "platform/platform.h"
 #include "platform/render_internal.h"
 #include "platform/render_state.h"
+#include "platform/row_spans.h"
 #include "platform/static_pages.h"
 
 #ifdef __SSE2__
@@ -594,7 +595,8 @@ void FillSpan(uint32_t* d, int n, uint32_t c, RowFn fn, const Params& q) {
 // First k in [lo, hi] at which pred (false, then true for good) holds; hi
 // when it never does. Starts from an estimate and settles it exactly.
 template <typename Pred>
-int64_t FirstTrue(Pred pred, double estimate, int64_t lo, int64_t hi) {
+[[gnu::always_inline]] inline int64_t FirstTrue(Pred pred, double estimate, int64_t lo,
+                                                int64_t hi) {
   int64_t k = !(estimate > lo) ? lo : estimate >= hi ? hi : static_cast<int64_t>(estimate);
   while (k > lo && pred(k - 1)) --k;
   while (k < hi && !pred(k)) ++k;
@@ -602,7 +604,9 @@ int64_t FirstTrue(Pred pred, double estimate, int64_t lo, int64_t hi) {
 }
 
 // Narrows [lo, hi) to the k for which 0 <= a + k * d < lim (invD = 1.0 / d).
-void NarrowSpan(int64_t a, int64_t d, double invD, int64_t lim, int64_t* lo, int64_t* hi) {
+// Inlined: a turned blit narrows each of its rows several times.
+[[gnu::always_inline]] inline void NarrowSpan(int64_t a, int64_t d, double invD, int64_t lim,
+                                              int64_t* lo, int64_t* hi) {
   if (*lo >= *hi) return;
   if (d == 0) {
     if (a < 0 || a >= lim) *hi = *lo;
@@ -1309,6 +1313,73 @@ struct HullHash {
 
 std::unordered_map<HullKey, NonBlackHull, HullHash> gHulls;
 
+// The samples of the last turned blit walked as drawn (black samples
+// skipped, below), row by row, for the same blit drawn again straight after
+// it (a tinted sprite's second pass): what a pixel samples depends only on
+// the key, the centre and the drawing box, so its rows are blended again
+// without walking the source. Walks of more than kWalkedSamples samples or
+// kWalkedRows rows are not kept. The room is written once ahead
+// (plat_PrepareKeptStores).
+struct WalkedBox {
+  int cx, cy, x0, xEnd, yStart, yEnd;
+  bool byKey, keyed;
+  bool operator==(const WalkedBox& o) const {
+    return cx == o.cx && cy == o.cy && x0 == o.x0 && xEnd == o.xEnd && yStart == o.yStart &&
+           yEnd == o.yEnd && byKey == o.byKey && keyed == o.keyed;
+  }
+};
+
+struct WalkedRow {
+  int32_t y, first, n;  // first: past the box's left edge
+  uint32_t at;          // of the row's samples
+};
+
+constexpr size_t kWalkedSamples = size_t{1} << 14;
+constexpr size_t kWalkedRows = 1024;
+
+struct WalkedBlit {
+  bool whole = false;  // every row of the walk is here
+  TurnedPartKey key{};
+  WalkedBox box{};
+  size_t rows = 0, used = 0;
+  std::vector<WalkedRow> row;
+  std::vector<uint32_t> px, kpx;
+
+  void Prepare() {
+    if (px.empty()) {
+      row.assign(kWalkedRows, WalkedRow{});
+      px.assign(kWalkedSamples, 0);
+      kpx.assign(kWalkedSamples, 0);
+    }
+  }
+  void Forget() { whole = false; }
+  void Begin(const TurnedPartKey& k, const WalkedBox& b) {
+    Prepare();
+    key = k;
+    box = b;
+    rows = used = 0;
+    whole = true;
+  }
+  bool Matches(const TurnedPartKey& k, const WalkedBox& b) const {
+    return whole && key == k && box == b;
+  }
+  // Room for a row of n samples (its samples at px + used), or nullptr;
+  // the walk is then no longer whole.
+  uint32_t* Room(int64_t n) {
+    if (!whole || rows >= kWalkedRows || used + static_cast<size_t>(n) > kWalkedSamples) {
+      whole = false;
+      return nullptr;
+    }
+    return px.data() + used;
+  }
+  void Add(int y, int64_t first, int64_t n) {
+    row[rows++] = WalkedRow{y, static_cast<int32_t>(first), static_cast<int32_t>(n),
+                            static_cast<uint32_t>(used)};
+    used += static_cast<size_t>(n);
+  }
+};
+WalkedBlit gWalked;
+
 }  // namespace
 
 void plat_RenderFramePresented() { gTurnedKeptThisFrame = 0; }
@@ -1321,6 +1392,7 @@ void ClearTurnedParts() {
   gTurnedSeen.clear();
   gTurnedKeptThisFrame = 0;
   gHulls.clear();
+  gWalked.Forget();
 }
 
 // The hull of the pixels that are not black in px's part (the image's own
@@ -1355,6 +1427,47 @@ const NonBlackHull& FindNonBlackHull(const PlatImage* img, int image, int srcX, 
     }
   }
   return gHulls.emplace(key, h).first->second;
+}
+
+// Rows [*y1, *y2) of a turned blit centred on row cy narrowed to those whose
+// pixel centres may sample inside the hull, with two rows to spare at
+// either end. A pixel centre at offset (dx, dy) samples the source point
+// (U, V) from the part's centre, (U, V) * 65536 = (dx * uxs + dy * uys,
+// dx * vxs + dy * vys) (U turned round when mirrored), so
+// dy = 65536 * (uxs * V - vxs * U) / (uxs * vys - uys * vxs); the hull's
+// rectangle of columns and rows and its rectangle of column + row and
+// column - row each bound the dy of the points inside it by their corners'.
+void NarrowToHullRows(const NonBlackHull& h, int srcW, int srcH, int64_t uxs, int64_t vxs,
+                      int64_t uys, int64_t vys, bool mirror, int cy, int* y1, int* y2) {
+  const double det = static_cast<double>(uxs) * static_cast<double>(vys) -
+                     static_cast<double>(uys) * static_cast<double>(vxs);
+  if (!(std::fabs(det) >= 1.0)) return;
+  const double k = 65536.0 / det, mu = mirror ? -1.0 : 1.0;
+  auto dyAt = [&](double c, double r) {
+    const double u = mu * (c - srcW / 2.0), v = r - srcH / 2.0;
+    return k * (static_cast<double>(uxs) * v - static_cast<double>(vxs) * u);
+  };
+  double lo1 = HUGE_VAL, hi1 = -HUGE_VAL, lo2 = HUGE_VAL, hi2 = -HUGE_VAL;
+  auto d = [](int n) { return static_cast<double>(n); };
+  for (double c : {d(h.c1), d(h.c2) + 1}) {
+    for (double r : {d(h.r1), d(h.r2) + 1}) {
+      lo1 = std::min(lo1, dyAt(c, r));
+      hi1 = std::max(hi1, dyAt(c, r));
+    }
+  }
+  for (double sum : {d(h.s1), d(h.s2) + 2}) {
+    for (double diff : {d(h.d1) - 1, d(h.d2) + 1}) {
+      const double dy = dyAt((sum + diff) / 2, (sum - diff) / 2);
+      lo2 = std::min(lo2, dy);
+      hi2 = std::max(hi2, dy);
+    }
+  }
+  const double lo = std::max(lo1, lo2), hi = std::min(hi1, hi2);
+  if (!(lo <= hi) || !(hi - lo < 1e7)) return;
+  // dy = y - cy + 0.5
+  const double from = std::floor(cy - 0.5 + lo) - 2, to = std::ceil(cy - 0.5 + hi) + 3;
+  if (from > *y1) *y1 = from < *y2 ? static_cast<int>(from) : *y2;
+  if (to < *y2) *y2 = to > *y1 ? static_cast<int>(to) : *y1;
 }
 
 // The kept part of a turned blit of img's part with the steps (16.16) and
@@ -1561,14 +1674,27 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
     return 0;
   }
   if (shortcuts) {
+    const bool blackAdds = gMode == kBlendAdd || gMode == kBlendSub;
+    const bool blackKey = transparent && q.key == 0;
+    const bool byKey = !blackAdds && keyed;
+    const TurnedPartKey walkKey{img->stamp, image, srcX, srcY, srcW,       srcH,
+                                uxs,        vxs,   uys,  vys,  mirror != 0};
+    const WalkedBox walkBox{cx, cy, x0, xEnd, yStart, yEnd, byKey, keyed};
+    if ((blackAdds || blackKey) && gWalked.Matches(walkKey, walkBox)) {
+      // Drawn again straight after its walk: the same samples.
+      const uint32_t* kpx = keyed ? gWalked.kpx.data() : gWalked.px.data();
+      for (size_t i = 0; i < gWalked.rows; ++i) {
+        const WalkedRow& r = gWalked.row[i];
+        fn(t.px + int64_t{r.y} * t.w + x0 + r.first, gWalked.px.data() + r.at, kpx + r.at, r.n, q);
+      }
+      return 0;
+    }
     if (const TurnedPart* part = FindTurnedPart(img, image, srcX, srcY, srcW, srcH, uxs, vxs, uys,
                                                 vys, mirror != 0, ex, ey)) {
       // The kept samples, narrowed to the drawing box (which holds the clip)
       // and, where black samples change nothing (added or taken away, or
       // skipped by a black key), to the row's non-black ones.
       const bool keyRows = !part->kpx.empty();
-      const bool blackAdds = gMode == kBlendAdd || gMode == kBlendSub;
-      const bool blackKey = transparent && q.key == 0;
       const auto& rowLo = blackAdds ? part->blo : blackKey ? part->klo : part->lo;
       const auto& rowHi = blackAdds ? part->bhi : blackKey ? part->khi : part->hi;
       const int64_t px0 = int64_t{cx} + part->x, py0 = int64_t{cy} + part->y;
@@ -1585,46 +1711,66 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
       }
       return 0;
     }
-    const bool blackAdds = gMode == kBlendAdd || gMode == kBlendSub;
-    const bool blackKey = transparent && q.key == 0;
     if (blackAdds || blackKey) {
       // Turned to an angle not kept: each row walks the source from its
       // first sample in steps (uxs, vxs), as the plain loop below does, but
       // samples only from its first to its last pixel that is not black
       // (black ones add or take away nothing, or a black key skips them):
       // the walk is narrowed to where it crosses the hull of those pixels,
-      // then past the black samples at either end.
-      const bool byKey = !blackAdds && keyed;
+      // then past the black samples at either end. The hull lies inside the
+      // source part, so the samples do too. The rows' samples are kept for
+      // the same blit drawn again at once (gWalked).
       const uint32_t* tsrc = byKey ? ksrc : src;
       const NonBlackHull& hull = FindNonBlackHull(img, image, srcX, srcY, srcW, srcH, byKey);
+      gWalked.Begin(walkKey, walkBox);
       if (!hull.any) return 0;
       constexpr int64_t kOneStep = int64_t{1} << 16;
       const int64_t ustep = mirror ? -uxs : uxs;
-      const int64_t sstep = ustep + vxs, dstep = ustep - vxs;
-      auto inv = [](int64_t d) { return d ? 1.0 / static_cast<double>(d) : 0.0; };
-      const double usInv = inv(ustep), sInv = inv(sstep), dInv = inv(dstep);
-      for (int y = yStart; y < yEnd; ++y) {
-        int64_t u0, v0, lo, hi;
-        if (!startRow(y, &u0, &v0, &lo, &hi)) continue;
-        int64_t u = u0 + lo * uxs;
-        const int64_t v = v0 + lo * vxs;
-        if (mirror) u = uLim - 1 - u;
-        // Sample m of the row is at (u + m * ustep, v + m * vxs).
-        int64_t a = 0, b = hi - lo;
-        NarrowSpan(u - hull.c1 * kOneStep, ustep, usInv, (hull.c2 - hull.c1 + 1) * kOneStep, &a,
-                   &b);
-        NarrowSpan(v - hull.r1 * kOneStep, vxs, vInv, (hull.r2 - hull.r1 + 1) * kOneStep, &a, &b);
-        // A pixel (c, r) is sampled from u + v in [c + r, c + r + 2) and
-        // u - v in (c - r - 1, c - r + 1), in steps of 1 << 16.
-        NarrowSpan(u + v - hull.s1 * kOneStep, sstep, sInv, (hull.s2 - hull.s1 + 2) * kOneStep, &a,
-                   &b);
-        NarrowSpan(u - v - (hull.d1 - 1) * kOneStep, dstep, dInv,
-                   (hull.d2 - hull.d1 + 2) * kOneStep, &a, &b);
+      int yFrom = yStart, yTo = yEnd;
+      NarrowToHullRows(hull, srcW, srcH, uxs, vxs, uys, vys, mirror != 0, cy, &yFrom, &yTo);
+      // Sample m of row y (from x0) is at (u + m * ustep, v + m * vxs); a row
+      // down, u grows by uy and v by vys.
+      const int64_t dyh0 = 2 * (int64_t{yFrom} - cy) + 1;
+      int64_t u = (uLim >> 1) + ((dxh * uxs + dyh0 * uys) >> 1);
+      int64_t v = (vLim >> 1) + ((dxh * vxs + dyh0 * vys) >> 1);
+      if (mirror) u = uLim - 1 - u;
+      const int64_t uy = mirror ? -uys : uys;
+      // The hull's columns and rows; a pixel (c, r) is sampled from u + v in
+      // [c + r, c + r + 2) and u - v in (c - r - 1, c - r + 1), in steps of
+      // 1 << 16.
+      RowSpans spans;
+      spans.Limit(u - hull.c1 * kOneStep, ustep, uy, (hull.c2 - hull.c1 + 1) * kOneStep);
+      spans.Limit(v - hull.r1 * kOneStep, vxs, vys, (hull.r2 - hull.r1 + 1) * kOneStep);
+      spans.Limit(u + v - hull.s1 * kOneStep, ustep + vxs, uy + vys,
+                  (hull.s2 - hull.s1 + 2) * kOneStep);
+      spans.Limit(u - v - (hull.d1 - 1) * kOneStep, ustep - vxs, uy - vys,
+                  (hull.d2 - hull.d1 + 2) * kOneStep);
+      for (int y = yFrom; y < yTo; ++y, u += uy, v += vys) {
+        int64_t a, b;
+        spans.Row(xEnd - x0, &a, &b);
         auto at = [&](int64_t m) { return ((v + m * vxs) >> 16) * sw + ((u + m * ustep) >> 16); };
         while (a < b && tsrc[at(a)] == 0) ++a;
         while (b > a && tsrc[at(b - 1)] == 0) --b;
         if (a >= b) continue;
-        uint32_t* d = t.px + int64_t{y} * t.w + x0 + lo;
+        uint32_t* d = t.px + int64_t{y} * t.w + x0;
+        if (uint32_t* out = gWalked.Room(b - a)) {
+          uint32_t* kout = gWalked.kpx.data() + (out - gWalked.px.data());
+          int64_t su = u + a * ustep, sv = v + a * vxs;
+          if (keyed) {
+            for (int64_t m = 0; m < b - a; ++m, su += ustep, sv += vxs) {
+              const int64_t i = (sv >> 16) * sw + (su >> 16);
+              out[m] = src[i];
+              kout[m] = ksrc[i];
+            }
+          } else {
+            for (int64_t m = 0; m < b - a; ++m, su += ustep, sv += vxs) {
+              out[m] = src[(sv >> 16) * sw + (su >> 16)];
+            }
+          }
+          fn(d + a, out, keyed ? kout : out, static_cast<int>(b - a), q);
+          gWalked.Add(y, a, b - a);
+          continue;
+        }
         uint32_t buf[kChunk], kbuf[kChunk];
         for (int64_t m0 = a; m0 < b;) {
           const int k = static_cast<int>(std::min<int64_t>(b - m0, kChunk));
@@ -1927,4 +2073,5 @@ void plat_PrepareKeptStores() {
   gTurnedParts.Prepare();
   if (gTurnedSeen.empty()) gTurnedSeen.assign(kTurnedSeenSlots, 0);
   gHulls.reserve(4096);
+  gWalked.Prepare();
 }

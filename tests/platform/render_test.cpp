@@ -1515,6 +1515,184 @@ TEST_F(RenderTest, TurnedGlowsShowTheSourcePixelUnderEachCentreAtEveryAngle) {
   }
 }
 
+// Sprites of several shapes (a thin diagonal streak, a crescent, lone pixels
+// at the corners, a full block; a tinted copy with its key pixels) turned
+// to a new angle every drawing, at quarter turns and odd angles, scaled
+// from a twentieth to four times, mirrored, clipped and over the target's
+// edges, added, taken away or keyed over: each drawn twice in a row (a plain
+// pass, then a tinted one, as a tinted sprite is) shows what plain sampling
+// shows. A second pass that differs from the first in its centre, clip,
+// mirroring, source pixels or blend shows its own sampling, not the first's.
+TEST_F(RenderTest, TurnedSpritesWalkedAtNewAnglesDrawAsPlainSampling) {
+  struct Shape {
+    const char* name;
+    int w, h;
+    std::function<uint32_t(int, int)> px;
+  };
+  const Shape shapes[] = {
+      {"streak", 32, 32,
+       [](int x, int y) {
+         const int d = x - y;
+         if (x >= 4 && x < 28 && d == 4) return 0x00C000u;
+         return x >= 4 && x < 28 && d >= -3 && d <= 4 ? 0x30A0F0u + 0x010203u * x : 0u;
+       }},
+      {"crescent", 48, 48,
+       [](int x, int y) {
+         const double ax = x + 0.5 - 24, ay = y + 0.5 - 24, bx = ax - 9;
+         const bool in = ax * ax + ay * ay < 22 * 22 && bx * bx + ay * ay >= 17 * 17;
+         const bool stray = (x == 41 && (y == 4 || y == 42));
+         if (in && ax * ax + ay * ay >= 20 * 20) return 0x00E000u;  // its rim
+         return in || stray ? 0xC08040u + 0x000101u * (x + y) : 0u;
+       }},
+      {"corners", 23, 17,
+       [](int x, int y) {
+         const bool corner = (x == 0 && y == 5) || (x == 22 && y == 16) || (x == 11 && y == 0) ||
+                             (x == 3 && y == 3) || (x == 19 && y == 1);
+         return corner ? (x == 3 ? 0x00FF00u : 0x40FF80u) : 0u;
+       }},
+      {"block", 9, 14,
+       [](int x, int y) { return x == 0 ? 0x00A000u : 0x102030u + 0x0A0503u * (x + 2 * y); }},
+  };
+  auto background = [](int x, int y) {
+    return static_cast<uint32_t>(((x * 7) & 255) << 16 | ((y * 3) & 255) << 8 | ((x ^ y) & 255));
+  };
+  constexpr int kTw = 150, kTh = 110;
+  uint32_t seed = 12345;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  struct Pass {
+    int cx, cy, mirror, mode, param, key, tr, tg, tb;
+    int clipX1, clipY1, clipX2, clipY2;
+  };
+  std::vector<uint32_t> bare(kTw * kTh);
+  for (int y = 0; y < kTh; ++y) {
+    for (int x = 0; x < kTw; ++x) bare[y * kTw + x] = background(x, y);
+  }
+  int cases = 0, shown = 0;
+  for (const Shape& shape : shapes) {
+    std::vector<uint32_t> px(shape.w * shape.h);
+    for (int y = 0; y < shape.h; ++y) {
+      for (int x = 0; x < shape.w; ++x) px[y * shape.w + x] = shape.px(x, y);
+    }
+    for (int k = 0; k < 90; ++k) {
+      SCOPED_TRACE(std::string(shape.name) + " case " + std::to_string(k));
+      plat_ResetRenderer();
+      const int change = static_cast<int>(next(9));
+      const bool tinted = change == 6 || next(4) == 0;
+      int img = MakeImage(shape.w, shape.h, px);
+      // A tinted copy keeps its source as key pixels; the tint turns the
+      // green ones black.
+      if (tinted) img = CreateTintedImage(img, 200, 0, 255);
+      double angle = next(8) == 0 ? kPi / 2 * next(4) : 0.013 + 0.0731 * k + 0.37 * next(7);
+      const double scales[] = {0.05, 0.3, 0.77, 1.0, 1.45, 2.6, 4.0};
+      double scale = scales[k % 7];
+      if (next(3) == 0) {
+        // Turned by a 3-4-5 triangle's angles, scaled by powers of two: the
+        // steps are round, so samples fall on the pixels' very edges.
+        const double t = std::atan2(3.0, 4.0);
+        const double angles[] = {t, kPi / 2 - t, kPi - t, kPi + t, 2 * kPi - t};
+        const double round[] = {0.4, 0.8, 1.6, 3.2};
+        angle = angles[next(5)];
+        scale = round[next(4)];
+      }
+      Pass first{};
+      first.cx = static_cast<int>(next(kTw + 16)) - 8;
+      first.cy = static_cast<int>(next(kTh + 16)) - 8;
+      first.mirror = static_cast<int>(next(2));
+      const int modes[] = {kBlendAdd, kBlendSub, kBlendAlpha, kBlendNone};
+      first.mode = modes[next(4)];
+      first.key = first.mode == kBlendAlpha || first.mode == kBlendNone ? 1 : next(2);
+      first.param = 60 + static_cast<int>(next(196));
+      first.tr = first.tg = first.tb = 255;
+      const bool clipped = next(3) == 0;
+      first.clipX1 = clipped ? static_cast<int>(next(40)) : 0;
+      first.clipY1 = clipped ? static_cast<int>(next(30)) : 0;
+      first.clipX2 = clipped ? kTw - static_cast<int>(next(40)) : kTw;
+      first.clipY2 = clipped ? kTh - static_cast<int>(next(30)) : kTh;
+      // The second pass: the same blit tinted, or changed in one way.
+      Pass second = first;
+      second.param = 250;
+      second.tr = 255;
+      second.tg = 90;
+      second.tb = 40;
+      if (change == 1) second.cx += 1;
+      if (change == 2) second.cy -= 1;
+      if (change == 3) second.clipX2 -= 9;
+      if (change == 4) second.clipY2 -= 7;
+      if (change == 5) second.mirror ^= 1;
+      if (change == 6) {  // added (black skipped), then keyed over (black key pixels skipped)
+        first.mode = kBlendAdd;
+        first.key = second.key = 1;
+        second.mode = kBlendAlpha;
+      }
+      if (change == 7) second.key ^= 1;
+      const bool sourceChanges = change == 8 && !tinted;
+      auto draw = [&](bool shortcuts) {
+        plat_SetRenderShortcuts(shortcuts);
+        const int t = MakeTarget(kTw, kTh, 0);
+        uint32_t* tp = GetImagePixels(t);
+        for (int y = 0; y < kTh; ++y) {
+          for (int x = 0; x < kTw; ++x) tp[y * kTw + x] = background(x, y);
+        }
+        for (const Pass* p : {&first, &second}) {
+          if (p == &second && sourceChanges) {
+            uint32_t* sp = GetImagePixels(img);
+            for (int i = 0; i < shape.w * shape.h; ++i) sp[i] = px[i] ? 0x0000FFu : 0u;
+          }
+          SetClipArea(p->clipX1, p->clipY1, p->clipX2, p->clipY2);
+          SetDrawBlendMode(p->mode, p->param);
+          SetDrawBrightness(p->tr, p->tg, p->tb);
+          EXPECT_EQ(BlitImageRotated(p->cx, p->cy, scale, angle, img, p->key, p->mirror), 0);
+        }
+        std::vector<uint32_t> out = Pixels(t);
+        DeleteImage(t);
+        if (sourceChanges) std::memcpy(GetImagePixels(img), px.data(), px.size() * 4);
+        plat_SetRenderShortcuts(true);
+        return out;
+      };
+      const std::vector<uint32_t> want = draw(false);
+      const std::vector<uint32_t> got = draw(true);
+      int wrong = 0;
+      for (int i = 0; i < kTw * kTh; ++i) wrong += got[i] != want[i];
+      EXPECT_EQ(wrong, 0);
+      ++cases;
+      shown += want != bare;
+    }
+  }
+  EXPECT_EQ(cases, 360);
+  EXPECT_GE(shown, 250);  // all but the tiniest and those off the target show
+}
+
+// A tinted sprite's two passes in one frame, turned to an angle not drawn
+// before, keep no samples: the second pass blends the first one's walk
+// again. Drawn again in the next frame at the same angle, it is kept.
+TEST_F(RenderTest, ATurnedSpritesTwoPassesInOneFrameKeepNothing) {
+  std::vector<uint32_t> px(32 * 32, 0);
+  for (int y = 6; y < 26; ++y) {
+    for (int x = y - 3; x < y + 4; ++x) px[y * 32 + x] = 0x8040F0u;
+  }
+  const int img = MakeImage(32, 32, px);
+  MakeTarget(200, 200, 0x102030);
+  auto passes = [&] {
+    for (int i = 0; i < 20; ++i) {
+      const double angle = 0.1 + 0.29 * i;
+      SetDrawBlendMode(kBlendAdd, 60);
+      SetDrawBrightness(255, 255, 255);
+      BlitImageRotated(100, 100, 2.2, angle, img, 0, 0);
+      SetDrawBlendMode(kBlendAdd, 220);
+      SetDrawBrightness(255, 200, 40);
+      BlitImageRotated(100, 100, 2.2, angle, img, 0, 0);
+    }
+  };
+  passes();
+  EXPECT_EQ(plat_KeptTurnedPixels(), 0);
+  ASSERT_EQ(PresentScreen(), 0);
+  passes();
+  EXPECT_GT(plat_KeptTurnedPixels(), 0);
+}
+
 // A glow column stretched down and across, drawn as stacked layers of a few
 // strengths and tints (added, taken away, or tinted and keyed over), each
 // layer checked against the nearest sample and the blend formula: a layer
