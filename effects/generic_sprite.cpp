@@ -360,7 +360,7 @@ void SetEffectTint(int index) {
   if (TintOf(index, &tint)) SetDrawBrightness(tint.r, tint.g, tint.b);
 }
 
-int SpawnDirectedSprite(int kind, int speed, int x, int y, int delay, int duration, int scale,
+int SpawnDirectedSprite(int kind, int speed, int x, int y, int timer, int duration, int scale,
                         int angle) {
   if (angle == -1) angle = RollRandom(359);
   int dx = 0, dy = 0;
@@ -393,7 +393,7 @@ int SpawnDirectedSprite(int kind, int speed, int x, int y, int delay, int durati
   e.Id = 1;
   e.X = x;
   e.Y = y;
-  e.Timer = delay;
+  e.Timer = timer;
   e.Duration = duration;
   e.Angle = angle;
   e.ScaleX = e.ScaleY = scale;

@@ -30,6 +30,7 @@ int GetEffectTintColour(int index, int* r, int* g, int* b);
 
 // A generic sprite moving along angle (clockwise from up; -1 random): kind 1
 // comes in to (x, y), kind 2 starts three steps out, others start at (x, y).
+// timer is its first Effect.Timer: minus the frames it waits unseen.
 // Returns its index, or kNoEffect when the pool is full.
-int SpawnDirectedSprite(int kind, int speed, int x, int y, int delay, int duration, int scale,
+int SpawnDirectedSprite(int kind, int speed, int x, int y, int timer, int duration, int scale,
                         int angle);

@@ -72,7 +72,8 @@ void FallingPair(int i, int baseX) {
   if (g != kNoEffect) Effects[g].ScaleRateY = 25;
   for (int k = 0; k < 4; k++) {
     const int life = RandomRange(7, 10);
-    const int index = SpawnDirectedSprite(0, 8, gx, gy, delay + 8, life, 10 + RollRandom(10), -1);
+    const int index =
+        SpawnDirectedSprite(0, 8, gx, gy, -(delay + 8), life, 10 + RollRandom(10), -1);
     if (index == kNoEffect) continue;
     Effect& s = Effects[index];
     s.Image = 142;

@@ -197,8 +197,9 @@ TEST_F(CloseAreaArtsTest, ThePairsFallOnTheTargetSide) {
     FillOutcomes({{actor <= 6 ? 8 : 3, 0, 1}}, 1, 2);
     const int index = Start(226, actor, actor <= 6 ? 8 : 3);
     RunUntilTimer(index, 226, 10);
+    const std::vector<int> made = MadeByArt(index);
     int shards = 0, glows = 0;
-    for (int i : MadeByArt(index)) {
+    for (int i : made) {
       const Effect& s = Effects[i];
       if (s.Id != 1 || (s.Image != 177 && s.Image != 178)) continue;
       (s.Image == 177 ? shards : glows)++;
@@ -210,6 +211,22 @@ TEST_F(CloseAreaArtsTest, ThePairsFallOnTheTargetSide) {
     }
     EXPECT_EQ(shards, 40);
     EXPECT_EQ(glows, 40);
+    // The sparks wait with their pair's landing glow and burst from its point.
+    int sparks = 0;
+    for (int i : made) {
+      const Effect& s = Effects[i];
+      if (s.Id != 1 || s.Image != 142) continue;
+      sparks++;
+      EXPECT_LE(s.Timer, -8);
+      int landings = 0;
+      for (int j : made) {
+        const Effect& g = Effects[j];
+        landings += g.Id == 1 && g.Image == 0 && g.DrawKind == 2 && g.X == s.X && g.Y == s.Y &&
+                    g.Timer == s.Timer;
+      }
+      EXPECT_GE(landings, 1);
+    }
+    EXPECT_EQ(sparks, 160);
     RunUntilFree(index);
     EXPECT_GE(RunUntilBaseline(), 0);
   }
