@@ -160,7 +160,7 @@ int RollAddedCondition(int a, int t, int art, int slot, int mode, int which) {
   HitRecord& h = HitRecords[t][slot];
   const ItemRecord& weapon = Weapon(a);
   int weaponArt = d.WeaponKind > 0;
-  // A second condition needs a weapon art and skill 164 (tested again below).
+  // A second condition needs a weapon art and skill 164.
   if (which != kFirstCondition && (!weaponArt || !Has(a, 164))) return 0;
   Condition c{d.ExKind, d.ExHit, d.ExAmount};
   // 1. Skill conditions.
@@ -171,7 +171,7 @@ int RollAddedCondition(int a, int t, int art, int slot, int mode, int which) {
   if (which == kFirstCondition) {
     if (c.code == 0 && weaponArt) c = {weapon.ExKind, weapon.ExHit, weapon.ExAmount};
   } else {
-    if (artCode == 0 || !Has(a, 164) || !weaponArt) return 0;
+    if (artCode == 0) return 0;
     if (weapon.ExKind == 0 || weapon.ExKind == artCode) return 0;
     c = {weapon.ExKind, weapon.ExHit, weapon.ExAmount};
     if (c.code >= 1 && c.code <= 7) c.value -= 1;

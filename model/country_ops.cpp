@@ -1,5 +1,6 @@
 #include "model/country_ops.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -125,6 +126,7 @@ int CountryValuesSettled(const Country& k, const MaterialStock& stock) {
   const Words4 stocks = {999u, 999u, 999u, 999u};
   const Words4 stocksTail = {999u, 999u, 999u, kAny};  // words 20 to 22, and 23 unclamped
   // Sovereign, Prestige, Fund, Income.
+  static_assert(offsetof(Country, Prestige) == 4 && offsetof(Country, Fund) == 8);
   Words4 out = LoadWords4(&k) > Words4{kAny, 10000u, 9999999u, kAny};
   out |= LoadWords4(&k.TechLevels[0]) > levels;  // levels 0 to 3, then 1 to 4
   out |= LoadWords4(&k.TechLevels[1]) > levels;

@@ -456,15 +456,20 @@ int MarkReachByDirection(int start, int points) {
   return 0;
 }
 
+// A new search's stamp: no cell's facts or entries read so far count.
+void StartSearchStamp() {
+  if (++SearchStamp == 0) {
+    for (CellFacts& e : Facts) e.Stamp = e.BestStamp = 0;
+    SearchStamp = 1;
+  }
+}
+
 // Runs the search and leaves in Touched the cells marked, and in Marks
 // their marks, before hostility is weighed.
 void MarkReach(int start, int points, int target) {
   Queue.clear();
   Touched.clear();
-  if (++SearchStamp == 0) {
-    for (CellFacts& e : Facts) e.Stamp = e.BestStamp = 0;
-    SearchStamp = 1;
-  }
+  StartSearchStamp();
   if (target == 0 && start > 0 && points <= 100) {
     const int done = points <= std::min(ReachSearch.MaxRuns, kMaxStraightRuns)
                          ? MarkReachByDirection<true>(start, points)
@@ -475,10 +480,7 @@ void MarkReach(int start, int points, int target) {
       LookedCells->clear();
       LookedFacts->clear();
     }
-    if (++SearchStamp == 0) {
-      for (CellFacts& e : Facts) e.Stamp = e.BestStamp = 0;
-      SearchStamp = 1;
-    }
+    StartSearchStamp();
   }
   int reached = start > 0 ? SearchReach(start, points) : -1;
   if (target > 0) {
