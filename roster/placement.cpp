@@ -26,23 +26,44 @@ constexpr int kSoundDismissalGap = 13;
 constexpr int kSoundDismissalSink = 12;
 constexpr int kSituationDismissal = 5;
 
-// A common's skills, worn items and colours back from his type.
+// 1 when acquired holds 1 at each valid skill of skills and 0 elsewhere in
+// its used words.
+bool HoldsOnlySkills(const int32_t* acquired, const int32_t* skills) {
+  int32_t expected[kSkillUsedWords] = {};
+  for (int k = 0; k < 6; k++) {
+    if (!IsSkillId(skills[k])) continue;
+    if (skills[k] >= kSkillUsedWords) return false;
+    expected[skills[k]] = 1;
+  }
+  return std::memcmp(acquired, expected, sizeof expected) == 0;
+}
+
+// A common's skills, worn items and colours back from his type. Only what
+// differs is written: commons are checked again and again, and the rows of
+// one who kept his type's values stay clean in the cache.
 void ResetCommonFromTemplate(int c) {
   int t = CharacterProfiles[c].PersonalId;
   if (!IsTemplateId(t)) return;
   const CommonTemplate& tmpl = CommonTemplates[t];
-  std::memset(CharacterSkillSets[c].Acquired, 0, kSkillUsedWords * 4);
+  int32_t* acquired = CharacterSkillSets[c].Acquired;
+  int32_t* equipped = CharacterProfiles[c].EquippedSkills;
+  if (!HoldsOnlySkills(acquired, tmpl.Skills)) {
+    std::memset(acquired, 0, kSkillUsedWords * 4);
+    for (int k = 0; k < 6; k++) {
+      if (IsSkillId(tmpl.Skills[k])) acquired[tmpl.Skills[k]] = 1;
+    }
+  }
   for (int k = 0; k < 6; k++) {
-    CharacterProfiles[c].EquippedSkills[k] = tmpl.Skills[k];
-    if (IsSkillId(tmpl.Skills[k])) CharacterSkillSets[c].Acquired[tmpl.Skills[k]] = 1;
+    if (equipped[k] != tmpl.Skills[k]) equipped[k] = tmpl.Skills[k];
   }
   for (int s = 0; s < 4; s++) {
     ItemRecord* item = &CharacterEquipmentSets[c].Slots[s];
     ItemName* name = &CharacterEquipmentNameSets[c].Names[s];
     int id = tmpl.Equipment[s];
     if (IsItemId(id)) {
-      std::memcpy(item, &ItemTemplates[id], kItemRecordCopiedBytes);
-      *name = ItemNames[id];
+      if (std::memcmp(item, &ItemTemplates[id], kItemRecordCopiedBytes) != 0)
+        std::memcpy(item, &ItemTemplates[id], kItemRecordCopiedBytes);
+      if (std::memcmp(name, &ItemNames[id], sizeof(ItemName)) != 0) *name = ItemNames[id];
     } else if (ItemDefinitionOf(item->ItemId).Type != 13) {
       ClearItem(name, item);
     }
@@ -50,10 +71,12 @@ void ResetCommonFromTemplate(int c) {
   for (int e = 0; e < kFacePaletteUsedEntries; e++) {
     FacePaletteEntry& to = CharacterFacePalettes[c].Entries[e];
     const FacePaletteEntry& from = CommonTemplateFacePalettes[t].Entries[e];
-    to.Red = from.Red;
-    to.Green = from.Green;
-    to.Blue = from.Blue;
-    to.On = from.On;
+    if (to.Red != from.Red || to.Green != from.Green || to.Blue != from.Blue || to.On != from.On) {
+      to.Red = from.Red;
+      to.Green = from.Green;
+      to.Blue = from.Blue;
+      to.On = from.On;
+    }
   }
 }
 

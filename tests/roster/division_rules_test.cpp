@@ -295,6 +295,69 @@ TEST_F(DivisionRulesTest, RelocateFollowsTheDivisionAndResetsCommons) {
   EXPECT_WORLD_VALID();
 }
 
+// A common already back to his type, but for one part: each is put back on
+// the next check, and the rest stays his type's.
+TEST_F(DivisionRulesTest, RelocatePutsBackEachPartACommonLostSinceHisLastReset) {
+  CommonTemplate& t = CommonTemplates[9];
+  t.BaseLevel = 1;
+  t.Skills[0] = 40;
+  t.Skills[1] = 40;  // twice: one acquired word
+  t.Skills[2] = 249;
+  t.Equipment[0] = 70;
+  ItemTemplates[70].ItemId = 70;
+  ItemTemplates[70].At = 12;
+  ItemTemplates[70].Skill = 33;
+  std::memcpy(ItemNames[70].Text, "Spear", 6);
+  CommonTemplateFacePalettes[9].Entries[2].Green = 90;
+  CommonTemplateFacePalettes[9].Entries[5].On = 1;
+
+  struct Case {
+    const char* lost;
+    void (*change)();
+  } cases[] = {
+      {"a skill acquired besides his type's", [] { CharacterSkillSets[30].Acquired[41] = 1; }},
+      {"the last used skill word cleared", [] { CharacterSkillSets[30].Acquired[249] = 0; }},
+      {"a type skill's word not 1", [] { CharacterSkillSets[30].Acquired[40] = 2; }},
+      {"the first word set", [] { CharacterSkillSets[30].Acquired[0] = 1; }},
+      {"an equipped skill changed", [] { CharacterProfiles[30].EquippedSkills[3] = 7; }},
+      {"the worn item upgraded", [] { CharacterEquipmentSets[30].Slots[0].AtDfUpgrades = 1; }},
+      {"the worn item's last copied word",
+       [] { CharacterEquipmentSets[30].Slots[0].Reserved28[1] = 5; }},
+      {"the worn item renamed", [] { CharacterEquipmentNameSets[30].Names[0].Text[4] = 'k'; }},
+      {"a colour switched off", [] { CharacterFacePalettes[30].Entries[5].On = 0; }},
+      {"a colour's blue changed", [] { CharacterFacePalettes[30].Entries[15].Blue = 3; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lost);
+    MakeCharacter(30, kPlayer, 1);
+    CharacterProfiles[30].Kind = 3;
+    CharacterProfiles[30].PersonalId = 9;
+    RelocateAllCharacters();
+    c.change();
+    RelocateAllCharacters();
+
+    for (int w = 0; w < kSkillUsedWords; w++) {
+      const int want = w == 40 || w == 249 ? 1 : 0;
+      ASSERT_EQ(CharacterSkillSets[30].Acquired[w], want) << "word " << w;
+    }
+    const int equipped[6] = {40, 40, 249, 0, 0, 0};
+    for (int k = 0; k < 6; k++) EXPECT_EQ(CharacterProfiles[30].EquippedSkills[k], equipped[k]);
+    EXPECT_EQ(std::memcmp(&CharacterEquipmentSets[30].Slots[0], &ItemTemplates[70],
+                          kItemRecordCopiedBytes),
+              0);
+    EXPECT_EQ(CharacterEquipmentSets[30].Slots[0].At, 12);
+    EXPECT_STREQ(CharacterEquipmentNameSets[30].Names[0].Text, "Spear");
+    for (int e = 0; e < kFacePaletteUsedEntries; e++) {
+      const FacePaletteEntry& got = CharacterFacePalettes[30].Entries[e];
+      EXPECT_EQ(got.Green, e == 2 ? 90 : 0) << "entry " << e;
+      EXPECT_EQ(got.Blue, 0) << "entry " << e;
+      EXPECT_EQ(got.On, e == 5 ? 1 : 0) << "entry " << e;
+    }
+  }
+  RecountCountryResources(0);
+  EXPECT_WORLD_VALID();
+}
+
 }  // namespace
 
 namespace {
