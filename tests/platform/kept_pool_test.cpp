@@ -242,7 +242,9 @@ TEST_F(KeptPoolTest, KeepingOnlyKeepsWhatTheStretchWillFindAndDrawsNothing) {
     EXPECT_EQ(GetImagePixels(other)[0], 0u);
     EXPECT_GT(plat_ArenaUsed(kArenaStretchedRows), rows);
     const bool blended = c.mode == kBlendAdd || c.mode == kBlendSub;
-    if (prepares && blended) EXPECT_GT(plat_ArenaUsed(kArenaPreparedRows), prepared);
+    if (prepares && blended) {
+      EXPECT_GT(plat_ArenaUsed(kArenaPreparedRows), prepared);
+    }
     const size_t keptRows = plat_ArenaUsed(kArenaStretchedRows);
     const size_t keptPrepared = plat_ArenaUsed(kArenaPreparedRows);
     BlitImageStretched(c.x, c.y, c.x + c.w, c.y + c.h, img, 0, c.flip);
