@@ -123,20 +123,6 @@ int ChooseBaseCell(int from, Accept accept) {
   return choice < 0 ? 0 : choice;
 }
 
-// The reachable cell (value 1 in map) strictly nearest to target, or 0.
-int NearestMarkedCell(const int32_t* map, int target) {
-  int best = 0, bestDistance = 0;
-  for (int cell = 0; cell < kMoveMapCells; cell++) {
-    if (map[cell] != 1) continue;
-    int distance = GetCellDistance(cell, target);
-    if (best == 0 || distance < bestDistance) {
-      best = cell;
-      bestDistance = distance;
-    }
-  }
-  return best;
-}
-
 void EnterAdjacentOwnBase(int division) {
   if (FindAdjacentOwnBase(division) > 0) EnterAdjacentBase(division, 0);
 }
@@ -217,8 +203,10 @@ int MoveComDivisionTo(ComMoveContext& context, int cell) {
   ShowComMove(CellOf(division));
   ComputeReachableCells(CellOf(division), d.Country, GetDivisionMovePoints(division), 0, cell);
   ShowComMove(CellOf(division));
+  // The walk onto a cell of the map ends by settling there, which clears
+  // the reach maps.
   WalkDivisionPath(division, cell);
-  ClearReachMaps();
+  if (cell >= kMapCellCount) ClearReachMaps();
   return 1;
 }
 
@@ -409,8 +397,11 @@ int ComputeRouteStep(int division, int target) {
   int start = CellOf(division);
   int country = Divisions[division].Country;
   target = IsMapCell(target) ? target : 0;
-  ComputeRouteCells(start, country, 10, 1, 0);
-  if (RouteMap[target] == 0) {
+  // The 10-point search matters only when it may mark the target; else
+  // the 15-point search replaces its marks.
+  const int tryNear = MayRouteMarkTarget(start, country, 10, target);
+  if (tryNear) ComputeRouteCells(start, country, 10, 1, 0);
+  if (!tryNear || RouteMap[target] == 0) {
     Sleep(10);
     ComputeRouteCells(start, country, 15, 1, 0);
   }
