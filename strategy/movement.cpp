@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
@@ -632,9 +636,18 @@ int NearestMarkedCell(const int32_t* map, int target) {
     }
   };
   for (int first = 0; first < kBlocksEnd; first += kBlock) {
+#if defined(__SSE2__)
+    const __m128i one = _mm_set1_epi32(1);
+    const __m128i* words = reinterpret_cast<const __m128i*>(map + first);
+    __m128i marked = _mm_cmpeq_epi32(_mm_loadu_si128(words), one);
+    for (int i = 1; i < kBlock / 4; i++)
+      marked = _mm_or_si128(marked, _mm_cmpeq_epi32(_mm_loadu_si128(words + i), one));
+    if (_mm_movemask_epi8(marked) == 0) continue;
+#else
     int marked = 0;
     for (int i = 0; i < kBlock; i++) marked |= map[first + i] == 1;
     if (!marked) continue;
+#endif
     for (int cell = first; cell < first + kBlock; cell++) weigh(cell);
   }
   for (int cell = kBlocksEnd; cell < kMoveMapCells; cell++) weigh(cell);
