@@ -65,41 +65,25 @@ void ComputeOwnReach(int division) {
   ComputeReachableCells(CellOf(division), d.Country, GetDivisionMovePoints(division), 0, 0);
 }
 
-// The town and castle cells in cell order, gathered by the first map scan of
-// a pass of MoveComDivisions (no move changes a cell's terrain).
-class TownCellsForPass {
- public:
-  TownCellsForPass() : previous_(current_) { current_ = this; }
-  ~TownCellsForPass() { current_ = previous_; }
-  TownCellsForPass(const TownCellsForPass&) = delete;
-  TownCellsForPass& operator=(const TownCellsForPass&) = delete;
-
-  // The pass under way, or nullptr.
-  static TownCellsForPass* Current() { return current_; }
-
+// The town and castle cells in cell order, gathered by a map scan and kept
+// while the map's terrain stamp stays the same: moves never change terrain.
+struct TownCellList {
+  uint32_t Stamp = 0;  // the stamp when gathered; the map's starts at 1
   std::vector<int> Cells;
-  int Gathered = 0;
-
- private:
-  static inline TownCellsForPass* current_ = nullptr;
-  TownCellsForPass* previous_;
 };
+TownCellList TownCells;
 
 // Calls visit with every town or castle cell in cell order.
 template <typename Visit>
 void ForEachTownCell(Visit visit) {
-  TownCellsForPass* pass = TownCellsForPass::Current();
-  if (pass != nullptr && pass->Gathered) {
-    for (int cell : pass->Cells) visit(cell);
-    return;
+  if (TownCells.Stamp != MapTerrainStamp) {
+    TownCells.Cells.clear();
+    for (int cell = 0; cell < kMapCellRows; cell++) {
+      if (IsTownOrCastle(cell)) TownCells.Cells.push_back(cell);
+    }
+    TownCells.Stamp = MapTerrainStamp;
   }
-  if (pass != nullptr) pass->Cells.clear();
-  for (int cell = 0; cell < kMapCellRows; cell++) {
-    if (!IsTownOrCastle(cell)) continue;
-    if (pass != nullptr) pass->Cells.push_back(cell);
-    visit(cell);
-  }
-  if (pass != nullptr) pass->Gathered = 1;
+  for (int cell : TownCells.Cells) visit(cell);
 }
 
 // The town or castle to head for among the candidate cells: reachable ones
@@ -470,7 +454,6 @@ void MoveComDivisions() {
   int acting = CurrentCountry;
   int delegatedOnly = IsCountryId(acting) && acting == ScenarioState.PlayerCountry;
   int comActing = IsCountryId(acting) && Countries[acting].ComActing == 1;
-  TownCellsForPass towns;
   for (int division = 1; division <= kMaxDivisionId; division++) {
     Division& d = Divisions[division];
     if (d.Members[0] <= 0 || d.Status <= 0 || d.Country != acting || d.Acted != 0) continue;
