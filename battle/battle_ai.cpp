@@ -347,7 +347,7 @@ void FallBackToWeaponAttack(int unit) {
 
 namespace {
 
-int SupportArtKindFor(int kind) { return kind <= kSupportRevive ? 3 : 2; }
+constexpr int SupportArtKindFor(int kind) { return kind <= kSupportRevive ? 3 : 2; }
 
 // The arts each support kind accepts; kind 14 takes every assist art.
 int IsSupportKindArt(int kind, int art) {
@@ -792,21 +792,36 @@ const ItemRecord* DivisionSlotsOf(int unit) {
   return IsDivisionId(d) ? DivisionItemSets[d].Slots : nullptr;
 }
 
+// Bit s set when division slot s may be weighed for the art kind.
+unsigned UsableDivisionSlots(int unit, int c, const ItemRecord* slots, int artKind) {
+  unsigned mask = 0;
+  for (int s = 0; s < kDivisionUsedItemSlots; s++) {
+    if (CanUseDivisionItem(unit, c, slots[s], artKind)) mask |= 1u << s;
+  }
+  return mask;
+}
+
+int ChooseSupportItemAmong(int unit, int kind, unsigned usable) {
+  const ItemRecord* slots = DivisionSlotsOf(unit);
+  SupportComparison x{unit, 0, kind, 0, 0};
+  int slot = -1;
+  for (int s = 0; s < kDivisionUsedItemSlots; s++) {
+    if (!(usable >> s & 1)) continue;
+    x.Candidate = slots[s].Art;
+    if (CompareSupportArt(x)) slot = s;
+  }
+  if (x.Best == 0 || slot < 0) return 0;
+  return UseChosenDivisionItem(unit, slot, x.Best);
+}
+
 }  // namespace
 
 int ChooseSupportItem(int unit, int kind) {
   const int c = UnitCharacter(unit);
   const ItemRecord* slots = DivisionSlotsOf(unit);
   if (c == 0 || !slots) return 0;
-  SupportComparison x{unit, 0, kind, 0, 0};
-  int slot = -1;
-  for (int s = 0; s < kDivisionUsedItemSlots; s++) {
-    if (!CanUseDivisionItem(unit, c, slots[s], SupportArtKindFor(kind))) continue;
-    x.Candidate = slots[s].Art;
-    if (CompareSupportArt(x)) slot = s;
-  }
-  if (x.Best == 0 || slot < 0) return 0;
-  return UseChosenDivisionItem(unit, slot, x.Best);
+  return ChooseSupportItemAmong(unit, kind,
+                                UsableDivisionSlots(unit, c, slots, SupportArtKindFor(kind)));
 }
 
 int ChooseAttackItem(int unit, int knockOutOnly) {
@@ -860,8 +875,16 @@ void RunDivisionItemAi(int leaderUnit) {
   p.RecoveryTendency = 35;
   p.AssistTendency = 35;
   int used = 0;
+  // The four recovery kinds weigh the same slots, and nothing the test reads
+  // changes until an item is used: it is made once.
+  const ItemRecord* slots = DivisionSlotsOf(leaderUnit);
+  const unsigned recovery =
+      slots ? UsableDivisionSlots(leaderUnit, c, slots, SupportArtKindFor(kSupportHp)) : 0;
+  static_assert(SupportArtKindFor(kSupportRevive) == SupportArtKindFor(kSupportHp) &&
+                SupportArtKindFor(kSupportCure) == SupportArtKindFor(kSupportHp) &&
+                SupportArtKindFor(kSupportAp) == SupportArtKindFor(kSupportHp));
   for (int kind : {kSupportRevive, kSupportHp, kSupportCure, kSupportAp}) {
-    if (!used) used = ChooseSupportItem(leaderUnit, kind);
+    if (!used && slots) used = ChooseSupportItemAmong(leaderUnit, kind, recovery);
   }
   if (!used) used = ChooseAttackItem(leaderUnit, 1);
   if (!used) used = ChooseAssistItem(leaderUnit);

@@ -579,6 +579,54 @@ TEST_F(BattleAiTest, CommonLeaderUsesDivisionItemsRarelyInEarlyScenarios) {
   EXPECT_WORLD_VALID();
 }
 
+// The leader weighs the recovery kinds in the order revive, Hp, cure, Ap over
+// the same division slots: the item for the first kind in need is used,
+// wherever it lies.
+TEST_F(BattleAiTest, LeaderUsesTheDivisionItemOfTheFirstRecoveryKindInNeed) {
+  constexpr int kVial = 42, kFeather = 43, kApArt = 27;
+  struct Case {
+    const char* name;
+    int hp, ap;
+    int usedSlot;  // -1 none
+  } cases[] = {
+      {"Ap low: the vial in the last slot", 500, 10, 9},
+      {"Hp low: the potion after the vial", 100, 200, 6},
+      {"both low: Hp before Ap", 100, 10, 6},
+      {"nothing in need", 500, 200, -1},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Field();
+    Art(kApArt, 3, 0, 100, 0);
+    ArtDefinitions[kApArt].Hit = 999;
+    Art(kRevive, 3, 0, 100, 0);
+    ArtDefinitions[kRevive].OnDowned = 1;
+    ArtDefinitions[kPotionArt].Power = 40;
+    ArtDefinitions[kPotionArt].Hit = 999;
+    for (int id : {kVial, kFeather}) {
+      AddItem(id, 13, 0, 0);
+      ItemDefinitions[id].Consumable = 1;
+      ItemTemplates[id].Uses = 1;
+    }
+    ItemTemplates[kVial].Art = kApArt;
+    ItemTemplates[kFeather].Art = kRevive;
+    DivisionItemSets[2].Slots[1] = ItemTemplates[kFeather];
+    DivisionItemSets[2].Slots[6] = ItemTemplates[kPotion];
+    DivisionItemSets[2].Slots[9] = ItemTemplates[kVial];
+    ScenarioState.ScenarioNumber = 3;
+    CharacterProfiles[9].BaseAp = 200;
+    RecalculateCharacter(9, 1);
+    SetHp(7, c.hp);
+    CharacterStates[9].Ap = c.ap;
+    RunDivisionItemAi(7);
+    EXPECT_EQ(BattleState.DefenderItemUsed, c.usedSlot >= 0 ? 1 : 0) << c.name;
+    for (int s : {1, 6, 9}) {
+      EXPECT_EQ(DivisionItemSets[2].Slots[s].ItemId == 0, s == c.usedSlot) << c.name << " " << s;
+    }
+  }
+  EXPECT_WORLD_VALID();
+}
+
 TEST_F(BattleAiTest, ErraticModeSetsASingleCandidateWhateverItsSp) {
   struct Case {
     std::vector<int> scrolls;
