@@ -167,8 +167,15 @@ int AddUsableArt(int unit, int character, UsableArtsList& list, int context, int
 int ListUsableArts(int unit, int character, UsableArtsList& list, int context, int spare) {
   (void)spare;
   std::memset(list, 0, sizeof(UsableArtsList));
-  if (!IsCharacterId(character)) return 0;
+  return ListUsableArtsEnded(unit, character, list, context);
+}
+
+int ListUsableArtsEnded(int unit, int character, UsableArtsList& list, int context) {
   int count = 0;
+  if (!IsCharacterId(character)) {
+    list[0] = {};
+    return 0;
+  }
   if (context == kArtsInBattle) {
     for (int s = 0; s < kCharacterUsedItemSlots; s++) {
       int art = CarriedWeaponArt(CharacterEquipmentSets[character].Slots[s]);
@@ -184,6 +191,7 @@ int ListUsableArts(int unit, int character, UsableArtsList& list, int context, i
       if (art > 0) count = AddUsableArt(unit, character, list, context, art, count);
     }
   }
+  if (count < kUsableArtEntries) list[count] = {};
   return count;
 }
 
@@ -925,8 +933,8 @@ void DecideUnitCommand(int unit) {
     SetDefence(unit, 0);
     return;
   }
-  UsableArtsList list;
-  ListUsableArts(unit, c, list, kArtsInBattle, 1);
+  UsableArtsList list;  // the choosers read up to the art 0 that ends it
+  ListUsableArtsEnded(unit, c, list, kArtsInBattle);
   if (mode == 10) {
     ChooseRandomArt(unit, list, 0);
     return;

@@ -291,7 +291,22 @@ TEST_F(BattleAiTest, UsableArtsListInBattleAndOnTheMap) {
       EXPECT_EQ(list[k].State, list[k].Art == kHeal ? kArtGreyed : kArtUsable)
           << c.name << " art " << list[k].Art;
     }
+    // Over a list of leftovers: the same entries, ended by art 0, the rest untouched.
+    UsableArtsList over;
+    for (UsableArtEntry& e : over) e = {kRaise, kArtUsable, 1};
+    EXPECT_EQ(ListUsableArtsEnded(0, 3, over, c.context), n) << c.name;
+    for (int k = 0; k < n; k++) {
+      EXPECT_EQ(over[k].Art, list[k].Art) << c.name << " entry " << k;
+      EXPECT_EQ(over[k].State, list[k].State) << c.name << " entry " << k;
+      EXPECT_EQ(over[k].ApCost, list[k].ApCost) << c.name << " entry " << k;
+    }
+    EXPECT_EQ(Arts(over), c.expect) << c.name;
+    EXPECT_EQ(over[n + 1].Art, kRaise) << c.name;
   }
+  UsableArtsList none;
+  none[0] = {kStrike, kArtUsable, 0};
+  EXPECT_EQ(ListUsableArtsEnded(0, 0, none, kArtsInBattle), 0);
+  EXPECT_EQ(none[0].Art, 0) << "no character: an empty list";
 }
 
 TEST_F(BattleAiTest, AddedConditionCountsOnlyWhereSomebodyIsOpen) {
