@@ -836,10 +836,15 @@ int ChooseAttackItem(int unit, int knockOutOnly) {
   const int c = UnitCharacter(unit);
   const ItemRecord* slots = DivisionSlotsOf(unit);
   if (c == 0 || !slots) return 0;
+  const unsigned usable = UsableDivisionSlots(unit, c, slots, 1);
+  if (usable == 0) {
+    DrawTargetChoice(unit, kBareHandArt);  // no item to weigh against the target
+    return 0;
+  }
   AttackComparison x{unit, ChooseTarget(unit, kBareHandArt), knockOutOnly, 0, 0, 0, 0};
   int slot = -1;
   for (int s = 0; s < kDivisionUsedItemSlots; s++) {
-    if (!CanUseDivisionItem(unit, c, slots[s], 1)) continue;
+    if (!(usable >> s & 1)) continue;
     x.Candidate = slots[s].Art;
     const int before = x.Best;
     CompareAttackArt(x);

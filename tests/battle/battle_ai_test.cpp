@@ -718,6 +718,37 @@ TEST_F(BattleAiTest, WaitingForAHealer) {
   }
 }
 
+// Without an attack item the leader weighs no target, but draws what the
+// target choice draws: the quick pick's roll against the attack tendency,
+// then, when it passes, the pick among the foes in reach.
+TEST_F(BattleAiTest, AttackItemChoiceWithoutItemsDrawsAsTheTargetChoice) {
+  struct Case {
+    const char* name;
+    int tendency;
+    int foesDown;
+  } cases[] = {
+      {"tendency 100: one roll", 100, 0},
+      {"tendency 0: the roll, then the pick among three", 0, 0},
+      {"no foe standing: nothing drawn", 0, 1},
+  };
+  for (const Case& c : cases) {
+    for (uint32_t seed = 1; seed <= 20; seed++) {
+      SetUp();
+      Field();
+      Tendency(1, c.tendency, 0, 0);
+      if (c.foesDown) {
+        for (int unit : {7, 8, 9}) SetHp(unit, 0);
+      }
+      FixRandomSeeds(seed);
+      if (!c.foesDown && RollRandom(100) > c.tendency) RollRandom(2);
+      const int expected = RollRandom(1000);
+      FixRandomSeeds(seed);
+      EXPECT_EQ(ChooseAttackItem(1, 0), 0) << c.name;
+      EXPECT_EQ(RollRandom(1000), expected) << c.name << " seed " << seed;
+    }
+  }
+}
+
 TEST_F(BattleAiTest, DivisionItemThatEndsTheBattleEndsTheChoosing) {
   constexpr int kBomb = 43;
   for (int lastFoeHp : {10, 5000}) {
