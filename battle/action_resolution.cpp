@@ -417,14 +417,27 @@ void UpdateBattleRows() {
   }
 }
 
+namespace {
+
+// The quick pick of a single attack on the other side, 0 none or not taken.
+int QuickTarget(int actor, const ArtDefinition& a, int art) {
+  return a.Scope == 0 && a.Kind == 1 && a.Side == 0 ? PickAttackTarget(actor, art) : 0;
+}
+
+}  // namespace
+
+void DrawTargetChoice(int actor, int art) {
+  if (!IsFighter(actor)) return;
+  const ArtDefinition& a = ArtDefinitionOf(art);
+  if (a.Scope != 5) QuickTarget(actor, a, art);
+}
+
 int ChooseTarget(int actor, int art) {
   if (!IsFighter(actor)) return 0;
   const ArtDefinition& a = ArtDefinitionOf(art);
   if (a.Scope == 5) return actor;
-  if (a.Scope == 0 && a.Kind == 1 && a.Side == 0) {
-    int quick = PickAttackTarget(actor, art);
-    if (quick != 0) return quick;
-  }
+  const int quick = QuickTarget(actor, a, art);
+  if (quick != 0) return quick;
   int side = AddressedSide(actor, a);
   int best = 0;
   KeptEstimate bestEstimate;

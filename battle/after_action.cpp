@@ -4,6 +4,7 @@
 #include "battle/battle_log.h"
 #include "battle/battle_rules.h"
 #include "battle/battle_scene.h"
+#include "battle/battle_tables.h"
 #include "battle/drawn_steps.h"
 #include "battle/hit_rules.h"
 #include "effects/arts/art_name_popup.h"
@@ -32,10 +33,10 @@ constexpr int kCounterLabel = 82;
 constexpr int kJointAttackLabel = 164;
 
 CharacterState& StateOf(int unit) { return CharacterStates[UnitCharacter(unit)]; }
-int Has(int unit, int skill) { return CountCharacterSkill(UnitCharacter(unit), skill) > 0; }
+int Has(int unit, int skill) { return BattleSkillCount(UnitCharacter(unit), skill) > 0; }
 int DivisionHas(int unit, int skill) {
   int d = BattleUnits[unit].Division;
-  return IsDivisionId(d) && HasSkillInDivision(d, skill);
+  return IsDivisionId(d) && BattleDivisionHasSkill(d, skill);
 }
 int MapArtEffectOf(int unit) {
   int d = BattleUnits[unit].Division;

@@ -119,7 +119,19 @@ int SelectWeaponForArt(int unit, int art, int kind, int keep) {
   }
   const int64_t estimatesBefore = BattleEstimateCount;
   int best = -1, bestRating = 0, bestEx = 0;
+  int fits = 0, only = -1;
   for (int s = 0; s < kCharacterUsedItemSlots; s++) {
+    if (!FitsWeaponKind(UnitItem(unit, s)->ItemId, kind)) continue;
+    fits++;
+    only = s;
+  }
+  if (fits == 1) {
+    // A lone fitting weapon is the answer whatever it rates; its estimate
+    // (which changes nothing) is counted as if taken.
+    best = only;
+    if (art > 0) BattleEstimateCount++;
+  }
+  for (int s = 0; fits > 1 && s < kCharacterUsedItemSlots; s++) {
     const ItemRecord* item = UnitItem(unit, s);
     if (!FitsWeaponKind(item->ItemId, kind)) continue;
     u.WeaponSlot = s;

@@ -167,8 +167,15 @@ int AddUsableArt(int unit, int character, UsableArtsList& list, int context, int
 int ListUsableArts(int unit, int character, UsableArtsList& list, int context, int spare) {
   (void)spare;
   std::memset(list, 0, sizeof(UsableArtsList));
-  if (!IsCharacterId(character)) return 0;
+  return ListUsableArtsEnded(unit, character, list, context);
+}
+
+int ListUsableArtsEnded(int unit, int character, UsableArtsList& list, int context) {
   int count = 0;
+  if (!IsCharacterId(character)) {
+    list[0] = {};
+    return 0;
+  }
   if (context == kArtsInBattle) {
     for (int s = 0; s < kCharacterUsedItemSlots; s++) {
       int art = CarriedWeaponArt(CharacterEquipmentSets[character].Slots[s]);
@@ -184,6 +191,7 @@ int ListUsableArts(int unit, int character, UsableArtsList& list, int context, i
       if (art > 0) count = AddUsableArt(unit, character, list, context, art, count);
     }
   }
+  if (count < kUsableArtEntries) list[count] = {};
   return count;
 }
 
@@ -347,7 +355,7 @@ void FallBackToWeaponAttack(int unit) {
 
 namespace {
 
-int SupportArtKindFor(int kind) { return kind <= kSupportRevive ? 3 : 2; }
+constexpr int SupportArtKindFor(int kind) { return kind <= kSupportRevive ? 3 : 2; }
 
 // The arts each support kind accepts; kind 14 takes every assist art.
 int IsSupportKindArt(int kind, int art) {
@@ -792,16 +800,21 @@ const ItemRecord* DivisionSlotsOf(int unit) {
   return IsDivisionId(d) ? DivisionItemSets[d].Slots : nullptr;
 }
 
-}  // namespace
+// Bit s set when division slot s may be weighed for the art kind.
+unsigned UsableDivisionSlots(int unit, int c, const ItemRecord* slots, int artKind) {
+  unsigned mask = 0;
+  for (int s = 0; s < kDivisionUsedItemSlots; s++) {
+    if (CanUseDivisionItem(unit, c, slots[s], artKind)) mask |= 1u << s;
+  }
+  return mask;
+}
 
-int ChooseSupportItem(int unit, int kind) {
-  const int c = UnitCharacter(unit);
+int ChooseSupportItemAmong(int unit, int kind, unsigned usable) {
   const ItemRecord* slots = DivisionSlotsOf(unit);
-  if (c == 0 || !slots) return 0;
   SupportComparison x{unit, 0, kind, 0, 0};
   int slot = -1;
   for (int s = 0; s < kDivisionUsedItemSlots; s++) {
-    if (!CanUseDivisionItem(unit, c, slots[s], SupportArtKindFor(kind))) continue;
+    if (!(usable >> s & 1)) continue;
     x.Candidate = slots[s].Art;
     if (CompareSupportArt(x)) slot = s;
   }
@@ -809,14 +822,29 @@ int ChooseSupportItem(int unit, int kind) {
   return UseChosenDivisionItem(unit, slot, x.Best);
 }
 
+}  // namespace
+
+int ChooseSupportItem(int unit, int kind) {
+  const int c = UnitCharacter(unit);
+  const ItemRecord* slots = DivisionSlotsOf(unit);
+  if (c == 0 || !slots) return 0;
+  return ChooseSupportItemAmong(unit, kind,
+                                UsableDivisionSlots(unit, c, slots, SupportArtKindFor(kind)));
+}
+
 int ChooseAttackItem(int unit, int knockOutOnly) {
   const int c = UnitCharacter(unit);
   const ItemRecord* slots = DivisionSlotsOf(unit);
   if (c == 0 || !slots) return 0;
+  const unsigned usable = UsableDivisionSlots(unit, c, slots, 1);
+  if (usable == 0) {
+    DrawTargetChoice(unit, kBareHandArt);  // no item to weigh against the target
+    return 0;
+  }
   AttackComparison x{unit, ChooseTarget(unit, kBareHandArt), knockOutOnly, 0, 0, 0, 0};
   int slot = -1;
   for (int s = 0; s < kDivisionUsedItemSlots; s++) {
-    if (!CanUseDivisionItem(unit, c, slots[s], 1)) continue;
+    if (!(usable >> s & 1)) continue;
     x.Candidate = slots[s].Art;
     const int before = x.Best;
     CompareAttackArt(x);
@@ -860,8 +888,16 @@ void RunDivisionItemAi(int leaderUnit) {
   p.RecoveryTendency = 35;
   p.AssistTendency = 35;
   int used = 0;
+  // The four recovery kinds weigh the same slots, and nothing the test reads
+  // changes until an item is used: it is made once.
+  const ItemRecord* slots = DivisionSlotsOf(leaderUnit);
+  const unsigned recovery =
+      slots ? UsableDivisionSlots(leaderUnit, c, slots, SupportArtKindFor(kSupportHp)) : 0;
+  static_assert(SupportArtKindFor(kSupportRevive) == SupportArtKindFor(kSupportHp) &&
+                SupportArtKindFor(kSupportCure) == SupportArtKindFor(kSupportHp) &&
+                SupportArtKindFor(kSupportAp) == SupportArtKindFor(kSupportHp));
   for (int kind : {kSupportRevive, kSupportHp, kSupportCure, kSupportAp}) {
-    if (!used) used = ChooseSupportItem(leaderUnit, kind);
+    if (!used && slots) used = ChooseSupportItemAmong(leaderUnit, kind, recovery);
   }
   if (!used) used = ChooseAttackItem(leaderUnit, 1);
   if (!used) used = ChooseAssistItem(leaderUnit);
@@ -902,8 +938,8 @@ void DecideUnitCommand(int unit) {
     SetDefence(unit, 0);
     return;
   }
-  UsableArtsList list;
-  ListUsableArts(unit, c, list, kArtsInBattle, 1);
+  UsableArtsList list;  // the choosers read up to the art 0 that ends it
+  ListUsableArtsEnded(unit, c, list, kArtsInBattle);
   if (mode == 10) {
     ChooseRandomArt(unit, list, 0);
     return;

@@ -69,6 +69,9 @@ extern int64_t BattleAiDecisions;
 void DecideUnitCommand(int unit);
 // Entries filled; unit 0 and context 1 for the map. The last argument is unused.
 int ListUsableArts(int unit, int character, UsableArtsList& list, int context, int spare);
+// The same entries, written over whatever the list held, and the entry of
+// art 0 that ends them when there is room; the rest is left as it was.
+int ListUsableArtsEnded(int unit, int character, UsableArtsList& list, int context);
 int AddUsableArt(int unit, int character, UsableArtsList& list, int context, int art, int count);
 int ChooseAttackArt(int unit, const UsableArtsList& list, int filter);
 void CompareAttackArt(AttackComparison& context);

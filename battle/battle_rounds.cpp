@@ -7,6 +7,7 @@
 #include "battle/battle_menus.h"
 #include "battle/battle_rules.h"
 #include "battle/battle_scene.h"
+#include "battle/battle_tables.h"
 #include "battle/drawn_steps.h"
 #include "effects/effect_kit.h"
 #include "effects/unit_body.h"
@@ -38,12 +39,12 @@ int SitsOutRound(int unit) {
 int StepTowardZero(int v) { return v > 0 ? v - 1 : (v < 0 ? v + 1 : 0); }
 
 int HasSkill(int unit, int skill) {
-  return CountCharacterSkill(BattleUnits[unit].Character, skill) > 0;
+  return BattleSkillCount(BattleUnits[unit].Character, skill) > 0;
 }
 
 // The chance out of 100 of the start rolls: 25, 30 with skill 34 in the division.
 int StartRollChance(int unit) {
-  return HasSkillInDivision(BattleUnits[unit].Division, 34) ? 30 : 25;
+  return BattleDivisionHasSkill(BattleUnits[unit].Division, 34) ? 30 : 25;
 }
 
 void StartUnitRound(int unit) {

@@ -23,6 +23,9 @@ int PickRandomAreaTarget(int actor, int art);
 void UpdateBattleRows();
 // The best target for the art, 0 when none fits.
 int ChooseTarget(int actor, int art);
+// The random numbers ChooseTarget would draw, without the weighing whose
+// answer nobody reads (the weighing draws none).
+void DrawTargetChoice(int actor, int art);
 // A quick target for a single attack on the other side, or 0.
 int PickAttackTarget(int actor, int art);
 // How far the unit's attack arts reach, with its row and tendencies.

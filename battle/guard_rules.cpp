@@ -50,6 +50,11 @@ Condition SkillCondition(int a) {
                                   170, 171, 172, 173, 174, 175, 176};
   Condition found{0, 0, 0};
   const UnitSkills skills(a);
+  if (const uint8_t* row = skills.Row()) {
+    int any = 0;  // most fighters have none of them
+    for (int id : kSkillIds) any |= row[id];
+    if (!any) return found;
+  }
   for (int k = 0; k < 14; k++) {
     if (skills.Has(kSkillIds[k])) found = kSkills[k];
   }
@@ -153,6 +158,10 @@ int ChooseCoverUnit(int a, int t, int art) {
   return chosen;
 }
 
+int MayAddSecondCondition(int a, int art) {
+  return ArtDefinitionOf(art).WeaponKind > 0 && SkillScope::UnitSkillCount(a, 164) > 0;
+}
+
 int RollAddedCondition(int a, int t, int art, int slot, int mode, int which) {
   SkillScope skills(a, t);
   if (!IsBattleUnit(t) || slot < 0 || slot >= kHitRecordSlots) return 0;
@@ -160,8 +169,7 @@ int RollAddedCondition(int a, int t, int art, int slot, int mode, int which) {
   HitRecord& h = HitRecords[t][slot];
   const ItemRecord& weapon = Weapon(a);
   int weaponArt = d.WeaponKind > 0;
-  // A second condition needs a weapon art and skill 164.
-  if (which != kFirstCondition && (!weaponArt || !Has(a, 164))) return 0;
+  if (which != kFirstCondition && !MayAddSecondCondition(a, art)) return 0;
   Condition c{d.ExKind, d.ExHit, d.ExAmount};
   // 1. Skill conditions.
   if (c.code == 0 && !(weaponArt && weapon.ExKind > 0 && !Has(a, 164)) && d.Element == 0)

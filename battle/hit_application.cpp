@@ -3,6 +3,7 @@
 #include "battle/art_rules.h"
 #include "battle/battle_rules.h"
 #include "battle/battle_scene.h"
+#include "battle/battle_tables.h"
 #include "battle/support_rules.h"
 #include "effects/arts/art_name_popup.h"
 #include "effects/arts/short_strike_arts.h"
@@ -50,7 +51,7 @@ void SpawnUnitEffect(int id, int layer, int mode, int unit, int timer, int waitC
 void FillGauge(int target, const HitRecord& h, const ArtDefinition& a) {
   BattleUnit& u = BattleUnits[target];
   const CharacterState& s = CharacterStates[UnitCharacter(target)];
-  if (u.Gauge >= 1000 || CountCharacterSkill(UnitCharacter(target), 159) == 0 || s.Hp <= 0) return;
+  if (u.Gauge >= 1000 || BattleSkillCount(UnitCharacter(target), 159) == 0 || s.Hp <= 0) return;
   if (h.Amount < 100 && h.Amount < s.MaxHp / 10) return;
   int rise = a.HitCount <= 1 ? 10 : (a.HitCount <= 5 ? 10 / a.HitCount : 1);
   if (s.Hp <= s.MaxHp / 2) rise += 5;
@@ -137,7 +138,7 @@ void ApplyDamageHit(int actor, int target, int hit) {
   if (st.Hp > 0) {
     if (h.Condition1 > 0) ApplyAddedCondition(actor, target, h.Condition1, h.Condition1Value, 1);
     if (h.Condition2 > 0) ApplyAddedCondition(actor, target, h.Condition2, h.Condition2Value, 1);
-    if (CountCharacterSkill(ct, 69) > 0 && h.Reaction > 0 && h.Amount >= 10 && a.AttackType == 1) {
+    if (BattleSkillCount(ct, 69) > 0 && h.Reaction > 0 && h.Amount >= 10 && a.AttackType == 1) {
       st.Ap = std::min(st.Ap + h.Amount / 10, st.MaxAp);
       if (IsDrawn()) {
         SpawnNumberPopup(target, h.Amount / 10, kBlueNumberTint, -3, 0);

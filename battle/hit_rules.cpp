@@ -406,7 +406,9 @@ int EstimateAddedEffects(int a, int t, int art, int damage) {
   h.Amount = damage;  // the drains take their share of the estimated hit
   h.Reaction = 0;
   h.Condition1 = RollAddedCondition(a, t, art, 0, kConditionSure, kFirstCondition);
-  h.Condition2 = RollAddedCondition(a, t, art, 0, kConditionSure, kSecondCondition);
+  h.Condition2 = MayAddSecondCondition(a, art)
+                     ? RollAddedCondition(a, t, art, 0, kConditionSure, kSecondCondition)
+                     : 0;
   const BattleUnit& ut = BattleUnits[t];
   const CharacterState& sa = StateOf(a);
   int sum = 0;

@@ -42,6 +42,8 @@ int RollParry(int actor, int target, int art, int slot);
 int RollGuard(int actor, int target, int art, int slot);
 int ChooseCoverUnit(int actor, int target, int art);
 int RollAddedCondition(int actor, int target, int art, int slot, int mode, int which);
+// A second added condition needs a weapon art and skill 164.
+int MayAddSecondCondition(int actor, int art);
 int ComputeElementDamage(int actor, int target, int art, int code, int value, int which);
 // A skill not yet acquired gains RollRandom(3) + 5 training points.
 void TrainSkill(int character, int skill);

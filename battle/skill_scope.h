@@ -9,12 +9,14 @@
 #include "model/country_ops.h"
 #include "model/record_ids.h"
 
+// Left unset until taken: a scope under the battle's tables never reads it.
 struct SkillSnapshot {
-  uint64_t Bits[4] = {};
-  int16_t Ids[16] = {};
-  int Count = 0;
+  uint64_t Bits[4];
+  int16_t Ids[16];
+  int Count;
 
   void Take(int character) {
+    *this = SkillSnapshot{};
     if (!IsCharacterId(character)) return;
     for (int skill : CharacterProfiles[character].EquippedSkills) Add(skill);
     for (int s = 0; s < kCharacterUsedItemSlots; s++)
@@ -84,6 +86,8 @@ class UnitSkills {
     return SkillScope::UnitSkillCount(unit_, skill);
   }
   int Has(int skill) const { return Count(skill) > 0; }
+  // The table row of counts by skill id, null when there is none.
+  const uint8_t* Row() const { return row_; }
 
  private:
   static const uint8_t* RowFor(int unit) {

@@ -65,41 +65,25 @@ void ComputeOwnReach(int division) {
   ComputeReachableCells(CellOf(division), d.Country, GetDivisionMovePoints(division), 0, 0);
 }
 
-// The town and castle cells in cell order, gathered by the first map scan of
-// a pass of MoveComDivisions (no move changes a cell's terrain).
-class TownCellsForPass {
- public:
-  TownCellsForPass() : previous_(current_) { current_ = this; }
-  ~TownCellsForPass() { current_ = previous_; }
-  TownCellsForPass(const TownCellsForPass&) = delete;
-  TownCellsForPass& operator=(const TownCellsForPass&) = delete;
-
-  // The pass under way, or nullptr.
-  static TownCellsForPass* Current() { return current_; }
-
+// The town and castle cells in cell order, gathered by a map scan and kept
+// while the map's terrain stamp stays the same: moves never change terrain.
+struct TownCellList {
+  uint32_t Stamp = 0;  // the stamp when gathered; the map's starts at 1
   std::vector<int> Cells;
-  int Gathered = 0;
-
- private:
-  static inline TownCellsForPass* current_ = nullptr;
-  TownCellsForPass* previous_;
 };
+TownCellList TownCells;
 
 // Calls visit with every town or castle cell in cell order.
 template <typename Visit>
 void ForEachTownCell(Visit visit) {
-  TownCellsForPass* pass = TownCellsForPass::Current();
-  if (pass != nullptr && pass->Gathered) {
-    for (int cell : pass->Cells) visit(cell);
-    return;
+  if (TownCells.Stamp != MapTerrainStamp) {
+    TownCells.Cells.clear();
+    for (int cell = 0; cell < kMapCellRows; cell++) {
+      if (IsTownOrCastle(cell)) TownCells.Cells.push_back(cell);
+    }
+    TownCells.Stamp = MapTerrainStamp;
   }
-  if (pass != nullptr) pass->Cells.clear();
-  for (int cell = 0; cell < kMapCellRows; cell++) {
-    if (!IsTownOrCastle(cell)) continue;
-    if (pass != nullptr) pass->Cells.push_back(cell);
-    visit(cell);
-  }
-  if (pass != nullptr) pass->Gathered = 1;
+  for (int cell : TownCells.Cells) visit(cell);
 }
 
 // The town or castle to head for among the candidate cells: reachable ones
@@ -121,20 +105,6 @@ int ChooseBaseCell(int from, Accept accept) {
     choiceDistance = distance;
   });
   return choice < 0 ? 0 : choice;
-}
-
-// The reachable cell (value 1 in map) strictly nearest to target, or 0.
-int NearestMarkedCell(const int32_t* map, int target) {
-  int best = 0, bestDistance = 0;
-  for (int cell = 0; cell < kMoveMapCells; cell++) {
-    if (map[cell] != 1) continue;
-    int distance = GetCellDistance(cell, target);
-    if (best == 0 || distance < bestDistance) {
-      best = cell;
-      bestDistance = distance;
-    }
-  }
-  return best;
 }
 
 void EnterAdjacentOwnBase(int division) {
@@ -217,8 +187,10 @@ int MoveComDivisionTo(ComMoveContext& context, int cell) {
   ShowComMove(CellOf(division));
   ComputeReachableCells(CellOf(division), d.Country, GetDivisionMovePoints(division), 0, cell);
   ShowComMove(CellOf(division));
+  // The walk onto a cell of the map ends by settling there, which clears
+  // the reach maps.
   WalkDivisionPath(division, cell);
-  ClearReachMaps();
+  if (cell >= kMapCellCount) ClearReachMaps();
   return 1;
 }
 
@@ -409,8 +381,11 @@ int ComputeRouteStep(int division, int target) {
   int start = CellOf(division);
   int country = Divisions[division].Country;
   target = IsMapCell(target) ? target : 0;
-  ComputeRouteCells(start, country, 10, 1, 0);
-  if (RouteMap[target] == 0) {
+  // The 10-point search matters only when it may mark the target; else
+  // the 15-point search replaces its marks.
+  const int tryNear = MayRouteMarkTarget(start, country, 10, target);
+  if (tryNear) ComputeRouteCells(start, country, 10, 1, 0);
+  if (!tryNear || RouteMap[target] == 0) {
     Sleep(10);
     ComputeRouteCells(start, country, 15, 1, 0);
   }
@@ -479,7 +454,6 @@ void MoveComDivisions() {
   int acting = CurrentCountry;
   int delegatedOnly = IsCountryId(acting) && acting == ScenarioState.PlayerCountry;
   int comActing = IsCountryId(acting) && Countries[acting].ComActing == 1;
-  TownCellsForPass towns;
   for (int division = 1; division <= kMaxDivisionId; division++) {
     Division& d = Divisions[division];
     if (d.Members[0] <= 0 || d.Status <= 0 || d.Country != acting || d.Acted != 0) continue;

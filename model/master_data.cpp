@@ -124,12 +124,14 @@ int WriteFileOrNotify(const char* path, const void* data, int bytes) {
 }
 
 int ReadTableFile(const char* path, void* table, int bytes) {
+  if (bytes > 0) NoteTableWritten(table, static_cast<size_t>(bytes));
   return ReadGameFile(path, table, bytes) >= 0 ? 1 : 0;
 }
 
 int ReadWholeTableFile(const char* path, void* table, int bytes) {
   // A file shorter than its table is refused before a byte of it is read.
   if (bytes < 0 || GameFileSize(path) < bytes) return 0;
+  NoteTableWritten(table, static_cast<size_t>(bytes));
   return ReadGameFile(path, table, bytes) == bytes ? 1 : 0;
 }
 

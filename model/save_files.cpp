@@ -329,6 +329,7 @@ static void PutBackTables(const std::vector<CampaignSaveFile>& tables,
                           const std::vector<unsigned char>& kept) {
   size_t at = 0;
   for (const CampaignSaveFile& f : tables) {
+    NoteTableWritten(f.Table, static_cast<size_t>(f.Bytes));
     std::memcpy(f.Table, kept.data() + at, static_cast<size_t>(f.Bytes));
     at += static_cast<size_t>(f.Bytes);
   }

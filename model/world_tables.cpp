@@ -17,6 +17,13 @@ Base Bases[kBaseRows];
 NameText BaseNames[kBaseRows];
 LineText BaseTexts[kBaseRows];
 MapCell MapCells[kMapCellRows];
+uint32_t MapTerrainStamp = 1;
+
+void NoteTableWritten(const void* table, size_t bytes) {
+  const char* at = static_cast<const char*>(table);
+  const char* cells = reinterpret_cast<const char*>(MapCells);
+  if (at < cells + sizeof MapCells && at + bytes > cells) NoteMapTerrainChanged();
+}
 Division Divisions[kDivisionRows];
 DivisionItemSet DivisionItemSets[kDivisionRows];
 DivisionItemNameSet DivisionItemNameSets[kDivisionRows];
@@ -63,6 +70,7 @@ void ResetItemSlot(ItemRecord* item, ItemName* name, const StaticPages& pages) {
 }
 
 void ClearWorldTables() {
+  NoteMapTerrainChanged();
   ResetCharacterRows();
 
   const StaticPages countries(Countries), relations(Relations), stores(Storehouses),

@@ -2,6 +2,7 @@
 // storehouses, materials, event flags, dungeon objects, chests and presets.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "model/item_record.h"
@@ -190,6 +191,13 @@ extern Base Bases[kBaseRows];
 extern NameText BaseNames[kBaseRows];
 extern LineText BaseTexts[kBaseRows];
 extern MapCell MapCells[kMapCellRows];
+// Moves on whenever map cells may have been written wholesale (a reset, a
+// file read into them) or a cell's terrain changed: what is worked out from
+// the terrain may be kept while it stays the same.
+extern uint32_t MapTerrainStamp;
+inline void NoteMapTerrainChanged() { ++MapTerrainStamp; }
+// NoteMapTerrainChanged when [table, table + bytes) overlaps the map cells.
+void NoteTableWritten(const void* table, size_t bytes);
 extern Division Divisions[kDivisionRows];
 extern DivisionItemSet DivisionItemSets[kDivisionRows];
 extern DivisionItemNameSet DivisionItemNameSets[kDivisionRows];

@@ -148,6 +148,7 @@ int OpenRifts(int frames, char* out, int outSize) {
     Bases[base].DungeonId = site.DungeonId;
     MapCells[cell].Base = base;
     MapCells[cell].Terrain = kDungeonEntrance;
+    NoteMapTerrainChanged();
     if (RevivalHooks.StartRiftEffects != nullptr)
       RevivalHooks.StartRiftEffects(cell, site.SwirlScale);
     SetFieldText(BaseNames[base].Text, sizeof BaseNames[base].Text, kRiftName);

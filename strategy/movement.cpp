@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
@@ -224,19 +228,18 @@ int IsDominated(int cell, CellFacts& f, int direction, int run, int points) {
   return 0;
 }
 
-// The fewest steps of 1 and kMapColumns cells (either way) from one cell
-// index to another: no walk between them is shorter, whatever the map.
+}  // namespace
+
 int FewestSteps(int from, int to) {
-  const int delta = to - from;
+  // The least |k| + |delta - k * kMapColumns| over whole k: k is the rows of
+  // |delta| rounded down or up.
+  const int delta = to > from ? to - from : from - to;
   const int rows = delta / kMapColumns;
-  int fewest = delta < 0 ? -delta : delta;
-  for (int k = rows - 1; k <= rows + 1; k++) {
-    const int rest = delta - k * kMapColumns;
-    const int steps = (k < 0 ? -k : k) + (rest < 0 ? -rest : rest);
-    if (steps < fewest) fewest = steps;
-  }
-  return fewest;
+  const int rest = delta - rows * kMapColumns;
+  return rows + std::min(rest, kMapColumns + 1 - rest);
 }
+
+namespace {
 
 // Tries to enter the neighbour of from in direction; the new entry's index
 // or -1. from's entries, when given, are those the search set up for it.
@@ -509,16 +512,22 @@ void MarkPlannedReach(int start, int points, int mode, int target) {
     return;
   }
   p.Start = 0;
-  p.Looked.clear();
-  p.Facts.clear();
-  LookedCells = &p.Looked;
-  LookedFacts = &p.Facts;
+  // Recorded into vectors kept from search to search, then copied once at
+  // their size.
+  static std::vector<int32_t> looked;
+  static std::vector<uint32_t> facts;
+  looked.clear();
+  facts.clear();
+  LookedCells = &looked;
+  LookedFacts = &facts;
   MarkReach(start, points, target);
   LookedCells = nullptr;
   LookedFacts = nullptr;
+  p.Looked.assign(looked.begin(), looked.end());
+  p.Facts.assign(facts.begin(), facts.end());
   p.Marked.assign(Touched.begin(), Touched.end());
-  p.Marks.clear();
-  for (int cell : Touched) p.Marks.push_back(Marks[cell]);
+  p.Marks.resize(Touched.size());
+  for (size_t i = 0; i < Touched.size(); i++) p.Marks[i] = Marks[Touched[i]];
   p.BestLength = ReachSearch.BestLength;
   p.Start = start;
   p.Points = points;
@@ -600,6 +609,49 @@ void ComputeRouteCells(int start, int country, int points, int mode, int target)
   SearchAndMark(start, country, points, mode, target);
   Marks = ReachMap;
   Touched.swap(RouteTouched);
+}
+
+int MayRouteMarkTarget(int start, int country, int points, int target) {
+  start = MapCellOrZero(start);
+  target = MapCellOrZero(target);
+  if (start == 0 || target == 0) return 0;
+  // Every cell entered costs at least 1, so no walk marks a farther cell.
+  if (FewestSteps(start, target) > points) return 0;
+  // A hostile division's cell loses its mark after the search.
+  const int d = DivisionOnCell(target);
+  return d > 0 && IsHostileDivision(d, country) ? 0 : 1;
+}
+
+int NearestMarkedCell(const int32_t* map, int target) {
+  // Most cells hold no mark: a block of them is passed over by one test.
+  constexpr int kBlock = 16;
+  constexpr int kBlocksEnd = kMoveMapCells / kBlock * kBlock;
+  int best = 0, bestDistance = 0;
+  auto weigh = [&](int cell) {
+    if (map[cell] != 1) return;
+    const int distance = GetCellDistance(cell, target);
+    if (best == 0 || distance < bestDistance) {
+      best = cell;
+      bestDistance = distance;
+    }
+  };
+  for (int first = 0; first < kBlocksEnd; first += kBlock) {
+#if defined(__SSE2__)
+    const __m128i one = _mm_set1_epi32(1);
+    const __m128i* words = reinterpret_cast<const __m128i*>(map + first);
+    __m128i marked = _mm_cmpeq_epi32(_mm_loadu_si128(words), one);
+    for (int i = 1; i < kBlock / 4; i++)
+      marked = _mm_or_si128(marked, _mm_cmpeq_epi32(_mm_loadu_si128(words + i), one));
+    if (_mm_movemask_epi8(marked) == 0) continue;
+#else
+    int marked = 0;
+    for (int i = 0; i < kBlock; i++) marked |= map[first + i] == 1;
+    if (!marked) continue;
+#endif
+    for (int cell = first; cell < first + kBlock; cell++) weigh(cell);
+  }
+  for (int cell = kBlocksEnd; cell < kMoveMapCells; cell++) weigh(cell);
+  return best;
 }
 
 int NearestRouteCell(int target) { return NearestMarkedOf(RouteMap, RouteTouched, target); }

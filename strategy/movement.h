@@ -31,6 +31,9 @@ int GetCellMoveCost(int cell, int mode);
 void BuildMoveCostMap(int mode);
 void ClearReachMaps();
 int GetDivisionMovePoints(int division);  // 8, or 10 under a speeding map art
+// The fewest steps of 1 and kMapColumns cells (either way) from one cell
+// index to another: no walk between them is shorter, whatever the map.
+int FewestSteps(int from, int to);
 
 // Fills ReachMap for a division of country standing on start: the cells it
 // can end on (1), those held by a friend (3, and any division in mode 2);
@@ -43,6 +46,12 @@ void ComputeReachableCells(int start, int country, int points, int mode, int tar
 // Callers may clear its marks, never set one.
 extern int32_t RouteMap[kMoveMapRows];
 void ComputeRouteCells(int start, int country, int points, int mode, int target);
+// 0 when ComputeRouteCells(start, country, points, 1, 0) surely leaves
+// target unmarked (too far, or a hostile division stands on it), else 1.
+int MayRouteMarkTarget(int start, int country, int points, int target);
+// The cell of map (kMoveMapCells words) marked 1 that lies strictly nearest
+// to target, the lower cell on a tie, or 0.
+int NearestMarkedCell(const int32_t* map, int target);
 // NearestReachedCell of the last route search, in RouteMap.
 int NearestRouteCell(int target);
 // The cell the last search marked 1 that lies strictly nearest to target,

@@ -1,3 +1,4 @@
+#include "battle/hit_rules.h"
 #include "tests/battle/battle_fixture.h"
 
 namespace {
@@ -143,6 +144,39 @@ TEST_F(ArtRulesTest, SelectWeaponForArt) {
     EXPECT_EQ(BattleUnits[1].WeaponSlot, c.expected >= 0 ? c.expected : 3) << c.name;
   }
   EXPECT_EQ(SelectWeaponForArt(1, 0, 0, 0), 0);
+}
+
+// With an art the weapons are rated by damage estimates; a lone fitting
+// weapon is taken unrated, and each fitting weapon still counts one estimate.
+TEST_F(ArtRulesTest, SelectWeaponForArtRatesOnlyAmongSeveral) {
+  AddArt(40, 1, 11, 0);  // melee kind
+  ArtDefinitions[40].Formula = 2;
+  ArtDefinitions[40].Rate = 100;
+  AddCharacter(10, kRival, 100, 10);
+  struct Case {
+    const char* name;
+    int items[4];
+    int expected;
+    int estimates;
+  } cases[] = {
+      {"the axe out-rates the staff", {kStaff, kAxe, kBow, 0}, 1, 2},
+      {"the staff before a better bow that does not fit", {kBow, kStaff, 0, 0}, 1, 1},
+      {"the lone sword in slot 3", {kBow, kShield, 0, kSword}, 3, 1},
+      {"nothing fits", {kBow, kShield, kPotion, 0}, -1, 0},
+  };
+  for (const Case& c : cases) {
+    PlaceUnit(0);
+    BattleUnits[7].Character = 10;
+    BattleUnits[1].Target = 7;
+    for (int s = 0; s < 4; s++) {
+      if (c.items[s] > 0) Give(2, s, c.items[s]);
+    }
+    BattleUnits[1].WeaponSlot = 0;
+    const int64_t before = BattleEstimateCount;
+    EXPECT_EQ(SelectWeaponForArt(1, 40, 11, 1), c.expected) << c.name;
+    EXPECT_EQ(BattleEstimateCount - before, c.estimates) << c.name;
+    EXPECT_EQ(BattleUnits[1].WeaponSlot, 0) << c.name;
+  }
 }
 
 TEST_F(ArtRulesTest, ValidateCommandFallsBack) {

@@ -291,7 +291,22 @@ TEST_F(BattleAiTest, UsableArtsListInBattleAndOnTheMap) {
       EXPECT_EQ(list[k].State, list[k].Art == kHeal ? kArtGreyed : kArtUsable)
           << c.name << " art " << list[k].Art;
     }
+    // Over a list of leftovers: the same entries, ended by art 0, the rest untouched.
+    UsableArtsList over;
+    for (UsableArtEntry& e : over) e = {kRaise, kArtUsable, 1};
+    EXPECT_EQ(ListUsableArtsEnded(0, 3, over, c.context), n) << c.name;
+    for (int k = 0; k < n; k++) {
+      EXPECT_EQ(over[k].Art, list[k].Art) << c.name << " entry " << k;
+      EXPECT_EQ(over[k].State, list[k].State) << c.name << " entry " << k;
+      EXPECT_EQ(over[k].ApCost, list[k].ApCost) << c.name << " entry " << k;
+    }
+    EXPECT_EQ(Arts(over), c.expect) << c.name;
+    EXPECT_EQ(over[n + 1].Art, kRaise) << c.name;
   }
+  UsableArtsList none;
+  none[0] = {kStrike, kArtUsable, 0};
+  EXPECT_EQ(ListUsableArtsEnded(0, 0, none, kArtsInBattle), 0);
+  EXPECT_EQ(none[0].Art, 0) << "no character: an empty list";
 }
 
 TEST_F(BattleAiTest, AddedConditionCountsOnlyWhereSomebodyIsOpen) {
@@ -579,6 +594,54 @@ TEST_F(BattleAiTest, CommonLeaderUsesDivisionItemsRarelyInEarlyScenarios) {
   EXPECT_WORLD_VALID();
 }
 
+// The leader weighs the recovery kinds in the order revive, Hp, cure, Ap over
+// the same division slots: the item for the first kind in need is used,
+// wherever it lies.
+TEST_F(BattleAiTest, LeaderUsesTheDivisionItemOfTheFirstRecoveryKindInNeed) {
+  constexpr int kVial = 42, kFeather = 43, kApArt = 27;
+  struct Case {
+    const char* name;
+    int hp, ap;
+    int usedSlot;  // -1 none
+  } cases[] = {
+      {"Ap low: the vial in the last slot", 500, 10, 9},
+      {"Hp low: the potion after the vial", 100, 200, 6},
+      {"both low: Hp before Ap", 100, 10, 6},
+      {"nothing in need", 500, 200, -1},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Field();
+    Art(kApArt, 3, 0, 100, 0);
+    ArtDefinitions[kApArt].Hit = 999;
+    Art(kRevive, 3, 0, 100, 0);
+    ArtDefinitions[kRevive].OnDowned = 1;
+    ArtDefinitions[kPotionArt].Power = 40;
+    ArtDefinitions[kPotionArt].Hit = 999;
+    for (int id : {kVial, kFeather}) {
+      AddItem(id, 13, 0, 0);
+      ItemDefinitions[id].Consumable = 1;
+      ItemTemplates[id].Uses = 1;
+    }
+    ItemTemplates[kVial].Art = kApArt;
+    ItemTemplates[kFeather].Art = kRevive;
+    DivisionItemSets[2].Slots[1] = ItemTemplates[kFeather];
+    DivisionItemSets[2].Slots[6] = ItemTemplates[kPotion];
+    DivisionItemSets[2].Slots[9] = ItemTemplates[kVial];
+    ScenarioState.ScenarioNumber = 3;
+    CharacterProfiles[9].BaseAp = 200;
+    RecalculateCharacter(9, 1);
+    SetHp(7, c.hp);
+    CharacterStates[9].Ap = c.ap;
+    RunDivisionItemAi(7);
+    EXPECT_EQ(BattleState.DefenderItemUsed, c.usedSlot >= 0 ? 1 : 0) << c.name;
+    for (int s : {1, 6, 9}) {
+      EXPECT_EQ(DivisionItemSets[2].Slots[s].ItemId == 0, s == c.usedSlot) << c.name << " " << s;
+    }
+  }
+  EXPECT_WORLD_VALID();
+}
+
 TEST_F(BattleAiTest, ErraticModeSetsASingleCandidateWhateverItsSp) {
   struct Case {
     std::vector<int> scrolls;
@@ -651,6 +714,37 @@ TEST_F(BattleAiTest, WaitingForAHealer) {
     EXPECT_EQ(waited > 0, c.waits) << c.name;
     if (c.waits) {
       EXPECT_GT(waited, 10) << c.name << ": 85 of 100 draws allow waiting";
+    }
+  }
+}
+
+// Without an attack item the leader weighs no target, but draws what the
+// target choice draws: the quick pick's roll against the attack tendency,
+// then, when it passes, the pick among the foes in reach.
+TEST_F(BattleAiTest, AttackItemChoiceWithoutItemsDrawsAsTheTargetChoice) {
+  struct Case {
+    const char* name;
+    int tendency;
+    int foesDown;
+  } cases[] = {
+      {"tendency 100: one roll", 100, 0},
+      {"tendency 0: the roll, then the pick among three", 0, 0},
+      {"no foe standing: nothing drawn", 0, 1},
+  };
+  for (const Case& c : cases) {
+    for (uint32_t seed = 1; seed <= 20; seed++) {
+      SetUp();
+      Field();
+      Tendency(1, c.tendency, 0, 0);
+      if (c.foesDown) {
+        for (int unit : {7, 8, 9}) SetHp(unit, 0);
+      }
+      FixRandomSeeds(seed);
+      if (!c.foesDown && RollRandom(100) > c.tendency) RollRandom(2);
+      const int expected = RollRandom(1000);
+      FixRandomSeeds(seed);
+      EXPECT_EQ(ChooseAttackItem(1, 0), 0) << c.name;
+      EXPECT_EQ(RollRandom(1000), expected) << c.name << " seed " << seed;
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include "battle/battle_flow.h"
 #include "battle/battle_rules.h"
+#include "battle/battle_tables.h"
 #include "frame/settings.h"
 #include "platform/platform.h"
 #include "tests/battle/battle_fixture.h"
@@ -255,20 +256,25 @@ TEST_F(BattleRoundsTest, SpAtRoundStart) {
       {"at most 10", 10, 56, 100, 1, 0, 0, 10},
       {"down gains nothing", 4, 56, 0, 0, 1, 0, 4},
   };
-  for (const Case& c : cases) {
-    SetUp();
-    PlaceFighters();
-    BattleUnits[2].Sp = c.sp;
-    CharacterProfiles[2].EquippedSkills[0] = c.skill;
-    CharacterStates[2].MaxHp = 100;
-    CharacterStates[2].Hp = c.hp;
-    BattleUnits[2].Command = c.defend ? kCommandDefend : kCommandArt;
-    BattleUnits[2].ArtOrSlot = c.defend ? 0 : 1;
-    BattleUnits[2].Down = c.down;
-    BattleUnits[2].Gauge = c.gauge;
-    StartBattleRound();
-    EXPECT_EQ(BattleUnits[2].Sp, c.after) << c.name;
-    TearDown();
+  // Inside a battle the skills are read from its tables; outside from the records.
+  for (int tables : {0, 1}) {
+    for (const Case& c : cases) {
+      SetUp();
+      PlaceFighters();
+      BattleUnits[2].Sp = c.sp;
+      CharacterProfiles[2].EquippedSkills[0] = c.skill;
+      CharacterStates[2].MaxHp = 100;
+      CharacterStates[2].Hp = c.hp;
+      BattleUnits[2].Command = c.defend ? kCommandDefend : kCommandArt;
+      BattleUnits[2].ArtOrSlot = c.defend ? 0 : 1;
+      BattleUnits[2].Down = c.down;
+      BattleUnits[2].Gauge = c.gauge;
+      if (tables) BuildBattleTables();
+      StartBattleRound();
+      ClearBattleTables();
+      EXPECT_EQ(BattleUnits[2].Sp, c.after) << c.name << (tables ? " (tables)" : "");
+      TearDown();
+    }
   }
 }
 

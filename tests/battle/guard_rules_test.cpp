@@ -1,3 +1,4 @@
+#include "battle/battle_tables.h"
 #include "battle/hit_rules.h"
 #include "platform/platform.h"
 #include "tests/battle/battle_fixture.h"
@@ -161,6 +162,32 @@ TEST_F(GuardRulesTest, AddedConditions) {
     EXPECT_EQ(HitRecords[7][0].Condition1Value, c.firstValue) << c.name;
     EXPECT_EQ(HitRecords[7][0].Condition2Value, c.secondValue) << c.name;
     TearDown();
+  }
+}
+
+// An art with no condition of its own takes the one the attacker's skills
+// give, the last of the table winning; with the battle's tables too.
+TEST_F(GuardRulesTest, SkillConditionsOfEachSkill) {
+  struct Case {
+    std::initializer_list<int> skills;
+    int code;
+  } cases[] = {
+      {{}, 0},     {{161}, 1},  {{162}, 2},      {{163}, 0},  {{164}, 0},  {{165}, 4},
+      {{166}, 5},  {{167}, 6},  {{168}, 7},      {{169}, 9},  {{170}, 11}, {{171}, 12},
+      {{172}, 13}, {{173}, 14}, {{174}, 15},     {{175}, 16}, {{176}, 17}, {{176, 161}, 17},
+      {{160}, 0},  {{177}, 0},  {{163, 164}, 0},
+  };
+  for (int tables : {0, 1}) {
+    for (const Case& c : cases) {
+      SetUp();
+      Skills(2, c.skills);
+      if (tables) BuildBattleTables();
+      const int code = RollAddedCondition(1, 7, kArt, 0, kConditionSure, kFirstCondition);
+      ClearBattleTables();
+      EXPECT_EQ(code, c.code) << "skills " << c.skills.size() << " first "
+                              << (c.skills.size() ? *c.skills.begin() : 0) << " tables " << tables;
+      TearDown();
+    }
   }
 }
 

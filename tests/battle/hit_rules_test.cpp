@@ -558,6 +558,29 @@ TEST_F(HitRulesTest, CriticalChance) {
   EXPECT_EQ(crits, 99) << "100 percent";
 }
 
+// The weapon's condition counts as a second one only for a weapon art and
+// with skill 164: here an Ap drain of 100 * 70 % on 85 % of the hit of 50.
+TEST_F(HitRulesTest, EstimateCountsTheSecondConditionOnlyWithSkill164) {
+  ArtDefinitions[kArt].ExKind = 13;
+  ArtDefinitions[kArt].ExAmount = 40;
+  Give(2, 0, kSword);
+  CharacterEquipmentSets[2].Slots[0].ExKind = 12;
+  CharacterEquipmentSets[2].Slots[0].ExAmount = 100;
+  CharacterStates[2].MaxAp = 100;
+  CharacterStates[2].Ap = 20;
+  auto estimate = [](int weaponKind, int skill) {
+    ArtDefinitions[kArt].WeaponKind = weaponKind;
+    Skills(2, {skill});
+    return EstimateAddedEffects(1, 7, kArt, 50);
+  };
+  const int plain = estimate(1, 0);
+  EXPECT_GT(plain, 0) << "the art's own condition";
+  EXPECT_EQ(estimate(1, 164), plain + 29);
+  EXPECT_EQ(estimate(0, 164), plain) << "no weapon art";
+  CharacterStates[2].Ap = 90;
+  EXPECT_EQ(estimate(1, 164), plain + 10) << "the drain fills the room left";
+}
+
 TEST_F(HitRulesTest, EstimatesDrawNoRandomNumber) {
   ArtDefinitions[kArt].Spread = 2;
   ArtDefinitions[kArt].Element = 1;

@@ -283,8 +283,11 @@ TEST_F(MapAiTest, RouteStep) {
     const char* name;
     int lake;  // a lake's first column, 0 none
     bool waits;
+    int column = 49;  // the target's, 9 steps from the start
   } cases[] = {{"open field: the 10-step flood reaches", 0, false},
-               {"behind a lake: a 15-step flood", 47, true}};
+               {"behind a lake: a 15-step flood", 47, true},
+               {"open field, 10 steps: the 10-step flood reaches", 0, false, 50},
+               {"open field, 11 steps: a 15-step flood", 0, true, 51}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetWorldForTest();
@@ -292,7 +295,7 @@ TEST_F(MapAiTest, RouteStep) {
     if (c.lake) Paint(20, c.lake, 40, 5, 11, 1);
     Field(3, 1, 1, start);
     CurrentCountry = 1;
-    const int target = FieldCell(40, 49);
+    const int target = FieldCell(40, c.column);
     ComputeReachableCells(start, 1, 8, 0, 0);
     std::memcpy(before, ReachMap, sizeof before);
     uint32_t clock = GetTickCount();
@@ -305,6 +308,25 @@ TEST_F(MapAiTest, RouteStep) {
     EXPECT_LT(Distance(step, target), Distance(start, target));
     EXPECT_EQ(std::memcmp(before, ReachMap, sizeof before), 0);
   }
+}
+
+// A move walks the division onto the cell and leaves the reach maps empty.
+TEST_F(MapAiTest, MoveToACellEndsWithEmptyReachMaps) {
+  const int start = FieldCell(40, 40), cell = FieldCell(40, 43);
+  Field(3, 1, 1, start);
+  RecountCountryResources(0);
+  CurrentCountry = 1;
+  ComputeReachableCells(start, 1, 8, 0, 0);
+  ASSERT_EQ(ReachMap[cell], 1);
+  ComMoveContext context = Context(3);
+  EXPECT_EQ(MoveComDivisionTo(context, cell), 1);
+  EXPECT_EQ(Divisions[3].Cell, cell);
+  EXPECT_EQ(MapCells[cell].Division, 3);
+  EXPECT_EQ(MapCells[start].Division, 0);
+  int marked = 0;
+  for (int i = 0; i < kMoveMapRows; i++) marked += ReachMap[i] != 0;
+  EXPECT_EQ(marked, 0);
+  EXPECT_WORLD_VALID();
 }
 
 }  // namespace

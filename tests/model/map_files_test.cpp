@@ -74,6 +74,45 @@ TEST_F(MapFiles, CellBasesComeFromTheBasesAndCellZeroGetsNone) {
   EXPECT_EQ(MapCells[301].Base, 0);
 }
 
+// What is worked out from the map's terrain is kept while the terrain stamp
+// stays: every way of writing the map cells wholesale moves it, other tables
+// leave it.
+TEST_F(MapFiles, EveryWayIntoTheMapCellsMovesTheTerrainStamp) {
+  std::vector<MapCell> cells(kMapCellRows);
+  cells[40].Terrain = 8;
+  WriteFile("mdata\\map1.dat", Bytes(cells.data(), cells.size() * sizeof(MapCell)));
+  WriteFile("cells.dat", Bytes(cells.data(), 3 * sizeof(MapCell)));
+  std::vector<Base> bases(kBaseRows);
+  WriteFile("bases.dat", Bytes(bases.data(), bases.size() * sizeof(Base)));
+  struct Case {
+    const char* what;
+    void (*write)();
+    bool moves;
+  } cases[] = {
+      {"the map file", [] { LoadMapFiles(1); }, true},
+      {"a file read whole into the last cells",
+       [] { ReadWholeTableFile("cells.dat", &MapCells[kMapCellRows - 3], 3 * sizeof(MapCell)); },
+       true},
+      {"a file read into the first cell", [] { ReadTableFile("cells.dat", MapCells, 64); }, true},
+      {"the world cleared", [] { ClearWorldTables(); }, true},
+      {"a table ending where the cells start",
+       [] { NoteTableWritten(reinterpret_cast<const char*>(MapCells) - 64, 64); }, false},
+      {"a table starting where the cells end",
+       [] { NoteTableWritten(MapCells + kMapCellRows, 64); }, false},
+      {"a byte of the last cell",
+       [] { NoteTableWritten(&MapCells[kMapCellRows - 1].Reserved15[16], 4); }, true},
+      {"the bases file", [] { ReadWholeTableFile("bases.dat", Bases, sizeof Bases); }, false},
+      {"a file too short for the cells",
+       [] { ReadWholeTableFile("cells.dat", MapCells, sizeof MapCells); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const uint32_t before = MapTerrainStamp;
+    c.write();
+    EXPECT_EQ(MapTerrainStamp != before, c.moves);
+  }
+}
+
 TEST_F(MapFiles, OutOfRangeIdsInAMapCountAsNone) {
   std::vector<MapCell> cells(kMapCellRows);
   cells[10].Tiles[0] = 500;

@@ -165,8 +165,10 @@ TEST_F(RevivalTest, ScenarioFiveOpensTheRiftsOnceWithFourAideLines) {
   AddServants(1, {12, 2, 10, 11});
   Start(5, 1);
   ScenarioState.TotalTurn = 7;
+  const uint32_t stamp = MapTerrainStamp;
   RunStoryEvents();
   ASSERT_TRUE(Revived());
+  EXPECT_NE(MapTerrainStamp, stamp) << "the rifts changed the terrain";
   EXPECT_EQ(RiftBases(), (std::vector<std::string>{"2:810:6", "3:1271:80", "4:7356:81", "5:6828:82",
                                                    "6:6659:83"}));
   for (const RiftSite& site : kRiftSites) {

@@ -3,10 +3,12 @@
 // cells, and with a target both find a path of the same length.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "strategy/movement.h"
 #include "tests/strategy/turn_fixture.h"
@@ -444,5 +446,115 @@ TEST_F(ReachCompareTest, RouteSearchesMarkTheirOwnMapOnly) {
     // Straight right of the start, 12 cells away: 10 cells along / 2 along.
     EXPECT_EQ(NearestRouteCell(from + 12), from + 10);
     EXPECT_EQ(NearestReachedCell(a + 12), a + 4);
+  }
+}
+
+// The step bound is the shortest walk of steps of 1 and kMapColumns cells
+// between two cell indices, as a breadth-first walk over the indices finds.
+TEST_F(ReachCompareTest, FewestStepsIsTheShortestIndexWalk) {
+  constexpr int kReach = 4000;
+  static int walked[2 * kReach + 1];
+  std::fill(std::begin(walked), std::end(walked), -1);
+  std::vector<int> queue = {0};
+  walked[kReach] = 0;
+  for (size_t head = 0; head < queue.size(); head++) {
+    const int at = queue[head];
+    for (int step : {-1, 1, -kMapColumns, kMapColumns}) {
+      const int next = at + step;
+      if (next < -kReach || next > kReach || walked[next + kReach] >= 0) continue;
+      walked[next + kReach] = walked[at + kReach] + 1;
+      queue.push_back(next);
+    }
+  }
+  for (int from : {0, 3000, 5624, kMapCellCount - 1}) {
+    for (int delta = -2500; delta <= 2500; delta++) {
+      if (from + delta < 0 || from + delta >= kMapCellCount) continue;
+      ASSERT_EQ(FewestSteps(from, from + delta), walked[delta + kReach])
+          << "from " << from << " delta " << delta;
+    }
+  }
+  // Hand-counted: a row and a cell; 62 cells along; a row and 62 back
+  // rather than 63 along; a row back and 62 back rather than two rows
+  // back and 63 along.
+  EXPECT_EQ(FewestSteps(100, 100 + kMapColumns + 1), 2);
+  EXPECT_EQ(FewestSteps(100, 162), 62);
+  EXPECT_EQ(FewestSteps(100, 163), 63);
+  EXPECT_EQ(FewestSteps(100, 164), 62);
+  EXPECT_EQ(FewestSteps(300, 300 - 2 * kMapColumns + 63), 63);
+}
+
+// The nearest cell marked 1 of a whole map, against a plain scan in cell
+// order: single marks on the first and last cells and about the blocks the
+// scan passes over, ties, marks of 2 and 3, and random scatters.
+TEST_F(ReachCompareTest, NearestMarkedCellAsThePlainScan) {
+  ResetWorldForTest();
+  for (int cell = 0; cell < kMapCellCount; cell++) PlaceCell(cell);
+  static int32_t map[kMoveMapRows];
+  auto plain = [&](int target) {
+    int best = 0, bestDistance = 0;
+    for (int cell = 0; cell < kMoveMapCells; cell++) {
+      if (map[cell] != 1) continue;
+      const int distance = GetCellDistance(cell, target);
+      if (best == 0 || distance < bestDistance) {
+        best = cell;
+        bestDistance = distance;
+      }
+    }
+    return best;
+  };
+  const int target = Cell(45, 60);
+  for (int cell : {1, 15, 16, 17, 31, 32, 11231, 11232, 11247, 11248, 11249}) {
+    std::memset(map, 0, sizeof map);
+    map[cell] = 1;
+    EXPECT_EQ(NearestMarkedCell(map, target), cell) << "mark on " << cell;
+    map[cell] = 3;
+    EXPECT_EQ(NearestMarkedCell(map, target), 0) << "mark 3 on " << cell;
+  }
+  // Two cells as far from the target: the lower one.
+  std::memset(map, 0, sizeof map);
+  map[target + 5] = map[target - 5] = 1;
+  EXPECT_EQ(NearestMarkedCell(map, target), target - 5);
+  std::mt19937 rng(77);
+  std::uniform_int_distribution<int> anywhere(0, kMoveMapCells - 1), value(1, 3);
+  for (int round = 0; round < 200; round++) {
+    std::memset(map, 0, sizeof map);
+    const int marks = 1 + round % 40;
+    for (int k = 0; k < marks; k++) map[anywhere(rng)] = value(rng);
+    const int at = anywhere(rng);
+    ASSERT_EQ(NearestMarkedCell(map, at), plain(at)) << "round " << round;
+  }
+}
+
+// A 10-point route search marks no target more than 10 steps away, nor one
+// a hostile division stands on; the test says so, and says no more.
+TEST_F(ReachCompareTest, RouteSearchMayMarkTheTarget) {
+  ResetWorldForTest();
+  for (int cell = 0; cell < kMapCellCount; cell++) {
+    PlaceCell(cell);
+    MapCells[cell].Terrain = 1;
+  }
+  const int start = Cell(40, 40);
+  AddCharacter(199, 1, 0, 2);
+  AddDivision(1, 1, {199}, 2, start);
+  AddCharacter(200, 2, 0, 2);
+  AddDivision(2, 2, {200}, 2, Cell(40, 43));  // hostile
+  AddCharacter(201, 1, 0, 2);
+  AddDivision(3, 1, {201}, 2, Cell(43, 40));  // own
+  struct Case {
+    const char* name;
+    int target, may, marked;
+  } cases[] = {{"10 steps along", Cell(40, 50), 1, 1},
+               {"11 steps along", Cell(40, 51), 0, 0},
+               {"6 down and 4 along", Cell(46, 44), 1, 1},
+               {"6 down and 5 along", Cell(46, 45), 0, 0},
+               {"10 steps up", Cell(30, 40), 1, 1},
+               {"a hostile division 3 steps along", Cell(40, 43), 0, 0},
+               {"an own division 3 steps down", Cell(43, 40), 1, 3},
+               {"no target", 0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MayRouteMarkTarget(start, 1, 10, c.target), c.may);
+    ComputeRouteCells(start, 1, 10, 1, 0);
+    EXPECT_EQ(RouteMap[c.target], c.marked);
   }
 }

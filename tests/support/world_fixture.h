@@ -26,6 +26,7 @@ inline void ResetWorldForTest() {
   }
   std::memset(Bases, 0, sizeof Bases);
   std::memset(MapCells, 0, sizeof MapCells);
+  NoteMapTerrainChanged();
   for (int d = 0; d < kDivisionRows - 2; d++) {
     std::memset(&Divisions[d], 0, kDivisionClearedWords * 4);
     for (int s = 0; s < kDivisionUsedItemSlots; s++)
