@@ -189,6 +189,17 @@ void RecountCountryResources(int quiet) {
   }
 }
 
+int CountInputsInRange() {
+  for (int c = 1; c <= kMaxCountryId; c++) {
+    const Country& k = Countries[c];
+    if (k.Sovereign <= 0) continue;
+    int out = static_cast<uint32_t>(k.Prestige) > 10000u;
+    for (int f = 0; f < 5; f++) out |= static_cast<uint32_t>(k.TechPoints[f]) > 99000u;
+    if (out) return 0;
+  }
+  return 1;
+}
+
 int SyncCountryRelation(int a, int b) {
   if (a < 0 || a > kMaxCountryId || b < 0 || b > kMaxCountryId) return 0;
   Relation& ab = Relations[a][b];

@@ -190,6 +190,25 @@ TEST_F(CountryOpsTest, RecountLeavesOutRowsOutOfRange) {
   EXPECT_WORLD_VALID();
 }
 
+// Only an existing country's prestige and tech points, the values a recount
+// both pins and counts from, keep a recount from being left to the next.
+TEST_F(CountryOpsTest, CountInputsInRangeLooksAtExistingCountriesOnly) {
+  const struct {
+    int sovereign, prestige, points;
+    int inRange;
+  } cases[] = {{30, 0, 0, 1},  {30, 10000, 99000, 1}, {30, -1, 0, 0},   {30, 10001, 0, 0},
+               {30, 0, -1, 0}, {30, 0, 99001, 0},     {0, 20000, -5, 1}};
+  for (const auto& c : cases) {
+    Countries[3].Sovereign = c.sovereign;
+    Countries[3].Prestige = c.prestige;
+    Countries[3].TechPoints[4] = c.points;
+    EXPECT_EQ(CountInputsInRange(), c.inRange)
+        << c.sovereign << " " << c.prestige << " " << c.points;
+  }
+  Countries[3] = Country{};
+  EXPECT_WORLD_VALID();
+}
+
 TEST_F(CountryOpsTest, ClampsAndRelations) {
   Countries[7].Prestige = 20000;
   Countries[7].Fund = -5;
