@@ -124,6 +124,32 @@ int FindBandType(int country, int band) {
   return 0;
 }
 
+namespace {
+
+// 0 while a hire leaves its recount to the caller.
+int HireRecounts = 1;
+
+// A hire whose recount is left to the caller's next one, which comes before
+// anything reads or writes what a recount writes. 0 when nobody was hired.
+int HireBeforeRecount(const int* members, int role, int base) {
+  HireRecounts = 0;
+  const int id = HireCommonForRole(members, role, base);
+  HireRecounts = 1;
+  return id;
+}
+
+// After a hire that left out its recount: 1 when the caller's next recount
+// gives what both would, since this one would pin nothing the next counts
+// from and tell the player's tables nothing; else the recount is made now,
+// where the hire would have made it.
+int RecountLeftToNext() {
+  if (CurrentCountry != ScenarioState.PlayerCountry && CountInputsInRange()) return 1;
+  RecountCountryResources(1);
+  return 0;
+}
+
+}  // namespace
+
 int CreateCommonOfClassBand(const int* members, int band, int role, int base) {
   (void)members;
   (void)role;
@@ -136,7 +162,8 @@ int CreateCommonOfClassBand(const int* members, int band, int role, int base) {
     if (IsDefinedType(next) && HasMaterialsForType(country, next)) type = next;
   }
   if (Countries[country].Fund < CommonTemplates[type].Cost) return 0;
-  return CreateCommons(country, type, base, 1);
+  return HireRecounts ? CreateCommons(country, type, base, 1)
+                      : CreateCommonsUncounted(country, type, base, 1);
 }
 
 int HireCommonForRole(const int* members, int role, int base) {
@@ -174,17 +201,29 @@ int PickDivisionMembers(int* members, int* items, int mode, int base) {
   if (!IsCharacterId(leader)) return 0;
   members[0] = leader;
   taken[leader] = 1;
+  int recountLeft = 0;
   for (int entry = 1; entry <= 4; entry++) {
     int role = RoleOfSlot(entry);
     int m = FindCandidateAmong(Standby, kCandidateOthers, role, taken, members);
     if (m == 0) m = FindCandidateAmong(Standby, kCandidateCommons, role, taken, members);
-    if (m == 0 && mode != 1) m = HireCommonForRole(members, role, base);
+    if (m == 0 && mode != 1) {
+      // The last hire's recount is left to the division's, which follows
+      // with only the members' rows and the division's record written.
+      if (entry < 4) {
+        m = HireCommonForRole(members, role, base);
+      } else if ((m = HireBeforeRecount(members, role, base)) != 0) {
+        recountLeft = RecountLeftToNext();
+      }
+    }
     if (!IsCharacterId(m)) return 0;
     members[entry] = m;
     taken[m] = 1;
   }
   // No free division record: nothing is created and nothing more is formed.
-  if (mode != 1 && CreateDivision(members, items) == 0) return 0;
+  if (mode != 1 && CreateDivision(members, items) == 0) {
+    if (recountLeft) RecountCountryResources(1);  // none was made: the hire's is due
+    return 0;
+  }
   SetLeaderPosition(leader);
   return 1;
 }
@@ -219,7 +258,8 @@ void FillDivisionSlot(int division, int slot, int base) {
   int role = RoleOfSlot(slot);
   int c = FindDivisionCandidate(kCandidateCommons, role, taken, base, members);
   if (c == 0) c = FindDivisionCandidate(kCandidateOthers, role, taken, base, members);
-  if (c == 0) c = HireCommonForRole(members, role, base);
+  // The hire's recount is left to the one below when it may be.
+  if (c == 0 && (c = HireBeforeRecount(members, role, base)) != 0) RecountLeftToNext();
   if (!IsCharacterId(c)) return;
   v.Members[slot] = c;
   CharacterState& s = CharacterStates[c];

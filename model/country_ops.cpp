@@ -1,6 +1,7 @@
 #include "model/country_ops.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,7 +19,9 @@ constexpr int kTerrainTown = 8;
 constexpr int kTerrainCastle = 10;
 constexpr int kSkillPatronage = 89;
 
-static int CountryExists(int c) { return IsCountryId(c) && Countries[c].Sovereign > 0; }
+// The countries that exist, by id (row 0 never): read once per recount, which
+// changes no sovereign.
+typedef uint8_t CountryFlags[kMaxCountryId + 1];
 
 static void StartCountryCount(int c) {
   Country& k = Countries[c];
@@ -37,14 +40,14 @@ static void StartCountryCount(int c) {
   for (int f = 0; f < 5; f++) k.TechLevels[f] = k.TechPoints[f] / 1000;
 }
 
-static void CountBase(int b) {
+static void CountBase(int b, const CountryFlags& exists) {
   Base& base = Bases[b];
   base.CharacterCount = base.DivisionCount = base.FreeCharacterCount = 0;
   base.HomeCharacterCount = base.HomeDivisionCount = 0;
   if (base.Cell <= 0 || !IsMapCell(base.Cell)) return;
   int terrain = MapCells[base.Cell].Terrain;
   if (terrain == kTerrainTown || terrain == kTerrainCastle) base.GarrisonTarget = 2;
-  if (!CountryExists(base.Owner)) return;
+  if (!IsCountryId(base.Owner) || !exists[base.Owner]) return;
   Country& k = Countries[base.Owner];
   if (terrain == kTerrainTown) {
     k.TownCount++;
@@ -63,44 +66,46 @@ static void CountBase(int b) {
   if (ScenarioState.ScenarioNumber < 3 && k.TechLevelCap > 35) k.TechLevelCap = 35;
 }
 
-static void CountCharacter(int id) {
-  const CharacterState& s = CharacterStates[id];
-  int c = s.Country;
-  if (!CountryExists(c)) return;
-  Country& k = Countries[c];
-  k.CharacterCount++;
-  if (CharacterProfiles[id].Kind == 2) k.GuestCount++;
-  int b = IsBaseId(s.Base) ? s.Base : 0;
-  if (b > 0) {
-    if (Bases[b].Owner == c && s.Status == 1) {
-      Bases[b].CharacterCount++;
-      if (s.Division == 0) Bases[b].FreeCharacterCount++;
-    }
-    Bases[b].HomeCharacterCount++;
-  }
-  if (IsDivisionId(s.Division) && s.DivisionSlot == 0 && Divisions[s.Division].Members[0] == id) {
-    k.DivisionCount++;
-    if (b > 0 && s.Status == 1 && Bases[b].Owner == c) Bases[b].DivisionCount++;
-    if (b > 0) Bases[b].HomeDivisionCount++;
-  }
-  k.Upkeep = Clamp32(static_cast<int64_t>(k.Upkeep) + s.Cost);
+// Clamp32(a + b) without widening: a sum out of range overflows only when
+// both have b's sign.
+static inline int32_t AddPinned(int32_t a, int32_t b) {
+  int32_t sum;
+  if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT32_MAX : INT32_MIN;
+  return sum;
 }
 
-void RecountCountryResources(int quiet) {
-  for (int c = 1; c <= kMaxCountryId; c++) {
-    if (CountryExists(c)) StartCountryCount(c);
-  }
-  for (int b = 1; b <= kMaxBaseId; b++) CountBase(b);
-  ScenarioState.ActiveCharacterCount = 0;
+// Counts the active characters into their countries and bases; returns how
+// many are active.
+static int CountCharacters(const CountryFlags& exists) {
+  int active = 0;
   for (int id = 1; id <= kMaxCharacterId; id++) {
-    if (CharacterStates[id].Status <= 0) continue;
-    ScenarioState.ActiveCharacterCount++;
-    CountCharacter(id);
+    const CharacterState& s = CharacterStates[id];
+    const int32_t status = s.Status;
+    if (status <= 0) continue;
+    active++;
+    const int32_t c = s.Country;
+    if (!IsCountryId(c) || !exists[c]) continue;
+    Country& k = Countries[c];
+    k.CharacterCount++;
+    if (CharacterProfiles[id].Kind == 2) k.GuestCount++;
+    const int32_t division = s.Division;
+    const int32_t b = IsBaseId(s.Base) ? s.Base : 0;
+    const int standing = b > 0 && status == 1 && Bases[b].Owner == c;
+    if (b > 0) {
+      if (standing) {
+        Bases[b].CharacterCount++;
+        if (division == 0) Bases[b].FreeCharacterCount++;
+      }
+      Bases[b].HomeCharacterCount++;
+    }
+    if (IsDivisionId(division) && s.DivisionSlot == 0 && Divisions[division].Members[0] == id) {
+      k.DivisionCount++;
+      if (standing) Bases[b].DivisionCount++;
+      if (b > 0) Bases[b].HomeDivisionCount++;
+    }
+    k.Upkeep = AddPinned(k.Upkeep, s.Cost);
   }
-  for (int c = 0; c <= kMaxCountryId; c++) ClampCountryValues(c);
-  if (CurrentCountry == ScenarioState.PlayerCountry) {
-    if (ModelHooks.RefreshPlayerTables != nullptr) ModelHooks.RefreshPlayerTables(quiet);
-  }
+  return active;
 }
 
 namespace {
@@ -138,14 +143,8 @@ int CountryValuesSettled(const Country& k, const MaterialStock& stock) {
   return (out[0] | out[1] | out[2] | out[3]) == 0;
 }
 
-}  // namespace
-
-void ClampCountryValues(int country) {
-  if (country < 0 || country > kMaxCountryId) return;
-  Country& k = Countries[country];
-  // The values are in range nearly always: they are tested together, and
-  // pinned and stored only when one of them is out.
-  if (CountryValuesSettled(k, MaterialStocks[country])) return;
+// Pins the row's values to their ranges.
+__attribute__((noinline)) void PinCountryRow(Country& k, MaterialStock& stock) {
   auto clamp = [](int32_t v, int32_t hi) { return v < 0 ? 0 : (v > hi ? hi : v); };
   k.Prestige = clamp(k.Prestige, 10000);
   k.Fund = clamp(k.Fund, 9999999);
@@ -155,10 +154,50 @@ void ClampCountryValues(int country) {
     k.TechLevels[f] = level > cap ? cap : level;
     k.TechPoints[f] = clamp(k.TechPoints[f], 99000);
   }
-  int32_t* amounts = MaterialStocks[country].Amounts;
+  int32_t* amounts = stock.Amounts;
   for (int m = 0; m <= kMaterialCount; m++) {
     if (static_cast<uint32_t>(amounts[m]) > 999u) amounts[m] = amounts[m] < 0 ? 0 : 999;
   }
+}
+
+// The values are in range nearly always: they are tested together, and
+// pinned and stored only when one of them is out. Inlined in the recount's
+// loop over every row.
+inline __attribute__((always_inline)) void ClampCountryRow(Country& k, MaterialStock& stock) {
+  if (!CountryValuesSettled(k, stock)) PinCountryRow(k, stock);
+}
+
+}  // namespace
+
+void ClampCountryValues(int country) {
+  if (country < 0 || country > kMaxCountryId) return;
+  ClampCountryRow(Countries[country], MaterialStocks[country]);
+}
+
+void RecountCountryResources(int quiet) {
+  CountryFlags exists;
+  exists[0] = 0;
+  for (int c = 1; c <= kMaxCountryId; c++) {
+    exists[c] = Countries[c].Sovereign > 0;
+    if (exists[c]) StartCountryCount(c);
+  }
+  for (int b = 1; b <= kMaxBaseId; b++) CountBase(b, exists);
+  ScenarioState.ActiveCharacterCount = CountCharacters(exists);
+  for (int c = 0; c <= kMaxCountryId; c++) ClampCountryRow(Countries[c], MaterialStocks[c]);
+  if (CurrentCountry == ScenarioState.PlayerCountry) {
+    if (ModelHooks.RefreshPlayerTables != nullptr) ModelHooks.RefreshPlayerTables(quiet);
+  }
+}
+
+int CountInputsInRange() {
+  for (int c = 1; c <= kMaxCountryId; c++) {
+    const Country& k = Countries[c];
+    if (k.Sovereign <= 0) continue;
+    int out = static_cast<uint32_t>(k.Prestige) > 10000u;
+    for (int f = 0; f < 5; f++) out |= static_cast<uint32_t>(k.TechPoints[f]) > 99000u;
+    if (out) return 0;
+  }
+  return 1;
 }
 
 int SyncCountryRelation(int a, int b) {

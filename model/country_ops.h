@@ -7,6 +7,11 @@
 // class refresh.
 void RecountCountryResources(int quiet);
 void ClampCountryValues(int country);
+// 1 when a recount now would pin no value a later recount counts from (the
+// prestige and tech points of every existing country are in range). A
+// recount followed by another, with nothing between reading or writing what
+// a recount writes, then gives what the second alone gives.
+int CountInputsInRange();
 // Clamps a's friendship towards b, copies status and friendship to b's side
 // and returns the friendship.
 int SyncCountryRelation(int a, int b);

@@ -102,7 +102,9 @@ int CanOrganiseClass(int country, int type) {
   return HasMaterialsForType(country, type) ? 1 : 2;
 }
 
-int CreateCommons(int country, int type, int base, int count) {
+namespace {
+
+int MakeCommons(int country, int type, int base, int count, int recount) {
   if (!IsCountryId(country) || !IsTemplateId(type) || count < 1) return 0;
   Country& k = Countries[country];
   if (base <= 0 && IsCharacterId(k.Sovereign)) base = CharacterStates[k.Sovereign].Base;
@@ -124,12 +126,22 @@ int CreateCommons(int country, int type, int base, int count) {
   k.Fund = Clamp32(k.Fund - static_cast<int64_t>(CommonTemplates[type].Cost) * made);
   k.CharacterCount += made;
   // The bases' counts follow at once, so no save holds them stale.
-  if (made > 0) RecountCountryResources(1);
+  if (made > 0 && recount) RecountCountryResources(1);
   if (made > 0 && country == ScenarioState.PlayerCountry && k.ComActing == 0) {
     PlaySoundEffect(10, 0, Settings.SoundOff);
     SaySituationLine(last, kSituationNewMember);
   }
   return last;
+}
+
+}  // namespace
+
+int CreateCommons(int country, int type, int base, int count) {
+  return MakeCommons(country, type, base, count, 1);
+}
+
+int CreateCommonsUncounted(int country, int type, int base, int count) {
+  return MakeCommons(country, type, base, count, 0);
 }
 
 int ShowOrganisableNotice(int type) {

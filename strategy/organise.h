@@ -49,6 +49,8 @@ int HasRequiredCharacter(int country, int value, int mode);
 // creates them in the base (0 or less: the sovereign's); only commons made
 // are paid and counted. The last id made, 0 if none.
 int CreateCommons(int country, int type, int base, int count);
+// CreateCommons without its closing recount, for a caller that recounts next.
+int CreateCommonsUncounted(int country, int type, int base, int count);
 
 // Refreshes the common types the player may organise; quiet 0 tells of new ones.
 void UpdateOrganisableClasses(int quiet);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "com/garrisons.h"
+#include "model/model_hooks.h"
 #include "roster/division_formation.h"
 #include "roster/role_fitness.h"
 #include "strategy/organise.h"
@@ -483,6 +484,67 @@ TEST_F(FormationTest, MoveDivisionToBaseCarriesMembersAndCounts) {
   EXPECT_EQ(Bases[3].DivisionCount, 1);
   EXPECT_EQ(Bases[3].CharacterCount, 3);
   EXPECT_EQ(Bases[1].CharacterCount, 1) << "the sovereign alone";
+  EXPECT_WORLD_VALID();
+}
+
+// A hire followed by the division's own recount leaves its recount to that
+// one only when it changes nothing: a prestige out of range is pinned by the
+// hire's recount before the next counts the income from it, and the player's
+// tables hear of both.
+TEST_F(FormationTest, AHireBeforeTheSlotsRecountCountsFromPinnedValues) {
+  struct Case {
+    const char* name;
+    int prestige;
+    int player;  // the acting country is the player's
+    int income;  // country 2's, from the pinned prestige
+    int refreshes;
+  } cases[] = {
+      {"prestige in range", 300, 0, 10300, 0},
+      {"prestige over the range", 20000, 0, 20000, 0},
+      {"prestige below the range", -50, 0, 10000, 0},
+      {"the player's country acts", 300, 1, 10300, 2},
+  };
+  static int refreshes;
+  const auto saved = ModelHooks.RefreshPlayerTables;
+  ModelHooks.RefreshPlayerTables = [](int) { refreshes++; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetWorldForTest();
+    SetUp();
+    Unique(30, 1, 1, 50, 99, kSword);
+    AddDivision(5, 1, {30}, 1, Bases[1].Cell);
+    RecountCountryResources(1);
+    Countries[2].Prestige = c.prestige;
+    if (c.player) ScenarioState.PlayerCountry = 1;
+    refreshes = 0;
+    FillDivisionSlot(5, 4, 1);
+    const int hired = Divisions[5].Members[4];
+    ASSERT_GT(hired, 0);
+    EXPECT_EQ(CharacterProfiles[hired].Kind, 3);
+    EXPECT_EQ(Countries[2].Income, c.income);
+    EXPECT_EQ(refreshes, c.refreshes);
+    EXPECT_EQ(Bases[1].CharacterCount, 3) << "the sovereign, the leader and the hire";
+    EXPECT_EQ(Bases[1].FreeCharacterCount, 1);
+    EXPECT_EQ(ScenarioState.ActiveCharacterCount, 4);
+    ScenarioState.PlayerCountry = kNobody;
+    EXPECT_WORLD_VALID();
+  }
+  ModelHooks.RefreshPlayerTables = saved;
+}
+
+// The last hire's recount is left to the division's: when no division record
+// is free, nothing is created and the hire's recount is made after all.
+TEST_F(FormationTest, NoFreeRecordAfterTheLastHireStillCountsTheHires) {
+  for (int d = 1; d <= kMaxDivisionId; d++) Divisions[d].Members[0] = 1999;
+  int members[kFormationMembers], items[kFormationItems];
+  EXPECT_EQ(PickDivisionMembers(members, items, 0, 0), 0);
+  EXPECT_EQ(members[0], 1) << "the sovereign leads";
+  for (int i = 1; i <= 4; i++) EXPECT_EQ(CharacterProfiles[members[i]].Kind, 3) << i;
+  EXPECT_EQ(Bases[1].FreeCharacterCount, 5) << "the sovereign and four hires";
+  EXPECT_EQ(Bases[1].HomeCharacterCount, 5);
+  EXPECT_EQ(Countries[1].CharacterCount, 5);
+  EXPECT_EQ(ScenarioState.ActiveCharacterCount, 6);
+  for (int d = 1; d <= kMaxDivisionId; d++) Divisions[d].Members[0] = 0;
   EXPECT_WORLD_VALID();
 }
 

@@ -120,6 +120,95 @@ TEST_F(CountryOpsTest, RecountPeopleDivisionsAndBases) {
   EXPECT_WORLD_VALID();
 }
 
+// Upkeep is added in id order and pinned after every add, as each character
+// joins: from a pinned end, a later cost of the other sign moves away from it
+// by that cost alone, not by what went past the end.
+TEST_F(CountryOpsTest, RecountPinsUpkeepAfterEveryCost) {
+  const struct {
+    int32_t costs[3];
+    int32_t upkeep;
+  } cases[] = {
+      {{INT32_MAX - 5, 10, -20}, INT32_MAX - 20},
+      {{INT32_MIN + 5, -10, 3}, INT32_MIN + 3},
+      {{INT32_MAX, INT32_MAX, INT32_MIN}, -1},
+      {{40, -7, 0}, 33},
+  };
+  for (const auto& c : cases) {
+    ResetWorldForTest();
+    MakeCountry(3, 30);
+    CharacterStates[30].Cost = c.costs[0];
+    for (int i = 1; i < 3; i++) {
+      MakeCharacter(30 + i, 3, 0);
+      CharacterStates[30 + i].Cost = c.costs[i];
+    }
+    RecountCountryResources(0);
+    EXPECT_EQ(Countries[3].Upkeep, c.upkeep)
+        << c.costs[0] << ", " << c.costs[1] << ", " << c.costs[2];
+  }
+  EXPECT_WORLD_VALID();
+}
+
+// Rows the recount must leave out: a character of a country out of range, of
+// row 0 or of a row without a sovereign counts as active only; a home base or
+// a division out of range counts nowhere; a leader slot whose division is led
+// by someone else leads nothing.
+TEST_F(CountryOpsTest, RecountLeavesOutRowsOutOfRange) {
+  MakeCountry(3, 30);
+  MakeBase(5, 55, 8, 3, 0);
+  CharacterStates[30].Base = 5;
+  Countries[0].Sovereign = 7;  // row 0 is never a country
+  Countries[0].CharacterCount = 77;
+  Countries[4].CharacterCount = 44;  // no sovereign: the row is not counted
+  const struct {
+    int country, base, division;
+  } rows[] = {{200, 5, 0}, {-1, 5, 0}, {0, 5, 0},    {4, 5, 0},
+              {3, 200, 0}, {3, -3, 0}, {3, 5, 1500}, {3, 5, 9}};
+  int id = 40;
+  for (const auto& r : rows) {
+    MakeCharacter(id, r.country, r.base);
+    CharacterStates[id].Division = r.division;
+    id++;
+  }
+  Divisions[9].Members[0] = 30;  // slot 0 of division 9, led by 30
+  RecountCountryResources(0);
+  EXPECT_EQ(ScenarioState.ActiveCharacterCount, 9);
+  EXPECT_EQ(Countries[0].CharacterCount, 77);
+  EXPECT_EQ(Countries[4].CharacterCount, 44);
+  EXPECT_EQ(Countries[3].CharacterCount, 5) << "30 and the four of country 3";
+  EXPECT_EQ(Countries[3].DivisionCount, 0);
+  EXPECT_EQ(Bases[5].CharacterCount, 3) << "30, 1500's and 9's member";
+  EXPECT_EQ(Bases[5].FreeCharacterCount, 1);
+  EXPECT_EQ(Bases[5].HomeCharacterCount, 3);
+  EXPECT_EQ(Bases[5].DivisionCount, 0);
+  EXPECT_EQ(Bases[5].HomeDivisionCount, 0);
+  // The rows out of range go before the world is checked.
+  Countries[0] = Country{};
+  Countries[4] = Country{};
+  for (int c = 40; c < id; c++) CharacterStates[c] = CharacterState{};
+  Divisions[9] = Division{};
+  RecountCountryResources(0);
+  EXPECT_WORLD_VALID();
+}
+
+// Only an existing country's prestige and tech points, the values a recount
+// both pins and counts from, keep a recount from being left to the next.
+TEST_F(CountryOpsTest, CountInputsInRangeLooksAtExistingCountriesOnly) {
+  const struct {
+    int sovereign, prestige, points;
+    int inRange;
+  } cases[] = {{30, 0, 0, 1},  {30, 10000, 99000, 1}, {30, -1, 0, 0},   {30, 10001, 0, 0},
+               {30, 0, -1, 0}, {30, 0, 99001, 0},     {0, 20000, -5, 1}};
+  for (const auto& c : cases) {
+    Countries[3].Sovereign = c.sovereign;
+    Countries[3].Prestige = c.prestige;
+    Countries[3].TechPoints[4] = c.points;
+    EXPECT_EQ(CountInputsInRange(), c.inRange)
+        << c.sovereign << " " << c.prestige << " " << c.points;
+  }
+  Countries[3] = Country{};
+  EXPECT_WORLD_VALID();
+}
+
 TEST_F(CountryOpsTest, ClampsAndRelations) {
   Countries[7].Prestige = 20000;
   Countries[7].Fund = -5;
