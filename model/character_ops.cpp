@@ -52,13 +52,6 @@ struct DerivedValues {
   }
 };
 
-// Clamp32(a + b) for two 32-bit values, without widening.
-inline int32_t AddPinned32(int32_t a, int32_t b) {
-  int32_t sum;
-  if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT32_MAX : INT32_MIN;
-  return sum;
-}
-
 void AddToSixStats(DerivedValues& d, int64_t amount) {
   for (int i = 2; i < 8; i++) d.v[i] = Clamp32(d.v[i] + amount);
 }

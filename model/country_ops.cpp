@@ -66,14 +66,6 @@ static void CountBase(int b, const CountryFlags& exists) {
   if (ScenarioState.ScenarioNumber < 3 && k.TechLevelCap > 35) k.TechLevelCap = 35;
 }
 
-// Clamp32(a + b) without widening: a sum out of range overflows only when
-// both have b's sign.
-static inline int32_t AddPinned(int32_t a, int32_t b) {
-  int32_t sum;
-  if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT32_MAX : INT32_MIN;
-  return sum;
-}
-
 // Counts the active characters into their countries and bases; returns how
 // many are active.
 static int CountCharacters(const CountryFlags& exists) {
@@ -103,7 +95,7 @@ static int CountCharacters(const CountryFlags& exists) {
       if (standing) Bases[b].DivisionCount++;
       if (b > 0) Bases[b].HomeDivisionCount++;
     }
-    k.Upkeep = AddPinned(k.Upkeep, s.Cost);
+    k.Upkeep = AddPinned32(k.Upkeep, s.Cost);
   }
   return active;
 }

@@ -64,6 +64,13 @@ inline int32_t MulDivClamp32(int64_t a, int64_t b, int64_t d) {
   if (v < INT32_MIN) return INT32_MIN;
   return static_cast<int32_t>(v);
 }
+// Clamp32(a + b) for two 32-bit values, without widening: a sum out of range
+// overflows only when both have b's sign.
+inline int32_t AddPinned32(int32_t a, int32_t b) {
+  int32_t sum;
+  if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT32_MAX : INT32_MIN;
+  return sum;
+}
 inline int32_t ClampRange(int32_t v, int32_t lo, int32_t hi) {
   return v < lo ? lo : (v > hi ? hi : v);
 }

@@ -18,12 +18,6 @@ NameText BaseNames[kBaseRows];
 LineText BaseTexts[kBaseRows];
 MapCell MapCells[kMapCellRows];
 uint32_t MapTerrainStamp = 1;
-
-void NoteTableWritten(const void* table, size_t bytes) {
-  const char* at = static_cast<const char*>(table);
-  const char* cells = reinterpret_cast<const char*>(MapCells);
-  if (at < cells + sizeof MapCells && at + bytes > cells) NoteMapTerrainChanged();
-}
 Division Divisions[kDivisionRows];
 DivisionItemSet DivisionItemSets[kDivisionRows];
 DivisionItemNameSet DivisionItemNameSets[kDivisionRows];
@@ -40,6 +34,12 @@ static_assert(sizeof Relations == 1958592);
 static_assert(sizeof MapCells == 1440256);
 static_assert(sizeof Storehouses == 2637312);
 static_assert(sizeof RegisteredFormations == 576);
+
+void NoteTableWritten(const void* table, size_t bytes) {
+  const char* at = static_cast<const char*>(table);
+  const char* cells = reinterpret_cast<const char*>(MapCells);
+  if (at < cells + sizeof MapCells && at + bytes > cells) NoteMapTerrainChanged();
+}
 
 // The empty item name, as SetFieldText leaves it.
 static const FieldTextImage<sizeof ItemName::Text>& EmptyItemName() {
