@@ -1313,6 +1313,25 @@ struct HullHash {
 
 std::unordered_map<HullKey, NonBlackHull, HullHash> gHulls;
 
+// n samples of a turned row from (u, v) in steps (ustep, vstep), 16.16, of
+// a source sw pixels wide: src's into out and, when keyed, the key image's
+// into kout.
+[[gnu::always_inline]] inline void SampleTurnedRun(const uint32_t* src, const uint32_t* ksrc,
+                                                   bool keyed, int64_t sw, int64_t u, int64_t v,
+                                                   int64_t ustep, int64_t vstep, int64_t n,
+                                                   uint32_t* out, uint32_t* kout) {
+  if (keyed) {
+    for (int64_t m = 0; m < n; ++m, u += ustep, v += vstep) {
+      const int64_t i = (v >> 16) * sw + (u >> 16);
+      out[m] = src[i];
+      kout[m] = ksrc[i];
+    }
+  } else {
+    for (int64_t m = 0; m < n; ++m, u += ustep, v += vstep)
+      out[m] = src[(v >> 16) * sw + (u >> 16)];
+  }
+}
+
 // The samples of the last turned blit walked as drawn (black samples
 // skipped, below), row by row, for the same blit drawn again straight after
 // it (a tinted sprite's second pass): what a pixel samples depends only on
@@ -1755,18 +1774,8 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
         uint32_t* d = t.px + int64_t{y} * t.w + x0;
         if (uint32_t* out = gWalked.Room(b - a)) {
           uint32_t* kout = gWalked.kpx.data() + (out - gWalked.px.data());
-          int64_t su = u + a * ustep, sv = v + a * vxs;
-          if (keyed) {
-            for (int64_t m = 0; m < b - a; ++m, su += ustep, sv += vxs) {
-              const int64_t i = (sv >> 16) * sw + (su >> 16);
-              out[m] = src[i];
-              kout[m] = ksrc[i];
-            }
-          } else {
-            for (int64_t m = 0; m < b - a; ++m, su += ustep, sv += vxs) {
-              out[m] = src[(sv >> 16) * sw + (su >> 16)];
-            }
-          }
+          SampleTurnedRun(src, ksrc, keyed, sw, u + a * ustep, v + a * vxs, ustep, vxs, b - a, out,
+                          kout);
           fn(d + a, out, keyed ? kout : out, static_cast<int>(b - a), q);
           gWalked.Add(y, a, b - a);
           continue;
@@ -1774,12 +1783,8 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
         uint32_t buf[kChunk], kbuf[kChunk];
         for (int64_t m0 = a; m0 < b;) {
           const int k = static_cast<int>(std::min<int64_t>(b - m0, kChunk));
-          int64_t su = u + m0 * ustep, sv = v + m0 * vxs;
-          for (int m = 0; m < k; ++m, su += ustep, sv += vxs) {
-            const int64_t i = (sv >> 16) * sw + (su >> 16);
-            buf[m] = src[i];
-            if (keyed) kbuf[m] = ksrc[i];
-          }
+          SampleTurnedRun(src, ksrc, keyed, sw, u + m0 * ustep, v + m0 * vxs, ustep, vxs, k, buf,
+                          kbuf);
           fn(d + m0, buf, keyed ? kbuf : buf, k, q);
           m0 += k;
         }
@@ -1800,13 +1805,9 @@ int BlitImagePartRotated(int cx, int cy, double scale, double angle, int srcX, i
     uint32_t buf[kChunk], kbuf[kChunk];
     for (int done = 0; done < n;) {
       int k = std::min(n - done, kChunk);
-      for (int m = 0; m < k; ++m) {
-        const int at = static_cast<int>(v >> 16) * sw + static_cast<int>(u >> 16);
-        buf[m] = src[at];
-        if (keyed) kbuf[m] = ksrc[at];
-        u += ustep;
-        v += vxs;
-      }
+      SampleTurnedRun(src, ksrc, keyed, sw, u, v, ustep, vxs, k, buf, kbuf);
+      u += k * ustep;
+      v += k * vxs;
       fn(d + done, buf, keyed ? kbuf : buf, k, q);
       done += k;
     }
