@@ -56,30 +56,6 @@ int BestShopItem(int character, int type, int hands, int current) {
   return chosen;
 }
 
-// The type an empty slot takes: a weapon, body armour, a shield, an
-// accessory, the first the character lacks.
-int TypeForEmptySlot(int character) {
-  int hands = 0, armour = 0, shield = 0;
-  for (int s = 0; s < 4; s++) {
-    const int id = CharacterEquipmentSets[character].Slots[s].ItemId;
-    const int type = TypeOf(id);
-    if (type >= 1 && type <= 9) hands += ItemDefinitions[id].Hands;
-    armour |= type == 10;
-    shield |= type == 11;
-  }
-  if (hands == 0) {
-    int chosen = 0, grade = 0;
-    for (int type = 1; type <= 7; type++) {
-      const int g = EquipGradeFor(character, type);
-      if (g > grade) chosen = type, grade = g;
-    }
-    if (chosen > 0) return chosen;
-  }
-  if (!armour) return 10;
-  if (!shield && hands < 2) return 11;
-  return 12;
-}
-
 // Country 3's sovereign, come over at the rally, joins the party.
 void JoinParty(int character, int slot) {
   CharacterState& s = CharacterStates[character];
@@ -161,6 +137,28 @@ int FightGuardians() {
 }
 
 }  // namespace
+
+int TypeForEmptySlot(int character) {
+  int hands = 0, armour = 0, shield = 0;
+  for (int s = 0; s < 4; s++) {
+    const int id = CharacterEquipmentSets[character].Slots[s].ItemId;
+    const int type = TypeOf(id);
+    if (type >= 1 && type <= 9) hands += ItemDefinitions[id].Hands;
+    armour |= type == 10;
+    shield |= type == 11;
+  }
+  if (hands == 0) {
+    int chosen = 0, grade = 0;
+    for (int type = 1; type <= 7; type++) {
+      const int g = EquipGradeFor(character, type);
+      if (g > grade) chosen = type, grade = g;
+    }
+    if (chosen > 0) return chosen;
+  }
+  if (!armour) return 10;
+  if (!shield && hands < 2) return 11;
+  return 12;
+}
 
 int ShopsCanStock(int item) {
   for (int b = 1; b <= kMaxBaseId; b++) {

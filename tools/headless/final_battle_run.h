@@ -21,6 +21,9 @@ struct FinalBattleOutcome {
   int KingHp = 0, KingMaxHp = 0;
 };
 
+// The type an empty slot takes: a weapon (of the type his class handles
+// best), body armour, a shield, an accessory, the first the character lacks.
+int TypeForEmptySlot(int character);
 // 1 when some castle or town of the world as it stands can stock the item.
 int ShopsCanStock(int item);
 // The character's equipment replaced, slot by slot, by the best item of the

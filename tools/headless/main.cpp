@@ -45,6 +45,7 @@
 #include "tools/headless/diplomacy_scene.h"
 #include "tools/headless/final_battle_run.h"
 #include "tools/headless/observe.h"
+#include "tools/headless/quest_cave_run.h"
 #include "tools/headless/registered.h"
 #include "tools/headless/story_steps.h"
 #include "tools/headless/test_scenes.h"
@@ -58,10 +59,11 @@ const char kUsage[] =
     "usage: tarnveil-headless --game DIR [--script FILE] [--seed N] [--sound-log FILE]\n"
     "                         [--test-screen draw|dialogs|items|effects|attack|attack-win|\n"
     "                         monsters|transitions|fall|dungeon|bodies|diplomacy|speech|arts|\n"
-    "                         final|final-guardians]\n"
+    "                         final|final-guardians|quest-cave]\n"
     "                         [--registered N] [--all-manual]\n"
     "                         [--battle-log FILE] [--dungeon-log FILE] [--dungeon-start D[,F,R]]\n"
     "                         [--party-level N] [--revival-turns N] [--prestige N]\n"
+    "                         [--party-size N] [--floor N]\n"
     "                         [--story-log FILE] [--story-step NAME[:ARGS]] [--end-turns]\n"
     "                         [--notice-log FILE]\n"
     "\n"
@@ -135,6 +137,17 @@ const char kUsage[] =
     "form= result= rounds= standing= king=HP/MAX'; then the program ends.\n"
     "--test-screen final-guardians fights country 1's guardians first; the demon\n"
     "king meets the party as they left it.\n"
+    "--test-screen quest-cave starts a new quest (scenario 6), makes --party-size N\n"
+    "(1-5, default 5) characters as the character editor makes them (classes 1, 3,\n"
+    "6, 4, 2 in turn, bonus points on the class's stats), forms them into a party,\n"
+    "raises it to --party-level N (default 1), buys each member's gear at the\n"
+    "quest shop from the guild's starting gold and equips it, starts the\n"
+    "exploration and fights the wandering encounters of --floor N (default 19,\n"
+    "the entrance floor) in record order as automatic battles (recovery points\n"
+    "spent between them on members below half Hp; a wipe ends the walk). It prints\n"
+    "'member ID class= lv= pos= hp= items=' per member, 'quest battle=K floor=F\n"
+    "group=G result=R aware=A monsters=T,..' per battle (R 1 won) and last\n"
+    "'quest-cave party=P level=L battles=N won=W floor=F'; then the program ends.\n"
     "--dungeon-log FILE appends an 'enter' and a 'leave' line per exploration,\n"
     "and between them 'move kind= floor= room= turn=' per move, 'wait turn=',\n"
     "'stairs floor= room=', 'teleport room= rock=' and, after a fight,\n"
@@ -426,6 +439,13 @@ void RunFinalBattleTestScene() {
   RunFinalBattleScene(gPartyLevel > 0 ? gPartyLevel : 60, gRevivalTurns >= 0 ? gRevivalTurns : 30,
                       0);
 }
+// --test-screen quest-cave: --party-level, --party-size and --floor.
+QuestCaveOptions gQuestCave;
+void RunQuestCaveTestScene() {
+  QuestCaveOptions o = gQuestCave;
+  if (gPartyLevel > 0) o.Level = gPartyLevel;
+  RunQuestCaveScene(o);
+}
 void RunGuardedFinalBattleTestScene() {
   RunFinalBattleScene(gPartyLevel > 0 ? gPartyLevel : 60, gRevivalTurns >= 0 ? gRevivalTurns : 30,
                       1);
@@ -540,7 +560,7 @@ int main(int argc, char** argv) {
         "--game",          "--script",      "--test-screen",   "--battle-log", "--battle-animation",
         "--dungeon-start", "--party-level", "--revival-turns", "--prestige",   "--dungeon-log",
         "--story-log",     "--story-step",  "--notice-log",    "--registered", "--sound-log",
-        "--seed"};
+        "--seed",          "--party-size",  "--floor"};
     bool known = false;
     for (const char* flag : kValueFlags) known = known || arg == flag;
     if (!known) {
@@ -565,7 +585,7 @@ int main(int argc, char** argv) {
           testScreen != "effects" && testScreen != "transitions" && testScreen != "fall" &&
           testScreen != "dungeon" && testScreen != "bodies" && testScreen != "diplomacy" &&
           testScreen != "speech" && testScreen != "arts" && testScreen != "final" &&
-          testScreen != "final-guardians") {
+          testScreen != "final-guardians" && testScreen != "quest-cave") {
         std::fprintf(stderr, "unknown test screen '%s'\n", value);
         return 2;
       }
@@ -590,6 +610,13 @@ int main(int argc, char** argv) {
       int* out = level ? &gPartyLevel : arg == "--revival-turns" ? &gRevivalTurns : &gPrestige;
       if (!ParseWhole(value, level ? 1 : 0, level ? 99 : (arg == "--prestige" ? 10000 : 9999),
                       out)) {
+        std::fprintf(stderr, "bad value '%s' for %s\n", value, arg.c_str());
+        return 2;
+      }
+    } else if (arg == "--party-size" || arg == "--floor") {
+      const bool size = arg == "--party-size";
+      if (!ParseWhole(value, size ? 1 : 0, size ? 5 : 19,
+                      size ? &gQuestCave.Size : &gQuestCave.Floor)) {
         std::fprintf(stderr, "bad value '%s' for %s\n", value, arg.c_str());
         return 2;
       }
@@ -750,6 +777,8 @@ int main(int argc, char** argv) {
           SceneHandlers[i] = RunFinalBattleTestScene;
         else if (testScreen == "final-guardians")
           SceneHandlers[i] = RunGuardedFinalBattleTestScene;
+        else if (testScreen == "quest-cave")
+          SceneHandlers[i] = RunQuestCaveTestScene;
         else
           SceneHandlers[i] = RunFallTestScene;
       }
