@@ -15,6 +15,7 @@
 #include "platform/backend.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/support/generated_game.h"
+#include "tests/support/world_invariants.h"
 #include "tools/headless/quest_cave_run.h"
 
 namespace {
@@ -24,6 +25,7 @@ QuestCaveOptions want;
 
 void WalkScene() {
   seen = WalkQuestCave(want);
+  EXPECT_WORLD_VALID();
   QuitFlag = 1;
 }
 
