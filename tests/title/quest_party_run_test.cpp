@@ -7,9 +7,11 @@
 // exit; the town saves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -68,8 +70,31 @@ const char kRun[] =
     "frames 3\nkey Enter\nuntil-scene 31 400\nframes 40\nclick 240 445\nframes 2\n"
     "key Enter\nframes 30\nkey Enter\nframes 3\n";
 
+// The entrance's monsters made the elder dragon (template 556) in the game's
+// copy: the data set's entrance is a new party's match, and this run is to
+// lose its first fight.
+void MakeEntranceMonstersDeadly(const std::string& folder) {
+  const std::filesystem::path file =
+      std::filesystem::path(folder) / "data" / "da01" / "fdata02.dat";
+  std::vector<char> bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  constexpr size_t kRow = 248;
+  ASSERT_GE(bytes.size(), 602 * kRow);
+  for (int t : {500, 511, 521, 560, 561, 562, 569})
+    std::copy_n(bytes.begin() + 556 * kRow, kRow, bytes.begin() + t * kRow);
+  // The copy may be a link to the shared data set: a new file, not a write into it.
+  std::filesystem::remove(file);
+  std::ofstream out(file, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good());
+}
+
 TEST_F(QuestPartyRunTest, FormExploreLoseFormAgainSaveInsideResumeAndLeave) {
   std::filesystem::remove_all(std::filesystem::path(folder_) / "savedata" / "save8");
+  MakeEntranceMonstersDeadly(folder_);
   // TARNVEIL_QUEST_SEED tries another seed when one has to be picked again.
   const char* seed = std::getenv("TARNVEIL_QUEST_SEED");
   FixRandomSeeds(seed != nullptr ? static_cast<unsigned>(std::atoi(seed)) : 11u);
