@@ -16,13 +16,8 @@ build=$(realpath "${1:?usage: final_battle.sh BUILD_DIR [LEVELS] [TURNS] [SEEDS]
 levels=${2:-40 50 60 70 99}
 turns=${3:-30 45}
 seeds=${4:-1 2 3 4 5}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-if [ -n "${FINAL_GAME:-}" ]; then
-  cp -r "$FINAL_GAME" "$work/game" || exit 1
-else
-  "$build/tools/tarnveil-datagen" "$work/game" >/dev/null || exit 1
-fi
+. "$(dirname "$0")/game_folder.sh"
+balance_game "$build" "${FINAL_GAME:-}"
 echo 'frames 6000' > "$work/run.txt"
 screen=${FINAL_SCREEN:-final}
 case "$screen" in final | final-guardians) ;; *) echo "FINAL_SCREEN: final or final-guardians" >&2; exit 2 ;; esac

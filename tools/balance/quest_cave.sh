@@ -16,13 +16,8 @@ levels=${2:-1 10 20 40}
 floors=${3:-19 16 13 11 8 5}
 seeds=${4:-1 2 3 4 5}
 size=${5:-5}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-if [ -n "${QUEST_GAME:-}" ]; then
-  cp -r "$QUEST_GAME" "$work/game" || exit 1
-else
-  "$build/tools/tarnveil-datagen" "$work/game" >/dev/null || exit 1
-fi
+. "$(dirname "$0")/game_folder.sh"
+balance_game "$build" "${QUEST_GAME:-}"
 echo 'frames 20000' > "$work/run.txt"
 walk() {
   (cd "$work" && "$build/tools/tarnveil-headless" --game game --script run.txt \
