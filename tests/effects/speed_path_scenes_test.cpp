@@ -123,7 +123,8 @@ class SpeedPathSceneTest : public ArtSpawnLogTest {
   }
   // The round-start glow over five fighters at once: the same stretched
   // picture at the same strength three times a frame (its rows kept, then
-  // prepared for the blend and reused) and at two more strengths.
+  // prepared for the blend and reused) and at two more strengths; and a
+  // growing flash.
   void StartGlows() {
     const int tints[] = {5, 5, 5, 15, 20};
     const int units[] = {7, 8, 9, 1, 2};
@@ -143,6 +144,19 @@ class SpeedPathSceneTest : public ArtSpawnLogTest {
       g.Alpha = 200;
       g.Tint = tints[k];
     }
+    // A large upright flash over the middle, scaled up: its rows sampled
+    // once and prepared for the blend, then drawn onto several.
+    const int index = SpawnEffectRecord(1, 2, 0);
+    ASSERT_NE(index, kNoEffect);
+    Effect& f = Effects[index];
+    f.Duration = 10;
+    f.X = 380;
+    f.Y = 280;
+    f.Blend = 5;
+    f.ScaleX = 250;
+    f.ScaleRate = 10;
+    f.Alpha = 220;
+    f.Tint = 10;
   }
   // Four fire-coloured missiles from unit 2 at unit 8, two striking: their
   // trails of sparks turned every way, each drawn twice (plain, then
