@@ -15,14 +15,14 @@
 
 namespace {
 
-// One burst of directed sparks: the page that plays it, the kind of the
+// One burst of directed sparks: the kind whose page plays it, the kind of the
 // record that spawns it, that record's frame (-1: a chained record, any
 // frame), the sparks' image and life, the burst's size (or a multiple of it,
 // one set per target), spark i's delay from min(i) to max(i), and the start
 // sound of the burst's first spark (0 none).
 struct SparkBurst {
   const char* name;
-  int page, variant, parent, frame, image, lifeMin, lifeMax, count;
+  int page, parent, frame, image, lifeMin, lifeMax, count;
   int (*delayMin)(int i);
   int (*delayMax)(int i);
   int sound;
@@ -39,17 +39,17 @@ int ThirdPlus4(int i) { return i / 3 + 4; }
 int Third(int i) { return i / 3; }
 
 const SparkBurst kBursts[] = {
-    {"148 gathering", 148, 0, 148, 10, 1, 12, 15, 64, Tenth, TenthPlus3, 109},
-    {"150 gathering", 150, 0, 150, 32, 1, 12, 15, 64, Tenth, TenthPlus3, 109},
-    {"151 gathering", 151, 0, 151, 32, 1, 12, 15, 64, Tenth, TenthPlus3, 109},
-    {"150 steered strike", 150, 0, 149, -1, 1, 18, 21, 64, Zero, Eight, 0},
-    {"160 converging", 160, 0, 160, 0, 137, 6, 9, 8, Zero, Three, 0},
-    {"178 bead hit", 178, 0, 179, 0, 57, 8, 11, 15, ThirdPlus4, ThirdPlus4, 0},
-    {"180 slash", 180, 0, 180, 20, 57, 8, 11, 10, Four, Four, 0},
-    {"181 burst", 181, 0, 181, 60, 137, 16, 16, 30, Zero, One, 0},
-    {"189 sweeps", 189, 0, 189, -1, 57, 8, 11, 10, Four, Four, 0},
-    {"223 charge", 223, 0, 223, 1, 137, 10, 13, 20, Third, Third, 0},
-    {"224 charge", 224, 0, 224, 1, 137, 10, 13, 20, Third, Third, 0},
+    {"148 gathering", 148, 148, 10, 1, 12, 15, 64, Tenth, TenthPlus3, 109},
+    {"150 gathering", 150, 150, 32, 1, 12, 15, 64, Tenth, TenthPlus3, 109},
+    {"151 gathering", 151, 151, 32, 1, 12, 15, 64, Tenth, TenthPlus3, 109},
+    {"150 steered strike", 150, 149, -1, 1, 18, 21, 64, Zero, Eight, 0},
+    {"160 converging", 160, 160, 0, 137, 6, 9, 8, Zero, Three, 0},
+    {"178 bead hit", 178, 179, 0, 57, 8, 11, 15, ThirdPlus4, ThirdPlus4, 0},
+    {"180 slash", 180, 180, 20, 57, 8, 11, 10, Four, Four, 0},
+    {"181 burst", 181, 181, 60, 137, 16, 16, 30, Zero, One, 0},
+    {"189 sweeps", 189, 189, -1, 57, 8, 11, 10, Four, Four, 0},
+    {"223 charge", 223, 223, 1, 137, 10, 13, 20, Third, Third, 0},
+    {"224 charge", 224, 224, 1, 137, 10, 13, 20, Third, Third, 0},
 };
 
 // A spark followed from the frame it was made.
@@ -76,14 +76,6 @@ void NoteMade(int index) {
   if (gSavedHook != nullptr) gSavedHook(index);
 }
 
-const ArtKindPage* PageOf(int kind, int variant) {
-  for (int k = 0; k < kArtKindPageCount; k++) {
-    if (kArtKindPages[k].Kind == kind && kArtKindPages[k].Variant == variant)
-      return &kArtKindPages[k];
-  }
-  return nullptr;
-}
-
 class SparkDelayTest : public ArtHarnessTest {
  protected:
   void SetUp() override {
@@ -102,7 +94,7 @@ class SparkDelayTest : public ArtHarnessTest {
   // Plays the page to its end; the sparks of the burst, in the order made,
   // grouped by (frame, parent); the frames on which sound 109 played.
   std::vector<std::vector<Spark>> Play(const SparkBurst& b, std::vector<int>* sounds) {
-    const ArtKindPage* page = PageOf(b.page, b.variant);
+    const ArtKindPage* page = FindArtKindPage(b.page);
     EXPECT_NE(page, nullptr);
     std::vector<std::vector<Spark>> bursts;
     if (page == nullptr) return bursts;
@@ -156,11 +148,7 @@ class SparkDelayTest : public ArtHarnessTest {
       ClearHeadlessSoundLog();
       gFrame++;
     } while (ArtKindPlayFrameDone());
-    const ArtKindResult r = EndArtKindPlay();
-    EXPECT_EQ(r.Left, 0);
-    EXPECT_GE(RunUntilBaseline(100), 0);
-    BattleState.BackdropShade = 0;
-    for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) BattleUnits[u].Acting = 0;
+    FinishKindPage();
     return bursts;
   }
 };
