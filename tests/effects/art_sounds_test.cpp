@@ -27,8 +27,6 @@ std::ostream& operator<<(std::ostream& os, const Heard& h) {
   return os << "{" << h.frame << ", " << h.sound << "}";
 }
 
-constexpr int kSetOffSound = 51;  // a runner's first step (not heard here)
-
 // A kind's page and its first sounds, in the order heard.
 struct KindSounds {
   int kind;
@@ -38,45 +36,46 @@ struct KindSounds {
 const std::vector<KindSounds>& Table() {
   static const std::vector<KindSounds> table = {
       // clang-format off
-      // Runners: the frames from 100 on, once they stand by the target.
-      {68, {{101, 52}, {105, 91}, {106, 91}}},
-      {69, {{101, 52}, {102, 50}}},
-      {70, {{101, 52}, {109, 91}}},
-      {71, {{101, 52}}},
-      {72, {{101, 52}}},
-      {74, {{101, 52}, {105, 69}}},
-      {78, {{101, 52}, {106, 75}}},
-      {79, {{101, 52}, {106, 50}}},
-      {83, {{101, 52}, {111, 82}}},
-      {84, {{101, 52}, {111, 82}}},
-      {85, {{101, 52}}},
-      {86, {{101, 52}}},
-      {87, {{101, 52}}},
-      {88, {{101, 52}}},
-      {92, {{101, 52}}},
-      {94, {{105, 69}, {110, 69}, {115, 69}}},
-      {96, {{101, 52}}},
-      {98, {{101, 52}, {110, 102}}},
-      {99, {{101, 52}}},
-      {101, {{101, 52}, {104, 99}}},
-      {105, {{101, 52}, {105, 105}}},
-      {106, {{101, 52}}},
-      {134, {{101, 71}}},
-      {141, {{101, 52}, {110, 105}}},
-      {143, {{101, 52}, {101, 105}}},
-      {146, {{101, 52}}},
-      {158, {{101, 75}, {108, 87}}},
-      {161, {{100, 52}, {104, 66}}},
-      {162, {{101, 66}}},
-      {133, {{110, 72}}},
-      {189, {{101, 52}, {110, 105}, {130, 71}}},
-      {198, {{101, 52}, {109, 112}}},
-      {199, {{101, 52}, {110, 91}, {111, 94}}},
-      {205, {{105, 69}}},
-      {211, {{101, 87}}},
-      {215, {{100, 52}}},
-      {216, {{101, 52}}},
-      {228, {{105, 69}}},
+      // Runners: the set-off step on frame 4 (no skills, nature 0 here),
+      // then the frames from 100 on, once they stand at their point.
+      {68, {{4, 51}, {101, 52}, {105, 91}, {106, 91}}},
+      {69, {{4, 51}, {101, 52}, {102, 50}}},
+      {70, {{4, 51}, {101, 52}, {109, 91}}},
+      {71, {{4, 51}, {101, 52}}},
+      {72, {{4, 51}, {101, 52}}},
+      {74, {{4, 51}, {101, 52}, {105, 69}}},
+      {78, {{4, 51}, {101, 52}, {106, 75}}},
+      {79, {{4, 51}, {101, 52}, {106, 50}}},
+      {83, {{4, 51}, {101, 52}, {111, 82}}},
+      {84, {{4, 51}, {101, 52}, {111, 82}}},
+      {85, {{4, 51}, {101, 52}}},
+      {86, {{4, 51}, {101, 52}}},
+      {87, {{4, 51}, {101, 52}}},
+      {88, {{4, 51}, {101, 52}}},
+      {92, {{4, 51}, {101, 52}}},
+      {94, {{4, 51}, {105, 69}, {110, 69}, {115, 69}}},
+      {96, {{4, 51}, {101, 52}}},
+      {98, {{4, 51}, {101, 52}, {110, 102}}},
+      {99, {{4, 51}, {101, 52}}},
+      {101, {{4, 51}, {101, 52}, {104, 99}}},
+      {105, {{4, 51}, {101, 52}, {105, 105}}},
+      {106, {{4, 51}, {101, 52}}},
+      {134, {{4, 51}, {101, 71}}},
+      {141, {{4, 51}, {101, 52}, {110, 105}}},
+      {143, {{4, 51}, {101, 52}, {101, 105}}},
+      {146, {{4, 51}, {101, 52}}},
+      {158, {{4, 51}, {101, 75}, {108, 87}}},
+      {161, {{4, 51}, {100, 52}, {104, 66}}},
+      {162, {{4, 51}, {101, 66}}},
+      {133, {{4, 51}, {110, 72}}},
+      {189, {{4, 51}, {101, 52}, {110, 105}, {130, 71}}},
+      {198, {{4, 51}, {101, 52}, {109, 112}}},
+      {199, {{4, 51}, {101, 52}, {110, 91}, {111, 94}}},
+      {205, {{4, 51}, {105, 69}}},
+      {211, {{4, 51}, {101, 87}}},
+      {215, {{4, 51}, {100, 52}}},
+      {216, {{4, 51}, {101, 52}}},
+      {228, {{4, 51}, {105, 69}}},
       // Arts that stay in place (a casting aura on frame 2 sounds 68; the
       // dark burst of 192, 194 and 200 sounds 71).
       {102, {{0, 52}, {8, 105}, {23, 105}, {38, 105}}},
@@ -169,6 +168,7 @@ class ArtSoundsTest : public ArtHarnessTest {
     EffectAllocatedHook = NoteMade;
     savedSetting_ = Settings.BattleAnimation;
     Settings.BattleAnimation = 0;
+    for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) homes_[u] = Effects[BodyOf(u)];
   }
   void TearDown() override {
     Settings.BattleAnimation = savedSetting_;
@@ -195,6 +195,11 @@ class ArtSoundsTest : public ArtHarnessTest {
   }
   // Plays the page to its end; every sound heard.
   std::vector<Heard> Play(const ArtKindPage& page) {
+    // Every fighter back home: a runner sets off from its own place.
+    for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) {
+      Effects[BodyOf(u)] = homes_[u];
+      BattleUnits[u].Reacting = 0;
+    }
     std::memset(HitRecords, 0, sizeof HitRecords);
     MadeLog().clear();
     ClearHeadlessSoundLog();
@@ -219,8 +224,6 @@ class ArtSoundsTest : public ArtHarnessTest {
         frame++;
       }
       for (int n : Plays()) {
-        // The approach's set-off step is the runners' own, not the kind's.
-        if (n == kSetOffSound && frame <= 100) continue;
         heard.push_back({frame, n});
       }
       ClearHeadlessSoundLog();
@@ -232,6 +235,7 @@ class ArtSoundsTest : public ArtHarnessTest {
  private:
   int savedSetting_ = 0;
   bool wasLoaded_[kSoundEffectCount] = {};
+  Effect homes_[kLastArtUnit + 1] = {};
 };
 
 TEST_F(ArtSoundsTest, EachKindSoundsWhatItsRulesSayOnTheirFrames) {
