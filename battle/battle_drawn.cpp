@@ -142,7 +142,6 @@ int BattleHomePosition(int side, int position, int* x, int* y) {
 // short) does what is left at once.
 namespace {
 constexpr int kFirstBattleImage = 50, kLastBattleImage = kEffectImageCount - 1, kIntroFrames = 20;
-constexpr int kFirstBattleSound = 50, kLastBattleSound = 130;
 constexpr int kIntroShares = kIntroFrames - 1;
 // The entrance's frames that begin with a share of the decoding: the ones
 // before draw the field picture, the status tables and the kept stills.

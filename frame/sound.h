@@ -5,7 +5,9 @@
 
 constexpr int kSoundEffectCount = 250;   // se000.wav .. se249.wav
 constexpr int kResidentSoundCount = 40;  // 0..39 stay loaded for the whole run
-constexpr int kEffectImageCount = 350;   // efe000.bmp .. efe349.bmp
+// The sounds a shown battle loads for its effects.
+constexpr int kFirstBattleSound = 50, kLastBattleSound = 130;
+constexpr int kEffectImageCount = 350;  // efe000.bmp .. efe349.bmp
 constexpr int kResidentEffectImageCount = 13;
 constexpr int kMusicChannelCount = 10;  // only channel 0 is used
 constexpr int kMusicTrackCount = 23;    // music00.mp3 .. music22.mp3

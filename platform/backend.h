@@ -75,3 +75,6 @@ void ReleaseRandomSeeds();
 // For tests that need the ends of a roll: 0 makes every GetRandomUpTo (n)
 // answer 0, 1 answer n; -1 draws again.
 void PinRandomUpTo(int end);
+// For tests that need a roll at a bound of a chance: every GetRandomUpTo (n)
+// answers value (n when value is above n); -1 draws again.
+void PinRandomValue(int value);

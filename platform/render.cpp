@@ -954,7 +954,7 @@ int BlitImagePartStretched(int x1, int y1, int x2, int y2, int srcX, int srcY, i
   const int64_t stepNum = 2 * sw, den = 2 * dw;
   const int64_t stepQ = stepNum / den, stepR = stepNum % den;
   int n = static_cast<int>(i1 - i0);
-  if (img->px.data() != t.px) {
+  if (img->px.data() != t.px && gShortcuts) {
     if (const StretchedRows* rows =
             FindStretchedRows(img, image, srcX, srcY, srcW, srcH, dw, (flip & 1) != 0)) {
       const auto& kpx = keyed ? rows->kpx : rows->px;

@@ -66,9 +66,9 @@ struct PlatImage {
 // picture across presents.
 uint32_t* plat_BackBuffer();
 
-// Tests only: off, turned and scaled blits sample every pixel as they draw
-// it, keeping nothing, so the kept and shared paths can be checked against
-// them. On by default.
+// Tests only: off, turned, scaled and stretched blits sample every pixel as
+// they draw it, keeping nothing, so the kept and shared paths can be checked
+// against them. On by default.
 void plat_SetRenderShortcuts(bool on);
 
 // Called by PresentScreen: a new frame may keep turned parts again.

@@ -14,12 +14,14 @@ uint32_t gLookState = 1;
 int gSeedsFixed = 0;
 uint32_t gFixedSeed = 0;
 int gPinnedEnd = -1;
+int gPinnedValue = -1;
 
 }  // namespace
 
 int GetRandomUpTo(int n) {
   if (n <= 0) return 0;
   if (gPinnedEnd >= 0) return gPinnedEnd == 0 ? 0 : n;
+  if (gPinnedValue >= 0) return gPinnedValue < n ? gPinnedValue : n;
   // Scaled rather than taken modulo: no bias worth the name, same on every library.
   uint64_t r = gTwister();
   return static_cast<int>((r * (static_cast<uint64_t>(n) + 1)) >> 32);
@@ -58,3 +60,5 @@ void SeedRandomAtStart(uint32_t clockMs) { gTwister.seed(gSeedsFixed ? gFixedSee
 void ReleaseRandomSeeds() { gSeedsFixed = 0; }
 
 void PinRandomUpTo(int end) { gPinnedEnd = end == 0 || end == 1 ? end : -1; }
+
+void PinRandomValue(int value) { gPinnedValue = value >= 0 ? value : -1; }

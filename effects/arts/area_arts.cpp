@@ -203,7 +203,7 @@ void SweepStrikes(int slot, int mirror) {
       }
       for (int k = 0; k < 10; k++) {
         const int life = RandomRange(8, 11);
-        const int index2 = SpawnDirectedSprite(2, 20, x, y, 4, life, RandomRange(100, 150), -1);
+        const int index2 = SpawnDirectedSprite(2, 20, x, y, -4, life, RandomRange(100, 150), -1);
         if (index2 == kNoEffect) continue;
         Effect& s = Effects[index2];
         s.Image = 57;
@@ -503,7 +503,7 @@ void UpdateArtEffect181(Effect& e) {
     PlaceArtSprite(px, py, s);
     for (int k = 0; k < 30; k++) {
       const int delay = RollRandom(1);
-      const int index = SpawnDirectedSprite(2, 30, px, py, delay, 16, 10 + RollRandom(10), -1);
+      const int index = SpawnDirectedSprite(2, 30, px, py, -delay, 16, 10 + RollRandom(10), -1);
       if (index == kNoEffect) continue;
       Effect& d = Effects[index];
       d.Image = 137;

@@ -128,9 +128,14 @@ int ShowKindPage(const ArtKindPage& page) {
 
 const std::vector<ArtKindResult>& ArtKindPageResults() { return gKindResults; }
 
+void LoadArtGallerySounds() {
+  for (int n = kFirstBattleSound; n <= kLastBattleSound; n++) LoadSoundEffect(n);
+}
+
 int RunArtGallery() {
   gKindResults.clear();
   for (int n = 50; n <= 179; n++) LoadEffectImage(n);
+  LoadArtGallerySounds();
   const ArtDefinition saved = ArtDefinitions[kGalleryArtRow];
   const int savedAnimation = Settings.BattleAnimation;
   Settings.BattleAnimation = 4;

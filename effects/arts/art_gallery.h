@@ -11,6 +11,9 @@
 #include "effects/arts/art_kind_pages.h"
 
 int RunArtGallery();
+// The battle's sounds, loaded as a shown battle loads them (the gallery does
+// so first).
+void LoadArtGallerySounds();
 // What each kind page of the last gallery did, in page order.
 const std::vector<ArtKindResult>& ArtKindPageResults();
 // The gallery's fighters: the loaded world's first twelve standing

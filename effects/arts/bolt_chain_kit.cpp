@@ -100,7 +100,7 @@ int SpawnArtBolt(const BoltThrow& t) {
 
 int SpawnChainSpark(const ChainSparkPath& p, int image, int blend, int tint, int alpha) {
   const int index =
-      SpawnDirectedSprite(p.Kind, p.Speed, p.X, p.Y, p.Delay, p.Life, p.Scale, p.Angle);
+      SpawnDirectedSprite(p.Kind, p.Speed, p.X, p.Y, -p.Delay, p.Life, p.Scale, p.Angle);
   if (index == kNoEffect) return kNoEffect;
   Effect& d = Effects[index];
   d.Image = image;

@@ -78,8 +78,8 @@ int LayBeadChain(const BeadChain& c);
 int BeadChainStep(int from, int to, int divisor);
 
 // A spark of the chain arts: a directed sprite on the path (kind, speed,
-// point, delay, life, scale, angle -1 random, as SpawnDirectedSprite takes
-// them) in layer 2 with start ramp 1, end fade 5 and untinted alpha 150.
+// point, delay in frames (timer -delay), life, scale, angle -1 random) in
+// layer 2 with start ramp 1, end fade 5 and untinted alpha 150.
 struct ChainSparkPath {
   int Kind, Speed, X, Y, Delay, Life, Scale, Angle;
 };

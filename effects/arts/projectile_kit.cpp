@@ -11,7 +11,7 @@
 
 int SpawnProjectileSpark(int kind, int speed, int x, int y, int delay, int life, int scale,
                          int layer, int blend, int alpha, int tint) {
-  const int i = SpawnDirectedSprite(kind, speed, x, y, delay, life, scale, -1);
+  const int i = SpawnDirectedSprite(kind, speed, x, y, -delay, life, scale, -1);
   if (i == kNoEffect) return kNoEffect;
   Effect& s = Effects[i];
   s.Image = 1;

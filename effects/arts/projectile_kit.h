@@ -43,6 +43,7 @@ int SpawnThrowProjectile(const Effect& art, const ProjectileLaunch& p);
 void MoveProjectile(Effect& p, int dx, int dy, int noTrail);
 
 // A directed spark in a projectile's (or its art's) look: image 1 with end
-// fade 1, in the layer, blend, alpha and tint.
+// fade 1, in the layer, blend, alpha and tint; it waits delay frames
+// (timer -delay) before it is drawn and moves.
 int SpawnProjectileSpark(int kind, int speed, int x, int y, int delay, int life, int scale,
                          int layer, int blend, int alpha, int tint);

@@ -249,7 +249,7 @@ void UpdateBattleEffect160(Effect& e) {
     for (int k = 0; k < 8; k++) {
       const int delay = RandomRange(0, 3);
       const int life = RandomRange(6, 9);
-      const int index = SpawnDirectedSprite(1, 8, x, y, delay, life, RandomRange(8, 12), -1);
+      const int index = SpawnDirectedSprite(1, 8, x, y, -delay, life, RandomRange(8, 12), -1);
       if (index == kNoEffect) continue;
       Effect& d = Effects[index];
       d.Image = 137;

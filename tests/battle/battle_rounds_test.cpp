@@ -1,9 +1,11 @@
+#include <string>
 #include <vector>
 
 #include "battle/battle_flow.h"
 #include "battle/battle_rules.h"
 #include "battle/battle_tables.h"
 #include "frame/settings.h"
+#include "platform/backend.h"
 #include "platform/platform.h"
 #include "tests/battle/battle_fixture.h"
 
@@ -273,6 +275,87 @@ TEST_F(BattleRoundsTest, SpAtRoundStart) {
       StartBattleRound();
       ClearBattleTables();
       EXPECT_EQ(BattleUnits[2].Sp, c.after) << c.name << (tables ? " (tables)" : "");
+      TearDown();
+    }
+  }
+}
+
+// The start rolls of skills 78 (one more SP), 33 (acts first) and 36 (evades
+// the round): 78 gives at a roll of at most 25, 33 and 36 below 25; 30 for
+// each while a living member of the fighter's division has skill 34.
+TEST_F(BattleRoundsTest, SkillRollsAtRoundStart) {
+  enum Holder { kNobody, kItself, kMember, kFallenMember, kFoe };
+  struct Case {
+    std::string name;
+    int skill;
+    int roll;
+    int holder;  // who has skill 34
+    int paralysis, condition3, down;
+    int sp, first, evades;  // SP gained, 1 acting first, 1 evading
+  };
+  std::vector<Case> cases;
+  const char* holders[] = {"no 34", "34 itself", "34 on a member", "34 on a fallen member",
+                           "34 on a foe"};
+  for (int holder = kNobody; holder <= kFoe; holder++) {
+    const int chance = holder == kItself || holder == kMember ? 30 : 25;
+    // Skill 78 takes the bound itself, 33 and 36 stop below it.
+    for (int skill : {78, 33, 36}) {
+      const int last = skill == 78 ? chance : chance - 1;
+      for (int roll : {last, last + 1}) {
+        const int gives = roll == last;
+        cases.push_back(
+            {std::to_string(skill) + " roll " + std::to_string(roll) + ", " + holders[holder],
+             skill, roll, holder, 0, 0, 0, 1 + (skill == 78 && gives), skill == 33 && gives,
+             skill == 36 && gives});
+      }
+    }
+  }
+  // The neighbours give nothing, even at a roll of 0 with 34 in the division.
+  for (int skill : {77, 79, 32, 34, 35, 37}) {
+    cases.push_back({"neighbour " + std::to_string(skill), skill, 0, kMember, 0, 0, 0, 1, 0, 0});
+  }
+  // A paralysed or condition-3 fighter neither acts first nor evades, but
+  // gains its SP; a fallen one gains nothing.
+  for (int skill : {78, 33, 36}) {
+    const std::string n = std::to_string(skill);
+    cases.push_back({n + " paralysed", skill, 0, kNobody, 2, 0, 0, 1 + (skill == 78), 0, 0});
+    cases.push_back({n + " condition 3", skill, 0, kNobody, 0, 2, 0, 1 + (skill == 78), 0, 0});
+    cases.push_back({n + " down", skill, 0, kNobody, 0, 0, 1, 0, 0, 0});
+  }
+  for (int tables : {0, 1}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name + (tables ? " (tables)" : ""));
+      SetUp();
+      PlaceFighters();
+      BattleState.Round = 2;
+      BattleUnit& u = BattleUnits[2];
+      u.Sp = 0;
+      u.Paralysis = c.paralysis;
+      u.Condition3 = c.condition3;
+      u.Down = c.down;
+      CharacterProfiles[2].EquippedSkills[0] = c.skill;
+      const int holder = c.holder == kItself         ? 2
+                         : c.holder == kMember       ? 3
+                         : c.holder == kFallenMember ? 3
+                         : c.holder == kFoe          ? 10
+                                                     : 0;
+      if (holder != 0) CharacterProfiles[holder].EquippedSkills[1] = 34;
+      if (c.holder == kFallenMember) {
+        CharacterStates[3].Hp = 0;
+        BattleUnits[3].Down = 1;
+      }
+      if (tables) BuildBattleTables();
+      PinRandomValue(c.roll);
+      StartBattleRound();
+      PinRandomValue(-1);
+      ClearBattleTables();
+      EXPECT_EQ(u.Sp, c.sp);
+      EXPECT_EQ(u.Initiative == 90000, c.first == 1) << u.Initiative;
+      if (!c.first) EXPECT_LT(u.Initiative, 1000);
+      EXPECT_EQ(u.EvasionRound, c.evades);
+      // Nobody else gains anything from the fighter's skills.
+      EXPECT_NE(BattleUnits[3].Initiative, 90000);
+      EXPECT_EQ(BattleUnits[3].EvasionRound, 0);
       TearDown();
     }
   }

@@ -1,17 +1,21 @@
 #include "battle/drawn_steps.h"
 
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "battle/battle_drawn.h"
+#include "battle/battle_flow.h"
 #include "battle/battle_rules.h"
 #include "battle/battle_scene.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
 #include "effects/effect_record.h"
+#include "effects/number_popups.h"
 #include "effects/position_steps.h"
 #include "effects/unit_body.h"
 #include "frame/main_loop.h"
+#include "platform/backend.h"
 #include "platform/headless.h"
 #include "tests/battle/battle_fixture.h"
 #include "tests/battle/drawn_fixture.h"
@@ -311,6 +315,49 @@ void CountVictoryPopups(const uint32_t*) {
       return;
     }
   }
+}
+
+// Labels (record, image) and bursts (record) seen at unit 8 while a round starts.
+std::set<std::pair<int, int>> gLabelsAt8;
+std::set<int> gBurstsAt8;
+void SeeStartLabels(const uint32_t*) {
+  for (int i = 0; i < kEffectCount; i++) {
+    const Effect& e = Effects[i];
+    if (e.ActingUnit != 8) continue;
+    if (e.Id == kLabelPopupEffectId) gLabelsAt8.insert({i, e.Image});
+    if (e.Id == kStanceAuraEffectId) gBurstsAt8.insert(i);
+  }
+}
+
+// A drawn round start shows the roll that came up: image 88 over a fighter
+// acting first (skill 33), 90 over one evading the round (skill 36).
+TEST_F(DrawnStepsTest, RoundStartLabelsTheSkillRollsThatCameUp) {
+  struct Case {
+    int skill, roll, image;
+  } cases[] = {{33, 24, 88}, {33, 25, 0}, {36, 24, 90}, {36, 25, 0}, {35, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.skill << " roll " << c.roll);
+    SetUp();
+    DrawnField();
+    for (int k = 0; k < 6; k++) {
+      BattleUnits[kUnits[k]].ActionsPerRound = 1;
+      BattleUnits[kUnits[k]].Side = kUnits[k] < 7 ? 0 : 1;
+    }
+    BattleState.Round = 2;
+    CharacterProfiles[10].EquippedSkills[0] = c.skill;
+    gLabelsAt8.clear();
+    gBurstsAt8.clear();
+    SetHeadlessPresentHook(SeeStartLabels);
+    PinRandomValue(c.roll);
+    StartBattleRound();
+    PinRandomValue(-1);
+    SetHeadlessPresentHook(nullptr);
+    ASSERT_LE(gLabelsAt8.size(), 1u);
+    EXPECT_EQ(gLabelsAt8.empty() ? 0 : gLabelsAt8.begin()->second, c.image);
+    EXPECT_EQ(gBurstsAt8.size(), c.image ? 1u : 0u);
+    TearDown();
+  }
+  SetUp();
 }
 
 TEST_F(DrawnStepsTest, VictoryLineOnlyWhenTheOtherSideHasNobodyStanding) {

@@ -74,7 +74,7 @@ check "the simple setting shows every action directly" \
 # record of its own behind.
 printf 'frames 3\nkey Enter\nframes 3\nkey Enter\nframes 3\nkey Enter\nframes 40000\n' > "$work/k.txt"
 for setting in 0 4; do
-  out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script k.txt --test-screen arts --battle-animation $setting); code=$?
+  out=$(cd "$work" && "$build/tools/tarnveil-headless" --game game --script k.txt --test-screen arts --battle-animation $setting --sound-log "sounds$setting.log"); code=$?
   kinds=$(grep -c '^art kind=' <<< "$out")
   bad=$(awk '/^art kind=/ { for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
                             if (v["applied"] != v["hits"] || v["twice"] != 0 || v["left"] != 0 ||
@@ -82,5 +82,12 @@ for setting in 0 4; do
   check "art kind pages end clean at setting $setting" \
     '[ $code -eq 0 ] && [ "$kinds" -ge 1 ] && [ -z "$bad" ] && [[ "$out" == *"art pages=$((kinds + 3))"* ]]'
 done
+
+# The gallery loads the battle's sounds as a shown battle does: every art
+# sound it plays is a loaded one, sound 52 (the arts' opening) among them.
+check "the art gallery plays loaded sounds only" \
+  '! grep -q "^play -1 " "$work/sounds0.log" && grep -q "^play " "$work/sounds0.log" &&
+   h=$(awk "/^load [0-9]+ se.se052.wav\$/ { print \$2 }" "$work/sounds0.log") && [ -n "$h" ] &&
+   grep -q "^play $h once" "$work/sounds0.log"'
 
 exit $fail

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "effect_fixture.h"
+#include "effects/arts/art_kind_pages.h"
 #include "effects/arts/art_protocol.h"
 #include "effects/effect_kit.h"
 #include "effects/effect_layers.h"
@@ -166,6 +167,16 @@ class ArtHarnessTest : public EffectTest {
       n++;
     }
     return n;
+  }
+  // Ends a kind page's play (BeginArtKindPlay): nothing it followed is left,
+  // the pool empties to the fighters, and the shade and the actors' marks
+  // are put back for the next page.
+  void FinishKindPage() {
+    const ArtKindResult r = EndArtKindPlay();
+    EXPECT_EQ(r.Left, 0);
+    EXPECT_GE(RunUntilBaseline(100), 0);
+    BattleState.BackdropShade = 0;
+    for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) BattleUnits[u].Acting = 0;
   }
   int Baseline() const { return baseline_; }
   int BodyOf(int unit) const { return bodies_[unit]; }

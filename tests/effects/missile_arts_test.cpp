@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -19,6 +21,7 @@
 #include "effects/unit_body.h"
 #include "frame/globals.h"
 #include "frame/settings.h"
+#include "platform/backend.h"
 #include "platform/platform.h"
 
 namespace {
@@ -473,6 +476,133 @@ TEST_F(MissileArtsTest, CarriersFlyTheirCourse) {
     }
     RunUntilBaseline(200);
   }
+}
+
+// The target body's place as each record is made (a missile aims as it is
+// made), by record.
+int gTargetBody = -1;
+std::map<int, std::vector<int>> gBodyAtSpawn;  // x, y, facing
+void NoteTargetBody(int index) {
+  const Effect& b = Effects[gTargetBody];
+  gBodyAtSpawn[index] = {b.X, b.Y, b.Mirror};
+}
+
+// Where every thrown carrier is on its hit frame, both ways across the
+// field, every roll pinned at 20: a star (136, of 135 and 137) within a
+// sixth of its step of its aim by the target's middle, the object of 187
+// (188) within an eighth, each missile of 183 and 185 (184) with its head
+// five sixths of the way from the thrower's body to its aim and by the
+// target, and each bomb of 138 (139) over the target, bursting 8 px a frame
+// below where it was dropped.
+TEST_F(MissileArtsTest, ThrownCarriersMeetTheirTargetOnTheirHitFrame) {
+  struct Seen {
+    int x = 0, y = 0, timer = 0, actorX = 0, actorY = 0, duration = 0;
+    int hit = 0, hitX = 0, hitY = 0;
+    int aimed = 0, bodyX = 0, bodyY = 0;  // the target's body when it took its aim
+    int throwerMirror = 0, bodyMirror = 0;
+    int spawnX = 0, spawnY = 0, spawnMirror = 0;  // the target's body as the record was made
+  };
+  struct Case {
+    int kind, carrier, count;
+  } cases[] = {{135, 136, 2}, {137, 136, 6}, {138, 139, 6},
+               {183, 184, 1}, {185, 184, 4}, {187, 188, 1}};
+  for (const auto& [actor, target] : {std::pair{2, 8}, std::pair{8, 2}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.kind << " from " << actor << " at " << target);
+      SetUp();  // every body at home
+      std::memset(HitRecords, 0, sizeof HitRecords);
+      // Nullified: every carrier reaches its hit frame and the target stands still.
+      FillSingle(target, kAttackArt, 6, -1);
+      PinRandomValue(20);
+      gTargetBody = BodyOf(target);
+      gBodyAtSpawn.clear();
+      EffectAllocatedHook = NoteTargetBody;
+      const int art = StartKind(c.kind, actor, target);
+      Effect& body = Effects[BodyOf(target)];
+      const Effect& thrower = Effects[BodyOf(actor)];
+      std::map<int, Seen> seen;  // record -> its course
+      for (int f = 0; f < 400; f++) {
+        int alive = Effects[art].Id == c.kind;
+        for (int i = 0; i < kEffectCount; i++) {
+          const Effect& e = Effects[i];
+          // The bombs carry no actor: one art runs at a time.
+          if (e.Id != c.carrier || (c.carrier != 139 && e.ActingUnit != actor)) continue;
+          alive = 1;
+          auto [it, fresh] = seen.try_emplace(i);
+          Seen& k = it->second;
+          if (fresh) {
+            k = {e.X, e.Y, e.Timer, thrower.X, thrower.Y, e.Duration};
+            const std::vector<int>& made = gBodyAtSpawn[i];  // its own making, not a later record's
+            ASSERT_EQ(made.size(), 3u);
+            k.spawnX = made[0];
+            k.spawnY = made[1];
+            k.spawnMirror = made[2];
+          }
+          if (!k.aimed && e.Timer >= 1) {  // its frame 0 has run: aimed
+            k.aimed = 1;
+            k.bodyX = body.X;
+            k.bodyY = body.Y;
+            k.throwerMirror = thrower.Mirror;
+            k.actorX = thrower.X;  // as the carrier's frame 0 saw it
+            k.actorY = thrower.Y;
+            k.bodyMirror = body.Mirror;
+          }
+          const int hitTimer = c.carrier == 136   ? 6
+                               : c.carrier == 188 ? 8
+                               : c.carrier == 184 ? 6
+                                                  : e.Duration - 1;
+          if (!k.hit && e.Timer == hitTimer) {
+            k.hit = 1;
+            k.hitX = e.X;
+            k.hitY = e.Y;
+          }
+        }
+        if (!alive) break;
+        RunFrame();
+      }
+      PinRandomValue(-1);
+      EffectAllocatedHook = nullptr;
+      ASSERT_EQ(static_cast<int>(seen.size()), c.count);
+      for (auto& [i, k] : seen) {
+        SCOPED_TRACE(testing::Message() << "record " << i);
+        ASSERT_EQ(k.hit, 1);
+        if (c.carrier == 136) {
+          const int aimX = k.bodyX + BodyWidth(body) / 2 - 10,
+                    aimY = k.bodyY + BodyHeight(body) / 2 - 6;
+          EXPECT_LE(std::abs(k.hitX - aimX), 5) << k.hitX << " for " << aimX;
+          EXPECT_LE(std::abs(k.hitY - aimY), 5) << k.hitY << " for " << aimY;
+        } else if (c.carrier == 188) {
+          // The roll of 0-20 pinned at 20 puts the aim 10 px right and down.
+          const int aimX = k.bodyX - 10 + BodyWidth(body) / 2 + 10;
+          const int aimY = k.bodyY - 6 + BodyHeight(body) / 2 + 10;
+          EXPECT_LE(std::abs(k.hitX - aimX), 7) << k.hitX << " for " << aimX;
+          EXPECT_LE(std::abs(k.hitY - aimY), 7) << k.hitY << " for " << aimY;
+        } else if (c.carrier == 184) {
+          // The head point, five steps from where it was launched.
+          const int head = k.throwerMirror == 1 ? 150 : 190;
+          k.bodyX = k.spawnX;
+          k.bodyY = k.spawnY;
+          k.bodyMirror = k.spawnMirror;
+          const int aimX = k.bodyX + (40 - BodyWidth(body)) / 2 + (k.bodyMirror == 1 ? 20 : -20);
+          const int aimY = k.bodyY + (40 - BodyHeight(body)) / 2;
+          EXPECT_EQ(k.hitX + head, k.x + head + 5 * ((aimX - k.actorX) / 6));
+          EXPECT_EQ(k.hitY + 45, k.y + 45 + 5 * ((aimY - k.actorY) / 6));
+          EXPECT_LE(std::abs(k.hitX + head - aimX), 48) << k.hitX + head << " for " << aimX;
+          EXPECT_LE(std::abs(k.hitY + 45 - aimY), 48) << k.hitY + 45 << " for " << aimY;
+        } else {
+          // Dropped from the thrower's hand over the target; 5 + a roll of 0-5 frames.
+          EXPECT_EQ(k.duration, 10);
+          EXPECT_GE(k.x, k.bodyX - 10);
+          EXPECT_LE(k.x, k.bodyX + 27);
+          EXPECT_EQ(k.hitX, k.x);
+          // Seen first before its first fall, or (the first bomb) after it.
+          EXPECT_EQ(k.hitY, k.y + 8 * (9 - std::max(0, k.timer)));
+        }
+      }
+      TearDown();
+    }
+  }
+  SetUp();
 }
 
 // 219 with two targets valid in slots 0 and 1: four missiles (two at delay 0,

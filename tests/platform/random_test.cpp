@@ -59,4 +59,17 @@ TEST(Random, FixedSeedsMakeBothSourcesRepeat) {
   EXPECT_EQ(StdRand(), 41);  // free again
 }
 
+TEST(Random, PinnedValueAnswersEveryRollUpToItsBound) {
+  PinRandomValue(25);
+  EXPECT_EQ(GetRandomUpTo(100), 25);
+  EXPECT_EQ(GetRandomUpTo(25), 25);
+  EXPECT_EQ(GetRandomUpTo(7), 7);
+  EXPECT_EQ(GetRandomUpTo(0), 0);
+  PinRandomValue(-1);
+  SeedRandomUpTo(3);
+  int other = 0;
+  for (int i = 0; i < 50; ++i) other += GetRandomUpTo(100) != 25;
+  EXPECT_GT(other, 40);
+}
+
 }  // namespace

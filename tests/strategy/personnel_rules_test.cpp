@@ -136,6 +136,9 @@ TEST_F(PersonnelTest, CreateCommonsPaysSlotsZeroToThreeForTheCommonsMade) {
   GiveMaterials(2, 100);
   Countries[2].Fund = 5000;
   int before = Countries[2].CharacterCount;
+  const int base = CharacterStates[Countries[2].Sovereign].Base;
+  ASSERT_GT(base, 0);
+  const Base inBase = Bases[base];
   int frames = GetHeadlessFrameCount();
   int last = CreateCommons(2, 1, 0, 3);
   EXPECT_EQ(GetHeadlessFrameCount(), frames);
@@ -148,10 +151,14 @@ TEST_F(PersonnelTest, CreateCommonsPaysSlotsZeroToThreeForTheCommonsMade) {
   EXPECT_EQ(MaterialStocks[2].Amounts[7], 100 - 3 * 2);
   EXPECT_EQ(Countries[2].Fund, 5000 - 3 * 400);
   EXPECT_EQ(Countries[2].CharacterCount, before + 3);
+  // The base counts its three new free commons at once.
+  EXPECT_EQ(Bases[base].CharacterCount, inBase.CharacterCount + 3);
+  EXPECT_EQ(Bases[base].FreeCharacterCount, inBase.FreeCharacterCount + 3);
+  EXPECT_EQ(Bases[base].HomeCharacterCount, inBase.HomeCharacterCount + 3);
+  EXPECT_EQ(Bases[base].DivisionCount, inBase.DivisionCount);
   // The computer's country: nothing shown or heard.
   EXPECT_EQ(SoundsPlayed(), 0);
   EXPECT_TRUE(notices_.empty());
-  RecountCountryResources(1);
   EXPECT_WORLD_VALID();
 }
 

@@ -109,11 +109,16 @@ TEST_F(PersonnelScreenTest, OrganiseRowsOpenOnlyWhenPayableAndTheDialogCreates) 
     Countries[1].Fund = 1000;
     RecountCountryResources(1);
     int before = Countries[1].CharacterCount;
+    const Base inBase = Bases[1];
     Play(c.script);
     RunOrganiseScreen();
-    RecountCountryResources(1);
+    // The world as the screen leaves it: the base counts its new commons.
     EXPECT_EQ(Countries[1].CharacterCount, before + c.made);
     EXPECT_EQ(Countries[1].Fund, c.fund);
+    EXPECT_EQ(Bases[1].CharacterCount, inBase.CharacterCount + c.made);
+    EXPECT_EQ(Bases[1].FreeCharacterCount, inBase.FreeCharacterCount + c.made);
+    EXPECT_EQ(Bases[1].HomeCharacterCount, inBase.HomeCharacterCount + c.made);
+    EXPECT_EQ(Bases[1].DivisionCount, inBase.DivisionCount);
     EXPECT_WORLD_VALID();
     for (int id = 3; id <= kMaxCharacterId; id++) {
       if (CharacterProfiles[id].Kind == 3) {
