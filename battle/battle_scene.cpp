@@ -136,10 +136,23 @@ struct StillPicture {
 };
 StillPicture gScreenPicture, gFieldPicture;
 
-// Screen rows y1..y2 and columns x1..x2 to or from a kept picture.
-void CopyRows(uint32_t* to, const uint32_t* from, int x1, int y1, int x2, int y2, bool out) {
+// Screen rows y1..y2 and columns x1..x2 to or from a kept picture. Rows
+// that span the screen go as one block; not inlined, so that the library's
+// copy does the work whatever the sizes.
+__attribute__((noinline)) void CopyRows(uint32_t* to, const uint32_t* from, int x1, int y1, int x2,
+                                        int y2, bool out) {
   uint32_t* screen = GetBackBufferPixels();
   const size_t w = static_cast<size_t>(x2 - x1);
+  if (x1 == 0 && x2 == kScreenWidth) {
+    uint32_t* rows = screen + static_cast<size_t>(y1) * kScreenWidth;
+    const size_t bytes = w * static_cast<size_t>(y2 - y1) * sizeof(uint32_t);
+    if (out) {
+      std::memcpy(to, rows, bytes);
+    } else {
+      std::memcpy(rows, from, bytes);
+    }
+    return;
+  }
   for (int y = y1; y < y2; y++) {
     uint32_t* row = screen + static_cast<size_t>(y) * kScreenWidth + x1;
     const size_t at = static_cast<size_t>(y - y1) * w;
@@ -151,13 +164,38 @@ void CopyRows(uint32_t* to, const uint32_t* from, int x1, int y1, int x2, int y2
   }
 }
 
+// A rectangle of the screen left out when a whole-screen picture is put back.
+struct Hole {
+  int x1, y1, x2, y2;
+};
+
+// The kept whole-screen picture put back around the hole.
+void PutBackAround(const uint32_t* from, const Hole& h) {
+  constexpr size_t w = kScreenWidth;
+  CopyRows(nullptr, from, 0, 0, kScreenWidth, h.y1, false);
+  for (int y = h.y1; y < h.y2; y++) {
+    const uint32_t* row = from + static_cast<size_t>(y) * w;
+    CopyRows(nullptr, row, 0, y, h.x1, y + 1, false);
+    CopyRows(nullptr, row + h.x2, h.x2, y, kScreenWidth, y + 1, false);
+  }
+  CopyRows(nullptr, from + static_cast<size_t>(h.y2) * w, 0, h.y2, kScreenWidth, kScreenHeight,
+           false);
+}
+
 // Draws through the kept picture when its key is the current one, else draws
-// and keeps what was drawn in the rectangle.
+// and keeps what was drawn in the rectangle. A hole (whole-screen pictures
+// only) is left as it is when the picture is put back: the caller draws
+// all of it over.
 template <typename Draw>
-void DrawStill(StillPicture& kept, const StillKey& key, int x1, int y1, int x2, int y2, Draw draw) {
+void DrawStill(StillPicture& kept, const StillKey& key, int x1, int y1, int x2, int y2, Draw draw,
+               const Hole* hole = nullptr) {
   const size_t area = static_cast<size_t>(x2 - x1) * (y2 - y1);
   if (kept.px.size() == area && kept.key == key) {
-    CopyRows(nullptr, kept.px.data(), x1, y1, x2, y2, false);
+    if (hole) {
+      PutBackAround(kept.px.data(), *hole);
+    } else {
+      CopyRows(nullptr, kept.px.data(), x1, y1, x2, y2, false);
+    }
     SetDrawBlendMode(kBlendNone, 255);
     return;
   }
@@ -187,9 +225,13 @@ void DrawDimmedScreen() {
   DrawFrameVariant(150, 147, 500, 308, 200, 6);
 }
 
-void KeepScreenPicture() {
+// fieldDrawnOver: the field's rectangle is left as it is (the field
+// picture or a backdrop that covers it is drawn there next).
+void KeepScreenPicture(bool fieldDrawnOver) {
+  static constexpr Hole kField{kFieldLeft, kFieldTop, kFieldLeft + kFieldWidth,
+                               kFieldTop + kFieldHeight};
   DrawStill(gScreenPicture, CurrentStillKey(BattleScreenCopy, WindowFrameImages[5], 0), 0, 0,
-            kScreenWidth, kScreenHeight, DrawDimmedScreen);
+            kScreenWidth, kScreenHeight, DrawDimmedScreen, fieldDrawnOver ? &kField : nullptr);
 }
 
 constexpr int kFieldRight = kFieldLeft + kFieldWidth, kFieldBottom = kFieldTop + kFieldHeight;
@@ -210,7 +252,9 @@ void KeepFieldPicture() {
 
 void DrawBattleFieldPicture() {
   if (DrawsOnTheScreen() && ClipIs(0, 0, kScreenWidth, kScreenHeight)) {
-    KeepScreenPicture();
+    // With nothing on layer 1 (which may draw there or change the shade),
+    // a backdrop that covers the field overwrites all of it below.
+    KeepScreenPicture(BackdropCoversField(BattleState.BackdropShade) && !HasLayerEffects(1));
   } else {
     DrawDimmedScreen();
   }
@@ -243,7 +287,7 @@ void PrepareBattleStills() {
   int clip[4];
   GetClipArea(&clip[0], &clip[1], &clip[2], &clip[3]);
   SetClipArea(0, 0, kScreenWidth, kScreenHeight);
-  KeepScreenPicture();
+  KeepScreenPicture(false);
   SetClipArea(kFieldLeft, kFieldTop, kFieldRight, kFieldBottom);
   if (KeepsFieldPicture()) KeepFieldPicture();
   SetClipArea(clip[0], clip[1], clip[2], clip[3]);

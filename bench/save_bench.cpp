@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -64,5 +65,37 @@ void BM_ReadCampaignSave(benchmark::State& state) {
   FramelessMode = 0;
 }
 BENCHMARK(BM_ReadCampaignSave)->Unit(benchmark::kMillisecond);
+
+// The slot's tables alone (ReadSlotTables: read, checked, kept or put back),
+// and the floor to hold it to: the same files read into buffers of their
+// own, nothing checked. Both in processor time.
+void BM_ReadSlotTables(benchmark::State& state) {
+  SaveBenchFolder f;
+  WriteCampaignSave(0);
+  for (auto _ : state) {
+    if (ReadSlotTables(0) != 1) state.SkipWithError("the slot did not load");
+  }
+}
+BENCHMARK(BM_ReadSlotTables)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_ReadSlotFilesRaw(benchmark::State& state) {
+  SaveBenchFolder f;
+  WriteCampaignSave(0);
+  std::vector<std::vector<unsigned char>> into;
+  for (const CampaignSaveFile& file : CampaignSaveFiles) {
+    if (file.Table != nullptr) into.emplace_back(static_cast<size_t>(file.Bytes), 1);
+  }
+  char path[64];
+  for (auto _ : state) {
+    size_t n = 0;
+    for (const CampaignSaveFile& file : CampaignSaveFiles) {
+      if (file.Table == nullptr) continue;
+      BuildSlotFilePath(path, 0, file.Name);
+      if (ReadGameFile(path, into[n++].data(), file.Bytes) != file.Bytes)
+        state.SkipWithError("a file did not read");
+    }
+  }
+}
+BENCHMARK(BM_ReadSlotFilesRaw)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace

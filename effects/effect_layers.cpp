@@ -105,6 +105,13 @@ void RunEffectLayer(int layer) {
   }
 }
 
+int HasLayerEffects(int layer) {
+  for (int i = 0; i < kEffectCount; i++) {
+    if (Effects[i].Id > 0 && Effects[i].Layer == layer) return 1;
+  }
+  return 0;
+}
+
 void RunSortedEffectLayer(int key) {
   gLayerPasses++;
   if (key == kResetPass) {

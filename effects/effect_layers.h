@@ -11,7 +11,8 @@ void RunBattleEffectPasses();
 // The battle's whole order without its backdrop and camera: layer 1, the
 // passes above, layer 6.
 void RunBattleFieldLayers();
-int HasBlockingEffect();  // 1 while a record of wait class 2 is active
+int HasBlockingEffect();         // 1 while a record of wait class 2 is active
+int HasLayerEffects(int layer);  // 1 while a record of that layer is active
 // The scene waits: -2 is over when no record of class 2 is active, -3 when
 // every active record has class 1 (other counts: at once).
 int IsEffectWaitOver(int count);

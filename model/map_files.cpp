@@ -54,15 +54,15 @@ void CheckMapIds() {
   std::memset(&Bases[0], 0, sizeof Bases[0]);
 }
 
-// techPointsMax: 99 where the file holds levels (a scenario set), 99000
-// where it holds points (a save).
-void CheckScenarioIds(int techPointsMax) {
+// The ids of the countries, divisions and characters' states dropped and
+// their row 0 emptied (writes no other table). techPointsMax: 99 where the
+// file holds levels (a scenario set), 99000 where it holds points (a save).
+void CheckStateIds(int techPointsMax) {
   for (int c = 1; c <= kMaxCountryId; c++) {
     DropBadId(&Countries[c].Sovereign, kMaxCharacterId);
     for (int32_t& points : Countries[c].TechPoints) points = ClampWord(points, 0, techPointsMax);
   }
   std::memset(&Countries[0], 0, kCountryClearedWords * 4);
-  SetFieldText(CountryNames[0].Text, sizeof CountryNames[0].Text, kDashes8);
 
   for (int d = 1; d <= kMaxDivisionId; d++) {
     Division& v = Divisions[d];
@@ -81,9 +81,21 @@ void CheckScenarioIds(int techPointsMax) {
     DropBadId(&s.Class, kClassRows - 3);
     DropBadId(&s.Division, kMaxDivisionId);
     if (!InRange(s.DivisionSlot, 0, kDivisionMembers - 1)) s.DivisionSlot = 0;
-    ClampFaceColours(&CharacterFacePalettes[id]);
   }
+}
+
+void CheckScenarioIds(int techPointsMax) {
+  CheckStateIds(techPointsMax);
+  SetFieldText(CountryNames[0].Text, sizeof CountryNames[0].Text, kDashes8);
+  for (int id = 1; id <= kMaxCharacterId; id++) ClampFaceColours(&CharacterFacePalettes[id]);
   ResetCharacterRow(0);
+}
+
+void ClearRelationsOfNone() {
+  for (int c = 0; c <= kMaxCountryId; c++) {
+    std::memset(&Relations[0][c], 0, kRelationClearedWords * 4);
+    std::memset(&Relations[c][0], 0, kRelationClearedWords * 4);
+  }
 }
 
 }  // namespace
@@ -95,18 +107,26 @@ void TerminateFields(void* table, int bytes, int fieldSize) {
 }
 
 void CheckWorldTableIds() {
-  CheckMapIds();
-  CheckScenarioIds(kMaxTechPoints);
+  CheckCheckedTableIds();
+  CheckOtherTableIds();
+}
+
+void CheckOtherTableIds() {
+  SetFieldText(CountryNames[0].Text, sizeof CountryNames[0].Text, kDashes8);
+  for (int id = 1; id <= kMaxCharacterId; id++) ClampFaceColours(&CharacterFacePalettes[id]);
+  ResetCharacterRow(0);
   for (int s = 0; s < kDivisionUsedItemSlots; s++) {
     ResetItemSlot(&DivisionItemSets[0].Slots[s], &DivisionItemNameSets[0].Names[s]);
   }
   for (int s = 0; s < kStorehouseUsedSlots; s++) {
     ResetItemSlot(&Storehouses[0].Slots[s], &StorehouseItemNames[0].Names[s]);
   }
-  for (int c = 0; c <= kMaxCountryId; c++) {
-    std::memset(&Relations[0][c], 0, kRelationClearedWords * 4);
-    std::memset(&Relations[c][0], 0, kRelationClearedWords * 4);
-  }
+}
+
+void CheckCheckedTableIds() {
+  CheckMapIds();
+  CheckStateIds(kMaxTechPoints);
+  ClearRelationsOfNone();
 }
 
 #define SCENARIO_FILE(name, table, field) \

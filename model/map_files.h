@@ -21,6 +21,14 @@ void TerminateFields(void* table, int bytes, int fieldSize);
 // After a campaign load: ids out of range dropped as in CheckScenarioTables
 // and row 0 of every world table emptied.
 void CheckWorldTableIds();
+// The part of it the world's checks after a load depend on. It writes only
+// the map cells, bases, countries, divisions, characters' states and
+// relations (ids dropped; row 0 of bases, countries and divisions emptied;
+// country 0's relations zeroed).
+void CheckCheckedTableIds();
+// The rest of CheckWorldTableIds, after it: the characters' face colours
+// and row 0 of the character, country name and item tables.
+void CheckOtherTableIds();
 
 // One table file of a scenario set.
 struct ScenarioFile {

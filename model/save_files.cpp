@@ -291,27 +291,21 @@ int CheckSlotBeforeLoad(int index) {
   return IsSlotIndex(index) && ReadCheckedHeader(index, &checked);
 }
 
-// The tables a load may change: those of every campaign file and the set's
-// own. Kept before a load, to go back to.
-static int IsCampaignTable(const void* table) {
-  for (const CampaignSaveFile& f : CampaignSaveFiles) {
-    if (f.Table == table) return 1;
+// The tables the checks after a load read, and the only ones
+// CheckCheckedTableIds writes: a set's files for them are read and checked
+// before any other table is written.
+static int IsCheckedTable(const void* table) {
+  static const void* const kChecked[] = {
+      MapCells,          Bases,          Countries,   Relations,       Divisions, CharacterStates,
+      CharacterProfiles, MaterialStocks, Storehouses, DivisionItemSets};
+  for (const void* t : kChecked) {
+    if (t == table) return 1;
   }
   return 0;
 }
 
-static void ListLoadedTables(const CampaignSaveFile* files, int count,
-                             std::vector<CampaignSaveFile>& out) {
-  for (const CampaignSaveFile& f : CampaignSaveFiles) {
-    if (f.Table != nullptr) out.push_back(f);
-  }
-  for (int i = 0; i < count; i++) {
-    if (files[i].Table != nullptr && !IsCampaignTable(files[i].Table)) out.push_back(files[i]);
-  }
-}
-
 // The copy is kept in one buffer for the program's life: a load neither
-// allocates nor clears tens of megabytes again.
+// allocates nor clears megabytes again.
 static const std::vector<unsigned char>& KeepTables(const std::vector<CampaignSaveFile>& tables) {
   static std::vector<unsigned char> kept;
   size_t bytes = 0;
@@ -335,19 +329,14 @@ static void PutBackTables(const std::vector<CampaignSaveFile>& tables,
   }
 }
 
-// Reads every file of a set into its table, checks the ids, then the
-// world's invariants; a set that breaks them is damaged and every table
-// goes back as it was. Else restores the clock from the header. 1 when
-// loaded.
-static int ReadFileSet(int index, const CampaignSaveFile* files, int count) {
-  std::vector<CampaignSaveFile> tables;
-  ListLoadedTables(files, count, tables);
-  const std::vector<unsigned char>& kept = KeepTables(tables);
+// Reads the files of a set whose tables are checked (pass 0) or the others
+// (pass 1) into their tables; 0 when one could not be read whole.
+static int ReadSetPass(int index, const CampaignSaveFile* files, int count, int pass) {
   char path[64];
   int whole = 1;
   for (int i = 0; i < count; i++) {
     const CampaignSaveFile& f = files[i];
-    if (f.Table == nullptr) continue;
+    if (f.Table == nullptr || IsCheckedTable(f.Table) != (pass == 0)) continue;
     BuildSlotFilePath(path, index, f.Name);
     if (!ReadWholeTableFile(path, f.Table, f.Bytes)) {
       ShowFileNotice(f.Name, "");
@@ -356,13 +345,44 @@ static int ReadFileSet(int index, const CampaignSaveFile* files, int count) {
     // Every text of the set ends inside its field, as a scenario's do.
     TerminateFields(f.Table, f.Bytes, f.FieldSize);
   }
+  return whole;
+}
+
+// A set with a file missing or short is refused before anything is read.
+// Reads the files of the checked tables, drops their ids out of range and
+// checks the world's rules on them; a set that breaks them is damaged and
+// those tables go back as they were, the others never written. Then reads
+// the other files (a set's sizes are checked before it is loaded, so only
+// a disk failing in between stops this pass: the checked tables then go
+// back too), empties the other tables' row 0 and restores the clock from
+// the header. 1 when loaded.
+static int ReadFileSet(int index, const CampaignSaveFile* files, int count) {
+  std::vector<CampaignSaveFile> checked;
+  for (const CampaignSaveFile& f : CampaignSaveFiles) {
+    if (f.Table != nullptr && IsCheckedTable(f.Table)) checked.push_back(f);
+  }
+  // A file missing or short is told in the set's order, and nothing is read.
+  char path[64];
+  int whole = 1;
+  for (int i = 0; i < count; i++) {
+    if (files[i].Table == nullptr) continue;
+    BuildSlotFilePath(path, index, files[i].Name);
+    if (GameFileSize(path) < files[i].Bytes) {
+      ShowFileNotice(files[i].Name, "");
+      whole = 0;
+    }
+  }
+  if (!whole) return 0;
+  const std::vector<unsigned char>& kept = KeepTables(checked);
+  whole = ReadSetPass(index, files, count, 0);
   // A damaged or edited set never brings a filled row 0 or an id out of range.
-  CheckWorldTableIds();
-  std::memset(&DungeonObjects[0], 0, kDungeonObjectClearedWords * 4);
-  if (!whole || !CheckLoadedWorldInvariants().empty()) {
-    PutBackTables(tables, kept);
+  CheckCheckedTableIds();
+  if (!whole || !CheckLoadedWorldInvariants().empty() || !ReadSetPass(index, files, count, 1)) {
+    PutBackTables(checked, kept);
     return 0;
   }
+  CheckOtherTableIds();
+  std::memset(&DungeonObjects[0], 0, kDungeonObjectClearedWords * 4);
   ForgetCheckedSkillPoints(0);  // the skill points come from the file
 
   PlayClock.Hours = SlotHeaderWork.PlayHours;

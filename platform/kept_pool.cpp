@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include "platform/platform.h"
@@ -12,6 +13,9 @@ namespace {
 
 constexpr size_t kHugePage = kPlatHugePage;
 constexpr size_t kAlign = 64;
+// An arena is touched in whole huge pages up to at least this far past
+// what it holds.
+constexpr size_t kGrowAhead = size_t{512} << 10;
 
 // The default arenas: enough for the rows and parts a busy battle and its
 // menus keep (the stores themselves allow more; the rest comes from the
@@ -27,13 +31,13 @@ struct Arena {
   uint8_t* start = nullptr;
   size_t bytes = 0;  // 0 until the pool is reserved
   size_t used = 0;
+  size_t touched = 0;  // bytes from the start touched ahead (TouchDrawingMemory)
 };
 
 Arena gArenas[kArenaCount];
 size_t gWanted[kArenaCount];  // a test's size, or 0
 uint8_t* gPool = nullptr;
 size_t gPoolBytes = 0;
-size_t gTouched = 0;  // bytes of the pool touched from its start
 bool gNoPool = false;
 // the reservation failed: every block from the heap
 
@@ -55,10 +59,9 @@ bool Reserve() {
   }
   gPool = at;
   gPoolBytes = total;
-  gTouched = 0;
   uint8_t* next = at;
   for (int a = 0; a < kArenaCount; ++a) {
-    gArenas[a] = Arena{next, WantedBytes(a), 0};
+    gArenas[a] = Arena{next, WantedBytes(a), 0, 0};
     next += gArenas[a].bytes;
   }
   return true;
@@ -69,7 +72,6 @@ void Unreserve() {
   if (gPool) munmap(gPool, gPoolBytes);
   gPool = nullptr;
   gPoolBytes = 0;
-  gTouched = 0;
   for (Arena& a : gArenas) a = Arena{};
 }
 
@@ -128,17 +130,34 @@ void plat_SetArenaBytes(int arena, size_t bytes) {
   Unreserve();
 }
 
+// Where an arena should be touched up to: the huge page that holds a little
+// more than its blocks, or nothing while it holds nothing.
+size_t WantedAhead(const Arena& a) {
+  if (a.used == 0) return 0;
+  return std::min(a.bytes, RoundUp(a.used + kGrowAhead, kHugePage));
+}
+
 int64_t TouchDrawingMemory(int64_t bytes) {
-  if (!Reserve()) return 0;
-  const size_t upTo =
-      bytes < 0 ? gPoolBytes : std::min(gPoolBytes, gTouched + static_cast<size_t>(bytes));
-  // Blocks may already be taken from the part not touched yet: each page is
-  // written without changing its bytes (a huge page comes in whole).
-  for (size_t at = gTouched; at < upTo; at += 4096) {
-    __atomic_fetch_add(gPool + at, 0, __ATOMIC_RELAXED);
+  if (!gPool) return 0;  // nothing kept yet
+  size_t budget = bytes < 0 ? SIZE_MAX : static_cast<size_t>(bytes);
+  int64_t left = 0;
+  for (Arena& a : gArenas) {
+    const size_t upTo = WantedAhead(a);
+    // Blocks may already be taken from the part not touched yet: each page
+    // is written without changing its bytes (a huge page comes in whole).
+    while (a.touched < upTo && budget > 0) {
+      const size_t step = std::min({upTo - a.touched, budget, size_t{4096}});
+      __atomic_fetch_add(a.start + a.touched, 0, __ATOMIC_RELAXED);
+      a.touched += step;
+      budget -= step;
+    }
+    if (a.touched < upTo) left += static_cast<int64_t>(upTo - a.touched);
   }
-  gTouched = std::max(gTouched, upTo);
-  return static_cast<int64_t>(gPoolBytes - gTouched);
+  return left;
+}
+
+size_t plat_ArenaTouched(int arena) {
+  return arena >= 0 && arena < kArenaCount ? gArenas[arena].touched : 0;
 }
 
 void* plat_MapHugePages(size_t bytes, bool noReserve) {

@@ -1,8 +1,9 @@
 // Memory for the renderer's kept samples (stretched rows, window frames'
-// rows among them, and turned and scaled parts): one reservation, placed
-// on huge pages and touched once ahead of the drawing (TouchDrawingMemory),
-// so a sprite kept for the first time writes to memory that is already
-// there instead of faulting in fresh pages. Internal to the platform layer.
+// rows among them, and turned and scaled parts): one reservation of address
+// space, placed on huge pages. Only what the stores keep comes into memory:
+// each arena grows with what it holds, and is touched a step ahead of it at
+// each present (TouchDrawingMemory), so a sprite kept next mostly writes to
+// memory that is already there. Internal to the platform layer.
 //
 // The reservation is cut into one arena per store. A store takes blocks
 // from the top of its arena and lets them all go at once (plat_ArenaReset)
@@ -34,6 +35,8 @@ void plat_ArenaReset(int arena);
 // Bytes taken from the arena now, and its size.
 size_t plat_ArenaUsed(int arena);
 size_t plat_ArenaBytes(int arena);
+// Bytes of the arena touched so far, from its start (TouchDrawingMemory).
+size_t plat_ArenaTouched(int arena);
 // Whether p lies in the arena.
 bool plat_InArena(int arena, const void* p);
 // Tests: the arena's size (0: the default), while nothing is taken from it.

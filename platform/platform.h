@@ -22,12 +22,12 @@ void SetLogFileEnabled(int enabled);
 int SetScreenMode(int width, int height, int bits, int hz);
 int StartPlatform();  // 0 started, -1 failure
 void ShutdownPlatform();
-// Touches up to `bytes` more (all of it when negative) of the renderer's
-// memory for kept samples (stretched rows such as window frames', turned and
-// scaled sprites' samples), reserving it first, so drawing that keeps
-// samples later does not fault in fresh pages. Returns the bytes still
-// untouched. StartPlatform touches the first slice and each present one
-// more until it is all touched.
+// Touches up to `bytes` more (all that is wanted when negative) of the
+// renderer's memory for kept samples (stretched rows such as window frames',
+// turned and scaled sprites' samples): in each store's arena a step past
+// what it holds, so drawing that keeps more samples next does not fault in
+// fresh pages. Returns the bytes still wanted (0 when every arena that
+// holds samples is a step ahead). Each present touches one slice.
 int64_t TouchDrawingMemory(int64_t bytes);
 // A message window of its own with UTF-8 texts, waiting for the player to
 // close it; 0 when none could be shown (headless, or no display).

@@ -19,11 +19,9 @@ int gStarted = 0;
 int gWindowed = 0;  // full screen unless the game asks otherwise
 std::string gTitle = "Tarnveil";
 uint32_t gPresented[kScreenWidth * kScreenHeight];  // the headless backend's last frame
-// The renderer's memory for kept samples is touched in slices, the first at
-// start and one a frame after it (a huge page each), to keep start-up fast.
-constexpr int64_t kTouchAtStart = int64_t{8} << 20;
+// The renderer's memory for kept samples grows with what it keeps: each
+// present touches at most one huge page of it ahead of the stores.
 constexpr int64_t kTouchEachFrame = int64_t{2} << 20;
-int64_t gUntouched = 1;  // of that memory, 0 once it is all touched
 
 }  // namespace
 
@@ -83,8 +81,6 @@ int StartPlatform() {
   plat_ResetRenderState();
   // A frozen copy of the screen and one more screen-sized image.
   plat_ReservePixels(sizeof(uint32_t) * kScreenWidth * kScreenHeight, 2);
-  plat_PrepareKeptStores();
-  gUntouched = TouchDrawingMemory(kTouchAtStart);
   SeedRandomAtStart(backend->GetTickCount());
   return 0;
 }
@@ -121,7 +117,7 @@ int PresentScreen() {
   }
   if (gStarted) CurrentBackend()->Present(back);
   plat_RenderFramePresented();
-  if (gStarted && gUntouched > 0) gUntouched = TouchDrawingMemory(kTouchEachFrame);
+  if (gStarted) TouchDrawingMemory(kTouchEachFrame);
   return 0;
 }
 

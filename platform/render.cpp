@@ -1337,8 +1337,7 @@ std::unordered_map<HullKey, NonBlackHull, HullHash> gHulls;
 // it (a tinted sprite's second pass): what a pixel samples depends only on
 // the key, the centre and the drawing box, so its rows are blended again
 // without walking the source. Walks of more than kWalkedSamples samples or
-// kWalkedRows rows are not kept. The room is written once ahead
-// (plat_PrepareKeptStores).
+// kWalkedRows rows are not kept. The room is written on the first walk.
 struct WalkedBox {
   int cx, cy, x0, xEnd, yStart, yEnd;
   bool byKey, keyed;
@@ -2065,14 +2064,4 @@ void plat_DrawCoverage(int x, int y, const uint8_t* coverage, int w, int h, int 
       d[i] = (r << 16) | (g << 8) | b;
     }
   }
-}
-
-void plat_PrepareKeptStores() {
-  gStretchedRows.Prepare();
-  gPreparedStretches.Prepare();
-  gScaledParts.Prepare();
-  gTurnedParts.Prepare();
-  if (gTurnedSeen.empty()) gTurnedSeen.assign(kTurnedSeenSlots, 0);
-  gHulls.reserve(4096);
-  gWalked.Prepare();
 }

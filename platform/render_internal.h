@@ -92,10 +92,6 @@ void plat_OnImageDeleted(int handle);
 // target with the whole clip area.
 void plat_ResetRenderState();
 
-// The kept samples' tables and room for their parts, made and written once
-// (StartPlatform), so the first parts kept fault in no pages.
-void plat_PrepareKeptStores();
-
 // Everything at shutdown: images, soft images, fonts, render state, and the
 // back buffer cleared to black.
 void plat_ResetRenderer();

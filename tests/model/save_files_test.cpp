@@ -683,6 +683,7 @@ TEST_F(SaveFilesTest, ASetBreakingTheWorldRulesIsRefusedWhole) {
       {"a country count off", [] { Countries[1].CharacterCount += 1; }, 1},
       {"a base count off", [] { Bases[1].DivisionCount += 2; }, 1},
       {"a fund out of range", [] { Countries[1].Fund = -5; }, 1},
+      {"a storehouse item of no item", [] { Storehouses[1].Slots[2].ItemId = 99999; }, 1},
   };
   for (int quest = 0; quest <= 1; quest++) {
     for (const Case& c : cases) {

@@ -1,11 +1,13 @@
 // The renderer's pool for kept samples: blocks of an arena never overlap
 // one another or another arena's, blocks that do not fit come from the
 // heap, a block let go is taken again only when nothing after it is held,
-// touching the pool keeps what blocks hold, and sprites kept in small,
-// full arenas draw as plain sampling does.
+// the pool comes into memory only as far as it holds samples (a step ahead),
+// touching it keeps what blocks hold, and sprites kept in small, full arenas
+// draw as plain sampling does, presents between them or not.
 #include "platform/kept_pool.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -117,38 +119,117 @@ TEST_F(KeptPoolTest, BlocksNeverOverlapAndWhatDoesNotFitComesFromTheHeap) {
   for (int a = 0; a < kArenaCount; ++a) plat_ArenaReset(a);
 }
 
-TEST_F(KeptPoolTest, TouchingInSlicesKeepsWhatTakenBlocksHold) {
-  Small(3 << 20);  // a pool of its own, nothing touched yet
-  std::vector<Block> blocks;
-  uint8_t mark = 11;
+// Pages of [p, p + bytes) in memory.
+size_t ResidentPages(const uint8_t* p, size_t bytes) {
+  const uintptr_t from = reinterpret_cast<uintptr_t>(p) & ~uintptr_t{4095};
+  const size_t pages = (reinterpret_cast<uintptr_t>(p) + bytes - from + 4095) / 4096;
+  std::vector<unsigned char> in(pages);
+  if (mincore(reinterpret_cast<void*>(from), pages * 4096, in.data()) != 0) return SIZE_MAX;
+  return static_cast<size_t>(
+      std::count_if(in.begin(), in.end(), [](unsigned char v) { return v & 1; }));
+}
+
+uint8_t* ArenaStart(int a) {
+  void* p = plat_ArenaAlloc(a, 64);
+  plat_ArenaFree(a, p, 64);  // the last block taken: given back at once
+  return static_cast<uint8_t*>(p);
+}
+
+// The pool grows with what is kept: an arena holding nothing is never
+// touched, however many presents ask; one that holds blocks is touched a
+// huge page past them, a slice at a time, never past its own end, and the
+// blocks keep what they hold.
+TEST_F(KeptPoolTest, EachArenaGrowsAStepPastWhatItHoldsUpToItsSize) {
+  constexpr size_t kMiB = size_t{1} << 20;
+  // Arenas of whole huge pages, so that one arena's pages never bring in another's.
+  const size_t sizes[kArenaCount] = {6 * kMiB, 6 * kMiB, 4 * kMiB, 8 * kMiB};
+  for (int a = 0; a < kArenaCount; ++a) plat_SetArenaBytes(a, sizes[a]);
+  uint8_t* starts[kArenaCount];
+  for (int a = 0; a < kArenaCount; ++a) starts[a] = ArenaStart(a);
+  for (int present = 0; present < 10; ++present) EXPECT_EQ(TouchDrawingMemory(2 * kMiB), 0);
   for (int a = 0; a < kArenaCount; ++a) {
-    for (size_t bytes : {100000, 900000}) {
-      Block b{a, static_cast<uint8_t*>(plat_ArenaAlloc(a, bytes)), bytes, mark++};
-      ASSERT_TRUE(plat_InArena(a, b.p));
-      Fill(b);
-      blocks.push_back(b);
-    }
+    EXPECT_EQ(plat_ArenaTouched(a), 0u) << a;
+    EXPECT_EQ(ResidentPages(starts[a], sizes[a]), 0u) << a;
   }
+
+  // Touched to the huge page that holds at least 512 KB past the blocks:
+  // arena 0 holds 100 KB, arena 1 1.75 MB (the next page), arena 2 3.75 MB
+  // of its 4 (no further than its end), arena 3 nothing.
+  struct Held {
+    int arena;
+    size_t bytes;
+    size_t wanted;  // touched once the presents are done
+  } held[] = {{0, 100 * 1024, 2 * kMiB}, {1, 1792 * 1024, 4 * kMiB}, {2, 3840 * 1024, 4 * kMiB}};
+  std::vector<Block> blocks;
+  uint8_t mark = 21;
+  for (const Held& h : held) {
+    Block b{h.arena, static_cast<uint8_t*>(plat_ArenaAlloc(h.arena, h.bytes)), h.bytes, mark++};
+    ASSERT_EQ(b.p, starts[h.arena]);
+    Fill(b);
+    blocks.push_back(b);
+  }
+  size_t wantedAll = 0;
+  for (const Held& h : held) wantedAll += h.wanted;
   int64_t left = TouchDrawingMemory(0);
-  EXPECT_GE(left, int64_t{12} << 20);
-  int slices = 0;
-  while (left > 0 && slices < 100) {
-    const int64_t now = TouchDrawingMemory(1 << 20);
-    EXPECT_EQ(now, std::max<int64_t>(0, left - (1 << 20)));
+  EXPECT_EQ(left, static_cast<int64_t>(wantedAll));
+  int presents = 0;
+  while (left > 0 && presents < 100) {
+    const int64_t now = TouchDrawingMemory(kMiB / 2);
+    EXPECT_EQ(now, left - std::min<int64_t>(left, kMiB / 2));
     left = now;
-    ++slices;
+    ++presents;
   }
   EXPECT_EQ(left, 0);
   EXPECT_EQ(TouchDrawingMemory(-1), 0);
+  for (const Held& h : held) {
+    SCOPED_TRACE(h.arena);
+    EXPECT_EQ(plat_ArenaTouched(h.arena), h.wanted);
+    EXPECT_EQ(ResidentPages(starts[h.arena], h.wanted), h.wanted / 4096);
+  }
+  EXPECT_EQ(plat_ArenaTouched(3), 0u);
+  EXPECT_EQ(ResidentPages(starts[3], sizes[3]), 0u);
+  ExpectApart(blocks);
+
+  // More held: the arena grows again, up to its end and no further.
+  Block more{0, static_cast<uint8_t*>(plat_ArenaAlloc(0, 5 * kMiB)), 5 * kMiB, mark++};
+  ASSERT_EQ(more.p, starts[0] + 100 * 1024);
+  ASSERT_TRUE(plat_InArena(0, more.p));
+  Fill(more);
+  blocks.push_back(more);
+  EXPECT_EQ(TouchDrawingMemory(-1), 0);
+  EXPECT_EQ(plat_ArenaTouched(0), sizes[0]);
+  EXPECT_EQ(ResidentPages(starts[0], sizes[0]), sizes[0] / 4096);
+  EXPECT_EQ(ResidentPages(starts[3], sizes[3]), 0u);
   ExpectApart(blocks);
   for (int a = 0; a < kArenaCount; ++a) plat_ArenaReset(a);
+}
+
+// Starting the platform and presenting frames that keep nothing bring in no
+// page of the pool, reserved or not.
+TEST_F(KeptPoolTest, FramesThatKeepNothingTouchNoneOfThePool) {
+  constexpr size_t kArena = size_t{2} << 20;
+  Small(kArena);  // a pool of its own
+  uint8_t* starts[kArenaCount];
+  for (int a = 0; a < kArenaCount; ++a) starts[a] = ArenaStart(a);
+  UseHeadlessBackend();
+  ASSERT_EQ(StartPlatform(), 0);
+  for (int frame = 0; frame < 40; ++frame) {
+    DrawRectangle(0, 0, kScreenWidth, kScreenHeight, MakeColor(0, 0, 0), 1);
+    PresentScreen();
+  }
+  for (int a = 0; a < kArenaCount; ++a) {
+    EXPECT_EQ(plat_ArenaTouched(a), 0u) << a;
+    EXPECT_EQ(ResidentPages(starts[a], kArena), 0u) << a;
+  }
+  ShutdownPlatform();
 }
 
 // A stretched sprite kept once, then drawn again while other sprites at new
 // widths and strengths fill the small arenas (the rest from the heap) and
 // the stores start afresh: every drawing is what plain sampling gives. A
 // store letting go of another store's blocks, or a block given out twice,
-// changes the sprite's kept rows under it.
+// changes the sprite's kept rows under it; so does touching them ahead
+// between frames, when it changes what blocks hold.
 TEST_F(KeptPoolTest, SpritesKeptInFullArenasDrawAsPlainSampling) {
   Small(48 << 10);
   constexpr int kW = 40, kH = 30, kTw = 200, kTh = 120;
@@ -187,6 +268,7 @@ TEST_F(KeptPoolTest, SpritesKeptInFullArenasDrawAsPlainSampling) {
   for (int step = 0; step < 900; ++step) {
     const std::vector<uint32_t> want = draw(false, step, step == 0);
     if (draw(true, step, step == 0) != want) ++wrong;
+    TouchDrawingMemory(4096);  // as a present does: the arenas grow between frames
   }
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(plat_ArenaUsed(kArenaStretchedRows) > 0, true);

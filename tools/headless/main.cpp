@@ -1,6 +1,8 @@
 // tarnveil-headless: the game on the headless backend, driven by a script.
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -65,7 +67,7 @@ const char kUsage[] =
     "                         [--party-level N] [--revival-turns N] [--prestige N]\n"
     "                         [--party-size N] [--floor N]\n"
     "                         [--story-log FILE] [--story-step NAME[:ARGS]] [--end-turns]\n"
-    "                         [--notice-log FILE]\n"
+    "                         [--notice-log FILE] [--frame-times FILE]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
     "virtual clock. Both random sources are seeded from N (default %u).\n"
@@ -186,6 +188,9 @@ const char kUsage[] =
     "199 + N become this installation's registered copies of the shipped entries\n"
     "from 100 up with Nature 0 and a StartLevel, written to chadata and sy00/sy01.\n"
     "--notice-log FILE appends each notice's text (Shift-JIS) to FILE as it opens.\n"
+    "--frame-times FILE appends a line per presented frame: its number, the\n"
+    "processor time of the main thread since the present before (the first: since\n"
+    "the game's start) in microseconds, and the page faults taken meanwhile.\n"
     "\n"
     "--story-log FILE appends the story's lines to FILE: 'ending stage= frames=' per\n"
     "stage of the ending, 'ending scenario= turn= chronicle= clears= hardmode=',\n"
@@ -218,6 +223,27 @@ const char kUsage[] =
     "with nature 0 and a start level, written to the registry files.\n";
 
 int SceneProbe() { return SceneId; }
+
+// --frame-times: each present's processor time and page faults since the one before.
+FILE* gFrameTimes = nullptr;
+int gFramesTimed = 0;
+double gFrameStart = 0;
+long gFrameFaults = 0;
+
+void NoteFrameTime(const uint32_t* pixels) {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  rusage use;
+  getrusage(RUSAGE_THREAD, &use);
+  const double now = static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
+  const long faults = use.ru_minflt + use.ru_majflt;
+  if (pixels != nullptr) {
+    std::fprintf(gFrameTimes, "%d %.0f %ld\n", ++gFramesTimed, (now - gFrameStart) * 1e6,
+                 faults - gFrameFaults);
+  }
+  gFrameStart = now;
+  gFrameFaults = faults;
+}
 
 // Observation flags: 1 when argv[*i] was one (i moved past its value), 0 when
 // not, -1 on a bad value.
@@ -526,7 +552,7 @@ std::string Absolute(const std::string& path, const std::string& cwd) {
 int main(int argc, char** argv) {
   InstallGame();  // the game's handlers first; the flags below may replace some
   std::string gameDir, scriptPath, soundLogPath, testScreen, battleLogPath, dungeonLogPath;
-  std::string storyLogPath, noticeLogPath;
+  std::string storyLogPath, noticeLogPath, frameTimesPath;
   bool endTurns = false;
   uint32_t seed = kDefaultSeed;
   ObserveOptions observe;
@@ -560,7 +586,7 @@ int main(int argc, char** argv) {
         "--game",          "--script",      "--test-screen",   "--battle-log", "--battle-animation",
         "--dungeon-start", "--party-level", "--revival-turns", "--prestige",   "--dungeon-log",
         "--story-log",     "--story-step",  "--notice-log",    "--registered", "--sound-log",
-        "--seed",          "--party-size",  "--floor"};
+        "--seed",          "--party-size",  "--floor",         "--frame-times"};
     bool known = false;
     for (const char* flag : kValueFlags) known = known || arg == flag;
     if (!known) {
@@ -626,6 +652,8 @@ int main(int argc, char** argv) {
       storyLogPath = value;
     } else if (arg == "--notice-log") {
       noticeLogPath = value;
+    } else if (arg == "--frame-times") {
+      frameTimesPath = value;
     } else if (arg == "--story-step") {
       if (!SelectStoryStep(value)) {
         std::fprintf(stderr, "unknown story step or bad arguments '%s'\n", value);
@@ -727,6 +755,14 @@ int main(int argc, char** argv) {
     StoryLogSink = WriteStoryLogLine;
   }
 
+  if (!frameTimesPath.empty()) {
+    gFrameTimes = std::fopen(Absolute(frameTimesPath, cwd).c_str(), "a");
+    if (!gFrameTimes) {
+      std::fprintf(stderr, "cannot write frame times %s\n", frameTimesPath.c_str());
+      return 2;
+    }
+  }
+
   char gameBuf[PATH_MAX];
   if (!realpath(gameDir.c_str(), gameBuf) || chdir(gameBuf) != 0) {
     std::fprintf(stderr, "cannot enter game folder %s\n", gameDir.c_str());
@@ -736,6 +772,10 @@ int main(int argc, char** argv) {
 
   UseHeadlessBackend();
   ResetHeadlessBackend();
+  if (gFrameTimes) {
+    NoteFrameTime(nullptr);
+    SetHeadlessPresentHook(NoteFrameTime);
+  }
   SetHeadlessScript(script);
   SetHeadlessSceneProbe(SceneProbe);
   FixRandomSeeds(seed);
