@@ -30,6 +30,8 @@ void (*PartySpeechHook)(int character, int situation) = nullptr;
 namespace {
 
 constexpr int kPlainTransparent = 2, kSubtractive = 6;
+// A member's name ends 10 pixels inside his box's right edge.
+constexpr int kNameRoom = 180 - 55 - 10;
 
 bool PointerIn(int x, int y, int w, int h) {
   return MousePosition[0] >= x && MousePosition[0] < x + w && MousePosition[1] >= y &&
@@ -143,7 +145,7 @@ int DrawDivisionPanel(int division, int x, int side, int hover, int greyDowned) 
       DrawImagePartStretched(kSubtractive, bx + 15, by + 40, 0, 608, 32, 32, 120, UiSheetImage, 0,
                              26, 16, 1);
     DrawMemberFace((side == 0 ? 20 : 30) + i, bx, by, standing);
-    DrawColoredText(bx + 55, by + 15, CharacterNames[m].Text, 255, 255, 255, NormalFont);
+    DrawColoredTextFitted(bx + 55, by + 15, CharacterNames[m].Text, kNameRoom, 255, 255, 255);
     DrawMemberGauge(m, s.Hp, s.MaxHp, bx + 55, by + 40, "Hp", 50, 250, 50);
     DrawMemberGauge(m, s.Ap, s.MaxAp, bx + 55, by + 60, "Ap", 50, 50, 250);
     if (greyDowned == 1 && !standing) {

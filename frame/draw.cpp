@@ -99,6 +99,25 @@ void DrawColoredNumber(int x, int y, int n, int r, int g, int b, int font) {
   DrawColoredText(x, y, digits, r, g, b, font);
 }
 
+void DrawColoredTextFitted(int x, int y, const char* text, int room, int r, int g, int b) {
+  const int length = static_cast<int>(std::strlen(text));
+  if (MeasureTextWidth(text, length, NormalFont) <= room) {
+    DrawColoredText(x, y, text, r, g, b, NormalFont);
+    return;
+  }
+  char kept[256];
+  int used = 0;
+  while (used < length) {
+    const int next = used + SjisCharLength(text + used);
+    if (next >= static_cast<int>(sizeof kept) || MeasureTextWidth(text, next, SmallFont) > room)
+      break;
+    used = next;
+  }
+  std::memcpy(kept, text, static_cast<size_t>(used));
+  kept[used] = 0;
+  DrawColoredText(x, y + 2, kept, r, g, b, SmallFont);
+}
+
 int DrawTextItem(int x, int y, const char* text, int style) {
   ResetBlend();
   int grey = 0;

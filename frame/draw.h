@@ -13,6 +13,10 @@
 
 void DrawColoredText(int x, int y, const char* text, int r, int g, int b, int font);
 void DrawColoredNumber(int x, int y, int n, int r, int g, int b, int font);
+// Text kept within room pixels from x: in the normal font where it fits,
+// else in the small font's narrower glyphs two pixels lower, cut after the
+// last whole character that fits.
+void DrawColoredTextFitted(int x, int y, const char* text, int room, int r, int g, int b);
 // Styles: 0 link, 1 greyed text, 2 input field, 3 greyed field, -1 plain
 // label. Answers 1 when the pointer is over a clickable item.
 int DrawTextItem(int x, int y, const char* text, int style);

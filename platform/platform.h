@@ -30,8 +30,17 @@ void ShutdownPlatform();
 // holds samples is a step ahead). Each present touches one slice.
 int64_t TouchDrawingMemory(int64_t bytes);
 // A message window of its own with UTF-8 texts, waiting for the player to
-// close it; 0 when none could be shown (headless, or no display).
+// close it; 0 when none could be shown (headless, or no display). The text
+// is broken into lines of at most kMessageColumns characters first.
 int ShowMessageWindow(const char* titleUtf8, const char* textUtf8);
+// Test hook: when set, ShowMessageWindow hands it the broken text instead.
+extern void (*MessageWindowHook)(const char* titleUtf8, const char* textUtf8);
+// About 450 pixels in the message window's font: room on any screen.
+constexpr int kMessageColumns = 64;
+// text broken at spaces into lines of at most columns characters (a UTF-8
+// sequence counts as one); a longer word is broken after a '/' where it
+// can be, else where the line is full. Its own line breaks are kept.
+std::string BreakIntoLines(const char* textUtf8, int columns);
 void SetRunWhileInactive(int run);              // 0: the pump holds while the window is inactive
 void SetTransparentColor(int r, int g, int b);  // colour key of every image (exact match)
 

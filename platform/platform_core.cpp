@@ -94,9 +94,75 @@ void ShutdownPlatform() {
   gStarted = 0;
 }
 
+void (*MessageWindowHook)(const char* titleUtf8, const char* textUtf8) = nullptr;
+
+namespace {
+
+// Characters of a UTF-8 text (continuation bytes not counted).
+int CountCharacters(const std::string& text) {
+  int n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// Bytes of the first `characters` characters of text.
+size_t BytesOfCharacters(const std::string& text, int characters) {
+  size_t at = 0;
+  for (int n = 0; at < text.size(); ++at) {
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && n++ == characters) break;
+  }
+  return at;
+}
+
+}  // namespace
+
+std::string BreakIntoLines(const char* textUtf8, int columns) {
+  if (columns < 1) columns = 1;
+  std::string out, line, word;
+  auto endLine = [&] {
+    out += line;
+    out += '\n';
+    line.clear();
+  };
+  auto addWord = [&] {
+    while (CountCharacters(word) > columns) {
+      // A word longer than a line: after its last '/' within the line.
+      const std::string head = word.substr(0, BytesOfCharacters(word, columns));
+      const size_t slash = head.find_last_of('/');
+      const size_t cut = slash != std::string::npos && slash > 0 ? slash + 1 : head.size();
+      if (!line.empty()) endLine();
+      line = word.substr(0, cut);
+      word.erase(0, cut);
+      endLine();
+    }
+    if (word.empty()) return;
+    const int room = CountCharacters(line) + (line.empty() ? 0 : 1) + CountCharacters(word);
+    if (!line.empty() && room > columns) endLine();
+    if (!line.empty()) line += ' ';
+    line += word;
+    word.clear();
+  };
+  for (const char* c = textUtf8; *c; ++c) {
+    if (*c == ' ' || *c == '\n') {
+      addWord();
+      if (*c == '\n') endLine();
+    } else {
+      word += *c;
+    }
+  }
+  addWord();
+  out += line;
+  return out;
+}
+
 int ShowMessageWindow(const char* titleUtf8, const char* textUtf8) {
+  const std::string lines = BreakIntoLines(textUtf8, kMessageColumns);
+  if (MessageWindowHook != nullptr) {
+    MessageWindowHook(titleUtf8, lines.c_str());
+    return 1;
+  }
   if (gUseHeadless || ShowSdlMessageWindow == nullptr) return 0;
-  return ShowSdlMessageWindow(titleUtf8, textUtf8);
+  return ShowSdlMessageWindow(titleUtf8, lines.c_str());
 }
 
 void SetRunWhileInactive(int run) { CurrentBackend()->SetRunWhileInactive(run); }

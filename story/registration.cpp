@@ -18,6 +18,7 @@
 #include "model/storehouse.h"
 #include "platform/platform.h"
 #include "roster/character_detail.h"
+#include "roster/registry_number.h"
 
 namespace {
 
@@ -28,12 +29,6 @@ constexpr int kNextLink = -2;
 
 bool IsPlayerSlot(int slot) {
   return slot >= kFirstRegisteredEntry && slot <= kLastRegisteredEntry;
-}
-
-// The number follows "No." where the label is wider than its 15 pixels.
-int NumberX(int x) {
-  const int after = x + 15 + MeasureTextWidth("No.", 3, CurrentFont);
-  return after > x + 30 ? after : x + 30;
 }
 
 const char* ClassNameOf(int classId) { return ClassNames[IsClassId(classId) ? classId : 0].Text; }
@@ -93,8 +88,7 @@ int ChooseRegistrySlot(int character, int keep) {
     for (int i = 0; i < kRegistrySlotsPerPage; ++i) {
       const int slot = kFirstRegisteredEntry + kRegistrySlotsPerPage * page + i;
       const int x = RegistrySlotX(i), y = RegistrySlotY(i);
-      DrawTextItem(x + 15, y + 15, "No.", -1);
-      DrawNumberItem(NumberX(x), y + 15, slot - 199, -1);
+      DrawRegistryNumber(x, y, slot - 199);
       const CharacterProfile& p = RegistryProfiles[slot];
       const bool filled = p.PersonalId > 0;
       if (DrawTextItem(x + 50, y + 15, filled ? RegistryNames[slot].Text : "未登録", 0)) {

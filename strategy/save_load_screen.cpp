@@ -74,6 +74,19 @@ int DrawSlotList(const SaveSlotHeader* headers, int mode) {
   return chosen;
 }
 
+int LoadChosenSlot(SaveSlotHeader* headers, int slot) {
+  if (slot < 1 || slot > kSaveSlotCount) return 0;
+  if (headers[slot - 1].InUse == kSlotDamaged) {
+    ReadCampaignSave(slot - 1);  // refused with the damaged file's name
+    return 0;
+  }
+  if (!AskYesNo("このデータをロードしますか？")) return 0;
+  if (ReadCampaignSave(slot - 1)) return 1;
+  // A slot damaged since the list was read is refused: the list stays.
+  ReadSlotHeaders(headers);
+  return 0;
+}
+
 int RunSaveLoadScreen(int mode) {
   SaveSlotHeader headers[kSaveSlotCount];
   ReadSlotHeaders(headers);
@@ -96,14 +109,9 @@ int RunSaveLoadScreen(int mode) {
         WriteCampaignSave(slot - 1);
         ReadSlotHeaders(headers);
       }
-    } else if (headers[slot - 1].InUse == kSlotDamaged) {
-      ReadCampaignSave(slot - 1);  // refused with the damaged file's name
-    } else if (AskYesNo("このデータをロードしますか？")) {
-      if (ReadCampaignSave(slot - 1)) {
-        loaded = 1;
-        break;
-      }
-      ReadSlotHeaders(headers);
+    } else if (LoadChosenSlot(headers, slot)) {
+      loaded = 1;
+      break;
     }
     MoveMouse(clickX, clickY);
   }

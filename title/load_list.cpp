@@ -4,9 +4,7 @@
 #include "frame/globals.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
-#include "frame/ui/notice.h"
 #include "model/save_files.h"
-#include "strategy/campaign_saves.h"
 #include "strategy/save_load_screen.h"
 #include "title/title_scene.h"
 
@@ -25,11 +23,7 @@ int RunLoadList(TitleChoice* choice) {
     if (slot == 0 || !WasMouseClicked(0, kClickOnce)) continue;
     const int x = MousePosition[0], y = MousePosition[1];
     PlaySoundEffect(32, 1, Settings.SoundOff);
-    if (AskYesNo("このデータをロードしますか？")) {
-      // A slot damaged since the list was read is refused: the list stays.
-      if (ReadCampaignSave(slot - 1)) return 1;
-      ReadSlotHeaders(headers);
-    }
+    if (LoadChosenSlot(headers, slot)) return 1;
     MoveMouse(x, y);
   }
   return 0;

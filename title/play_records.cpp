@@ -1,6 +1,5 @@
 #include "title/play_records.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "frame/draw.h"
@@ -21,6 +20,7 @@
 #include "roster/list_frame.h"
 #include "roster/lists.h"
 #include "roster/panels.h"
+#include "roster/registry_number.h"
 #include "title/title_scene.h"
 
 namespace {
@@ -100,18 +100,6 @@ PlayTimeLayout LayOutPlayTime(int hours, int minutes) {
   l.MinutesX = minutes < 10 ? 467 : 460;
   l.ZeroX = minutes < 10 ? 460 : -1;
   return l;
-}
-
-int RegistryNumberX(int x) {
-  const int after = x + 15 + MeasureTextWidth("No.", 3, CurrentFont);
-  return after > x + 30 ? after : x + 30;
-}
-
-int RegistryNumberFont(int x, int n) {
-  char digits[16];
-  const int length = std::snprintf(digits, sizeof digits, "%d", n);
-  const int end = RegistryNumberX(x) + MeasureTextWidth(digits, length, NormalFont);
-  return end <= x + 50 - kRegistryNumberGap ? NormalFont : SmallFont;
 }
 
 int BuildObtainedItemRows(int* ids, int capacity) {
@@ -196,13 +184,7 @@ void RunRegistryBrowser(TitleChoice* choice, int mode) {
       const int e = kFirstRegisteredEntry + kRegistryPageEntries * page + i;
       const int x = i < 20 ? 5 : 325;
       const int y = 5 + 20 * (i % 20);
-      // The number follows "No." where the label is wider than its 15 pixels.
-      DrawTextItem(x + 15, y + 15, "No.", -1);
-      if (RegistryNumberFont(x, e - 199) == NormalFont) {
-        DrawNumberItem(RegistryNumberX(x), y + 15, e - 199, -1);
-      } else {
-        DrawColoredNumber(RegistryNumberX(x), y + 17, e - 199, 255, 255, 255, SmallFont);
-      }
+      DrawRegistryNumber(x, y, e - 199);
       const CharacterProfile& p = RegistryProfiles[e];
       if (p.PersonalId > 0) {
         if (DrawTextItem(x + 50, y + 15, RegistryNames[e].Text, 0)) hovered = e;

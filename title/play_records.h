@@ -28,13 +28,6 @@ struct PlayTimeLayout {
   int ZeroX;
 };
 PlayTimeLayout LayOutPlayTime(int hours, int minutes);
-// The registry browser's entry number in a column at x: 15 pixels after
-// "No.", or just after the label where it is wider.
-int RegistryNumberX(int x);
-// The font of that number: the normal one where the number ends this many
-// pixels before the name at x + 50, else the small font's narrower digits.
-constexpr int kRegistryNumberGap = 3;
-int RegistryNumberFont(int x, int n);
 // Item ids 1..499 marked obtained, ordered by type, then level, then name;
 // ends with 0. The number of rows.
 int BuildObtainedItemRows(int* ids, int capacity);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,10 @@
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "model/character.h"
+#include "model/master_data.h"
+#include "platform/platform.h"
 #include "tests/dungeon/dungeon_fixture.h"
+#include "tests/support/generated_game.h"
 #include "tests/support/world_invariants.h"
 
 namespace {
@@ -104,6 +109,72 @@ TEST_F(ScreenPartsTest, MemberBoxesAnswerTheirHoverCodes) {
     greySum += (grey[i] & 255) + (grey[i] >> 8 & 255) + (grey[i] >> 16 & 255);
   }
   EXPECT_LT(greySum * 10, plainSum * 7);
+}
+
+// A member's name stays within his box on both sides (the party's at x 5,
+// the monsters' at x 615, which ends 5 pixels before the screen's edge):
+// the widest name of the data set's templates whole in the narrower font,
+// a made-up name of the longest a name can be cut within the box.
+TEST_F(ScreenPartsTest, NamesStayWithinTheirBoxes) {
+  ASSERT_EQ(CopyGeneratedGameInto(folder_.string()), 1) << "no generated data set";
+  LoadMasterData();
+  std::string widest;
+  int widestWidth = 0;
+  for (int t = 1; t < kCommonTemplateRows; ++t) {
+    const char* name = CommonTemplateNames[t].Text;
+    const int w = MeasureTextWidth(name, static_cast<int>(std::strlen(name)), NormalFont);
+    if (w <= widestWidth) continue;
+    widestWidth = w;
+    widest = name;
+  }
+  ASSERT_FALSE(widest.empty());
+  // 15 of the widest full-width letter and one more byte: 31 bytes.
+  std::string madeUp;
+  for (int i = 0; i < 15; ++i) madeUp += "Ｍ";
+  madeUp += "W";
+  ASSERT_EQ(madeUp.size(), sizeof(CharacterName{}.Text) - 1);
+  const int room = 180 - 55 - 10;
+  const int small = MeasureTextWidth(widest.c_str(), static_cast<int>(widest.size()), SmallFont);
+  ASSERT_LE(small, room) << "the data set's widest name fits in the small font";
+
+  AddMembers(6);
+  struct Case {
+    const std::string* name;
+    int whole;  // 1: drawn to its full width in one of the fonts
+  };
+  for (const Case c : {Case{&widest, 1}, Case{&madeUp, 0}}) {
+    for (int slot = 0; slot < 6; ++slot)
+      CopyText(CharacterNames[Member(slot)].Text, c.name->c_str());
+    for (const int side : {0, 1}) {
+      SCOPED_TRACE(std::string(c.whole ? "widest" : "made up") + " side " + std::to_string(side));
+      if (BeginFrame(0, 5)) {
+        ClearBackBuffer(kBackColour);
+        DrawDivisionPanel(kDivision, 0, side, -1, 0);
+        EndFrame();
+      }
+      const int bx = side == 0 ? 5 : 615;
+      for (const int slot : {0, 5}) {
+        const int by = 5 + 90 * slot;
+        int left = 800, right = -1;
+        for (int y = by + 5; y < by + 33; ++y) {
+          for (int x = 0; x < 800; ++x) {
+            const uint32_t p = ShownPixelAt(x, y);
+            if (((p >> 16) & 255) < 150 || ((p >> 8) & 255) < 150 || (p & 255) < 150) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+          }
+        }
+        EXPECT_GE(left, bx + 55) << "slot " << slot;
+        EXPECT_LT(right, bx + 55 + room) << "slot " << slot << ": the name leaves its box";
+        EXPECT_GT(right, bx + 55 + room / 2) << "slot " << slot << ": the name is drawn";
+        if (c.whole) {
+          // Whole: as wide as the name in the font that fits, not cut.
+          const int width = widestWidth <= room ? widestWidth : small;
+          EXPECT_NEAR(right, bx + 55 + width - 1, 3) << "slot " << slot;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(ScreenPartsTest, HiddenHpShowsAFullBarOrAThousandScale) {

@@ -25,6 +25,7 @@
 #include "tests/frame/ui_fixture.h"
 #include "tests/support/generated_game.h"
 #include "tests/support/new_game_world.h"
+#include "tests/support/registry_number_pixels.h"
 #include "tests/support/world_fixture.h"
 #include "tests/support/world_invariants.h"
 
@@ -288,6 +289,36 @@ TEST_F(RegistrationTest, SlotScreenStoresWhereChosenAndLeavesNothingBehind) {
     EXPECT_TRUE(gAnswers.empty()) << "a question was not asked";
     RecountCountryResources(1);
     EXPECT_WORLD_VALID();
+  }
+}
+
+std::vector<uint32_t> gSlotScreenFrame;
+void KeepSlotScreenFrame(const uint32_t* pixels) {
+  gSlotScreenFrame.assign(pixels, pixels + 800 * 600);
+}
+
+// The number after "No." keeps a gap before the name or "未登録" at x + 50,
+// as in the play records' browser ("No.10未登録" ran together).
+TEST_F(RegistrationTest, SlotNumbersKeepAGapBeforeTheName) {
+  for (const int page : {0, 1}) {
+    SCOPED_TRACE(page);
+    Prepare(std::string(page == 1 ? "key Right\nframes 3\n" : "frames 2\n") + kBack);
+    const int ch = MakeRandomMember(1, 900001);
+    const int old = MakeRandomMember(1, 900009);
+    ASSERT_GT(ch, 0);
+    ASSERT_GT(old, 0);
+    CopyCharacterToRegistry(old, 209 + 40 * page, 0);  // a name after No.10 / No.50
+    gSlotScreenFrame.clear();
+    SetHeadlessPresentHook(KeepSlotScreenFrame);
+    EXPECT_EQ(ChooseRegistrySlot(ch, 1), 0);
+    SetHeadlessPresentHook(nullptr);
+    ASSERT_EQ(gSlotScreenFrame.size(), 800u * 600u);
+    for (const int i : {0, 8, 9, 10, 19, 20, 29, 39}) {
+      SCOPED_TRACE(i + 1 + 40 * page);
+      const RegistryNumberPixels n = CountRegistryNumberPixels(gSlotScreenFrame, i);
+      EXPECT_GT(n.Number, 0) << "no number drawn";
+      EXPECT_EQ(n.Gap, 0) << "the number runs into the name";
+    }
   }
 }
 

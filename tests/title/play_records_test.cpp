@@ -21,6 +21,7 @@
 #include "platform/headless.h"
 #include "tests/frame/ui_fixture.h"
 #include "tests/support/generated_game.h"
+#include "tests/support/registry_number_pixels.h"
 #include "tests/support/world_fixture.h"
 #include "title/title_scene.h"
 
@@ -292,10 +293,6 @@ namespace {
 
 std::vector<uint32_t> LastFrame;
 void KeepLastFrame(const uint32_t* pixels) { LastFrame.assign(pixels, pixels + 800 * 600); }
-bool IsWhiteText(uint32_t p) {
-  const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-  return r >= 150 && g >= 150 && b >= 150;
-}
 
 }  // namespace
 
@@ -308,22 +305,11 @@ TEST_F(PlayRecordsTest, EntryNumbersKeepAGapBeforeTheName) {
   RunRegistryBrowser(&choice_, 0);
   SetHeadlessPresentHook(nullptr);
   ASSERT_EQ(LastFrame.size(), 800u * 600u);
-  struct Case {
-    int entry;  // 1..40 of page 1
-  };
-  for (const Case c : {Case{1}, Case{9}, Case{10}, Case{20}, Case{21}, Case{40}}) {
-    SCOPED_TRACE(c.entry);
-    const int i = c.entry - 1;
-    const int x = i < 20 ? 5 : 325, y = 5 + 20 * (i % 20);
-    int numberPixels = 0, gapPixels = 0;
-    for (int row = y + 15; row < y + 30; ++row) {
-      for (int col = RegistryNumberX(x); col < x + 50 - kRegistryNumberGap; ++col)
-        numberPixels += IsWhiteText(LastFrame[row * 800 + col]);
-      for (int col = x + 50 - kRegistryNumberGap; col < x + 50; ++col)
-        gapPixels += IsWhiteText(LastFrame[row * 800 + col]);
-    }
-    EXPECT_GT(numberPixels, 0) << "no number drawn";
-    EXPECT_EQ(gapPixels, 0) << "the number runs into the name";
+  for (const int entry : {1, 9, 10, 20, 21, 40}) {  // of page 1
+    SCOPED_TRACE(entry);
+    const RegistryNumberPixels n = CountRegistryNumberPixels(LastFrame, entry - 1);
+    EXPECT_GT(n.Number, 0) << "no number drawn";
+    EXPECT_EQ(n.Gap, 0) << "the number runs into the name";
   }
   EXPECT_EQ(RegistryNumberFont(5, 9), NormalFont);
   EXPECT_EQ(RegistryNumberFont(5, 10), SmallFont);
