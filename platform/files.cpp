@@ -156,15 +156,10 @@ int ReplaceGameFile(const char* path) {
   return std::rename(FullPath(temp).c_str(), FullPath(rel).c_str()) == 0 ? 1 : 0;
 }
 
-void RemoveGameFileTemp(const char* path) {
+int RemoveGameFileTemp(const char* path) {
   std::string rel = MapRelativePath(path);
-  if (rel.empty()) return;
-  std::string temp = rel + ".tmp";
-  if (gStore) {
-    gStore->Remove(temp);
-  } else {
-    unlink(FullPath(temp).c_str());  // never a folder of that name
-  }
+  if (rel.empty()) return 0;
+  return RemoveGameFile((rel + ".tmp").c_str());
 }
 
 int WriteGameFileSafely(const char* path, const void* data, int bytes) {
@@ -206,20 +201,33 @@ int RestoreGameFileBackup(const char* path) {
   return std::rename(FullPath(backup).c_str(), FullPath(rel).c_str()) == 0 ? 1 : 0;
 }
 
-void RemoveGameFileBackup(const char* path) {
+int RemoveGameFileBackup(const char* path) {
   std::string rel = MapRelativePath(path);
-  if (rel.empty()) return;
-  RemoveGameFile((rel + ".bak").c_str());
+  if (rel.empty()) return 0;
+  return RemoveGameFile((rel + ".bak").c_str());
 }
 
-void RemoveGameFile(const char* path) {
+int RemoveGameFile(const char* path) {
   std::string rel = MapRelativePath(path);
-  if (rel.empty()) return;
+  if (rel.empty()) return 0;
   if (gStore) {
     gStore->Remove(rel);
   } else {
-    unlink(FullPath(rel).c_str());
+    unlink(FullPath(rel).c_str());  // never a folder of that name
   }
+  return RelativeFileSize(rel) < 0;
+}
+
+int WriteGameFileInPlace(const char* path, const void* data, int bytes) {
+  if (bytes < 0) return 0;
+  FILE* file = OpenGameFile(path, "wb");
+  if (file == nullptr) return 0;
+  size_t size = static_cast<size_t>(bytes);
+  int ok = std::fwrite(data, 1, size, file) == size;
+  ok = std::fflush(file) == 0 && ok;
+  if (!gStore) ok = fsync(fileno(file)) == 0 && ok;
+  ok = std::fclose(file) == 0 && ok;
+  return ok && GameFileSize(path) == bytes;
 }
 
 void SetGameFileStore(const GameFileStore* store) { gStore = store; }
