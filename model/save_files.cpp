@@ -103,7 +103,7 @@ static int IsHeaderOfThisInstall(const SaveSlotHeader& h) {
 constexpr int32_t kSwitchMarkerMagic = 0x50415753;
 struct SwitchMarker {
   int32_t Magic;
-  int32_t Count;  // files of the set
+  int32_t Count;                                       // files of the set
   unsigned char HadNoOldFile[kCampaignSaveFileCount];  // 1: the file is new to the slot
 };
 static_assert(sizeof(SwitchMarker) == 48);
@@ -182,7 +182,8 @@ static SetRecovery RecoverFileSet(int index, const CampaignSaveFile* files, int 
   const int marked = HasSwitchMarker(index);
   int leftovers = 0;
   for (int f = 0; f < count && !leftovers; f++)
-    leftovers = HasSetFile(index, files[f].Name, ".tmp") || HasSetFile(index, files[f].Name, ".bak");
+    leftovers =
+        HasSetFile(index, files[f].Name, ".tmp") || HasSetFile(index, files[f].Name, ".bak");
   if (!marked && !leftovers) return kSetUntouched;
   char path[64];
   BuildSlotFilePath(path, index, files[0].Name);
@@ -208,7 +209,9 @@ static SetRecovery RecoverFileSet(int index, const CampaignSaveFile* files, int 
 
 static void TellRecovery(SetRecovery r, const char* set) {
   if (r == kSetUntouched || r == kSetDamaged) return;
-  const char* holds = r == kSetNew ? "セーブしたゲームです" : r == kSetOld ? "セーブ前のゲームです" : "空きです";
+  const char* holds = r == kSetNew   ? "セーブしたゲームです"
+                      : r == kSetOld ? "セーブ前のゲームです"
+                                     : "空きです";
   char text[128];
   std::snprintf(text, sizeof text, "前回のセーブが完了していませんでした。%sは%s", set, holds);
   ModelNotice(text);

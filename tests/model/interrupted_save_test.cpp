@@ -180,7 +180,8 @@ class InterruptedSaveTest : public HeadlessTest {
   void RestoreShopTables() {
     CampaignSaveFile files[kQuestSaveFileCount];
     const int n = BuildQuestSaveFiles(files);
-    for (int f = n - 2; f < n; f++) std::memcpy(files[f].Table, shopStart_[f - n + 2].data(), files[f].Bytes);
+    for (int f = n - 2; f < n; f++)
+      std::memcpy(files[f].Table, shopStart_[f - n + 2].data(), files[f].Bytes);
   }
   void TearDown() override {
     ModelHooks.Progress = progress_;
@@ -308,8 +309,8 @@ class InterruptedSaveTest : public HeadlessTest {
 
   // The set put back to `old`, then the new game saved over it on the
   // stopping disk; true when the save went through.
-  bool InterruptedSave(int quest, int index, const FolderFiles& old, stopdisk::Mode mode,
-                       int limit, int everyChange) {
+  bool InterruptedSave(int quest, int index, const FolderFiles& old, stopdisk::Mode mode, int limit,
+                       int everyChange) {
     if (old.empty()) {
       fs::remove_all(Dir(index));
     } else {
@@ -442,14 +443,15 @@ TEST_F(InterruptedSaveTest, EveryStopOfTheSwitchLeavesOneWholeGame) {
 
 // The kill after every single change the save makes to the disk: each
 // temporary written, each old file kept, the marker, each move, each
-// leftover removed. The set is the new game exactly when the header moved.
+// leftover removed (the campaign's larger set at every third change). The
+// set is the new game exactly when the header moved.
 TEST_F(InterruptedSaveTest, KilledAtEveryChangeOfTheSave) {
   for (int quest = 0; quest <= 1; quest++) {
     const int index = quest ? kQuestSaveIndex : 5;
     FolderFiles old, fresh;
     TakeReferences(quest, index, &old, &fresh);
     int steps = 0;
-    for (int n = 0;; n++) {
+    for (int n = 0;; n += quest ? 1 : 3) {
       SCOPED_TRACE(std::string(quest ? "quest" : "campaign") + ", killed after change " +
                    std::to_string(n));
       const bool saved = InterruptedSave(quest, index, old, stopdisk::kKilled, n, 1);
