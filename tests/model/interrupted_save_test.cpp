@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/model_hooks.h"
+#include "model/system_files.h"
 #include "strategy/campaign_saves.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/model/save_world_support.h"
@@ -533,10 +534,13 @@ TEST_F(InterruptedSaveTest, SaveFailingMidSwitchIsToldAndTheOldGameLoads) {
   EXPECT_FALSE(HasSaveNotice("セーブ完了"));
   EXPECT_FALSE(ReadFolder(Dir(2)) == old);
 
+  // The next start: the system records are read, the slot put back first.
   ScrambleWorld();
+  SystemRecord = {};
   SaveNotices.clear();
-  RecoverInterruptedSaves();
-  EXPECT_EQ(SaveNotices, std::vector<std::string>{RecoveryNotice(0, 2, kHeldOld)});
+  LoadSystemRecords();
+  EXPECT_EQ(std::count(SaveNotices.begin(), SaveNotices.end(), RecoveryNotice(0, 2, kHeldOld)), 1);
+  EXPECT_EQ(SystemRecord.InstallIdA, 4711);  // taken from the slot's header
   EXPECT_TRUE(ReadFolder(Dir(2)) == old);
   ASSERT_EQ(ReadCampaignSave(2), 1);
   EXPECT_EQ(Countries[1].Fund, 12345);
