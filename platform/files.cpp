@@ -133,17 +133,24 @@ static int MayReplace(const std::string& rel) {
   return S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR);
 }
 
-int WriteGameFileTemp(const char* path, const void* data, int bytes) {
-  std::string rel = MapRelativePath(path);
-  if (rel.empty() || bytes < 0 || !MayReplace(rel)) return 0;
-  std::string temp = rel + ".tmp";
-  FILE* file = OpenGameFile(temp.c_str(), "wb");
+// The bytes written to the game file path and flushed to the disk; 1 when
+// every step went through.
+static int WriteFlushed(const char* path, const void* data, int bytes) {
+  FILE* file = OpenGameFile(path, "wb");
   if (file == nullptr) return 0;
   size_t size = static_cast<size_t>(bytes);
   int ok = std::fwrite(data, 1, size, file) == size;
   ok = std::fflush(file) == 0 && ok;
   if (!gStore) ok = fsync(fileno(file)) == 0 && ok;
   ok = std::fclose(file) == 0 && ok;
+  return ok;
+}
+
+int WriteGameFileTemp(const char* path, const void* data, int bytes) {
+  std::string rel = MapRelativePath(path);
+  if (rel.empty() || bytes < 0 || !MayReplace(rel)) return 0;
+  std::string temp = rel + ".tmp";
+  const int ok = WriteFlushed(temp.c_str(), data, bytes);
   if (!ok) RemoveGameFileTemp(path);
   return ok;
 }
@@ -219,15 +226,7 @@ int RemoveGameFile(const char* path) {
 }
 
 int WriteGameFileInPlace(const char* path, const void* data, int bytes) {
-  if (bytes < 0) return 0;
-  FILE* file = OpenGameFile(path, "wb");
-  if (file == nullptr) return 0;
-  size_t size = static_cast<size_t>(bytes);
-  int ok = std::fwrite(data, 1, size, file) == size;
-  ok = std::fflush(file) == 0 && ok;
-  if (!gStore) ok = fsync(fileno(file)) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  return ok && GameFileSize(path) == bytes;
+  return bytes >= 0 && WriteFlushed(path, data, bytes) && GameFileSize(path) == bytes;
 }
 
 void SetGameFileStore(const GameFileStore* store) { gStore = store; }
