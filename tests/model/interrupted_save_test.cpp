@@ -197,13 +197,7 @@ class InterruptedSaveTest : public HeadlessTest {
     ZeroSavedTables();  // nothing of an earlier case's world
     RestoreShopTables();
     PlayClock = {};
-    PlayClock.Year = 2024;
-    PlayClock.Month = 3;
-    PlayClock.Day = 9;
-    PlayClock.Hour = 21;
-    PlayClock.Minute = 5;
-    PlayClock.Hours = 12;
-    PlayClock.Minutes = 34;
+    SetSavedClock();
     BuildSavedWorld();
     SystemRecord.InstallIdA = 4711;
     SystemRecord.InstallIdB = 815;
