@@ -97,11 +97,150 @@ static int IsHeaderOfThisInstall(const SaveSlotHeader& h) {
          h.InstallIdB == SystemRecord.InstallIdB;
 }
 
+// The switch marker: written in place (no move) before the first file of a
+// set is moved, removed after the last leftover. While it is there the set
+// may be half old, half new and is never loaded.
+constexpr int32_t kSwitchMarkerMagic = 0x50415753;
+struct SwitchMarker {
+  int32_t Magic;
+  int32_t Count;                                       // files of the set
+  unsigned char HadNoOldFile[kCampaignSaveFileCount];  // 1: the file is new to the slot
+};
+static_assert(sizeof(SwitchMarker) == 48);
+
+static void BuildMarkerPath(char (&path)[64], int index) { BuildSlotFilePath(path, index, "swap"); }
+
+static int HasSwitchMarker(int index) {
+  char path[64];
+  BuildMarkerPath(path, index);
+  return GameFileSize(path) >= 0;
+}
+
+// "<file>.dat<suffix>" of a set is there.
+static int HasSetFile(int index, const char* name, const char* suffix) {
+  char path[64];
+  BuildSlotFilePath(path, index, name);
+  char full[72];
+  std::snprintf(full, sizeof full, "%s%s", path, suffix);
+  return GameFileSize(full) >= 0;
+}
+
+// Every temporary and kept copy of a set removed; 1 when all are gone.
+static int RemoveSetLeftovers(int index, const CampaignSaveFile* files, int count) {
+  char path[64];
+  for (int f = 0; f < count; f++) {
+    BuildSlotFilePath(path, index, files[f].Name);
+    if (!RemoveGameFileBackup(path) || !RemoveGameFileTemp(path)) return 0;
+  }
+  return 1;
+}
+
+// The marked set's files that were moved get their old bytes back (a file
+// new to the slot goes), then the marker and the leftovers go. Each step
+// may be repeated after an interruption: a file still with its temporary
+// was not moved, one without its kept copy was put back already. 1 when the
+// old set is whole and nothing is left beside it.
+static int RollBackSet(int index, const CampaignSaveFile* files, int count,
+                       const SwitchMarker& marker) {
+  char path[64];
+  for (int f = 1; f < count; f++) {
+    if (HasSetFile(index, files[f].Name, ".tmp")) continue;
+    BuildSlotFilePath(path, index, files[f].Name);
+    if (marker.HadNoOldFile[f]) {
+      if (!RemoveGameFile(path)) return 0;
+    } else if (HasSetFile(index, files[f].Name, ".bak") && !RestoreGameFileBackup(path)) {
+      return 0;
+    }
+  }
+  // The old set is whole: what is left beside it is of no use any more.
+  BuildMarkerPath(path, index);
+  return RemoveGameFile(path) && RemoveSetLeftovers(index, files, count);
+}
+
+// A marker whose words fit the set.
+static int ReadSwitchMarker(int index, int count, SwitchMarker* marker) {
+  char path[64];
+  BuildMarkerPath(path, index);
+  if (!ReadWholeTableFile(path, marker, sizeof *marker)) return 0;
+  if (marker->Magic != kSwitchMarkerMagic || marker->Count != count) return 0;
+  for (int f = 0; f < kCampaignSaveFileCount; f++) {
+    if (marker->HadNoOldFile[f] > 1 || (f >= count && marker->HadNoOldFile[f] != 0)) return 0;
+  }
+  return 1;
+}
+
+// What a set interrupted in its switch was brought back to.
+enum SetRecovery { kSetUntouched, kSetOld, kSetNew, kSetEmpty, kSetDamaged };
+
+// A set with a marker or leftovers beside it, finished or rolled back as a
+// whole. The header moves last: with the marker and the header's temporary
+// there, the old set is whole in the kept copies and comes back; with the
+// marker and no header temporary, the new set is whole and only its
+// leftovers go. Leftovers without a marker are of a save stopped before its
+// first move.
+static SetRecovery RecoverFileSet(int index, const CampaignSaveFile* files, int count) {
+  const int marked = HasSwitchMarker(index);
+  int leftovers = 0;
+  for (int f = 0; f < count && !leftovers; f++)
+    leftovers =
+        HasSetFile(index, files[f].Name, ".tmp") || HasSetFile(index, files[f].Name, ".bak");
+  if (!marked && !leftovers) return kSetUntouched;
+  char path[64];
+  BuildSlotFilePath(path, index, files[0].Name);
+  const SetRecovery old = GameFileSize(path) >= 0 ? kSetOld : kSetEmpty;
+  if (!marked) return RemoveSetLeftovers(index, files, count) ? old : kSetDamaged;
+  if (!HasSetFile(index, files[0].Name, ".tmp")) {
+    if (!RemoveSetLeftovers(index, files, count)) return kSetDamaged;
+    BuildMarkerPath(path, index);
+    return RemoveGameFile(path) ? kSetNew : kSetDamaged;
+  }
+  SwitchMarker marker{};
+  if (!ReadSwitchMarker(index, count, &marker)) {
+    // A marker cut while it was written: no file was moved yet.
+    for (int f = 0; f < count; f++) {
+      if (!HasSetFile(index, files[f].Name, ".tmp")) return kSetDamaged;
+    }
+    BuildMarkerPath(path, index);
+    return RemoveGameFile(path) && RemoveSetLeftovers(index, files, count) ? old : kSetDamaged;
+  }
+  // The header was not moved, so it is the old one (or none).
+  return RollBackSet(index, files, count, marker) ? old : kSetDamaged;
+}
+
+static void TellRecovery(SetRecovery r, const char* set) {
+  if (r == kSetUntouched || r == kSetDamaged) return;
+  const char* holds = r == kSetNew   ? "セーブしたゲームです"
+                      : r == kSetOld ? "セーブ前のゲームです"
+                                     : "空きです";
+  char text[128];
+  std::snprintf(text, sizeof text, "前回のセーブが完了していませんでした。%sは%s", set, holds);
+  ModelNotice(text);
+}
+
+static void RecoverCampaignSlot(int index) {
+  char name[16];
+  std::snprintf(name, sizeof name, "Data%d", index + 1);
+  TellRecovery(RecoverFileSet(index, CampaignSaveFiles, kCampaignSaveFileCount), name);
+}
+
+static int RecoverQuestSet() {
+  CampaignSaveFile files[kQuestSaveFileCount];
+  const SetRecovery r = RecoverFileSet(kQuestSaveIndex, files, BuildQuestSaveFiles(files));
+  TellRecovery(r, "クエストのデータ");
+  return r == kSetNew;
+}
+
+int RecoverInterruptedSaves() {
+  for (int i = 0; i < kSaveSlotCount; i++) RecoverCampaignSlot(i);
+  return RecoverQuestSet();
+}
+
 // Reads the header of a set whose files are all present with their sizes;
 // 0 when the set is missing or damaged.
 static int ReadCheckedSetHeader(int index, const CampaignSaveFile* files, int count,
                                 SaveSlotHeader* header) {
   std::memset(header, 0, sizeof *header);
+  if (HasSwitchMarker(index)) return 0;
   char path[64];
   for (int i = 0; i < count; i++) {
     BuildSlotFilePath(path, index, files[i].Name);
@@ -128,6 +267,7 @@ int IsCampaignSlotValid(int index) {
 // A set that is not whole and loadable but has files: damaged, unless it is
 // whole and in use and only another installation's (then it is empty).
 static int IsSetDamaged(int index, const CampaignSaveFile* files, int count) {
+  if (HasSwitchMarker(index)) return 1;
   char path[64];
   int present = 0, whole = 1;
   for (int i = 0; i < count; i++) {
@@ -171,6 +311,7 @@ const char* DamagedQuestSaveFile() {
 void ReadSlotHeaders(SaveSlotHeader* headers) {
   // Every slot is read on its own: a gap does not hide the later slots.
   for (int i = 0; i < kSaveSlotCount; i++) {
+    RecoverCampaignSlot(i);
     SaveSlotHeader read;
     if (!ReadCheckedHeader(i, &read) && IsSetDamaged(i, CampaignSaveFiles, kCampaignSaveFileCount))
       read.InUse = kSlotDamaged;
@@ -190,20 +331,12 @@ static void ShowFileNotice(const char* name, const char* suffix) {
   ModelNotice(text);
 }
 
-// Every temporary and kept copy of a set removed.
-static void RemoveSetLeftovers(int index, const CampaignSaveFile* files, int count) {
-  char path[64];
-  for (int f = 0; f < count; f++) {
-    BuildSlotFilePath(path, index, files[f].Name);
-    RemoveGameFileTemp(path);
-    RemoveGameFileBackup(path);
-  }
-}
-
 // Writes the files of a set beside the old ones, keeps the old files under
-// a second name, then puts the new ones in place with the header (the first
-// file) last. Any step that fails puts the old files back, so the old set
-// stays loadable as it was. 1 when the set was replaced.
+// a second name, marks the slot, then puts the new ones in place with the
+// header (the first file) last and clears the mark. Any step that fails
+// before the header is in puts the old files back, so the old set stays
+// loadable as it was; when that fails too the mark stays and the set is
+// refused until a later start brings it back. 1 when the set was replaced.
 static int WriteFileSet(int index, const CampaignSaveFile* files, int count,
                         int (*progressBefore)(int file)) {
   char path[64];
@@ -215,52 +348,40 @@ static int WriteFileSet(int index, const CampaignSaveFile* files, int count,
     if (!WriteGameFileTemp(path, file.Table != nullptr ? file.Table : kNoTable, file.Bytes))
       failed = f;
   }
-  // 1 kept, 2 there was no old file.
-  unsigned char kept[kCampaignSaveFileCount] = {};
+  SwitchMarker marker{kSwitchMarkerMagic, count, {}};
   for (int f = 0; f < count && failed < 0; f++) {
     BuildSlotFilePath(path, index, files[f].Name);
-    kept[f] = static_cast<unsigned char>(KeepGameFileBackup(path));
-    if (kept[f] == 0) failed = f;
+    const int kept = KeepGameFileBackup(path);
+    if (kept == 0) failed = f;
+    marker.HadNoOldFile[f] = kept == 2;
+  }
+  int marked = 0;
+  if (failed < 0) {
+    BuildMarkerPath(path, index);
+    marked = WriteGameFileInPlace(path, &marker, sizeof marker);
+    if (!marked) {
+      if (RemoveGameFile(path)) RemoveSetLeftovers(index, files, count);
+      ShowWriteFailure(path);
+      return 0;
+    }
   }
   // The tables first, the header last, so the set lists only when whole.
-  int replaced = 0;
   for (int n = 1; n <= count && failed < 0; n++) {
     const int f = n % count;
     BuildSlotFilePath(path, index, files[f].Name);
-    if (ReplaceGameFile(path)) {
-      replaced = n;
-    } else {
-      failed = f;
-    }
+    if (!ReplaceGameFile(path)) failed = f;
   }
   if (failed < 0) {
-    RemoveSetLeftovers(index, files, count);
-    return 1;
+    // The new set is whole; the mark goes once nothing is left beside it.
+    BuildMarkerPath(path, index);
+    if (RemoveSetLeftovers(index, files, count) && RemoveGameFile(path)) return 1;
+    ShowWriteFailure(path);
+    return 0;
   }
-  // Back to the old set: each file replaced gets its old bytes again, or
-  // goes when there was none.
-  int restored = 1;
-  for (int n = 1; n <= replaced; n++) {
-    const int f = n % count;
-    BuildSlotFilePath(path, index, files[f].Name);
-    if (kept[f] == 2) {
-      RemoveGameFile(path);
-    } else if (!RestoreGameFileBackup(path)) {
-      restored = 0;
-    }
-  }
-  if (restored) {
-    RemoveSetLeftovers(index, files, count);
+  if (marked) {
+    RollBackSet(index, files, count, marker);
   } else {
-    // Half old, half new: the set is marked unused rather than loaded
-    // mixed; the old files that could not go back stay beside it.
-    for (int f = 0; f < count; f++) {
-      BuildSlotFilePath(path, index, files[f].Name);
-      RemoveGameFileTemp(path);
-    }
-    SaveSlotHeader unused{};
-    BuildSlotFilePath(path, index, files[0].Name);
-    WriteGameFileSafely(path, &unused, sizeof unused);
+    RemoveSetLeftovers(index, files, count);
   }
   BuildSlotFilePath(path, index, files[failed].Name);
   ShowWriteFailure(path);
@@ -287,8 +408,10 @@ void FillSlotHeader() {
 }
 
 int CheckSlotBeforeLoad(int index) {
+  if (!IsSlotIndex(index)) return 0;
+  RecoverCampaignSlot(index);
   SaveSlotHeader checked;
-  return IsSlotIndex(index) && ReadCheckedHeader(index, &checked);
+  return ReadCheckedHeader(index, &checked);
 }
 
 // The tables the checks after a load read, and the only ones
@@ -426,6 +549,7 @@ int WriteQuestSlotTables() {
 }
 
 int IsQuestSlotValid() {
+  RecoverQuestSet();
   CampaignSaveFile files[kQuestSaveFileCount];
   SaveSlotHeader header;
   return ReadCheckedSetHeader(kQuestSaveIndex, files, BuildQuestSaveFiles(files), &header);

@@ -44,6 +44,13 @@ int RegisterSaveTable(const char* name, void* table, int bytes);
 // "savedata\save<index>\<name>.dat" for slot index 0..7 (or 8, the quest slot).
 void BuildSlotFilePath(char (&path)[64], int index, const char* name);
 
+// Every set a save left half switched (a marker or temporary or kept copies
+// beside it) finished or put back whole, with a notice naming the set and
+// the game it holds; a set that cannot be is refused as damaged until then.
+// The slot list, the load and the quest save's check do the same for their
+// set. 1 when the quest set was finished with the new game.
+int RecoverInterruptedSaves();
+
 // InUse of a listed slot whose files are there but cannot be loaded.
 constexpr int kSlotDamaged = -1;
 

@@ -60,6 +60,7 @@ static int TakeInstallIdsFromSaves() {
 }
 
 void LoadSystemRecords() {
+  const int questFinished = RecoverInterruptedSaves();
   const int sy00 = ReadSystemFile("savedata\\save7\\sy00.dat", &SystemRecord, sizeof SystemRecord);
   ReadSystemFile("savedata\\save7\\sy01.dat", ObtainedItemFlags, sizeof ObtainedItemFlags);
   // All zeros is a new installation's file, unless saves say otherwise.
@@ -70,6 +71,8 @@ void LoadSystemRecords() {
   }
   if (SystemRecord.InstallIdA == 0) SystemRecord.InstallIdA = RollRandom(9999999);
   if (SystemRecord.InstallIdB == 0) SystemRecord.InstallIdB = RollRandom(9999999);
+  // A quest save finished at this start was not yet counted as made.
+  if (questFinished && IsQuestSlotValid()) SystemRecord.QuestSaveExists = 1;
   for (int n = 1; n <= kRegisteredSlotCount; n++) {
     ReadRegisteredCharacter(n, RegistryRecordsOf(n + kFirstRegisteredEntry - 1));
   }

@@ -8,7 +8,8 @@
 int KeepGameFileBackup(const char* path);
 // Moves "<path>.bak" back over path; 1 when done.
 int RestoreGameFileBackup(const char* path);
-// Removes "<path>.bak" if it is there.
-void RemoveGameFileBackup(const char* path);
-// Removes the file if it is there (never a folder).
-void RemoveGameFile(const char* path);
+// Removes "<path>.bak" if it is there; 1 when it is gone.
+int RemoveGameFileBackup(const char* path);
+// Removes the file if it is there (never a folder); 1 when no file is left
+// at path.
+int RemoveGameFile(const char* path);

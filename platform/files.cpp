@@ -133,17 +133,24 @@ static int MayReplace(const std::string& rel) {
   return S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR);
 }
 
-int WriteGameFileTemp(const char* path, const void* data, int bytes) {
-  std::string rel = MapRelativePath(path);
-  if (rel.empty() || bytes < 0 || !MayReplace(rel)) return 0;
-  std::string temp = rel + ".tmp";
-  FILE* file = OpenGameFile(temp.c_str(), "wb");
+// The bytes written to the game file path and flushed to the disk; 1 when
+// every step went through.
+static int WriteFlushed(const char* path, const void* data, int bytes) {
+  FILE* file = OpenGameFile(path, "wb");
   if (file == nullptr) return 0;
   size_t size = static_cast<size_t>(bytes);
   int ok = std::fwrite(data, 1, size, file) == size;
   ok = std::fflush(file) == 0 && ok;
   if (!gStore) ok = fsync(fileno(file)) == 0 && ok;
   ok = std::fclose(file) == 0 && ok;
+  return ok;
+}
+
+int WriteGameFileTemp(const char* path, const void* data, int bytes) {
+  std::string rel = MapRelativePath(path);
+  if (rel.empty() || bytes < 0 || !MayReplace(rel)) return 0;
+  std::string temp = rel + ".tmp";
+  const int ok = WriteFlushed(temp.c_str(), data, bytes);
   if (!ok) RemoveGameFileTemp(path);
   return ok;
 }
@@ -156,15 +163,10 @@ int ReplaceGameFile(const char* path) {
   return std::rename(FullPath(temp).c_str(), FullPath(rel).c_str()) == 0 ? 1 : 0;
 }
 
-void RemoveGameFileTemp(const char* path) {
+int RemoveGameFileTemp(const char* path) {
   std::string rel = MapRelativePath(path);
-  if (rel.empty()) return;
-  std::string temp = rel + ".tmp";
-  if (gStore) {
-    gStore->Remove(temp);
-  } else {
-    unlink(FullPath(temp).c_str());  // never a folder of that name
-  }
+  if (rel.empty()) return 0;
+  return RemoveGameFile((rel + ".tmp").c_str());
 }
 
 int WriteGameFileSafely(const char* path, const void* data, int bytes) {
@@ -206,20 +208,25 @@ int RestoreGameFileBackup(const char* path) {
   return std::rename(FullPath(backup).c_str(), FullPath(rel).c_str()) == 0 ? 1 : 0;
 }
 
-void RemoveGameFileBackup(const char* path) {
+int RemoveGameFileBackup(const char* path) {
   std::string rel = MapRelativePath(path);
-  if (rel.empty()) return;
-  RemoveGameFile((rel + ".bak").c_str());
+  if (rel.empty()) return 0;
+  return RemoveGameFile((rel + ".bak").c_str());
 }
 
-void RemoveGameFile(const char* path) {
+int RemoveGameFile(const char* path) {
   std::string rel = MapRelativePath(path);
-  if (rel.empty()) return;
+  if (rel.empty()) return 0;
   if (gStore) {
     gStore->Remove(rel);
   } else {
-    unlink(FullPath(rel).c_str());
+    unlink(FullPath(rel).c_str());  // never a folder of that name
   }
+  return RelativeFileSize(rel) < 0;
+}
+
+int WriteGameFileInPlace(const char* path, const void* data, int bytes) {
+  return bytes >= 0 && WriteFlushed(path, data, bytes) && GameFileSize(path) == bytes;
 }
 
 void SetGameFileStore(const GameFileStore* store) { gStore = store; }

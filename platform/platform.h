@@ -293,11 +293,15 @@ long ReadGameFile(const char* path, void* out, long bytes);
 int WriteGameFileTemp(const char* path, const void* data, int bytes);
 // Moves "<path>.tmp" over path; 1 when done.
 int ReplaceGameFile(const char* path);
-// Removes "<path>.tmp" if it is there.
-void RemoveGameFileTemp(const char* path);
+// Removes "<path>.tmp" if it is there; 1 when it is gone.
+int RemoveGameFileTemp(const char* path);
 // WriteGameFileTemp then ReplaceGameFile; on failure the old file is left as
 // it was and no temporary remains. 1 when the file was replaced.
 int WriteGameFileSafely(const char* path, const void* data, int bytes);
+
+// The bytes written straight to path, no temporary, no move: flushed to
+// the disk; 1 when the file holds them whole.
+int WriteGameFileInPlace(const char* path, const void* data, int bytes);
 
 // A store that stands in for the disk under the game folder: tests and fuzz
 // targets serve files from memory with it; the game never sets one. Paths

@@ -32,14 +32,7 @@ class SaveFilesTest : public HeadlessTest {
     StartHeadless(1);
     SaveNotices.clear();
     NoticeHook = CaptureSaveNotice;
-    PlayClock.Year = 2024;
-    PlayClock.Month = 3;
-    PlayClock.Day = 9;
-    PlayClock.Hour = 21;
-    PlayClock.Minute = 5;
-    PlayClock.Hours = 12;
-    PlayClock.Minutes = 34;
-    PlayClock.Seconds = 56;
+    SetSavedClock();
     BuildWorld();
   }
   void BuildWorld() {

@@ -174,6 +174,18 @@ inline void BuildSavedWorld() {
   ResetCharacterRow(0);  // row 0 stays empty, as the load leaves it
 }
 
+// The clock of the saved world: 2024/03/09 21:05, 12:34:56 played.
+inline void SetSavedClock() {
+  PlayClock.Year = 2024;
+  PlayClock.Month = 3;
+  PlayClock.Day = 9;
+  PlayClock.Hour = 21;
+  PlayClock.Minute = 5;
+  PlayClock.Hours = 12;
+  PlayClock.Minutes = 34;
+  PlayClock.Seconds = 56;
+}
+
 // Wipes the tables of a slot as a different game would leave them.
 inline void ScrambleWorld() {
   struct SystemRecord install = SystemRecord;
