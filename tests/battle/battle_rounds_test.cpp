@@ -351,7 +351,9 @@ TEST_F(BattleRoundsTest, SkillRollsAtRoundStart) {
       ClearBattleTables();
       EXPECT_EQ(u.Sp, c.sp);
       EXPECT_EQ(u.Initiative == 90000, c.first == 1) << u.Initiative;
-      if (!c.first) EXPECT_LT(u.Initiative, 1000);
+      if (!c.first) {
+        EXPECT_LT(u.Initiative, 1000);
+      }
       EXPECT_EQ(u.EvasionRound, c.evades);
       // Nobody else gains anything from the fighter's skills.
       EXPECT_NE(BattleUnits[3].Initiative, 90000);
