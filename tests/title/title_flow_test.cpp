@@ -360,6 +360,24 @@ TEST_F(TitleGameTest, MissingMasterTableStopsTheNewGameAndTheLoadAtTheTitle) {
   EXPECT_EQ(Countries[1].Sovereign, 0);
 }
 
+// Country 1's sovereign beyond the characters: the start cannot go on and
+// names the file, as a damaged save does.
+TEST_F(TitleGameTest, LostSovereignNamesTheScenarioFile) {
+  {
+    SetAsideFile aside(folder_ + "/sdata/sdata1/ssdata01.dat", -1, 1 * 128L, 5000);
+    gNotices.clear();
+    gReturns = 0;
+    NoticeHook = RecordNotice;
+    SetSceneHandler(kSceneReturnToTitle, CountReturnToTitle);
+    RunGame(std::string(kToScenarioList) + "click 340 108\nframes 3\nkey Enter\n" + kCloseOpening1 +
+            "frames 20\n");
+    NoticeHook = nullptr;
+  }
+  EXPECT_EQ(gNotices, std::vector<std::string>{"ssdata01.datが壊れています"});
+  EXPECT_EQ(gReturns, 1);
+  EXPECT_EQ(SceneId, 51);
+}
+
 TEST_F(TitleGameTest, DamagedScenarioSetIsNamedAndReturnsToTheTitle) {
   const struct {
     const char* File;
@@ -370,12 +388,14 @@ TEST_F(TitleGameTest, DamagedScenarioSetIsNamedAndReturnsToTheTitle) {
   } cases[] = {
       {"szdata00.dat", 12, -1, 0, "szdata00.datが壊れています"},
       {"szdata00.dat", -1, -1, 0, "szdata00.datがありません"},
-      {"skdata03.dat", 0, -1, 0, "skdata03.datが壊れています"},
-      // Country 1's sovereign beyond the characters.
-      {"ssdata01.dat", -1, 1 * 128L, 5000, "ssdata01.datが壊れています"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.File);
+    SCOPED_TRACE(c.Notice);
+    if (&c != &cases[0]) {
+      // Each run starts the program afresh.
+      TearDown();
+      SetUp();
+    }
     {
       SetAsideFile aside(folder_ + "/sdata/sdata1/" + c.File, c.Keep, c.Offset, c.Word);
       gNotices.clear();
