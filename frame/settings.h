@@ -41,6 +41,9 @@ struct SystemRecord {
   int32_t Reserved12[20];
 };
 static_assert(sizeof(SystemRecord) == 128);
+// The play records' counts (battles, wins, defeats, clears) stay within
+// 0..this.
+constexpr int kMaxPlayTotal = 9999999;
 
 // The settings without a whole settings file: full screen, music, sound,
 // fades and speech on, the first battle animation, the flat map, and

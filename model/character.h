@@ -208,4 +208,10 @@ extern CharacterLineFlagSet RegistryLineFlagSets[kRegistryRows];
 void ResetCharacterRow(int id);
 // Each part colour of a palette read from a file kept to 0..255.
 void ClampFaceColours(CharacterFacePalette* palette);
+// Faces 1..this of the face sheets, 0 none (the class's face is shown).
+constexpr int kFaceNumberMax = 100;
+// A face number read from a file: one outside the sheets is none.
+inline void ClampFaceNumber(int32_t* face) {
+  if (static_cast<uint32_t>(*face) > static_cast<uint32_t>(kFaceNumberMax)) *face = 0;
+}
 void ResetRegistryRow(int entry);

@@ -54,11 +54,17 @@ void CheckMapIds() {
   std::memset(&Bases[0], 0, sizeof Bases[0]);
 }
 
+// Set by the last check when a country named a sovereign beyond the
+// characters.
+int gSovereignDropped = 0;
+
 // The ids of the countries, divisions and characters' states dropped and
 // their row 0 emptied (writes no other table). techPointsMax: 99 where the
 // file holds levels (a scenario set), 99000 where it holds points (a save).
 void CheckStateIds(int techPointsMax) {
+  gSovereignDropped = 0;
   for (int c = 1; c <= kMaxCountryId; c++) {
+    if (!InRange(Countries[c].Sovereign, 0, kMaxCharacterId)) gSovereignDropped = 1;
     DropBadId(&Countries[c].Sovereign, kMaxCharacterId);
     for (int32_t& points : Countries[c].TechPoints) points = ClampWord(points, 0, techPointsMax);
   }
@@ -81,6 +87,7 @@ void CheckStateIds(int techPointsMax) {
     DropBadId(&s.Class, kClassRows - 3);
     DropBadId(&s.Division, kMaxDivisionId);
     if (!InRange(s.DivisionSlot, 0, kDivisionMembers - 1)) s.DivisionSlot = 0;
+    ClampFaceNumber(&CharacterProfiles[id].FaceNumber);
   }
 }
 
@@ -186,7 +193,8 @@ void LoadMapFiles(int map) {
   for (const MapFile& f : kMapFiles) {
     std::snprintf(path, sizeof path, "%s%d.dat", f.Prefix, map);
     if (!ReadWholeTableFile(path, f.Table, f.Bytes)) {
-      ModelNotice(f.Notice);
+      char text[64];
+      ShowUnreadFile(path, f.Notice, text);
       continue;
     }
     TerminateFields(f.Table, f.Bytes, f.FieldSize);
@@ -210,7 +218,8 @@ int LoadScenarioFiles(int scenario) {
     if (!ReadWholeTableFile(path, f.Table, f.Bytes)) {
       const char* name = std::strrchr(f.Name, '\\');
       std::snprintf(notice, sizeof notice, "%sがありません", name != nullptr ? name + 1 : f.Name);
-      ModelNotice(notice);
+      char text[64];
+      ShowUnreadFile(path, notice, text);
       continue;
     }
     if (f.Table == &ScenarioState) stateRead = 1;
@@ -230,6 +239,8 @@ int LoadScenarioFiles(int scenario) {
   }
   return 1;
 }
+
+const char* DamagedScenarioFile() { return gSovereignDropped ? "ssdata01" : nullptr; }
 
 void CheckScenarioTables() {
   for (const ScenarioFile& f : ScenarioFiles) TerminateFields(f.Table, f.Bytes, f.FieldSize);

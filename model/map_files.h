@@ -12,6 +12,11 @@ void RebuildCellBases();
 // the notices of a missing, short or wrong file.
 int LoadScenarioFiles(int scenario);
 
+// The file (name without ".dat") of the scenario set last read whose ids
+// the check had to drop where a start cannot do without them (a country's
+// sovereign); nullptr when there was none.
+const char* DamagedScenarioFile();
+
 // After a partial read of a scenario set: text fields terminated, ids out of
 // range dropped, the cells' bases rebuilt.
 void CheckScenarioTables();

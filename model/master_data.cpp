@@ -8,7 +8,9 @@
 #include "frame/scenario_state.h"
 #include "frame/settings.h"
 #include "frame/sound.h"
+#include "model/character.h"
 #include "model/model_hooks.h"
+#include "model/record_ids.h"
 #include "model/system_files.h"
 #include "model/table_resets.h"
 #include "model/world_tables.h"
@@ -133,6 +135,16 @@ int ReadWholeTableFile(const char* path, void* table, int bytes) {
   if (bytes < 0 || GameFileSize(path) < bytes) return 0;
   NoteTableWritten(table, static_cast<size_t>(bytes));
   return ReadGameFile(path, table, bytes) == bytes ? 1 : 0;
+}
+
+void ShowUnreadFile(const char* path, const char* missing, char (&text)[64]) {
+  if (GameFileSize(path) < 0) {
+    std::snprintf(text, sizeof text, "%s", missing);
+  } else {
+    const char* name = std::strrchr(path, '\\');
+    std::snprintf(text, sizeof text, "%sが壊れています", name != nullptr ? name + 1 : path);
+  }
+  ModelNotice(text);
 }
 
 static void SetName(NameText& name, const char* text) {
@@ -279,6 +291,17 @@ void ClampMasterWords(const void* table) {
       }
     }
   }
+  if (table == ArtDefinitions) {
+    // The turn order takes three times the delay from a fighter's value.
+    for (ArtDefinition& a : ArtDefinitions)
+      a.Delay = ClampRange(a.Delay, -kArtDelayMax, kArtDelayMax);
+  }
+  if (table == RegistryProfiles) {
+    for (CharacterProfile& p : RegistryProfiles) ClampFaceNumber(&p.FaceNumber);
+  }
+  if (table == CommonTemplates) {
+    for (CommonTemplate& t : CommonTemplates) ClampFaceNumber(&t.FaceNumber);
+  }
   if (table == CommonTemplateFacePalettes) {
     for (CharacterFacePalette& p : CommonTemplateFacePalettes) ClampFaceColours(&p);
   }
@@ -297,6 +320,7 @@ void FixUpCommonTemplates() {
 }
 
 static const char* gMissingMasterNotice = nullptr;
+static char gMissingMasterText[64];
 
 const char* MissingMasterTableNotice() { return gMissingMasterNotice; }
 
@@ -307,8 +331,12 @@ void LoadMasterData() {
     static unsigned char emptyRow[kMaxMasterRowBytes];
     if (f.RowBytes > 0) std::memcpy(emptyRow, f.Table, f.RowBytes);
     if (!ReadWholeTableFile(f.Path, f.Table, f.Bytes)) {
-      ModelNotice(f.Notice);
-      if (gMissingMasterNotice == nullptr) gMissingMasterNotice = f.Notice;
+      char text[64];
+      ShowUnreadFile(f.Path, f.Notice, text);
+      if (gMissingMasterNotice == nullptr) {
+        std::memcpy(gMissingMasterText, text, sizeof text);
+        gMissingMasterNotice = gMissingMasterText;
+      }
       continue;
     }
     if (f.RowBytes > 0) std::memcpy(f.Table, emptyRow, f.RowBytes);

@@ -106,6 +106,8 @@ struct ArtDefinition {
   int32_t Spare60[2];
 };
 static_assert(sizeof(ArtDefinition) == 248);
+// An art's delay read from a file is kept to -this..this.
+constexpr int kArtDelayMax = 999;
 constexpr int kArtDefinitionClearedWords = 60;
 
 // A class's default faces are face sheets 1..this, 0 none.
@@ -265,6 +267,10 @@ int ReadTableFile(const char* path, void* table, int bytes);
 // Reads the first bytes of a file whole into table; a missing file or one
 // shorter than the table leaves the table unchanged and answers 0.
 int ReadWholeTableFile(const char* path, void* table, int bytes);
+// The notice of a table file ReadWholeTableFile refused, shown and kept in
+// text: missing when the file is not there, else "<file name>が壊れています"
+// (the file is there but short or unreadable).
+void ShowUnreadFile(const char* path, const char* missing, char (&text)[64]);
 // Writes bytes whole in place of the file; on failure the old file stays as
 // it was. 1 only when the new file took its place.
 int WriteWholeFile(const char* path, const void* data, int bytes);

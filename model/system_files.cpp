@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <utility>
 
 #include "frame/frame_loop.h"
@@ -68,6 +69,10 @@ void LoadSystemRecords() {
       sy00 == 1 && std::memcmp(&SystemRecord, &kZeroSystemRecord, sizeof SystemRecord) == 0;
   if (sy00 != 1 || (SystemRecord.InstallIdA == 0 && SystemRecord.InstallIdB == 0)) {
     if (TakeInstallIdsFromSaves() && zeroed) ModelNotice("sy00.datが壊れています");
+  }
+  for (int32_t* count : {&SystemRecord.TotalWins, &SystemRecord.TotalDefeats,
+                         &SystemRecord.TotalClears, &SystemRecord.TotalBattles}) {
+    *count = ClampRange(*count, 0, kMaxPlayTotal);
   }
   if (SystemRecord.InstallIdA == 0) SystemRecord.InstallIdA = RollRandom(9999999);
   if (SystemRecord.InstallIdB == 0) SystemRecord.InstallIdB = RollRandom(9999999);
@@ -180,6 +185,7 @@ int ReadRegisteredCharacter(int n, const RegistryRecords& records) {
   TerminateField(records.Name->Text, sizeof records.Name->Text);
   for (LineText& line : records.Lines->Lines) TerminateField(line.Text, sizeof line.Text);
   for (ItemName& name : records.EquipmentNames->Names) TerminateField(name.Text, sizeof name.Text);
+  ClampFaceNumber(&records.Profile->FaceNumber);
   ClampFaceColours(records.FacePalette);
   return done;
 }

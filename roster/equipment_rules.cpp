@@ -112,9 +112,9 @@ void ClampCharacterStats(int character) {
   for (int i = 0; i < 6; i++) {
     if (stats[i] >= 60) growth[2 + i] = 0;
   }
-  if (s.MaxHp < 0) s.MaxHp = 0;
+  s.MaxHp = ClampRange(s.MaxHp, 0, kMaxHpAp);
   if (s.Hp > s.MaxHp) s.Hp = s.MaxHp;
-  if (s.MaxAp < 0) s.MaxAp = 0;
+  s.MaxAp = ClampRange(s.MaxAp, 0, kMaxHpAp);
   if (s.Ap > s.MaxAp) s.Ap = s.MaxAp;
   s.Str = ClampRange(s.Str, 0, 999);
   s.Vit = ClampRange(s.Vit, 0, 999);

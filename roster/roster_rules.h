@@ -33,6 +33,9 @@ int UnequipItem(int character, int slot);
 // 1 when one of equipment slots 0..3 holds an item of the type; kind 99
 // stands for types 1..4 and 7, 98 for types 1..3 and 7.
 int HasEquipmentOfKind(int character, int kind);
+// The top of a character's MaxHp and MaxAp: a hundred times it still fits
+// a 32-bit word.
+constexpr int kMaxHpAp = 999999;
 // Stops growth of capped base values and bounds the derived values.
 void ClampCharacterStats(int character);
 

@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kTotalCap = 9999999;
 constexpr int kRecordCap = 999999;
 constexpr int kFaceSlot = 60;
 constexpr int kPrevLink = -2;
@@ -135,10 +134,10 @@ int DeleteRegisteredCharacter(int entry) {
 
 void RunPlayRecords(TitleChoice* choice) {
   MoveMouse(400, 325);
-  Cap(&SystemRecord.TotalClears, kTotalCap);
-  Cap(&SystemRecord.TotalBattles, kTotalCap);
-  Cap(&SystemRecord.TotalWins, kTotalCap);
-  Cap(&SystemRecord.TotalDefeats, kTotalCap);
+  Cap(&SystemRecord.TotalClears, kMaxPlayTotal);
+  Cap(&SystemRecord.TotalBattles, kMaxPlayTotal);
+  Cap(&SystemRecord.TotalWins, kMaxPlayTotal);
+  Cap(&SystemRecord.TotalDefeats, kMaxPlayTotal);
   static const char* const kLabels[4] = {"総クリア数", "総戦闘数", "総勝利数", "総敗北数"};
   static const char* const kLinks[3] = {"登録キャラ確認", "登録キャラ削除", "入手アイテム"};
   while (BeginFrame(0, 5)) {

@@ -17,6 +17,7 @@
 #include "map/map_view.h"
 #include "model/character_ops.h"
 #include "model/country_ops.h"
+#include "model/map_files.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
 #include "model/save_files.h"
@@ -115,8 +116,13 @@ void RunNewGame(TitleChoice* choice) {
     if (QuitFlag != 1) SceneId = kSceneReturnToTitle;
     return;
   }
-  // A country that could not be founded cannot be played: back to the title.
+  // A country that could not be founded cannot be played: back to the title,
+  // naming the damaged file when the set's check found one.
   if (!IsCountryId(player) || Countries[player].Sovereign <= 0) {
+    if (const char* broken = DamagedScenarioFile()) {
+      PlaySoundEffect(0, 1, Settings.SoundOff);
+      ShowBrokenSetNotice(broken, "");
+    }
     SceneId = kSceneReturnToTitle;
     return;
   }

@@ -1,9 +1,13 @@
 // libFuzzer target: the master data loaded from the input as
 // fuzz_master_data does (the same input format, so the master corpus serves
 // both), then used: two divisions built from the loaded classes, items and
-// skills fight an automatic battle, their icons and the map are drawn, the
+// skills fight an automatic battle that counts in the loaded system record
+// (the first side is the player's), their icons are drawn with the faces
+// of the loaded registry and common templates and the map is drawn, the
 // rooms of the loaded room patterns are drawn and a minute of play passes on
-// the loaded system record. Loading alone never reaches these rules.
+// the loaded system record. Loading alone never reaches these rules. The
+// game's hooks are installed as at the game's start (the stats' bounds
+// among them).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,6 +25,7 @@
 #include "model/record_ids.h"
 #include "model/world_tables.h"
 #include "tests/battle/auto_battle_world.h"
+#include "title/game_scenes.h"
 
 namespace {
 
@@ -81,7 +86,7 @@ void UseLoadedData(const uint8_t* data, size_t size) {
   Draws d(data, size);
   ClearWorldTables();
   ResetBattleRecords();
-  ScenarioState.PlayerCountry = kObserver;
+  ScenarioState.PlayerCountry = kCountryA;
   ScenarioState.ScenarioNumber = 3;
   MakeCountry(kCountryA, 100);
   MakeCountry(kCountryB, 102);
@@ -97,8 +102,17 @@ void UseLoadedData(const uint8_t* data, size_t size) {
   CurrentCountry = kCountryA;
   RunBattle(kDivisionA, kDivisionB, 0, 1, 0, 1);
 
-  // The leaders without faces of their own show their class's.
-  for (int k = 0; k < 3; k++) CharacterProfiles[a[k]].FaceNumber = 0;
+  // One leader without a face of his own shows his class's; the others
+  // those of a loaded registry profile and common template.
+  CharacterProfiles[a[0]].FaceNumber = 0;
+  CharacterProfiles[a[1]].FaceNumber = RegistryProfiles[1 + d.Next(kRegistryRows - 1)].FaceNumber;
+  CharacterProfiles[a[2]].FaceNumber =
+      CommonTemplates[1 + d.Next(kCommonTemplateRows - 1)].FaceNumber;
+  for (int k = 0; k < 3; k++) {
+    Divisions[kDivisionA].Members[0] = a[k];
+    DrawDivisionIcon(kDivisionA, 100, 100, 1.0);
+  }
+  Divisions[kDivisionA].Members[0] = a[0];
   CenterMapOnCell(kCellA);
   DrawFlatMap();
   DrawDivisionIcon(kDivisionA, 100, 100, 1.0);
@@ -118,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool started = false;
   if (!started) {
     fuzz::StartInMemory();
+    InstallGame();
     started = true;
   }
   memfiles::Clear();

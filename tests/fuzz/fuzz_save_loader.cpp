@@ -3,8 +3,9 @@
 // without it, a small played world) is saved into slot 1 by the game's own save;
 // each piece of the input then replaces one of the slot's files, cut or
 // padded to the file's size when its flag bit 0 is set. The slot headers
-// are read, the slot checked and, when it passes, loaded. The game folder
-// is held in memory.
+// are read, the slot checked and, when it passes, loaded; a loaded world's
+// divisions are then drawn with their leaders' faces. The game folder is
+// held in memory.
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +20,10 @@
 #include "frame/globals.h"
 #include "frame/settings.h"
 #include "fuzz_support.h"
+#include "map/map_view.h"
 #include "model/master_data.h"
 #include "model/save_files.h"
+#include "model/world_tables.h"
 #include "strategy/campaign_saves.h"
 #include "tests/model/save_world_support.h"
 #include "title/scenario_start.h"
@@ -121,6 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (int at = 0; at + f.FieldSize <= f.Bytes; at += f.FieldSize) {
         if (std::memchr(bytes + at, 0, static_cast<size_t>(f.FieldSize)) == nullptr) std::abort();
       }
+    }
+    for (int d = 1; d <= kMaxDivisionId; d++) {
+      if (Divisions[d].Members[0] > 0) DrawDivisionIcon(d, 100, 100, 1.0);
     }
   }
 

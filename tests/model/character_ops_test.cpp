@@ -172,7 +172,8 @@ const RecalcCase kRecalcCases[] = {
        }
      },
      0,
-     {INT32_MAX - 1000, 1000, 10, 10, 10, 10, 10, 10},
+     // The pinned sum INT32_MAX - 1000 is then held at the top of MaxHp.
+     {999999, 1000, 10, 10, 10, 10, 10, 10},
      268435490,
      1},
     {"equipped skill bonuses: Hp percent of base, Ap, unknown kind ignored",

@@ -278,9 +278,10 @@ TEST_F(MapFiles, LoadedWordsComeIntoTheirRanges) {
   }
 }
 
-// A table file shorter than its table is refused as a missing one is: its
-// notice names it and the table stays as it was.
-TEST_F(MapFiles, ShortFilesOfEveryKindAreRefusedLikeMissingOnes) {
+// A table file shorter than its table is refused as a missing one is, but
+// its notice calls it damaged, naming the file read; the table stays as it
+// was.
+TEST_F(MapFiles, ShortFilesOfEveryKindAreRefusedAndCalledDamaged) {
   struct Case {
     const char* path;
     void* table;
@@ -289,16 +290,17 @@ TEST_F(MapFiles, ShortFilesOfEveryKindAreRefusedLikeMissingOnes) {
     int kind;  // 0 map, 1 scenario, 2 master
   };
   const Case cases[] = {
-      {"mdata\\map1.dat", MapCells, sizeof MapCells, "map.datがありません", 0},
-      {"mdata\\maptd1.dat", Bases, sizeof Bases, "maptd.datがありません", 0},
-      {"sdata\\sdata2\\ssdata01.dat", Countries, sizeof Countries, "ssdata01.datがありません", 1},
+      {"mdata\\map1.dat", MapCells, sizeof MapCells, "map1.datが壊れています", 0},
+      {"mdata\\maptd1.dat", Bases, sizeof Bases, "maptd1.datが壊れています", 0},
+      {"sdata\\sdata2\\ssdata01.dat", Countries, sizeof Countries, "ssdata01.datが壊れています", 1},
       {"sdata\\sdata2\\skdata02.dat", CharacterStates, sizeof CharacterStates,
-       "skdata02.datがありません", 1},
-      {"mdata\\dan\\dan01.dat", DungeonObjects, sizeof DungeonObjects, "dan01.datがありません", 1},
-      {"data\\da01\\ddata03.dat", ItemDefinitions, sizeof ItemDefinitions, "ddata03がありません",
-       2},
-      {"data\\da01\\edata02.dat", ClassDefinitions, sizeof ClassDefinitions, "edata02がありません",
-       2},
+       "skdata02.datが壊れています", 1},
+      {"mdata\\dan\\dan01.dat", DungeonObjects, sizeof DungeonObjects, "dan01.datが壊れています",
+       1},
+      {"data\\da01\\ddata03.dat", ItemDefinitions, sizeof ItemDefinitions,
+       "ddata03.datが壊れています", 2},
+      {"data\\da01\\edata02.dat", ClassDefinitions, sizeof ClassDefinitions,
+       "edata02.datが壊れています", 2},
   };
   for (const Case& c : cases) {
     for (int cut : {1, c.bytes / 2, c.bytes - 1}) {

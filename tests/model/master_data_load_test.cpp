@@ -91,6 +91,8 @@ TEST_F(MasterDataLoad, ExactFilesFillEveryTableAndTerminateNames) {
         continue;
       const bool palette = f.Table == CommonTemplateFacePalettes || f.Table == RegistryFacePalettes;
       if (palette && at % sizeof(FacePaletteEntry) < 12) continue;
+      if (f.Table == ArtDefinitions && at % sizeof(ArtDefinition) / 4 == 26) continue;
+      if (f.Table == RegistryProfiles && at % sizeof(CharacterProfile) / 4 == 8) continue;
       int terminator = f.FieldSize > 0 && at % f.FieldSize == f.FieldSize - 1;
       ASSERT_EQ(b[at], terminator ? 0 : FileByte(i)) << f.Path << " byte " << at;
     }
@@ -101,6 +103,10 @@ TEST_F(MasterDataLoad, ExactFilesFillEveryTableAndTerminateNames) {
   EXPECT_EQ(RoomPatterns[2].Tiles[7].Words[4], 0);
   EXPECT_EQ(CommonTemplateFacePalettes[3].Entries[2].Blue, 255);
   EXPECT_EQ(RegistryFacePalettes[9].Entries[17].Red, 255);
+  // An art's delay stops at 999; faces past the sheets read as none.
+  EXPECT_EQ(ArtDefinitions[14].Delay, 999);
+  EXPECT_EQ(RegistryProfiles[7].FaceNumber, 0);
+  EXPECT_EQ(CommonTemplates[3].FaceNumber, 0);
   // Every name field ends inside its 32 bytes.
   EXPECT_EQ(std::strlen(ItemNames[1].Text), 31u);
   EXPECT_EQ(std::strlen(RegistryEquipmentNameSets[301].Names[11].Text), 31u);
@@ -117,8 +123,10 @@ TEST_F(MasterDataLoad, ShortFilesAreRefusedAndTheirTablesStayReset) {
   WriteFile("mdata\\dan\\dpt.dat", {});
   LoadMasterData();
 
-  EXPECT_EQ(CapturedNotices, (std::vector<std::string>{"ddata00がありません", "ddata03がありません",
-                                                       "dpt.datがありません"}));
+  // There but short: damaged, not missing.
+  EXPECT_EQ(CapturedNotices,
+            (std::vector<std::string>{"ddata00.datが壊れています", "ddata03.datが壊れています",
+                                      "dpt.datが壊れています"}));
   EXPECT_STREQ(ItemNames[1].Text, kDashes10);
   EXPECT_STREQ(ItemNames[2].Text, kDashes10);
   EXPECT_EQ(ItemDefinitions[1].Type, 0);

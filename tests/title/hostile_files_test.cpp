@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "battle/art_rules.h"
+#include "battle/battle_flow.h"
 #include "dungeon/dungeon_view.h"
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
@@ -26,12 +27,14 @@
 #include "model/map_files.h"
 #include "model/master_data.h"
 #include "model/record_ids.h"
+#include "model/save_files.h"
 #include "model/world_tables.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "roster/face_slots.h"
 #include "roster/roster_rules.h"
 #include "strategy/shops.h"
+#include "tests/battle/auto_battle_world.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/support/generated_game.h"
 #include "tests/support/world_invariants.h"
@@ -44,6 +47,9 @@ constexpr int kFaceCharacter = 1;  // a character of scenario 1
 constexpr int kHandsItem = 10;
 constexpr int kPlainArt = 14;    // the weapon attack of every fighter
 constexpr int kArmourItem = 33;  // a row the data set fills
+constexpr int kSwordItem = 1;    // a sword of the data set
+constexpr int kProfileBytes = 328;
+constexpr int kFaceWord = 8 * 4;  // a profile's FaceNumber
 
 // One damaged word: a file of the game folder, byte offset and value.
 struct Damage {
@@ -130,6 +136,74 @@ void StartNewGame() {
   LoadMasterData();
   ASSERT_EQ(StartScenario(1, nullptr, 1), 1);
   ASSERT_EQ(QuitFlag, 0);
+}
+
+// Every division with a leader drawn on the map and as an icon; the count.
+int DrawEveryDivision() {
+  CenterMapOnCell(kCell);
+  DrawFlatMap();
+  int drawn = 0;
+  for (int d = 1; d <= kMaxDivisionId; d++) {
+    if (!IsCharacterId(Divisions[d].Members[0])) continue;
+    DrawDivisionIcon(d, 100, 100, 1.0);
+    drawn++;
+  }
+  return drawn;
+}
+
+// The faces of characters 1..1999 in a save's profile file (a file of the
+// save's own): odd rows at the low limit, even rows at the high one.
+void WriteFaceLimits(const std::string& path) {
+  std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+  ASSERT_TRUE(f.good()) << path;
+  for (int id = 1; id <= kMaxCharacterId; id++) {
+    const int32_t face = id % 2 ? INT32_MIN : INT32_MAX;
+    f.seekp(static_cast<long>(id) * kProfileBytes + kFaceWord);
+    f.write(reinterpret_cast<const char*>(&face), 4);
+  }
+}
+
+void ExpectNoFaceOutOfTheSheets() {
+  EXPECT_EQ(CharacterProfiles[1].FaceNumber, 0);
+  EXPECT_EQ(CharacterProfiles[2].FaceNumber, 0);
+  for (int id = 1; id <= kMaxCharacterId; id++) {
+    ASSERT_GE(CharacterProfiles[id].FaceNumber, 0) << id;
+    ASSERT_LE(CharacterProfiles[id].FaceNumber, 100) << id;
+  }
+}
+
+// The files of a save folder removed (later cases start without saves).
+void RemoveSaveFiles(int index) {
+  char path[64];
+  BuildSlotFilePath(path, index, "adata00");
+  const std::filesystem::path folder = std::filesystem::path(GameFilePath(path)).parent_path();
+  for (const auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove(e);
+}
+
+// One fighter of the loaded data set a side, each with the item, in an
+// automatic field battle; the first side is the player's, so the battle
+// counts in the system record.
+void FightLoadedBattle(int item) {
+  using namespace auto_battle;
+  ClearWorldTables();
+  ResetBattleRecords();
+  ScenarioState.PlayerCountry = kCountryA;
+  ScenarioState.ScenarioNumber = 1;
+  MakeCountry(kCountryA, 100);
+  MakeCountry(kCountryB, 102);
+  // Operation mode 1 with a low recovery tendency: the AI weighs its Hp.
+  const FighterPlan plan{150, 12, 8, 12, 10, 1, 50, 10, 20, item, 0, 0, 0};
+  int a[1] = {10}, b[1] = {20};
+  MakeFighter(a[0], kCountryA, plan);
+  MakeFighter(b[0], kCountryB, plan);
+  Countries[kCountryA].Sovereign = a[0];
+  Countries[kCountryB].Sovereign = b[0];
+  MakeDivision(kDivisionA, kCountryA, a, 1, kCellA, {});
+  MakeDivision(kDivisionB, kCountryB, b, 1, kCellB, {});
+  RecountCountryResources(1);
+  CurrentCountry = kCountryA;
+  RunBattle(kDivisionA, kDivisionB, 0, 1, 0, 1);
+  EXPECT_GT(BattleState.Round, 0);
 }
 
 void ExpectCellAtItsIndex(int cell) {
@@ -264,6 +338,93 @@ std::vector<HostileCase> Cases() {
            drawn++;
          }
          EXPECT_GT(drawn, 0);
+       }},
+      {"PlayCountsAtTheLimits",
+       {{"savedata/save7/sy00.dat", 0, 0x2468},
+        {"savedata/save7/sy00.dat", 12, INT32_MAX, 2, 4},  // wins, defeats
+        {"savedata/save7/sy00.dat", 20, INT32_MIN},        // clears
+        {"savedata/save7/sy00.dat", 24, INT32_MAX}},       // battles
+       [] {
+         StartNewGame();
+         EXPECT_EQ(SystemRecord.TotalWins, 9999999);
+         EXPECT_EQ(SystemRecord.TotalDefeats, 9999999);
+         EXPECT_EQ(SystemRecord.TotalClears, 0);
+         EXPECT_EQ(SystemRecord.TotalBattles, 9999999);
+         FightLoadedBattle(kSwordItem);
+         EXPECT_EQ(SystemRecord.TotalBattles, 10000000);
+         // A win and a defeat of the player's country counted.
+         AwardVictory(auto_battle::kDivisionA, auto_battle::kDivisionB);
+         AwardVictory(auto_battle::kDivisionB, auto_battle::kDivisionA);
+         EXPECT_GE(SystemRecord.TotalWins, 10000000);
+         EXPECT_LE(SystemRecord.TotalWins, 10000001);
+         EXPECT_GE(SystemRecord.TotalDefeats, 10000000);
+         EXPECT_LE(SystemRecord.TotalDefeats, 10000001);
+       }},
+      {"ArtDelayAtTheLimit",
+       {{"data/da01/cdata02.dat", 248L + 26 * 4, INT32_MIN, 349, 248}},
+       [] {
+         StartNewGame();
+         EXPECT_EQ(ArtDefinitions[kPlainArt].Delay, -999);
+         // Every art of the battle, the weapon attack first, is one of them.
+         FightLoadedBattle(kSwordItem);
+       }},
+      {"ItemHpAtTheLimit",
+       {{"data/da01/ddata02.dat", kSwordItem * 128L + 9 * 4, INT32_MAX}},
+       [] {
+         StartNewGame();
+         FightLoadedBattle(kSwordItem);
+         EXPECT_EQ(CharacterStates[10].MaxHp, 999999);
+         EXPECT_LE(CharacterStates[10].Hp, 999999);
+       }},
+      {"ScenarioFaceNumberAtTheLimits",
+       // Odd characters at the low limit, even ones at the high one.
+       {{"sdata/sdata1/skdata01.dat", kProfileBytes + kFaceWord, INT32_MIN, 1000,
+         2 * kProfileBytes},
+        {"sdata/sdata1/skdata01.dat", 2 * kProfileBytes + kFaceWord, INT32_MAX, 999,
+         2 * kProfileBytes}},
+       [] {
+         StartNewGame();
+         ExpectNoFaceOutOfTheSheets();
+         EXPECT_GT(DrawEveryDivision(), 0);
+       }},
+      {"SavedFaceNumberAtTheLimits",
+       {},
+       [] {
+         char path[64];
+         for (int quest = 0; quest <= 1; quest++) {
+           SCOPED_TRACE(quest ? "quest save" : "campaign save");
+           const int index = quest ? kQuestSaveIndex : 2;
+           StartNewGame();
+           FillSlotHeader();
+           ASSERT_EQ(quest ? WriteQuestSlotTables() : WriteSlotTables(index), 1);
+           BuildSlotFilePath(path, index, "vkdata02");
+           WriteFaceLimits(GameFilePath(path));
+           EXPECT_EQ(quest ? ReadQuestSlotTables() : ReadSlotTables(index), 1);
+           RemoveSaveFiles(index);
+           ExpectNoFaceOutOfTheSheets();
+           EXPECT_GT(DrawEveryDivision(), 0);
+         }
+       }},
+      {"RegistryFaceNumberAtTheLimits",
+       {{"data/da00/adata01.dat", 1 * kProfileBytes + kFaceWord, INT32_MAX}},
+       [] {
+         // A registered character's profile file with its face at the low limit.
+         std::vector<int32_t> profile(kProfileBytes / 4, 0);
+         profile[kFaceWord / 4] = INT32_MIN;
+         std::filesystem::create_directories(GameFilePath("chadata\\cha01"));
+         std::ofstream(GameFilePath("chadata\\cha01\\cha03.dat"), std::ios::binary)
+             .write(reinterpret_cast<const char*>(profile.data()), kProfileBytes);
+         StartNewGame();
+         std::filesystem::remove_all(GameFilePath("chadata\\cha01"));
+         EXPECT_EQ(RegistryProfiles[1].FaceNumber, 0);
+         EXPECT_EQ(RegistryProfiles[200].FaceNumber, 0);
+         // Leaders who came from the registry.
+         for (int d = 1; d <= kMaxDivisionId; d++) {
+           const int leader = Divisions[d].Members[0];
+           if (IsCharacterId(leader))
+             CharacterProfiles[leader].FaceNumber = RegistryProfiles[d % 2 ? 1 : 200].FaceNumber;
+         }
+         EXPECT_GT(DrawEveryDivision(), 0);
        }},
       {"RoomTileGraphicAtTheLimit",
        {{"mdata/dan/dpt.dat", 2496L + 12, INT32_MAX, 4, 4},

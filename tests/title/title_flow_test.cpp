@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -316,15 +318,20 @@ void CountReturnToTitle() {
   ReturnToTitle();
 }
 
-// A file of the suite's folder moved away (or cut to its first bytes) for
-// one test, then put back.
+// A file of the suite's folder moved away (or cut to its first bytes, or
+// with one word written at a byte offset) for one test, then put back.
 class SetAsideFile {
  public:
-  SetAsideFile(const std::string& path, long keep) : path_(path) {
+  SetAsideFile(const std::string& path, long keep, long offset = -1, int32_t word = 0)
+      : path_(path) {
     std::filesystem::rename(path_, path_ + ".aside");
-    if (keep >= 0) {
-      std::filesystem::copy_file(path_ + ".aside", path_);
-      std::filesystem::resize_file(path_, static_cast<uintmax_t>(keep));
+    if (keep < 0 && offset < 0) return;
+    std::filesystem::copy_file(path_ + ".aside", path_);
+    if (keep >= 0) std::filesystem::resize_file(path_, static_cast<uintmax_t>(keep));
+    if (offset >= 0) {
+      std::fstream f(path_, std::ios::binary | std::ios::in | std::ios::out);
+      f.seekp(offset);
+      f.write(reinterpret_cast<const char*>(&word), 4);
     }
   }
   ~SetAsideFile() {
@@ -353,19 +360,57 @@ TEST_F(TitleGameTest, MissingMasterTableStopsTheNewGameAndTheLoadAtTheTitle) {
   EXPECT_EQ(Countries[1].Sovereign, 0);
 }
 
-TEST_F(TitleGameTest, DamagedScenarioStateReturnsToTheTitle) {
-  SetAsideFile aside(folder_ + "/sdata/sdata1/szdata00.dat", 12);
-  gNotices.clear();
-  gReturns = 0;
-  NoticeHook = RecordNotice;
-  SetSceneHandler(kSceneReturnToTitle, CountReturnToTitle);
-  RunGame(std::string(kToScenarioList) + "click 340 108\nframes 3\nkey Enter\n" + kCloseOpening1 +
-          "frames 20\n");
-  NoticeHook = nullptr;
-  ASSERT_FALSE(gNotices.empty());
-  EXPECT_EQ(gNotices.back(), "szdata00.datがありません");
-  // Back at the title, the program still running until the script ends.
+// Country 1's sovereign beyond the characters: the start cannot go on and
+// names the file, as a damaged save does.
+TEST_F(TitleGameTest, LostSovereignNamesTheScenarioFile) {
+  {
+    SetAsideFile aside(folder_ + "/sdata/sdata1/ssdata01.dat", -1, 1 * 128L, 5000);
+    gNotices.clear();
+    gReturns = 0;
+    NoticeHook = RecordNotice;
+    SetSceneHandler(kSceneReturnToTitle, CountReturnToTitle);
+    RunGame(std::string(kToScenarioList) + "click 340 108\nframes 3\nkey Enter\n" + kCloseOpening1 +
+            "frames 20\n");
+    NoticeHook = nullptr;
+  }
+  EXPECT_EQ(gNotices, std::vector<std::string>{"ssdata01.datが壊れています"});
   EXPECT_EQ(gReturns, 1);
   EXPECT_EQ(SceneId, 51);
-  EXPECT_EQ(ScenarioState.ScenarioNumber, 0);
+}
+
+TEST_F(TitleGameTest, DamagedScenarioSetIsNamedAndReturnsToTheTitle) {
+  const struct {
+    const char* File;
+    long Keep;    // bytes kept; -1 none (the whole file when a word is written)
+    long Offset;  // a word written there, -1 none
+    int32_t Word;
+    const char* Notice;
+  } cases[] = {
+      {"szdata00.dat", 12, -1, 0, "szdata00.datが壊れています"},
+      {"szdata00.dat", -1, -1, 0, "szdata00.datがありません"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Notice);
+    if (&c != &cases[0]) {
+      // Each run starts the program afresh.
+      TearDown();
+      SetUp();
+    }
+    {
+      SetAsideFile aside(folder_ + "/sdata/sdata1/" + c.File, c.Keep, c.Offset, c.Word);
+      gNotices.clear();
+      gReturns = 0;
+      NoticeHook = RecordNotice;
+      SetSceneHandler(kSceneReturnToTitle, CountReturnToTitle);
+      RunGame(std::string(kToScenarioList) + "click 340 108\nframes 3\nkey Enter\n" +
+              kCloseOpening1 + "frames 20\n");
+      NoticeHook = nullptr;
+    }
+    ASSERT_FALSE(gNotices.empty());
+    EXPECT_EQ(gNotices.back(), c.Notice);
+    // Back at the title, the program still running until the script ends.
+    EXPECT_EQ(gReturns, 1);
+    EXPECT_EQ(SceneId, 51);
+    EXPECT_EQ(ScenarioState.ScenarioNumber, 0);
+  }
 }
