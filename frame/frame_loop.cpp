@@ -112,7 +112,9 @@ int WasMouseClicked(int button, int mode) {
   int x = MousePosition[0], y = MousePosition[1];
   if (x < 0 || x >= kScreenWidth || y < 0 || y >= kScreenHeight) return 0;
   MouseButton& b = MouseButtons[button];
-  if (mode == 1 && b.Hold >= 1) return 0;
+  // Once per press: blocked from the next frame on, and within this frame
+  // once a test has counted it (a caller after a dialog sees no new press).
+  if (mode == 1 && (b.Hold >= 1 || b.PendingHold >= 1)) return 0;
   if (!IsButtonDown(button)) return 0;
   if (mode == 1) b.PendingHold = 1;
   return 1;
@@ -121,7 +123,7 @@ int WasMouseClicked(int button, int mode) {
 int WasKeyPressed(int slot, int mode) {
   if (slot < 0 || slot >= kKeySlotCount) return 0;
   KeySlot& k = KeySlots[slot];
-  if (mode == 1 && k.Hold >= 1) return 0;
+  if (mode == 1 && (k.Hold >= 1 || k.PendingHold >= 1)) return 0;
   if (!IsSlotKeyDown(k)) return 0;
   if (mode == 1) k.PendingHold = 1;
   return 1;

@@ -10,6 +10,8 @@ struct KeySlot {
   int32_t Hold;         // block counter; 0 = free
   int32_t PendingHold;  // block armed this frame, moved into Hold by the next UpdateInput
 };
+// A test in mode 1 answers 0 while Hold or PendingHold is set: a press is
+// counted once, also among the tests of one frame.
 static_assert(sizeof(KeySlot) == 12);
 
 struct MouseButton {

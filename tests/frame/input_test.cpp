@@ -13,60 +13,139 @@ class InputTest : public HeadlessTest {
   }
 };
 
-// One frame: the device state, then UpdateInput, then the test.
+// The watched inputs of the tables below.
+enum Input { kLeft, kRight, kEnter, kSpace };
+
+void SetInputDown(Input in, int down) {
+  switch (in) {
+    case kLeft:
+      SetHeadlessMouse(100, 100, down ? kMouseLeft : 0);
+      break;
+    case kRight:
+      SetHeadlessMouse(100, 100, down ? kMouseRight : 0);
+      break;
+    case kEnter:
+      SetHeadlessKey(kKeyEnter, down);
+      break;
+    case kSpace:
+      SetHeadlessKey(kKeySpace, down);
+      break;
+  }
+}
+
+int TestInput(Input in, int mode) {
+  switch (in) {
+    case kLeft:
+      return WasMouseClicked(0, mode);
+    case kRight:
+      return WasMouseClicked(1, mode);
+    case kEnter:
+      return WasKeyPressed(kSlotEnter, mode);
+    default:
+      return WasKeyPressed(kSlotSpace, mode);
+  }
+}
+
+const char* const kInputNames[] = {"left", "right", "Enter", "Space"};
+
+// One frame: the device state, then UpdateInput, then the test, then the same
+// test again in the same frame (a second mode-1 test never counts the press).
 struct PressCase {
   const char* name;
-  int isKey;  // 1 Enter in slot 3, 0 the left button
+  int buttons;  // 1: the left and right buttons, 0: Enter and Space
   int mode;
   std::vector<int> down;  // device state per frame
-  std::vector<int> want;  // answer per frame
+  std::vector<int> want;  // answer of the first test per frame
 };
 
 TEST_F(InputTest, PressSemantics) {
   const PressCase cases[] = {
-      {"click held, once", 0, 1, {1, 1, 1, 0, 1}, {1, 0, 0, 0, 1}},
-      {"click held, every frame", 0, 0, {1, 1, 1, 0, 1}, {1, 1, 1, 0, 1}},
+      {"click held, once", 1, 1, {1, 1, 1, 0, 1}, {1, 0, 0, 0, 1}},
+      {"click held, every frame", 1, 0, {1, 1, 1, 0, 1}, {1, 1, 1, 0, 1}},
       // A counted click blocks its button for the next frame even when
       // released at once; pressed again before a released frame it stays blocked.
-      {"click released at once", 0, 1, {1, 0, 1, 0, 1}, {1, 0, 0, 0, 1}},
-      {"key held, once", 1, 1, {1, 1, 1, 0, 1}, {1, 0, 0, 0, 1}},
-      {"key held, every frame", 1, 0, {1, 1, 0, 1}, {1, 1, 0, 1}},
+      {"click released at once", 1, 1, {1, 0, 1, 0, 1}, {1, 0, 0, 0, 1}},
+      {"key held, once", 0, 1, {1, 1, 1, 0, 1}, {1, 0, 0, 0, 1}},
+      {"key held, every frame", 0, 0, {1, 1, 0, 1}, {1, 1, 0, 1}},
       // A key released at once is free again on the next frame.
-      {"key released at once", 1, 1, {1, 0, 1, 0, 1}, {1, 0, 1, 0, 1}},
+      {"key released at once", 0, 1, {1, 0, 1, 0, 1}, {1, 0, 1, 0, 1}},
   };
   for (const PressCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    ResetInputState();
-    SetHeadlessKey(kKeyEnter, 0);
-    SetHeadlessMouse(100, 100, 0);
-    UpdateInput();
-    for (size_t f = 0; f < c.down.size(); ++f) {
-      if (c.isKey) {
-        SetHeadlessKey(kKeyEnter, c.down[f]);
-      } else {
-        SetHeadlessMouse(100, 100, c.down[f] ? kMouseLeft : 0);
-      }
+    for (Input in :
+         c.buttons ? std::vector<Input>{kLeft, kRight} : std::vector<Input>{kEnter, kSpace}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + kInputNames[in]);
+      ResetInputState();
+      SetInputDown(in, 0);
       UpdateInput();
-      int got = c.isKey ? WasKeyPressed(kSlotEnter, c.mode) : WasMouseClicked(0, c.mode);
-      EXPECT_EQ(got, c.want[f]) << "frame " << f;
+      for (size_t f = 0; f < c.down.size(); ++f) {
+        SetInputDown(in, c.down[f]);
+        UpdateInput();
+        EXPECT_EQ(TestInput(in, c.mode), c.want[f]) << "frame " << f;
+        EXPECT_EQ(TestInput(in, c.mode), c.mode == 1 ? 0 : c.want[f]) << "frame " << f << ", again";
+      }
     }
   }
 }
 
-TEST_F(InputTest, BlockTakesEffectFromTheNextFrame) {
-  SetHeadlessMouse(10, 10, kMouseRight);
-  SetHeadlessKey(kKeySpace, 1);
-  UpdateInput();
-  EXPECT_EQ(WasMouseClicked(1, kClickOnce), 1);
-  EXPECT_EQ(WasMouseClicked(1, kClickOnce), 1);  // same frame: still counts
-  EXPECT_EQ(WasKeyPressed(kSlotSpace, 1), 1);
-  EXPECT_EQ(WasKeyPressed(kSlotSpace, 1), 1);
-  EXPECT_EQ(WasMouseClicked(0, kClickOnce), 0);  // the other button is not down
-  UpdateInput();
-  EXPECT_EQ(WasMouseClicked(1, kClickOnce), 0);
-  EXPECT_EQ(WasKeyPressed(kSlotSpace, 1), 0);
-  EXPECT_EQ(WasMouseClicked(1, kClickHeld), 1);  // held tests still see it
-  EXPECT_EQ(WasKeyPressed(kSlotSpace, 0), 1);
+// Tests of one input in one frame, in order: a press counted in mode 1 is not
+// counted again by a mode-1 test before the next UpdateInput; mode 0 still
+// sees the input held; a test in mode 0 arms nothing.
+struct SameFrameCase {
+  const char* name;
+  std::vector<int> modes;
+  std::vector<int> want;
+};
+
+TEST_F(InputTest, OnePressCountsOnceInAFrame) {
+  const SameFrameCase cases[] = {
+      {"once, once, once", {1, 1, 1}, {1, 0, 0}},
+      {"held, held, once, once", {0, 0, 1, 1}, {1, 1, 1, 0}},
+      {"once, held, once", {1, 0, 1}, {1, 1, 0}},
+  };
+  for (Input in : {kLeft, kRight, kEnter, kSpace}) {
+    for (const SameFrameCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", " + kInputNames[in]);
+      ResetInputState();
+      SetInputDown(in, 1);
+      UpdateInput();
+      for (size_t t = 0; t < c.modes.size(); ++t)
+        EXPECT_EQ(TestInput(in, c.modes[t]), c.want[t]) << "test " << t;
+      // The next frame, still down: blocked in mode 1, seen in mode 0.
+      UpdateInput();
+      EXPECT_EQ(TestInput(in, 1), 0);
+      EXPECT_EQ(TestInput(in, 0), 1);
+      // Released, then pressed again: counted once more.
+      SetInputDown(in, 0);
+      UpdateInput();
+      EXPECT_EQ(TestInput(in, 1), 0);
+      SetInputDown(in, 1);
+      UpdateInput();
+      EXPECT_EQ(TestInput(in, 1), 1);
+      EXPECT_EQ(TestInput(in, 1), 0);
+    }
+  }
+}
+
+TEST_F(InputTest, ACountedPressLeavesTheOtherInputsAlone) {
+  // Both buttons, Enter and Space down in one frame: counting one of them
+  // blocks only that one.
+  for (Input counted : {kLeft, kRight, kEnter, kSpace}) {
+    SCOPED_TRACE(kInputNames[counted]);
+    ResetInputState();
+    SetHeadlessMouse(10, 10, kMouseLeft | kMouseRight);
+    SetHeadlessKey(kKeyEnter, 1);
+    SetHeadlessKey(kKeySpace, 1);
+    UpdateInput();
+    EXPECT_EQ(TestInput(counted, 1), 1);
+    for (Input other : {kLeft, kRight, kEnter, kSpace}) {
+      EXPECT_EQ(TestInput(other, 1), other == counted ? 0 : 1) << kInputNames[other];
+    }
+    UpdateInput();
+    for (Input other : {kLeft, kRight, kEnter, kSpace}) {
+      EXPECT_EQ(TestInput(other, 1), 0) << kInputNames[other];
+      EXPECT_EQ(TestInput(other, 0), 1) << kInputNames[other];  // held tests still see it
+    }
+  }
 }
 
 TEST_F(InputTest, ClicksCountOnlyInsideTheScreen) {

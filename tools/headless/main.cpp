@@ -61,7 +61,7 @@ const char kUsage[] =
     "usage: tarnveil-headless --game DIR [--script FILE] [--seed N] [--sound-log FILE]\n"
     "                         [--test-screen draw|dialogs|items|effects|attack|attack-win|\n"
     "                         monsters|transitions|fall|dungeon|bodies|diplomacy|speech|arts|\n"
-    "                         final|final-guardians|quest-cave]\n"
+    "                         final|final-guardians|quest-cave|infiltrate]\n"
     "                         [--registered N] [--all-manual]\n"
     "                         [--battle-log FILE] [--dungeon-log FILE] [--dungeon-start D[,F,R]]\n"
     "                         [--party-level N] [--revival-turns N] [--prestige N]\n"
@@ -102,6 +102,9 @@ const char kUsage[] =
     "--test-screen monsters is the attack set-up with a monster band of country\n"
     "199 on the right: the robbers 512 (leader), 505 and 505, who can be\n"
     "persuaded, and the beast 514, who cannot; the same clicks attack it.\n"
+    "--test-screen infiltrate starts a new game of scenario 1 for country 1 in the\n"
+    "tactics phase with division 1 on the entrance of dungeon 4 (cell 3558), not\n"
+    "sent in, the field map centred on it; then play goes on.\n"
     "--battle-log FILE appends the lines of every battle fought to FILE; each hit\n"
     "handed to the rules (at once, or by a drawn battle's animation) adds a line\n"
     "'apply UNIT slot=N'; each action record a drawn battle starts (a charge's\n"
@@ -422,6 +425,13 @@ void RunDungeonTestScene() {
   if (placed > 0 && gAllManual) ScenarioState.AllMembersManual = 1;
 }
 
+void RunInfiltrateTestScene() {
+  if (SetUpInfiltrateTestScene() < 0) {
+    std::fprintf(stderr, "infiltrate test screen: division 1 cannot be placed\n");
+    QuitFlag = 1;
+  }
+}
+
 // --dungeon-start D[,F,R]
 int gStartDungeon = 0, gStartFloor = -1, gStartRoom = -1;
 
@@ -611,7 +621,8 @@ int main(int argc, char** argv) {
           testScreen != "effects" && testScreen != "transitions" && testScreen != "fall" &&
           testScreen != "dungeon" && testScreen != "bodies" && testScreen != "diplomacy" &&
           testScreen != "speech" && testScreen != "arts" && testScreen != "final" &&
-          testScreen != "final-guardians" && testScreen != "quest-cave") {
+          testScreen != "final-guardians" && testScreen != "quest-cave" &&
+          testScreen != "infiltrate") {
         std::fprintf(stderr, "unknown test screen '%s'\n", value);
         return 2;
       }
@@ -805,6 +816,8 @@ int main(int argc, char** argv) {
           SceneHandlers[i] = RunTransitionTestScene;
         else if (testScreen == "dungeon")
           SceneHandlers[i] = RunDungeonTestScene;
+        else if (testScreen == "infiltrate")
+          SceneHandlers[i] = RunInfiltrateTestScene;
         else if (testScreen == "bodies")
           SceneHandlers[i] = RunBodyTestScene;
         else if (testScreen == "diplomacy")

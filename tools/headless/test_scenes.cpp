@@ -214,18 +214,29 @@ void RunArtTestScene() {
   QuitFlag = 1;
 }
 
-void PlaceAttackPair(int attacker, int defender, int cell) {
+void PlaceCommandedDivision(int division, int cell) {
   ScenarioState.TurnPhase = 1;
-  PlaceDivisionOnField(attacker, cell);
-  PlaceDivisionOnField(defender, cell + 1);
-  Divisions[attacker].Acted = 0;
-  Divisions[defender].Acted = 0;
+  PlaceDivisionOnField(division, cell);
+  Divisions[division].Acted = 0;
   Settings.MapDepthView = 0;
   MapViewMode = 0;
   CenterMapOnCell(cell);
-  ScenarioState.LastCommandedDivision = attacker;
+  ScenarioState.LastCommandedDivision = division;
   CurrentCountry = ScenarioState.PlayerCountry;
   SceneId = kSceneTurn;
+}
+
+void PlaceAttackPair(int attacker, int defender, int cell) {
+  PlaceCommandedDivision(attacker, cell);
+  PlaceDivisionOnField(defender, cell + 1);
+  Divisions[defender].Acted = 0;
+}
+
+int SetUpInfiltrateTestScene() {
+  if (!StartTestGame()) return 0;
+  if (Divisions[1].Status != 1 || MapCells[kDungeonTestCell].Division != 0) return -1;
+  PlaceCommandedDivision(1, kDungeonTestCell);
+  return 1;
 }
 
 namespace {

@@ -38,6 +38,13 @@ int FindOpenPlainPair(int home);
 // tactics turn, the flat field view centred there, the attacker the last
 // commanded division: the attack set-up's clicks apply.
 void PlaceAttackPair(int attacker, int defender, int cell);
+// The division on the cell in the tactics turn, not yet acted, the flat field
+// view centred there, the last commanded division.
+void PlaceCommandedDivision(int division, int cell);
+// A new game of scenario 1 for country 1 in the tactics turn with division 1
+// on the entrance of dungeon 4 (cell 3558), not sent in: its field command
+// offers "潜入". 1, 0 or -1 as for the attack.
+int SetUpInfiltrateTestScene();
 // The same with a monster band (country 199) on the right in place of
 // country 9's division: robbers 512 (leader), 505 and 505 and the beast 514
 // in member slots 0..3. The band's division, 0 or -1 as for the attack.
