@@ -26,6 +26,7 @@
 #include "tests/support/generated_game.h"
 #include "tests/support/new_game_world.h"
 #include "tests/support/registry_number_pixels.h"
+#include "tests/support/restarted_ui.h"
 #include "tests/support/world_fixture.h"
 #include "tests/support/world_invariants.h"
 
@@ -55,7 +56,7 @@ std::string ClickSlot(int i) {
 const std::string kBack = "rclick 400 300\nframes 3\n";
 const std::string kFirstRow = "click 100 35\nframes 3\n";
 
-class RegistrationTest : public UiTest {
+class RegistrationTest : public RestartedUiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
@@ -78,13 +79,7 @@ class RegistrationTest : public UiTest {
   // Scenario 1 for country 1, the registry's player slots empty, and the
   // script to run (closed after it).
   void Prepare(const std::string& script) {
-    ShutdownPlatform();
-    ResetHeadlessBackend();
-    ResetFrameGlobals();
-    SetHeadlessScript(Script(script + "frames 5\n"));
-    StartUi(0);
-    ResetWorldForTest();
-    LoadMasterData();
+    RestartOnScript(script);
     SetUpScenarioAsNewGame(1, 1);
     for (int e = kFirstRegisteredEntry; e <= kLastRegisteredEntry; ++e) ClearRegistryEntry(e);
     gLog.clear();

@@ -18,6 +18,7 @@
 #include "platform/headless.h"
 #include "tests/frame/ui_fixture.h"
 #include "tests/support/generated_game.h"
+#include "tests/support/restarted_ui.h"
 #include "tests/support/world_fixture.h"
 #include "title/title_scene.h"
 
@@ -49,7 +50,7 @@ std::vector<uint32_t> LoadListLowerRows(const std::vector<uint32_t>& frame) {
   return rows;
 }
 
-class LoadListTest : public UiTest {
+class LoadListTest : public RestartedUiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
@@ -69,13 +70,7 @@ class LoadListTest : public UiTest {
   }
 
   void Prepare(const std::string& script) {
-    ShutdownPlatform();
-    ResetHeadlessBackend();
-    ResetFrameGlobals();
-    SetHeadlessScript(Script(script + "frames 5\n"));
-    StartUi(0);
-    ResetWorldForTest();
-    LoadMasterData();
+    RestartOnScript(script);
     // Slot 2 whole (every file of its size, this install's header), slot 3
     // a header cut short, the others empty.
     for (const CampaignSaveFile& f : CampaignSaveFiles) {

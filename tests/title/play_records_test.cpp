@@ -22,6 +22,7 @@
 #include "tests/frame/ui_fixture.h"
 #include "tests/support/generated_game.h"
 #include "tests/support/registry_number_pixels.h"
+#include "tests/support/restarted_ui.h"
 #include "tests/support/world_fixture.h"
 #include "title/title_scene.h"
 
@@ -49,7 +50,7 @@ TEST(PlayTimeLayoutTest, HoursRightAlignedAndMinutesPadded) {
   }
 }
 
-class PlayRecordsTest : public UiTest {
+class PlayRecordsTest : public RestartedUiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
@@ -64,13 +65,7 @@ class PlayRecordsTest : public UiTest {
 
   // Registry entries 200, 201 and 240 filled from shipped ones and written.
   void Prepare(const std::string& script) {
-    ShutdownPlatform();
-    ResetHeadlessBackend();
-    ResetFrameGlobals();
-    SetHeadlessScript(Script(script + "frames 5\n"));
-    StartUi(0);
-    ResetWorldForTest();
-    LoadMasterData();
+    RestartOnScript(script);
     Notices.clear();
     int source = 100;
     for (int e : {200, 201, 240}) {
