@@ -149,6 +149,15 @@ std::string RecoveryNotice(int quest, int index, Held held) {
   return "前回のセーブが完了していませんでした。" + set + "は" + holds;
 }
 
+// The sanitizer build runs the sweeps below at every few K (their ends
+// always): at every K they would take most of an hour there. The normal
+// build sweeps every K.
+#ifdef TARNVEIL_SANITIZED
+constexpr int kSweepStride = 7;
+#else
+constexpr int kSweepStride = 1;
+#endif
+
 class InterruptedSaveTest : public HeadlessTest {
  protected:
   void SetUp() override {
@@ -397,6 +406,7 @@ TEST_F(InterruptedSaveTest, EveryStopOfTheSwitchLeavesOneWholeGame) {
                 {"moves refused", stopdisk::kRefused, &old, 1, count}};
     for (const Run& run : runs) {
       for (int k = run.First; k <= run.Last; k++) {
+        if (k > run.First + 1 && k < run.Last - 1 && (k - run.First) % kSweepStride != 0) continue;
         SCOPED_TRACE(std::string(quest ? "quest, " : "campaign, ") + run.Name +
                      ", K=" + std::to_string(k));
         // Refused from the K-th: K-1 moves go through.
@@ -446,7 +456,8 @@ TEST_F(InterruptedSaveTest, KilledAtEveryChangeOfTheSave) {
     FolderFiles old, fresh;
     TakeReferences(quest, index, &old, &fresh);
     int steps = 0;
-    for (int n = 0;; n += quest ? 1 : 3) {
+    const int stride = (quest ? 1 : 3) * kSweepStride;
+    for (int n = 0;; n += stride) {
       SCOPED_TRACE(std::string(quest ? "quest" : "campaign") + ", killed after change " +
                    std::to_string(n));
       const bool saved = InterruptedSave(quest, index, old, stopdisk::kKilled, n, 1);
@@ -464,7 +475,7 @@ TEST_F(InterruptedSaveTest, KilledAtEveryChangeOfTheSave) {
       steps = n;
     }
     // Temporaries, kept copies, the marker, the moves and the clean-up.
-    EXPECT_GT(steps, quest ? 4 * kQuestSaveFileCount : 4 * kCampaignSaveFileCount);
+    EXPECT_GT(steps + stride, quest ? 4 * kQuestSaveFileCount : 4 * kCampaignSaveFileCount);
     fs::remove_all(Dir(index));
   }
 }
