@@ -536,7 +536,7 @@ SpareBlock gSpares[kSpareBlocks];
 int gSpareCount = 0;
 
 // Brings in the whole small pages of a new buffer in one call: a fault a
-// page, as writing the pixels would take, costs about ten times as much.
+// page, as writing the pixels would take, costs several times as much.
 // The bytes are not changed; without the call the pages fault as written.
 void PopulatePages(void* at, size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
