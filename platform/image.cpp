@@ -535,6 +535,21 @@ constexpr int kSpareBlocks = 3;
 SpareBlock gSpares[kSpareBlocks];
 int gSpareCount = 0;
 
+// Brings in the whole small pages of a new buffer in one call: a fault a
+// page, as writing the pixels would take, costs several times as much.
+// The bytes are not changed; without the call the pages fault as written.
+void PopulatePages(void* at, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(at) + page - 1) & ~(page - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(at) + bytes) & ~(page - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+  (void)at;
+  (void)bytes;
+#endif
+}
+
 void* MapHuge(size_t size) {
   void* at = plat_MapHugePages(size, false);
   if (!at) throw std::bad_alloc();
@@ -544,7 +559,11 @@ void* MapHuge(size_t size) {
 }  // namespace
 
 void* plat_AllocPixels(size_t bytes) {
-  if (bytes < kHugeFrom) return ::operator new(bytes);
+  if (bytes < kHugeFrom) {
+    void* at = ::operator new(bytes);
+    PopulatePages(at, bytes);
+    return at;
+  }
   const size_t size = HugeBytes(bytes);
   for (int i = gSpareCount - 1; i >= 0; --i) {  // the last let go first
     if (gSpares[i].size != size) continue;

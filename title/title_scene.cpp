@@ -230,7 +230,12 @@ void PlayTitleIntro(TitleChoice* choice) {
     }
     SetDrawBrightness(255, 255, 255);
     EndFrame();
-    DecodeCommonImagesAhead(kTitleDecodePixels);
+    // The logo and the words, first drawn at frame 50, are decoded one a
+    // frame before it, on frames that decode nothing else.
+    if (f >= 42 && f < 42 + kTitleImageCount - 1)
+      DecodeImageNow(images[f - 41]);
+    else
+      DecodeCommonImagesAhead(kTitleDecodePixels);
     if (WasMouseClicked(0, kClickOnce) || WasMouseClicked(1, kClickOnce) ||
         WasKeyPressed(kSlotEnter, 0))
       return;

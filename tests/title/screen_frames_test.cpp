@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "tests/support/world_invariants.h"
+#include "title/title_scene.h"
 #include "title_game_fixture.h"
 
 namespace {
@@ -193,6 +196,54 @@ TEST_F(ScreenFramesTest, TheTitleDecodesTheMenusImagesBehindItsIntro) {
   EXPECT_GT(gDecodedByFrame[5], 0);
   EXPECT_LT(gDecodedByFrame[5], total / 4);
   EXPECT_EQ(gDecodedByFrame[91], total) << "the common images still undecoded after the intro";
+}
+
+// The logo and the words are decoded behind the intro's frames before the
+// frame that first draws them (the intro's 51st), not at start-up.
+std::vector<int> gTitleWordsDecodedByFrame;
+int gTitleImageSizes[kTitleImageCount][2];
+
+void CountTitleWordsDecoded(const uint32_t*) {
+  int ready = 0;
+  for (int n = 1; n < kTitleImageCount; ++n) {
+    int found = 0, decoded = 0;
+    for (int image = 1; image < 5000; ++image) {
+      int w = 0, h = 0;
+      if (GetImageSize(image, &w, &h) != 0 || w != gTitleImageSizes[n][0] ||
+          h != gTitleImageSizes[n][1])
+        continue;
+      ++found;
+      decoded += IsImageDecoded(image) == 1;
+    }
+    ready += found > 0 && decoded == found;
+  }
+  gTitleWordsDecodedByFrame.push_back(ready);
+}
+
+TEST_F(ScreenFramesTest, TheTitleDecodesItsLogoAndWordsBeforeTheyAreDrawn) {
+  for (int n = 0; n < kTitleImageCount; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "tai%02d.bmp", n);
+    std::ifstream in(std::filesystem::path(folder_) / "gdata" / name, std::ios::binary);
+    char header[26] = {};
+    in.read(header, sizeof header);
+    ASSERT_TRUE(in) << name;
+    int32_t w = 0, h = 0;
+    std::memcpy(&w, header + 18, 4);
+    std::memcpy(&h, header + 22, 4);
+    gTitleImageSizes[n][0] = w;
+    gTitleImageSizes[n][1] = h < 0 ? -h : h;
+  }
+  gTitleWordsDecodedByFrame.clear();
+  SetHeadlessPresentHook(CountTitleWordsDecoded);
+  RunGame("frames 60\n");
+  SetHeadlessPresentHook(nullptr);
+  ASSERT_GT(gTitleWordsDecodedByFrame.size(), 52u);
+  // One present a frame of the intro, from its first; frame 50 is the
+  // first to draw them.
+  EXPECT_EQ(gTitleWordsDecodedByFrame[5], 0) << "decoded at start-up";
+  EXPECT_EQ(gTitleWordsDecodedByFrame[49], kTitleImageCount - 1)
+      << "not all decoded before the frame that first draws them";
 }
 
 }  // namespace
