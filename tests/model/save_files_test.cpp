@@ -453,7 +453,7 @@ TEST_F(SaveFilesTest, FailedReplacementKeepsTheOldSetLoadable) {
         ScrambleWorld();
       }
       if (quest) {
-        ReadQuestSlotTables();
+        ASSERT_EQ(ReadQuestSlotTables(), 1);
       } else {
         ASSERT_EQ(ReadCampaignSave(index), 1);
       }
@@ -508,7 +508,7 @@ TEST_F(SaveFilesTest, TextsOfALoadedSetEndInsideTheirFields) {
       std::fclose(f);
       if (quest) {
         ASSERT_TRUE(IsQuestSlotValid());
-        ReadQuestSlotTables();
+        ASSERT_EQ(ReadQuestSlotTables(), 1);
       } else {
         ASSERT_EQ(ReadCampaignSave(index), 1);
       }
