@@ -309,40 +309,10 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 // their mapping: touching a mapping costs a fault per page, and unmapping it
 // then flushes the address space's translations, which on a virtual machine
 // cost more than the whole decode.
-// A megabyte and more goes on whole huge pages: a large BMP read whole then
-// faults in a page or two instead of hundreds of small ones.
-template <typename T>
-struct ReadAllocator {
-  using value_type = T;
-  static constexpr size_t kLarge = size_t{1} << 20;
-  ReadAllocator() = default;
-  template <typename U>
-  ReadAllocator(const ReadAllocator<U>&) {}
-  T* allocate(size_t n) {
-    const size_t bytes = n * sizeof(T);
-    if (bytes < kLarge) return static_cast<T*>(::operator new(bytes));
-    void* at = plat_MapHugePages(bytes, false);
-    if (!at) throw std::bad_alloc();
-    return static_cast<T*>(at);
-  }
-  void deallocate(T* p, size_t n) {
-    const size_t bytes = n * sizeof(T);
-    if (bytes < kLarge) {
-      ::operator delete(p);
-    } else {
-      munmap(p, (bytes + kPlatHugePage - 1) / kPlatHugePage * kPlatHugePage);
-    }
-  }
-  template <typename U>
-  bool operator==(const ReadAllocator<U>&) const {
-    return true;
-  }
-  template <typename U>
-  bool operator!=(const ReadAllocator<U>&) const {
-    return false;
-  }
-};
-using ReadBytes = std::vector<uint8_t, ReadAllocator<uint8_t>>;
+// Read through the pixels' allocator: a megabyte and more goes on whole
+// huge pages, so a large BMP read whole faults in a page or two instead of
+// hundreds of small ones.
+using ReadBytes = std::vector<uint8_t, PixelAllocator<uint8_t>>;
 
 struct ReadFile {
   std::shared_ptr<const PlatPendingPixels> src;  // held: no other file gets its address
