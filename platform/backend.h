@@ -72,9 +72,9 @@ int EstimateSoundFileLengthMs(const std::string& realPath);
 
 // Undoes FixRandomSeeds (for tests that fix the seeds for a while).
 void ReleaseRandomSeeds();
-// For tests that need the ends of a roll: 0 makes every GetRandomUpTo (n)
-// answer 0, 1 answer n; -1 draws again.
-void PinRandomUpTo(int end);
 // For tests that need a roll at a bound of a chance: every GetRandomUpTo (n)
 // answers value (n when value is above n); -1 draws again.
 void PinRandomValue(int value);
+// The ends of a roll: 0 pins every GetRandomUpTo (n) at 0, 1 at n; any
+// other value draws again.
+void PinRandomUpTo(int end);

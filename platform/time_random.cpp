@@ -13,14 +13,12 @@ uint32_t gStdState = 1;  // as after srand(1)
 uint32_t gLookState = 1;
 int gSeedsFixed = 0;
 uint32_t gFixedSeed = 0;
-int gPinnedEnd = -1;
 int gPinnedValue = -1;
 
 }  // namespace
 
 int GetRandomUpTo(int n) {
   if (n <= 0) return 0;
-  if (gPinnedEnd >= 0) return gPinnedEnd == 0 ? 0 : n;
   if (gPinnedValue >= 0) return gPinnedValue < n ? gPinnedValue : n;
   // Scaled rather than taken modulo: no bias worth the name, same on every library.
   uint64_t r = gTwister();
@@ -59,6 +57,6 @@ void SeedRandomAtStart(uint32_t clockMs) { gTwister.seed(gSeedsFixed ? gFixedSee
 
 void ReleaseRandomSeeds() { gSeedsFixed = 0; }
 
-void PinRandomUpTo(int end) { gPinnedEnd = end == 0 || end == 1 ? end : -1; }
+void PinRandomUpTo(int end) { PinRandomValue(end == 0 ? 0 : end == 1 ? INT32_MAX : -1); }
 
 void PinRandomValue(int value) { gPinnedValue = value >= 0 ? value : -1; }
