@@ -66,15 +66,13 @@ int IsListed(int character, int cls) {
   return 0;
 }
 
-int TypeOf(int item) { return IsItemId(item) ? ItemDefinitions[item].Type : 0; }
-
 // The pool slot of the best item of the type the character can wear and the
 // fund can pay; -1 when there is none.
 int BestPoolItem(int character, int type, int fund) {
   int chosen = -1, best = 0;
   for (int s = 0; s < kQuestShopSlots; s++) {
     const ItemRecord& item = QuestShopItems[s];
-    if (item.ItemId == 0 || TypeOf(item.ItemId) != type) continue;
+    if (item.ItemId == 0 || ItemDefinitionOf(item.ItemId).Type != type) continue;
     if (ItemDefinitions[item.ItemId].Price > fund || !CanEquipItem(character, item)) continue;
     const int score = ScoreItemForCharacter(character, item, type);
     if (chosen < 0 || score > best) chosen = s, best = score;
@@ -82,16 +80,9 @@ int BestPoolItem(int character, int type, int fund) {
   return chosen;
 }
 
-int StorehouseSlotOf(int guild, int item) {
-  for (int s = 0; s < StorehouseSlotLimit(); s++) {
-    if (Storehouses[guild].Slots[s].ItemId == item) return s;
-  }
-  return -1;
-}
-
 int HoldsWeapon(int character) {
   for (int s = 0; s < 4; s++) {
-    const int type = TypeOf(CharacterEquipmentSets[character].Slots[s].ItemId);
+    const int type = ItemDefinitionOf(CharacterEquipmentSets[character].Slots[s].ItemId).Type;
     if (type >= 1 && type <= 7) return 1;
   }
   return 0;
@@ -174,7 +165,7 @@ int ArmFromQuestShop(int character) {
     const int item = QuestShopItems[pool].ItemId;
     if (NeedsFreeSlotToEquip(character, slot, item)) continue;
     if (!BuyQuestShopItem(QuestShopEntry{item, 0, pool, 1, {}})) continue;
-    const int stored = StorehouseSlotOf(guild, item);
+    const int stored = FindStorehouseItem(guild, item, 1);
     if (stored < 0) continue;
     EquipItem(character, slot, guild, stored, kItemSourceStorehouse);
     bought++;
