@@ -114,7 +114,7 @@ void Timeline085(Effect& e) {
     int px = 0, py = 0;
     ArtImpactPoint(TargetUnitSprite, &px, &py);
     if (IsLandedSlot(TargetUnit, 0)) {
-      SpawnStrikeSpark035(px, py, 200, 1, 8, 15, 0, 2);
+      SpawnStrikeSpark035(px, py, 200, -1, 8, 15, 0, 2);
       GlitterAt(px, py, Target(), mirror);
     }
     LandArtHit(TargetUnit, 0, px, py, 2, 12, -1);

@@ -168,7 +168,7 @@ void Timeline092(Effect& e) {
   ArtStrikePoint(TargetUnitSprite, &sx, &sy);
   if (t == 126) {
     if (IsLandedSlot(target, 0)) {
-      const int spark = SpawnStrikeSpark043(sx, sy, 60, 1, 7, 20, 0, 0);
+      const int spark = SpawnStrikeSpark043(sx, sy, 60, -1, 7, 20, 0, 0);
       if (IsEffectIndex(spark)) Effects[spark].StartSound = 85;
       DrainGlow(sx, sy);
       SpawnHomingOrbs(sx, sy, 10, 0);

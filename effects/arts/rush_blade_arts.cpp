@@ -133,7 +133,7 @@ void LastSlash(const Effect& actor) {
 }
 
 void DarkBurstAt(int x, int y, int mirror) {
-  const int flash = SpawnHitSparkBurst(x, y, 100, 1, 12, 0, mirror == 1 ? 315 : 45, 1);
+  const int flash = SpawnHitSparkBurst(x, y, 100, -1, 12, 0, mirror == 1 ? 315 : 45, 1);
   if (IsEffectIndex(flash)) {
     Effects[flash].Blend = 6;
     Effects[flash].EndFade = 1;
@@ -235,7 +235,7 @@ void Timeline096(Effect& e) {
   if (t == 159) SetActorPose(13);
   if (t == 118) {
     AreaHit(target, 2, 0, 0, [](int x, int y) {
-      const int flash = SpawnHitSparkBurst(x, y, 100, 1, 8, 0, 90, 1);
+      const int flash = SpawnHitSparkBurst(x, y, 100, -1, 8, 0, 90, 1);
       if (IsEffectIndex(flash)) {
         Effects[flash].StartSound = 54;
         Effects[flash].ScaleRate = 20;
@@ -246,7 +246,7 @@ void Timeline096(Effect& e) {
   if (t >= 128 && t <= 140 && t % 2 == 0) {
     const int angle = (t - 128) % 4 == 0 ? RandomRange(70, 80) : RandomRange(100, 110);
     AreaHit(target, 3 + (t - 128) / 2, 0, 0,
-            [angle](int x, int y) { SpawnHitSparkBurst(x, y, 80, 1, 8, 0, angle, 0); });
+            [angle](int x, int y) { SpawnHitSparkBurst(x, y, 80, -1, 8, 0, angle, 0); });
   }
   if (t == 167) {
     const int mirror = ActorMirror();
@@ -329,7 +329,7 @@ void Timeline097(Effect& e) {
     const int angle = k % 2 == 0 ? RandomRange(70, 80) : RandomRange(100, 110);
     ForEachTarget([k, angle](int u) {
       AreaHit(u, k, 0, 0,
-              [angle](int x, int y) { SpawnHitSparkBurst(x, y, 80, 1, 8, 0, angle, 10); });
+              [angle](int x, int y) { SpawnHitSparkBurst(x, y, 80, -1, 8, 0, angle, 10); });
     });
   }
   if (t == 135) ReleaseArt(e, 1);

@@ -3,12 +3,15 @@
 // and on which of the art's frames, read from the headless sound log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "art_sounds_harness.h"
 #include "effects/arts/art_kind_pages.h"
 #include "frame/sound.h"
+#include "platform/backend.h"
 
 namespace {
 
@@ -21,35 +24,87 @@ struct KindSounds {
   int kind;
   std::vector<Heard> first;
   bool whole = false;
+  int pin = -1;  // 0 or 1: every RollRandom pinned at that end while the page plays
 };
+
+// n plays of one sound on one frame (one sprite on each struck target).
+std::vector<Heard> Times(int n, Heard h) { return std::vector<Heard>(n, h); }
+
+// A flame set's six sprites, each with the sound, on every frame listed.
+std::vector<Heard> FlameSets(int sound, std::initializer_list<int> frames) {
+  std::vector<Heard> plays;
+  for (int f : frames) plays.insert(plays.end(), 6, Heard{f, sound});
+  return plays;
+}
+
+// The parts in the order heard: by frame, and within a frame in the order
+// the parts give.
+std::vector<Heard> InOrder(std::initializer_list<std::vector<Heard>> parts) {
+  std::vector<Heard> all;
+  for (const std::vector<Heard>& p : parts) all.insert(all.end(), p.begin(), p.end());
+  std::stable_sort(all.begin(), all.end(),
+                   [](const Heard& a, const Heard& b) { return a.frame < b.frame; });
+  return all;
+}
 
 const std::vector<KindSounds>& Table() {
   static const std::vector<KindSounds> table = {
       // clang-format off
       // Runners: the set-off step on frame 4 (no skills, nature 0 here),
       // then the frames from 100 on, once they stand at their point.
-      {68, {{4, 51}, {101, 52}, {105, 91}, {106, 91}}},
-      {69, {{4, 51}, {101, 52}, {102, 50}}},
-      {70, {{4, 51}, {101, 52}, {109, 91}}},
-      {71, {{4, 51}, {101, 52}}},
-      {72, {{4, 51}, {101, 52}}},
-      {74, {{4, 51}, {101, 52}, {105, 69}}},
-      {78, {{4, 51}, {101, 52}, {106, 75}}},
-      {79, {{4, 51}, {101, 52}, {106, 50}}},
-      {83, {{4, 51}, {101, 52}, {111, 82}}},
-      {84, {{4, 51}, {101, 52}, {111, 82}}},
-      {85, {{4, 51}, {101, 52}}},
-      {86, {{4, 51}, {101, 52}}},
-      {87, {{4, 51}, {101, 52}}},
-      {88, {{4, 51}, {101, 52}}},
-      {92, {{4, 51}, {101, 52}}},
-      {94, {{4, 51}, {105, 69}, {110, 69}, {115, 69}}},
-      {96, {{4, 51}, {101, 52}}},
-      {98, {{4, 51}, {101, 52}, {110, 102}}},
-      {99, {{4, 51}, {101, 52}}},
-      {101, {{4, 51}, {101, 52}, {104, 99}}},
-      {105, {{4, 51}, {101, 52}, {105, 105}}},
-      {106, {{4, 51}, {101, 52}}},
+      {68, {{4, 51}, {101, 52}, {105, 91}, {106, 91}, {108, 54}}, true},
+      {69, {{4, 51}, {101, 52}, {102, 50}, {107, 50}, {115, 91}, {115, 91}, {116, 54}, {116, 54}}, true},
+      {70, {{4, 51}, {101, 52}, {109, 91}, {110, 82}, {111, 81}, {111, 81}, {111, 81}}, true},
+      // 71: strike i flashes (83) on 102 + 3i and sparks (54) two frames later, but slot 5 misses.
+      {71, {{4, 51}, {101, 52}, {102, 83}, {104, 54}, {105, 83}, {107, 54}, {108, 83}, {110, 54}, {111, 83},
+            {113, 54}, {114, 83}, {116, 54}, {117, 83}, {120, 83}, {122, 54}, {123, 83}, {125, 54}, {126, 83},
+            {128, 54}, {129, 83}, {131, 54}}, true},
+      // 72: slash k's line (91) on 104 + 3k, its spark (54) two frames later; slot 2 misses.
+      {72, {{4, 51}, {101, 52}, {104, 91}, {106, 54}, {107, 91}, {109, 54}, {110, 91}, {113, 91}, {115, 54},
+            {116, 91}, {118, 54}, {119, 91}, {121, 54}}, true},
+      {74, {{4, 51}, {101, 52}, {105, 69}, {115, 69}, {125, 69}, {135, 69}, {145, 72}, {145, 82}, {147, 94}},
+       true},
+      {78, {{4, 51}, {101, 52}, {106, 75}, {115, 50}, {118, 85}, {118, 62}}, true},
+      {79, {{4, 51}, {101, 52}, {106, 50}, {108, 85}, {112, 95}}, true},
+      {83, {{4, 51}, {101, 52}, {111, 82}, {113, 81}, {130, 82}, {131, 91}, {132, 81}}, true},
+      {84, {{4, 51}, {101, 52}, {111, 82}, {112, 81}, {112, 91}}, true},
+      // 85 and 92: the 23-frame run leaves the six-step beat at 5 on frame
+      // 100, so their flame sets fall on every third frame from 101.
+      {85, InOrder({{{4, 51}, {101, 52}, {126, 93}, {128, 53}},
+                    FlameSets(83, {101, 104, 107, 110, 113, 116, 119})}), true},
+      // 86: a 24-frame run from one step back; unit 12 parries (77).
+      {86, InOrder({{{4, 51}, {101, 52}, {104, 93}, {107, 77}, {109, 93}, {114, 93}, {119, 93}},
+                    FlameSets(83, {103, 106, 109, 112, 115, 118, 121, 124, 127})}), true},
+      {87, {{4, 51}, {101, 52}, {111, 82}, {112, 81}, {113, 97}, {114, 97}, {115, 97}, {116, 97}, {117, 97},
+            {117, 73}}, true},
+      // 88: three rows of eruptions, four foes struck, unit 12 parries.
+      {88, InOrder({{{4, 51}, {101, 52}, {111, 82}, {112, 81}}, Times(3, {113, 97}), Times(3, {114, 97}),
+                    Times(3, {115, 97}), Times(3, {116, 97}), Times(3, {117, 97}), Times(4, {117, 73}),
+                    {{118, 77}}}), true},
+      {92, InOrder({{{4, 51}, {101, 52}, {125, 50}, {126, 74}, {127, 85}},
+                    FlameSets(50, {101, 104, 107, 110, 113, 116, 119})}), true},
+      // 94, 98: one burst on each of the four struck foes, unit 12 parries.
+      {94, InOrder({{{4, 51}, {105, 69}, {110, 69}, {115, 69}, {123, 72}}, Times(4, {130, 74}), {{132, 77}}}),
+       true},
+      // 96: two swings, the area slots' sparks one frame late, flame sets on
+      // 126, 127 and every third frame (their layer-3 half heard first).
+      {96, InOrder({{{4, 51}, {101, 52}, {104, 50}, {106, 54}, {110, 50}, {112, 54}, {116, 91}, {119, 54}},
+                    FlameSets(83, {126, 127, 130}), {{129, 54}, {131, 54}}, Times(3, {133, 83}), {{133, 54}},
+                    Times(3, {133, 83}), {{135, 54}}, FlameSets(83, {136}), {{137, 54}}, Times(3, {139, 83}),
+                    {{139, 54}}, Times(3, {139, 83}), {{141, 54}, {148, 52}, {155, 67}, {156, 62}, {168, 91}}}),
+       true},
+      {98, InOrder({{{4, 51}, {101, 52}, {110, 102}, {135, 69}, {160, 69}, {180, 103}}, Times(4, {182, 91}),
+                    {{184, 77}}}), true},
+      // 99: the rolls pinned at 0, so its sixteen blades come on frame 172.
+      {99, InOrder({{{4, 51}, {101, 52}, {122, 99}, {132, 99}, {142, 99}, {152, 99}, {172, 103}},
+                    FlameSets(83, {106, 107, 110, 113, 116, 119}), Times(16, {172, 103}), Times(4, {175, 63}),
+                    {{176, 77}}}), true, 0},
+      {101, {{4, 51}, {101, 52}, {104, 99}, {118, 102}, {140, 69}, {160, 99}, {186, 94}, {186, 91}, {186, 82}},
+       true},
+      {105, {{4, 51}, {101, 52}, {105, 105}, {145, 106}}, true},
+      {106, InOrder({{{4, 51}, {101, 52}, {113, 52}, {115, 105}, {125, 105}, {135, 105}, {145, 105}, {155, 105},
+                     {170, 71}, {190, 72}, {190, 50}, {200, 69}, {220, 106}, {220, 103}},
+                    FlameSets(50, {103, 106, 109})}), true},
       {134, {{4, 51}, {101, 71}}},
       {141, {{4, 51}, {101, 52}, {110, 105}}},
       {143, {{4, 51}, {101, 52}, {101, 105}}},
@@ -68,10 +123,12 @@ const std::vector<KindSounds>& Table() {
       {228, {{4, 51}, {105, 69}}},
       // Arts that stay in place (a casting aura on frame 2 sounds 68; the
       // dark burst of 192, 194 and 200 sounds 71).
-      {102, {{0, 52}, {8, 105}, {23, 105}, {38, 105}}},
-      {104, {{0, 52}, {8, 105}}},
-      {109, {{2, 68}, {40, 105}, {40, 107}, {70, 97}}},
-      {118, {{0, 96}}},
+      {102, {{0, 52}, {8, 105}, {23, 105}, {38, 105}, {72, 72}, {74, 63}, {74, 104}}, true},
+      // 104 runs out of records: which later elements and flashes find one
+      // depends on sparks of random lives, so only slot 0's lines are sure.
+      {104, InOrder({{{0, 52}, {8, 105}}, Times(6, {32, 72})})},
+      {109, {{2, 68}, {40, 105}, {40, 107}, {70, 97}, {72, 106}}, true},
+      {118, {{0, 96}}, true},
       {119, {{2, 68}, {24, 69}}},
       {120, {{2, 68}, {24, 69}, {28, 70}}},
       {121, {{2, 68}, {24, 69}}},
@@ -104,7 +161,7 @@ const std::vector<KindSounds>& Table() {
       {213, {{0, 66}, {10, 87}, {11, 108}}},
       {214, {{10, 118}}},
       {229, {{5, 130}}},
-      {111, {{2, 68}, {16, 72}}},
+      {111, {{2, 68}, {16, 72}, {24, 104}, {24, 67}}, true},
       {178, {{2, 68}}},
       {209, {{3, 122}}},
       {217, {{2, 68}, {18, 108}}},
@@ -116,11 +173,11 @@ const std::vector<KindSounds>& Table() {
       {163, {{2, 68}, {20, 113}}},
       {182, {{4, 63}}},
       {227, {{2, 68}, {10, 126}}},
-      {80, {{0, 52}, {1, 3}, {22, 67}}},
-      {82, {{2, 67}}},
-      {114, {{2, 68}, {24, 70}}},
-      {116, {{2, 68}, {18, 65}}},
-      {117, {{0, 69}}},
+      {80, {{0, 52}, {1, 3}, {22, 67}, {22, 50}, {24, 91}, {30, 54}}, true},
+      {82, {{2, 67}, {2, 50}, {4, 91}, {6, 67}, {6, 50}, {8, 91}, {10, 54}, {14, 54}}, true},
+      {114, InOrder({{{2, 68}, {24, 70}}, Times(6, {50, 65})}), true},
+      {116, {{2, 68}, {18, 65}}, true},
+      {117, {{0, 69}}, true},
       {124, {{2, 68}, {15, 70}}},
       {159, {{0, 67}}},
       // clang-format on
@@ -137,7 +194,9 @@ TEST_F(ArtSoundsTest, EachKindSoundsWhatItsRulesSayOnTheirFrames) {
       SCOPED_TRACE(seed);
       SeedRandomUpTo(seed);
       StdSrand(seed);
+      if (k.pin >= 0) PinRandomUpTo(k.pin);
       const std::vector<Heard> heard = Play(*page);
+      PinRandomUpTo(-1);
       ASSERT_GE(heard.size(), k.first.size()) << testing::PrintToString(heard);
       const std::vector<Heard> first(heard.begin(), heard.begin() + k.first.size());
       EXPECT_EQ(first, k.first) << "heard " << testing::PrintToString(heard);
