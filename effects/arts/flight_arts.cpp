@@ -489,7 +489,6 @@ void UpdateArtEffect151(Effect& e) {
     b.Scale = 80;
     b.Alpha = 120;
     b.PlainAlpha = 100;
-    b.StartSound = 0;
     PlaceArtSprite(x, y, b);
     for (int u = kFirstArtUnit; u <= kLastArtUnit; u++) {
       if (!IsArtTargetSlot(u, 0)) continue;

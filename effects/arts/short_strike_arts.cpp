@@ -46,7 +46,7 @@ void TargetAreaPoint(int* x, int* y) {
 
 // The spark burst of a melee strike: its flash sounds like a blow.
 void StrikeBurst(int x, int y) {
-  const int flash = SpawnStrikeSpark047(x, y, 40, 1, 8, 76);
+  const int flash = SpawnStrikeSpark047(x, y, 40, -1, 8, 76);  // a frame later
   if (IsEffectIndex(flash)) Effects[flash].StartSound = 81;
 }
 

@@ -24,11 +24,54 @@ struct KindSounds {
   int kind;
   std::vector<Heard> first;
   bool whole = false;
-  int pin = -1;  // 0 or 1: every RollRandom pinned at that end while the page plays
+  int pin = -1;  // >= 0: every random roll answers this (at most its bound)
+  // Sounds that may come up to `frames` after their listed frame: a delay
+  // rolled by the C library's generator (no pin reaches it), or a sprite
+  // that takes a record below its spawner's and so first runs a frame later.
+  struct Slack {
+    int sound, frames;
+  };
+  std::vector<Slack> slack = {};
 };
 
-// n plays of one sound on one frame (one sprite on each struck target).
+bool BeforeInFrames(const Heard& a, const Heard& b) {
+  return a.frame != b.frame ? a.frame < b.frame : a.sound < b.sound;
+}
+
+// Each listed sound that has slack takes the first heard one on its frame
+// or on one of the `frames` after it, which is then counted on its frame.
+void MatchWithinSlack(const std::vector<KindSounds::Slack>& slack, const std::vector<Heard>& want,
+                      std::vector<Heard>* seen) {
+  std::vector<bool> used(seen->size(), false);
+  for (const Heard& w : want) {
+    int extra = 0;
+    for (const KindSounds::Slack& s : slack) extra = s.sound == w.sound ? s.frames : extra;
+    bool matched = false;
+    for (int f = w.frame; f <= w.frame + extra && !matched; f++) {
+      for (size_t i = 0; i < seen->size() && !matched; i++) {
+        Heard& h = (*seen)[i];
+        if (used[i] || h.sound != w.sound || h.frame != f) continue;
+        used[i] = matched = true;
+        h.frame = w.frame;
+      }
+    }
+  }
+}
+
+// A sound heard n times on one frame.
 std::vector<Heard> Times(int n, Heard h) { return std::vector<Heard>(n, h); }
+// A sound heard on frames first, first + step, ... up to last.
+std::vector<Heard> Every(int first, int last, int step, int sound) {
+  std::vector<Heard> heard;
+  for (int f = first; f <= last; f += step) heard.push_back({f, sound});
+  return heard;
+}
+// The parts one after another.
+std::vector<Heard> Cat(std::initializer_list<std::vector<Heard>> parts) {
+  std::vector<Heard> heard;
+  for (const std::vector<Heard>& p : parts) heard.insert(heard.end(), p.begin(), p.end());
+  return heard;
+}
 
 // A flame set's six sprites, each with the sound, on every frame listed.
 std::vector<Heard> FlameSets(int sound, std::initializer_list<int> frames) {
@@ -105,14 +148,14 @@ const std::vector<KindSounds>& Table() {
       {106, InOrder({{{4, 51}, {101, 52}, {113, 52}, {115, 105}, {125, 105}, {135, 105}, {145, 105}, {155, 105},
                      {170, 71}, {190, 72}, {190, 50}, {200, 69}, {220, 106}, {220, 103}},
                     FlameSets(50, {103, 106, 109})}), true},
-      {134, {{4, 51}, {101, 71}}},
+      {134, {{4, 51}, {101, 71}, {115, 104}, {120, 61}}, true},
       {141, {{4, 51}, {101, 52}, {110, 105}}},
       {143, {{4, 51}, {101, 52}, {101, 105}}},
-      {146, {{4, 51}, {101, 52}}},
-      {158, {{4, 51}, {101, 75}, {108, 87}}},
-      {161, {{4, 51}, {100, 52}, {104, 66}}},
-      {162, {{4, 51}, {101, 66}}},
-      {133, {{4, 51}, {110, 72}}},
+      {146, {{4, 51}, {101, 52}, {110, 82}, {110, 97}, {113, 112}}, true},
+      {158, {{4, 51}, {101, 75}, {108, 87}, {110, 81}}, true},
+      {161, {{4, 51}, {100, 52}, {104, 66}, {105, 81}}, true},
+      {162, Cat({{{4, 51}, {101, 66}}, Times(4, {105, 65})}), true},
+      {133, {{4, 51}, {110, 72}, {114, 90}, {114, 90}}, true},
       {189, {{4, 51}, {101, 52}, {110, 105}, {130, 71}}},
       {198, {{4, 51}, {101, 52}, {109, 112}}},
       {199, {{4, 51}, {101, 52}, {110, 91}, {111, 94}}},
@@ -129,25 +172,25 @@ const std::vector<KindSounds>& Table() {
       {104, InOrder({{{0, 52}, {8, 105}}, Times(6, {32, 72})})},
       {109, {{2, 68}, {40, 105}, {40, 107}, {70, 97}, {72, 106}}, true},
       {118, {{0, 96}}, true},
-      {119, {{2, 68}, {24, 69}}},
-      {120, {{2, 68}, {24, 69}, {28, 70}}},
-      {121, {{2, 68}, {24, 69}}},
-      {122, {{0, 66}}},
+      {119, Cat({{{2, 68}, {24, 69}}, Times(6, {35, 65})}), true},
+      {120, Cat({{{2, 68}, {24, 69}, {28, 70}}, Times(6, {45, 65})}), true},
+      {121, {{2, 68}, {24, 69}, {50, 100}}, true},
+      {122, {{0, 66}, {10, 87}, {11, 108}, {27, 73}}, true},
       {140, {{1, 71}}},
-      {142, {{1, 52}, {1, 105}}},
-      {145, {{1, 52}}},
-      {147, {{1, 70}}},
-      {148, {{0, 67}}},
+      {142, {{1, 52}, {1, 105}, {29, 51}, {130, 76}, {130, 50}, {130, 53}}, true},
+      {145, Cat({{{1, 52}, {1, 69}, {23, 72}, {130, 104}}, Every(131, 155, 2, 104), {{155, 112}}}), true},
+      {147, Cat({{{1, 70}}, Times(3, {20, 65})}), true},
+      {148, {{0, 67}, {10, 109}, {35, 72}, {41, 62}, {57, 104}}, true, -1, {{109, 3}, {62, 1}, {104, 1}}},
       {150, {{0, 62}, {10, 76}, {31, 67}}},
       {151, {{0, 62}, {10, 76}, {31, 67}}},
-      {164, {{2, 68}, {18, 67}, {18, 71}}},
-      {180, {{2, 68}, {20, 93}}},
-      {168, {{1, 105}, {25, 68}}},
-      {174, {{1, 118}, {21, 118}, {41, 118}, {61, 119}}},
+      {164, Cat({{{2, 68}, {18, 67}, {18, 71}}, Times(4, {21, 63})}), true},
+      {180, {{2, 68}, {20, 93}}, true},
+      {168, Cat({{{1, 105}, {25, 68}, {29, 74}, {39, 69}, {59, 67}, {64, 70}}, Times(5, {80, 65})}), true},
+      {174, {{1, 118}, {21, 118}, {41, 118}, {61, 119}}, true},
       {175, {{0, 52}, {1, 3}, {22, 67}}},
       {176, {{0, 52}, {1, 3}, {22, 67}}},
-      {177, {{1, 71}}},
-      {181, {{2, 68}, {20, 105}, {50, 69}}},
+      {177, {{1, 71}, {20, 111}}, true},
+      {181, {{2, 68}, {20, 105}, {50, 69}, {65, 106}}, true},
       {183, {{0, 52}}},
       {185, {{0, 52}}},
       {186, {{0, 57}}},
@@ -162,7 +205,7 @@ const std::vector<KindSounds>& Table() {
       {214, {{10, 118}}},
       {229, {{5, 130}}},
       {111, {{2, 68}, {16, 72}, {24, 104}, {24, 67}}, true},
-      {178, {{2, 68}}},
+      {178, {{2, 68}, {21, 72}, {22, 63}, {22, 104}}, true},
       {209, {{3, 122}}},
       {217, {{2, 68}, {18, 108}}},
       {219, {{2, 68}}},
@@ -170,7 +213,7 @@ const std::vector<KindSounds>& Table() {
       {222, {{2, 68}, {18, 72}, {21, 72}, {24, 72}}},
       {223, {{3, 109}}},
       {224, {{3, 109}}},
-      {163, {{2, 68}, {20, 113}}},
+      {163, Cat({{{2, 68}}, Times(4, {20, 113}), Times(3, {30, 113}), Times(3, {40, 113})}), true},
       {182, {{4, 63}}},
       {227, {{2, 68}, {10, 126}}},
       {80, {{0, 52}, {1, 3}, {22, 67}, {22, 50}, {24, 91}, {30, 54}}, true},
@@ -178,8 +221,8 @@ const std::vector<KindSounds>& Table() {
       {114, InOrder({{{2, 68}, {24, 70}}, Times(6, {50, 65})}), true},
       {116, {{2, 68}, {18, 65}}, true},
       {117, {{0, 69}}, true},
-      {124, {{2, 68}, {15, 70}}},
-      {159, {{0, 67}}},
+      {124, {{2, 68}, {15, 70}, {27, 65}, {31, 65}, {35, 65}, {39, 65}, {43, 65}}, true, 0},
+      {159, {{0, 67}, {0, 67}, {3, 104}, {3, 104}}, true},
       // clang-format on
   };
   return table;
@@ -194,14 +237,23 @@ TEST_F(ArtSoundsTest, EachKindSoundsWhatItsRulesSayOnTheirFrames) {
       SCOPED_TRACE(seed);
       SeedRandomUpTo(seed);
       StdSrand(seed);
-      if (k.pin >= 0) PinRandomUpTo(k.pin);
+      PinRandomValue(k.pin);
       const std::vector<Heard> heard = Play(*page);
-      PinRandomUpTo(-1);
-      ASSERT_GE(heard.size(), k.first.size()) << testing::PrintToString(heard);
-      const std::vector<Heard> first(heard.begin(), heard.begin() + k.first.size());
-      EXPECT_EQ(first, k.first) << "heard " << testing::PrintToString(heard);
-      if (k.whole)
+      PinRandomValue(-1);
+      std::vector<Heard> seen = heard;
+      std::vector<Heard> want = k.first;
+      if (k.whole) {
+        std::stable_sort(want.begin(), want.end(), BeforeInFrames);
+        MatchWithinSlack(k.slack, want, &seen);
+        // Sounds of one frame start together: their order is the pool's.
+        std::stable_sort(seen.begin(), seen.end(), BeforeInFrames);
+      }
+      ASSERT_GE(seen.size(), want.size()) << testing::PrintToString(heard);
+      const std::vector<Heard> first(seen.begin(), seen.begin() + want.size());
+      EXPECT_EQ(first, want) << "heard " << testing::PrintToString(heard);
+      if (k.whole) {
         EXPECT_EQ(heard.size(), k.first.size()) << "heard " << testing::PrintToString(heard);
+      }
       for (const Heard& h : heard) EXPECT_GE(h.sound, 0) << "a sound the gallery did not load";
     }
   }
