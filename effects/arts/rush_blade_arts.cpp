@@ -329,7 +329,7 @@ void Timeline097(Effect& e) {
     const int angle = k % 2 == 0 ? RandomRange(70, 80) : RandomRange(100, 110);
     ForEachTarget([k, angle](int u) {
       AreaHit(u, k, 0, 0,
-              [angle](int x, int y) { SpawnHitSparkBurst(x, y, 80, 1, 8, 0, angle, 10); });
+              [angle](int x, int y) { SpawnHitSparkBurst(x, y, 80, -1, 8, 0, angle, 10); });
     });
   }
   if (t == 135) ReleaseArt(e, 1);
