@@ -278,12 +278,10 @@ TEST_F(ArtSoundsTest, RolledKindsSoundWhatTheirRulesSayAtBothEndsOfTheirRolls) {
     ASSERT_NE(page, nullptr);
     for (uint32_t seed : {11u, 12u}) {
       SCOPED_TRACE(seed);
-      SeedRandomUpTo(seed);
-      StdSrand(seed);
       std::vector<Heard> heard;
       {
         const Pinned pinned(c.pin);
-        heard = Play(*page);
+        heard = PlaySeeded(*page, seed);
       }
       EXPECT_EQ(Compare(c, heard), "") << "heard " << testing::PrintToString(heard);
       for (const Heard& h : heard) EXPECT_GE(h.sound, 0) << "a sound the gallery did not load";
