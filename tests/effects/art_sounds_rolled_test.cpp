@@ -25,7 +25,8 @@ constexpr int kHigh = -3;
 
 // Sounds whose frame the case does not pin: `count` plays of `sound`, each
 // on a frame from `from` to `to` (a flight that lands by its geometry, a
-// delay drawn from the standard generator).
+// delay drawn from the standard generator, or a sprite that runs first on
+// the next frame because the pool put it below the record that spawned it).
 struct Window {
   int sound, count, from, to;
 };
