@@ -202,7 +202,7 @@ void Steps225(Effect& e) {
     int x = 0, y = 0;
     if (!ArtAreaPoint(TargetUnitSprite, &x, &y)) StrikePoint(&x, &y);
     ShowArtHit(TargetUnit, 0, x, y, 3, 16, -1, [](int px, int py) {
-      const int flash = SpawnStrikeSpark047(px, py, 70, 1, 8, 76);
+      const int flash = SpawnStrikeSpark047(px, py, 70, -1, 8, 76);
       if (flash != kNoEffect) Effects[flash].StartSound = 97;
       ArtSprite s;
       s.Image = 111;

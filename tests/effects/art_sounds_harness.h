@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ostream>
@@ -124,6 +125,12 @@ class ArtSoundsTest : public ArtHarnessTest {
     } while (ArtKindPlayFrameDone());
     FinishKindPage();
     return heard;
+  }
+  // Plays the page with both random sources seeded.
+  std::vector<Heard> PlaySeeded(const ArtKindPage& page, uint32_t seed) {
+    SeedRandomUpTo(seed);
+    StdSrand(seed);
+    return Play(page);
   }
 
  private:
