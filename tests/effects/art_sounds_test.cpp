@@ -3,12 +3,15 @@
 // and on which of the art's frames, read from the headless sound log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "art_sounds_harness.h"
 #include "effects/arts/art_kind_pages.h"
 #include "frame/sound.h"
+#include "platform/backend.h"
 
 namespace {
 
@@ -22,6 +25,56 @@ struct KindSounds {
   std::vector<Heard> first;
   bool whole = false;
 };
+
+// Kind 216: the set-off and frame-101 sounds, then six fan sprites sounding
+// 50 on each frame of 105-122 whose Beat is 0 or 3 (105, 106, then every
+// third frame); an actor without a weapon strikes without a spark sound.
+std::vector<Heard> Whirl216() {
+  std::vector<Heard> v = {{4, 51}, {101, 52}};
+  for (int f : {105, 106, 109, 112, 115, 118, 121}) v.insert(v.end(), 6, Heard{f, 50});
+  return v;
+}
+
+// Kind 200: the dark burst, the fall, a bolt sounding 120 on each frame of
+// 50-74 and of 110-129, each of the later bolts with a burst delayed one
+// frame sounding 112, and the great burst on 132.
+std::vector<Heard> DarkFall200() {
+  std::vector<Heard> v = {{2, 71}, {15, 99}};
+  for (int f = 50; f <= 74; f++) v.push_back({f, 120});
+  for (int f = 110; f <= 130; f++) {
+    if (f > 110) v.push_back({f, 112});
+    if (f < 130) v.push_back({f, 120});
+  }
+  v.push_back({132, 106});
+  return v;
+}
+
+// Rows whose RollRandom is pinned while their page plays (PinRandomValue:
+// every roll at that value, or at its top end), so that a rolled frame is
+// known.
+constexpr int kRollTop = 1000000;
+const std::map<int, int>& PinnedRolls() {
+  static const std::map<int, int> pins = {
+      // Every trail spark at its shortest life: each hit flash takes a record
+      // above its missile and sounds on the missile's hit frame (a spark
+      // that lives on may leave a record free below it, the flash's first
+      // run then a frame later).
+      {185, 0},
+      {211, kRollTop},  // the first spark's delay R(3) = 3: 123 on 105 + 3
+  };
+  return pins;
+}
+
+// Rows whose sounds of one frame come from records whose order in the pool
+// the rules leave open: each frame's sounds are compared in any order.
+bool AnyOrderInFrame(int kind) { return kind == 200; }
+
+std::vector<Heard> SortedInFrames(std::vector<Heard> v) {
+  std::stable_sort(v.begin(), v.end(), [](const Heard& a, const Heard& b) {
+    return a.frame != b.frame ? a.frame < b.frame : a.sound < b.sound;
+  });
+  return v;
+}
 
 const std::vector<KindSounds>& Table() {
   static const std::vector<KindSounds> table = {
@@ -58,14 +111,16 @@ const std::vector<KindSounds>& Table() {
       {161, {{4, 51}, {100, 52}, {104, 66}}},
       {162, {{4, 51}, {101, 66}}},
       {133, {{4, 51}, {110, 72}}},
-      {189, {{4, 51}, {101, 52}, {110, 105}, {130, 71}}},
-      {198, {{4, 51}, {101, 52}, {109, 112}}},
-      {199, {{4, 51}, {101, 52}, {110, 91}, {111, 94}}},
-      {205, {{4, 51}, {105, 69}}},
-      {211, {{4, 51}, {101, 87}}},
-      {215, {{4, 51}, {100, 52}}},
-      {216, {{4, 51}, {101, 52}}},
-      {228, {{4, 51}, {105, 69}}},
+      {189, {{4, 51}, {101, 52}, {110, 105}, {130, 71}, {134, 50}, {134, 93}, {134, 93}, {134, 93},
+             {142, 50}, {142, 93}, {142, 93}, {142, 93}, {148, 50}, {148, 93}, {148, 93}, {148, 93},
+             {153, 50}, {153, 93}, {153, 93}, {153, 93}}, true},
+      {198, {{4, 51}, {101, 52}, {109, 112}, {110, 91}, {110, 91}}, true},
+      {199, {{4, 51}, {101, 52}, {110, 91}, {111, 94}}, true},
+      {205, {{4, 51}, {105, 69}, {116, 97}}, true},
+      {211, {{4, 51}, {101, 87}, {108, 123}}, true},
+      {215, {{4, 51}, {100, 52}, {103, 50}, {105, 50}, {107, 50}, {109, 50}, {111, 50}, {113, 50}}, true},
+      {216, Whirl216(), true},
+      {228, {{4, 51}, {105, 69}, {115, 69}, {125, 69}, {135, 69}, {145, 82}, {147, 73}, {150, 77}}, true},
       // Arts that stay in place (a casting aura on frame 2 sounds 68; the
       // dark burst of 192, 194 and 200 sounds 71).
       {102, {{0, 52}, {8, 105}, {23, 105}, {38, 105}}},
@@ -91,31 +146,38 @@ const std::vector<KindSounds>& Table() {
       {176, {{0, 52}, {1, 3}, {22, 67}}},
       {177, {{1, 71}}},
       {181, {{2, 68}, {20, 105}, {50, 69}}},
-      {183, {{0, 52}}},
-      {185, {{0, 52}}},
-      {186, {{0, 57}}},
-      {187, {{0, 66}, {7, 87}}},
-      {192, {{2, 71}}},
-      {193, {{5, 105}}},
-      {194, {{2, 71}, {16, 118}, {26, 112}}},
-      {200, {{2, 71}, {15, 99}}},
-      {204, {{1, 118}, {21, 118}, {41, 118}, {61, 105}}},
-      {206, {{101, 52}}},
-      {213, {{0, 66}, {10, 87}, {11, 108}}},
-      {214, {{10, 118}}},
-      {229, {{5, 130}}},
+      {183, {{0, 52}, {5, 72}, {10, 118}}, true},
+      {185, {{0, 52}, {3, 72}, {6, 72}, {8, 118}, {9, 72}, {11, 118}, {12, 72}, {14, 118}, {17, 118}}, true},
+      // 186: no weapon-art hook here, so the frame-14 follow-up is the direct
+      // display of an empty art: 66 on its frame 0 and nothing more.
+      {186, {{0, 57}, {14, 66}}, true},
+      {187, {{0, 66}, {7, 87}, {16, 86}}, true},
+      {192, {{2, 71}, {20, 118}, {40, 69}, {55, 100}}, true},
+      {193, {{5, 105}}, true},
+      {194, {{2, 71}, {16, 118}, {26, 112}}, true},
+      {200, DarkFall200(), true},
+      {204, {{1, 118}, {21, 118}, {41, 118}, {61, 105}, {104, 119}}, true},
+      {206, {{101, 52}, {103, 50}}, true},
+      {213, {{0, 66}, {10, 87}, {11, 108}, {27, 124}}, true},
+      {214, {{10, 118}, {20, 118}, {27, 104}}, true},
+      {229, {{5, 130}}, true},
       {111, {{2, 68}, {16, 72}}},
       {178, {{2, 68}}},
-      {209, {{3, 122}}},
-      {217, {{2, 68}, {18, 108}}},
+      {209, {{3, 122}, {11, 123}, {11, 113}}, true},
+      // 217: the missile's burst on its frame 16 (art 26) takes a record the
+      // aura freed below the missile: its first run, and 101, come on 27.
+      {217, {{2, 68}, {18, 108}, {27, 101}}, true},
       {219, {{2, 68}}},
-      {220, {{2, 68}, {18, 72}}},
-      {222, {{2, 68}, {18, 72}, {21, 72}, {24, 72}}},
-      {223, {{3, 109}}},
+      {220, {{2, 68}, {18, 72}, {24, 59}}, true},
+      {222, {{2, 68}, {18, 72}, {21, 72}, {24, 72}, {24, 59}, {27, 59}, {30, 59}}, true},
+      {223, {{3, 109}, {21, 126}}, true},
       {224, {{3, 109}}},
       {163, {{2, 68}, {20, 113}}},
-      {182, {{4, 63}}},
-      {227, {{2, 68}, {10, 126}}},
+      // 182: the bolt sounds 63 at launch (frame 4); its frame-5 strike (art
+      // 9) makes a spark whose flash, delayed one frame, sounds 54.
+      {182, {{4, 63}, {10, 54}}, true},
+      {227, {{2, 68}, {10, 126}, {10, 126}, {10, 126}, {10, 126}, {12, 77}, {15, 126}, {15, 126},
+             {15, 126}, {15, 126}, {17, 77}, {20, 126}, {20, 126}, {20, 126}, {20, 126}, {22, 77}}, true},
       {80, {{0, 52}, {1, 3}, {22, 67}}},
       {82, {{2, 67}}},
       {114, {{2, 68}, {24, 70}}},
@@ -137,10 +199,18 @@ TEST_F(ArtSoundsTest, EachKindSoundsWhatItsRulesSayOnTheirFrames) {
       SCOPED_TRACE(seed);
       SeedRandomUpTo(seed);
       StdSrand(seed);
-      const std::vector<Heard> heard = Play(*page);
+      const auto pin = PinnedRolls().find(k.kind);
+      if (pin != PinnedRolls().end()) PinRandomValue(pin->second);
+      std::vector<Heard> heard = Play(*page);
+      if (pin != PinnedRolls().end()) PinRandomValue(-1);
+      std::vector<Heard> expected = k.first;
+      if (AnyOrderInFrame(k.kind)) {
+        heard = SortedInFrames(heard);
+        expected = SortedInFrames(expected);
+      }
       ASSERT_GE(heard.size(), k.first.size()) << testing::PrintToString(heard);
       const std::vector<Heard> first(heard.begin(), heard.begin() + k.first.size());
-      EXPECT_EQ(first, k.first) << "heard " << testing::PrintToString(heard);
+      EXPECT_EQ(first, expected) << "heard " << testing::PrintToString(heard);
       if (k.whole)
         EXPECT_EQ(heard.size(), k.first.size()) << "heard " << testing::PrintToString(heard);
       for (const Heard& h : heard) EXPECT_GE(h.sound, 0) << "a sound the gallery did not load";
