@@ -49,6 +49,19 @@ std::vector<Heard> DarkFall200() {
   return v;
 }
 
+// Kind 224: the charge's glow sounds 109 on frame 3; then 18 chains, slots
+// 0-2 to units 7-12, each hit bead sounding 126 when its delay k / 10 + 2s
+// runs out. From the actor's hand at (582, 202) the beads step 10 px left:
+// only slot 1's chain to unit 8, bent up then down, comes within 50 of a
+// body (bead 37, frame 25); every other chain's hit is its bead 15.
+std::vector<Heard> Chains224() {
+  std::vector<Heard> v = {{3, 109}};
+  v.insert(v.end(), 6, Heard{21, 126});
+  v.insert(v.end(), 5, Heard{23, 126});
+  v.insert(v.end(), 7, Heard{25, 126});
+  return v;
+}
+
 // Rows whose RollRandom is pinned while their page plays (PinRandomValue:
 // every roll at that value, or at its top end), so that a rolled frame is
 // known.
@@ -171,7 +184,7 @@ const std::vector<KindSounds>& Table() {
       {220, {{2, 68}, {18, 72}, {24, 59}}, true},
       {222, {{2, 68}, {18, 72}, {21, 72}, {24, 72}, {24, 59}, {27, 59}, {30, 59}}, true},
       {223, {{3, 109}, {21, 126}}, true},
-      {224, {{3, 109}}},
+      {224, Chains224(), true},
       {163, {{2, 68}, {20, 113}}},
       // 182: the bolt sounds 63 at launch (frame 4); its frame-5 strike (art
       // 9) makes a spark whose flash, delayed one frame, sounds 54.
