@@ -62,6 +62,21 @@ std::vector<Heard> Chains224() {
   return v;
 }
 
+// Kind 219, its first sounds with the rolls at 0: the aura, then each
+// missile's 108 when its timer reaches 0: six targeted ones a slot, slot j
+// on 10 + 4j, and the ten strays' delays k / 2 (0-4). The bursts (101) that
+// follow from frame 18 take records freed below their missiles by sparks
+// whose lives the standard generator rolls, so a few sound a frame late:
+// the page is not pinned past them.
+std::vector<Heard> Rain219() {
+  std::vector<Heard> v = {{2, 68}};
+  v.insert(v.end(), 8, Heard{10, 108});
+  for (int f : {11, 12, 13}) v.insert(v.end(), 2, Heard{f, 108});
+  v.insert(v.end(), 8, Heard{14, 108});
+  v.insert(v.end(), 6, Heard{18, 108});
+  return v;
+}
+
 // Rows whose RollRandom is pinned while their page plays (PinRandomValue:
 // every roll at that value, or at its top end), so that a rolled frame is
 // known.
@@ -73,6 +88,7 @@ const std::map<int, int>& PinnedRolls() {
       // that lives on may leave a record free below it, the flash's first
       // run then a frame later).
       {185, 0},
+      {219, 0},
       {211, kRollTop},  // the first spark's delay R(3) = 3: 123 on 105 + 3
   };
   return pins;
@@ -180,7 +196,7 @@ const std::vector<KindSounds>& Table() {
       // 217: the missile's burst on its frame 16 (art 26) takes a record the
       // aura freed below the missile: its first run, and 101, come on 27.
       {217, {{2, 68}, {18, 108}, {27, 101}}, true},
-      {219, {{2, 68}}},
+      {219, Rain219()},
       {220, {{2, 68}, {18, 72}, {24, 59}}, true},
       {222, {{2, 68}, {18, 72}, {21, 72}, {24, 72}, {24, 59}, {27, 59}, {30, 59}}, true},
       {223, {{3, 109}, {21, 126}}, true},
