@@ -88,7 +88,7 @@ const std::map<int, int>& PinnedRolls() {
       // that lives on may leave a record free below it, the flash's first
       // run then a frame later).
       {185, 0},
-      {219, 0},  // the strays' delays at k / 2
+      {219, 0},         // the strays' delays at k / 2
       {211, kRollTop},  // the first spark's delay R(3) = 3: 123 on 105 + 3
   };
   return pins;
