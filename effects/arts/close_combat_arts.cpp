@@ -363,13 +363,13 @@ void SpawnWeaponTypeSpark(int x, int y, int angle) {
   int flash = kNoEffect;
   int sound = 0;
   if (type >= 1 && type <= 3) {
-    flash = SpawnHitSparkBurst(x, y, 70, 1, 8, 76, angle, 0);
+    flash = SpawnHitSparkBurst(x, y, 70, -1, 8, 76, angle, 0);
     sound = 54;
   } else if (type == kAxe) {
-    flash = SpawnStrikeSpark039(x, y, 30, 1, 8, 76, angle, 0);
+    flash = SpawnStrikeSpark039(x, y, 30, -1, 8, 76, angle, 0);
     sound = 84;
   } else if (type == 7) {
-    flash = SpawnStrikeSpark043(x, y, 40, 1, 8, 76, 0, 0);
+    flash = SpawnStrikeSpark043(x, y, 40, -1, 8, 76, 0, 0);
     sound = 85;
   }
   if (flash != kNoEffect) {

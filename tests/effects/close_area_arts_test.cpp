@@ -254,7 +254,11 @@ TEST_F(CloseAreaArtsTest, WeaponSparksFollowTheWeaponType) {
     int streaks = 0;
     for (int i = 0; i < kEffectCount; i++) {
       if (Effects[i].Id == 0 || Effects[i].Stamp == was[i]) continue;
-      if (Effects[i].StartSound != 0) sounds.insert(Effects[i].StartSound);
+      if (Effects[i].StartSound != 0) {
+        sounds.insert(Effects[i].StartSound);
+        // Delayed a frame: its frame 0, and its sound, still to come.
+        EXPECT_EQ(Effects[i].Timer, -1);
+      }
       streaks += Effects[i].Image == 119 && Effects[i].Tint == 76;
     }
     EXPECT_EQ(sounds, k.flashSound ? std::set<int>{k.flashSound} : std::set<int>{});
