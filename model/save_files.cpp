@@ -427,33 +427,78 @@ static int IsCheckedTable(const void* table) {
   return 0;
 }
 
-// The copy is kept in one buffer for the program's life: a load neither
-// allocates nor clears megabytes again.
-static const std::vector<unsigned char>& KeepTables(const std::vector<CampaignSaveFile>& tables) {
-  static std::vector<unsigned char> kept;
+// The checked tables' bytes as they were before a load, to go back to: one
+// buffer on huge pages for the program's life (a load neither allocates nor
+// faults in megabytes, and copying into it misses no page table a page).
+// Only tables whose file was opened are kept.
+struct KeptTable {
+  void* Table;
+  size_t At;  // in the buffer
+  size_t Bytes;
+};
+static unsigned char* gKeptBytes = nullptr;
+static size_t gKeptCapacity = 0;
+static std::vector<KeptTable> gKeptTables;
+
+// Room for every checked table; 0 when there is no memory for it.
+static int ForgetKeptTables() {
+  gKeptTables.clear();
   size_t bytes = 0;
-  for (const CampaignSaveFile& f : tables) bytes += static_cast<size_t>(f.Bytes);
-  if (kept.size() < bytes) kept.resize(bytes);
-  size_t at = 0;
-  for (const CampaignSaveFile& f : tables) {
-    std::memcpy(kept.data() + at, f.Table, static_cast<size_t>(f.Bytes));
-    at += static_cast<size_t>(f.Bytes);
+  for (const CampaignSaveFile& f : CampaignSaveFiles) {
+    if (f.Table != nullptr && IsCheckedTable(f.Table)) bytes += static_cast<size_t>(f.Bytes);
   }
-  return kept;
+  if (gKeptCapacity >= bytes) return 1;
+  unsigned char* room = MapWorkBuffer(bytes);
+  if (room == nullptr) return 0;
+  gKeptBytes = room;  // the checked tables are the model's own: mapped once
+  gKeptCapacity = bytes;
+  return 1;
 }
 
-static void PutBackTables(const std::vector<CampaignSaveFile>& tables,
-                          const std::vector<unsigned char>& kept) {
-  size_t at = 0;
-  for (const CampaignSaveFile& f : tables) {
-    NoteTableWritten(f.Table, static_cast<size_t>(f.Bytes));
-    std::memcpy(f.Table, kept.data() + at, static_cast<size_t>(f.Bytes));
-    at += static_cast<size_t>(f.Bytes);
+static void PutBackTables() {
+  for (const KeptTable& k : gKeptTables) {
+    NoteTableWritten(k.Table, k.Bytes);
+    std::memcpy(k.Table, gKeptBytes + k.At, k.Bytes);
   }
+  gKeptTables.clear();
 }
 
-// Reads the files of a set whose tables are checked (pass 0) or the others
-// (pass 1) into their tables; 0 when one could not be read whole.
+// Reads a table's file a part at a time, each part's old bytes kept first
+// when keep is set and its text fields ended after, while the part is still
+// in the cache. 0 when the file did not give every byte; the table's bytes
+// after the failed part are kept and ended as well.
+static int ReadTableInParts(const char* path, const CampaignSaveFile& f, int keep) {
+  constexpr size_t kPart = 256 << 10;  // a multiple of every field size
+  unsigned char* const table = static_cast<unsigned char*>(f.Table);
+  const size_t bytes = static_cast<size_t>(f.Bytes);
+  FILE* file = OpenGameFile(path, "rb");
+  if (file == nullptr) return 0;
+  unsigned char* kept = nullptr;
+  if (keep) {
+    size_t at = 0;
+    for (const KeptTable& k : gKeptTables) at = k.At + k.Bytes;
+    gKeptTables.push_back({f.Table, at, bytes});
+    kept = gKeptBytes + at;
+  }
+  NoteTableWritten(f.Table, bytes);
+  size_t at = 0;
+  int whole = 1;
+  while (at < bytes && whole) {
+    const size_t n = bytes - at < kPart ? bytes - at : kPart;
+    if (kept != nullptr) std::memcpy(kept + at, table + at, n);
+    whole = std::fread(table + at, 1, n, file) == n;
+    TerminateFields(table + at, static_cast<int>(n), f.FieldSize);
+    at += n;
+  }
+  std::fclose(file);
+  if (kept != nullptr) std::memcpy(kept + at, table + at, bytes - at);
+  TerminateFields(table + at, static_cast<int>(bytes - at), f.FieldSize);
+  return whole;
+}
+
+// Reads the files of a set whose tables are checked (pass 0, their bytes
+// kept) or the others (pass 1) into their tables; 0 when one could not be
+// read whole.
 static int ReadSetPass(int index, const CampaignSaveFile* files, int count, int pass) {
   char path[64];
   int whole = 1;
@@ -461,12 +506,11 @@ static int ReadSetPass(int index, const CampaignSaveFile* files, int count, int 
     const CampaignSaveFile& f = files[i];
     if (f.Table == nullptr || IsCheckedTable(f.Table) != (pass == 0)) continue;
     BuildSlotFilePath(path, index, f.Name);
-    if (!ReadWholeTableFile(path, f.Table, f.Bytes)) {
+    // Every text of the set ends inside its field, as a scenario's do.
+    if (!ReadTableInParts(path, f, pass == 0)) {
       ShowFileNotice(f.Name, "");
       whole = 0;
     }
-    // Every text of the set ends inside its field, as a scenario's do.
-    TerminateFields(f.Table, f.Bytes, f.FieldSize);
   }
   return whole;
 }
@@ -480,10 +524,6 @@ static int ReadSetPass(int index, const CampaignSaveFile* files, int count, int 
 // back too), empties the other tables' row 0 and restores the clock from
 // the header. 1 when loaded.
 static int ReadFileSet(int index, const CampaignSaveFile* files, int count) {
-  std::vector<CampaignSaveFile> checked;
-  for (const CampaignSaveFile& f : CampaignSaveFiles) {
-    if (f.Table != nullptr && IsCheckedTable(f.Table)) checked.push_back(f);
-  }
   // A file missing or short is told in the set's order, and nothing is read.
   char path[64];
   int whole = 1;
@@ -495,13 +535,12 @@ static int ReadFileSet(int index, const CampaignSaveFile* files, int count) {
       whole = 0;
     }
   }
-  if (!whole) return 0;
-  const std::vector<unsigned char>& kept = KeepTables(checked);
+  if (!whole || !ForgetKeptTables()) return 0;
   whole = ReadSetPass(index, files, count, 0);
   // A damaged or edited set never brings a filled row 0 or an id out of range.
   CheckCheckedTableIds();
   if (!whole || !CheckLoadedWorldInvariants().empty() || !ReadSetPass(index, files, count, 1)) {
-    PutBackTables(checked, kept);
+    PutBackTables();
     return 0;
   }
   CheckOtherTableIds();

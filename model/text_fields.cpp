@@ -24,7 +24,3 @@ void SetFieldText(char* field, int size, const char* text) {
   std::memset(field, 0, size);
   std::memcpy(field, text, n);
 }
-
-void TerminateField(char* field, int size) {
-  if (size > 0) field[size - 1] = '\0';
-}

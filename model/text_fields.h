@@ -34,5 +34,8 @@ struct FieldTextImage {
   explicit FieldTextImage(const char* text) { SetFieldText(Bytes, N, text); }
   void CopyTo(char (&field)[N]) const { std::memcpy(field, Bytes, N); }
 };
-// Puts a terminator into the last byte of a field read from a file.
-void TerminateField(char* field, int size);
+// Puts a terminator into the last byte of a field read from a file (inline:
+// a load ends some 200,000 fields).
+inline void TerminateField(char* field, int size) {
+  if (size > 0) field[size - 1] = '\0';
+}

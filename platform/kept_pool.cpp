@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "platform/platform.h"
@@ -173,4 +174,11 @@ void* plat_MapHugePages(size_t bytes, bool noReserve) {
   if (at < start + kHugePage) munmap(at + size, start + kHugePage - at);
   madvise(at, size, MADV_HUGEPAGE);
   return at;
+}
+
+unsigned char* MapWorkBuffer(size_t bytes) {
+  void* at = plat_MapHugePages(bytes, false);
+  if (at == nullptr) return nullptr;
+  std::memset(at, 0, bytes);
+  return static_cast<unsigned char*>(at);
 }

@@ -29,6 +29,10 @@ void ShutdownPlatform();
 // fresh pages. Returns the bytes still wanted (0 when every arena that
 // holds samples is a step ahead). Each present touches one slice.
 int64_t TouchDrawingMemory(int64_t bytes);
+// A work buffer of `bytes` for the program's life, on huge pages where the
+// system gives them and touched whole, so that copying megabytes into it
+// takes no page fault or page-table miss a page; nullptr when no memory.
+unsigned char* MapWorkBuffer(size_t bytes);
 // A message window of its own with UTF-8 texts, waiting for the player to
 // close it; 0 when none could be shown (headless, or no display). The text
 // is broken into lines of at most kMessageColumns characters first.

@@ -288,10 +288,11 @@ TEST_F(SaveFilesTest, FailedSaveKeepsTheOldGame) {
 }
 
 // A disk under the game folder with one fault at a time: a read-only slot
-// folder, a short write of one file, a full disk, a refused move. Served
+// folder, a short write of one file, a full disk, a refused move, a file
+// whose read stops after Budget bytes though its size is whole. Served
 // as a store, so the faults hold for a test run as root too.
 namespace faultdisk {
-enum Fault { kNone, kReadOnlyFolder, kShortWrite, kFullDisk, kRefusedRename };
+enum Fault { kNone, kReadOnlyFolder, kShortWrite, kFullDisk, kRefusedRename, kShortRead };
 std::filesystem::path Root;
 Fault Kind = kNone;
 std::string Target;  // a file name ("vkdata03.dat") or the folder ("savedata/save2/")
@@ -320,6 +321,13 @@ ssize_t Write(void* cookie, const char* bytes, size_t n) {
   if (Kind == kFullDisk) Budget -= static_cast<long>(done);
   return static_cast<ssize_t>(done);
 }
+ssize_t Read(void* cookie, char* bytes, size_t n) {
+  Writer& w = *static_cast<Writer*>(cookie);
+  if (static_cast<long>(n) > w.limit) n = static_cast<size_t>(w.limit);
+  const size_t done = std::fread(bytes, 1, n, w.file);
+  w.limit -= static_cast<long>(done);
+  return static_cast<ssize_t>(done);
+}
 int Close(void* cookie) {
   Writer* w = static_cast<Writer*>(cookie);
   int r = std::fclose(w->file);
@@ -332,7 +340,9 @@ FILE* Open(const std::string& rel, const char* mode) {
   if (!std::strchr(mode, 'w')) {
     std::error_code e;
     if (!std::filesystem::is_regular_file(full, e)) return nullptr;
-    return std::fopen(full.c_str(), mode);
+    FILE* file = std::fopen(full.c_str(), mode);
+    if (file == nullptr || Kind != kShortRead || !EndsWith(rel, "/" + Target)) return file;
+    return fopencookie(new Writer{file, Budget}, mode, {Read, nullptr, nullptr, Close});
   }
   if (Kind == kReadOnlyFolder && InFolder(rel)) {
     errno = EACCES;
@@ -709,6 +719,69 @@ TEST_F(SaveFilesTest, ASetBreakingTheWorldRulesIsRefusedWhole) {
       EXPECT_EQ(DiffSlotTables(running), "");
       EXPECT_EQ(PlayClock.Hours, 77);
       EXPECT_EQ(SceneId, 1);
+    }
+  }
+}
+
+// A file whose read stops short after its size was found whole (a disk
+// failing during the load): the set is refused with the file named. A
+// checked table's file stops the first pass (every table as it was); another
+// table's file stops the second (the checked tables go back). The reads
+// stop past the first part of their tables, or in the middle of a small one.
+TEST_F(SaveFilesTest, AReadFailingDuringTheLoadPutsTheCheckedTablesBack) {
+  struct Case {
+    const char* File;
+    long Budget;  // bytes the file gives
+    int Checked;  // its table is one the rules are checked on
+  };
+  static const Case cases[] = {
+      {"vsdata02", 2000000, 1},  // storehouses, 2.6 MB
+      {"vsdata04", 1000, 1},     // relations, in the first part
+      {"vmdata00", 1400000, 1},  // map cells, near the end
+      {"vkdata01", 3000000, 0},  // character lines, 4.1 MB
+      {"vgdata03", 100, 0},
+  };
+  std::vector<int> checkedFiles;
+  for (int f = 1; f < kCampaignSaveFileCount; f++) {
+    const std::string name = CampaignSaveFiles[f].Name;
+    if (name == "vkdata02" || name == "vkdata03" || name == "vmdata00" || name == "vmdata03" ||
+        name == "vsdata01" || name == "vsdata02" || name == "vsdata03" || name == "vsdata04" ||
+        name == "vgdata00" || name == "vgdata01")
+      checkedFiles.push_back(f);
+  }
+  ASSERT_EQ(checkedFiles.size(), 10u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.File);
+    BuildWorld();
+    FillSlotHeader();
+    ASSERT_EQ(WriteSlotTables(5), 1);
+    // A load that passes first, so the kept copy holds another world.
+    for (int f : checkedFiles)
+      FillPattern(CampaignSaveFiles[f].Table, CampaignSaveFiles[f].Bytes, 900 + f);
+    ASSERT_EQ(ReadSlotTables(5), 1);
+    ScrambleWorld();
+    PlayClock.Hours = 77;
+    const TableSnapshot running = SnapshotSlotTables();
+    faultdisk::Root = folder_;
+    faultdisk::Kind = faultdisk::kShortRead;
+    faultdisk::Target = std::string(c.File) + ".dat";
+    faultdisk::Budget = c.Budget;
+    SetGameFileStore(&faultdisk::kStore);
+    SaveNotices.clear();
+    EXPECT_EQ(ReadSlotTables(5), 0);
+    SetGameFileStore(nullptr);
+    faultdisk::Kind = faultdisk::kNone;
+    EXPECT_EQ(SaveNotices, std::vector<std::string>{std::string(c.File) + "がありません"});
+    EXPECT_EQ(PlayClock.Hours, 77);
+    if (c.Checked) {
+      EXPECT_EQ(DiffSlotTables(running), "");
+    } else {
+      for (int f : checkedFiles) {
+        EXPECT_EQ(std::memcmp(running[f - 1].data(), CampaignSaveFiles[f].Table,
+                              CampaignSaveFiles[f].Bytes),
+                  0)
+            << CampaignSaveFiles[f].Name;
+      }
     }
   }
 }
