@@ -204,6 +204,53 @@ TEST_F(KeptPoolTest, EachArenaGrowsAStepPastWhatItHoldsUpToItsSize) {
   for (int a = 0; a < kArenaCount; ++a) plat_ArenaReset(a);
 }
 
+// A start-up touches one kind's memory further ahead now: that arena alone,
+// up to the huge page holding the given bytes past its blocks, never past
+// its end, none while it holds nothing; the blocks keep what they hold and
+// the presents after have nothing left to touch for it.
+TEST_F(KeptPoolTest, ATouchAheadBringsInOneKindsNextPagesNow) {
+  constexpr size_t kMiB = size_t{1} << 20;
+  const size_t sizes[kArenaCount] = {6 * kMiB, 8 * kMiB, 4 * kMiB, 4 * kMiB};
+  for (int a = 0; a < kArenaCount; ++a) plat_SetArenaBytes(a, sizes[a]);
+  uint8_t* starts[kArenaCount];
+  for (int a = 0; a < kArenaCount; ++a) starts[a] = ArenaStart(a);
+  TouchDrawingMemoryAhead(kKeptPreparedRows, 3 * kMiB);  // holding nothing
+  for (int a = 0; a < kArenaCount; ++a) EXPECT_EQ(plat_ArenaTouched(a), 0u) << a;
+  Block rows{kArenaStretchedRows,
+             static_cast<uint8_t*>(plat_ArenaAlloc(kArenaStretchedRows, 600 * 1024)), 600 * 1024,
+             31};
+  Block blended{kArenaPreparedRows,
+                static_cast<uint8_t*>(plat_ArenaAlloc(kArenaPreparedRows, 600 * 1024)), 600 * 1024,
+                32};
+  Fill(rows);
+  Fill(blended);
+  struct {
+    int kind;
+    int64_t ahead;
+    size_t blended, rows;  // touched after it
+  } steps[] = {
+      {kKeptPreparedRows, 3 * kMiB, 4 * kMiB, 0},   // 0.6 + 3 MB: the second page
+      {kKeptPreparedRows, 1 * kMiB, 4 * kMiB, 0},   // never back
+      {kKeptPreparedRows, 20 * kMiB, 8 * kMiB, 0},  // up to its end
+      {-1, 20 * kMiB, 8 * kMiB, 0},
+      {kArenaCount, 20 * kMiB, 8 * kMiB, 0},
+      {kKeptStretchedRows, 0, 8 * kMiB, 0},
+      {kKeptStretchedRows, 1, 8 * kMiB, 2 * kMiB},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::to_string(step.kind) + " " + std::to_string(step.ahead));
+    TouchDrawingMemoryAhead(step.kind, step.ahead);
+    EXPECT_EQ(plat_ArenaTouched(kArenaPreparedRows), step.blended);
+    EXPECT_EQ(ResidentPages(starts[kArenaPreparedRows], step.blended), step.blended / 4096);
+    EXPECT_EQ(plat_ArenaTouched(kArenaStretchedRows), step.rows);
+    EXPECT_EQ(plat_ArenaTouched(kArenaTurnedParts), 0u);
+    EXPECT_EQ(ResidentPages(starts[kArenaTurnedParts], sizes[kArenaTurnedParts]), 0u);
+  }
+  EXPECT_EQ(TouchDrawingMemory(0), 0) << "the presents' step already there";
+  ExpectApart({rows, blended});
+  for (int a = 0; a < kArenaCount; ++a) plat_ArenaReset(a);
+}
+
 // Starting the platform and presenting frames that keep nothing bring in no
 // page of the pool, reserved or not.
 TEST_F(KeptPoolTest, FramesThatKeepNothingTouchNoneOfThePool) {
