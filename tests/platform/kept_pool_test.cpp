@@ -135,6 +135,12 @@ uint8_t* ArenaStart(int a) {
   return static_cast<uint8_t*>(p);
 }
 
+// Arenas of the given sizes, and where each starts.
+void SizeArenas(const size_t (&sizes)[kArenaCount], uint8_t* (&starts)[kArenaCount]) {
+  for (int a = 0; a < kArenaCount; ++a) plat_SetArenaBytes(a, sizes[a]);
+  for (int a = 0; a < kArenaCount; ++a) starts[a] = ArenaStart(a);
+}
+
 // The pool grows with what is kept: an arena holding nothing is never
 // touched, however many presents ask; one that holds blocks is touched a
 // huge page past them, a slice at a time, never past its own end, and the
@@ -143,9 +149,8 @@ TEST_F(KeptPoolTest, EachArenaGrowsAStepPastWhatItHoldsUpToItsSize) {
   constexpr size_t kMiB = size_t{1} << 20;
   // Arenas of whole huge pages, so that one arena's pages never bring in another's.
   const size_t sizes[kArenaCount] = {6 * kMiB, 6 * kMiB, 4 * kMiB, 8 * kMiB};
-  for (int a = 0; a < kArenaCount; ++a) plat_SetArenaBytes(a, sizes[a]);
   uint8_t* starts[kArenaCount];
-  for (int a = 0; a < kArenaCount; ++a) starts[a] = ArenaStart(a);
+  SizeArenas(sizes, starts);
   for (int present = 0; present < 10; ++present) EXPECT_EQ(TouchDrawingMemory(2 * kMiB), 0);
   for (int a = 0; a < kArenaCount; ++a) {
     EXPECT_EQ(plat_ArenaTouched(a), 0u) << a;
@@ -211,9 +216,8 @@ TEST_F(KeptPoolTest, EachArenaGrowsAStepPastWhatItHoldsUpToItsSize) {
 TEST_F(KeptPoolTest, ATouchAheadBringsInOneKindsNextPagesNow) {
   constexpr size_t kMiB = size_t{1} << 20;
   const size_t sizes[kArenaCount] = {6 * kMiB, 8 * kMiB, 4 * kMiB, 4 * kMiB};
-  for (int a = 0; a < kArenaCount; ++a) plat_SetArenaBytes(a, sizes[a]);
   uint8_t* starts[kArenaCount];
-  for (int a = 0; a < kArenaCount; ++a) starts[a] = ArenaStart(a);
+  SizeArenas(sizes, starts);
   TouchDrawingMemoryAhead(kKeptPreparedRows, 3 * kMiB);  // holding nothing
   for (int a = 0; a < kArenaCount; ++a) EXPECT_EQ(plat_ArenaTouched(a), 0u) << a;
   Block rows{kArenaStretchedRows,
