@@ -73,19 +73,30 @@ void DecodeCommonImages(int part, int parts) {
   });
 }
 
+namespace {
+
+// One image's turn in a decoding ahead: its next rows, within what `left`
+// pixels allow; false when it is left undecoded (the budget spent).
+bool DecodeAhead(int image, int64_t* left) {
+  if (image <= 0 || IsImageDecoded(image) != 0) return true;
+  if (*left > 0) *left -= DecodeImagePart(image, *left);
+  return IsImageDecoded(image) != 0;
+}
+
+}  // namespace
+
 int DecodeCommonImagesAhead(int64_t pixels) {
-  int64_t done = 0;
   bool all = true;
-  ForEachCommonImage(false, [&](int image) {
-    if (image <= 0 || IsImageDecoded(image) != 0) return true;
-    if (done > 0 && done >= pixels) return all = false;
-    int w = 0, h = 0;
-    GetImageSize(image, &w, &h);
-    DecodeImageNow(image);
-    done += int64_t{w} * h;
-    return true;
-  });
+  ForEachCommonImage(false,
+                     [&](int image) { return DecodeAhead(image, &pixels) || (all = false); });
   return all ? 1 : 0;
+}
+
+int DecodeImagesAhead(const int32_t* images, int count, int64_t pixels) {
+  for (int i = 0; i < count; i++) {
+    if (!DecodeAhead(images[i], &pixels)) return 0;
+  }
+  return 1;
 }
 
 void ForgetPlatformHandles() {

@@ -60,9 +60,12 @@ extern int DigitImages[10];
 // set-ups with frames of their own to do it behind.
 void DecodeCommonImages(int part, int parts);
 // Decodes the common images menus and transitions draw (all but the
-// effect images), in order, those not decoded yet, until about `pixels`
-// pixels are decoded (at least one image). 1 when none is left.
+// effect images), in order, those not decoded yet, until `pixels` pixels
+// are decoded (whole rows, at least one): an image larger than that is
+// decoded in parts over several calls. 1 when none is left.
 int DecodeCommonImagesAhead(int64_t pixels);
+// The same for a list of images (handles of none skipped).
+int DecodeImagesAhead(const int32_t* images, int count, int64_t pixels);
 
 // For a program started again in the same process after the platform was
 // shut down (tests, benches): every handle the platform gave is gone, so the

@@ -412,6 +412,47 @@ void Decode(PlatImage* img) {
   DecodeBmpRect(src->view, info, img->srcX, img->srcY, img->w, img->h, img->px.data(), nullptr);
 }
 
+void PopulatePages(void* at, size_t bytes);
+
+// Decodes up to `rows` more rows of a pending image, below those decoded
+// already, from its file as loaded; the rows decoded. A file not as loaded
+// any more has the whole image decoded by Decode, as a first use would.
+int64_t DecodeRows(PlatImage* img, int64_t rows) {
+  const int64_t from = img->decodedRows;
+  const std::shared_ptr<const PlatPendingPixels>& src = img->pending;
+  if (src->map == MAP_FAILED || !ReadLoadedFile(src) || gRead.info.w != src->w ||
+      gRead.info.h != src->h) {
+    img->decodedRows = 0;
+    Decode(img);
+    return img->h - from;
+  }
+  const int64_t n = std::min<int64_t>(std::max<int64_t>(rows, 1), img->h - from);
+  const size_t pixels = static_cast<size_t>(img->w) * img->h;
+  if (n == img->h) {
+    img->px.assign(pixels, 0);
+  } else {
+    // A part: its rows' pages brought in and cleared now, not the whole
+    // buffer's in the first part's frame.
+    if (from == 0) {
+      gPlatPopulateLater = true;
+      img->px.resize(pixels);
+      gPlatPopulateLater = false;
+    }
+    uint32_t* const part = img->px.data() + from * img->w;
+    const size_t bytes = sizeof(uint32_t) * static_cast<size_t>(n * img->w);
+    PopulatePages(part, bytes);
+    std::memset(part, 0, bytes);
+  }
+  DecodeBmpRect({gRead.bytes.data(), gRead.bytes.size()}, gRead.info, img->srcX, img->srcY + from,
+                img->w, static_cast<int>(n), img->px.data() + from * img->w, nullptr);
+  img->decodedRows += static_cast<int>(n);
+  if (img->decodedRows == img->h) {
+    img->decodedRows = 0;
+    gHeldFiles[img] = std::move(img->pending);
+  }
+  return n;
+}
+
 PlatImage* FindUndecoded(int handle) {
   if (handle < 1 || handle > static_cast<int>(gImages.size())) return nullptr;
   return gImages[handle - 1].get();
@@ -528,10 +569,12 @@ void* MapHuge(size_t size) {
 
 }  // namespace
 
+bool gPlatPopulateLater = false;
+
 void* plat_AllocPixels(size_t bytes) {
   if (bytes < kHugeFrom) {
     void* at = ::operator new(bytes);
-    PopulatePages(at, bytes);
+    if (!gPlatPopulateLater) PopulatePages(at, bytes);
     return at;
   }
   const size_t size = HugeBytes(bytes);
@@ -570,7 +613,7 @@ int plat_SparePixelBlocks() { return gSpareCount; }
 
 PlatImage* plat_FindImage(int handle) {
   PlatImage* img = FindUndecoded(handle);
-  if (img && img->pending) Decode(img);
+  if (img && img->pending) DecodeRows(img, img->h);
   return img;
 }
 
@@ -704,6 +747,12 @@ int DeleteImage(int image) {
 }
 
 int DecodeImageNow(int image) { return plat_FindImage(image) ? 0 : -1; }
+
+int64_t DecodeImagePart(int image, int64_t pixels) {
+  PlatImage* img = FindUndecoded(image);
+  if (!img || !img->pending) return 0;
+  return DecodeRows(img, pixels / img->w) * img->w;
+}
 
 int IsImageDecoded(int image) {
   if (!FindUndecoded(image)) return -1;

@@ -131,11 +131,24 @@ void plat_SetArenaBytes(int arena, size_t bytes) {
   Unreserve();
 }
 
-// Where an arena should be touched up to: the huge page that holds a little
-// more than its blocks, or nothing while it holds nothing.
-size_t WantedAhead(const Arena& a) {
+// Where an arena should be touched up to: the huge page that holds `ahead`
+// bytes more than its blocks, or nothing while it holds nothing.
+size_t WantedAhead(const Arena& a, size_t ahead) {
   if (a.used == 0) return 0;
-  return std::min(a.bytes, RoundUp(a.used + kGrowAhead, kHugePage));
+  return std::min(a.bytes, RoundUp(a.used + ahead, kHugePage));
+}
+
+// Touches the arena on towards upTo, at most `budget` bytes of it (what is
+// left of it stays there). Blocks may already be taken from the part not
+// touched yet: each page is written without changing its bytes (a huge page
+// comes in whole).
+void TouchArena(Arena& a, size_t upTo, size_t& budget) {
+  while (a.touched < upTo && budget > 0) {
+    const size_t step = std::min({upTo - a.touched, budget, size_t{4096}});
+    __atomic_fetch_add(a.start + a.touched, 0, __ATOMIC_RELAXED);
+    a.touched += step;
+    budget -= step;
+  }
 }
 
 int64_t TouchDrawingMemory(int64_t bytes) {
@@ -143,18 +156,23 @@ int64_t TouchDrawingMemory(int64_t bytes) {
   size_t budget = bytes < 0 ? SIZE_MAX : static_cast<size_t>(bytes);
   int64_t left = 0;
   for (Arena& a : gArenas) {
-    const size_t upTo = WantedAhead(a);
-    // Blocks may already be taken from the part not touched yet: each page
-    // is written without changing its bytes (a huge page comes in whole).
-    while (a.touched < upTo && budget > 0) {
-      const size_t step = std::min({upTo - a.touched, budget, size_t{4096}});
-      __atomic_fetch_add(a.start + a.touched, 0, __ATOMIC_RELAXED);
-      a.touched += step;
-      budget -= step;
-    }
+    const size_t upTo = WantedAhead(a, kGrowAhead);
+    TouchArena(a, upTo, budget);
     if (a.touched < upTo) left += static_cast<int64_t>(upTo - a.touched);
   }
   return left;
+}
+
+static_assert(int{kKeptStretchedRows} == kArenaStretchedRows &&
+              int{kKeptPreparedRows} == kArenaPreparedRows &&
+              int{kKeptTurnedParts} == kArenaTurnedParts &&
+              int{kKeptScaledParts} == kArenaScaledParts);
+
+void TouchDrawingMemoryAhead(int kind, int64_t ahead) {
+  if (!gPool || kind < 0 || kind >= kArenaCount || ahead <= 0) return;
+  Arena& a = gArenas[kind];
+  size_t budget = SIZE_MAX;
+  TouchArena(a, WantedAhead(a, static_cast<size_t>(ahead)), budget);
 }
 
 size_t plat_ArenaTouched(int arena) {

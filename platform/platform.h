@@ -33,6 +33,18 @@ int64_t TouchDrawingMemory(int64_t bytes);
 // system gives them and touched whole, so that copying megabytes into it
 // takes no page fault or page-table miss a page; nullptr when no memory.
 unsigned char* MapWorkBuffer(size_t bytes);
+// The kinds of kept samples, each in memory of its own.
+enum KeptKind : int {
+  kKeptStretchedRows,  // stretched rows (sprites, window frames, bubbles)
+  kKeptPreparedRows,   // stretched rows prepared for one blend
+  kKeptTurnedParts,    // turned sprites' samples
+  kKeptScaledParts,    // upright scaled sprites' samples
+};
+// Touches a kind's memory now up to `ahead` bytes past what it holds (none
+// while it holds nothing): for a start-up whose first frame keeps samples
+// that its next frames add to, so that no frame brings in a fresh huge page
+// (a stall of milliseconds when the system compacts memory for it).
+void TouchDrawingMemoryAhead(int kind, int64_t ahead);
 // A message window of its own with UTF-8 texts, waiting for the player to
 // close it; 0 when none could be shown (headless, or no display). The text
 // is broken into lines of at most kMessageColumns characters first.
@@ -87,6 +99,10 @@ int DeleteImage(int image);
 // drawn onto); this decodes them now, for set-ups that load behind frames of
 // their own so that no later frame pays. 0, or -1 for unknown handles.
 int DecodeImageNow(int image);
+// Decodes the next rows of a loaded image, about `pixels` pixels (whole rows,
+// at least one); its first use decodes the rest. The pixels decoded now: 0
+// when it is decoded whole already or no image.
+int64_t DecodeImagePart(int image, int64_t pixels);
 int IsImageDecoded(int image);  // 1 once its pixels are decoded, 0 before, -1 no image
 // The size alone decodes nothing.
 int GetImageSize(int image, int* w, int* h);

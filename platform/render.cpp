@@ -37,7 +37,19 @@
 
 namespace {
 
-uint32_t gBack[kScreenWidth * kScreenHeight];
+constexpr size_t kBackBytes = sizeof(uint32_t) * kScreenWidth * kScreenHeight;
+
+// The back buffer, on a huge page of its own where the system gives one: the
+// first frame then brings it in with one fault instead of one a small page
+// (the static zero area's huge pages end before a buffer at its end).
+uint32_t* BackPixels() {
+  static uint32_t* const back = [] {
+    if (void* at = plat_MapHugePages(kBackBytes, false)) return static_cast<uint32_t*>(at);
+    static uint32_t fallback[kScreenWidth * kScreenHeight];
+    return fallback;
+  }();
+  return back;
+}
 
 int gTarget = kBackBuffer;
 int gClipX1 = 0, gClipY1 = 0, gClipX2 = kScreenWidth, gClipY2 = kScreenHeight;
@@ -160,7 +172,7 @@ struct Target {
 // buffer and no other blit gets a target.
 bool GetTarget(Target* t, bool keeping = false) {
   if (gKeepOnly && !keeping) return false;
-  t->px = gBack;
+  t->px = BackPixels();
   t->w = kScreenWidth;
   t->h = kScreenHeight;
   if (gTarget != kBackBuffer && !gKeepOnly) {
@@ -627,11 +639,11 @@ template <typename Pred>
 
 }  // namespace
 
-uint32_t* plat_BackBuffer() { return gBack; }
+uint32_t* plat_BackBuffer() { return BackPixels(); }
 
 void plat_SetRenderShortcuts(bool on) { gShortcuts = on; }
 void SetKeepOnlyDrawing(int on) { gKeepOnly = on != 0; }
-uint32_t* GetBackBufferPixels() { return gBack; }
+uint32_t* GetBackBufferPixels() { return BackPixels(); }
 
 uint32_t MakeColor(int r, int g, int b) {
   return (static_cast<uint32_t>(std::clamp(r, 0, 255)) << 16) |
@@ -720,7 +732,7 @@ void plat_ResetRenderer() {
   plat_ResetText();
   plat_ResetImages();
   plat_ResetRenderState();
-  ClearStaticBytes(gBack, sizeof gBack);
+  ClearStaticBytes(BackPixels(), kBackBytes);
 }
 
 // ---------------------------------------------------------------- image blits

@@ -13,6 +13,9 @@ struct PlatImageFile;
 // Pixel storage. Large buffers are placed on huge pages: faulting a megabyte
 // in 4 KB pages costs far more than drawing into it.
 void* plat_AllocPixels(size_t bytes);
+// While set, plat_AllocPixels leaves a small buffer's pages out (they come
+// in as written): for pixels decoded a part at a time.
+extern bool gPlatPopulateLater;
 void plat_FreePixels(void* p, size_t bytes);
 // Huge blocks let go are kept (up to three) for the next buffer of their
 // size. This maps and touches blocks of the given size until count of them
@@ -32,6 +35,16 @@ struct PixelAllocator {
   PixelAllocator(const PixelAllocator<U>&) {}
   T* allocate(size_t n) { return static_cast<T*>(plat_AllocPixels(n * sizeof(T))); }
   void deallocate(T* p, size_t n) { plat_FreePixels(p, n * sizeof(T)); }
+  // resize(n) leaves the new pixels unwritten (their pages not brought in);
+  // the caller writes them. Given values are written as usual.
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename V>
+  void construct(U* p, const V& v) {
+    ::new (static_cast<void*>(p)) U(v);
+  }
   template <typename U>
   bool operator==(const PixelAllocator<U>&) const {
     return true;
@@ -56,6 +69,7 @@ struct PlatImage {
   // the rectangle at (srcX, srcY) of this file. Its size is known.
   std::shared_ptr<const PlatPendingPixels> pending;
   int64_t srcX = 0, srcY = 0;
+  int decodedRows = 0;  // of a pending image decoded in parts: its top rows in px
   // For a loaded image, the file as it was read (see ImageFileChanged).
   std::shared_ptr<const PlatImageFile> file;
 };

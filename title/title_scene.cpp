@@ -206,6 +206,14 @@ namespace {
 // title's frames, a share a frame (decoding brings in fresh memory at about
 // 25 µs a page): 8,192 pixels, the common set in about 90 frames.
 constexpr int64_t kTitleDecodePixels = 8192;
+// The logo and the words, first drawn at the intro's frame 50, are decoded
+// from frame 42 on, this many pixels a frame (the logo in four parts, the
+// words in two), on frames that decode nothing else.
+constexpr int kTitleWordsFrom = 42;
+constexpr int64_t kTitleWordsPixels = 17000;
+// What the clouds' blended rows grow by over the intro past its first frame
+// (some 2.7 MB, to 3.2 MB).
+constexpr int64_t kTitleKeptAhead = int64_t{3} << 20;
 
 }  // namespace
 
@@ -229,13 +237,14 @@ void PlayTitleIntro(TitleChoice* choice) {
         DrawWholeImage(6, CentredX(images[5 + i]), kFootY[i], alpha, images[5 + i]);
     }
     SetDrawBrightness(255, 255, 255);
+    // The clouds keep more blended rows over the next frames: their memory
+    // is brought in with the start-up's frame, not by a later one.
+    if (f == 0) TouchDrawingMemoryAhead(kKeptPreparedRows, kTitleKeptAhead);
     EndFrame();
-    // The logo and the words, first drawn at frame 50, are decoded one a
-    // frame before it, on frames that decode nothing else.
-    if (f >= 42 && f < 42 + kTitleImageCount - 1)
-      DecodeImageNow(images[f - 41]);
-    else
+    if (f < kTitleWordsFrom || DecodeImagesAhead(images + 1, kTitleImageCount - 1, 0) == 1)
       DecodeCommonImagesAhead(kTitleDecodePixels);
+    else
+      DecodeImagesAhead(images + 1, kTitleImageCount - 1, kTitleWordsPixels);
     if (WasMouseClicked(0, kClickOnce) || WasMouseClicked(1, kClickOnce) ||
         WasKeyPressed(kSlotEnter, 0))
       return;

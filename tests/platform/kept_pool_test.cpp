@@ -135,6 +135,12 @@ uint8_t* ArenaStart(int a) {
   return static_cast<uint8_t*>(p);
 }
 
+// Arenas of the given sizes, and where each starts.
+void SizeArenas(const size_t (&sizes)[kArenaCount], uint8_t* (&starts)[kArenaCount]) {
+  for (int a = 0; a < kArenaCount; ++a) plat_SetArenaBytes(a, sizes[a]);
+  for (int a = 0; a < kArenaCount; ++a) starts[a] = ArenaStart(a);
+}
+
 // The pool grows with what is kept: an arena holding nothing is never
 // touched, however many presents ask; one that holds blocks is touched a
 // huge page past them, a slice at a time, never past its own end, and the
@@ -143,9 +149,8 @@ TEST_F(KeptPoolTest, EachArenaGrowsAStepPastWhatItHoldsUpToItsSize) {
   constexpr size_t kMiB = size_t{1} << 20;
   // Arenas of whole huge pages, so that one arena's pages never bring in another's.
   const size_t sizes[kArenaCount] = {6 * kMiB, 6 * kMiB, 4 * kMiB, 8 * kMiB};
-  for (int a = 0; a < kArenaCount; ++a) plat_SetArenaBytes(a, sizes[a]);
   uint8_t* starts[kArenaCount];
-  for (int a = 0; a < kArenaCount; ++a) starts[a] = ArenaStart(a);
+  SizeArenas(sizes, starts);
   for (int present = 0; present < 10; ++present) EXPECT_EQ(TouchDrawingMemory(2 * kMiB), 0);
   for (int a = 0; a < kArenaCount; ++a) {
     EXPECT_EQ(plat_ArenaTouched(a), 0u) << a;
@@ -201,6 +206,52 @@ TEST_F(KeptPoolTest, EachArenaGrowsAStepPastWhatItHoldsUpToItsSize) {
   EXPECT_EQ(ResidentPages(starts[0], sizes[0]), sizes[0] / 4096);
   EXPECT_EQ(ResidentPages(starts[3], sizes[3]), 0u);
   ExpectApart(blocks);
+  for (int a = 0; a < kArenaCount; ++a) plat_ArenaReset(a);
+}
+
+// A start-up touches one kind's memory further ahead now: that arena alone,
+// up to the huge page holding the given bytes past its blocks, never past
+// its end, none while it holds nothing; the blocks keep what they hold and
+// the presents after have nothing left to touch for it.
+TEST_F(KeptPoolTest, ATouchAheadBringsInOneKindsNextPagesNow) {
+  constexpr size_t kMiB = size_t{1} << 20;
+  const size_t sizes[kArenaCount] = {6 * kMiB, 8 * kMiB, 4 * kMiB, 4 * kMiB};
+  uint8_t* starts[kArenaCount];
+  SizeArenas(sizes, starts);
+  TouchDrawingMemoryAhead(kKeptPreparedRows, 3 * kMiB);  // holding nothing
+  for (int a = 0; a < kArenaCount; ++a) EXPECT_EQ(plat_ArenaTouched(a), 0u) << a;
+  Block rows{kArenaStretchedRows,
+             static_cast<uint8_t*>(plat_ArenaAlloc(kArenaStretchedRows, 600 * 1024)), 600 * 1024,
+             31};
+  Block blended{kArenaPreparedRows,
+                static_cast<uint8_t*>(plat_ArenaAlloc(kArenaPreparedRows, 600 * 1024)), 600 * 1024,
+                32};
+  Fill(rows);
+  Fill(blended);
+  struct {
+    int kind;
+    int64_t ahead;
+    size_t blended, rows;  // touched after it
+  } steps[] = {
+      {kKeptPreparedRows, 3 * kMiB, 4 * kMiB, 0},   // 0.6 + 3 MB: the second page
+      {kKeptPreparedRows, 1 * kMiB, 4 * kMiB, 0},   // never back
+      {kKeptPreparedRows, 20 * kMiB, 8 * kMiB, 0},  // up to its end
+      {-1, 20 * kMiB, 8 * kMiB, 0},
+      {kArenaCount, 20 * kMiB, 8 * kMiB, 0},
+      {kKeptStretchedRows, 0, 8 * kMiB, 0},
+      {kKeptStretchedRows, 1, 8 * kMiB, 2 * kMiB},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::to_string(step.kind) + " " + std::to_string(step.ahead));
+    TouchDrawingMemoryAhead(step.kind, step.ahead);
+    EXPECT_EQ(plat_ArenaTouched(kArenaPreparedRows), step.blended);
+    EXPECT_EQ(ResidentPages(starts[kArenaPreparedRows], step.blended), step.blended / 4096);
+    EXPECT_EQ(plat_ArenaTouched(kArenaStretchedRows), step.rows);
+    EXPECT_EQ(plat_ArenaTouched(kArenaTurnedParts), 0u);
+    EXPECT_EQ(ResidentPages(starts[kArenaTurnedParts], sizes[kArenaTurnedParts]), 0u);
+  }
+  EXPECT_EQ(TouchDrawingMemory(0), 0) << "the presents' step already there";
+  ExpectApart({rows, blended});
   for (int a = 0; a < kArenaCount; ++a) plat_ArenaReset(a);
 }
 

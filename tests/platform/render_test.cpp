@@ -999,6 +999,118 @@ TEST_F(ImageFileTest, CellsOfFilesDecodedInTurnShowTheirOwnFile) {
   EXPECT_EQ(Pixels(a[2]), Px{0x070809});
 }
 
+// An image decoded in parts, a few rows a call, shows the picture a whole
+// decode shows, whatever the parts' size, the file's bit depth and row
+// order, and another file decoded between its parts; it counts as decoded
+// only once its last row is, and its first use decodes what is left.
+TEST_F(ImageFileTest, ImagesDecodedInPartsShowTheirWholePicture) {
+  constexpr int kW = 5, kH = 7;
+  std::vector<uint32_t> pic(kW * kH), idx(kW * kH), pal(kW * kH);
+  for (int i = 0; i < kW * kH; ++i) {
+    pic[i] = 0x102030 + static_cast<uint32_t>(i) * 0x030507;
+    idx[i] = static_cast<uint32_t>(i);
+    pal[i] = 0x400000 + static_cast<uint32_t>(i) * 0x000203;
+  }
+  WriteBmp("up.bmp", kW, kH, 24, false, pic);
+  WriteBmp("down.bmp", kW, kH, 32, true, pic);
+  WriteBmp("pal.bmp", kW, kH, 8, false, idx, pal);
+  WriteBmp("other.bmp", 2, 1, 24, true, {0x123456, 0x654321});
+  // A grid cell of 4 x 5 at (4, 5): one column and two rows on the picture.
+  std::vector<uint32_t> cell(4 * 5, 0);
+  for (int y = 0; y < 2; ++y) cell[y * 4] = pic[(5 + y) * kW + 4];
+  struct Case {
+    const char* file;
+    bool cut;  // the grid's fourth cell
+    int64_t pixels;
+    bool other;  // another file decoded between the parts
+    std::vector<uint32_t> shown;
+  } cases[] = {
+      {"up.bmp", false, 1, false, pic},      // a row a call
+      {"up.bmp", false, 2 * kW, true, pic},  // two rows a call
+      {"up.bmp", false, 3 * kW + 4, false, pic}, {"down.bmp", false, kW, true, pic},
+      {"pal.bmp", false, 2 * kW, false, pal},    {"up.bmp", true, 4, true, cell},
+      {"up.bmp", false, kW * kH, false, pic},  // all in one call
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.pixels) + (c.cut ? " cell" : ""));
+    const std::string path = std::string("gdata\\") + c.file;
+    int cells[4] = {};
+    int img = -1;
+    if (c.cut) {
+      ASSERT_EQ(LoadImageGrid(path.c_str(), 4, 2, 2, 4, 5, cells, 0), 0);
+      img = cells[3];
+    } else {
+      img = LoadImageToHandle(path.c_str(), 0);
+    }
+    ASSERT_NE(img, -1);
+    int w = 0, h = 0;
+    ASSERT_EQ(GetImageSize(img, &w, &h), 0);
+    const int64_t rows = std::max<int64_t>(1, c.pixels / w);
+    int64_t done = 0;
+    for (int call = 0; done < int64_t{w} * h; ++call) {
+      ASSERT_LT(call, h) << "no progress";
+      EXPECT_EQ(IsImageDecoded(img), 0) << "decoded before its last row";
+      const int64_t now = DecodeImagePart(img, c.pixels);
+      EXPECT_EQ(now, std::min<int64_t>(rows, h - done / w) * w);
+      done += now;
+      if (c.other) {
+        const int other = LoadImageToHandle("gdata\\other.bmp", 0);
+        EXPECT_EQ(Pixels(other), (std::vector<uint32_t>{0x123456, 0x654321}));
+        DeleteImage(other);
+      }
+    }
+    EXPECT_EQ(done, int64_t{w} * h);
+    EXPECT_EQ(IsImageDecoded(img), 1);
+    EXPECT_EQ(DecodeImagePart(img, c.pixels), 0) << "decoded whole already";
+    EXPECT_EQ(Pixels(img), c.shown);
+    if (c.cut) {
+      for (int k = 0; k < 3; ++k) DeleteImage(cells[k]);
+    }
+    DeleteImage(img);
+  }
+  // A first use between the parts decodes the rest.
+  const int img = LoadImageToHandle("gdata\\up.bmp", 0);
+  EXPECT_EQ(DecodeImagePart(img, 3 * kW), 3 * kW);
+  EXPECT_EQ(Pixels(img), pic);
+  EXPECT_EQ(IsImageDecoded(img), 1);
+  EXPECT_EQ(DecodeImagePart(-1, 10), 0);
+  EXPECT_EQ(DecodeImagePart(img + 1000, 10), 0);
+  DeleteImage(img);
+}
+
+// A file written over between an image's parts: the image shows the file as
+// it is then, whole (or black when it no longer holds a picture of that
+// size), as a first use after the change would; never rows of both.
+TEST_F(ImageFileTest, AFileChangedBetweenPartsIsDecodedAsItIsThen) {
+  const std::vector<uint32_t> before = {1, 2, 3, 4, 5, 6}, after = {7, 8, 9, 10, 11, 12};
+  struct {
+    const char* name;
+    int w, h;
+    std::vector<uint32_t> write, shown;
+  } cases[] = {
+      {"same size", 2, 3, after, after},
+      {"other size", 3, 2, after, std::vector<uint32_t>(6, 0)},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBmp("pic.bmp", 2, 3, 24, false, before);
+    const int img = LoadImageToHandle("gdata\\pic.bmp", 0);
+    ASSERT_NE(img, -1);
+    EXPECT_EQ(DecodeImagePart(img, 2), 2);
+    WriteBmp("pic.bmp", c.w, c.h, 24, false, c.write);
+    const std::string path = dir_ + "/gdata/pic.bmp";
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    timespec times[2] = {st.st_atim, st.st_mtim};
+    times[1].tv_sec += 10;  // a time of its own, whatever the clock's step
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    EXPECT_EQ(DecodeImagePart(img, 2), 4) << "the rest, decoded whole";
+    EXPECT_EQ(IsImageDecoded(img), 1);
+    EXPECT_EQ(Pixels(img), c.shown);
+    DeleteImage(img);
+  }
+}
+
 // A decoded image holds its file's mapping (unread) until it is deleted;
 // an image loaded decoded holds none.
 TEST_F(ImageFileTest, ADecodedImageLetsGoOfItsFileWhenDeleted) {

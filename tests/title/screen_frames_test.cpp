@@ -199,8 +199,10 @@ TEST_F(ScreenFramesTest, TheTitleDecodesTheMenusImagesBehindItsIntro) {
 }
 
 // The logo and the words are decoded behind the intro's frames before the
-// frame that first draws them (the intro's 51st), not at start-up.
+// frame that first draws them (the intro's 51st), not at start-up; the
+// logo in parts, on four frames.
 std::vector<int> gTitleWordsDecodedByFrame;
+std::vector<int> gLogoDecodedByFrame;
 int gTitleImageSizes[kTitleImageCount][2];
 
 void CountTitleWordsDecoded(const uint32_t*) {
@@ -216,6 +218,7 @@ void CountTitleWordsDecoded(const uint32_t*) {
       decoded += IsImageDecoded(image) == 1;
     }
     ready += found > 0 && decoded == found;
+    if (n == 1) gLogoDecodedByFrame.push_back(found > 0 && decoded == found);
   }
   gTitleWordsDecodedByFrame.push_back(ready);
 }
@@ -235,6 +238,7 @@ TEST_F(ScreenFramesTest, TheTitleDecodesItsLogoAndWordsBeforeTheyAreDrawn) {
     gTitleImageSizes[n][1] = h < 0 ? -h : h;
   }
   gTitleWordsDecodedByFrame.clear();
+  gLogoDecodedByFrame.clear();
   SetHeadlessPresentHook(CountTitleWordsDecoded);
   RunGame("frames 60\n");
   SetHeadlessPresentHook(nullptr);
@@ -244,6 +248,10 @@ TEST_F(ScreenFramesTest, TheTitleDecodesItsLogoAndWordsBeforeTheyAreDrawn) {
   EXPECT_EQ(gTitleWordsDecodedByFrame[5], 0) << "decoded at start-up";
   EXPECT_EQ(gTitleWordsDecodedByFrame[49], kTitleImageCount - 1)
       << "not all decoded before the frame that first draws them";
+  // Frames 42 to 45 decode a quarter of the logo each: whole at the
+  // present of frame 46, not before.
+  EXPECT_EQ(gLogoDecodedByFrame[45], 0) << "the logo decoded in fewer than four frames";
+  EXPECT_EQ(gLogoDecodedByFrame[46], 1) << "the logo not decoded in four frames";
 }
 
 }  // namespace
