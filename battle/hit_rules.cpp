@@ -1,6 +1,7 @@
 #include "battle/hit_rules.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "battle/art_rules.h"
 #include "battle/battle_tables.h"
@@ -61,6 +62,12 @@ int WeaponTypeOf(const ItemRecord& item) {
 }
 
 int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// A damage term reckoned in 64 bits from words of item and art files, kept
+// within a word's range so that the next product cannot wrap.
+long long BoundTerm(long long v) {
+  return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : v);
+}
 
 }  // namespace
 
@@ -227,7 +234,7 @@ int ComputeDamage(int a, int t, int art, int critical, int mode) {
   int weaponArt = d.WeaponKind >= 1 && d.WeaponKind <= 12;
 
   // 2.-7. The attack value.
-  int b;
+  long long b;
   if (d.Formula > 0) {
     b = ComputeStatTerm(d.Formula, sa, weaponType);
     if (IsHardModeFoe(a)) b = b * 115 / 100;
@@ -236,16 +243,16 @@ int ComputeDamage(int a, int t, int art, int critical, int mode) {
     if (LeaderHas(a, 35)) b += 10;
     if (d.LoadTerm == 1) b += BattleLoad(CharOf(a));
     if (d.LoadTerm == 2) b += 20 - BattleLoad(CharOf(a));
-    b = b * d.Rate / 100 + 10;
+    b = BoundTerm(BoundTerm(b) * d.Rate / 100 + 10);
     if (d.Formula == 8) {
-      int w = weapon.ItemId > 0 ? weapon.Mag : 0;
-      b = (sa.Mag - w) * 5 + w * d.Rate / 100;
+      const long long w = weapon.ItemId > 0 ? weapon.Mag : 0;
+      b = BoundTerm((sa.Mag - w) * 5 + w * d.Rate / 100);
       if (w >= 6) b += (w - 5) * 40;
       if (w == 8) b += 50;
       if (w == 9) b += 100;
       if (w == 10) b += 150;
       if (w >= 11) b += 200;
-      b = std::max(b - d.Power, 0);
+      b = std::max(b - d.Power, 0LL);
     }
     if (weaponArt && d.Formula != 8 && weapon.ItemId > 0 &&
         ItemDefinitionOf(weapon.ItemId).RequiredLevel <= sa.Level) {
@@ -283,7 +290,7 @@ int ComputeDamage(int a, int t, int art, int critical, int mode) {
   }
 
   // 9. Defence.
-  int def;
+  long long def;
   if (physical) {
     def = 4 * st.Vit;
   } else if (magical) {
@@ -294,17 +301,18 @@ int ComputeDamage(int a, int t, int art, int critical, int mode) {
   int q =
       d.WeaponKind >= 1 && d.WeaponKind <= 11 && d.Formula != 8 && weapon.Skill == 105 ? 50 : 100;
   int tc = CharOf(t);
+  const long long armour = BattleArmour(tc, 0), magicArmour = BattleArmour(tc, 1);
   if (physical) {
-    def += BattleArmour(tc, 0) * q / 100;
+    def += armour * q / 100;
   } else if (magical) {
-    def += BattleArmour(tc, 1) * q / 100 + (BattleArmour(tc, 0) / 5) * q / 100;
+    def += magicArmour * q / 100 + (armour / 5) * q / 100;
   } else {
-    def += (BattleArmour(tc, 0) / 2) * q / 100 + (BattleArmour(tc, 1) / 2) * q / 100;
+    def += (armour / 2) * q / 100 + (magicArmour / 2) * q / 100;
   }
   if (skillsT.Has(54)) def += st.Level + 20;
   def += LeaderBonus(t);
   if (LeaderHas(t, 35)) def += 10;
-  def = (100 - d.DefenceIgnore) * def / 100;
+  def = BoundTerm((100LL - d.DefenceIgnore) * BoundTerm(def) / 100);
   int dp = 100;
   if (ut.DfMod < 0) dp -= 25;
   if (skillsA.Has(56)) dp -= 10;
@@ -320,7 +328,7 @@ int ComputeDamage(int a, int t, int art, int critical, int mode) {
   def = def * dp / 100;
 
   // 10. The difference.
-  int x = Clamp(b - def, 10, 9999);
+  int x = static_cast<int>(std::clamp(b - def, 10LL, 9999LL));
   if (IsHardModeFoe(a)) x = std::max(x, 40);
   if (ua.AtMod > 0) x = std::max(x, 30);
   if (ut.DfMod < 0) x = std::max(x, 30);

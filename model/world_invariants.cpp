@@ -1,5 +1,6 @@
 #include "model/world_invariants.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -12,8 +13,18 @@
 
 namespace {
 
-void Fail(std::string& out, const std::string& what) {
-  if (out.size() < 4000) out += what + "\n";
+// The report keeps its first lines; a failure's text is made only while it
+// is kept (a damaged save breaks thousands of rules, and a load only asks
+// whether any broke).
+constexpr size_t kReportBytes = 4000;
+
+void Fail(std::string& out, const char* what) {
+  if (out.size() < kReportBytes) out.append(what).append("\n");
+}
+
+template <class Text>
+void Fail(std::string& out, const Text& what) {
+  if (out.size() < kReportBytes) out += what() + "\n";
 }
 
 int AllZero(const void* p, int bytes) {
@@ -67,7 +78,9 @@ void CheckRowZero(std::string& out) {
   for (int id = 1; id <= kMaxCharacterId; id++) {
     if (AreSkillPointsChecked(id) &&
         !AllZero(CharacterSkillPointSets[id].Points, kSkillUsedWords * 4))
-      Fail(out, "skill points of character " + std::to_string(id) + " written unnoticed");
+      Fail(out, [&] {
+        return "skill points of character " + std::to_string(id) + " written unnoticed";
+      });
   }
   if (!AllZero(&CharacterGrowthPointSets[0], kGrowthPointClearedWords * 4))
     Fail(out, "CharacterGrowthPointSets[0] not empty");
@@ -100,7 +113,9 @@ void CheckRelations(std::string& out) {
       const Relation& x = Relations[a][b];
       const Relation& y = Relations[b][a];
       if (x.Status != y.Status || x.Friendship != y.Friendship) {
-        Fail(out, "relation " + std::to_string(a) + "/" + std::to_string(b) + " not symmetric");
+        Fail(out, [&] {
+          return "relation " + std::to_string(a) + "/" + std::to_string(b) + " not symmetric";
+        });
       }
     }
   }
@@ -157,9 +172,18 @@ void CountAfresh(Recount& r) {
   }
 }
 
-void Compare(std::string& out, const std::string& what, long long stored, long long counted) {
+// The labels of the checks below are functions called only when a check
+// fails: a load checks every country and base, and most of them hold.
+template <class Label>
+void Compare(std::string& out, const Label& what, long long stored, long long counted) {
   if (stored != counted)
-    Fail(out, what + " " + std::to_string(stored) + " != recount " + std::to_string(counted));
+    Fail(out, [&] {
+      return what() + " " + std::to_string(stored) + " != recount " + std::to_string(counted);
+    });
+}
+
+std::string CountryLabel(int c, const char* field) {
+  return "country " + std::to_string(c) + " " + field;
 }
 
 // withUpkeep 0: the upkeep, which follows the characters' levels, is left out.
@@ -170,24 +194,26 @@ void CheckCountryCounts(std::string& out, int withUpkeep = 1) {
   for (int c = 1; c <= kMaxCountryId; c++) {
     const Country& k = Countries[c];
     if (k.Sovereign <= 0) continue;
-    std::string id = "country " + std::to_string(c);
-    Compare(out, id + " CharacterCount", k.CharacterCount, r.characters[c]);
-    Compare(out, id + " GuestCount", k.GuestCount, r.guests[c]);
-    Compare(out, id + " DivisionCount", k.DivisionCount, r.divisions[c]);
-    Compare(out, id + " TownCount", k.TownCount, r.towns[c]);
-    Compare(out, id + " CastleCount", k.CastleCount, r.castles[c]);
+    auto id = [c](const char* field) { return [c, field] { return CountryLabel(c, field); }; };
+    Compare(out, id("CharacterCount"), k.CharacterCount, r.characters[c]);
+    Compare(out, id("GuestCount"), k.GuestCount, r.guests[c]);
+    Compare(out, id("DivisionCount"), k.DivisionCount, r.divisions[c]);
+    Compare(out, id("TownCount"), k.TownCount, r.towns[c]);
+    Compare(out, id("CastleCount"), k.CastleCount, r.castles[c]);
     long long upkeep = r.upkeep[c] > INT32_MAX ? INT32_MAX : r.upkeep[c];
-    if (withUpkeep) Compare(out, id + " Upkeep", k.Upkeep, upkeep);
+    if (withUpkeep) Compare(out, id("Upkeep"), k.Upkeep, upkeep);
   }
   for (int b = 1; b <= kMaxBaseId; b++) {
     const Base& base = Bases[b];
     if (base.Cell <= 0 || !Exists(base.Owner)) continue;
-    std::string id = "base " + std::to_string(b);
-    Compare(out, id + " CharacterCount", base.CharacterCount, r.baseCharacters[b]);
-    Compare(out, id + " FreeCharacterCount", base.FreeCharacterCount, r.baseFree[b]);
-    Compare(out, id + " DivisionCount", base.DivisionCount, r.baseDivisions[b]);
-    Compare(out, id + " HomeCharacterCount", base.HomeCharacterCount, r.baseHome[b]);
-    Compare(out, id + " HomeDivisionCount", base.HomeDivisionCount, r.baseHomeDivisions[b]);
+    auto id = [b](const char* field) {
+      return [b, field] { return "base " + std::to_string(b) + " " + field; };
+    };
+    Compare(out, id("CharacterCount"), base.CharacterCount, r.baseCharacters[b]);
+    Compare(out, id("FreeCharacterCount"), base.FreeCharacterCount, r.baseFree[b]);
+    Compare(out, id("DivisionCount"), base.DivisionCount, r.baseDivisions[b]);
+    Compare(out, id("HomeCharacterCount"), base.HomeCharacterCount, r.baseHome[b]);
+    Compare(out, id("HomeDivisionCount"), base.HomeDivisionCount, r.baseHomeDivisions[b]);
   }
 }
 
@@ -198,15 +224,19 @@ void CheckDivisionMembers(std::string& out) {
     for (int slot = 0; slot < kDivisionMembers; slot++) {
       int m = v.Members[slot];
       if (m == 0) continue;
-      std::string id = "division " + std::to_string(d) + " slot " + std::to_string(slot);
+      auto id = [d, slot] {
+        return "division " + std::to_string(d) + " slot " + std::to_string(slot);
+      };
       if (m < 1 || m > kMaxCharacterId) {
-        Fail(out, id + " holds id " + std::to_string(m));
+        Fail(out, [&] { return id() + " holds id " + std::to_string(m); });
         continue;
       }
       if (CharacterStates[m].Division != d || CharacterStates[m].DivisionSlot != slot) {
-        Fail(out, id + ": character " + std::to_string(m) + " points to division " +
-                      std::to_string(CharacterStates[m].Division) + " slot " +
-                      std::to_string(CharacterStates[m].DivisionSlot));
+        Fail(out, [&] {
+          return id() + ": character " + std::to_string(m) + " points to division " +
+                 std::to_string(CharacterStates[m].Division) + " slot " +
+                 std::to_string(CharacterStates[m].DivisionSlot);
+        });
       }
     }
   }
@@ -215,8 +245,10 @@ void CheckDivisionMembers(std::string& out) {
     if (s.Division == 0) continue;
     if (s.Division < 1 || s.Division > kMaxDivisionId || s.DivisionSlot < 0 ||
         s.DivisionSlot >= kDivisionMembers || Divisions[s.Division].Members[s.DivisionSlot] != id) {
-      Fail(out, "character " + std::to_string(id) + " is not in division " +
-                    std::to_string(s.Division) + " slot " + std::to_string(s.DivisionSlot));
+      Fail(out, [&] {
+        return "character " + std::to_string(id) + " is not in division " +
+               std::to_string(s.Division) + " slot " + std::to_string(s.DivisionSlot);
+      });
     }
   }
 }
@@ -226,11 +258,14 @@ void CheckFieldDivisions(std::string& out) {
     const Division& v = Divisions[d];
     if (v.Members[0] == 0 || v.Status != 2) continue;
     if (v.Cell <= 0 || v.Cell >= kMapCellCount) {
-      Fail(out,
-           "field division " + std::to_string(d) + " stands on cell " + std::to_string(v.Cell));
+      Fail(out, [&] {
+        return "field division " + std::to_string(d) + " stands on cell " + std::to_string(v.Cell);
+      });
     } else if (MapCells[v.Cell].Division != d) {
-      Fail(out, "field division " + std::to_string(d) + " on cell " + std::to_string(v.Cell) +
-                    " but the cell holds " + std::to_string(MapCells[v.Cell].Division));
+      Fail(out, [&] {
+        return "field division " + std::to_string(d) + " on cell " + std::to_string(v.Cell) +
+               " but the cell holds " + std::to_string(MapCells[v.Cell].Division);
+      });
     }
   }
   for (int cell = 0; cell < kMapCellRows; cell++) {
@@ -238,32 +273,39 @@ void CheckFieldDivisions(std::string& out) {
     if (d == 0) continue;
     if (d < 1 || d > kMaxDivisionId || Divisions[d].Members[0] == 0 || Divisions[d].Status != 2 ||
         Divisions[d].Cell != cell) {
-      Fail(out, "cell " + std::to_string(cell) + " holds division " + std::to_string(d) +
-                    " that is not on it");
+      Fail(out, [&] {
+        return "cell " + std::to_string(cell) + " holds division " + std::to_string(d) +
+               " that is not on it";
+      });
     }
   }
 }
 
-void CheckRange(std::string& out, const std::string& what, long long v, long long lo,
-                long long hi) {
+template <class Label>
+void CheckRange(std::string& out, const Label& what, long long v, long long lo, long long hi) {
   if (v < lo || v > hi)
-    Fail(out, what + " " + std::to_string(v) + " outside " + std::to_string(lo) + ".." +
-                  std::to_string(hi));
+    Fail(out, [&] {
+      return what() + " " + std::to_string(v) + " outside " + std::to_string(lo) + ".." +
+             std::to_string(hi);
+    });
 }
 
 void CheckCountryValues(std::string& out) {
   for (int c = 1; c <= kMaxCountryId; c++) {
     const Country& k = Countries[c];
-    std::string id = "country " + std::to_string(c);
-    CheckRange(out, id + " Sovereign", k.Sovereign, 0, kMaxCharacterId);
-    CheckRange(out, id + " TurnDone", k.TurnDone, 0, 1);
-    CheckRange(out, id + " Dormant", k.Dormant, 0, 1);
-    CheckRange(out, id + " ComActing", k.ComActing, 0, 1);
-    CheckRange(out, id + " WarTarget", k.WarTarget, 0, kMaxCountryId);
+    auto id = [c](const char* field) { return [c, field] { return CountryLabel(c, field); }; };
+    CheckRange(out, id("Sovereign"), k.Sovereign, 0, kMaxCharacterId);
+    CheckRange(out, id("TurnDone"), k.TurnDone, 0, 1);
+    CheckRange(out, id("Dormant"), k.Dormant, 0, 1);
+    CheckRange(out, id("ComActing"), k.ComActing, 0, 1);
+    CheckRange(out, id("WarTarget"), k.WarTarget, 0, kMaxCountryId);
     if (k.Sovereign <= 0) continue;
-    CheckRange(out, id + " Prestige", k.Prestige, 0, 10000);
-    for (int t = 0; t < 5; t++)
-      CheckRange(out, id + " TechLevels[" + std::to_string(t) + "]", k.TechLevels[t], 0, 99);
+    CheckRange(out, id("Prestige"), k.Prestige, 0, 10000);
+    for (int t = 0; t < 5; t++) {
+      CheckRange(
+          out, [c, t] { return CountryLabel(c, "TechLevels[") + std::to_string(t) + "]"; },
+          k.TechLevels[t], 0, 99);
+    }
   }
 }
 
@@ -273,24 +315,35 @@ void CheckEconomyValues(std::string& out) {
   for (int c = 1; c <= kMaxCountryId; c++) {
     const Country& k = Countries[c];
     if (k.Sovereign <= 0) continue;
-    std::string id = "country " + std::to_string(c);
-    CheckRange(out, id + " Fund", k.Fund, 0, 9999999);
-    for (int t = 0; t < 5; t++)
-      CheckRange(out, id + " TechPoints[" + std::to_string(t) + "]", k.TechPoints[t], 0, 99999);
-    for (int m = 1; m <= kMaterialCount; m++)
-      CheckRange(out, id + " material " + std::to_string(m), MaterialStocks[c].Amounts[m], 0, 999);
+    CheckRange(
+        out, [c] { return CountryLabel(c, "Fund"); }, k.Fund, 0, 9999999);
+    for (int t = 0; t < 5; t++) {
+      CheckRange(
+          out, [c, t] { return CountryLabel(c, "TechPoints[") + std::to_string(t) + "]"; },
+          k.TechPoints[t], 0, 99999);
+    }
+    for (int m = 1; m <= kMaterialCount; m++) {
+      CheckRange(
+          out, [c, m] { return CountryLabel(c, "material ") + std::to_string(m); },
+          MaterialStocks[c].Amounts[m], 0, 999);
+    }
     for (int s = 0; s < kStorehouseUsedSlots; s++) {
       int item = Storehouses[c].Slots[s].ItemId;
       if (item != 0 && !IsItemId(item))
-        Fail(out, id + " storehouse slot " + std::to_string(s) + " item " + std::to_string(item));
+        Fail(out, [&] {
+          return CountryLabel(c, "storehouse slot ") + std::to_string(s) + " item " +
+                 std::to_string(item);
+        });
     }
   }
   for (int d = 1; d <= kMaxDivisionId; d++) {
     for (int s = 0; s < kDivisionUsedItemSlots; s++) {
       int item = DivisionItemSets[d].Slots[s].ItemId;
       if (item != 0 && !IsItemId(item))
-        Fail(out, "division " + std::to_string(d) + " item slot " + std::to_string(s) + " item " +
-                      std::to_string(item));
+        Fail(out, [&] {
+          return "division " + std::to_string(d) + " item slot " + std::to_string(s) + " item " +
+                 std::to_string(item);
+        });
     }
   }
 }
@@ -301,29 +354,38 @@ void CheckHolders(std::string& out) {
   auto gone = [](int c) { return c >= 1 && c < kMonsterCountry && Countries[c].Sovereign <= 0; };
   for (int b = 1; b <= kMaxBaseId; b++) {
     if (Bases[b].Cell > 0 && (gone(Bases[b].Owner) || Bases[b].Owner == kMonsterCountry)) {
-      Fail(out, "base " + std::to_string(b) + " held by country " + std::to_string(Bases[b].Owner) +
-                    " without sovereign");
+      Fail(out, [&] {
+        return "base " + std::to_string(b) + " held by country " + std::to_string(Bases[b].Owner) +
+               " without sovereign";
+      });
     }
   }
   int monsters = 0;
   for (int d = 1; d <= kMaxDivisionId; d++) {
     if (Divisions[d].Members[0] == 0) continue;
     if (gone(Divisions[d].Country)) {
-      Fail(out, "division " + std::to_string(d) + " held by country " +
-                    std::to_string(Divisions[d].Country) + " without sovereign");
+      Fail(out, [&] {
+        return "division " + std::to_string(d) + " held by country " +
+               std::to_string(Divisions[d].Country) + " without sovereign";
+      });
     }
     if (Divisions[d].Country == kMonsterCountry) monsters++;
   }
-  if (monsters > 10) Fail(out, std::to_string(monsters) + " monster divisions (at most 10)");
+  if (monsters > 10)
+    Fail(out, [&] { return std::to_string(monsters) + " monster divisions (at most 10)"; });
   for (int id = 1; id <= kMaxCharacterId; id++) {
     const CharacterState& s = CharacterStates[id];
     if (s.Status <= 0) continue;
     if (gone(s.Country)) {
-      Fail(out, "character " + std::to_string(id) + " held by country " +
-                    std::to_string(s.Country) + " without sovereign");
+      Fail(out, [&] {
+        return "character " + std::to_string(id) + " held by country " + std::to_string(s.Country) +
+               " without sovereign";
+      });
     }
     if (id >= 1900)
-      Fail(out, "character " + std::to_string(id) + " in play in the work rows 1900-1999");
+      Fail(out, [&] {
+        return "character " + std::to_string(id) + " in play in the work rows 1900-1999";
+      });
   }
 }
 

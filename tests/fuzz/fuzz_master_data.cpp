@@ -2,6 +2,7 @@
 // Each piece of the input becomes one master file (or sy00 / sy01); every
 // other file is missing. Then the tables are cleared and loaded. The game
 // folder is held in memory.
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -87,4 +88,47 @@ void fuzz::MakeSeeds(const std::string& dir, const std::string& out) {
     if (together.size() < 8) together.push_back({choice, 1, files[choice].data(), kKept / 8});
   }
   fuzz::WriteSeed(out, "first-eight", together);
+
+  // The data set's items (with their definitions and the classes) with
+  // words of every template at the high int32 limit: the stat words (At, Df,
+  // Wt, the Hp .. Com bonuses), or the growth count and points; and sy00.dat
+  // with its four play counts there. (The corpus input 9acf71.. holds the
+  // arts with every delay at the low limit.)
+  int items = -1, definitions = -1, classes = -1;
+  for (int choice = 0; choice < kMasterFileCount; choice++) {
+    const void* t = MasterFiles[choice].Table;
+    if (t == ItemTemplates) items = choice;
+    if (t == ItemDefinitions) definitions = choice;
+    if (t == ClassDefinitions) classes = choice;
+  }
+  if (items < 0 || definitions < 0 || classes < 0 || files[items].empty()) return;
+  // Words [from, to) of every template but row 0 at the high limit.
+  auto atTop = [&](std::vector<uint8_t> damaged, size_t from, size_t to) {
+    const int32_t top = INT32_MAX;
+    for (size_t row = sizeof(ItemRecord); row + sizeof(ItemRecord) <= damaged.size();
+         row += sizeof(ItemRecord)) {
+      for (size_t at = from; at < to; at += 4) std::memcpy(&damaged[row + at], &top, 4);
+    }
+    return damaged;
+  };
+  const std::vector<uint8_t> words =
+      atTop(atTop(files[items], offsetof(ItemRecord, At), offsetof(ItemRecord, Skill)),
+            offsetof(ItemRecord, Hp), offsetof(ItemRecord, Reserved17));
+  const std::vector<uint8_t> growth = atTop(
+      atTop(files[items], offsetof(ItemRecord, GrowthCount), offsetof(ItemRecord, AtDfUpgrades)),
+      offsetof(ItemRecord, GrowthPoints), offsetof(ItemRecord, SD));
+  for (const auto& [name, template_bytes] :
+       {std::pair{"limits-item-words", &words}, std::pair{"limits-item-growth", &growth}}) {
+    fuzz::WriteSeed(out, name,
+                    {{items, 1, template_bytes->data(), template_bytes->size()},
+                     {definitions, 1, files[definitions].data(), files[definitions].size()},
+                     {classes, 1, files[classes].data(), files[classes].size()}});
+  }
+  struct SystemRecord counts = {};
+  counts.InstallIdA = 2468;
+  counts.InstallIdB = 1357;
+  counts.TotalWins = counts.TotalDefeats = counts.TotalClears = counts.TotalBattles = INT32_MAX;
+  fuzz::WriteSeed(
+      out, "limits-play-counts",
+      {{kMasterFileCount, 0, reinterpret_cast<const uint8_t*>(&counts), sizeof counts}});
 }

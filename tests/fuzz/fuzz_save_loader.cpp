@@ -32,6 +32,7 @@ namespace {
 
 std::vector<std::vector<uint8_t>> gBase;  // the saved slot's files
 std::vector<size_t> gBaseStored;          // each one's bytes before its zero tail
+std::vector<std::string> gPaths;          // each one's path in the store
 struct SystemRecord gInstall;
 
 std::string SlotPath(int file) {
@@ -69,7 +70,7 @@ void StartNewGame(const char* dir) {
 }
 
 void RestoreBaseFile(int file) {
-  memfiles::PutShared(SlotPath(file), gBase[file].data(), gBaseStored[file], gBase[file].size());
+  memfiles::PutShared(gPaths[file], gBase[file].data(), gBaseStored[file], gBase[file].size());
 }
 
 void Start() {
@@ -84,9 +85,10 @@ void Start() {
   SystemRecord.InstallIdB = 7654321;
   gInstall = SystemRecord;
   if (WriteCampaignSave(0) != 1) std::abort();
+  for (int f = 0; f < kCampaignSaveFileCount; f++) gPaths.push_back(SlotPath(f));
   for (int f = 0; f < kCampaignSaveFileCount; f++) {
     size_t size = 0;
-    const uint8_t* bytes = memfiles::Get(SlotPath(f), &size);
+    const uint8_t* bytes = memfiles::Get(gPaths[f], &size);
     if (bytes == nullptr) std::abort();
     gBase.emplace_back(bytes, bytes + size);
     // A save is mostly empty rows: the zero tail is served without being read.
@@ -97,19 +99,33 @@ void Start() {
   }
 }
 
+// Whether every field of a loaded text table holds a zero byte. The target's
+// own check: left out of the coverage the fuzzer steers by, and a field
+// whose last byte is zero (as the load leaves them) needs no search, since a
+// save holds tens of thousands of fields.
+FUZZ_UNCOVERED bool EveryFieldEnds(const CampaignSaveFile& f) {
+  const char* bytes = static_cast<const char*>(f.Table);
+  const size_t field = static_cast<size_t>(f.FieldSize);
+  for (size_t at = 0; at + field <= static_cast<size_t>(f.Bytes); at += field) {
+    if (bytes[at + field - 1] != 0 && std::memchr(bytes + at, 0, field) == nullptr) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (gBase.empty()) Start();
 
-  std::vector<int> touched;
+  // Each piece is served from the input itself, which outlives the load:
+  // nothing is allocated or copied for it.
+  int touched[fuzz::kMaxPieces];
+  int pieces = 0;
   for (const fuzz::Piece& p : fuzz::CutPieces(data, size)) {
     int file = p.file % kCampaignSaveFileCount;
     size_t pad = (p.flags & 1) ? static_cast<size_t>(CampaignSaveFiles[file].Bytes) : 0;
-    char path[64];
-    BuildSlotFilePath(path, 0, CampaignSaveFiles[file].Name);
-    fuzz::WriteGameFile(path, p.bytes, p.size, pad);
-    touched.push_back(file);
+    memfiles::PutShared(gPaths[file], p.bytes, pad > 0 && p.size > pad ? pad : p.size, pad);
+    touched[pieces++] = file;
   }
 
   QuitFlag = 0;
@@ -119,11 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (IsCampaignSlotValid(0) && ReadCampaignSave(0) == 1) {
     // Every text of a loaded set ends inside its field: a %s of it stays in its table.
     for (const CampaignSaveFile& f : CampaignSaveFiles) {
-      if (f.FieldSize <= 0 || f.Table == nullptr) continue;
-      const char* bytes = static_cast<const char*>(f.Table);
-      for (int at = 0; at + f.FieldSize <= f.Bytes; at += f.FieldSize) {
-        if (std::memchr(bytes + at, 0, static_cast<size_t>(f.FieldSize)) == nullptr) std::abort();
-      }
+      if (f.FieldSize > 0 && f.Table != nullptr && !EveryFieldEnds(f)) std::abort();
     }
     for (int d = 1; d <= kMaxDivisionId; d++) {
       if (Divisions[d].Members[0] > 0) DrawDivisionIcon(d, 100, 100, 1.0);
@@ -131,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // The load rewrites the scenario state file; put the slot back as it was.
-  for (int file : touched) RestoreBaseFile(file);
+  for (int k = 0; k < pieces; k++) RestoreBaseFile(touched[k]);
   RestoreBaseFile(1);
   // The headless sound log grows with every load's music; an input that
   // leaves more allocations than it frees makes libFuzzer rerun it and scan
@@ -160,6 +172,18 @@ void fuzz::MakeSeeds(const std::string&, const std::string& out) {
   std::vector<uint8_t> wide(sizeof BaseNames);
   for (size_t i = 0; i < wide.size(); i++) wide[i] = i % 2 == 0 ? 0x82 : 0xA0;
   fuzz::WriteSeed(out, "names-unterminated-bases", {{16, 1, wide.data(), wide.size()}});
+  // The first characters' faces beyond the face sheets, odd ones at the low
+  // int32 limit and even ones at the high one, the rest of them as saved
+  // (the characters after them gone).
+  std::vector<uint8_t> faces(
+      gBase[6].begin(),
+      gBase[6].begin() + 0xffff / sizeof(CharacterProfile) * sizeof(CharacterProfile));
+  for (size_t id = 1; (id + 1) * sizeof(CharacterProfile) <= faces.size(); id++) {
+    const int32_t face = id % 2 ? INT32_MIN : INT32_MAX;
+    std::memcpy(&faces[id * sizeof(CharacterProfile) + offsetof(CharacterProfile, FaceNumber)],
+                &face, 4);
+  }
+  fuzz::WriteSeed(out, "limits-faces", {{6, 1, faces.data(), faces.size()}});
   // Characters 0..3 with every profile, state and equipment word at one
   // int32 limit; the other characters gone.
   for (int32_t limit : {INT32_MAX, INT32_MIN}) {

@@ -20,6 +20,14 @@
 #include "platform/platform.h"
 #include "tests/fuzz/memory_files.h"
 
+// A function of the target's own, left out of the coverage the fuzzer steers
+// by (clang's fuzzer build; other compilers have no such coverage).
+#if defined(__clang__)
+#define FUZZ_UNCOVERED __attribute__((no_sanitize("coverage")))
+#else
+#define FUZZ_UNCOVERED
+#endif
+
 namespace fuzz {
 
 inline void IgnoreNotice(const char*) {}
@@ -47,12 +55,14 @@ struct Piece {
   size_t size;
 };
 
-// The input as pieces of [file][flags][length, 2 bytes LE][bytes]; a short
-// last piece takes what is left.
+constexpr size_t kMaxPieces = 8;
+
+// The input as pieces of [file][flags][length, 2 bytes LE][bytes], at most
+// kMaxPieces; a short last piece takes what is left.
 inline std::vector<Piece> CutPieces(const uint8_t* data, size_t size) {
   std::vector<Piece> pieces;
   size_t at = 0;
-  while (at + 4 <= size && pieces.size() < 8) {
+  while (at + 4 <= size && pieces.size() < kMaxPieces) {
     Piece p{data[at], data[at + 1], nullptr, 0};
     size_t length = data[at + 2] | (size_t{data[at + 3]} << 8);
     at += 4;

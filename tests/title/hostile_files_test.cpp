@@ -206,6 +206,31 @@ void FightLoadedBattle(int item) {
   EXPECT_GT(BattleState.Round, 0);
 }
 
+// The loaded scenario's map and divisions drawn, then a battle with the item.
+void DrawMapThenFight(int item) {
+  EXPECT_GT(DrawEveryDivision(), 0);
+  FightLoadedBattle(item);
+}
+
+// sy00.dat's play counts brought into range (clears as given), then a
+// battle of the player's country, a win and a defeat counted on top.
+void ExpectPlayCountsCountOn(int32_t clears) {
+  StartNewGame();
+  EXPECT_EQ(SystemRecord.TotalWins, 9999999);
+  EXPECT_EQ(SystemRecord.TotalDefeats, 9999999);
+  EXPECT_EQ(SystemRecord.TotalClears, clears);
+  EXPECT_EQ(SystemRecord.TotalBattles, 9999999);
+  DrawMapThenFight(kSwordItem);
+  EXPECT_EQ(SystemRecord.TotalBattles, 10000000);
+  // A win and a defeat of the player's country counted.
+  AwardVictory(auto_battle::kDivisionA, auto_battle::kDivisionB);
+  AwardVictory(auto_battle::kDivisionB, auto_battle::kDivisionA);
+  EXPECT_GE(SystemRecord.TotalWins, 10000000);
+  EXPECT_LE(SystemRecord.TotalWins, 10000001);
+  EXPECT_GE(SystemRecord.TotalDefeats, 10000000);
+  EXPECT_LE(SystemRecord.TotalDefeats, 10000001);
+}
+
 void ExpectCellAtItsIndex(int cell) {
   EXPECT_EQ(MapCells[cell].X, 32 * (cell % kMapColumns));
   EXPECT_EQ(MapCells[cell].Y, 32 * (cell / kMapColumns));
@@ -344,37 +369,54 @@ std::vector<HostileCase> Cases() {
         {"savedata/save7/sy00.dat", 12, INT32_MAX, 2, 4},  // wins, defeats
         {"savedata/save7/sy00.dat", 20, INT32_MIN},        // clears
         {"savedata/save7/sy00.dat", 24, INT32_MAX}},       // battles
-       [] {
-         StartNewGame();
-         EXPECT_EQ(SystemRecord.TotalWins, 9999999);
-         EXPECT_EQ(SystemRecord.TotalDefeats, 9999999);
-         EXPECT_EQ(SystemRecord.TotalClears, 0);
-         EXPECT_EQ(SystemRecord.TotalBattles, 9999999);
-         FightLoadedBattle(kSwordItem);
-         EXPECT_EQ(SystemRecord.TotalBattles, 10000000);
-         // A win and a defeat of the player's country counted.
-         AwardVictory(auto_battle::kDivisionA, auto_battle::kDivisionB);
-         AwardVictory(auto_battle::kDivisionB, auto_battle::kDivisionA);
-         EXPECT_GE(SystemRecord.TotalWins, 10000000);
-         EXPECT_LE(SystemRecord.TotalWins, 10000001);
-         EXPECT_GE(SystemRecord.TotalDefeats, 10000000);
-         EXPECT_LE(SystemRecord.TotalDefeats, 10000001);
-       }},
+       [] { ExpectPlayCountsCountOn(0); }},
+      {"PlayCountsAllAtTheTop",
+       {{"savedata/save7/sy00.dat", 0, 0x2468},
+        {"savedata/save7/sy00.dat", 12, INT32_MAX, 4, 4}},  // wins, defeats, clears, battles
+       [] { ExpectPlayCountsCountOn(9999999); }},
       {"ArtDelayAtTheLimit",
        {{"data/da01/cdata02.dat", 248L + 26 * 4, INT32_MIN, 349, 248}},
        [] {
          StartNewGame();
          EXPECT_EQ(ArtDefinitions[kPlainArt].Delay, -999);
          // Every art of the battle, the weapon attack first, is one of them.
-         FightLoadedBattle(kSwordItem);
+         DrawMapThenFight(kSwordItem);
        }},
       {"ItemHpAtTheLimit",
        {{"data/da01/ddata02.dat", kSwordItem * 128L + 9 * 4, INT32_MAX}},
        [] {
          StartNewGame();
-         FightLoadedBattle(kSwordItem);
+         DrawMapThenFight(kSwordItem);
          EXPECT_EQ(CharacterStates[10].MaxHp, 999999);
          EXPECT_LE(CharacterStates[10].Hp, 999999);
+       }},
+      {"ItemTemplateWordsAtTheTop",
+       // Every stat word of the sword's template: At, Df, Wt and Hp .. Com.
+       {{"data/da01/ddata02.dat", kSwordItem * 128L + 4, INT32_MAX, 3, 4},
+        {"data/da01/ddata02.dat", kSwordItem * 128L + 9 * 4, INT32_MAX, 8, 4}},
+       [] {
+         StartNewGame();
+         DrawMapThenFight(kSwordItem);
+         EXPECT_EQ(CharacterStates[10].MaxHp, 999999);
+         EXPECT_EQ(CharacterStates[10].MaxAp, 999999);
+         EXPECT_LE(CharacterStates[20].Hp, 999999);
+       }},
+      {"ItemGrowthAtTheTop",
+       // The sword's GrowthCount and GrowthPoints: each blow it strikes adds points.
+       {{"data/da01/ddata02.dat", kSwordItem * 128L + 18 * 4, INT32_MAX},
+        {"data/da01/ddata02.dat", kSwordItem * 128L + 25 * 4, INT32_MAX}},
+       [] {
+         StartNewGame();
+         DrawMapThenFight(kSwordItem);
+         // Points past the sword's growth mark: a winner's sword grows and
+         // starts again from none; none wraps below zero.
+         int grown = 0;
+         for (int id : {10, 20}) {
+           const ItemRecord& sword = CharacterEquipmentSets[id].Slots[0];
+           EXPECT_GE(sword.GrowthPoints, 0) << id;
+           if (sword.GrowthPoints == 0 && sword.GrowthCount == INT32_MAX - 5) grown++;
+         }
+         EXPECT_GT(grown, 0);
        }},
       {"ScenarioFaceNumberAtTheLimits",
        // Odd characters at the low limit, even ones at the high one.
