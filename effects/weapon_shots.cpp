@@ -152,6 +152,15 @@ bool ShotAimPoint(int body, int* x, int* y) {
   return true;
 }
 
+int ShotInFlight(int actor) {
+  for (int i = 0; i < kEffectCount; i++) {
+    const Effect& r = Effects[i];
+    if (r.Id <= 0 || r.ActingUnit != actor) continue;
+    if (r.Id == kShotEffectId || (r.Id == kArrowEffectId && r.Timer <= kArrowHitFrame)) return 1;
+  }
+  return 0;
+}
+
 int SpawnBowShot(int length, int variant, int slot, int dodge) {
   Effect* shot = SpawnCarrier(kShotEffectId, length, slot, dodge);
   if (shot == nullptr) return kNoEffect;

@@ -20,6 +20,8 @@ inline int32_t& ShotArrowVanishes(Effect& e) { return e.DriftX; }  // 1: no flig
 // Where a shot at the target body aims: its centre, 20 px left, jittered by
 // up to 10 px; false without a body.
 bool ShotAimPoint(int body, int* x, int* y);
+// 1 while a shot of actor, or one of its arrows, has not shown its hit yet.
+int ShotInFlight(int actor);
 
 // A shot (51) of the acting unit at the target from the back of the pool,
 // with the launchers' values (flash 88, sparks 76 / 25 / 53 / 7, mode 0) and

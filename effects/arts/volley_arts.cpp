@@ -31,6 +31,8 @@ void TakeStancePose(Effect& body, int stance) {
 
 // ---- 75
 
+constexpr int kLatestRelease = 150;  // the wait for the arrows never runs past it
+
 void FireVolley(Effect& e, const Effect& body, int volley) {
   const int m = body.Mirror == 1;
   int x = m ? body.X + 10 : body.X - 18;
@@ -258,11 +260,14 @@ void UpdateArtEffect075(Effect& e) {
         if (IsArtTargetSlot(u, t / 3)) ShowArtImpact(u, t / 3, 0);
       }
     }
-    if (t == 30) {
-      if (body != nullptr) BodyHandImage(*body) = 0;
+    if (t == 30 && body != nullptr) BodyHandImage(*body) = 0;
+    // The battle goes on only once every arrow has landed its slot: a long
+    // flight holds the release, and the end, until it has (an arrow lands by
+    // its own frame 100, so the last one by about frame 120).
+    if (t >= 30 && e.WaitClass != 0 && (!ShotInFlight(e.ActingUnit) || t >= kLatestRelease)) {
       ReleaseArt(e, 1);
     }
-    if (t == 35) e.Timer = 200;
+    if (t >= 35 && e.WaitClass == 0) e.Timer = 200;
   });
 }
 

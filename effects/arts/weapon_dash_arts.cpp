@@ -438,20 +438,6 @@ void UpdateArtEffect206(Effect& e) {
 
 // ---- 207 and 208: the weapon throw and the shot carry slot 0
 
-namespace {
-
-// 1 while a shot of actor, or its arrow, has not shown its hit yet.
-int ShotInFlight(int actor) {
-  for (int i = 0; i < kEffectCount; i++) {
-    const Effect& r = Effects[i];
-    if (r.ActingUnit != actor) continue;
-    if (r.Id == kShotEffectId || (r.Id == kArrowEffectId && r.Timer <= kArrowHitFrame)) return 1;
-  }
-  return 0;
-}
-
-}  // namespace
-
 void UpdateArtEffect207(Effect& e) {
   if (WaitArtTurn(6, 16, 20) == 1) return;
   if (e.HoldMark == 0) {

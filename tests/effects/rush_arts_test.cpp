@@ -256,8 +256,8 @@ std::vector<KindCase> Kinds() {
         {11, 2, -1},
         {11, 3, -1},
         {11, 4, -1}},
-       30,
-       35},
+       -1,  // once every arrow has landed
+       -1},
       {76, {{8, 0, 12}}, 25, 30},
       {77, {{8, 0, 12}}, 25, 30},
       {80, {{8, 0, 29}}, 30, 35},
@@ -291,8 +291,15 @@ TEST_F(RushArtsTest, EachKindAppliesEachSlotOnceOnItsFrameWhateverTheOutcomes) {
         std::sort(got.begin(), got.end());
         std::sort(want.begin(), want.end());
         EXPECT_EQ(got, want);
-        EXPECT_EQ(p.release, k.release);
-        EXPECT_EQ(p.end, k.end);
+        if (k.release >= 0) {
+          EXPECT_EQ(p.release, k.release);
+          EXPECT_EQ(p.end, k.end);
+        } else {
+          // Released once the last arrow has landed: from frame 30, ending
+          // from frame 35 (with the release when later: release -1).
+          EXPECT_TRUE(p.release == -1 || (p.release >= 30 && p.release < 35)) << p.release;
+          EXPECT_GE(p.end, 35);
+        }
         EXPECT_EQ(p.actorStillActing, 0);
         EXPECT_GE(p.classTwoWait, 0);
         EXPECT_GE(p.fullWait, 0);
@@ -334,7 +341,11 @@ TEST_F(RushArtsTest, AFreezeMidArtAndAFullPoolKeepEveryHitOnce) {
           EXPECT_TRUE(listed) << l.unit << " " << l.slot << " " << l.frame;
         }
       }
-      EXPECT_EQ(p.end, k.end) << mode;
+      if (k.end >= 0) {
+        EXPECT_EQ(p.end, k.end) << mode;
+      } else {
+        EXPECT_GE(p.end, 35) << mode;
+      }
       EXPECT_GE(p.baseline, 0) << mode;
       EXPECT_EQ(HeldRecords(), 0);
     }
