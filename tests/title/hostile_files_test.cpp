@@ -46,9 +46,10 @@ namespace {
 constexpr int kCell = 4321;        // an inner cell of the map
 constexpr int kFaceCharacter = 1;  // a character of scenario 1
 constexpr int kHandsItem = 10;
-constexpr int kPlainArt = 14;    // the weapon attack of every fighter
-constexpr int kArmourItem = 33;  // a row the data set fills
-constexpr int kSwordItem = 1;    // a sword of the data set
+constexpr int kPlainArt = 14;       // the weapon attack of every fighter
+constexpr int kArmourItem = 33;     // a row the data set fills
+constexpr int kSwordItem = 1;       // a sword of the data set
+constexpr int kBodyArmourItem = 6;  // a light body armour of the data set
 constexpr int kProfileBytes = 328;
 constexpr int kFaceWord = 8 * 4;  // a profile's FaceNumber
 constexpr long kKarmaWord = offsetof(CharacterProfile, Karma);
@@ -476,17 +477,18 @@ std::vector<HostileCase> Cases() {
       {"ArmourGrowthAtTheTop",
        // The armour's GrowthCount and GrowthPoints: each blow on its wearer
        // adds points.
-       {{"data/da01/ddata02.dat", kArmourItem * 128L + kGrowthCountWord, INT32_MAX},
-        {"data/da01/ddata02.dat", kArmourItem * 128L + kGrowthPointsWord, INT32_MAX}},
+       {{"data/da01/ddata02.dat", kBodyArmourItem * 128L + kGrowthCountWord, INT32_MAX},
+        {"data/da01/ddata02.dat", kBodyArmourItem * 128L + kGrowthPointsWord, INT32_MAX}},
        [] {
          StartNewGame();
+         ASSERT_EQ(ItemDefinitions[kBodyArmourItem].Type, 10);
          EXPECT_GT(DrawEveryDivision(), 0);
-         FightLoadedBattle(kSwordItem, kArmourItem);
+         FightLoadedBattle(kSwordItem, kBodyArmourItem);
          // Points stop at the top; a winner's armour grows and starts again.
          int grown = 0;
          for (int id : {10, 20}) {
            const ItemRecord& armour = CharacterEquipmentSets[id].Slots[1];
-           ASSERT_EQ(armour.ItemId, kArmourItem) << id;
+           ASSERT_EQ(armour.ItemId, kBodyArmourItem) << id;
            if (armour.GrowthPoints == 0 && armour.GrowthCount == INT32_MAX - 5)
              grown++;
            else
