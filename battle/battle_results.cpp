@@ -234,7 +234,8 @@ void GrantActionGrowth(int actor, int target, int art) {
       if (!IsArmour(item.ItemId) || item.GrowthCount <= 0) continue;
       int points = 10 / n;
       if (points == 0 && RollRandom(500) > 249) points = 1;
-      item.GrowthPoints += points;
+      // Points read from a file stop at the top of their word.
+      item.GrowthPoints = AddPinned32(item.GrowthPoints, points);
     }
   }
   if (t != 0) {
@@ -317,7 +318,8 @@ void GrowItemStat(int unit, int slot) {
   if (k < 0) k = RollRandom(7);
   int32_t* bonuses[8] = {&item.Hp,  &item.Ap,  &item.Str, &item.Vit,
                          &item.Dex, &item.Agi, &item.Mag, &item.Com};
-  *bonuses[k] += k == kHp ? 10 : (k == kAp ? 3 : 1);
+  // A bonus read from a file stops at the top of its word.
+  *bonuses[k] = AddPinned32(*bonuses[k], k == kHp ? 10 : (k == kAp ? 3 : 1));
   item.GrowthCount -= 5;
   RecalculateCharacter(c, 1);
   static const char* const kPowers[8] = {"はＨｐ＋の力を得た！",   "はＡｐ＋の力を得た！",

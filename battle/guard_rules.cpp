@@ -36,8 +36,10 @@ int WeaponType(int unit) {
   return IsWeaponItem(item) ? ItemDefinitionOf(item).Type : 0;
 }
 
+// Chance and value in 64 bits: a weapon's words come from its file.
 struct Condition {
-  int code, chance, value;
+  int code;
+  long long chance, value;
 };
 
 // The condition a's skills give, the last in the table winning; code 0 none.
@@ -184,7 +186,7 @@ int RollAddedCondition(int a, int t, int art, int slot, int mode, int which) {
     c = {weapon.ExKind, weapon.ExHit, weapon.ExAmount};
     if (c.code >= 1 && c.code <= 7) c.value -= 1;
     if (c.code == 11 || c.code == 12) c.value = c.value * 70 / 100;
-    c.value = std::max(c.value, 1);
+    c.value = std::max(c.value, 1LL);
   }
   if (c.code == 0) return 0;
   if (which == kFirstCondition && d.ExKind != 0 && weaponArt && weapon.ExKind == c.code) {
@@ -199,47 +201,48 @@ int RollAddedCondition(int a, int t, int art, int slot, int mode, int which) {
     if (DivisionHas(a, 34)) c.chance += 6;
     if (IsHardModeFoe(a)) c.chance = c.chance * 110 / 100;
     // 5. Resistance.
-    int resistance = StateOf(t).Vit + BattleArmour(UnitCharacter(t), 2);
+    long long resistance =
+        StateOf(t).Vit + static_cast<long long>(BattleArmour(UnitCharacter(t), 2));
     if (Has(t, 21)) resistance += 15;
     if (DivisionHas(t, 34)) resistance += 6;
     if (IsHardModeFoe(t)) resistance = resistance * 110 / 100;
     c.chance -= resistance;
     // 6. Halvings and the floor.
     if (h.Reaction == 1) c.chance /= 2;
-    if (d.HitCount > 0 && c.chance > 0) c.chance = std::max(c.chance / 2, 1);
-    if (!Has(t, 21)) c.chance = std::max(c.chance, 3);
+    if (d.HitCount > 0 && c.chance > 0) c.chance = std::max(c.chance / 2, 1LL);
+    if (!Has(t, 21)) c.chance = std::max(c.chance, 3LL);
     // 7. Immunities.
     if (IsImmune(t, c.code)) c.chance = 0;
     // 8. The roll.
-    if (mode == kConditionChance) return c.chance;
+    if (mode == kConditionChance) return Clamp32(c.chance);
     if (mode == kConditionRoll && RollRandom(99) >= c.chance) return 0;
   }
   // 9. Values.
-  int value = c.value;
+  long long value = c.value;
   if (c.code == 11 || c.code == 12) {
-    int v = c.value;
+    long long v = c.value;
     if (Has(a, 20)) v = v * 125 / 100;
     if (c.code == 12) h.Amount = std::max(h.Amount * 85 / 100, 1);
-    value = std::max(h.Amount * v / 100, 1);
+    value = std::max(Clamp32(h.Amount * v / 100), 1);
     if (Has(a, 20)) value = value * 120 / 100;
     if (mode == kConditionRoll) value += RollRandom(1);
   } else if (c.code >= 13 && c.code <= 19) {
-    value = ComputeElementDamage(a, t, art, c.code, c.value, which);
+    value = ComputeElementDamage(a, t, art, c.code, Clamp32(c.value), which);
     if (mode == kConditionRoll) {
       value += StdRand() % 11 - 5;
       if (value < 5) value = StdRand() % 4 + 1;
     }
     if (h.Reaction == 1) value /= 2;
-    value = std::max(value, 1);
+    value = std::max(value, 1LL);
   } else if (c.code >= 8 && c.code <= 10) {
     value = 0;
   }
   // 10. The value field of the condition.
   if (c.code < 8 || c.code > 10) {
     if (which == kFirstCondition) {
-      h.Condition1Value = value;
+      h.Condition1Value = Clamp32(value);
     } else {
-      h.Condition2Value = value;
+      h.Condition2Value = Clamp32(value);
     }
   }
   return c.code;
@@ -247,14 +250,14 @@ int RollAddedCondition(int a, int t, int art, int slot, int mode, int which) {
 
 int ComputeElementDamage(int a, int t, int art, int code, int value, int which) {
   if (code < 13 || code > 19) return 0;
-  int x = StateOf(a).Mag / 2 + value;
+  long long x = StateOf(a).Mag / 2 + static_cast<long long>(value);
   int p = 100;
   if (Has(a, 20)) p += 18;
   if (Has(a, code + 96)) p += 12;
   if (Has(a, 114)) p += 12;
   if (IsHardModeFoe(a)) p += 8;
   x = x * p / 100;
-  x -= StateOf(t).Mag + BattleArmour(UnitCharacter(t), 1) / 4;
+  x -= StateOf(t).Mag + BattleArmour(UnitCharacter(t), 1) / 4LL;
   int hits = ArtDefinitionOf(art).HitCount;
   if (hits == 2) x = x * 60 / 100;
   if (hits >= 3) x = x * 40 / 100;
@@ -264,5 +267,5 @@ int ComputeElementDamage(int a, int t, int art, int code, int value, int which) 
   if (IsHardModeFoe(t)) p -= 10;
   x = x * p / 100;
   if (which == kSecondCondition) x = x * 50 / 100;
-  return std::max(x, 3);
+  return std::max(Clamp32(x), 3);
 }

@@ -108,7 +108,8 @@ int ComputeHitChance(int a, int t, int art) {
   const CharacterState& st = StateOf(t);
   const BattleUnit& ua = BattleUnits[a];
   const BattleUnit& ut = BattleUnits[t];
-  int h = 3 * sa.Dex + 45 + d.Hit + sa.Level;
+  // Reckoned in 64 bits: an art's hit word and an item's weight come from files.
+  long long h = 3LL * sa.Dex + 45 + d.Hit + sa.Level;
   if (ua.HitMod > 0) h += 30;
   if (ua.HitMod < 0) h -= 30;
   h += LeaderBonus(a);
@@ -119,7 +120,7 @@ int ComputeHitChance(int a, int t, int art) {
   if (IsHardModeFoe(a)) h = h * 110 / 100;
   if (d.WeaponKind > 0 && WeaponTypeOf(Weapon(a)) == 4) h = h * 90 / 100;
 
-  int v = 3 * st.Agi - BattleLoad(CharOf(t));
+  long long v = 3LL * st.Agi - BattleLoad(CharOf(t));
   if (ut.SpdMod > 0) v += 30;
   if (ut.SpdMod < 0) v -= 50;
   v += LeaderBonus(t);
@@ -135,16 +136,15 @@ int ComputeHitChance(int a, int t, int art) {
   if (d.AttackType == 2) v += 7 * Count(t, 153) + 7 * Count(t, 154);
   if (IsHardModeFoe(t)) v = v * 110 / 100;
 
-  h = h - v;
-  if (h < 10) h = 10;
-  if (h > 95 && h < 150) h = 95;
-  if (ut.EvasionRound > 0) h = std::min(h, 50);
-  if (ua.HitMod > 0) h = std::max(h, 30);
-  if (ua.HitMod < 0) h = std::min(h, 70);
-  if (ut.SpdMod > 0) h = std::min(h, 80);
-  if (ut.SpdMod < 0) h = std::max(h, 30);
-  if (ut.Paralysis > 0 || ut.Condition3 > 0 || ut.Stun > 0) h = 9999;
-  return h;
+  int hit = static_cast<int>(std::clamp(h - v, 10LL, static_cast<long long>(INT32_MAX)));
+  if (hit > 95 && hit < 150) hit = 95;
+  if (ut.EvasionRound > 0) hit = std::min(hit, 50);
+  if (ua.HitMod > 0) hit = std::max(hit, 30);
+  if (ua.HitMod < 0) hit = std::min(hit, 70);
+  if (ut.SpdMod > 0) hit = std::min(hit, 80);
+  if (ut.SpdMod < 0) hit = std::max(hit, 30);
+  if (ut.Paralysis > 0 || ut.Condition3 > 0 || ut.Stun > 0) hit = 9999;
+  return hit;
 }
 
 int RollCritical(int a, int t, int art) {
@@ -400,9 +400,11 @@ int ComputeDamage(int a, int t, int art, int critical, int mode) {
   if (mode == kDamageHit && d.HitCount > 1) x = Clamp(x / d.HitCount, 1, 9999);
 
   // 19. The worth of the estimate.
+  // An added effect's value may be at the top of its word.
   if (mode == kDamageBestWeapon || mode == kDamageInHand) {
-    x += EstimateAddedEffects(a, t, art, x);
-    if (d.FollowUpArt > 0) x = x * 120 / 100;
+    long long worth = static_cast<long long>(x) + EstimateAddedEffects(a, t, art, x);
+    if (d.FollowUpArt > 0) worth = worth * 120 / 100;
+    x = Clamp32(worth);
   }
   return x;
 }
@@ -419,7 +421,7 @@ int EstimateAddedEffects(int a, int t, int art, int damage) {
                      : 0;
   const BattleUnit& ut = BattleUnits[t];
   const CharacterState& sa = StateOf(a);
-  int sum = 0;
+  long long sum = 0;  // two values, each up to the top of its word
   for (int which = 0; which < 2; which++) {
     int code = which == 0 ? h.Condition1 : h.Condition2;
     int value = which == 0 ? h.Condition1Value : h.Condition2Value;
@@ -440,5 +442,5 @@ int EstimateAddedEffects(int a, int t, int art, int damage) {
     }
   }
   h = kept;  // an estimate leaves the records as they were
-  return sum;
+  return Clamp32(sum);
 }

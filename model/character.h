@@ -214,4 +214,9 @@ constexpr int kFaceNumberMax = 100;
 inline void ClampFaceNumber(int32_t* face) {
   if (static_cast<uint32_t>(*face) > static_cast<uint32_t>(kFaceNumberMax)) *face = 0;
 }
+// Karma runs 0..100; a word from a file is kept to it.
+constexpr int kKarmaMax = 100;
+inline void ClampKarma(int32_t* karma) {
+  *karma = *karma < 0 ? 0 : (*karma > kKarmaMax ? kKarmaMax : *karma);
+}
 void ResetRegistryRow(int entry);

@@ -88,6 +88,7 @@ void CheckStateIds(int techPointsMax) {
     DropBadId(&s.Division, kMaxDivisionId);
     if (!InRange(s.DivisionSlot, 0, kDivisionMembers - 1)) s.DivisionSlot = 0;
     ClampFaceNumber(&CharacterProfiles[id].FaceNumber);
+    ClampKarma(&CharacterProfiles[id].Karma);
   }
 }
 

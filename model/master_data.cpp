@@ -297,10 +297,16 @@ void ClampMasterWords(const void* table) {
       a.Delay = ClampRange(a.Delay, -kArtDelayMax, kArtDelayMax);
   }
   if (table == RegistryProfiles) {
-    for (CharacterProfile& p : RegistryProfiles) ClampFaceNumber(&p.FaceNumber);
+    for (CharacterProfile& p : RegistryProfiles) {
+      ClampFaceNumber(&p.FaceNumber);
+      ClampKarma(&p.Karma);
+    }
   }
   if (table == CommonTemplates) {
-    for (CommonTemplate& t : CommonTemplates) ClampFaceNumber(&t.FaceNumber);
+    for (CommonTemplate& t : CommonTemplates) {
+      ClampFaceNumber(&t.FaceNumber);
+      ClampKarma(&t.Karma);
+    }
   }
   if (table == CommonTemplateFacePalettes) {
     for (CharacterFacePalette& p : CommonTemplateFacePalettes) ClampFaceColours(&p);

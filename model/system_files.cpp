@@ -186,6 +186,7 @@ int ReadRegisteredCharacter(int n, const RegistryRecords& records) {
   for (LineText& line : records.Lines->Lines) TerminateField(line.Text, sizeof line.Text);
   for (ItemName& name : records.EquipmentNames->Names) TerminateField(name.Text, sizeof name.Text);
   ClampFaceNumber(&records.Profile->FaceNumber);
+  ClampKarma(&records.Profile->Karma);
   ClampFaceColours(records.FacePalette);
   return done;
 }

@@ -92,7 +92,10 @@ TEST_F(MasterDataLoad, ExactFilesFillEveryTableAndTerminateNames) {
       const bool palette = f.Table == CommonTemplateFacePalettes || f.Table == RegistryFacePalettes;
       if (palette && at % sizeof(FacePaletteEntry) < 12) continue;
       if (f.Table == ArtDefinitions && at % sizeof(ArtDefinition) / 4 == 26) continue;
-      if (f.Table == RegistryProfiles && at % sizeof(CharacterProfile) / 4 == 8) continue;
+      const size_t karma = offsetof(CharacterProfile, Karma);
+      if (f.Table == RegistryProfiles && (at % sizeof(CharacterProfile) / 4 == 8 ||
+                                          at % sizeof(CharacterProfile) / 4 == karma / 4))
+        continue;
       int terminator = f.FieldSize > 0 && at % f.FieldSize == f.FieldSize - 1;
       ASSERT_EQ(b[at], terminator ? 0 : FileByte(i)) << f.Path << " byte " << at;
     }
@@ -107,6 +110,9 @@ TEST_F(MasterDataLoad, ExactFilesFillEveryTableAndTerminateNames) {
   EXPECT_EQ(ArtDefinitions[14].Delay, 999);
   EXPECT_EQ(RegistryProfiles[7].FaceNumber, 0);
   EXPECT_EQ(CommonTemplates[3].FaceNumber, 0);
+  // Karma words of filler bytes are past 100.
+  EXPECT_EQ(RegistryProfiles[7].Karma, 100);
+  EXPECT_EQ(CommonTemplates[3].Karma, 100);
   // Every name field ends inside its 32 bytes.
   EXPECT_EQ(std::strlen(ItemNames[1].Text), 31u);
   EXPECT_EQ(std::strlen(RegistryEquipmentNameSets[301].Names[11].Text), 31u);

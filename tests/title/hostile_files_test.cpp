@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -45,11 +46,18 @@ namespace {
 constexpr int kCell = 4321;        // an inner cell of the map
 constexpr int kFaceCharacter = 1;  // a character of scenario 1
 constexpr int kHandsItem = 10;
-constexpr int kPlainArt = 14;    // the weapon attack of every fighter
-constexpr int kArmourItem = 33;  // a row the data set fills
-constexpr int kSwordItem = 1;    // a sword of the data set
+constexpr int kPlainArt = 14;       // the weapon attack of every fighter
+constexpr int kArmourItem = 33;     // a row the data set fills
+constexpr int kSwordItem = 1;       // a sword of the data set
+constexpr int kBodyArmourItem = 6;  // a light body armour of the data set
 constexpr int kProfileBytes = 328;
 constexpr int kFaceWord = 8 * 4;  // a profile's FaceNumber
+constexpr long kKarmaWord = offsetof(CharacterProfile, Karma);
+// Words of an item's template.
+constexpr long kExKindWord = 6 * 4;  // ExKind, ExHit, ExAmount
+constexpr long kBonusWord = 9 * 4;   // Hp .. Com
+constexpr long kGrowthCountWord = 18 * 4;
+constexpr long kGrowthPointsWord = 25 * 4;
 
 // One damaged word: a file of the game folder, byte offset and value.
 struct Damage {
@@ -180,10 +188,10 @@ void RemoveSaveFiles(int index) {
   for (const auto& e : std::filesystem::directory_iterator(folder)) std::filesystem::remove(e);
 }
 
-// One fighter of the loaded data set a side, each with the item, in an
-// automatic field battle; the first side is the player's, so the battle
-// counts in the system record.
-void FightLoadedBattle(int item) {
+// One fighter of the loaded data set a side, each with the item (and the
+// second one), in an automatic field battle; the first side is the player's,
+// so the battle counts in the system record. `ready` runs before the battle.
+void FightLoadedBattle(int item, int second = 0, const std::function<void()>& ready = {}) {
   using namespace auto_battle;
   ClearWorldTables();
   ResetBattleRecords();
@@ -192,7 +200,7 @@ void FightLoadedBattle(int item) {
   MakeCountry(kCountryA, 100);
   MakeCountry(kCountryB, 102);
   // Operation mode 1 with a low recovery tendency: the AI weighs its Hp.
-  const FighterPlan plan{150, 12, 8, 12, 10, 1, 50, 10, 20, item, 0, 0, 0};
+  const FighterPlan plan{150, 12, 8, 12, 10, 1, 50, 10, 20, item, second, 0, 0};
   int a[1] = {10}, b[1] = {20};
   MakeFighter(a[0], kCountryA, plan);
   MakeFighter(b[0], kCountryB, plan);
@@ -202,6 +210,7 @@ void FightLoadedBattle(int item) {
   MakeDivision(kDivisionB, kCountryB, b, 1, kCellB, {});
   RecountCountryResources(1);
   CurrentCountry = kCountryA;
+  if (ready) ready();
   RunBattle(kDivisionA, kDivisionB, 0, 1, 0, 1);
   EXPECT_GT(BattleState.Round, 0);
 }
@@ -229,6 +238,28 @@ void ExpectPlayCountsCountOn(int32_t clears) {
   EXPECT_LE(SystemRecord.TotalWins, 10000001);
   EXPECT_GE(SystemRecord.TotalDefeats, 10000000);
   EXPECT_LE(SystemRecord.TotalDefeats, 10000001);
+}
+
+// The battle's two fighters end with Hp within their range.
+void ExpectFightersHpInRange() {
+  for (int id : {10, 20}) {
+    EXPECT_GE(CharacterStates[id].Hp, 0) << id;
+    EXPECT_LE(CharacterStates[id].Hp, CharacterStates[id].MaxHp) << id;
+  }
+}
+
+// The sword's added condition of the kind, its chance and value words at
+// the top: the battle's hits roll it and work out its value.
+HostileCase WeaponConditionAtTheTop(const char* name, int32_t kind) {
+  return {name,
+          {{"data/da01/ddata02.dat", kSwordItem * 128L + kExKindWord, kind},
+           {"data/da01/ddata02.dat", kSwordItem * 128L + kExKindWord + 4, INT32_MAX, 2, 4}},
+          [kind] {
+            StartNewGame();
+            EXPECT_EQ(ItemTemplates[kSwordItem].ExKind, kind);
+            DrawMapThenFight(kSwordItem);
+            ExpectFightersHpInRange();
+          }};
 }
 
 void ExpectCellAtItsIndex(int cell) {
@@ -417,6 +448,84 @@ std::vector<HostileCase> Cases() {
            if (sword.GrowthPoints == 0 && sword.GrowthCount == INT32_MAX - 5) grown++;
          }
          EXPECT_GT(grown, 0);
+       }},
+      {"KarmaAtTheLimits",
+       // Odd characters at the low limit, even ones at the high one.
+       {{"sdata/sdata1/skdata01.dat", kProfileBytes + kKarmaWord, INT32_MIN, 1000,
+         2 * kProfileBytes},
+        {"sdata/sdata1/skdata01.dat", 2 * kProfileBytes + kKarmaWord, INT32_MAX, 999,
+         2 * kProfileBytes}},
+       [] {
+         StartNewGame();
+         EXPECT_EQ(CharacterProfiles[1].Karma, 0);
+         EXPECT_EQ(CharacterProfiles[2].Karma, 100);
+         for (int id = 1; id <= kMaxCharacterId; id++) {
+           ASSERT_GE(CharacterProfiles[id].Karma, 0) << id;
+           ASSERT_LE(CharacterProfiles[id].Karma, 100) << id;
+         }
+         // Fighters with the loaded karmas: every blow weighs them.
+         const int32_t low = CharacterProfiles[1].Karma, high = CharacterProfiles[2].Karma;
+         EXPECT_GT(DrawEveryDivision(), 0);
+         FightLoadedBattle(kSwordItem, 0, [low, high] {
+           CharacterProfiles[10].Karma = high;
+           CharacterProfiles[20].Karma = low;
+         });
+       }},
+      WeaponConditionAtTheTop("WeaponStatusConditionAtTheTop", 1),
+      WeaponConditionAtTheTop("WeaponRecoveryConditionAtTheTop", 11),
+      WeaponConditionAtTheTop("WeaponElementConditionAtTheTop", 13),
+      {"ArmourGrowthAtTheTop",
+       // The armour's GrowthCount and GrowthPoints: each blow on its wearer
+       // adds points.
+       {{"data/da01/ddata02.dat", kBodyArmourItem * 128L + kGrowthCountWord, INT32_MAX},
+        {"data/da01/ddata02.dat", kBodyArmourItem * 128L + kGrowthPointsWord, INT32_MAX}},
+       [] {
+         StartNewGame();
+         ASSERT_EQ(ItemDefinitions[kBodyArmourItem].Type, 10);
+         EXPECT_GT(DrawEveryDivision(), 0);
+         FightLoadedBattle(kSwordItem, kBodyArmourItem);
+         // Points stop at the top; a winner's armour grows and starts again.
+         int grown = 0;
+         for (int id : {10, 20}) {
+           const ItemRecord& armour = CharacterEquipmentSets[id].Slots[1];
+           ASSERT_EQ(armour.ItemId, kBodyArmourItem) << id;
+           if (armour.GrowthPoints == 0 && armour.GrowthCount == INT32_MAX - 5)
+             grown++;
+           else
+             EXPECT_EQ(armour.GrowthPoints, INT32_MAX) << id;
+         }
+         EXPECT_GT(grown, 0);
+       }},
+      {"ItemStatGrowthAtTheTop",
+       // The sword grows (count and points at the top) with every bonus word
+       // already at the top.
+       {{"data/da01/ddata02.dat", kSwordItem * 128L + kBonusWord, INT32_MAX, 8, 4},
+        {"data/da01/ddata02.dat", kSwordItem * 128L + kGrowthCountWord, INT32_MAX},
+        {"data/da01/ddata02.dat", kSwordItem * 128L + kGrowthPointsWord, INT32_MAX}},
+       [] {
+         StartNewGame();
+         DrawMapThenFight(kSwordItem);
+         int grown = 0;
+         for (int id : {10, 20}) {
+           const ItemRecord& sword = CharacterEquipmentSets[id].Slots[0];
+           if (sword.GrowthPoints == 0 && sword.GrowthCount == INT32_MAX - 5) grown++;
+           // The bonus that grew stays at the top.
+           for (int32_t bonus : {sword.Hp, sword.Ap, sword.Str, sword.Vit, sword.Dex, sword.Agi,
+                                 sword.Mag, sword.Com})
+             EXPECT_EQ(bonus, INT32_MAX) << id;
+           EXPECT_EQ(CharacterStates[id].MaxHp, 999999) << id;
+         }
+         EXPECT_GT(grown, 0);
+       }},
+      {"ItemWeightAtTheTop",
+       // Only the sword's weight: its bearer's evasion sinks far below any
+       // hit value.
+       {{"data/da01/ddata02.dat", kSwordItem * 128L + 3 * 4, INT32_MAX}},
+       [] {
+         StartNewGame();
+         EXPECT_EQ(ItemTemplates[kSwordItem].Wt, INT32_MAX);
+         DrawMapThenFight(kSwordItem);
+         ExpectFightersHpInRange();
        }},
       {"ScenarioFaceNumberAtTheLimits",
        // Odd characters at the low limit, even ones at the high one.
