@@ -310,10 +310,8 @@ TEST_F(ArtSoundsTest, EachKindSoundsWhatItsRulesSayOnTheirFrames) {
     ASSERT_NE(page, nullptr);
     for (uint32_t seed : {11u, 12u}) {
       SCOPED_TRACE(seed);
-      SeedRandomUpTo(seed);
-      StdSrand(seed);
       PinRandomValue(k.pin);
-      const std::vector<Heard> heard = Play(*page);
+      const std::vector<Heard> heard = PlaySeeded(*page, seed);
       PinRandomValue(-1);
       std::vector<Heard> seen = heard;
       std::vector<Heard> want = k.first;
