@@ -252,9 +252,7 @@ void TakeUpWeapon(int unit, int art) {
   if (slot < 0 || slot >= kCharacterUsedItemSlots) return;
   ItemRecord& weapon = CharacterEquipmentSets[u.Character].Slots[slot];
   // Points read from a file stop at the top of their word.
-  if (weapon.GrowthCount > 0)
-    weapon.GrowthPoints =
-        weapon.GrowthPoints > INT32_MAX - 10 ? INT32_MAX : weapon.GrowthPoints + 10;
+  if (weapon.GrowthCount > 0) weapon.GrowthPoints = AddPinned32(weapon.GrowthPoints, 10);
 }
 
 // The target of a single-unit art: the commanded one when it fits, else the

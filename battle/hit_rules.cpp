@@ -65,9 +65,7 @@ int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // A damage term reckoned in 64 bits from words of item and art files, kept
 // within a word's range so that the next product cannot wrap.
-long long BoundTerm(long long v) {
-  return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : v);
-}
+long long BoundTerm(long long v) { return Clamp32(v); }
 
 }  // namespace
 
