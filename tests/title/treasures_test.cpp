@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -294,6 +296,66 @@ TEST_F(TreasureTest, ExtraEffectsNeverUnnamedKindsAndStunIsOne) {
     AddRandomItemBonus(&r);
     ASSERT_EQ(r.ExKind, 0);
     ASSERT_EQ(r.At, ItemTemplates[42].At);
+  }
+}
+
+// A template's effect rolled again: recovery and element amounts are the
+// template's x P / 100 (P 80 to 135), status amounts and chances never below
+// 80 % of the template's, all within the int32 range however large the
+// template's words (a damaged file).
+TEST_F(TreasureTest, TemplateEffectsScaleWithinRange) {
+  struct Case {
+    const char* name;
+    int kind;
+    int32_t hit, amount;
+    std::set<int64_t> amounts;  // besides the template's own (no effect rolled)
+    std::set<int64_t> hits;
+    int64_t seenAmount;  // one amount a roll must give
+  };
+  auto scaled = [](int64_t t, int top) {  // t x 80/100 .. t x 135/100, top a pin
+    std::set<int64_t> v;
+    for (int p = 80; p <= 135; p++) v.insert(std::min<int64_t>(t * p / 100, top));
+    return v;
+  };
+  const Case cases[] = {
+      {"recovery", 11, 999, 1000, scaled(1000, INT32_MAX), {999}, 1050},
+      {"element", 13, 999, 2000000000, scaled(2000000000, INT32_MAX), {999}, INT32_MAX},
+      {"element, an amount below the template",
+       14,
+       999,
+       2000000000,
+       scaled(2000000000, INT32_MAX),
+       {999},
+       1900000000},
+      // 2147483647 x 90 / 100.
+      {"recovery at the limit",
+       12,
+       999,
+       INT32_MAX,
+       scaled(INT32_MAX, INT32_MAX),
+       {999},
+       1932735282},
+      // 80 % of the template's: 2147483647 x 80 / 100.
+      {"status at the limit", 1, INT32_MAX, INT32_MAX, {1717986917}, {1717986917}, 1717986917},
+  };
+  DefineItem(45, 1, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ItemRecord& t = ItemTemplates[45];
+    t.ExKind = c.kind;
+    t.ExHit = c.hit;
+    t.ExAmount = c.amount;
+    int seen = 0;
+    for (int n = 0; n < 13000; n++) {
+      ItemRecord r = t;
+      AddRandomItemBonus(&r);
+      ASSERT_EQ(r.ExKind, c.kind);
+      if (r.ExAmount == c.amount && r.ExHit == c.hit) continue;
+      ASSERT_EQ(c.amounts.count(r.ExAmount), 1u) << r.ExAmount;
+      ASSERT_EQ(c.hits.count(r.ExHit), 1u) << r.ExHit;
+      if (r.ExAmount == c.seenAmount) seen++;
+    }
+    EXPECT_GT(seen, 0) << c.seenAmount;
   }
 }
 
