@@ -263,7 +263,7 @@ int CreateRandomCharacter() {
   GenerateCharacterLines(id);
 
   s.RecruitOffer = RollRandom(2000) < 1000 ? 1 : 0;
-  p.Karma = ClampRange(p.Karma, 0, 100);
+  ClampKarma(&p.Karma);
   return id;
 }
 
@@ -322,9 +322,9 @@ void RollCharacterStats(int id) {
   CharacterStates[id].Level = p.StartLevel;
 }
 
-void RollCharacterClass(int id) {
-  if (!IsCharacterId(id)) return;
-  CharacterProfile& p = CharacterProfiles[id];
+namespace {
+
+void RollClassAndAdjustments(CharacterProfile& p, int id) {
   const int r = ScenarioState.ScenarioNumber >= 3 ? RollRandom(8500) : RollRandom(7999);
   if (r < 1500) {
     SetClass(id, 1);
@@ -377,6 +377,16 @@ void RollCharacterClass(int id) {
       if (cls == 9) p.Gender = 1;
     }
   }
+}
+
+}  // namespace
+
+// The karma the class adds to is kept within its range.
+void RollCharacterClass(int id) {
+  if (!IsCharacterId(id)) return;
+  CharacterProfile& p = CharacterProfiles[id];
+  RollClassAndAdjustments(p, id);
+  ClampKarma(&p.Karma);
 }
 
 void RollStartingSkills(int id) {

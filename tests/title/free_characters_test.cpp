@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "frame/frame_loop.h"
 #include "frame/scenario_state.h"
@@ -246,6 +247,44 @@ TEST_F(FreeCharacterTest, EveryCharacterKeepsTheRules) {
     EXPECT_GT(skins[0], 1600);
     EXPECT_GT(skins[243], 900);
     EXPECT_GT(skins[223], 200);
+  }
+}
+
+// The class's karma change from a karma near either end of 0..100: the
+// table's change, the result kept within the range.
+TEST_F(FreeCharacterTest, ClassKarmaChangeStaysInRange) {
+  ScenarioState.ScenarioNumber = 3;  // every class
+  // The change each class makes: at least lo, at most hi.
+  std::map<int, std::pair<int, int>> change;
+  for (int cls : {1, 2, 3, 4, 7, 10, 12, 13, 15, 16}) change[cls] = {0, 0};
+  change[5] = {0, 10};
+  change[6] = change[8] = change[9] = {0, 20};
+  change[11] = {-10, 0};
+  change[14] = {-20, 0};
+  auto clamp = [](int k) { return k < 0 ? 0 : (k > 100 ? 100 : k); };
+  const int id = 7;
+  for (int start : {0, 4, 50, 96, 100}) {
+    SCOPED_TRACE("karma " + std::to_string(start));
+    std::map<int, int> pinned;  // by class: results a change took past an end
+    for (int n = 0; n < 3000; n++) {
+      CharacterProfiles[id].Karma = start;
+      RollCharacterClass(id);
+      const int cls = CharacterProfiles[id].StartClass;
+      ASSERT_EQ(change.count(cls), 1u) << cls;
+      const int k = CharacterProfiles[id].Karma;
+      ASSERT_GE(k, clamp(start + change[cls].first)) << "class " << cls;
+      ASSERT_LE(k, clamp(start + change[cls].second)) << "class " << cls;
+      if ((start > 90 && k == 100) || (start < 10 && k == 0)) pinned[cls]++;
+    }
+    // Near the top a raise often reaches 100, near the bottom a cut 0.
+    if (start > 90) {
+      EXPECT_GT(pinned[6], 0);
+      EXPECT_GT(pinned[8] + pinned[9], 0);
+    }
+    if (start < 10) {
+      EXPECT_GT(pinned[11], 0);
+      EXPECT_GT(pinned[14], 0);
+    }
   }
 }
 
