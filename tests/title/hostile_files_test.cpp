@@ -47,9 +47,9 @@ constexpr int kCell = 4321;        // an inner cell of the map
 constexpr int kFaceCharacter = 1;  // a character of scenario 1
 constexpr int kHandsItem = 10;
 constexpr int kPlainArt = 14;       // the weapon attack of every fighter
-constexpr int kArmourItem = 33;     // a row the data set fills
 constexpr int kSwordItem = 1;       // a sword of the data set
 constexpr int kBodyArmourItem = 6;  // a light body armour of the data set
+constexpr int kShieldItem = 13;     // a shield of the data set
 constexpr int kProfileBytes = 328;
 constexpr int kFaceWord = 8 * 4;  // a profile's FaceNumber
 constexpr long kKarmaWord = offsetof(CharacterProfile, Karma);
@@ -367,13 +367,17 @@ std::vector<HostileCase> Cases() {
          EXPECT_EQ(ComputeArtApCost(kFaceCharacter, kPlainArt + 1), 0);
        }},
       {"ArmourWordTimesItsWeight",
-       {{"data/da01/ddata02.dat", kArmourItem * 128L + 8, INT32_MAX},
-        {"data/da01/ddata02.dat", kArmourItem * 128L + 12, INT32_MAX}},
+       // Df and Wt of a body armour and a shield, worn together.
+       {{"data/da01/ddata02.dat", kBodyArmourItem * 128L + 8, INT32_MAX, 2, 4},
+        {"data/da01/ddata02.dat", kShieldItem * 128L + 8, INT32_MAX, 2, 4}},
        [] {
          StartNewGame();
+         ASSERT_EQ(ItemDefinitions[kBodyArmourItem].Type, 10);
+         ASSERT_EQ(ItemDefinitions[kShieldItem].Type, 11);
          ItemRecord* slots = CharacterEquipmentSets[kFaceCharacter].Slots;
-         slots[0] = ItemTemplates[kArmourItem];
-         slots[1] = ItemTemplates[kArmourItem];
+         for (int s = 0; s < kCharacterUsedItemSlots; s++) slots[s] = ItemRecord{};
+         slots[1] = ItemTemplates[kBodyArmourItem];
+         slots[2] = ItemTemplates[kShieldItem];
          EXPECT_EQ(SumArmour(kFaceCharacter, 0), INT32_MAX);
          EXPECT_EQ(ComputeEquipmentLoad(kFaceCharacter), INT32_MAX);
        }},
