@@ -539,7 +539,7 @@ static int ReadFileSet(int index, const CampaignSaveFile* files, int count) {
   whole = ReadSetPass(index, files, count, 0);
   // A damaged or edited set never brings a filled row 0 or an id out of range.
   CheckCheckedTableIds();
-  if (!whole || !CheckLoadedWorldInvariants().empty() || !ReadSetPass(index, files, count, 1)) {
+  if (!whole || LoadedWorldBreaksRules() || !ReadSetPass(index, files, count, 1)) {
     PutBackTables();
     return 0;
   }

@@ -14,17 +14,25 @@
 namespace {
 
 // The report keeps its first lines; a failure's text is made only while it
-// is kept (a damaged save breaks thousands of rules, and a load only asks
-// whether any broke).
+// is kept (a damaged save breaks thousands of rules).
 constexpr size_t kReportBytes = 4000;
 
-void Fail(std::string& out, const char* what) {
-  if (out.size() < kReportBytes) out.append(what).append("\n");
+// Whether a rule broke, and the report's lines when there is a text to
+// write them to (a load only asks whether any broke: it builds none).
+struct Report {
+  std::string* text = nullptr;
+  int broken = 0;
+};
+
+void Fail(Report& out, const char* what) {
+  out.broken = 1;
+  if (out.text != nullptr && out.text->size() < kReportBytes) out.text->append(what).append("\n");
 }
 
 template <class Text>
-void Fail(std::string& out, const Text& what) {
-  if (out.size() < kReportBytes) out += what() + "\n";
+void Fail(Report& out, const Text& what) {
+  out.broken = 1;
+  if (out.text != nullptr && out.text->size() < kReportBytes) *out.text += what() + "\n";
 }
 
 int AllZero(const void* p, int bytes) {
@@ -35,7 +43,7 @@ int AllZero(const void* p, int bytes) {
   return 1;
 }
 
-void CheckRowZero(std::string& out) {
+void CheckRowZero(Report& out) {
   if (!AllZero(&CharacterProfiles[0], kCharacterProfileClearedWords * 4))
     Fail(out, "CharacterProfiles[0] not empty");
   if (!AllZero(&CharacterStates[0], kCharacterStateClearedWords * 4))
@@ -107,7 +115,7 @@ void CheckRowZero(std::string& out) {
     Fail(out, "ItemNames[0] is not the empty item name");
 }
 
-void CheckRelations(std::string& out) {
+void CheckRelations(Report& out) {
   for (int a = 0; a <= kMaxCountryId; a++) {
     for (int b = a + 1; b <= kMaxCountryId; b++) {
       const Relation& x = Relations[a][b];
@@ -175,7 +183,7 @@ void CountAfresh(Recount& r) {
 // The labels of the checks below are functions called only when a check
 // fails: a load checks every country and base, and most of them hold.
 template <class Label>
-void Compare(std::string& out, const Label& what, long long stored, long long counted) {
+void Compare(Report& out, const Label& what, long long stored, long long counted) {
   if (stored != counted)
     Fail(out, [&] {
       return what() + " " + std::to_string(stored) + " != recount " + std::to_string(counted);
@@ -187,7 +195,7 @@ std::string CountryLabel(int c, const char* field) {
 }
 
 // withUpkeep 0: the upkeep, which follows the characters' levels, is left out.
-void CheckCountryCounts(std::string& out, int withUpkeep = 1) {
+void CheckCountryCounts(Report& out, int withUpkeep = 1) {
   static Recount r;
   r = Recount();
   CountAfresh(r);
@@ -217,7 +225,7 @@ void CheckCountryCounts(std::string& out, int withUpkeep = 1) {
   }
 }
 
-void CheckDivisionMembers(std::string& out) {
+void CheckDivisionMembers(Report& out) {
   for (int d = 1; d <= kMaxDivisionId; d++) {
     const Division& v = Divisions[d];
     if (v.Members[0] == 0) continue;
@@ -253,7 +261,7 @@ void CheckDivisionMembers(std::string& out) {
   }
 }
 
-void CheckFieldDivisions(std::string& out) {
+void CheckFieldDivisions(Report& out) {
   for (int d = 1; d <= kMaxDivisionId; d++) {
     const Division& v = Divisions[d];
     if (v.Members[0] == 0 || v.Status != 2) continue;
@@ -282,7 +290,7 @@ void CheckFieldDivisions(std::string& out) {
 }
 
 template <class Label>
-void CheckRange(std::string& out, const Label& what, long long v, long long lo, long long hi) {
+void CheckRange(Report& out, const Label& what, long long v, long long lo, long long hi) {
   if (v < lo || v > hi)
     Fail(out, [&] {
       return what() + " " + std::to_string(v) + " outside " + std::to_string(lo) + ".." +
@@ -290,7 +298,7 @@ void CheckRange(std::string& out, const Label& what, long long v, long long lo, 
     });
 }
 
-void CheckCountryValues(std::string& out) {
+void CheckCountryValues(Report& out) {
   for (int c = 1; c <= kMaxCountryId; c++) {
     const Country& k = Countries[c];
     auto id = [c](const char* field) { return [c, field] { return CountryLabel(c, field); }; };
@@ -311,7 +319,7 @@ void CheckCountryValues(std::string& out) {
 
 // Money, technology points, material stocks and the items of storehouses and
 // divisions stay within what the rules allow.
-void CheckEconomyValues(std::string& out) {
+void CheckEconomyValues(Report& out) {
   for (int c = 1; c <= kMaxCountryId; c++) {
     const Country& k = Countries[c];
     if (k.Sovereign <= 0) continue;
@@ -350,7 +358,7 @@ void CheckEconomyValues(std::string& out) {
 
 // The monster side holds divisions without a sovereign; nothing else may
 // belong to a country that has none.
-void CheckHolders(std::string& out) {
+void CheckHolders(Report& out) {
   auto gone = [](int c) { return c >= 1 && c < kMonsterCountry && Countries[c].Sovereign <= 0; };
   for (int b = 1; b <= kMaxBaseId; b++) {
     if (Bases[b].Cell > 0 && (gone(Bases[b].Owner) || Bases[b].Owner == kMonsterCountry)) {
@@ -392,7 +400,8 @@ void CheckHolders(std::string& out) {
 }  // namespace
 
 std::string CheckWorldInvariants() {
-  std::string out;
+  std::string text;
+  Report out{&text};
   CheckRowZero(out);
   CheckRelations(out);
   CheckCountryCounts(out);
@@ -401,16 +410,31 @@ std::string CheckWorldInvariants() {
   CheckCountryValues(out);
   CheckEconomyValues(out);
   CheckHolders(out);
-  return out;
+  return text;
 }
 
-std::string CheckLoadedWorldInvariants() {
-  std::string out;
+namespace {
+
+void CheckLoaded(Report& out) {
   CheckRelations(out);
   CheckCountryCounts(out, 0);
   CheckDivisionMembers(out);
   CheckCountryValues(out);
   CheckEconomyValues(out);
   CheckHolders(out);
-  return out;
+}
+
+}  // namespace
+
+std::string CheckLoadedWorldInvariants() {
+  std::string text;
+  Report out{&text};
+  CheckLoaded(out);
+  return text;
+}
+
+int LoadedWorldBreaksRules() {
+  Report out;
+  CheckLoaded(out);
+  return out.broken;
 }

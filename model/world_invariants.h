@@ -15,3 +15,6 @@ std::string CheckWorldInvariants();
 // (the load puts every division in its place after reading) and the
 // countries' upkeep (it follows levels gained since the last count).
 std::string CheckLoadedWorldInvariants();
+// 1 when the save just read breaks a rule of CheckLoadedWorldInvariants, 0
+// when none; writes no text (the load tells only that the set is damaged).
+int LoadedWorldBreaksRules();

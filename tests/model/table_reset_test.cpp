@@ -329,25 +329,40 @@ TEST(WorldInvariants, ReportsBrokenWorlds) {
   Relations[3][5].Friendship = Relations[5][3].Friendship = 80;
   EXPECT_WORLD_VALID();
 
+  EXPECT_EQ(LoadedWorldBreaksRules(), 0);
+
+  // The load's check leaves row 0 out (the load empties it); it reports
+  // the same breaks without text, and its text is the full check's.
   struct {
     const char* what;
     int32_t* field;
     int32_t bad;
+    int loaded;  // a break the load's check sees
+    const char* line;
   } const faults[] = {
-      {"asymmetric relation", &Relations[5][3].Friendship, 81},
-      {"stale character count", &Countries[3].CharacterCount, 3},
-      {"stale division count", &Countries[3].DivisionCount, 0},
-      {"member slot mismatch", &CharacterStates[11].DivisionSlot, 2},
-      {"member of another division", &CharacterStates[11].Division, 5},
-      {"row 0 in use", &CharacterProfiles[0].PersonalId, 1},
+      {"asymmetric relation", &Relations[5][3].Friendship, 81, 1, "relation 3/5 not symmetric\n"},
+      {"stale character count", &Countries[3].CharacterCount, 3, 1,
+       "country 3 CharacterCount 3 != recount 2\n"},
+      {"stale division count", &Countries[3].DivisionCount, 0, 1,
+       "country 3 DivisionCount 0 != recount 1\n"},
+      {"member slot mismatch", &CharacterStates[11].DivisionSlot, 2, 1, nullptr},
+      {"member of another division", &CharacterStates[11].Division, 5, 1, nullptr},
+      {"fund out of range", &Countries[3].Fund, -1, 1, "country 3 Fund -1 outside 0..9999999\n"},
+      {"row 0 in use", &CharacterProfiles[0].PersonalId, 1, 0, "CharacterProfiles[0] not empty\n"},
   };
   for (const auto& f : faults) {
     int32_t kept = *f.field;
     *f.field = f.bad;
     EXPECT_FALSE(CheckWorldInvariants().empty()) << f.what;
+    if (f.line) {
+      EXPECT_EQ(CheckWorldInvariants(), f.line) << f.what;
+    }
+    EXPECT_EQ(LoadedWorldBreaksRules(), f.loaded) << f.what;
+    EXPECT_EQ(CheckLoadedWorldInvariants().empty(), f.loaded == 0) << f.what;
     *f.field = kept;
   }
   EXPECT_WORLD_VALID();
+  EXPECT_EQ(LoadedWorldBreaksRules(), 0);
   ClearWorldTables();
 }
 
