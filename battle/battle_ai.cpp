@@ -500,7 +500,7 @@ int ScoreSupportOnUnit(int unit, int other, int art, int kind, int sofar) {
       break;
   }
   if (value <= 0) return sofar;
-  return Scope(art) == 0 ? std::max(sofar, value) : sofar + value;
+  return Scope(art) == 0 ? std::max(sofar, value) : AddPinned32(sofar, value);
 }
 
 int ComputeSupportNeed(int unit, int art, int kind) {

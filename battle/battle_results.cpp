@@ -47,7 +47,8 @@ int IsTrainable(int skill) {
 }
 void AddSkillPoints(int character, int skill, int points) {
   if (IsCharacterId(character) && IsTrainable(skill) && !Acquired(character, skill)) {
-    CharacterSkillPointSets[character].Points[skill] += points;
+    int32_t& held = CharacterSkillPointSets[character].Points[skill];
+    held = AddPinned32(held, points);
     ForgetCheckedSkillPoints(character);
   }
 }
@@ -171,7 +172,9 @@ void GrantSkillPoints(int actor, int target, int art, int targets) {
   if (ScenarioState.QuestMode) c = c * 70 / 100;
   int f = Has(a, 52) ? c * 125 / 100 : c;
   if (d.TrainedSkill > 0) {
-    AddSkillPoints(a, d.TrainedSkill, f * (d.TrainingBonus + 3) / 100);
+    // The art's and skills' words come from files: any value.
+    AddSkillPoints(a, d.TrainedSkill,
+                   MulDivClamp32(f, static_cast<int64_t>(d.TrainingBonus) + 3, 100));
     if (t != 0) {
       int ct = Has(t, 52) ? c * 125 / 100 : c;
       AddSkillPoints(t, d.TrainedSkill, std::max(1, ct * 4 / 100) + RollRandom(2));
@@ -186,7 +189,8 @@ void GrantSkillPoints(int actor, int target, int art, int targets) {
     }
   }
   auto learnGain = [&](int skill) {
-    return (8 - SkillDefinitionOf(skill).Worth / 2) * f / 100 + RollRandom(2);
+    return AddPinned32(MulDivClamp32(8 - SkillDefinitionOf(skill).Worth / 2, f, 100),
+                       RollRandom(2));
   };
   const ClassDefinition& cls =
       ClassDefinitions[IsClassId(CharacterStates[a].Class) ? CharacterStates[a].Class : 0];
@@ -202,7 +206,7 @@ void GrantSkillPoints(int actor, int target, int art, int targets) {
   if (t != 0) {
     for (int skill : CharacterProfiles[t].EquippedSkills) {
       if (!IsTrainable(skill) || Acquired(a, skill) || RollRandom(100) <= 49) continue;
-      AddSkillPoints(a, skill, (4 - SkillDefinitionOf(skill).Worth / 3) * f / 100);
+      AddSkillPoints(a, skill, MulDivClamp32(4 - SkillDefinitionOf(skill).Worth / 3, f, 100));
       break;
     }
   }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "battle/art_rules.h"
@@ -120,17 +121,18 @@ int RollGuard(int a, int t, int art, int slot) {
   if (ut.Command == kCommandDefend || ut.Covering == 1) p = 999;
   if (ut.Stun > 0) p = 0;
   if (RollRandom(99) >= p) return 0;
-  int r = 25;
+  // The shield's level comes from a file: any value.
+  int64_t r = 25;
   if (shield > 0) {
-    r += 2 * ItemDefinitionOf(shield).Level + 15;
+    r += 2 * static_cast<int64_t>(ItemDefinitionOf(shield).Level) + 15;
     TrainSkill(UnitCharacter(t), 17);
   }
-  if (ut.Command == kCommandDefend) r = std::max(r, 50);
+  if (ut.Command == kCommandDefend) r = std::max<int64_t>(r, 50);
   if (Has(a, 72)) r = r * 70 / 100;
-  int keep = std::min(100 - r, 85);
+  const int64_t keep = std::min<int64_t>(100 - r, 85);
   if (slot >= 0 && slot < kHitRecordSlots) {
     HitRecord& h = HitRecords[t][slot];
-    h.Amount = std::max(h.Amount * keep / 100, 1);
+    h.Amount = std::max(MulDivClamp32(h.Amount, keep, 100), 1);
   }
   return 1;
 }

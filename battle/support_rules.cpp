@@ -1,6 +1,7 @@
 #include "battle/support_rules.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "battle/art_rules.h"
 #include "battle/battle_tables.h"
@@ -33,7 +34,9 @@ int ComputeHealAmount(int u, int t, int art, int estimate) {
   int nature = CharacterProfiles[t].Nature;
   if (art != 144 && (nature == 2 || nature == 3)) return 0;
   int term = d.Formula >= 2 && d.Formula <= 12 ? ComputeStatTerm(d.Formula, su, 0) : 0;
-  int amount = d.Formula > 0 ? term * d.Rate / 100 + d.Power : d.Power;
+  // Rate and Power come from a file: any value.
+  const int64_t base =
+      d.Formula > 0 ? static_cast<int64_t>(term) * d.Rate / 100 + d.Power : d.Power;
   int p = estimate == 1 ? 100 : StdRand() % 21 + 90;
   if (BattleSkillCount(u, 22) > 0) p += 10;
   if (BattleSkillCount(t, 79) > 0) p += 10;
@@ -42,7 +45,7 @@ int ComputeHealAmount(int u, int t, int art, int estimate) {
   if (d.KarmaMode == 0) p += (50 - k) / 5;
   if (d.KarmaMode == 1) p += k > 50 ? -(k - 50) : (50 - k) / 3;
   if (d.KarmaMode == 2) p += k > 50 ? (k - 50) / 3 : -(50 - k);
-  amount = std::clamp(amount * p / 100, 10, 9999);
+  int amount = std::clamp(MulDivClamp32(base, p, 100), 10, 9999);
   if (estimate == 1)
     amount = std::min(amount, IsApRecoveryArt(art) ? st.MaxAp - st.Ap : st.MaxHp - st.Hp);
   return amount;
@@ -66,10 +69,14 @@ int RollAssistSuccess(int a, int t, int art, int slot, int estimate) {
     h.State = 1;
   } else {
     const BattleUnit& ut = BattleUnits[t];
-    int resistance = CharacterStates[tc].Mag * 250 / 100 + BattleArmour(tc, 2);
+    // The art's Hit and the armour words come from files: any value.
+    int64_t resistance =
+        static_cast<int64_t>(CharacterStates[tc].Mag) * 250 / 100 + BattleArmour(tc, 2);
     if (ut.Paralysis > 0 || ut.Stun > 0) resistance = 0;
-    int chance =
-        std::clamp(d.Hit + 2 * CharacterStates[UnitCharacter(a)].Mag - resistance, 10, 100);
+    const int64_t odds = static_cast<int64_t>(d.Hit) +
+                         2 * static_cast<int64_t>(CharacterStates[UnitCharacter(a)].Mag) -
+                         resistance;
+    int chance = static_cast<int>(std::clamp<int64_t>(odds, 10, 100));
     if (estimate == 1) return chance;
     if (RollRandom(99) < chance) h.State = 1;
   }
@@ -84,11 +91,12 @@ int ComputeAssistStrength(int a, int t, int art) {
   if (d.Formula == 0) {
     x = d.Power;
   } else {
-    x = d.Formula == 4 ? 3 * CharacterStates[c].Mag : 0;
-    x = x * d.Rate / 100;
-    x = x * d.Power / 100 + 1;
-    if (BattleSkillCount(c, 43) > 0) x += 1;
-    if (BattleSkillCount(c, 155) > 0) x += 1;
+    // Rate and Power come from a file: any value.
+    const int64_t mag = d.Formula == 4 ? 3 * static_cast<int64_t>(CharacterStates[c].Mag) : 0;
+    const int64_t rated = static_cast<int64_t>(static_cast<__int128>(mag) * d.Rate / 100);
+    x = AddPinned32(MulDivClamp32(rated, d.Power, 100), 1);
+    if (BattleSkillCount(c, 43) > 0) x = AddPinned32(x, 1);
+    if (BattleSkillCount(c, 155) > 0) x = AddPinned32(x, 1);
   }
   return std::max(x, 3);
 }

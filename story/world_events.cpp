@@ -252,7 +252,7 @@ void OfferRecruit(int scout) {
   ClearSpeechBubbles(-1);
   RunCharacterDetailScreen(candidate, 1);
 
-  int price = CharacterStates[candidate].Cost * 10;
+  int price = Clamp32(static_cast<int64_t>(CharacterStates[candidate].Cost) * 10);
   char question[kSpeechTextSize];
   std::snprintf(question, sizeof question, "この者を登用しますか？(現在資金%d　登用に必要な金額%d)",
                 Countries[country].Fund, price);

@@ -66,7 +66,7 @@ int PickRegisteredCharacter(TitleChoice* choice) {
     LoadCharacterFromRegistry(e, w, 0);
     CharacterStates[w].Status = 1;
     rows[row][0] = w;
-    rows[row][3] = CharacterStates[w].Cost * 10;
+    rows[row][3] = Clamp32(static_cast<int64_t>(CharacterStates[w].Cost) * 10);
     int chosen = 0;
     for (int m : request.Members) chosen |= m == e;
     rows[row][1] = chosen || !IsOwnInstallation(RegistryProfiles[e]) ? 1 : 0;

@@ -3,6 +3,7 @@
 // modes, division items and waiting for a healer.
 #include "battle/battle_ai.h"
 
+#include <climits>
 #include <vector>
 
 #include "battle/battle_rules.h"
@@ -482,6 +483,23 @@ TEST_F(BattleAiTest, LoweringNeedsThirtyPercentAndRoom) {
     if (c.scores) {
       EXPECT_EQ(need, ComputeAssistStrength(1, 7, kLower));
     }
+  }
+}
+
+// An art for a whole side adds up its strength on each unit it reaches; a
+// Power read from a file at the top stops the sum at the int32 top.
+TEST_F(BattleAiTest, WholeSideNeedAddsUpWithinRange) {
+  struct Case {
+    int power, need;
+  } cases[] = {{7, 21}, {INT32_MAX / 2, INT32_MAX}, {INT32_MAX, INT32_MAX}};
+  for (const Case& c : cases) {
+    SetUp();
+    Field();
+    Art(kLower, 2, 2, c.power, 0);
+    ArtDefinitions[kLower].Side = 0;
+    ArtDefinitions[kLower].Hit = 100;
+    for (int id : {1, 9, 10, 11}) CharacterStates[id].Mag = 0;
+    EXPECT_EQ(ComputeSupportNeed(1, kLower, kSupportLowerAt), c.need) << c.power;
   }
 }
 

@@ -1,6 +1,8 @@
 // Experience, growth and skill points, and what they turn into after a
 // battle.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "battle/battle_rules.h"
@@ -153,6 +155,36 @@ TEST_F(BattleResultsTest, SkillPointsOnlyForSkillsNotAcquired) {
     // The target learns a little of the trained skill.
     EXPECT_GE(CharacterSkillPointSets[9].Points[kLearnable], 1);
   }
+}
+
+// Words read from a file at a limit: the training bonus and a class skill's
+// worth give the rule's points while they fit the int32 range; the points
+// then stop at its ends.
+TEST_F(BattleResultsTest, SkillPointsFromWordsAtTheLimits) {
+  constexpr int kClassSkill = 203;
+  const int cls = CharacterStates[2].Class;
+  ASSERT_TRUE(IsClassId(cls));
+  const int32_t kept = ClassDefinitions[cls].ClassSkills[0];
+  ArtDefinitions[kArt].TrainedSkill = kLearnable;
+  ArtDefinitions[kArt].TrainingBonus = INT32_MAX;
+  ArtDefinitions[kArt].WeaponKind = 0;
+  SkillDefinitions[kLearnable].Worth = 10;
+  SkillDefinitions[kClassSkill].Worth = INT32_MAX;
+  ClassDefinitions[cls].ClassSkills[0] = kClassSkill;
+  CharacterSkillPointSets[2].Points[kLearnable] = 0;
+  CharacterSkillPointSets[2].Points[kClassSkill] = 0;
+  BattleState.Kind = 0;
+  GrantSkillPoints(1, 7, kArt, 1);
+  // 100 x (2147483647 + 3) / 100 is past the top.
+  EXPECT_EQ(CharacterSkillPointSets[2].Points[kLearnable], INT32_MAX);
+  // (8 - 2147483647 / 2) x 100 / 100 = -1073741815, + 0 or 1.
+  const int32_t learnt = CharacterSkillPointSets[2].Points[kClassSkill];
+  EXPECT_GE(learnt, -1073741815);
+  EXPECT_LE(learnt, -1073741814);
+  for (int n = 0; n < 2; n++) GrantSkillPoints(1, 7, kArt, 1);
+  EXPECT_EQ(CharacterSkillPointSets[2].Points[kLearnable], INT32_MAX);
+  EXPECT_EQ(CharacterSkillPointSets[2].Points[kClassSkill], INT32_MIN);
+  ClassDefinitions[cls].ClassSkills[0] = kept;
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "battle/battle_tables.h"
 #include "battle/hit_rules.h"
 #include "platform/platform.h"
@@ -19,7 +21,7 @@ class GuardRulesTest : public BattleTest {
 TEST_F(GuardRulesTest, GuardCuts) {
   struct Case {
     const char* name;
-    int defend, covering, shieldRank, skill72, stun;
+    int defend, covering, shieldRank, skill72, stun;  // shieldRank -1: no shield
     int guarded;
     int kept;  // of 100
   } cases[] = {
@@ -31,13 +33,17 @@ TEST_F(GuardRulesTest, GuardCuts) {
       {"covering against skill 72: at most 85", 0, 1, -1, 1, 0, 1, 83},
       {"defending with a big shield keeps less than 50", 1, 0, 20, 0, 0, 1, 20},
       {"stunned: no guard", 1, 0, -1, 0, 1, 0, 100},
+      // A rank read from a file at either limit.
+      {"a shield rank at the top keeps 1", 0, 1, INT32_MAX, 0, 0, 1, 1},
+      {"a shield rank at the top against skill 72 keeps 1", 0, 1, INT32_MAX, 1, 0, 1, 1},
+      {"a shield rank at the bottom keeps 85", 0, 1, INT32_MIN, 0, 0, 1, 85},
   };
   for (const Case& c : cases) {
     SetUp();
     BattleUnits[7].Command = c.defend ? kCommandDefend : kCommandArt;
     BattleUnits[7].Covering = c.covering;
     BattleUnits[7].Stun = c.stun;
-    if (c.shieldRank >= 0) {
+    if (c.shieldRank != -1) {
       Give(9, 1, kShield);
       ItemDefinitions[kShield].Level = c.shieldRank;
     }

@@ -1,5 +1,7 @@
 #include "battle/support_rules.h"
 
+#include <climits>
+
 #include "platform/platform.h"
 #include "tests/battle/battle_fixture.h"
 
@@ -92,6 +94,21 @@ TEST_F(SupportRulesTest, HealEstimates) {
          ArtDefinitions[144] = ArtDefinitions[kHeal];
        },
        144, 50},
+      // Rate and Power read from a file at a limit: the rule's 10..9999.
+      {"a Rate at the top heals 9999",
+       [] {
+         ArtDefinitions[kHeal].Rate = INT32_MAX;
+         CharacterStates[9].MaxHp = 20000;
+       },
+       kHeal, 9999},
+      {"a Power at the top heals 9999",
+       [] {
+         ArtDefinitions[kHeal].Power = INT32_MAX;
+         CharacterStates[9].MaxHp = 20000;
+       },
+       kHeal, 9999},
+      {"a Power at the bottom heals 10", [] { ArtDefinitions[kHeal].Power = INT32_MIN; }, kHeal,
+       10},
       {"Ap art capped at the missing Ap",
        [] {
          ArtDefinitions[27] = ArtDefinitions[kHeal];
@@ -139,6 +156,10 @@ TEST_F(SupportRulesTest, AssistChances) {
       {"armour resists", kLowerAt, 50, 20, 10, 20, 0, 45},
       {"a paralysed target does not resist", kLowerAt, 50, 20, 40, 20, 1, 90},
       {"sure with HitBonus 999", kLowerAt, 999, 0, 99, 0, 0, 100},
+      // Words read from a file at a limit.
+      {"a HitBonus at the top: 100", kLowerAt, INT32_MAX, 20, 10, 0, 0, 100},
+      {"a HitBonus at the bottom: 10", kLowerAt, INT32_MIN, 20, 10, 20, 0, 10},
+      {"a shield's SD at the top: 10", kLowerAt, 50, 20, 10, INT32_MAX, 0, 10},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -179,6 +200,18 @@ TEST_F(SupportRulesTest, AssistSuccessAndStrength) {
   ArtDefinitions[kLowerAt].Formula = 0;
   ArtDefinitions[kLowerAt].Power = 5;
   EXPECT_EQ(ComputeAssistStrength(1, 7, kLowerAt), 5);
+  // Rate or Power read from a file at the top: the rule's value while it
+  // fits the int32 range, else its top.
+  ArtDefinitions[kLowerAt].Formula = 4;
+  CharacterStates[2].Mag = 50;
+  ArtDefinitions[kLowerAt].Rate = INT32_MAX;
+  ArtDefinitions[kLowerAt].Power = 20;
+  // 150 x 2147483647 / 100 = 3221225470; x 20 / 100 = 644245094; + 1, + 2 by the skills.
+  EXPECT_EQ(ComputeAssistStrength(1, 7, kLowerAt), 644245097);
+  ArtDefinitions[kLowerAt].Rate = 100;
+  ArtDefinitions[kLowerAt].Power = INT32_MAX;
+  EXPECT_EQ(ComputeAssistStrength(1, 7, kLowerAt), INT32_MAX);
+  ArtDefinitions[kLowerAt].Power = 20;
   // Skill 30 makes every lowering art fail, even a sure one.
   CharacterProfiles[9].EquippedSkills[0] = 30;
   HitRecords[7][2].State = 1;

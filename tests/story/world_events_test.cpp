@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,36 @@ TEST_F(WorldEventsTest, ScoutChancesAndTheFirstOfTwoCandidates) {
   int made = CountLogged("offer ");
   for (int round = 0; round < 200; round++) OfferRecruitsBySkill();
   EXPECT_EQ(CountLogged("offer "), made);
+  EXPECT_WORLD_VALID();
+}
+
+// A class's cost factor read from a file at its top: the upkeep stops at
+// the int32 top, and so does the price the scout names; a country without
+// that fund is refused.
+TEST_F(WorldEventsTest, ScoutOfferPriceStaysWithinRange) {
+  AddCountry(1, 100);
+  ScenarioState.PlayerCountry = 1;
+  AddCharacter(5, 1, 1, 1);
+  CharacterProfiles[5].EquippedSkills[0] = 81;
+  CharacterProfiles[5].EquippedSkills[1] = 89;
+  AddCharacter(20, 0, 1, 1);
+  CharacterStates[20].RecruitOffer = 1;
+  CharacterStates[20].Class = 1;
+  CharacterProfiles[20].BaseHp = 200;
+  CharacterProfiles[20].BaseStr = 40;
+  const int32_t kept = ClassDefinitions[1].CostFactor;
+  ClassDefinitions[1].CostFactor = INT32_MAX;
+  Countries[1].Fund = 9999999;
+  RecountCountryResources(0);
+  Answer = 1;
+  for (int round = 0; round < 400 && Asked.empty(); round++) OfferRecruitsBySkill();
+  ClassDefinitions[1].CostFactor = kept;
+  ASSERT_EQ(Asked.size(), 1u);
+  EXPECT_EQ(CharacterStates[20].Cost, INT32_MAX);
+  EXPECT_EQ(Asked.back(), "この者を登用しますか？(現在資金9999999　登用に必要な金額2147483647)");
+  EXPECT_EQ(Notices, std::vector<std::string>{"資金が足りません"});
+  EXPECT_EQ(CharacterStates[20].Country, 0);
+  EXPECT_EQ(Countries[1].Fund, 9999999);
   EXPECT_WORLD_VALID();
 }
 
