@@ -178,13 +178,30 @@ TEST_F(BattleResultsTest, SkillPointsFromWordsAtTheLimits) {
   // 100 x (2147483647 + 3) / 100 is past the top.
   EXPECT_EQ(CharacterSkillPointSets[2].Points[kLearnable], INT32_MAX);
   // (8 - 2147483647 / 2) x 100 / 100 = -1073741815, + 0 or 1.
-  const int32_t learnt = CharacterSkillPointSets[2].Points[kClassSkill];
-  EXPECT_GE(learnt, -1073741815);
-  EXPECT_LE(learnt, -1073741814);
+  const int32_t gained = CharacterSkillPointSets[2].Points[kClassSkill];
+  EXPECT_GE(gained, -1073741815);
+  EXPECT_LE(gained, -1073741814);
   for (int n = 0; n < 2; n++) GrantSkillPoints(1, 7, kArt, 1);
   EXPECT_EQ(CharacterSkillPointSets[2].Points[kLearnable], INT32_MAX);
   EXPECT_EQ(CharacterSkillPointSets[2].Points[kClassSkill], INT32_MIN);
   ClassDefinitions[cls].ClassSkills[0] = kept;
+  // A skill the target has equipped, learnt on about every second blow:
+  // (4 - 2147483647 / 3) x 100 / 100 = -715827878 each time.
+  constexpr int kTargetSkill = 204;
+  SkillDefinitions[kTargetSkill].Worth = INT32_MAX;
+  CharacterProfiles[9].EquippedSkills[0] = kTargetSkill;
+  CharacterSkillPointSets[2].Points[kTargetSkill] = 0;
+  int learnt = 0;
+  for (int n = 0; n < 30; n++) {
+    const int64_t before = CharacterSkillPointSets[2].Points[kTargetSkill];
+    GrantSkillPoints(1, 7, kArt, 1);
+    const int32_t after = CharacterSkillPointSets[2].Points[kTargetSkill];
+    if (after == before) continue;
+    learnt++;
+    ASSERT_EQ(after, std::max<int64_t>(before - 715827878, INT32_MIN)) << n;
+  }
+  EXPECT_GE(learnt, 4);
+  EXPECT_EQ(CharacterSkillPointSets[2].Points[kTargetSkill], INT32_MIN);
 }
 
 }  // namespace
