@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 
@@ -146,6 +147,26 @@ TEST_F(NewCountryTest, NoRegisteredCharactersLeavesDecideGreyed) {
   for (int e = kFirstRegisteredEntry; e <= kLastRegisteredEntry; ++e) RegistryProfiles[e] = {};
   EXPECT_EQ(RunNewCountryScreen(&choice_, base), 0);
   EXPECT_EQ(Bases[base].Owner, 0);
+}
+
+// The list prices an entry at its Cost x 10; one past the int32 range (a
+// class's cost factor read from a file at its top) is priced at the top
+// and, sorted by cost, comes first.
+TEST_F(NewCountryTest, PriceOutOfRangeSortsFirstByCost) {
+  const std::string kSortByCost = "click 700 16\nframes 2\n";
+  const int base = Prepare(Place(1) + kSortByCost + Row(0) + kDecide + kYes);
+  ASSERT_NE(base, 0);
+  const int cheap = kFirstRegisteredEntry, dear = kFirstRegisteredEntry + 1;
+  const CharacterProfile& c = RegistryProfiles[cheap];
+  const int cheapClass = c.RegisteredClass > 0 ? c.RegisteredClass : c.StartClass;
+  const int dearClass = cheapClass == 1 ? 2 : 1;
+  ASSERT_TRUE(IsClassId(dearClass));
+  RegistryProfiles[dear].RegisteredClass = dearClass;
+  const int32_t kept = ClassDefinitions[dearClass].CostFactor;
+  ClassDefinitions[dearClass].CostFactor = INT32_MAX;
+  EXPECT_EQ(RunNewCountryScreen(&choice_, base), 1);
+  ClassDefinitions[dearClass].CostFactor = kept;
+  EXPECT_EQ(choice_.NewCountry.Members[0], dear);
 }
 
 }  // namespace
