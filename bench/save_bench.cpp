@@ -12,6 +12,8 @@
 #include "frame/settings.h"
 #include "frame/ui/notice.h"
 #include "model/save_files.h"
+#include "model/world_invariants.h"
+#include "model/world_tables.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "strategy/campaign_saves.h"
@@ -97,5 +99,24 @@ void BM_ReadSlotFilesRaw(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadSlotFilesRaw)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The load's world check on a set breaking thousands of rules (every
+// relation one-sided): 0 only whether one broke, as a load asks; 1 the
+// report text as well.
+void BM_LoadedWorldCheck(benchmark::State& state) {
+  ClearWorldTables();
+  for (int a = 1; a <= kMaxCountryId; a++) {
+    for (int b = a + 1; b <= kMaxCountryId; b++) Relations[a][b].Friendship = 1;
+  }
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      benchmark::DoNotOptimize(LoadedWorldBreaksRules());
+    } else {
+      benchmark::DoNotOptimize(CheckLoadedWorldInvariants().size());
+    }
+  }
+  ClearWorldTables();
+}
+BENCHMARK(BM_LoadedWorldCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
