@@ -98,6 +98,7 @@ uint32_t gPassesAtLastWaitCheck = 0;
 }  // namespace
 
 void RunEffectLayer(int layer) {
+  BringInEffectRecords();
   gLayerPasses++;
   for (int i = 0; i < kEffectCount; i++) {
     if (Effects[i].Id <= 0 || Effects[i].Layer != layer) continue;

@@ -59,7 +59,13 @@ Effect* KeptEffect(int index, int32_t stamp) {
   return e.Id > 0 && e.Stamp == stamp ? &e : nullptr;
 }
 
+void BringInEffectRecords() {
+  static const bool populated = (PopulateStaticTable(Effects), true);
+  (void)populated;
+}
+
 void ClearAllEffects() {
+  BringInEffectRecords();
   for (int i = 0; i < kEffectCount; i++) Effects[i].Id = 0;
   ForgetParryHold();
   // No map effect is left to lift the dimming it laid over the map.

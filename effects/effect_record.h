@@ -95,6 +95,10 @@ void KeepEffect(int index, int32_t* indexWord, int32_t* stampWord);
 // Told of every record AllocateEffect hands out (test tooling: which records
 // an effect started); unset in play.
 extern void (*EffectAllocatedHook)(int index);
+// Every record is written by a clear and read by each layer's walk: the
+// first of them brings the table in by one call, not a fault a page in some
+// frame.
+void BringInEffectRecords();
 void ClearAllEffects();
 // Frees every record unless the game is quitting.
 void ClearEffectsExceptHeld();

@@ -29,6 +29,22 @@ CharacterFacePalette RegistryFacePalettes[kRegistryRows];
 CharacterLineSet RegistryLineSets[kRegistryRows];
 CharacterLineFlagSet RegistryLineFlagSets[kRegistryRows];
 
+// Filled at start-up: the registry from its files, every row's names and
+// lines by the reset.
+STATIC_TABLE_WRITTEN_WHOLE(CharacterNames);
+STATIC_TABLE_WRITTEN_WHOLE(CharacterEquipmentNameSets);
+STATIC_TABLE_WRITTEN_WHOLE(CharacterLineSets);
+STATIC_TABLE_WRITTEN_WHOLE(RegistryNames);
+STATIC_TABLE_WRITTEN_WHOLE(RegistryProfiles);
+STATIC_TABLE_WRITTEN_WHOLE(RegistrySkillSets);
+STATIC_TABLE_WRITTEN_WHOLE(RegistrySkillPointSets);
+STATIC_TABLE_WRITTEN_WHOLE(RegistryGrowthPointSets);
+STATIC_TABLE_WRITTEN_WHOLE(RegistryEquipmentSets);
+STATIC_TABLE_WRITTEN_WHOLE(RegistryEquipmentNameSets);
+STATIC_TABLE_WRITTEN_WHOLE(RegistryFacePalettes);
+STATIC_TABLE_WRITTEN_WHOLE(RegistryLineSets);
+STATIC_TABLE_WRITTEN_WHOLE(RegistryLineFlagSets);
+
 // The zero parts of one set of record tables as the page map saw them when a
 // whole-table reset began: a row on pages never touched is zero already.
 struct RecordPartPages {
@@ -120,6 +136,17 @@ void ResetCharacterRow(int id) {
   ResetCharacterRowOn(id, nullptr, nullptr);
 }
 
+void ResetCharacterRowOnWrittenPages(int id) {
+  if (id < 0 || id >= kCharacterRows) return;
+  const RecordPartPages pages{
+      StaticPages(CharacterProfiles[id]),       StaticPages(CharacterSkillSets[id]),
+      StaticPages(CharacterSkillPointSets[id]), StaticPages(CharacterGrowthPointSets[id]),
+      StaticPages(CharacterEquipmentSets[id]),  StaticPages(CharacterFacePalettes[id]),
+      StaticPages(CharacterLineFlagSets[id])};
+  const StaticPages states(CharacterStates[id]);
+  ResetCharacterRowOn(id, &pages, &states);
+}
+
 void ResetRegistryRow(int entry) {
   if (entry < 0 || entry >= kRegistryRows) return;
   ResetRegistryRowOn(entry, nullptr);
@@ -132,6 +159,10 @@ void ResetCharacterRows() {
       StaticPages(CharacterEquipmentSets),  StaticPages(CharacterFacePalettes),
       StaticPages(CharacterLineFlagSets)};
   const StaticPages states(CharacterStates);
+  // Every row's names and lines are written.
+  PopulateStaticTable(CharacterNames);
+  PopulateStaticTable(CharacterEquipmentNameSets);
+  PopulateStaticTable(CharacterLineSets);
   for (int id = 0; id <= kMaxCharacterId; id++) ResetCharacterRowOn(id, &pages, &states);
 }
 

@@ -206,6 +206,9 @@ extern CharacterLineFlagSet RegistryLineFlagSets[kRegistryRows];
 // Clears one row of the eleven character tables (state included) or of the
 // ten registry tables to the empty values: dashed name and lines, zero words.
 void ResetCharacterRow(int id);
+// The same, leaving the parts on pages never touched (zero already) as they
+// are: a load's reset of row 0 brings no table's first page into memory.
+void ResetCharacterRowOnWrittenPages(int id);
 // Each part colour of a palette read from a file kept to 0..255.
 void ClampFaceColours(CharacterFacePalette* palette);
 // Faces 1..this of the face sheets, 0 none (the class's face is shown).

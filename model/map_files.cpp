@@ -9,6 +9,7 @@
 #include "model/master_data.h"
 #include "model/model_hooks.h"
 #include "model/world_tables.h"
+#include "platform/static_pages.h"
 
 namespace {
 
@@ -54,6 +55,14 @@ void CheckMapIds() {
   std::memset(&Bases[0], 0, sizeof Bases[0]);
 }
 
+// Face colours of the rows on pages ever written (the others are zeros).
+void ClampFaceColoursOfWrittenRows() {
+  const StaticPages palettes(CharacterFacePalettes);
+  for (int id = 1; id <= kMaxCharacterId; id++) {
+    if (palettes.Touched(CharacterFacePalettes[id])) ClampFaceColours(&CharacterFacePalettes[id]);
+  }
+}
+
 // Set by the last check when a country named a sovereign beyond the
 // characters.
 int gSovereignDropped = 0;
@@ -70,33 +79,41 @@ void CheckStateIds(int techPointsMax) {
   }
   std::memset(&Countries[0], 0, kCountryClearedWords * 4);
 
+  // Rows on pages never touched are zero (no bad id) and stay unread.
+  const StaticPages divisions(Divisions);
   for (int d = 1; d <= kMaxDivisionId; d++) {
     Division& v = Divisions[d];
+    if (!divisions.Touched(v)) continue;
     for (int32_t& m : v.Members) DropBadId(&m, kMaxCharacterId);
     DropBadId(&v.Country, kMaxCountryId);
     DropBadId(&v.HomeBase, kMaxBaseId);
     DropBadId(&v.Cell, kMapCellCount - 1);
   }
-  std::memset(&Divisions[0], 0, kDivisionClearedWords * 4);
+  divisions.ClearRow(Divisions[0], kDivisionClearedWords * 4);
 
+  const StaticPages states(CharacterStates), profiles(CharacterProfiles);
   for (int id = 1; id <= kMaxCharacterId; id++) {
     CharacterState& s = CharacterStates[id];
-    DropBadId(&s.Country, kMaxCountryId);
-    DropBadId(&s.Base, kMaxBaseId);
-    DropBadId(&s.Cell, kMapCellCount - 1);
-    DropBadId(&s.Class, kClassRows - 3);
-    DropBadId(&s.Division, kMaxDivisionId);
-    if (!InRange(s.DivisionSlot, 0, kDivisionMembers - 1)) s.DivisionSlot = 0;
-    ClampFaceNumber(&CharacterProfiles[id].FaceNumber);
-    ClampKarma(&CharacterProfiles[id].Karma);
+    if (states.Touched(s)) {
+      DropBadId(&s.Country, kMaxCountryId);
+      DropBadId(&s.Base, kMaxBaseId);
+      DropBadId(&s.Cell, kMapCellCount - 1);
+      DropBadId(&s.Class, kClassRows - 3);
+      DropBadId(&s.Division, kMaxDivisionId);
+      if (!InRange(s.DivisionSlot, 0, kDivisionMembers - 1)) s.DivisionSlot = 0;
+    }
+    if (profiles.Touched(CharacterProfiles[id])) {
+      ClampFaceNumber(&CharacterProfiles[id].FaceNumber);
+      ClampKarma(&CharacterProfiles[id].Karma);
+    }
   }
 }
 
 void CheckScenarioIds(int techPointsMax) {
   CheckStateIds(techPointsMax);
   SetFieldText(CountryNames[0].Text, sizeof CountryNames[0].Text, kDashes8);
-  for (int id = 1; id <= kMaxCharacterId; id++) ClampFaceColours(&CharacterFacePalettes[id]);
-  ResetCharacterRow(0);
+  ClampFaceColoursOfWrittenRows();
+  ResetCharacterRowOnWrittenPages(0);
 }
 
 void ClearRelationsOfNone() {
@@ -121,8 +138,8 @@ void CheckWorldTableIds() {
 
 void CheckOtherTableIds() {
   SetFieldText(CountryNames[0].Text, sizeof CountryNames[0].Text, kDashes8);
-  for (int id = 1; id <= kMaxCharacterId; id++) ClampFaceColours(&CharacterFacePalettes[id]);
-  ResetCharacterRow(0);
+  ClampFaceColoursOfWrittenRows();
+  ResetCharacterRowOnWrittenPages(0);
   for (int s = 0; s < kDivisionUsedItemSlots; s++) {
     ResetItemSlot(&DivisionItemSets[0].Slots[s], &DivisionItemNameSets[0].Names[s]);
   }

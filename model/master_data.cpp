@@ -46,6 +46,28 @@ NameText ExKindNames[kExKindNameCount];
 NameText ItemTypeNames[kItemTypeNameCount];
 TileAtlasPosition TileAtlasPositions[kTileAtlasPositionCount];
 
+// Read whole from the master files at start-up.
+STATIC_TABLE_WRITTEN_WHOLE(ItemNames);
+STATIC_TABLE_WRITTEN_WHOLE(ItemHelpTexts);
+STATIC_TABLE_WRITTEN_WHOLE(ItemTemplates);
+STATIC_TABLE_WRITTEN_WHOLE(ItemDefinitions);
+STATIC_TABLE_WRITTEN_WHOLE(SkillNames);
+STATIC_TABLE_WRITTEN_WHOLE(SkillHelpTexts);
+STATIC_TABLE_WRITTEN_WHOLE(SkillDefinitions);
+STATIC_TABLE_WRITTEN_WHOLE(ArtNames);
+STATIC_TABLE_WRITTEN_WHOLE(ArtHelpTexts);
+STATIC_TABLE_WRITTEN_WHOLE(ArtDefinitions);
+STATIC_TABLE_WRITTEN_WHOLE(ClassNames);
+STATIC_TABLE_WRITTEN_WHOLE(ClassHelpTexts);
+STATIC_TABLE_WRITTEN_WHOLE(ClassDefinitions);
+STATIC_TABLE_WRITTEN_WHOLE(CommonTemplateNames);
+STATIC_TABLE_WRITTEN_WHOLE(CommonTemplateHelpTexts);
+STATIC_TABLE_WRITTEN_WHOLE(CommonTemplates);
+STATIC_TABLE_WRITTEN_WHOLE(CommonTemplateFacePalettes);
+STATIC_TABLE_WRITTEN_WHOLE(CommonTemplateLines);
+STATIC_TABLE_WRITTEN_WHOLE(PosePatterns);
+STATIC_TABLE_WRITTEN_WHOLE(RoomPatterns);
+
 constexpr int kMaxMasterRowBytes = sizeof(CharacterLineSet);
 
 static_assert(sizeof PosePatterns == 100672);

@@ -30,6 +30,11 @@ ItemRecord ChestItems[kChestItemRows];
 int32_t RegisteredFormations[kRegisteredFormationRows][kRegisteredFormationWords];
 int32_t RegisteredFormationItems[kRegisteredFormationRows][kRegisteredFormationWords];
 
+// Written whole at start-up: the title's map, the item slots' names.
+STATIC_TABLE_WRITTEN_WHOLE(MapCells);
+STATIC_TABLE_WRITTEN_WHOLE(StorehouseItemNames);
+STATIC_TABLE_WRITTEN_WHOLE(DivisionItemNameSets);
+
 static_assert(sizeof Relations == 1958592);
 static_assert(sizeof MapCells == 1440256);
 static_assert(sizeof Storehouses == 2637312);
@@ -75,6 +80,8 @@ void ClearWorldTables() {
 
   const StaticPages countries(Countries), relations(Relations), stores(Storehouses),
       materials(MaterialStocks);
+  PopulateStaticTable(StorehouseItemNames);  // every slot's name is written
+  PopulateStaticTable(DivisionItemNameSets);
   for (int c = 0; c <= kMaxCountryId; c++) {
     SetFieldText(CountryNames[c].Text, sizeof CountryNames[c].Text, kDashes8);
     countries.ClearRow(Countries[c], kCountryClearedWords * 4);

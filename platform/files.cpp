@@ -3,13 +3,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "platform/file_backup.h"
 #include "platform/platform.h"
+#include "platform/static_pages.h"
 
 namespace {
 
@@ -62,6 +65,54 @@ void CreateParentFolders(const std::string& rel) {
 // The full path of a relative one.
 std::string FullPath(const std::string& rel) {
   return gGameFolder.empty() ? rel : gGameFolder + "/" + rel;
+}
+
+// Reads up to bytes of file into out a part at a time, writing only the
+// pages of out whose bytes change. A page of zeros over a static table's
+// page never touched is neither written nor read: on this system reading it
+// brings it into memory too.
+size_t ReadChangedPages(FILE* file, unsigned char* out, long bytes) {
+  constexpr size_t kPage = 4096, kParts = 16;
+  alignas(64) static unsigned char part[kParts * kPage];
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  const size_t total = bytes > 0 ? static_cast<size_t>(bytes) : 0;
+  size_t done = 0;
+  while (done < total) {
+    // Parts end on out's page boundaries, so each page is looked at whole.
+    const size_t head = (kPage - reinterpret_cast<uintptr_t>(out + done) % kPage) % kPage;
+    const size_t want = std::min(total - done, head + (head != 0 ? kParts - 1 : kParts) * kPage);
+    const size_t got = std::fread(part, 1, want, file);
+    // The pages the part lies on, its first and last perhaps in part.
+    uint8_t touched[kParts + 1];
+    const size_t pages = (got + (kPage - head) % kPage + kPage - 1) / kPage;
+    StaticPagesTouched(out + done + head - (head != 0 ? kPage : 0), pages, touched);
+    // The pages to write, then each run of them not yet in memory brought in
+    // by one call (a fault a small page costs ten times as much).
+    size_t at[kParts + 2], bytes[kParts + 1];
+    bool write[kParts + 1];
+    size_t count = 0;
+    for (size_t p = 0; p < got; count++) {
+      const size_t n = p < head ? std::min(got, head) : std::min(got - p, kPage);
+      at[count] = p;
+      bytes[count] = n;
+      write[count] = touched[count] != 0 ? std::memcmp(out + done + p, part + p, n) != 0
+                                         : !AllZeroBytes(part + p, n);
+      p += n;
+    }
+    at[count] = got;
+    for (size_t i = 0; i < count;) {
+      size_t j = i;
+      while (j < count && write[j] && touched[j] == 0) j++;
+      if (j - i > 1) PopulateStaticSpan(out + done + at[i], at[j] - at[i]);
+      i = std::max(j, i + 1);
+    }
+    for (size_t i = 0; i < count; i++) {
+      if (write[i]) std::memcpy(out + done + at[i], part + at[i], bytes[i]);
+    }
+    done += got;
+    if (got < want) break;
+  }
+  return done;
 }
 
 }  // namespace
@@ -120,7 +171,7 @@ long ReadGameFile(const char* path, void* out, long bytes) {
   if (gStore && gStore->Read) return gStore->Read(rel, out, static_cast<size_t>(bytes));
   FILE* file = OpenGameFile(path, "rb");
   if (file == nullptr) return -1;
-  size_t read = bytes > 0 ? std::fread(out, 1, static_cast<size_t>(bytes), file) : 0;
+  const size_t read = ReadChangedPages(file, static_cast<unsigned char*>(out), bytes);
   std::fclose(file);
   return static_cast<long>(read);
 }

@@ -303,7 +303,8 @@ int GameFileExists(const char* path);
 // Size in bytes of a regular game file, -1 when there is none.
 long GameFileSize(const char* path);
 // Up to bytes of a game file copied into out: the count copied, -1 when
-// the file is missing.
+// the file is missing. Pages of out that already hold the file's bytes are
+// left unwritten (a never-touched page stays out of memory).
 long ReadGameFile(const char* path, void* out, long bytes);
 
 // Safe replacement of a file: the new bytes go to "<path>.tmp" beside it,

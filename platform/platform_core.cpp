@@ -19,6 +19,7 @@ int gStarted = 0;
 int gWindowed = 0;  // full screen unless the game asks otherwise
 std::string gTitle = "Tarnveil";
 uint32_t gPresented[kScreenWidth * kScreenHeight];  // the headless backend's last frame
+STATIC_TABLE_WRITTEN_WHOLE(gPresented);
 // The renderer's memory for kept samples grows with what it keeps: each
 // present touches at most one huge page of it ahead of the stores.
 constexpr int64_t kTouchEachFrame = int64_t{2} << 20;
@@ -178,6 +179,8 @@ int PresentScreen() {
   const uint32_t* back = GetBackBufferPixels();
   if (!back) return -1;
   if (gUseHeadless) {
+    static const bool populated = (PopulateStaticTable(gPresented), true);  // in one call
+    (void)populated;
     std::memcpy(gPresented, back, sizeof gPresented);
     back = gPresented;
   }

@@ -43,7 +43,10 @@ void NoteSpan(const void* start, size_t bytes) {
   Spans().push_back({const_cast<void*>(start), bytes});
 }
 
-bool AllZero(const char* p, size_t bytes) {
+}  // namespace
+
+bool AllZeroBytes(const void* at, size_t bytes) {
+  const char* p = static_cast<const char*>(at);
   uint64_t bits = 0;
   size_t i = 0;
   for (; i + 8 <= bytes; i += 8) {
@@ -55,8 +58,6 @@ bool AllZero(const char* p, size_t bytes) {
   for (; i < bytes; i++) bits |= static_cast<unsigned char>(p[i]);
   return bits == 0;
 }
-
-}  // namespace
 
 StaticPages::StaticPages(const void* start, size_t bytes) {
   start_ = reinterpret_cast<uintptr_t>(start);
@@ -108,26 +109,87 @@ void ClearStaticBytes(void* start, size_t bytes) {
     if (next > end) next = end;
     // A page only read maps the kernel's shared zero page; writing zeros
     // over it would bring in a page of its own.
-    if (pages.Touched(p, next - p) && !AllZero(p, next - p)) std::memset(p, 0, next - p);
+    if (pages.Touched(p, next - p) && !AllZeroBytes(p, next - p)) std::memset(p, 0, next - p);
     p = next;
   }
 }
 
+void StaticPagesTouched(const void* at, size_t pages, uint8_t* touched) {
+  std::memset(touched, 1, pages);
+  const uintptr_t page = PageBytes();
+  const uintptr_t a = reinterpret_cast<uintptr_t>(at);
+  const uintptr_t bssStart = reinterpret_cast<uintptr_t>(__bss_start);
+  const uintptr_t bssEnd = reinterpret_cast<uintptr_t>(_end);
+  // Whole pages of .bss only: its first and last may share bytes with data.
+  const uintptr_t first = (bssStart + page - 1) & ~(page - 1);
+  const uintptr_t last = bssEnd & ~(page - 1);
+  uint64_t entries[64];
+  if (!gSkipping || a % page != 0 || pages > 64 || a < first || a + pages * page > last ||
+      PageMap() < 0)
+    return;
+  const size_t want = pages * sizeof(uint64_t);
+  if (pread(PageMap(), entries, want, static_cast<off_t>(a / page * sizeof(uint64_t))) !=
+      static_cast<ssize_t>(want))
+    return;
+  for (size_t i = 0; i < pages; i++) touched[i] = (entries[i] & (kPresent | kSwapped)) != 0;
+}
+
 const std::vector<StaticSpan>& StaticSpansSeen() { return Spans(); }
+
+void PopulateStaticSpan(void* start, size_t bytes) {
+  if (bytes == 0) return;
+  const uintptr_t page = PageBytes();
+  const uintptr_t a = reinterpret_cast<uintptr_t>(start) & ~(page - 1);
+  const uintptr_t b = (reinterpret_cast<uintptr_t>(start) + bytes + page - 1) & ~(page - 1);
+#ifdef MADV_POPULATE_WRITE
+  madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE);  // else faults as written
+#endif
+}
+
+// The tables marked written whole, gathered by the linker.
+extern "C" const StaticSpan __start_tarnveil_whole_tables[] __attribute__((weak));
+extern "C" const StaticSpan __stop_tarnveil_whole_tables[] __attribute__((weak));
+
+uint64_t LargeStaticPagesChosen(const StaticSpan* spans, size_t count, uintptr_t start,
+                                size_t bytes) {
+  constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+  const size_t pages = std::min<size_t>(bytes / kHuge, 64);
+  size_t covered[64] = {};
+  for (size_t i = 0; i < count; i++) {
+    const uintptr_t a = reinterpret_cast<uintptr_t>(spans[i].Start);
+    const uintptr_t b = a + spans[i].Bytes;
+    for (size_t p = 0; p < pages; p++) {
+      const uintptr_t lo = std::max(a, start + p * kHuge);
+      const uintptr_t hi = std::min(b, start + (p + 1) * kHuge);
+      if (hi > lo) covered[p] += hi - lo;
+    }
+  }
+  uint64_t chosen = 0;
+  for (size_t p = 0; p < pages; p++) {
+    if (covered[p] >= kHuge / 2) chosen |= uint64_t{1} << p;
+  }
+  return chosen;
+}
 
 namespace {
 
-// Asks the kernel for 2 MB pages over the static zero area: the tables the
-// resets write into at start-up then come in a few large pages instead of
-// thousands of small ones (the price: the whole 2 MB of a page once touched).
-// Where the kernel does not offer them this does nothing. It runs from
-// .preinit_array, before the static constructors: a 2 MB page they touch
-// first would come in small pages, and the rest of it after them.
+// Asks for 2 MB pages over the static zero area where the tables the
+// start-up writes whole fill them (STATIC_TABLE_WRITTEN_WHOLE); where the
+// kernel does not offer them this does nothing. It runs from .preinit_array,
+// before the static constructors: a 2 MB page they touch first would come
+// in small pages, and the rest of it after them.
 void AdviseLargeStaticPages() {
   const uintptr_t huge = uintptr_t{2} << 20;
   const uintptr_t start = (reinterpret_cast<uintptr_t>(__bss_start) + huge - 1) & ~(huge - 1);
   const uintptr_t end = reinterpret_cast<uintptr_t>(_end) & ~(huge - 1);
-  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+  if (end <= start || __start_tarnveil_whole_tables == nullptr) return;
+  const size_t count =
+      static_cast<size_t>(__stop_tarnveil_whole_tables - __start_tarnveil_whole_tables);
+  const uint64_t chosen =
+      LargeStaticPagesChosen(__start_tarnveil_whole_tables, count, start, end - start);
+  for (size_t p = 0; p < 64; p++) {
+    if (chosen >> p & 1) madvise(reinterpret_cast<void*>(start + p * huge), huge, MADV_HUGEPAGE);
+  }
 }
 __attribute__((section(".preinit_array"), used)) void (*gAdviseEarly)() = AdviseLargeStaticPages;
 

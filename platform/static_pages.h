@@ -47,6 +47,15 @@ void SetUntouchedPagesSkipped(bool on);
 // and those already zero.
 void ClearStaticBytes(void* start, size_t bytes);
 
+// 1 when every one of the bytes is 0.
+bool AllZeroBytes(const void* at, size_t bytes);
+
+// For each page of the span from at (pages whole pages, at on a page
+// boundary): 0 when it lies in the static zero area and was never touched
+// (it holds zeros and reading it would bring it in), else 1. Where the map
+// cannot be read, every page counts as touched.
+void StaticPagesTouched(const void* at, size_t pages, uint8_t* touched);
+
 // Every span read by a StaticPages so far (start, bytes), for the tests that
 // compare a skipping clear with a full one.
 struct StaticSpan {
@@ -54,3 +63,28 @@ struct StaticSpan {
   size_t Bytes;
 };
 const std::vector<StaticSpan>& StaticSpansSeen();
+
+// Brings in the pages of a span about to be written whole in one call (on
+// this machine a fault a small page costs ten times as much). The bytes
+// stay as they are.
+void PopulateStaticSpan(void* start, size_t bytes);
+template <class T>
+void PopulateStaticTable(T& table) {
+  PopulateStaticSpan(&table, sizeof table);
+}
+
+// Marks a static zero table as one the start-up writes whole (loads, resets
+// that fill it). Before anything runs, each 2 MB page of the static zero
+// area that such tables cover at least half of is asked for as a huge page:
+// their thousands of pages come in a few faults. The rest of the area (lists
+// and work tables used now and then, small variables) comes in small pages
+// as it is touched, not 2 MB for a byte.
+#define STATIC_TABLE_WRITTEN_WHOLE(table)                 \
+  __attribute__((section("tarnveil_whole_tables"), used)) \
+  const StaticSpan kWrittenWhole_##table = {static_cast<void*>(&(table)), sizeof(table)}
+
+// The 2 MB pages of [start, start + bytes) the spans cover at least half of
+// (a bit a page from the first, at most 64 pages), as the start-up's advice
+// chooses them.
+uint64_t LargeStaticPagesChosen(const StaticSpan* spans, size_t count, uintptr_t start,
+                                size_t bytes);

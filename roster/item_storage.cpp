@@ -9,6 +9,7 @@
 #include "model/record_ids.h"
 #include "model/storehouse.h"
 #include "model/world_tables.h"
+#include "platform/static_pages.h"
 #include "roster/roster_rules.h"
 
 constexpr int kSkillBookItem = 83;
@@ -104,16 +105,24 @@ int IsUniqueItemOwned(int item) {
     if (OwnerCounts(RegistryProfiles[e]) && HoldsUngranted(RegistryEquipmentSets[e].Slots, 4, item))
       return 1;
   }
+  // Rows on pages never touched hold no item and stay unread.
+  const StaticPages equipment(CharacterEquipmentSets);
   for (int id = 1; id <= kMaxCharacterId; id++) {
-    if (OwnerCounts(CharacterProfiles[id]) &&
+    if (equipment.Touched(CharacterEquipmentSets[id].Slots) && OwnerCounts(CharacterProfiles[id]) &&
         HoldsUngranted(CharacterEquipmentSets[id].Slots, 4, item))
       return 1;
   }
+  const StaticPages divisionItems(DivisionItemSets);
   for (int d = 1; d <= kMaxDivisionId; d++) {
-    if (HoldsUngranted(DivisionItemSets[d].Slots, kDivisionUsedItemSlots, item)) return 1;
+    if (divisionItems.Touched(DivisionItemSets[d].Slots) &&
+        HoldsUngranted(DivisionItemSets[d].Slots, kDivisionUsedItemSlots, item))
+      return 1;
   }
+  const StaticPages stores(Storehouses);
   for (int c = 1; c <= kMaxCountryId; c++) {
-    if (HoldsUngranted(Storehouses[c].Slots, kStorehouseUsedSlots, item)) return 1;
+    if (stores.Touched(Storehouses[c].Slots) &&
+        HoldsUngranted(Storehouses[c].Slots, kStorehouseUsedSlots, item))
+      return 1;
   }
   return 0;
 }

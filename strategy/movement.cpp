@@ -313,7 +313,15 @@ struct PlannedSearch {
   std::vector<int32_t> Marks;
 };
 constexpr int kPlannedSearchSlots = 4096;
-PlannedSearch PlannedSearches[kPlannedSearchSlots];
+// Never destroyed: the slots' vectors go with the process, and its exit does
+// not read (and so bring in) the pages of slots never used.
+union PlannedSearchSlots {
+  constexpr PlannedSearchSlots() : Slots() {}
+  ~PlannedSearchSlots() {}
+  PlannedSearch Slots[kPlannedSearchSlots];
+};
+PlannedSearchSlots gPlannedSearchSlots;
+PlannedSearch (&PlannedSearches)[kPlannedSearchSlots] = gPlannedSearchSlots.Slots;
 int PlannedSearchesKept = 0;  // 1 once a slot was written since the last forget
 uint32_t PlannedSearchClock = 0;
 uint32_t PlannedSearchUse[kPlannedSearchSlots];  // the clock at the slot's last use

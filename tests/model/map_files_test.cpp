@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include "model/system_files.h"
 #include "model/world_tables.h"
 #include "platform/platform.h"
+#include "platform/static_pages.h"
 #include "tests/model/model_test_support.h"
+#include "tests/support/untouched_pages.h"
 #include "tests/support/world_invariants.h"
 
 namespace {
@@ -171,6 +174,61 @@ TEST_F(MapFiles, ScenarioSetLoadsAndBadIdsCountAsNone) {
   EXPECT_EQ(CharacterStates[8].DivisionSlot, 0);
   EXPECT_EQ(Divisions[4].Members[1], 0);
   EXPECT_EQ(Divisions[4].HomeBase, 0);
+}
+
+// A scenario's tables are mostly rows of zeros: the load, its checks and
+// row 0's reset leave the pages of rows never written out of memory (their
+// files hold zeros there), and the rows the files fill are read whole.
+TEST_F(MapFiles, ScenarioLoadLeavesPagesOfZeroRowsUntouched) {
+  // Files made aside: writing them from the tables would read (and so
+  // bring in) every page of the tables.
+  struct Table {
+    const char* Name;
+    const void* Start;
+    size_t Bytes;
+    std::vector<unsigned char> File;
+  } tables[] = {
+      {"CharacterSkillSets", CharacterSkillSets, sizeof CharacterSkillSets, {}},
+      {"CharacterEquipmentSets", CharacterEquipmentSets, sizeof CharacterEquipmentSets, {}},
+      {"DivisionItemSets", DivisionItemSets, sizeof DivisionItemSets, {}},
+  };
+  for (Table& t : tables) t.File.assign(t.Bytes, 0);
+  auto put = [&](int table, const void* field, int32_t value) {
+    const size_t at =
+        static_cast<const char*>(field) - static_cast<const char*>(tables[table].Start);
+    std::memcpy(tables[table].File.data() + at, &value, sizeof value);
+  };
+  put(0, &CharacterSkillSets[8].Acquired[0], 0x11);
+  put(1, &CharacterEquipmentSets[1500].Slots[0].ItemId, 5);
+  put(2, &DivisionItemSets[1000].Slots[1].ItemId, 6);
+  ScenarioState.ScenarioNumber = 2;
+  for (const ScenarioFile& f : ScenarioFiles) {
+    std::string path =
+        std::strchr(f.Name, '\\') != nullptr ? f.Name : std::string("sdata\\sdata2\\") + f.Name;
+    const Table* own = nullptr;
+    for (const Table& t : tables) own = t.Start == f.Table ? &t : own;
+    WriteFile(path.c_str(), own != nullptr ? own->File : Bytes(f.Table, f.Bytes));
+  }
+  std::vector<StaticPages> before;
+  for (const Table& t : tables) {
+    before.emplace_back(t.Start, t.Bytes);
+    ASSERT_GT(before.back().UntouchedPages(), 8) << t.Name;
+  }
+  EXPECT_EQ(LoadScenarioFiles(2), 1);
+  for (size_t i = 0; i < std::size(tables); i++) {
+    // Only pages the file holds more than zeros on came in (a page shared
+    // with the next table may come in with it).
+    for (size_t at : PagesBroughtIn(before[i], tables[i].Start, tables[i].Bytes)) {
+      if (at + 4096 > tables[i].Bytes) continue;
+      const unsigned char* page = tables[i].File.data() + at;
+      EXPECT_FALSE(std::all_of(page, page + BytesOnPage(tables[i].Start, tables[i].Bytes, at),
+                               [](unsigned char b) { return b == 0; }))
+          << tables[i].Name << " +" << at;
+    }
+  }
+  EXPECT_EQ(CharacterSkillSets[8].Acquired[0], 0x11);
+  EXPECT_EQ(CharacterEquipmentSets[1500].Slots[0].ItemId, 5);
+  EXPECT_EQ(DivisionItemSets[1000].Slots[1].ItemId, 6);
 }
 
 TEST_F(MapFiles, ScenarioFileOfAnotherScenarioIsRefusedWithANotice) {

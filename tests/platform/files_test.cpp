@@ -1,14 +1,19 @@
 // The file layer: backslash paths under the game folder, folders made only
 // for writing, and names that would leave the folder refused.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
+#include "platform/static_pages.h"
 #include "tests/fuzz/memory_files.h"
 
 namespace {
@@ -138,6 +143,72 @@ TEST_F(GameFolderTest, ReadsTablesStraightIntoPlace) {
   char table[4] = {};
   EXPECT_EQ(ReadGameFile("data\\dir", table, 4), -1);  // a folder is not a file
   memfiles::Clear();
+}
+
+// A static zero table read into from a file: each page of it comes into
+// memory only when the file's bytes there are not what the page holds.
+constexpr size_t kReadPage = 4096;
+constexpr size_t kReadZonePages = 24;
+alignas(2 << 20) unsigned char gReadZone[kReadZonePages * kReadPage];
+
+std::vector<size_t> TouchedReadPages() {
+  const StaticPages pages(gReadZone);
+  std::vector<size_t> touched;
+  for (size_t p = 0; p < kReadZonePages; p++)
+    if (pages.Touched(gReadZone + p * kReadPage, kReadPage)) touched.push_back(p);
+  return touched;
+}
+
+// The file's bytes that land on the zone's [from, to).
+void Mark(std::vector<unsigned char>& file, size_t at, size_t from, size_t to, unsigned char v) {
+  for (size_t i = from; i < to; i++) file[i - at] = v;
+}
+
+TEST_F(GameFolderTest, ReadsBringInOnlyThePagesTheFileChanges) {
+  ASSERT_EQ(madvise(gReadZone, sizeof gReadZone, MADV_NOHUGEPAGE), 0);
+  ASSERT_EQ(StaticPages(gReadZone).UntouchedPages(), static_cast<int>(kReadZonePages));
+  // The span starts and ends inside a page and takes two parts of the read.
+  const size_t at = 300, bytes = 20 * kReadPage + 100;
+  gReadZone[at + bytes] = 0x5A;  // past the span: its page is touched
+  std::vector<unsigned char> first(bytes, 0), second(bytes, 0);
+  Mark(first, at, 300, 310, 1);                                // the first page, in part
+  Mark(first, at, 3 * kReadPage, 4 * kReadPage, 2);            // a page whole
+  Mark(first, at, 7 * kReadPage - 1, 7 * kReadPage, 3);        // a page's last byte
+  Mark(first, at, 17 * kReadPage - 5, 17 * kReadPage + 5, 4);  // across two pages
+  Mark(first, at, at + bytes - 3, at + bytes, 5);              // the last page, in part
+  Mark(second, at, 4 * kReadPage + 9, 4 * kReadPage + 10, 6);  // another page
+  Mark(second, at, 3 * kReadPage, 4 * kReadPage, 2);           // as the first left it
+  struct Step {
+    const std::vector<unsigned char>* File;
+    std::vector<size_t> Touched;
+  } const steps[] = {
+      {&first, {0, 3, 6, 16, 17, 20}},
+      {&second, {0, 3, 4, 6, 16, 17, 20}},  // pages written back to zeros stay in
+  };
+  for (const Step& step : steps) {
+    FILE* f = OpenGameFile("data\\zone.dat", "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(step.File->data(), 1, bytes, f), bytes);
+    std::fclose(f);
+    EXPECT_EQ(ReadGameFile("data\\zone.dat", gReadZone + at, static_cast<long>(bytes)),
+              static_cast<long>(bytes));
+    // Pages first: reading the zone would bring it in. A page left out of
+    // memory reads as zeros, so the file must hold zeros there.
+    EXPECT_EQ(TouchedReadPages(), step.Touched);
+    const StaticPages pages(gReadZone);
+    for (size_t p = 0; p < bytes;) {
+      const size_t n = std::min(bytes - p, kReadPage - (at + p) % kReadPage);
+      const unsigned char* file = step.File->data() + p;
+      if (pages.Touched(gReadZone + at + p, n)) {
+        EXPECT_EQ(std::memcmp(gReadZone + at + p, file, n), 0) << "at " << at + p;
+      } else {
+        EXPECT_TRUE(std::all_of(file, file + n, [](unsigned char b) { return b == 0; }))
+            << "at " << at + p;
+      }
+      p += n;
+    }
+    EXPECT_EQ(gReadZone[at + bytes], 0x5A);
+  }
 }
 
 }  // namespace

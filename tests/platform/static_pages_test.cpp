@@ -13,9 +13,9 @@ namespace {
 
 constexpr size_t kPage = 4096;
 constexpr int kZonePages = 16;
-// Each alone in a whole 2 MB of its own (static zeros are advised for large
-// pages from the start: a neighbour's write would bring the 2 MB in), kept to
-// small pages so one write touches one page. One zone a test: a page once
+// Each alone in a whole 2 MB of its own (static zeros of marked tables are
+// advised for large pages from the start: a neighbour's write would bring the
+// 2 MB in), kept to small pages so one write touches one page. One zone a test: a page once
 // touched stays so for the rest of the program.
 struct alignas(2 << 20) ZoneBlock {
   unsigned char Zone[kZonePages * kPage];
@@ -26,6 +26,8 @@ unsigned char (&gZone)[kZonePages * kPage] = gZoneBlock.Zone;
 unsigned char (&gClearZone)[kZonePages * kPage] = gClearZoneBlock.Zone;
 int gData[1024] = {7};                               // initialised: never counted as untouched
 alignas(2 << 20) unsigned char gLargeZone[2 << 20];  // never written
+STATIC_TABLE_WRITTEN_WHOLE(gLargeZone);
+alignas(2 << 20) unsigned char gPlainZone[2 << 20];  // never written, not marked
 
 void KeepSmallPages(unsigned char* zone) {
   ASSERT_EQ(madvise(zone, kZonePages * kPage, MADV_NOHUGEPAGE), 0);
@@ -88,9 +90,10 @@ TEST(StaticPages, ClearZeroesTouchedPagesAndLeavesTheOthersUntouched) {
   EXPECT_EQ(gClearZone[sizeof gClearZone - 50], 9);
 }
 
-// Every program asks for large pages over its static zeros before its static
-// constructors run (a test program as much as the game, which never calls
-// the advice itself here).
+// Every program asks for large pages over the static zeros of the tables
+// marked written whole before its static constructors run (a test program as
+// much as the game, which never calls the advice itself here); the rest of
+// its static zeros stay on small pages.
 TEST(StaticPages, StaticZerosAreAdvisedForLargePagesBeforeMain) {
   std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
   std::string modes;
@@ -98,20 +101,54 @@ TEST(StaticPages, StaticZerosAreAdvisedForLargePagesBeforeMain) {
   if (modes.empty() || modes.find("[never]") != std::string::npos) {
     GTEST_SKIP() << "no large pages here";
   }
-  const uintptr_t at = reinterpret_cast<uintptr_t>(gLargeZone);
-  std::ifstream maps("/proc/self/smaps");
-  std::string line;
-  bool inside = false, found = false;
-  while (std::getline(maps, line)) {
-    uintptr_t lo = 0, hi = 0;
-    char dash = 0;
-    std::istringstream range(line);
-    if (range >> std::hex >> lo >> dash >> hi && dash == '-' && line.find(':') > line.find(' ')) {
-      inside = lo <= at && at < hi;
-    } else if (inside && line.rfind("VmFlags:", 0) == 0) {
-      found = true;
-      EXPECT_NE((line + " ").find(" hg "), std::string::npos) << line;
+  for (const unsigned char* zone : {gLargeZone, gPlainZone}) {
+    const bool marked = zone == gLargeZone;
+    SCOPED_TRACE(marked ? "marked" : "not marked");
+    const uintptr_t at = reinterpret_cast<uintptr_t>(zone);
+    std::ifstream maps("/proc/self/smaps");
+    std::string line;
+    bool inside = false, found = false;
+    while (std::getline(maps, line)) {
+      uintptr_t lo = 0, hi = 0;
+      char dash = 0;
+      std::istringstream range(line);
+      if (range >> std::hex >> lo >> dash >> hi && dash == '-' && line.find(':') > line.find(' ')) {
+        inside = lo <= at && at < hi;
+      } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+        found = true;
+        EXPECT_EQ((line + " ").find(" hg ") != std::string::npos, marked) << line;
+      }
     }
+    EXPECT_TRUE(found);
   }
-  EXPECT_TRUE(found);
+}
+
+// A 2 MB page is chosen when the marked tables cover at least half of it,
+// whatever the number of tables that do; pages past the span are not.
+TEST(StaticPages, LargePagesAreChosenWhereMarkedTablesCoverHalf) {
+  constexpr uintptr_t kHuge = uintptr_t{2} << 20, kStart = uintptr_t{64} << 20;
+  // Quarters of a 2 MB page from the span's start.
+  auto at = [&](int quarters) { return reinterpret_cast<void*>(kStart + quarters * kHuge / 4); };
+  struct Case {
+    const char* What;
+    std::vector<StaticSpan> Spans;
+    size_t Pages;
+    uint64_t Chosen;
+  } const cases[] = {
+      {"none", {}, 4, 0},
+      {"a page whole", {{at(4), kHuge}}, 4, 0b10},
+      {"half a page", {{at(10), kHuge / 2}}, 4, 0b100},
+      {"a byte under half", {{at(10), kHuge / 2 - 1}}, 4, 0},
+      {"two quarters", {{at(0), kHuge / 4}, {at(3), kHuge / 4}}, 4, 0b1},
+      {"two tables under half", {{at(0), kHuge / 4}, {at(2), kHuge / 4 - 1}}, 4, 0},
+      {"across pages", {{at(1), 2 * kHuge}}, 4, 0b11},
+      {"past the span", {{at(12), 3 * kHuge}}, 4, 0b1000},
+      {"before the span", {{reinterpret_cast<void*>(kStart - kHuge), kHuge + kHuge / 4}}, 2, 0},
+      {"a span of 64 pages", {{at(0), 70 * kHuge}}, 70, ~uint64_t{0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LargeStaticPagesChosen(c.Spans.data(), c.Spans.size(), kStart, c.Pages * kHuge),
+              c.Chosen)
+        << c.What;
+  }
 }

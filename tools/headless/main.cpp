@@ -67,7 +67,7 @@ const char kUsage[] =
     "                         [--party-level N] [--revival-turns N] [--prestige N]\n"
     "                         [--party-size N] [--floor N]\n"
     "                         [--story-log FILE] [--story-step NAME[:ARGS]] [--end-turns]\n"
-    "                         [--notice-log FILE] [--frame-times FILE]\n"
+    "                         [--notice-log FILE] [--frame-times FILE] [--memory-log FILE]\n"
     "\n"
     "Runs the game from DIR on the headless backend: no window, no audio, a\n"
     "virtual clock. Both random sources are seeded from N (default %u).\n"
@@ -194,6 +194,8 @@ const char kUsage[] =
     "--frame-times FILE appends a line per presented frame: its number, the\n"
     "processor time of the main thread since the present before (the first: since\n"
     "the game's start) in microseconds, and the page faults taken meanwhile.\n"
+    "--memory-log FILE appends a line per presented frame: its number, the\n"
+    "process's resident memory and its peak so far, in KB.\n"
     "\n"
     "--story-log FILE appends the story's lines to FILE: 'ending stage= frames=' per\n"
     "stage of the ending, 'ending scenario= turn= chronicle= clears= hardmode=',\n"
@@ -233,7 +235,24 @@ int gFramesTimed = 0;
 double gFrameStart = 0;
 long gFrameFaults = 0;
 
+// --memory-log: each present's resident and peak memory.
+FILE* gMemoryLog = nullptr;
+int gFramesLogged = 0;
+
 void NoteFrameTime(const uint32_t* pixels) {
+  if (gMemoryLog != nullptr && pixels != nullptr) {
+    long rss = -1, peak = -1;
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+      char line[128];
+      while (std::fgets(line, sizeof line, status) != nullptr) {
+        std::sscanf(line, "VmRSS: %ld", &rss);
+        std::sscanf(line, "VmHWM: %ld", &peak);
+      }
+      std::fclose(status);
+    }
+    std::fprintf(gMemoryLog, "%d %ld %ld\n", ++gFramesLogged, rss, peak);
+  }
+  if (gFrameTimes == nullptr) return;
   timespec ts;
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
   rusage use;
@@ -562,7 +581,7 @@ std::string Absolute(const std::string& path, const std::string& cwd) {
 int main(int argc, char** argv) {
   InstallGame();  // the game's handlers first; the flags below may replace some
   std::string gameDir, scriptPath, soundLogPath, testScreen, battleLogPath, dungeonLogPath;
-  std::string storyLogPath, noticeLogPath, frameTimesPath;
+  std::string storyLogPath, noticeLogPath, frameTimesPath, memoryLogPath;
   bool endTurns = false;
   uint32_t seed = kDefaultSeed;
   ObserveOptions observe;
@@ -593,10 +612,13 @@ int main(int argc, char** argv) {
       continue;
     }
     static const char* const kValueFlags[] = {
-        "--game",          "--script",      "--test-screen",   "--battle-log", "--battle-animation",
-        "--dungeon-start", "--party-level", "--revival-turns", "--prestige",   "--dungeon-log",
-        "--story-log",     "--story-step",  "--notice-log",    "--registered", "--sound-log",
-        "--seed",          "--party-size",  "--floor",         "--frame-times"};
+        "--game",        "--script",           "--test-screen",
+        "--battle-log",  "--battle-animation", "--dungeon-start",
+        "--party-level", "--revival-turns",    "--prestige",
+        "--dungeon-log", "--story-log",        "--story-step",
+        "--notice-log",  "--registered",       "--sound-log",
+        "--seed",        "--party-size",       "--floor",
+        "--frame-times", "--memory-log"};
     bool known = false;
     for (const char* flag : kValueFlags) known = known || arg == flag;
     if (!known) {
@@ -665,6 +687,8 @@ int main(int argc, char** argv) {
       noticeLogPath = value;
     } else if (arg == "--frame-times") {
       frameTimesPath = value;
+    } else if (arg == "--memory-log") {
+      memoryLogPath = value;
     } else if (arg == "--story-step") {
       if (!SelectStoryStep(value)) {
         std::fprintf(stderr, "unknown story step or bad arguments '%s'\n", value);
@@ -773,6 +797,13 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (!memoryLogPath.empty()) {
+    gMemoryLog = std::fopen(Absolute(memoryLogPath, cwd).c_str(), "a");
+    if (!gMemoryLog) {
+      std::fprintf(stderr, "cannot write memory log %s\n", memoryLogPath.c_str());
+      return 2;
+    }
+  }
 
   char gameBuf[PATH_MAX];
   if (!realpath(gameDir.c_str(), gameBuf) || chdir(gameBuf) != 0) {
@@ -783,7 +814,7 @@ int main(int argc, char** argv) {
 
   UseHeadlessBackend();
   ResetHeadlessBackend();
-  if (gFrameTimes) {
+  if (gFrameTimes || gMemoryLog) {
     NoteFrameTime(nullptr);
     SetHeadlessPresentHook(NoteFrameTime);
   }
