@@ -313,7 +313,15 @@ struct PlannedSearch {
   std::vector<int32_t> Marks;
 };
 constexpr int kPlannedSearchSlots = 4096;
-PlannedSearch PlannedSearches[kPlannedSearchSlots];
+// Never destroyed: at exit the slots' destructors would bring in every page
+// of the 480 KB, most of them never written.
+union PlannedSearchTable {
+  PlannedSearch Slots[kPlannedSearchSlots];
+  constexpr PlannedSearchTable() : Slots() {}
+  ~PlannedSearchTable() {}
+};
+constinit PlannedSearchTable PlannedSearchStore;
+PlannedSearch (&PlannedSearches)[kPlannedSearchSlots] = PlannedSearchStore.Slots;
 int PlannedSearchesKept = 0;  // 1 once a slot was written since the last forget
 uint32_t PlannedSearchClock = 0;
 uint32_t PlannedSearchUse[kPlannedSearchSlots];  // the clock at the slot's last use
