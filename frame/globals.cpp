@@ -75,11 +75,15 @@ void DecodeCommonImages(int part, int parts) {
 
 namespace {
 
+// Each image's turn counts at least this many pixels: an image of its own
+// file is opened and read first (16 small icons a frame, not 32).
+constexpr int64_t kLeastTurnPixels = 512;
+
 // One image's turn in a decoding ahead: its next rows, within what `left`
 // pixels allow; false when it is left undecoded (the budget spent).
 bool DecodeAhead(int image, int64_t* left) {
   if (image <= 0 || IsImageDecoded(image) != 0) return true;
-  if (*left > 0) *left -= DecodeImagePart(image, *left);
+  if (*left > 0) *left -= std::max(DecodeImagePart(image, *left), kLeastTurnPixels);
   return IsImageDecoded(image) != 0;
 }
 

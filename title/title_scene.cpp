@@ -245,6 +245,7 @@ void PlayTitleIntro(TitleChoice* choice) {
       KeepTitleCloudsFadingIn();
       TouchDecodingMemoryAhead(CommonImagesAheadBytes() +
                                ImagesAheadBytes(images + 1, kTitleImageCount - 1));
+      TouchDrawingMemory(-1);  // every kind's step ahead, not a slice a present
     }
     EndFrame();
     if (f < kTitleWordsFrom || DecodeImagesAhead(images + 1, kTitleImageCount - 1, 0) == 1)
