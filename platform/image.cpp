@@ -573,7 +573,8 @@ void PopulatePages(void* at, size_t bytes) {
 // order, first fit: on the heap each new buffer's pages, and the page of the
 // heap's next header, were first touched by the frame that decoded it, at a
 // fault or more a page. Blocks let go are merged with their neighbours; a
-// buffer that does not fit goes on the heap.
+// buffer that does not fit goes on the heap. Other small pixel buffers take
+// room there too, but only room brought in already.
 constexpr size_t kAheadRange = size_t{32} << 20;
 constexpr size_t kAheadAlign = 64;
 struct AheadHole {
@@ -600,8 +601,11 @@ bool MapAheadRange() {
   return gAheadBase != nullptr;
 }
 
-void* AheadAlloc(size_t bytes) {
-  if (!MapAheadRange()) return nullptr;
+// `grow`: for an image decoded ahead, which may take memory past what was
+// brought in; other buffers take only room already brought in (left over,
+// or let go by images deleted since), so that it is not held idle.
+void* AheadAlloc(size_t bytes, bool grow) {
+  if (grow ? !MapAheadRange() : !gAheadBase) return nullptr;
   const size_t size = AheadSize(bytes);
   for (size_t i = 0; i < gAheadHoles.size(); ++i) {
     AheadHole& hole = gAheadHoles[i];
@@ -612,7 +616,8 @@ void* AheadAlloc(size_t bytes) {
     if (hole.size == 0) gAheadHoles.erase(gAheadHoles.begin() + static_cast<ptrdiff_t>(i));
     return gAheadBase + at;
   }
-  if (size > kAheadRange - gAheadUsed) return nullptr;
+  const size_t limit = grow ? kAheadRange : gAheadTouched;
+  if (gAheadUsed > limit || size > limit - gAheadUsed) return nullptr;
   gAheadUsed += size;
   return gAheadBase + gAheadUsed - size;
 }
@@ -657,7 +662,7 @@ bool gPlatPixelsAhead = false;
 
 void* plat_AllocPixels(size_t bytes) {
   if (bytes < kHugeFrom) {
-    void* at = gPlatPixelsAhead && bytes > 0 ? AheadAlloc(bytes) : nullptr;
+    void* at = bytes > 0 ? AheadAlloc(bytes, gPlatPixelsAhead) : nullptr;
     if (!at) at = ::operator new(bytes);
     if (!gPlatPopulateLater) PopulateNew(at, bytes);
     return at;
@@ -707,6 +712,8 @@ void TouchDecodingMemoryAhead(int64_t bytes) {
 }
 
 size_t plat_DecodingMemoryTouched() { return gAheadTouched; }
+
+size_t plat_DecodingMemoryHeld() { return gAheadUsed; }
 
 bool plat_InDecodingMemory(const void* p) { return InAheadRange(p); }
 

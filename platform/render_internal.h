@@ -31,8 +31,10 @@ constexpr size_t kPlatHugePage = size_t{2} << 20;
 void* plat_MapHugePages(size_t bytes, bool noReserve);
 int plat_SparePixelBlocks();
 // Tests: the bytes of the memory for images decoded ahead brought in so far
-// (from its start), and whether p lies in that memory.
+// and up to the end of its last block (both from its start), and whether p
+// lies in that memory.
 size_t plat_DecodingMemoryTouched();
+size_t plat_DecodingMemoryHeld();
 bool plat_InDecodingMemory(const void* p);
 template <typename T>
 struct PixelAllocator {

@@ -1079,10 +1079,11 @@ TEST_F(ImageFileTest, ImagesDecodedInPartsShowTheirWholePicture) {
   DeleteImage(img);
 }
 
-// Images decoded ahead take their pixels from memory of their own; those
-// decoded on first use do not. An image let go leaves room, merged with the
-// room beside it, that a later one of that size or less takes; the last one
-// let go gives its room back to the end. Every image keeps its own pixels.
+// Images decoded ahead take their pixels from memory of their own. An image
+// let go leaves room, merged with the room beside it, that a later one of
+// that size or less takes; the last one let go gives its room back to the
+// end; images decoded on first use take only room brought in already. Every
+// image keeps its own pixels.
 TEST_F(ImageFileTest, ImagesDecodedAheadShareTheirMemoryWithoutOverlapping) {
   auto picture = [](int w, int h, uint32_t seed) {
     std::vector<uint32_t> px(static_cast<size_t>(w) * h);
@@ -1130,9 +1131,36 @@ TEST_F(ImageFileTest, ImagesDecodedAheadShareTheirMemoryWithoutOverlapping) {
   drop(1);  // d, the last: back to the end with the 64 bytes left before it
   EXPECT_EQ(load(50, 20, 7), d - 16) << "d's room at the end, taken again";
   check("the end");
-  const int later = LoadImageToHandle("gdata\\p4.bmp", 0);
-  EXPECT_FALSE(plat_InDecodingMemory(GetImagePixels(later))) << "decoded on its first use";
+  // Images decoded on their first use take room there once it is brought
+  // in: what is left past the blocks, and room let go.
+  TouchDecodingMemoryAhead(1);
+  const int later = LoadImageToHandle("gdata\\p4.bmp", 0);  // 50 x 40
+  uint32_t* const seventh = plat_FindImage(shown.back().image)->px.data();
+  EXPECT_EQ(GetImagePixels(later), seventh + 1008) << "past the last block";
+  drop(1);  // the fifth, at b
+  const int again = LoadImageToHandle("gdata\\p5.bmp", 0);
+  EXPECT_EQ(GetImagePixels(again), b) << "the fifth's room";
+  EXPECT_EQ(Pixels(later), picture(50, 40, 4));
+  EXPECT_EQ(Pixels(again), picture(30, 25, 5));
+  check("first uses");
   DeleteImage(later);
+  DeleteImage(again);
+  // Filled by images decoded ahead to within a kilobyte of what was brought
+  // in: a blank image of 6,400 bytes goes on the heap, not past it.
+  std::vector<int> fill;
+  for (size_t room; (room = plat_DecodingMemoryTouched() - plat_DecodingMemoryHeld()) > 1024;) {
+    const int h = static_cast<int>(std::min<size_t>(room - 1024, 900 * 1024) / 1024 + 1);
+    WriteBmp("fill.bmp", 256, h, 24, false, std::vector<uint32_t>(256 * h, 0x0A0B0C));
+    fill.push_back(LoadImageToHandle("gdata\\fill.bmp", 0));
+    ASSERT_EQ(DecodeImagePart(fill.back(), 256 * h), 256 * h);
+    ASSERT_TRUE(plat_InDecodingMemory(plat_FindImage(fill.back())->px.data()));
+  }
+  const size_t touched = plat_DecodingMemoryTouched();
+  const int blank = CreateBlankImage(40, 40, 0);
+  EXPECT_FALSE(plat_InDecodingMemory(GetImagePixels(blank)));
+  EXPECT_LE(plat_DecodingMemoryHeld(), touched);
+  DeleteImage(blank);
+  for (int image : fill) DeleteImage(image);
   for (size_t n = shown.size(); n-- > 0;) drop(n);
   EXPECT_EQ(load(10, 10, 8), a) << "all let go: from the start again";
   drop(0);
