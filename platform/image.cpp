@@ -583,8 +583,10 @@ struct AheadHole {
 uint8_t* gAheadBase = nullptr;
 bool gAheadFailed = false;
 size_t gAheadUsed = 0;
-size_t gAheadTouched = 0;            // from the start, brought in ahead
-std::vector<AheadHole> gAheadHoles;  // below gAheadUsed, by address, none adjacent
+size_t gAheadTouched = 0;  // from the start, brought in ahead
+// Below gAheadUsed, by address, none adjacent. Never destroyed: buffers in
+// static objects are let go at exit after it would be.
+std::vector<AheadHole>& gAheadHoles = *new std::vector<AheadHole>;
 
 size_t AheadSize(size_t bytes) { return (bytes + kAheadAlign - 1) & ~(kAheadAlign - 1); }
 
