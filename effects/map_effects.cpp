@@ -465,6 +465,28 @@ int StartAmbientClouds(int positionMode) {
   return started;
 }
 
+void KeepTitleCloudsFadingIn() {
+  if (ScenarioState.TimeOfDay >= kNight) return;
+  int clip[4];
+  GetClipArea(&clip[0], &clip[1], &clip[2], &clip[3]);
+  ResetClipArea();
+  SetKeepOnlyDrawing(1);
+  SetDrawBrightness(255, 255, 255);
+  for (const Effect& e : Effects) {
+    if (e.Id != kCloudEffectId || e.PositionMode != kCloudOnTitle || e.Param1 != 1 || e.Timer != 0)
+      continue;
+    // Each next frame: the strength up a step, drawn where the last one left it.
+    int x = e.X;
+    for (int alpha = e.Alpha; alpha < e.Param2 && x > -e.ScaleX; x -= e.VelocityX) {
+      alpha += 20;
+      DrawImageStretched(kAdditive, x, e.Y, alpha, EffectImages[e.Image], e.Mirror, e.ScaleX,
+                         e.ScaleY, 1);
+    }
+  }
+  SetKeepOnlyDrawing(0);
+  SetClipArea(clip[0], clip[1], clip[2], clip[3]);
+}
+
 void KeepMapCloudAhead(int n) {
   static uint32_t ahead = 0;  // the looks' state at cloud n
   // The world view draws no clouds.

@@ -38,6 +38,10 @@ int StartAmbientClouds(int positionMode);
 // looks' source as it stands, each next one from where the last left it.
 // The source itself is left as it was.
 void KeepMapCloudAhead(int n);
+// Keeps ahead, drawing nothing, what the title's clouds fading in stretch
+// on their next frames, one strength a frame, until each is at full
+// strength (a cloud renewed later is not foreseen).
+void KeepTitleCloudsFadingIn();
 
 // Puts a placed effect where its division stands (X, Y) and answers the
 // position mode of its sprites: 1 on the strategy map (map pixels), 0

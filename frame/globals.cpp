@@ -75,11 +75,15 @@ void DecodeCommonImages(int part, int parts) {
 
 namespace {
 
+// Each image's turn counts at least this many pixels: an image of its own
+// file is opened and read first (16 small icons a frame, not 32).
+constexpr int64_t kLeastTurnPixels = 512;
+
 // One image's turn in a decoding ahead: its next rows, within what `left`
 // pixels allow; false when it is left undecoded (the budget spent).
 bool DecodeAhead(int image, int64_t* left) {
   if (image <= 0 || IsImageDecoded(image) != 0) return true;
-  if (*left > 0) *left -= DecodeImagePart(image, *left);
+  if (*left > 0) *left -= std::max(DecodeImagePart(image, *left), kLeastTurnPixels);
   return IsImageDecoded(image) != 0;
 }
 
@@ -97,6 +101,29 @@ int DecodeImagesAhead(const int32_t* images, int count, int64_t pixels) {
     if (!DecodeAhead(images[i], &pixels)) return 0;
   }
   return 1;
+}
+
+namespace {
+
+// A buffer's bytes as the memory for images decoded ahead keeps it.
+int64_t AheadBytes(int image) {
+  int w = 0, h = 0;
+  if (image <= 0 || IsImageDecoded(image) != 0 || GetImageSize(image, &w, &h) != 0) return 0;
+  return (int64_t{w} * h * 4 + 63) / 64 * 64;
+}
+
+}  // namespace
+
+int64_t CommonImagesAheadBytes() {
+  int64_t bytes = 0;
+  ForEachCommonImage(false, [&](int image) { return (bytes += AheadBytes(image)) >= 0; });
+  return bytes;
+}
+
+int64_t ImagesAheadBytes(const int32_t* images, int count) {
+  int64_t bytes = 0;
+  for (int i = 0; i < count; i++) bytes += AheadBytes(images[i]);
+  return bytes;
 }
 
 void ForgetPlatformHandles() {

@@ -66,6 +66,10 @@ void DecodeCommonImages(int part, int parts);
 int DecodeCommonImagesAhead(int64_t pixels);
 // The same for a list of images (handles of none skipped).
 int DecodeImagesAhead(const int32_t* images, int count, int64_t pixels);
+// The pixel bytes the two above have still to decode (each image's buffer
+// rounded up as kept).
+int64_t CommonImagesAheadBytes();
+int64_t ImagesAheadBytes(const int32_t* images, int count);
 
 // For a program started again in the same process after the platform was
 // shut down (tests, benches): every handle the platform gave is gone, so the

@@ -412,12 +412,13 @@ void Decode(PlatImage* img) {
   DecodeBmpRect(src->view, info, img->srcX, img->srcY, img->w, img->h, img->px.data(), nullptr);
 }
 
-void PopulatePages(void* at, size_t bytes);
+void PopulateNew(void* at, size_t bytes);
 
 // Decodes up to `rows` more rows of a pending image, below those decoded
 // already, from its file as loaded; the rows decoded. A file not as loaded
 // any more has the whole image decoded by Decode, as a first use would.
-int64_t DecodeRows(PlatImage* img, int64_t rows) {
+// `ahead`: decoding ahead of use, its buffer taken from the range for that.
+int64_t DecodeRows(PlatImage* img, int64_t rows, bool ahead) {
   const int64_t from = img->decodedRows;
   const std::shared_ptr<const PlatPendingPixels>& src = img->pending;
   if (src->map == MAP_FAILED || !ReadLoadedFile(src) || gRead.info.w != src->w ||
@@ -429,18 +430,21 @@ int64_t DecodeRows(PlatImage* img, int64_t rows) {
   const int64_t n = std::min<int64_t>(std::max<int64_t>(rows, 1), img->h - from);
   const size_t pixels = static_cast<size_t>(img->w) * img->h;
   if (n == img->h) {
+    gPlatPixelsAhead = ahead;
     img->px.assign(pixels, 0);
+    gPlatPixelsAhead = false;
   } else {
     // A part: its rows' pages brought in and cleared now, not the whole
     // buffer's in the first part's frame.
     if (from == 0) {
       gPlatPopulateLater = true;
+      gPlatPixelsAhead = ahead;
       img->px.resize(pixels);
-      gPlatPopulateLater = false;
+      gPlatPopulateLater = gPlatPixelsAhead = false;
     }
     uint32_t* const part = img->px.data() + from * img->w;
     const size_t bytes = sizeof(uint32_t) * static_cast<size_t>(n * img->w);
-    PopulatePages(part, bytes);
+    PopulateNew(part, bytes);
     std::memset(part, 0, bytes);
   }
   DecodeBmpRect({gRead.bytes.data(), gRead.bytes.size()}, gRead.info, img->srcX, img->srcY + from,
@@ -546,19 +550,105 @@ constexpr int kSpareBlocks = 3;
 SpareBlock gSpares[kSpareBlocks];
 int gSpareCount = 0;
 
-// Brings in the whole small pages of a new buffer in one call: a fault a
-// page, as writing the pixels would take, costs several times as much.
-// The bytes are not changed; without the call the pages fault as written.
+// Brings in the small pages of a buffer in one call, the pages holding its
+// first and last bytes too: a fault a page, as writing the pixels would
+// take, costs several times as much. The bytes are not changed (nor those
+// of others sharing the end pages); without the call the pages fault as
+// written.
 void PopulatePages(void* at, size_t bytes) {
 #ifdef MADV_POPULATE_WRITE
   static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const uintptr_t from = (reinterpret_cast<uintptr_t>(at) + page - 1) & ~(page - 1);
-  const uintptr_t to = (reinterpret_cast<uintptr_t>(at) + bytes) & ~(page - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+  if (bytes == 0) return;
+  const uintptr_t from = reinterpret_cast<uintptr_t>(at) & ~(page - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(at) + bytes + page - 1) & ~(page - 1);
+  madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 #else
   (void)at;
   (void)bytes;
 #endif
+}
+
+// Pixels of images decoded ahead come from a range of their own, reserved
+// whole on huge pages (no memory until touched) and handed out in address
+// order, first fit: on the heap each new buffer's pages, and the page of the
+// heap's next header, were first touched by the frame that decoded it, at a
+// fault or more a page. Blocks let go are merged with their neighbours; a
+// buffer that does not fit goes on the heap. Other small pixel buffers take
+// room there too, but only room brought in already.
+constexpr size_t kAheadRange = size_t{32} << 20;
+constexpr size_t kAheadAlign = 64;
+struct AheadHole {
+  size_t at, size;
+};
+uint8_t* gAheadBase = nullptr;
+bool gAheadFailed = false;
+size_t gAheadUsed = 0;
+size_t gAheadTouched = 0;  // from the start, brought in ahead
+// Below gAheadUsed, by address, none adjacent. Never destroyed: buffers in
+// static objects are let go at exit after it would be.
+std::vector<AheadHole>& gAheadHoles = *new std::vector<AheadHole>;
+
+size_t AheadSize(size_t bytes) { return (bytes + kAheadAlign - 1) & ~(kAheadAlign - 1); }
+
+bool InAheadRange(const void* p) {
+  const uint8_t* b = static_cast<const uint8_t*>(p);
+  return gAheadBase && b >= gAheadBase && b < gAheadBase + kAheadRange;
+}
+
+bool MapAheadRange() {
+  if (!gAheadBase && !gAheadFailed) {
+    gAheadBase = static_cast<uint8_t*>(plat_MapHugePages(kAheadRange, true));
+    gAheadFailed = gAheadBase == nullptr;
+  }
+  return gAheadBase != nullptr;
+}
+
+// `grow`: for an image decoded ahead, which may take memory past what was
+// brought in; other buffers take only room already brought in (left over,
+// or let go by images deleted since), so that it is not held idle.
+void* AheadAlloc(size_t bytes, bool grow) {
+  if (grow ? !MapAheadRange() : !gAheadBase) return nullptr;
+  const size_t size = AheadSize(bytes);
+  for (size_t i = 0; i < gAheadHoles.size(); ++i) {
+    AheadHole& hole = gAheadHoles[i];
+    if (hole.size < size) continue;
+    const size_t at = hole.at;
+    hole.at += size;
+    hole.size -= size;
+    if (hole.size == 0) gAheadHoles.erase(gAheadHoles.begin() + static_cast<ptrdiff_t>(i));
+    return gAheadBase + at;
+  }
+  const size_t limit = grow ? kAheadRange : gAheadTouched;
+  if (gAheadUsed > limit || size > limit - gAheadUsed) return nullptr;
+  gAheadUsed += size;
+  return gAheadBase + gAheadUsed - size;
+}
+
+// Brings in the pages of a new buffer or part, unless touched ahead.
+void PopulateNew(void* at, size_t bytes) {
+  if (InAheadRange(at) && static_cast<uint8_t*>(at) + bytes <= gAheadBase + gAheadTouched) return;
+  PopulatePages(at, bytes);
+}
+
+void AheadFree(void* p, size_t bytes) {
+  size_t at = static_cast<size_t>(static_cast<uint8_t*>(p) - gAheadBase), size = AheadSize(bytes);
+  auto next = std::lower_bound(gAheadHoles.begin(), gAheadHoles.end(), at,
+                               [](const AheadHole& h, size_t a) { return h.at < a; });
+  if (next != gAheadHoles.begin() && std::prev(next)->at + std::prev(next)->size == at) {
+    --next;
+    at = next->at;
+    size += next->size;
+    next = gAheadHoles.erase(next);
+  }
+  if (next != gAheadHoles.end() && at + size == next->at) {
+    size += next->size;
+    next = gAheadHoles.erase(next);
+  }
+  if (at + size == gAheadUsed) {
+    gAheadUsed = at;
+  } else {
+    gAheadHoles.insert(next, {at, size});
+  }
 }
 
 void* MapHuge(size_t size) {
@@ -570,11 +660,13 @@ void* MapHuge(size_t size) {
 }  // namespace
 
 bool gPlatPopulateLater = false;
+bool gPlatPixelsAhead = false;
 
 void* plat_AllocPixels(size_t bytes) {
   if (bytes < kHugeFrom) {
-    void* at = ::operator new(bytes);
-    if (!gPlatPopulateLater) PopulatePages(at, bytes);
+    void* at = bytes > 0 ? AheadAlloc(bytes, gPlatPixelsAhead) : nullptr;
+    if (!at) at = ::operator new(bytes);
+    if (!gPlatPopulateLater) PopulateNew(at, bytes);
     return at;
   }
   const size_t size = HugeBytes(bytes);
@@ -588,7 +680,9 @@ void* plat_AllocPixels(size_t bytes) {
 }
 
 void plat_FreePixels(void* p, size_t bytes) {
-  if (bytes < kHugeFrom) {
+  if (InAheadRange(p)) {
+    AheadFree(p, bytes);
+  } else if (bytes < kHugeFrom) {
     ::operator delete(p);
   } else if (gSpareCount < kSpareBlocks) {
     gSpares[gSpareCount++] = {p, HugeBytes(bytes)};
@@ -611,9 +705,23 @@ void plat_ReservePixels(size_t bytes, int count) {
 
 int plat_SparePixelBlocks() { return gSpareCount; }
 
+void TouchDecodingMemoryAhead(int64_t bytes) {
+  if (bytes <= 0 || !MapAheadRange()) return;
+  const size_t want = std::min(kAheadRange, HugeBytes(gAheadUsed + static_cast<size_t>(bytes)));
+  if (want <= gAheadTouched) return;
+  PopulatePages(gAheadBase + gAheadTouched, want - gAheadTouched);
+  gAheadTouched = want;
+}
+
+size_t plat_DecodingMemoryTouched() { return gAheadTouched; }
+
+size_t plat_DecodingMemoryHeld() { return gAheadUsed; }
+
+bool plat_InDecodingMemory(const void* p) { return InAheadRange(p); }
+
 PlatImage* plat_FindImage(int handle) {
   PlatImage* img = FindUndecoded(handle);
-  if (img && img->pending) DecodeRows(img, img->h);
+  if (img && img->pending) DecodeRows(img, img->h, false);
   return img;
 }
 
@@ -751,7 +859,7 @@ int DecodeImageNow(int image) { return plat_FindImage(image) ? 0 : -1; }
 int64_t DecodeImagePart(int image, int64_t pixels) {
   PlatImage* img = FindUndecoded(image);
   if (!img || !img->pending) return 0;
-  return DecodeRows(img, pixels / img->w) * img->w;
+  return DecodeRows(img, pixels / img->w, true) * img->w;
 }
 
 int IsImageDecoded(int image) {

@@ -104,6 +104,11 @@ int DecodeImageNow(int image);
 // when it is decoded whole already or no image.
 int64_t DecodeImagePart(int image, int64_t pixels);
 int IsImageDecoded(int image);  // 1 once its pixels are decoded, 0 before, -1 no image
+// Images decoded a part at a time take their pixels from memory of their
+// own. This brings in now enough of it for `bytes` more pixel bytes (whole
+// huge pages): for a start-up whose next frames decode ahead, so that none
+// of them brings in fresh pages.
+void TouchDecodingMemoryAhead(int64_t bytes);
 // The size alone decodes nothing.
 int GetImageSize(int image, int* w, int* h);
 // 1 when the file a loaded image was read from is not the file its path now

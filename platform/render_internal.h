@@ -16,6 +16,9 @@ void* plat_AllocPixels(size_t bytes);
 // While set, plat_AllocPixels leaves a small buffer's pages out (they come
 // in as written): for pixels decoded a part at a time.
 extern bool gPlatPopulateLater;
+// While set, a small buffer comes from the range kept for images decoded
+// ahead of use (the heap when it is full), its pages brought in whole.
+extern bool gPlatPixelsAhead;
 void plat_FreePixels(void* p, size_t bytes);
 // Huge blocks let go are kept (up to three) for the next buffer of their
 // size. This maps and touches blocks of the given size until count of them
@@ -27,6 +30,12 @@ void plat_ReservePixels(size_t bytes, int count);
 constexpr size_t kPlatHugePage = size_t{2} << 20;
 void* plat_MapHugePages(size_t bytes, bool noReserve);
 int plat_SparePixelBlocks();
+// Tests: the bytes of the memory for images decoded ahead brought in so far
+// and up to the end of its last block (both from its start), and whether p
+// lies in that memory.
+size_t plat_DecodingMemoryTouched();
+size_t plat_DecodingMemoryHeld();
+bool plat_InDecodingMemory(const void* p);
 template <typename T>
 struct PixelAllocator {
   using value_type = T;

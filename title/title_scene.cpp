@@ -237,9 +237,16 @@ void PlayTitleIntro(TitleChoice* choice) {
         DrawWholeImage(6, CentredX(images[5 + i]), kFootY[i], alpha, images[5 + i]);
     }
     SetDrawBrightness(255, 255, 255);
-    // The clouds keep more blended rows over the next frames: their memory
-    // is brought in with the start-up's frame, not by a later one.
-    if (f == 0) TouchDrawingMemoryAhead(kKeptPreparedRows, kTitleKeptAhead);
+    // The clouds keep more blended rows over the next frames (those of their
+    // fading in kept now), and the images decoded behind them need pixel
+    // memory: both are brought in with the start-up's frame, not a later one.
+    if (f == 0) {
+      TouchDrawingMemoryAhead(kKeptPreparedRows, kTitleKeptAhead);
+      KeepTitleCloudsFadingIn();
+      TouchDecodingMemoryAhead(CommonImagesAheadBytes() +
+                               ImagesAheadBytes(images + 1, kTitleImageCount - 1));
+      TouchDrawingMemory(-1);  // every kind's step ahead, not a slice a present
+    }
     EndFrame();
     if (f < kTitleWordsFrom || DecodeImagesAhead(images + 1, kTitleImageCount - 1, 0) == 1)
       DecodeCommonImagesAhead(kTitleDecodePixels);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -1075,6 +1076,127 @@ TEST_F(ImageFileTest, ImagesDecodedInPartsShowTheirWholePicture) {
   EXPECT_EQ(IsImageDecoded(img), 1);
   EXPECT_EQ(DecodeImagePart(-1, 10), 0);
   EXPECT_EQ(DecodeImagePart(img + 1000, 10), 0);
+  DeleteImage(img);
+}
+
+// Images decoded ahead take their pixels from memory of their own. An image
+// let go leaves room, merged with the room beside it, that a later one of
+// that size or less takes; the last one let go gives its room back to the
+// end; images decoded on first use take only room brought in already. Every
+// image keeps its own pixels.
+TEST_F(ImageFileTest, ImagesDecodedAheadShareTheirMemoryWithoutOverlapping) {
+  auto picture = [](int w, int h, uint32_t seed) {
+    std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = (seed * 0x010101 + i * 0x000103) & 0xFFFFFF;
+    return px;
+  };
+  struct Shown {
+    int image;
+    std::vector<uint32_t> px;
+  };
+  std::vector<Shown> shown;
+  auto load = [&](int w, int h, uint32_t seed) {
+    const std::string name = "p" + std::to_string(seed) + ".bmp";
+    WriteBmp(name.c_str(), w, h, 24, false, picture(w, h, seed));
+    const int img = LoadImageToHandle(("gdata\\" + name).c_str(), 0);
+    EXPECT_NE(img, -1);
+    EXPECT_EQ(DecodeImagePart(img, int64_t{w} * h), int64_t{w} * h);
+    shown.push_back({img, picture(w, h, seed)});
+    return plat_FindImage(img)->px.data();
+  };
+  auto drop = [&](size_t n) {
+    DeleteImage(shown[n].image);
+    shown.erase(shown.begin() + static_cast<ptrdiff_t>(n));
+  };
+  auto check = [&](const char* step) {
+    SCOPED_TRACE(step);
+    for (const Shown& s : shown) {
+      EXPECT_TRUE(plat_InDecodingMemory(plat_FindImage(s.image)->px.data()));
+      EXPECT_EQ(Pixels(s.image), s.px);
+    }
+  };
+  uint32_t* a = load(40, 30, 1);
+  uint32_t* b = load(33, 17, 2);  // 2,244 bytes: a 64-byte block's end is rounded up
+  uint32_t* c = load(20, 10, 3);
+  uint32_t* d = load(50, 40, 4);
+  EXPECT_EQ(b, a + 40 * 30) << "in address order";
+  EXPECT_EQ(c, b + 576) << "blocks of whole 64 bytes";
+  EXPECT_EQ(d, c + 208);
+  check("four");
+  drop(1);  // b
+  drop(1);  // c: merged with b's room
+  EXPECT_EQ(load(30, 25, 5), b) << "b's and c's room together";
+  EXPECT_EQ(load(2, 3, 6), b + 752) << "what is left of it";
+  check("into the room");
+  drop(1);  // d, the last: back to the end with the 64 bytes left before it
+  EXPECT_EQ(load(50, 20, 7), d - 16) << "d's room at the end, taken again";
+  check("the end");
+  // Images decoded on their first use take room there once it is brought
+  // in: what is left past the blocks, and room let go.
+  TouchDecodingMemoryAhead(1);
+  const int later = LoadImageToHandle("gdata\\p4.bmp", 0);  // 50 x 40
+  uint32_t* const seventh = plat_FindImage(shown.back().image)->px.data();
+  EXPECT_EQ(GetImagePixels(later), seventh + 1008) << "past the last block";
+  drop(1);  // the fifth, at b
+  const int again = LoadImageToHandle("gdata\\p5.bmp", 0);
+  EXPECT_EQ(GetImagePixels(again), b) << "the fifth's room";
+  EXPECT_EQ(Pixels(later), picture(50, 40, 4));
+  EXPECT_EQ(Pixels(again), picture(30, 25, 5));
+  check("first uses");
+  DeleteImage(later);
+  DeleteImage(again);
+  // Filled by images decoded ahead to within a kilobyte of what was brought
+  // in: a blank image of 6,400 bytes goes on the heap, not past it.
+  std::vector<int> fill;
+  for (size_t room; (room = plat_DecodingMemoryTouched() - plat_DecodingMemoryHeld()) > 1024;) {
+    const int h = static_cast<int>(std::min<size_t>(room - 1024, 900 * 1024) / 1024 + 1);
+    WriteBmp("fill.bmp", 256, h, 24, false, std::vector<uint32_t>(256 * h, 0x0A0B0C));
+    fill.push_back(LoadImageToHandle("gdata\\fill.bmp", 0));
+    ASSERT_EQ(DecodeImagePart(fill.back(), 256 * h), 256 * h);
+    ASSERT_TRUE(plat_InDecodingMemory(plat_FindImage(fill.back())->px.data()));
+  }
+  const size_t touched = plat_DecodingMemoryTouched();
+  const int blank = CreateBlankImage(40, 40, 0);
+  EXPECT_FALSE(plat_InDecodingMemory(GetImagePixels(blank)));
+  EXPECT_LE(plat_DecodingMemoryHeld(), touched);
+  DeleteImage(blank);
+  for (int image : fill) DeleteImage(image);
+  for (size_t n = shown.size(); n-- > 0;) drop(n);
+  EXPECT_EQ(load(10, 10, 8), a) << "all let go: from the start again";
+  drop(0);
+}
+
+// The decoding memory brought in ahead: whole huge pages holding the bytes
+// asked for past what it holds, never less than before; the pages are in
+// memory at once.
+TEST_F(ImageFileTest, DecodingMemoryIsBroughtInAheadInWholeHugePages) {
+  constexpr size_t kMiB = size_t{1} << 20;
+  WriteBmp("q.bmp", 256, 256, 24, false, std::vector<uint32_t>(256 * 256, 0x102030));
+  const int img = LoadImageToHandle("gdata\\q.bmp", 0);
+  ASSERT_EQ(DecodeImagePart(img, 256), 256);  // 256 KB held
+  uint8_t* const start = reinterpret_cast<uint8_t*>(plat_FindImage(img)->px.data());
+  ASSERT_TRUE(plat_InDecodingMemory(start));
+  const size_t before = plat_DecodingMemoryTouched();
+  struct {
+    int64_t bytes;
+    size_t touched;
+  } steps[] = {
+      {0, before},
+      {kMiB, std::max(before, 2 * kMiB)},                   // 1.25 MB: the first page
+      {2 * kMiB, std::max(before, 4 * kMiB)},               // 2.25 MB: the second
+      {kMiB / 2, std::max(before, 4 * kMiB)},               // never back
+      {6 * kMiB - 256 * 1024, std::max(before, 6 * kMiB)},  // exactly three pages
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.bytes);
+    TouchDecodingMemoryAhead(step.bytes);
+    EXPECT_EQ(plat_DecodingMemoryTouched(), step.touched);
+    std::vector<unsigned char> in(step.touched / 4096);
+    ASSERT_EQ(mincore(start, step.touched, in.data()), 0);
+    EXPECT_EQ(std::count_if(in.begin(), in.end(), [](unsigned char v) { return v & 1; }),
+              static_cast<ptrdiff_t>(in.size()));
+  }
+  EXPECT_EQ(Pixels(img), std::vector<uint32_t>(256 * 256, 0x102030)) << "its pixels kept";
   DeleteImage(img);
 }
 

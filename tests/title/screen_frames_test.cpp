@@ -19,7 +19,9 @@
 
 #include "frame/globals.h"
 #include "platform/headless.h"
+#include "platform/kept_pool.h"
 #include "platform/platform.h"
+#include "platform/render_internal.h"
 #include "tests/support/world_invariants.h"
 #include "title/title_scene.h"
 #include "title_game_fixture.h"
@@ -196,6 +198,112 @@ TEST_F(ScreenFramesTest, TheTitleDecodesTheMenusImagesBehindItsIntro) {
   EXPECT_GT(gDecodedByFrame[5], 0);
   EXPECT_LT(gDecodedByFrame[5], total / 4);
   EXPECT_EQ(gDecodedByFrame[91], total) << "the common images still undecoded after the intro";
+}
+
+// Behind the intro's first frames the common images are decoded 8,192
+// pixels a frame, the larger ones in parts over several frames: the pixels
+// of the images decoded whole by a present never pass 8,192 times the
+// frames decoded behind so far, and they keep coming; small images count
+// at least 512 pixels each.
+std::vector<int64_t> gPixelsDecodedByFrame;
+
+std::vector<int> gImagesDecodedByFrame;
+
+void CountPixelsDecoded(const uint32_t*) {
+  const int* lists[][2] = {
+      {WindowFrameImages, WindowFrameImages + 7},
+      {&BarImage, &BarImage + 1},
+      {&UiSheetImage, &UiSheetImage + 1},
+      {GradeImages, GradeImages + 4},
+      {GaugeImages, GaugeImages + 3},
+      {FadeImages, FadeImages + 3},
+      {DigitImages, DigitImages + 10},
+      {ItemIconImages, ItemIconImages + 22},
+  };
+  int64_t pixels = 0;
+  int images = 0;
+  for (auto& list : lists) {
+    for (const int* image = list[0]; image < list[1]; ++image) {
+      int w = 0, h = 0;
+      if (IsImageDecoded(*image) == 1 && GetImageSize(*image, &w, &h) == 0) {
+        pixels += int64_t{w} * h;
+        ++images;
+      }
+    }
+  }
+  gPixelsDecodedByFrame.push_back(pixels);
+  gImagesDecodedByFrame.push_back(images);
+}
+
+TEST_F(ScreenFramesTest, TheTitleDecodesItsShareOfPixelsAFrameBehindTheIntro) {
+  gPixelsDecodedByFrame.clear();
+  gImagesDecodedByFrame.clear();
+  SetHeadlessPresentHook(CountPixelsDecoded);
+  RunGame("frames 42\n");
+  SetHeadlessPresentHook(nullptr);
+  ASSERT_GE(gPixelsDecodedByFrame.size(), 41u);
+  // Present k (from 1) follows k - 1 frames' decoding; what the start-up
+  // itself drew is whole at the first.
+  const int64_t atStart = gPixelsDecodedByFrame[0];
+  for (size_t k = 2; k <= 41; ++k) {
+    EXPECT_LE(gPixelsDecodedByFrame[k - 1] - atStart, int64_t{8192} * static_cast<int64_t>(k - 1))
+        << "present " << k;
+    // Each image of its own file counts at least 512 pixels: 16 small
+    // icons a frame at most, besides the end of one begun before.
+    EXPECT_LE(gImagesDecodedByFrame[k - 1] - gImagesDecodedByFrame[k - 2], 17) << "present " << k;
+  }
+  // Over 100,000 pixels (the window frames, the bar, the grades) whole
+  // after 20 frames, and more after 40.
+  EXPECT_GT(gPixelsDecodedByFrame[20] - atStart, 100000);
+  EXPECT_GT(gPixelsDecodedByFrame[40], gPixelsDecodedByFrame[20]);
+}
+
+// The clouds' blended rows and the pixels of the images decoded behind the
+// intro take memory brought in with the start-up's frame: no later frame of
+// the intro brings in a page of either, and what they hold stays within it;
+// the rows of the clouds' fading in are kept with the first frame too.
+struct IntroMemory {
+  size_t blendedTouched, blendedUsed, decodingTouched, allTouched;
+};
+std::vector<IntroMemory> gIntroMemory;
+
+int gFacesInDecodingMemory = -1;
+
+void RecordIntroMemory(const uint32_t*) {
+  size_t all = 0;
+  for (int a = 0; a < kArenaCount; ++a) all += plat_ArenaTouched(a);
+  gIntroMemory.push_back({plat_ArenaTouched(kArenaPreparedRows), plat_ArenaUsed(kArenaPreparedRows),
+                          plat_DecodingMemoryTouched(), all});
+  if (gIntroMemory.size() == 91) {
+    gFacesInDecodingMemory = 0;
+    for (int image : FaceIconImages) {
+      const PlatImage* img = plat_FindImage(image);
+      gFacesInDecodingMemory += img && plat_InDecodingMemory(img->px.data());
+    }
+  }
+}
+
+TEST_F(ScreenFramesTest, TheIntrosMemoryIsBroughtInWithTheFirstFrame) {
+  gIntroMemory.clear();
+  gFacesInDecodingMemory = -1;
+  SetHeadlessPresentHook(RecordIntroMemory);
+  RunGame("frames 95\n");
+  SetHeadlessPresentHook(nullptr);
+  ASSERT_GE(gIntroMemory.size(), 91u);
+  const IntroMemory first = gIntroMemory[0];
+  EXPECT_GT(first.blendedUsed, 0u) << "the clouds keep nothing";
+  // The common images and the title's words: some 3 MB of pixels.
+  EXPECT_GE(first.decodingTouched, size_t{3} << 20);
+  for (size_t k = 2; k <= 90; ++k) {
+    SCOPED_TRACE("present " + std::to_string(k));
+    // The clouds fading in over the first frames: their rows kept ahead.
+    if (k <= 20) EXPECT_EQ(gIntroMemory[k - 1].blendedUsed, first.blendedUsed);
+    EXPECT_EQ(gIntroMemory[k - 1].blendedTouched, first.blendedTouched);
+    EXPECT_EQ(gIntroMemory[k - 1].allTouched, first.allTouched) << "a kind's step ahead";
+    EXPECT_LE(gIntroMemory[k - 1].blendedUsed, first.blendedTouched);
+    EXPECT_EQ(gIntroMemory[k - 1].decodingTouched, first.decodingTouched);
+  }
+  EXPECT_EQ(gFacesInDecodingMemory, 100) << "face icons decoded behind the intro on the heap";
 }
 
 // The logo and the words are decoded behind the intro's frames before the
