@@ -297,7 +297,9 @@ TEST_F(ScreenFramesTest, TheIntrosMemoryIsBroughtInWithTheFirstFrame) {
   for (size_t k = 2; k <= 90; ++k) {
     SCOPED_TRACE("present " + std::to_string(k));
     // The clouds fading in over the first frames: their rows kept ahead.
-    if (k <= 20) EXPECT_EQ(gIntroMemory[k - 1].blendedUsed, first.blendedUsed);
+    if (k <= 20) {
+      EXPECT_EQ(gIntroMemory[k - 1].blendedUsed, first.blendedUsed);
+    }
     EXPECT_EQ(gIntroMemory[k - 1].blendedTouched, first.blendedTouched);
     EXPECT_EQ(gIntroMemory[k - 1].allTouched, first.allTouched) << "a kind's step ahead";
     EXPECT_LE(gIntroMemory[k - 1].blendedUsed, first.blendedTouched);
