@@ -335,6 +335,9 @@ TEST(WorldInvariants, ReportsBrokenWorlds) {
     int32_t bad;
   } const faults[] = {
       {"asymmetric relation", &Relations[5][3].Friendship, 81},
+      {"asymmetric relation across 16 countries' edge", &Relations[16][15].Friendship, 9},
+      {"asymmetric pact of the last two countries", &Relations[199][198].Status, 1},
+      {"asymmetric relation of the first and last country", &Relations[0][199].Friendship, 3},
       {"stale character count", &Countries[3].CharacterCount, 3},
       {"stale division count", &Countries[3].DivisionCount, 0},
       {"member slot mismatch", &CharacterStates[11].DivisionSlot, 2},
