@@ -118,10 +118,16 @@ FILE* OpenGameFileToRead(const char* path, long* bytes) {
   if (rel.empty()) return nullptr;
   const long size = RelativeFileSize(rel);
   if (size < 0) return nullptr;
-  FILE* file = gStore ? gStore->Open(rel, "rb") : std::fopen(FullPathOf(rel), "rb");
+  if (gStore) {
+    // A store's stream keeps the buffering it was made with.
+    FILE* file = gStore->Open(rel, "rb");
+    if (file != nullptr) *bytes = size;
+    return file;
+  }
+  FILE* file = std::fopen(FullPathOf(rel), "rb");
   if (file == nullptr) return nullptr;
-  // Unbuffered: a read goes straight into the caller's memory, and the
-  // stream neither asks the size again nor allocates a buffer.
+  // Unbuffered: a large read goes straight into the caller's memory, and
+  // the stream neither asks the size again nor allocates a buffer.
   std::setvbuf(file, nullptr, _IONBF, 0);
   *bytes = size;
   return file;
