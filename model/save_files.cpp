@@ -480,17 +480,11 @@ static int ForgetKeptTables() {
   return 1;
 }
 
+// By the library's compare against a block of zeros (which stays in the
+// cache): vector code, and no loop of the game's own over megabytes.
 static int IsZeroBlock(const unsigned char* p, size_t n) {
-  size_t i = 0;
-  for (; i + 64 <= n; i += 64) {
-    uint64_t w[8];
-    std::memcpy(w, p + i, 64);
-    if ((w[0] | w[1] | w[2] | w[3] | w[4] | w[5] | w[6] | w[7]) != 0) return 0;
-  }
-  for (; i < n; i++) {
-    if (p[i] != 0) return 0;
-  }
-  return 1;
+  static const unsigned char kZeros[kKeptBlock] = {};
+  return std::memcmp(p, kZeros, n) == 0;
 }
 
 // Keeps table bytes [from, from + n) of k (from a multiple of kKeptBlock).

@@ -522,7 +522,7 @@ TEST_F(SaveFilesTest, TextsOfALoadedSetEndInsideTheirFields) {
       } else {
         ASSERT_EQ(ReadCampaignSave(index), 1);
       }
-      for (int row = 1; row < c.Rows; row += 37) {
+      for (int row = 1; row < c.Rows; row++) {  // the last rows too
         const char* text = c.Field(row);
         ASSERT_NE(std::memchr(text, 0, c.FieldSize), nullptr) << row;
         char shown[160];
