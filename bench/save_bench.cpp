@@ -1,7 +1,9 @@
 // One campaign save and one load of a full slot (about 25 MB of tables).
 #include <benchmark/benchmark.h>
+
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -9,25 +11,57 @@
 
 #include "frame/frame_loop.h"
 #include "frame/globals.h"
+#include "frame/scenario_state.h"
 #include "frame/settings.h"
 #include "frame/ui/notice.h"
+#include "model/master_data.h"
 #include "model/save_files.h"
 #include "model/world_invariants.h"
 #include "model/world_tables.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "strategy/campaign_saves.h"
+#include "title/scenario_start.h"
+#include "tools/datagen/datagen.h"
 
 namespace {
 
 void IgnoreNotice(const char*) {}
 
-struct SaveBenchFolder {
-  SaveBenchFolder() {
+// A generated game folder, made once a process (the generator takes seconds).
+struct GeneratedGame {
+  GeneratedGame() {
     folder = (std::filesystem::temp_directory_path() /
-              ("tarnveil-save-bench-" + std::to_string(getpid())))
+              ("tarnveil-save-bench-game-" + std::to_string(getpid())))
                  .string();
-    std::filesystem::create_directories(folder);
+    std::filesystem::remove_all(folder);
+    if (GenerateGameFolder(folder) != 0) folder.clear();
+  }
+  ~GeneratedGame() {
+    if (!folder.empty()) std::filesystem::remove_all(folder);
+  }
+  std::string folder;
+};
+
+const std::string& GeneratedGameFolder() {
+  static GeneratedGame game;
+  return game.folder;
+}
+
+struct SaveBenchFolder {
+  // newGame: a generated game folder and a new game of scenario 1 in the
+  // tables; otherwise an empty folder and the tables as they are.
+  explicit SaveBenchFolder(int newGame = 0) {
+    if (newGame) {
+      folder = GeneratedGameFolder();
+      ok = !folder.empty();
+    } else {
+      folder = (std::filesystem::temp_directory_path() /
+                ("tarnveil-save-bench-" + std::to_string(getpid())))
+                   .string();
+      std::filesystem::create_directories(folder);
+      owned = 1;
+    }
     SetGameFolder(folder.c_str());
     UseHeadlessBackend();
     ResetHeadlessBackend();
@@ -38,14 +72,29 @@ struct SaveBenchFolder {
     SystemRecord.InstallIdB = 2;
     SceneId = 1;
     QuitFlag = 0;
+    if (newGame && ok) StartNewGame();
+  }
+  void StartNewGame() {
+    ClearMasterTables();
+    ClearWorldTables();
+    LoadMasterData();
+    if (!StartScenario(1, nullptr, 1) || ScenarioState.ActiveCharacterCount <= 0) {
+      ok = 0;
+      return;
+    }
+    SceneId = 1;
+    QuitFlag = 0;
+    CurrentCountry = 1;
   }
   ~SaveBenchFolder() {
     NoticeHook = nullptr;
     ShutdownPlatform();
     SetGameFolder("");
-    std::filesystem::remove_all(folder);
+    if (owned) std::filesystem::remove_all(folder);
   }
   std::string folder;
+  int owned = 0;
+  int ok = 1;
 };
 
 void BM_WriteCampaignSave(benchmark::State& state) {
@@ -70,19 +119,25 @@ BENCHMARK(BM_ReadCampaignSave)->Unit(benchmark::kMillisecond);
 
 // The slot's tables alone (ReadSlotTables: read, checked, kept or put back),
 // and the floor to hold it to: the same files read into buffers of their
-// own, nothing checked. Both in processor time.
+// own by plain reads, nothing checked. Both in processor time.
+// range(0): 0 the slot of the tables as the bench starts them (mostly
+// empty rows), 1 a new game of scenario 1 from a generated game folder.
 void BM_ReadSlotTables(benchmark::State& state) {
-  SaveBenchFolder f;
-  WriteCampaignSave(0);
+  SaveBenchFolder f(static_cast<int>(state.range(0)));
+  if (!f.ok || WriteCampaignSave(0) != 1) state.SkipWithError("no slot to load");
   for (auto _ : state) {
     if (ReadSlotTables(0) != 1) state.SkipWithError("the slot did not load");
   }
 }
-BENCHMARK(BM_ReadSlotTables)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ReadSlotTables)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 void BM_ReadSlotFilesRaw(benchmark::State& state) {
-  SaveBenchFolder f;
-  WriteCampaignSave(0);
+  SaveBenchFolder f(static_cast<int>(state.range(0)));
+  if (!f.ok || WriteCampaignSave(0) != 1) state.SkipWithError("no slot to load");
   std::vector<std::vector<unsigned char>> into;
   for (const CampaignSaveFile& file : CampaignSaveFiles) {
     if (file.Table != nullptr) into.emplace_back(static_cast<size_t>(file.Bytes), 1);
@@ -93,12 +148,21 @@ void BM_ReadSlotFilesRaw(benchmark::State& state) {
     for (const CampaignSaveFile& file : CampaignSaveFiles) {
       if (file.Table == nullptr) continue;
       BuildSlotFilePath(path, 0, file.Name);
-      if (ReadGameFile(path, into[n++].data(), file.Bytes) != file.Bytes)
+      // A plain read: ReadGameFile compares each page before writing it.
+      long size = 0;
+      FILE* in = OpenGameFileToRead(path, &size);
+      const size_t bytes = static_cast<size_t>(file.Bytes);
+      if (in == nullptr || std::fread(into[n++].data(), 1, bytes, in) != bytes)
         state.SkipWithError("a file did not read");
+      if (in != nullptr) std::fclose(in);
     }
   }
 }
-BENCHMARK(BM_ReadSlotFilesRaw)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ReadSlotFilesRaw)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 // The load's world check on a set breaking thousands of rules (every
 // relation one-sided): 0 only whether one broke, as a load asks; 1 the

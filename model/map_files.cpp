@@ -126,9 +126,15 @@ void ClearRelationsOfNone() {
 }  // namespace
 
 void TerminateFields(void* table, int bytes, int fieldSize) {
-  if (fieldSize <= 0 || table == nullptr) return;
-  char* p = static_cast<char*>(table);
-  for (int at = 0; at + fieldSize <= bytes; at += fieldSize) TerminateField(p + at, fieldSize);
+  if (fieldSize <= 0 || table == nullptr || bytes < fieldSize) return;
+  char* p = static_cast<char*>(table) + fieldSize - 1;  // each field's last byte
+  const int fields = bytes / fieldSize;
+  int f = 0;
+  // Eight fields a step: a load ends some 200,000.
+  for (; f + 8 <= fields; f += 8, p += 8 * fieldSize) {
+    for (int k = 0; k < 8; k++) p[k * fieldSize] = '\0';
+  }
+  for (; f < fields; f++, p += fieldSize) *p = '\0';
 }
 
 void CheckWorldTableIds() {

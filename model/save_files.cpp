@@ -86,8 +86,22 @@ int RegisterSaveTable(const char* name, void* table, int bytes) {
 static const unsigned char kNoTable[400000] = {};
 static_assert(sizeof kNoTable >= 383328);
 
+// Built by hand: the slot list checks hundreds of paths.
 void BuildSlotFilePath(char (&path)[64], int index, const char* name) {
-  std::snprintf(path, sizeof path, "savedata\\save%d\\%s.dat", index, name);
+  static constexpr char kFolder[] = "savedata\\save";
+  size_t at = sizeof kFolder - 1;
+  std::memcpy(path, kFolder, at);
+  if (index < 0 || index > 9) {
+    std::snprintf(path, sizeof path, "savedata\\save%d\\%s.dat", index, name);
+    return;
+  }
+  path[at++] = static_cast<char>('0' + index);
+  path[at++] = '\\';
+  const size_t n = std::strlen(name);
+  const size_t room = sizeof path - at - 5;  // ".dat" and the end
+  const size_t kept = n < room ? n : room;
+  std::memcpy(path + at, name, kept);
+  std::memcpy(path + at + kept, ".dat", 5);
 }
 
 static int IsSlotIndex(int index) { return index >= 0 && index < kSaveSlotCount; }
@@ -121,7 +135,9 @@ static int HasSetFile(int index, const char* name, const char* suffix) {
   char path[64];
   BuildSlotFilePath(path, index, name);
   char full[72];
-  std::snprintf(full, sizeof full, "%s%s", path, suffix);
+  const size_t n = std::strlen(path);
+  std::memcpy(full, path, n);
+  std::memcpy(full + n, suffix, std::strlen(suffix) + 1);  // ".tmp" or ".bak"
   return GameFileSize(full) >= 0;
 }
 
@@ -430,84 +446,129 @@ static int IsCheckedTable(const void* table) {
 // The checked tables' bytes as they were before a load, to go back to: one
 // buffer on huge pages for the program's life (a load neither allocates nor
 // faults in megabytes, and copying into it misses no page table a page).
-// Only tables whose file was opened are kept.
+// Only tables whose file was opened are kept. A block of a table that held
+// only zeros is not copied but marked, and goes back as zeros: a game's
+// tables are mostly empty rows.
 struct KeptTable {
   void* Table;
-  size_t At;  // in the buffer
+  size_t At;  // in the buffer, a multiple of kKeptBlock
   size_t Bytes;
 };
+constexpr size_t kKeptBlock = 4096;
 static unsigned char* gKeptBytes = nullptr;
 static size_t gKeptCapacity = 0;
 static std::vector<KeptTable> gKeptTables;
+// One a block of the buffer: 1 when the table's block held only zeros.
+static std::vector<unsigned char> gKeptZero;
+
+static size_t KeptBlocks(size_t bytes) { return (bytes + kKeptBlock - 1) / kKeptBlock; }
 
 // Room for every checked table; 0 when there is no memory for it.
 static int ForgetKeptTables() {
   gKeptTables.clear();
   size_t bytes = 0;
   for (const CampaignSaveFile& f : CampaignSaveFiles) {
-    if (f.Table != nullptr && IsCheckedTable(f.Table)) bytes += static_cast<size_t>(f.Bytes);
+    if (f.Table != nullptr && IsCheckedTable(f.Table))
+      bytes += KeptBlocks(static_cast<size_t>(f.Bytes)) * kKeptBlock;
   }
   if (gKeptCapacity >= bytes) return 1;
   unsigned char* room = MapWorkBuffer(bytes);
   if (room == nullptr) return 0;
   gKeptBytes = room;  // the checked tables are the model's own: mapped once
   gKeptCapacity = bytes;
+  gKeptZero.assign(bytes / kKeptBlock, 0);
   return 1;
+}
+
+// By the library's compare against a block of zeros (which stays in the
+// cache): vector code, and no loop of the game's own over megabytes.
+static int IsZeroBlock(const unsigned char* p, size_t n) {
+  static const unsigned char kZeros[kKeptBlock] = {};
+  return std::memcmp(p, kZeros, n) == 0;
+}
+
+// Keeps table bytes [from, from + n) of k (from a multiple of kKeptBlock).
+static void KeepTableBytes(const KeptTable& k, size_t from, size_t n) {
+  const unsigned char* const table = static_cast<const unsigned char*>(k.Table);
+  for (size_t at = from; at < from + n; at += kKeptBlock) {
+    const size_t len = from + n - at < kKeptBlock ? from + n - at : kKeptBlock;
+    const size_t block = (k.At + at) / kKeptBlock;
+    gKeptZero[block] = static_cast<unsigned char>(IsZeroBlock(table + at, len));
+    if (!gKeptZero[block]) std::memcpy(gKeptBytes + k.At + at, table + at, len);
+  }
 }
 
 static void PutBackTables() {
   for (const KeptTable& k : gKeptTables) {
     NoteTableWritten(k.Table, k.Bytes);
-    std::memcpy(k.Table, gKeptBytes + k.At, k.Bytes);
+    unsigned char* const table = static_cast<unsigned char*>(k.Table);
+    for (size_t at = 0; at < k.Bytes; at += kKeptBlock) {
+      const size_t len = k.Bytes - at < kKeptBlock ? k.Bytes - at : kKeptBlock;
+      if (gKeptZero[(k.At + at) / kKeptBlock]) {
+        std::memset(table + at, 0, len);
+      } else {
+        std::memcpy(table + at, gKeptBytes + k.At + at, len);
+      }
+    }
   }
   gKeptTables.clear();
 }
 
-// Reads a table's file a part at a time, each part's old bytes kept first
-// when keep is set and its text fields ended after, while the part is still
-// in the cache. 0 when the file did not give every byte; the table's bytes
-// after the failed part are kept and ended as well.
-static int ReadTableInParts(const char* path, const CampaignSaveFile& f, int keep) {
-  constexpr size_t kPart = 256 << 10;  // a multiple of every field size
+// Reads a table's file (opened whole by the load) a part at a time, each
+// part's old bytes kept first when keep is set and its text fields ended
+// after, while the part is still in the cache. 0 when the file did not give
+// every byte; the table's bytes after the failed part are kept and ended as
+// well.
+static int ReadTableInParts(FILE* file, const CampaignSaveFile& f, int keep) {
+  constexpr size_t kPart = 256 << 10;  // a multiple of every field size and of kKeptBlock
   unsigned char* const table = static_cast<unsigned char*>(f.Table);
   const size_t bytes = static_cast<size_t>(f.Bytes);
-  FILE* file = OpenGameFile(path, "rb");
-  if (file == nullptr) return 0;
-  unsigned char* kept = nullptr;
+  const KeptTable* kept = nullptr;
   if (keep) {
     size_t at = 0;
-    for (const KeptTable& k : gKeptTables) at = k.At + k.Bytes;
+    for (const KeptTable& k : gKeptTables) at = k.At + KeptBlocks(k.Bytes) * kKeptBlock;
     gKeptTables.push_back({f.Table, at, bytes});
-    kept = gKeptBytes + at;
+    kept = &gKeptTables.back();
   }
   NoteTableWritten(f.Table, bytes);
   size_t at = 0;
   int whole = 1;
   while (at < bytes && whole) {
     const size_t n = bytes - at < kPart ? bytes - at : kPart;
-    if (kept != nullptr) std::memcpy(kept + at, table + at, n);
+    if (kept != nullptr) KeepTableBytes(*kept, at, n);
     whole = std::fread(table + at, 1, n, file) == n;
     TerminateFields(table + at, static_cast<int>(n), f.FieldSize);
     at += n;
   }
-  std::fclose(file);
-  if (kept != nullptr) std::memcpy(kept + at, table + at, bytes - at);
+  if (kept != nullptr) KeepTableBytes(*kept, at, bytes - at);
   TerminateFields(table + at, static_cast<int>(bytes - at), f.FieldSize);
   return whole;
 }
 
+// The files of a set the load has open, closed when it ends.
+static_assert(kQuestSaveFileCount <= kCampaignSaveFileCount);
+struct OpenSetFiles {
+  FILE* Files[kCampaignSaveFileCount] = {};
+  ~OpenSetFiles() {
+    for (FILE* f : Files) {
+      if (f != nullptr) std::fclose(f);
+    }
+  }
+};
+
 // Reads the files of a set whose tables are checked (pass 0, their bytes
 // kept) or the others (pass 1) into their tables; 0 when one could not be
 // read whole.
-static int ReadSetPass(int index, const CampaignSaveFile* files, int count, int pass) {
-  char path[64];
+static int ReadSetPass(const CampaignSaveFile* files, int count, OpenSetFiles& open, int pass) {
   int whole = 1;
   for (int i = 0; i < count; i++) {
     const CampaignSaveFile& f = files[i];
     if (f.Table == nullptr || IsCheckedTable(f.Table) != (pass == 0)) continue;
-    BuildSlotFilePath(path, index, f.Name);
     // Every text of the set ends inside its field, as a scenario's do.
-    if (!ReadTableInParts(path, f, pass == 0)) {
+    const int read = ReadTableInParts(open.Files[i], f, pass == 0);
+    std::fclose(open.Files[i]);
+    open.Files[i] = nullptr;
+    if (!read) {
       ShowFileNotice(f.Name, "");
       whole = 0;
     }
@@ -524,22 +585,26 @@ static int ReadSetPass(int index, const CampaignSaveFile* files, int count, int 
 // back too), empties the other tables' row 0 and restores the clock from
 // the header. 1 when loaded.
 static int ReadFileSet(int index, const CampaignSaveFile* files, int count) {
-  // A file missing or short is told in the set's order, and nothing is read.
+  // Every file is opened and its size checked first: one missing or short
+  // is told in the set's order, and nothing is read.
   char path[64];
   int whole = 1;
+  OpenSetFiles open;
   for (int i = 0; i < count; i++) {
     if (files[i].Table == nullptr) continue;
     BuildSlotFilePath(path, index, files[i].Name);
-    if (GameFileSize(path) < files[i].Bytes) {
+    long size = -1;
+    open.Files[i] = OpenGameFileToRead(path, &size);
+    if (size < files[i].Bytes) {
       ShowFileNotice(files[i].Name, "");
       whole = 0;
     }
   }
   if (!whole || !ForgetKeptTables()) return 0;
-  whole = ReadSetPass(index, files, count, 0);
+  whole = ReadSetPass(files, count, open, 0);
   // A damaged or edited set never brings a filled row 0 or an id out of range.
   CheckCheckedTableIds();
-  if (!whole || LoadedWorldBreaksRules() || !ReadSetPass(index, files, count, 1)) {
+  if (!whole || LoadedWorldBreaksRules() || !ReadSetPass(files, count, open, 1)) {
     PutBackTables();
     return 0;
   }

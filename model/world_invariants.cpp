@@ -1,5 +1,6 @@
 #include "model/world_invariants.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -115,7 +116,32 @@ void CheckRowZero(Report& out) {
     Fail(out, "ItemNames[0] is not the empty item name");
 }
 
+// Whether every relation matches its mirror, walked in squares so the
+// mirror's rows stay in the cache (a row by row walk reads the mirror a
+// column at a time).
+bool RelationsSymmetric() {
+  constexpr int kSquare = 16;
+  for (int a0 = 0; a0 <= kMaxCountryId; a0 += kSquare) {
+    const int a1 = std::min(a0 + kSquare, kMaxCountryId + 1);
+    for (int b0 = a0; b0 <= kMaxCountryId; b0 += kSquare) {
+      const int b1 = std::min(b0 + kSquare, kMaxCountryId + 1);
+      int differ = 0;
+      for (int a = a0; a < a1; a++) {
+        for (int b = std::max(b0, a + 1); b < b1; b++) {
+          const Relation& x = Relations[a][b];
+          const Relation& y = Relations[b][a];
+          differ |= (x.Status ^ y.Status) | (x.Friendship ^ y.Friendship);
+        }
+      }
+      if (differ != 0) return false;
+    }
+  }
+  return true;
+}
+
 void CheckRelations(Report& out) {
+  if (RelationsSymmetric()) return;
+  // The failures are told in row order.
   for (int a = 0; a <= kMaxCountryId; a++) {
     for (int b = a + 1; b <= kMaxCountryId; b++) {
       const Relation& x = Relations[a][b];

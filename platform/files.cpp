@@ -132,11 +132,19 @@ static int IsWriteMode(const char* mode) {
   return std::strchr(mode, 'w') || std::strchr(mode, 'a');
 }
 
+// The full path of rel in a buffer the file calls reuse (no allocation).
+static const char* FullPathOf(const std::string& rel) {
+  if (gGameFolder.empty()) return rel.c_str();
+  thread_local std::string full;
+  full.assign(gGameFolder).append(1, '/').append(rel);
+  return full.c_str();
+}
+
 // -1 when rel is not a regular file.
 static long RelativeFileSize(const std::string& rel) {
   if (gStore) return gStore->Size(rel);
   struct stat st;
-  if (stat(FullPath(rel).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  if (stat(FullPathOf(rel), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   return static_cast<long>(st.st_size);
 }
 
@@ -151,7 +159,29 @@ FILE* OpenGameFile(const char* path, const char* mode) {
   } else if (RelativeFileSize(rel) < 0) {
     return nullptr;
   }
-  return std::fopen(FullPath(rel).c_str(), mode);
+  return std::fopen(FullPathOf(rel), mode);
+}
+
+FILE* OpenGameFileToRead(const char* path, long* bytes) {
+  *bytes = -1;
+  thread_local std::string rel;
+  MapRelativePathInto(path, rel);
+  if (rel.empty()) return nullptr;
+  const long size = RelativeFileSize(rel);
+  if (size < 0) return nullptr;
+  if (gStore) {
+    // A store's stream keeps the buffering it was made with.
+    FILE* file = gStore->Open(rel, "rb");
+    if (file != nullptr) *bytes = size;
+    return file;
+  }
+  FILE* file = std::fopen(FullPathOf(rel), "rb");
+  if (file == nullptr) return nullptr;
+  // Unbuffered: a large read goes straight into the caller's memory, and
+  // the stream neither asks the size again nor allocates a buffer.
+  std::setvbuf(file, nullptr, _IONBF, 0);
+  *bytes = size;
+  return file;
 }
 
 int GameFileExists(const char* path) { return GameFileSize(path) >= 0 ? 1 : 0; }
@@ -169,7 +199,8 @@ long ReadGameFile(const char* path, void* out, long bytes) {
   MapRelativePathInto(path, rel);
   if (rel.empty()) return -1;
   if (gStore && gStore->Read) return gStore->Read(rel, out, static_cast<size_t>(bytes));
-  FILE* file = OpenGameFile(path, "rb");
+  long size = 0;
+  FILE* file = OpenGameFileToRead(path, &size);
   if (file == nullptr) return -1;
   const size_t read = ReadChangedPages(file, static_cast<unsigned char*>(out), bytes);
   std::fclose(file);

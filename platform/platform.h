@@ -304,6 +304,10 @@ std::string GameFilePath(const char* path);
 // fopen on the mapped path; a write or append mode creates missing parent folders.
 // A read mode opens regular files only: a folder in a file's place is missing.
 FILE* OpenGameFile(const char* path, const char* mode);
+// A regular game file opened to be read in large parts, its size in bytes
+// (-1 and nullptr when there is none). A file on the disk is unbuffered: one
+// meant to be read a byte at a time goes through OpenGameFile.
+FILE* OpenGameFileToRead(const char* path, long* bytes);
 int GameFileExists(const char* path);
 // Size in bytes of a regular game file, -1 when there is none.
 long GameFileSize(const char* path);

@@ -522,7 +522,7 @@ TEST_F(SaveFilesTest, TextsOfALoadedSetEndInsideTheirFields) {
       } else {
         ASSERT_EQ(ReadCampaignSave(index), 1);
       }
-      for (int row = 1; row < c.Rows; row += 37) {
+      for (int row = 1; row < c.Rows; row++) {  // the last rows too
         const char* text = c.Field(row);
         ASSERT_NE(std::memchr(text, 0, c.FieldSize), nullptr) << row;
         char shown[160];
@@ -723,6 +723,15 @@ TEST_F(SaveFilesTest, ASetBreakingTheWorldRulesIsRefusedWhole) {
   }
 }
 
+// The files of the tables the load checks the world's rules on.
+bool IsCheckedSlotFile(const std::string& name) {
+  for (const char* checked : {"vkdata02", "vkdata03", "vmdata00", "vmdata03", "vsdata01",
+                              "vsdata02", "vsdata03", "vsdata04", "vgdata00", "vgdata01"}) {
+    if (name == checked) return true;
+  }
+  return false;
+}
+
 // A file whose read stops short after its size was found whole (a disk
 // failing during the load): the set is refused with the file named. A
 // checked table's file stops the first pass (every table as it was); another
@@ -743,11 +752,7 @@ TEST_F(SaveFilesTest, AReadFailingDuringTheLoadPutsTheCheckedTablesBack) {
   };
   std::vector<int> checkedFiles;
   for (int f = 1; f < kCampaignSaveFileCount; f++) {
-    const std::string name = CampaignSaveFiles[f].Name;
-    if (name == "vkdata02" || name == "vkdata03" || name == "vmdata00" || name == "vmdata03" ||
-        name == "vsdata01" || name == "vsdata02" || name == "vsdata03" || name == "vsdata04" ||
-        name == "vgdata00" || name == "vgdata01")
-      checkedFiles.push_back(f);
+    if (IsCheckedSlotFile(CampaignSaveFiles[f].Name)) checkedFiles.push_back(f);
   }
   ASSERT_EQ(checkedFiles.size(), 10u);
   for (const Case& c : cases) {
@@ -781,6 +786,89 @@ TEST_F(SaveFilesTest, AReadFailingDuringTheLoadPutsTheCheckedTablesBack) {
                               CampaignSaveFiles[f].Bytes),
                   0)
             << CampaignSaveFiles[f].Name;
+      }
+    }
+  }
+}
+
+// The tables a refused load puts back hold long empty stretches (a game's
+// tables are mostly empty rows) between filled bytes: every such shape comes
+// back byte for byte, whether the set broke the world's rules, a checked
+// table's file stopped short or another table's file did.
+TEST_F(SaveFilesTest, ARefusedLoadPutsBackEmptyAndFilledStretchesExactly) {
+  struct Shape {
+    const char* Name;
+    void (*Fill)(unsigned char* table, size_t bytes, unsigned seed);
+  };
+  static const Shape shapes[] = {
+      {"all zeros", [](unsigned char*, size_t, unsigned) {}},
+      {"only the last byte", [](unsigned char* t, size_t n, unsigned) { t[n - 1] = 0x5A; }},
+      {"only the first byte", [](unsigned char* t, size_t, unsigned) { t[0] = 0xA5; }},
+      // Bytes at both sides of every 4 KB boundary but one in three, and
+      // the last 40 bytes filled.
+      {"bytes at the edges of 4 KB stretches",
+       [](unsigned char* t, size_t n, unsigned) {
+         for (size_t at = 4096, k = 0; at < n; at += 4096, k++) {
+           if (k % 3 == 2) continue;
+           t[at - 1] = static_cast<unsigned char>(k + 1);
+           t[at] = static_cast<unsigned char>(k + 2);
+         }
+         for (size_t at = n > 40 ? n - 40 : 0; at < n; at++) t[at] = 0x33;
+       }},
+      {"a filled first third",
+       [](unsigned char* t, size_t n, unsigned seed) {
+         FillPattern(t, static_cast<int>(n / 3), seed);
+       }},
+      {"filled whole", [](unsigned char* t, size_t n,
+                          unsigned seed) { FillPattern(t, static_cast<int>(n), seed); }},
+  };
+  struct Refusal {
+    const char* Name;
+    const char* ShortFile;  // nullptr: the set breaks the world's rules
+    long Budget;
+  };
+  static const Refusal refusals[] = {
+      {"the world's rules broken", nullptr, 0},
+      {"storehouses' file stopped", "vsdata02", 1500000},
+      {"character lines' file stopped", "vkdata01", 3000000},
+  };
+  for (const Refusal& r : refusals) {
+    BuildWorld();
+    if (r.ShortFile == nullptr) Relations[1][2].Friendship += 7;
+    FillSlotHeader();
+    ASSERT_EQ(WriteSlotTables(6), 1);
+    for (const Shape& shape : shapes) {
+      SCOPED_TRACE(std::string(r.Name) + ", running tables: " + shape.Name);
+      for (int f = 1; f < kCampaignSaveFileCount; f++) {
+        const CampaignSaveFile& file = CampaignSaveFiles[f];
+        if (file.Table == nullptr) continue;
+        std::memset(file.Table, 0, file.Bytes);
+        shape.Fill(static_cast<unsigned char*>(file.Table), static_cast<size_t>(file.Bytes),
+                   700 + f);
+      }
+      const TableSnapshot running = SnapshotSlotTables();
+      if (r.ShortFile != nullptr) {
+        faultdisk::Root = folder_;
+        faultdisk::Kind = faultdisk::kShortRead;
+        faultdisk::Target = std::string(r.ShortFile) + ".dat";
+        faultdisk::Budget = r.Budget;
+        SetGameFileStore(&faultdisk::kStore);
+      }
+      EXPECT_EQ(ReadSlotTables(6), 0);
+      SetGameFileStore(nullptr);
+      faultdisk::Kind = faultdisk::kNone;
+      if (std::string(r.Name) == "character lines' file stopped") {
+        // The second pass: only the checked tables go back.
+        for (int f = 1; f < kCampaignSaveFileCount; f++) {
+          const std::string name = CampaignSaveFiles[f].Name;
+          if (!IsCheckedSlotFile(name)) continue;
+          EXPECT_EQ(std::memcmp(running[f - 1].data(), CampaignSaveFiles[f].Table,
+                                CampaignSaveFiles[f].Bytes),
+                    0)
+              << name;
+        }
+      } else {
+        EXPECT_EQ(DiffSlotTables(running), "");
       }
     }
   }

@@ -341,6 +341,12 @@ TEST(WorldInvariants, ReportsBrokenWorlds) {
     const char* line;
   } const faults[] = {
       {"asymmetric relation", &Relations[5][3].Friendship, 81, 1, "relation 3/5 not symmetric\n"},
+      {"asymmetric relation across 16 countries' edge", &Relations[16][15].Friendship, 9, 1,
+       "relation 15/16 not symmetric\n"},
+      {"asymmetric pact of the last two countries", &Relations[199][198].Status, 1, 1,
+       "relation 198/199 not symmetric\n"},
+      {"asymmetric relation of the first and last country", &Relations[0][199].Friendship, 3, 1,
+       "relation 0/199 not symmetric\n"},
       {"stale character count", &Countries[3].CharacterCount, 3, 1,
        "country 3 CharacterCount 3 != recount 2\n"},
       {"stale division count", &Countries[3].DivisionCount, 0, 1,

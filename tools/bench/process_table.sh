@@ -114,9 +114,12 @@ names = {"title": "title (200 frames)", "map": "map (scenario 1's first turn)",
 for s in states:
     m = [r[3] / 1024 for r in rows(s)]
     print(f"| peak memory MiB: {names[s]} | {', '.join(f'{v:.1f}' for v in m)} |")
-load = {b["run_name"].split("/")[0]: b for b in json.load(open(f"{scratch}/load.json"))["benchmarks"]
+load = {"/".join(b["run_name"].split("/")[:2]): b
+        for b in json.load(open(f"{scratch}/load.json"))["benchmarks"]
         if b.get("aggregate_name") == "median"}
-t, r = load["BM_ReadSlotTables"]["cpu_time"], load["BM_ReadSlotFilesRaw"]["cpu_time"]
-print(f"| campaign load (`BM_ReadSlotTables`) / a plain read of its files (`BM_ReadSlotFilesRaw`), ms | "
-      f"{t:.2f} / {r:.2f} = {t / r:.2f}x |")
+for arg, slot in (("0", "the bench's own tables"), ("1", "a new game of scenario 1")):
+    t = load[f"BM_ReadSlotTables/{arg}"]["cpu_time"]
+    r = load[f"BM_ReadSlotFilesRaw/{arg}"]["cpu_time"]
+    print(f"| campaign load (`BM_ReadSlotTables/{arg}`, {slot}) / a plain read of its files "
+          f"(`BM_ReadSlotFilesRaw/{arg}`), ms | {t:.2f} / {r:.2f} = {t / r:.2f}x |")
 PY
