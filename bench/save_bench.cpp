@@ -1,6 +1,5 @@
 // One campaign save and one load of a full slot (about 25 MB of tables).
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdio>

@@ -346,7 +346,7 @@ TEST(WorldInvariants, ReportsBrokenWorlds) {
       {"asymmetric pact of the last two countries", &Relations[199][198].Status, 1, 1,
        "relation 198/199 not symmetric\n"},
       {"asymmetric relation of the first and last country", &Relations[0][199].Friendship, 3, 1,
-       "relation 0/199 not symmetric\n"},
+       "relations of country 0 not empty\nrelation 0/199 not symmetric\n"},
       {"stale character count", &Countries[3].CharacterCount, 3, 1,
        "country 3 CharacterCount 3 != recount 2\n"},
       {"stale division count", &Countries[3].DivisionCount, 0, 1,
