@@ -69,23 +69,26 @@ static void ResetRecordParts(CharacterName* name, CharacterProfile* profile,
   if (!pages || pages->LineFlags.Touched(*lineFlags)) {
     for (int i = 0; i < kCharacterUsedLines; i++) lineFlags->Flags[i] = 0;
   }
-  if (!pages || pages->Profiles.Touched(*profile))
-    std::memset(profile, 0, kCharacterProfileClearedWords * 4);
-  if (!pages || pages->Skills.Touched(*skills))
-    std::memset(skills->Acquired, 0, kSkillUsedWords * 4);
-  if (!pages || pages->Equipment.Touched(*equipment)) {
-    for (int i = 0; i < kCharacterUsedItemSlots; i++)
-      std::memset(&equipment->Slots[i], 0, kItemRecordCopiedBytes);
-  }
+  // Only the pieces on touched pages: a row may span an untouched one.
+  auto clear = [](const StaticPages* on, void* at, size_t bytes) {
+    if (on != nullptr) {
+      on->ClearTouched(at, bytes);
+    } else {
+      std::memset(at, 0, bytes);
+    }
+  };
+  clear(pages ? &pages->Profiles : nullptr, profile, kCharacterProfileClearedWords * 4);
+  clear(pages ? &pages->Skills : nullptr, skills->Acquired, kSkillUsedWords * 4);
+  for (int i = 0; i < kCharacterUsedItemSlots; i++)
+    clear(pages ? &pages->Equipment : nullptr, &equipment->Slots[i], kItemRecordCopiedBytes);
   if (!pages || pages->Palettes.Touched(*palette)) {
     for (int i = 0; i < kFacePaletteUsedEntries; i++) {
       FacePaletteEntry& e = palette->Entries[i];
       e.Red = e.Green = e.Blue = e.On = 0;
     }
   }
-  if (!pages || pages->Growth.Touched(*growth))
-    std::memset(growth, 0, kGrowthPointClearedWords * 4);
-  if (!pages || pages->Points.Touched(*points)) std::memset(points->Points, 0, kSkillUsedWords * 4);
+  clear(pages ? &pages->Growth : nullptr, growth, kGrowthPointClearedWords * 4);
+  clear(pages ? &pages->Points : nullptr, points->Points, kSkillUsedWords * 4);
 }
 
 void ClampFaceColours(CharacterFacePalette* palette) {

@@ -91,6 +91,21 @@ bool StaticPages::Touched(const void* at, size_t bytes) const {
   return false;
 }
 
+void StaticPages::ClearTouched(void* at, size_t bytes) const {
+  const uintptr_t a = reinterpret_cast<uintptr_t>(at);
+  if (touched_.empty() || a < start_ || a + bytes > end_) {
+    std::memset(at, 0, bytes);
+    return;
+  }
+  const uintptr_t page = PageBytes();
+  for (uintptr_t from = a, end = a + bytes; from < end;) {
+    const size_t i = (from - first_) / page;
+    const uintptr_t to = std::min<uintptr_t>(end, first_ + (i + 1) * page);
+    if (touched_[i]) std::memset(reinterpret_cast<void*>(from), 0, to - from);
+    from = to;
+  }
+}
+
 int StaticPages::UntouchedPages() const {
   if (touched_.empty()) return 0;
   return static_cast<int>(std::count(touched_.begin(), touched_.end(), 0));

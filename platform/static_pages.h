@@ -29,8 +29,12 @@ class StaticPages {
   // never touched (they are zero already).
   template <class T>
   void ClearRow(T& row, size_t bytes) const {
-    if (Touched(row)) std::memset(&row, 0, bytes);
+    ClearTouched(&row, bytes);
   }
+  // Zeroes the bytes of [at, at + bytes) that lie on pages touched (all of
+  // them outside the span): a row across a touched page and an untouched
+  // one leaves the untouched one out of memory.
+  void ClearTouched(void* at, size_t bytes) const;
   int UntouchedPages() const;
 
  private:
