@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,9 +23,10 @@ struct alignas(2 << 20) ZoneBlock {
   unsigned char Zone[kZonePages * kPage];
   unsigned char Rest[(2 << 20) - kZonePages * kPage];
 };
-ZoneBlock gZoneBlock, gClearZoneBlock;
+ZoneBlock gZoneBlock, gClearZoneBlock, gRowZoneBlock;
 unsigned char (&gZone)[kZonePages * kPage] = gZoneBlock.Zone;
 unsigned char (&gClearZone)[kZonePages * kPage] = gClearZoneBlock.Zone;
+unsigned char (&gRowZone)[kZonePages * kPage] = gRowZoneBlock.Zone;
 int gData[1024] = {7};                               // initialised: never counted as untouched
 alignas(2 << 20) unsigned char gLargeZone[2 << 20];  // never written
 STATIC_TABLE_WRITTEN_WHOLE(gLargeZone);
@@ -88,6 +91,36 @@ TEST(StaticPages, ClearZeroesTouchedPagesAndLeavesTheOthersUntouched) {
   ClearStaticBytes(gClearZone + 100, sizeof gClearZone - 200);
   EXPECT_EQ(gClearZone[50], 9);
   EXPECT_EQ(gClearZone[sizeof gClearZone - 50], 9);
+}
+
+// A row from a touched page onto untouched ones: its bytes on the touched
+// page are zeroed, the untouched pages stay out of memory.
+TEST(StaticPages, ClearingARowWritesOnlyItsTouchedPages) {
+  KeepSmallPages(gRowZone);
+  gRowZone[2 * kPage + 10] = 1;
+  gRowZone[2 * kPage + 4000] = 2;
+  gRowZone[5 * kPage + 20] = 3;
+  const StaticPages pages(gRowZone);
+  ASSERT_EQ(pages.UntouchedPages(), kZonePages - 2);
+  pages.ClearTouched(gRowZone + 2 * kPage + 3000, 2 * kPage);
+  EXPECT_EQ(gRowZone[2 * kPage + 10], 1) << "before the row";
+  EXPECT_EQ(gRowZone[2 * kPage + 4000], 0);
+  const StaticPages after(gRowZone);
+  EXPECT_FALSE(after.Touched(gRowZone + 3 * kPage, 2 * kPage));
+  // A row ending on a touched page: its piece there is zeroed, the piece
+  // before it on an untouched page is not written.
+  struct Row {
+    unsigned char Bytes[kPage];
+  };
+  Row& row = *reinterpret_cast<Row*>(gRowZone + 4 * kPage + 100);
+  pages.ClearRow(row, sizeof row);
+  EXPECT_EQ(gRowZone[5 * kPage + 20], 0);
+  EXPECT_FALSE(StaticPages(gRowZone).Touched(gRowZone + 4 * kPage, kPage));
+  // Outside the span read, every byte is written.
+  unsigned char heap[64];
+  std::memset(heap, 7, sizeof heap);
+  pages.ClearTouched(heap, sizeof heap);
+  EXPECT_TRUE(std::all_of(heap, heap + sizeof heap, [](unsigned char b) { return b == 0; }));
 }
 
 // Every program asks for large pages over the static zeros of the tables
