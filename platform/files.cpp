@@ -103,7 +103,7 @@ size_t ReadChangedPages(FILE* file, unsigned char* out, long bytes) {
     for (size_t i = 0; i < count;) {
       size_t j = i;
       while (j < count && write[j] && touched[j] == 0) j++;
-      if (j - i > 1) PopulateStaticSpan(out + done + at[i], at[j] - at[i]);
+      if (j - i > 1) PopulatePages(out + done + at[i], at[j] - at[i]);
       i = std::max(j, i + 1);
     }
     for (size_t i = 0; i < count; i++) {

@@ -21,6 +21,7 @@
 
 #include "platform/platform.h"
 #include "platform/render_internal.h"
+#include "platform/static_pages.h"
 
 namespace {
 
@@ -549,24 +550,6 @@ struct SpareBlock {
 constexpr int kSpareBlocks = 3;
 SpareBlock gSpares[kSpareBlocks];
 int gSpareCount = 0;
-
-// Brings in the small pages of a buffer in one call, the pages holding its
-// first and last bytes too: a fault a page, as writing the pixels would
-// take, costs several times as much. The bytes are not changed (nor those
-// of others sharing the end pages); without the call the pages fault as
-// written.
-void PopulatePages(void* at, size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
-  static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  if (bytes == 0) return;
-  const uintptr_t from = reinterpret_cast<uintptr_t>(at) & ~(page - 1);
-  const uintptr_t to = (reinterpret_cast<uintptr_t>(at) + bytes + page - 1) & ~(page - 1);
-  madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-#else
-  (void)at;
-  (void)bytes;
-#endif
-}
 
 // Pixels of images decoded ahead come from a range of their own, reserved
 // whole on huge pages (no memory until touched) and handed out in address

@@ -151,7 +151,7 @@ void StaticPagesTouched(const void* at, size_t pages, uint8_t* touched) {
 
 const std::vector<StaticSpan>& StaticSpansSeen() { return Spans(); }
 
-void PopulateStaticSpan(void* start, size_t bytes) {
+void PopulatePages(void* start, size_t bytes) {
   if (bytes == 0) return;
   const uintptr_t page = PageBytes();
   const uintptr_t a = reinterpret_cast<uintptr_t>(start) & ~(page - 1);

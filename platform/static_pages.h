@@ -68,13 +68,15 @@ struct StaticSpan {
 };
 const std::vector<StaticSpan>& StaticSpansSeen();
 
-// Brings in the pages of a span about to be written whole in one call (on
-// this machine a fault a small page costs ten times as much). The bytes
-// stay as they are.
-void PopulateStaticSpan(void* start, size_t bytes);
+// Brings in the small pages of a span about to be written in one call, the
+// pages holding its first and last bytes too (on this machine a fault a
+// small page costs ten times as much). The bytes stay as they are (nor those
+// of others sharing the end pages); without the call the pages fault as
+// written. For static tables and pixel buffers alike.
+void PopulatePages(void* start, size_t bytes);
 template <class T>
 void PopulateStaticTable(T& table) {
-  PopulateStaticSpan(&table, sizeof table);
+  PopulatePages(&table, sizeof table);
 }
 
 // Marks a static zero table as one the start-up writes whole (loads, resets
