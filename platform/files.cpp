@@ -74,7 +74,6 @@ std::string FullPath(const std::string& rel) {
 size_t ReadChangedPages(FILE* file, unsigned char* out, long bytes) {
   constexpr size_t kPage = 4096, kParts = 16;
   alignas(64) static unsigned char part[kParts * kPage];
-  std::setvbuf(file, nullptr, _IONBF, 0);
   const size_t total = bytes > 0 ? static_cast<size_t>(bytes) : 0;
   size_t done = 0;
   while (done < total) {
@@ -162,10 +161,9 @@ FILE* OpenGameFile(const char* path, const char* mode) {
   return std::fopen(FullPathOf(rel), mode);
 }
 
-FILE* OpenGameFileToRead(const char* path, long* bytes) {
+// OpenGameFileToRead on a path mapped already.
+static FILE* OpenRelativeToRead(const std::string& rel, long* bytes) {
   *bytes = -1;
-  thread_local std::string rel;
-  MapRelativePathInto(path, rel);
   if (rel.empty()) return nullptr;
   const long size = RelativeFileSize(rel);
   if (size < 0) return nullptr;
@@ -184,6 +182,12 @@ FILE* OpenGameFileToRead(const char* path, long* bytes) {
   return file;
 }
 
+FILE* OpenGameFileToRead(const char* path, long* bytes) {
+  thread_local std::string rel;
+  MapRelativePathInto(path, rel);
+  return OpenRelativeToRead(rel, bytes);
+}
+
 int GameFileExists(const char* path) { return GameFileSize(path) >= 0 ? 1 : 0; }
 
 long GameFileSize(const char* path) {
@@ -200,7 +204,7 @@ long ReadGameFile(const char* path, void* out, long bytes) {
   if (rel.empty()) return -1;
   if (gStore && gStore->Read) return gStore->Read(rel, out, static_cast<size_t>(bytes));
   long size = 0;
-  FILE* file = OpenGameFileToRead(path, &size);
+  FILE* file = OpenRelativeToRead(rel, &size);
   if (file == nullptr) return -1;
   const size_t read = ReadChangedPages(file, static_cast<unsigned char*>(out), bytes);
   std::fclose(file);
