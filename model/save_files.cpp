@@ -25,6 +25,7 @@
 #include "model/world_tables.h"
 #include "platform/file_backup.h"
 #include "platform/platform.h"
+#include "platform/static_pages.h"
 
 // The header is read into and written from this work copy.
 static SaveSlotHeader SlotHeaderWork;
@@ -480,20 +481,13 @@ static int ForgetKeptTables() {
   return 1;
 }
 
-// By the library's compare against a block of zeros (which stays in the
-// cache): vector code, and no loop of the game's own over megabytes.
-static int IsZeroBlock(const unsigned char* p, size_t n) {
-  static const unsigned char kZeros[kKeptBlock] = {};
-  return std::memcmp(p, kZeros, n) == 0;
-}
-
 // Keeps table bytes [from, from + n) of k (from a multiple of kKeptBlock).
 static void KeepTableBytes(const KeptTable& k, size_t from, size_t n) {
   const unsigned char* const table = static_cast<const unsigned char*>(k.Table);
   for (size_t at = from; at < from + n; at += kKeptBlock) {
     const size_t len = from + n - at < kKeptBlock ? from + n - at : kKeptBlock;
     const size_t block = (k.At + at) / kKeptBlock;
-    gKeptZero[block] = static_cast<unsigned char>(IsZeroBlock(table + at, len));
+    gKeptZero[block] = static_cast<unsigned char>(AllZeroBytes(table + at, len));
     if (!gKeptZero[block]) std::memcpy(gKeptBytes + k.At + at, table + at, len);
   }
 }

@@ -11,6 +11,7 @@
 #include "model/master_data.h"
 #include "model/record_ids.h"
 #include "model/world_tables.h"
+#include "platform/static_pages.h"
 
 namespace {
 
@@ -36,18 +37,10 @@ void Fail(Report& out, const Text& what) {
   if (out.text != nullptr && out.text->size() < kReportBytes) *out.text += what() + "\n";
 }
 
-int AllZero(const void* p, int bytes) {
-  const unsigned char* b = static_cast<const unsigned char*>(p);
-  for (int i = 0; i < bytes; i++) {
-    if (b[i] != 0) return 0;
-  }
-  return 1;
-}
-
 void CheckRowZero(Report& out) {
-  if (!AllZero(&CharacterProfiles[0], kCharacterProfileClearedWords * 4))
+  if (!AllZeroBytes(&CharacterProfiles[0], kCharacterProfileClearedWords * 4))
     Fail(out, "CharacterProfiles[0] not empty");
-  if (!AllZero(&CharacterStates[0], kCharacterStateClearedWords * 4))
+  if (!AllZeroBytes(&CharacterStates[0], kCharacterStateClearedWords * 4))
     Fail(out, "CharacterStates[0] not empty");
   for (int e = 0; e < kFacePaletteUsedEntries; e++) {
     const FacePaletteEntry& c = CharacterFacePalettes[0].Entries[e];
@@ -57,53 +50,54 @@ void CheckRowZero(Report& out) {
     }
   }
   for (int s = 0; s < kCharacterUsedItemSlots; s++) {
-    if (!AllZero(&CharacterEquipmentSets[0].Slots[s], kItemRecordCopiedBytes))
+    if (!AllZeroBytes(&CharacterEquipmentSets[0].Slots[s], kItemRecordCopiedBytes))
       Fail(out, "CharacterEquipmentSets[0] not empty");
   }
-  if (!AllZero(&RegistryProfiles[0], kCharacterProfileClearedWords * 4))
+  if (!AllZeroBytes(&RegistryProfiles[0], kCharacterProfileClearedWords * 4))
     Fail(out, "RegistryProfiles[0] not empty");
-  if (!AllZero(&Countries[0], kCountryClearedWords * 4)) Fail(out, "Countries[0] not empty");
-  if (!AllZero(&Bases[0], sizeof Bases[0])) Fail(out, "Bases[0] not empty");
-  if (!AllZero(&Divisions[0], kDivisionClearedWords * 4)) Fail(out, "Divisions[0] not empty");
-  if (!AllZero(&ItemTemplates[0], kItemRecordCopiedBytes)) Fail(out, "ItemTemplates[0] not empty");
-  if (!AllZero(&ItemDefinitions[0], kItemDefinitionClearedWords * 4))
+  if (!AllZeroBytes(&Countries[0], kCountryClearedWords * 4)) Fail(out, "Countries[0] not empty");
+  if (!AllZeroBytes(&Bases[0], sizeof Bases[0])) Fail(out, "Bases[0] not empty");
+  if (!AllZeroBytes(&Divisions[0], kDivisionClearedWords * 4)) Fail(out, "Divisions[0] not empty");
+  if (!AllZeroBytes(&ItemTemplates[0], kItemRecordCopiedBytes))
+    Fail(out, "ItemTemplates[0] not empty");
+  if (!AllZeroBytes(&ItemDefinitions[0], kItemDefinitionClearedWords * 4))
     Fail(out, "ItemDefinitions[0] not empty");
-  if (!AllZero(&SkillDefinitions[0], kSkillDefinitionClearedWords * 4))
+  if (!AllZeroBytes(&SkillDefinitions[0], kSkillDefinitionClearedWords * 4))
     Fail(out, "SkillDefinitions[0] not empty");
-  if (!AllZero(&ArtDefinitions[0], kArtDefinitionClearedWords * 4))
+  if (!AllZeroBytes(&ArtDefinitions[0], kArtDefinitionClearedWords * 4))
     Fail(out, "ArtDefinitions[0] not empty");
-  if (!AllZero(&ClassDefinitions[0], kClassDefinitionClearedWords * 4))
+  if (!AllZeroBytes(&ClassDefinitions[0], kClassDefinitionClearedWords * 4))
     Fail(out, "ClassDefinitions[0] not empty");
-  if (!AllZero(&CommonTemplates[0], kCommonTemplateClearedWords * 4))
+  if (!AllZeroBytes(&CommonTemplates[0], kCommonTemplateClearedWords * 4))
     Fail(out, "CommonTemplates[0] not empty");
-  if (!AllZero(&DungeonObjects[0], kDungeonObjectClearedWords * 4))
+  if (!AllZeroBytes(&DungeonObjects[0], kDungeonObjectClearedWords * 4))
     Fail(out, "DungeonObjects[0] not empty");
-  if (!AllZero(CharacterSkillSets[0].Acquired, kSkillUsedWords * 4))
+  if (!AllZeroBytes(CharacterSkillSets[0].Acquired, kSkillUsedWords * 4))
     Fail(out, "CharacterSkillSets[0] not empty");
-  if (!AllZero(CharacterSkillPointSets[0].Points, kSkillUsedWords * 4))
+  if (!AllZeroBytes(CharacterSkillPointSets[0].Points, kSkillUsedWords * 4))
     Fail(out, "CharacterSkillPointSets[0] not empty");
   // A row the recalculation takes as all zero must be: a write that did not
   // call ForgetCheckedSkillPoints would keep a common's points.
   for (int id = 1; id <= kMaxCharacterId; id++) {
     if (AreSkillPointsChecked(id) &&
-        !AllZero(CharacterSkillPointSets[id].Points, kSkillUsedWords * 4))
+        !AllZeroBytes(CharacterSkillPointSets[id].Points, kSkillUsedWords * 4))
       Fail(out, [&] {
         return "skill points of character " + std::to_string(id) + " written unnoticed";
       });
   }
-  if (!AllZero(&CharacterGrowthPointSets[0], kGrowthPointClearedWords * 4))
+  if (!AllZeroBytes(&CharacterGrowthPointSets[0], kGrowthPointClearedWords * 4))
     Fail(out, "CharacterGrowthPointSets[0] not empty");
   for (int s = 0; s < kDivisionUsedItemSlots; s++) {
-    if (!AllZero(&DivisionItemSets[0].Slots[s], kItemRecordCopiedBytes))
+    if (!AllZeroBytes(&DivisionItemSets[0].Slots[s], kItemRecordCopiedBytes))
       Fail(out, "DivisionItemSets[0] not empty");
   }
   for (int s = 0; s < kStorehouseUsedSlots; s++) {
-    if (!AllZero(&Storehouses[0].Slots[s], kItemRecordCopiedBytes))
+    if (!AllZeroBytes(&Storehouses[0].Slots[s], kItemRecordCopiedBytes))
       Fail(out, "Storehouses[0] not empty");
   }
   for (int c = 0; c <= kMaxCountryId; c++) {
-    if (!AllZero(&Relations[0][c], kRelationClearedWords * 4) ||
-        !AllZero(&Relations[c][0], kRelationClearedWords * 4)) {
+    if (!AllZeroBytes(&Relations[0][c], kRelationClearedWords * 4) ||
+        !AllZeroBytes(&Relations[c][0], kRelationClearedWords * 4)) {
       Fail(out, "relations of country 0 not empty");
       break;
     }

@@ -45,18 +45,16 @@ void NoteSpan(const void* start, size_t bytes) {
 
 }  // namespace
 
+// By the library's compare against a block of zeros (which stays in the
+// cache): vector code, a block at a time.
 bool AllZeroBytes(const void* at, size_t bytes) {
-  const char* p = static_cast<const char*>(at);
-  uint64_t bits = 0;
-  size_t i = 0;
-  for (; i + 8 <= bytes; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    bits |= w;
-    if ((i & 511) == 0 && bits != 0) return false;
+  static constexpr size_t kBlock = 4096;
+  static const unsigned char kZeros[kBlock] = {};
+  const unsigned char* p = static_cast<const unsigned char*>(at);
+  for (size_t i = 0; i < bytes; i += kBlock) {
+    if (std::memcmp(p + i, kZeros, std::min(kBlock, bytes - i)) != 0) return false;
   }
-  for (; i < bytes; i++) bits |= static_cast<unsigned char>(p[i]);
-  return bits == 0;
+  return true;
 }
 
 StaticPages::StaticPages(const void* start, size_t bytes) {
