@@ -1,5 +1,6 @@
 #include "model/save_files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -508,11 +509,24 @@ static void PutBackTables() {
   gKeptTables.clear();
 }
 
-// Reads a table's file (opened whole by the load) a part at a time, each
-// part's old bytes kept first when keep is set and its text fields ended
-// after, while the part is still in the cache. 0 when the file did not give
-// every byte; the table's bytes after the failed part are kept and ended as
-// well.
+// The table's bytes [from, to) zeroed, for a hole of its file: only blocks
+// that held more than zeros before the load are written (a kept table's
+// blocks kept up to to first, which tells them).
+static void ClearTableRange(const KeptTable* k, unsigned char* table, size_t from, size_t to) {
+  for (size_t at = from; at < to;) {
+    const size_t next = std::min(to, (at / kKeptBlock + 1) * kKeptBlock);
+    const int zero =
+        k != nullptr ? gKeptZero[(k->At + at) / kKeptBlock] : AllZeroBytes(table + at, next - at);
+    if (!zero) std::memset(table + at, 0, next - at);
+    at = next;
+  }
+}
+
+// Reads a table's file (opened whole by the load) into it: each run of data
+// a part at a time, each part's old bytes kept first when keep is set and its
+// text fields ended after, while the part is still in the cache; a hole
+// only clears what is not zero already. 0 when the file did not give every
+// byte; the table's bytes after the failed part are kept and ended as well.
 static int ReadTableInParts(FILE* file, const CampaignSaveFile& f, int keep) {
   constexpr size_t kPart = 256 << 10;  // a multiple of every field size and of kKeptBlock
   unsigned char* const table = static_cast<unsigned char*>(f.Table);
@@ -524,17 +538,34 @@ static int ReadTableInParts(FILE* file, const CampaignSaveFile& f, int keep) {
     gKeptTables.push_back({f.Table, at, bytes});
     kept = &gKeptTables.back();
   }
+  // The old bytes are kept a block ahead of what is written over them.
+  size_t keptTo = 0;
+  auto keepUpTo = [&](size_t to) {
+    if (kept == nullptr || to <= keptTo) return;
+    to = std::min(bytes, (to + kKeptBlock - 1) / kKeptBlock * kKeptBlock);
+    KeepTableBytes(*kept, keptTo, to - keptTo);
+    keptTo = to;
+  };
   NoteTableWritten(f.Table, bytes);
   size_t at = 0;
   int whole = 1;
   while (at < bytes && whole) {
-    const size_t n = bytes - at < kPart ? bytes - at : kPart;
-    if (kept != nullptr) KeepTableBytes(*kept, at, n);
-    whole = std::fread(table + at, 1, n, file) == n;
-    TerminateFields(table + at, static_cast<int>(n), f.FieldSize);
-    at += n;
+    long end = 0;
+    const size_t data = static_cast<size_t>(
+        NextGameFileData(file, static_cast<long>(at), static_cast<long>(bytes), &end));
+    const size_t stop = static_cast<size_t>(end) > data ? static_cast<size_t>(end) : bytes;
+    keepUpTo(data);
+    ClearTableRange(kept, table, at, data);
+    for (at = data; at < stop && whole;) {
+      const size_t n = std::min(stop - at, kPart);
+      keepUpTo(at + n);
+      whole = ReadGameFileAt(file, static_cast<long>(at), table + at, static_cast<long>(n)) ==
+              static_cast<long>(n);
+      TerminateFields(table + at, static_cast<int>(n), f.FieldSize);
+      at += n;
+    }
   }
-  if (kept != nullptr) KeepTableBytes(*kept, at, bytes - at);
+  keepUpTo(bytes);
   TerminateFields(table + at, static_cast<int>(bytes - at), f.FieldSize);
   return whole;
 }

@@ -188,6 +188,44 @@ FILE* OpenGameFileToRead(const char* path, long* bytes) {
   return OpenRelativeToRead(rel, bytes);
 }
 
+long NextGameFileData(FILE* file, long at, long size, long* end) {
+  *end = size;
+  if (file == nullptr || at >= size) return size;
+  if (gStore) return gStore->NextData != nullptr ? gStore->NextData(file, at, size, end) : at;
+  const int fd = fileno(file);
+  if (fd < 0) return at;
+  const off_t data = lseek(fd, at, SEEK_DATA);
+  if (data < 0) {
+    // Nothing but a hole from at, when the file still reaches size (one cut
+    // short since it was opened reads short instead).
+    struct stat st;
+    if (errno == ENXIO && fstat(fd, &st) == 0 && st.st_size >= size) return size;
+    return at;
+  }
+  if (data >= size) return size;
+  const off_t hole = lseek(fd, data, SEEK_HOLE);
+  if (hole > data && hole < size) *end = static_cast<long>(hole);
+  return static_cast<long>(data);
+}
+
+long ReadGameFileAt(FILE* file, long at, void* out, long bytes) {
+  if (file == nullptr || at < 0 || bytes <= 0) return 0;
+  const int fd = gStore ? -1 : fileno(file);
+  if (fd < 0) {
+    if (std::fseek(file, at, SEEK_SET) != 0) return 0;
+    return static_cast<long>(std::fread(out, 1, static_cast<size_t>(bytes), file));
+  }
+  long done = 0;
+  while (done < bytes) {
+    const ssize_t n = pread(fd, static_cast<char*>(out) + done, static_cast<size_t>(bytes - done),
+                            static_cast<off_t>(at + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += n;
+  }
+  return done;
+}
+
 int GameFileExists(const char* path) { return GameFileSize(path) >= 0 ? 1 : 0; }
 
 long GameFileSize(const char* path) {
@@ -219,15 +257,42 @@ static int MayReplace(const std::string& rel) {
   return S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR);
 }
 
+// Writes size bytes of data to a file on the disk, each whole block of
+// zeros at a block's offset seeked over (the file system keeps it as a
+// hole), the size set at the end. 1 when every step went through.
+static int WriteWithHoles(FILE* file, const unsigned char* data, size_t size) {
+  constexpr size_t kBlock = 4096;
+  auto zeroBlock = [&](size_t at) {
+    return size - at >= kBlock && AllZeroBytes(data + at, kBlock);
+  };
+  int ok = 1;
+  size_t at = 0;
+  while (at < size && ok) {
+    size_t end = at;
+    while (end < size && !zeroBlock(end)) end = std::min(size, end + kBlock);
+    if (end > at) ok = std::fwrite(data + at, 1, end - at, file) == end - at;
+    size_t zeros = end;
+    while (zeros < size && zeroBlock(zeros)) zeros += kBlock;
+    if (zeros > end && ok) ok = std::fseek(file, static_cast<long>(zeros), SEEK_SET) == 0;
+    at = zeros;
+  }
+  return ok && std::fflush(file) == 0 && ftruncate(fileno(file), static_cast<off_t>(size)) == 0;
+}
+
 // The bytes written to the game file path and flushed to the disk; 1 when
 // every step went through.
 static int WriteFlushed(const char* path, const void* data, int bytes) {
   FILE* file = OpenGameFile(path, "wb");
   if (file == nullptr) return 0;
   size_t size = static_cast<size_t>(bytes);
-  int ok = std::fwrite(data, 1, size, file) == size;
-  ok = std::fflush(file) == 0 && ok;
-  if (!gStore) ok = fsync(fileno(file)) == 0 && ok;
+  int ok = 0;
+  if (gStore) {
+    ok = std::fwrite(data, 1, size, file) == size;
+    ok = std::fflush(file) == 0 && ok;
+  } else {
+    ok = WriteWithHoles(file, static_cast<const unsigned char*>(data), size);
+    ok = fsync(fileno(file)) == 0 && ok;
+  }
   ok = std::fclose(file) == 0 && ok;
   return ok;
 }

@@ -308,6 +308,15 @@ FILE* OpenGameFile(const char* path, const char* mode);
 // (-1 and nullptr when there is none). A file on the disk is unbuffered: one
 // meant to be read a byte at a time goes through OpenGameFile.
 FILE* OpenGameFileToRead(const char* path, long* bytes);
+// The next run of a file opened by OpenGameFileToRead that may hold data,
+// from byte at of its first size bytes: its start (size when none is left)
+// and, in *end, where it ends. The bytes before the start are a hole, which
+// reads as zeros (a save's empty rows are written as holes). A file that
+// cannot tell is data throughout. Leaves the stream's place unknown.
+long NextGameFileData(FILE* file, long at, long size, long* end);
+// Up to bytes of such a file from byte at into out: the count read, less at
+// its end or on an error. Leaves the stream's place unknown.
+long ReadGameFileAt(FILE* file, long at, void* out, long bytes);
 int GameFileExists(const char* path);
 // Size in bytes of a regular game file, -1 when there is none.
 long GameFileSize(const char* path);
@@ -317,7 +326,8 @@ long GameFileSize(const char* path);
 long ReadGameFile(const char* path, void* out, long bytes);
 
 // Safe replacement of a file: the new bytes go to "<path>.tmp" beside it,
-// flushed to the disk, and only then take the old file's place. A target
+// flushed to the disk, and only then take the old file's place. On the disk
+// the file's whole 4 KB blocks of zeros are left as holes. A target
 // that is not a regular file or is read-only is never replaced.
 // 1 when the temporary file was written whole.
 int WriteGameFileTemp(const char* path, const void* data, int bytes);
@@ -344,6 +354,9 @@ struct GameFileStore {
   // Up to bytes of the file straight into out, -1 when missing; without it
   // reads go through Open.
   long (*Read)(const std::string& rel, void* out, size_t bytes) = nullptr;
+  // As NextGameFileData for a stream it opened; without it a stream is data
+  // throughout.
+  long (*NextData)(FILE* file, long at, long size, long* end) = nullptr;
 };
 // nullptr goes back to the disk.
 void SetGameFileStore(const GameFileStore* store);

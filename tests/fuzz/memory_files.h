@@ -87,7 +87,14 @@ inline const uint8_t* Get(const std::string& rel, size_t* size) {
 struct Reader {
   const char* bytes;
   size_t size, total, at;
+  FILE* file;
 };
+
+// The open streams' readers, for the store's hole look-up.
+inline std::unordered_map<FILE*, const Reader*>& Readers() {
+  static std::unordered_map<FILE*, const Reader*> readers;
+  return readers;
+}
 
 inline ssize_t ReadPart(void* cookie, char* out, size_t n) {
   Reader& r = *static_cast<Reader*>(cookie);
@@ -113,8 +120,23 @@ inline int SeekPart(void* cookie, off64_t* offset, int whence) {
 }
 
 inline int ClosePart(void* cookie) {
-  delete static_cast<Reader*>(cookie);
+  Reader* r = static_cast<Reader*>(cookie);
+  Readers().erase(r->file);
+  delete r;
   return 0;
+}
+
+// The zero tail that is not stored is the stream's one hole.
+inline long NextData(FILE* file, long at, long size, long* end) {
+  *end = size;
+  auto it = Readers().find(file);
+  if (it == Readers().end()) return at;
+  const Reader& r = *it->second;
+  if (static_cast<size_t>(at) < r.size) {
+    *end = std::min(size, static_cast<long>(r.size));
+    return at;
+  }
+  return r.total >= static_cast<size_t>(size) ? size : at;  // a short file reads short
 }
 
 // Up to n bytes of the file copied straight into out (no stream): the count,
@@ -142,12 +164,14 @@ inline FILE* Open(const std::string& rel, const char* mode) {
   auto it = Files().find(rel);
   if (it == Files().end()) return nullptr;
   const File& f = it->second;
-  Reader* r = new Reader{f.bytes, f.size, f.size + f.zeros, 0};
+  Reader* r = new Reader{f.bytes, f.size, f.size + f.zeros, 0, nullptr};
   FILE* file = fopencookie(r, "rb", {ReadPart, nullptr, SeekPart, ClosePart});
   if (file == nullptr) {
     delete r;
     return nullptr;
   }
+  r->file = file;
+  Readers()[file] = r;
   // A stream over memory reads through its buffer, a buffer at a time: a
   // large buffer takes a save's tables in few steps.
   std::setvbuf(file, nullptr, _IOFBF, kReadBuffer);
@@ -171,7 +195,7 @@ inline int Rename(const std::string& from, const std::string& to) {
 
 inline void Remove(const std::string& rel) { Drop(rel); }
 
-inline const GameFileStore kStore = {Open, Size, Rename, Remove, Read};
+inline const GameFileStore kStore = {Open, Size, Rename, Remove, Read, NextData};
 
 // Serves the game folder from memory from now on.
 inline void Use() { SetGameFileStore(&kStore); }

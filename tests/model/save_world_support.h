@@ -9,6 +9,7 @@
 #include "dungeon/dungeon_scene.h"
 #include "dungeon/dungeon_tables.h"
 #include "frame/chronicle.h"
+#include "frame/frame_loop.h"
 #include "frame/globals.h"
 #include "frame/scenario_state.h"
 #include "frame/settings.h"
