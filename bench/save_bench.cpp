@@ -118,7 +118,8 @@ BENCHMARK(BM_ReadCampaignSave)->Unit(benchmark::kMillisecond);
 
 // The slot's tables alone (ReadSlotTables: read, checked, kept or put back),
 // and the floor to hold it to: the same files read into buffers of their
-// own by plain reads, nothing checked. Both in processor time.
+// own by plain reads, nothing checked. Both in processor time. The load
+// reads only a file's data; the plain read takes holes as zeros.
 // range(0): 0 the slot of the tables as the bench starts them (mostly
 // empty rows), 1 a new game of scenario 1 from a generated game folder.
 void BM_ReadSlotTables(benchmark::State& state) {
@@ -134,9 +135,34 @@ BENCHMARK(BM_ReadSlotTables)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
+// The slot's files written again into slot 1 with every byte stored (no
+// holes), as a plain write leaves them; 1 when done.
+int CopySlotWithoutHoles() {
+  char from[64], to[64];
+  for (const CampaignSaveFile& file : CampaignSaveFiles) {
+    BuildSlotFilePath(from, 0, file.Name);
+    BuildSlotFilePath(to, 1, file.Name);
+    std::vector<unsigned char> bytes(
+        static_cast<size_t>(GameFileSize(from) > 0 ? GameFileSize(from) : 0));
+    if (ReadGameFile(from, bytes.data(), static_cast<long>(bytes.size())) !=
+        static_cast<long>(bytes.size()))
+      return 0;
+    FILE* out = OpenGameFile(to, "wb");
+    if (out == nullptr) return 0;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (std::fclose(out) != 0 || !written) return 0;
+  }
+  return 1;
+}
+
+// The floor: range(1) 0 reads the files as the save writes them (a hole
+// reads as zeros the kernel copies too), 1 the same bytes from files that
+// store every byte, as a save written without holes.
 void BM_ReadSlotFilesRaw(benchmark::State& state) {
   SaveBenchFolder f(static_cast<int>(state.range(0)));
   if (!f.ok || WriteCampaignSave(0) != 1) state.SkipWithError("no slot to load");
+  const int slot = static_cast<int>(state.range(1));
+  if (slot == 1 && !CopySlotWithoutHoles()) state.SkipWithError("no copy of the slot");
   std::vector<std::vector<unsigned char>> into;
   for (const CampaignSaveFile& file : CampaignSaveFiles) {
     if (file.Table != nullptr) into.emplace_back(static_cast<size_t>(file.Bytes), 1);
@@ -146,7 +172,7 @@ void BM_ReadSlotFilesRaw(benchmark::State& state) {
     size_t n = 0;
     for (const CampaignSaveFile& file : CampaignSaveFiles) {
       if (file.Table == nullptr) continue;
-      BuildSlotFilePath(path, 0, file.Name);
+      BuildSlotFilePath(path, slot, file.Name);
       // A plain read: ReadGameFile compares each page before writing it.
       long size = 0;
       FILE* in = OpenGameFileToRead(path, &size);
@@ -158,8 +184,10 @@ void BM_ReadSlotFilesRaw(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadSlotFilesRaw)
-    ->Arg(0)
-    ->Arg(1)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 

@@ -547,16 +547,18 @@ static int ReadTableInParts(FILE* file, const CampaignSaveFile& f, int keep) {
     keptTo = to;
   };
   NoteTableWritten(f.Table, bytes);
+  // A small file is read whole: looking up its holes costs more than they save.
+  GameFileRun runs[16] = {{0, static_cast<long>(bytes)}};
+  const int count = bytes >= kPart ? GameFileDataRuns(file, static_cast<long>(bytes), runs, 16) : 1;
   size_t at = 0;
   int whole = 1;
-  while (at < bytes && whole) {
-    long end = 0;
-    const size_t data = static_cast<size_t>(
-        NextGameFileData(file, static_cast<long>(at), static_cast<long>(bytes), &end));
-    const size_t stop = static_cast<size_t>(end) > data ? static_cast<size_t>(end) : bytes;
-    keepUpTo(data);
-    ClearTableRange(kept, table, at, data);
-    for (at = data; at < stop && whole;) {
+  for (int r = 0; r <= count && whole; r++) {
+    // The hole before the run (or the end), then the run.
+    const size_t start = r < count ? std::clamp<size_t>(runs[r].Start, at, bytes) : bytes;
+    const size_t stop = r < count ? std::clamp<size_t>(runs[r].End, start, bytes) : bytes;
+    keepUpTo(start);
+    ClearTableRange(kept, table, at, start);
+    for (at = start; at < stop && whole;) {
       const size_t n = std::min(stop - at, kPart);
       keepUpTo(at + n);
       whole = ReadGameFileAt(file, static_cast<long>(at), table + at, static_cast<long>(n)) ==

@@ -1,5 +1,8 @@
 // The file layer: the game's backslash paths, relative to the game folder.
 // Absolute paths and ".." are refused so no name can leave the folder.
+#include <linux/fiemap.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -188,24 +191,78 @@ FILE* OpenGameFileToRead(const char* path, long* bytes) {
   return OpenRelativeToRead(rel, bytes);
 }
 
-long NextGameFileData(FILE* file, long at, long size, long* end) {
-  *end = size;
-  if (file == nullptr || at >= size) return size;
-  if (gStore) return gStore->NextData != nullptr ? gStore->NextData(file, at, size, end) : at;
-  const int fd = fileno(file);
-  if (fd < 0) return at;
-  const off_t data = lseek(fd, at, SEEK_DATA);
-  if (data < 0) {
-    // Nothing but a hole from at, when the file still reaches size (one cut
-    // short since it was opened reads short instead).
-    struct stat st;
-    if (errno == ENXIO && fstat(fd, &st) == 0 && st.st_size >= size) return size;
-    return at;
+namespace {
+
+// Adds the data run [start, end) after those found (joining one it touches);
+// 0 when runs is full, the last run then reaching size.
+int AddRun(GameFileRun* runs, int& count, int max, long size, long start, long end) {
+  if (count > 0 && start <= runs[count - 1].End) {
+    runs[count - 1].End = std::max(runs[count - 1].End, end);
+    return 1;
   }
-  if (data >= size) return size;
-  const off_t hole = lseek(fd, data, SEEK_HOLE);
-  if (hole > data && hole < size) *end = static_cast<long>(hole);
-  return static_cast<long>(data);
+  if (count == max) {
+    runs[count - 1].End = size;
+    return 0;
+  }
+  runs[count++] = {start, end};
+  return 1;
+}
+
+// The runs from the file system's extent map in one call; -1 when it has none.
+int ExtentRuns(int fd, long size, GameFileRun* runs, int max) {
+  constexpr unsigned kExtents = 32;
+  alignas(fiemap) unsigned char room[sizeof(fiemap) + kExtents * sizeof(fiemap_extent)] = {};
+  fiemap* map = reinterpret_cast<fiemap*>(room);
+  map->fm_start = 0;
+  map->fm_length = static_cast<uint64_t>(size);
+  map->fm_flags = FIEMAP_FLAG_SYNC;  // data still in memory is mapped too
+  map->fm_extent_count = kExtents;
+  if (ioctl(fd, FS_IOC_FIEMAP, map) != 0) return -1;
+  int count = 0;
+  for (unsigned i = 0; i < map->fm_mapped_extents; i++) {
+    const fiemap_extent& e = map->fm_extents[i];
+    const long start = static_cast<long>(e.fe_logical);
+    if (start >= size) break;
+    const long end = static_cast<long>(std::min<uint64_t>(e.fe_logical + e.fe_length, size));
+    if (!AddRun(runs, count, max, size, start, end)) return count;
+    // A full map may not be the whole file: the rest counts as data.
+    if (i + 1 == kExtents && !(e.fe_flags & FIEMAP_EXTENT_LAST)) runs[count - 1].End = size;
+  }
+  return count;
+}
+
+// The runs by seeking from hole to data and back; -1 when the file system
+// cannot tell.
+int SeekRuns(int fd, long size, GameFileRun* runs, int max) {
+  int count = 0;
+  for (off_t at = 0; at < size;) {
+    const off_t data = lseek(fd, at, SEEK_DATA);
+    if (data < 0) return errno == ENXIO ? count : -1;
+    if (data >= size) break;
+    off_t hole = lseek(fd, data, SEEK_HOLE);
+    if (hole <= data || hole > size) hole = size;
+    if (!AddRun(runs, count, max, size, data, hole)) break;
+    at = hole;
+  }
+  return count;
+}
+
+}  // namespace
+
+int GameFileDataRuns(FILE* file, long size, GameFileRun* runs, int max) {
+  if (size <= 0 || max <= 0) return 0;
+  runs[0] = {0, size};
+  if (file == nullptr) return 1;
+  if (gStore) return gStore->DataRuns != nullptr ? gStore->DataRuns(file, size, runs, max) : 1;
+  const int fd = fileno(file);
+  if (fd < 0) return 1;
+  int count = ExtentRuns(fd, size, runs, max);
+  if (count < 0) count = SeekRuns(fd, size, runs, max);
+  if (count < 0) {
+    runs[0] = {0, size};
+    count = 1;
+  }
+  return count;
 }
 
 long ReadGameFileAt(FILE* file, long at, void* out, long bytes) {
@@ -257,25 +314,32 @@ static int MayReplace(const std::string& rel) {
   return S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR);
 }
 
-// Writes size bytes of data to a file on the disk, each whole block of
-// zeros at a block's offset seeked over (the file system keeps it as a
-// hole), the size set at the end. 1 when every step went through.
+// Writes size bytes of data to a file on the disk, each run of at least
+// 16 whole blocks of zeros at a block's offset seeked over (the file system
+// keeps it as a hole; a reader looks each one up, so a shorter run inside
+// the file is written), the size set at the end. 1 when every step went
+// through.
 static int WriteWithHoles(FILE* file, const unsigned char* data, size_t size) {
-  constexpr size_t kBlock = 4096;
+  constexpr size_t kBlock = 4096, kLeastHole = 16 * kBlock;
   auto zeroBlock = [&](size_t at) {
     return size - at >= kBlock && AllZeroBytes(data + at, kBlock);
   };
   int ok = 1;
-  size_t at = 0;
+  size_t at = 0, written = 0;  // the bytes before written are in the file
   while (at < size && ok) {
-    size_t end = at;
-    while (end < size && !zeroBlock(end)) end = std::min(size, end + kBlock);
-    if (end > at) ok = std::fwrite(data + at, 1, end - at, file) == end - at;
-    size_t zeros = end;
+    while (at < size && !zeroBlock(at)) at = std::min(size, at + kBlock);
+    size_t zeros = at;
     while (zeros < size && zeroBlock(zeros)) zeros += kBlock;
-    if (zeros > end && ok) ok = std::fseek(file, static_cast<long>(zeros), SEEK_SET) == 0;
-    at = zeros;
+    if (zeros - at < kLeastHole && zeros < size) {
+      at = zeros;
+      continue;
+    }
+    if (at > written) ok = std::fwrite(data + written, 1, at - written, file) == at - written;
+    if (zeros > at && ok) ok = std::fseek(file, static_cast<long>(zeros), SEEK_SET) == 0;
+    at = written = zeros;
   }
+  if (size > written && ok)
+    ok = std::fwrite(data + written, 1, size - written, file) == size - written;
   return ok && std::fflush(file) == 0 && ftruncate(fileno(file), static_cast<off_t>(size)) == 0;
 }
 

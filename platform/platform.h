@@ -308,12 +308,16 @@ FILE* OpenGameFile(const char* path, const char* mode);
 // (-1 and nullptr when there is none). A file on the disk is unbuffered: one
 // meant to be read a byte at a time goes through OpenGameFile.
 FILE* OpenGameFileToRead(const char* path, long* bytes);
-// The next run of a file opened by OpenGameFileToRead that may hold data,
-// from byte at of its first size bytes: its start (size when none is left)
-// and, in *end, where it ends. The bytes before the start are a hole, which
-// reads as zeros (a save's empty rows are written as holes). A file that
-// cannot tell is data throughout. Leaves the stream's place unknown.
-long NextGameFileData(FILE* file, long at, long size, long* end);
+// A run of a file's bytes that may hold data: [Start, End).
+struct GameFileRun {
+  long Start, End;
+};
+// The runs of data of a file opened by OpenGameFileToRead within its first
+// size bytes (at most the size the open gave), in order, into runs (at most
+// max, the last then reaching size): the bytes between them are holes,
+// which read as zeros (a save's empty rows are written as holes). A file
+// that cannot tell is one run [0, size). The count of runs.
+int GameFileDataRuns(FILE* file, long size, GameFileRun* runs, int max);
 // Up to bytes of such a file from byte at into out: the count read, less at
 // its end or on an error. Leaves the stream's place unknown.
 long ReadGameFileAt(FILE* file, long at, void* out, long bytes);
@@ -354,9 +358,9 @@ struct GameFileStore {
   // Up to bytes of the file straight into out, -1 when missing; without it
   // reads go through Open.
   long (*Read)(const std::string& rel, void* out, size_t bytes) = nullptr;
-  // As NextGameFileData for a stream it opened; without it a stream is data
+  // As GameFileDataRuns for a stream it opened; without it a stream is data
   // throughout.
-  long (*NextData)(FILE* file, long at, long size, long* end) = nullptr;
+  int (*DataRuns)(FILE* file, long size, GameFileRun* runs, int max) = nullptr;
 };
 // nullptr goes back to the disk.
 void SetGameFileStore(const GameFileStore* store);

@@ -127,16 +127,12 @@ inline int ClosePart(void* cookie) {
 }
 
 // The zero tail that is not stored is the stream's one hole.
-inline long NextData(FILE* file, long at, long size, long* end) {
-  *end = size;
+inline int DataRuns(FILE* file, long size, GameFileRun* runs, int) {
   auto it = Readers().find(file);
-  if (it == Readers().end()) return at;
-  const Reader& r = *it->second;
-  if (static_cast<size_t>(at) < r.size) {
-    *end = std::min(size, static_cast<long>(r.size));
-    return at;
-  }
-  return r.total >= static_cast<size_t>(size) ? size : at;  // a short file reads short
+  if (it == Readers().end() || it->second->total < static_cast<size_t>(size)) return 1;
+  const long stored = std::min(size, static_cast<long>(it->second->size));
+  runs[0] = {0, stored};
+  return stored > 0 ? 1 : 0;
 }
 
 // Up to n bytes of the file copied straight into out (no stream): the count,
@@ -195,7 +191,7 @@ inline int Rename(const std::string& from, const std::string& to) {
 
 inline void Remove(const std::string& rel) { Drop(rel); }
 
-inline const GameFileStore kStore = {Open, Size, Rename, Remove, Read, NextData};
+inline const GameFileStore kStore = {Open, Size, Rename, Remove, Read, DataRuns};
 
 // Serves the game folder from memory from now on.
 inline void Use() { SetGameFileStore(&kStore); }

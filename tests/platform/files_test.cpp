@@ -267,4 +267,90 @@ TEST_F(GameFolderTest, SafeWriteReplacesWholeOrLeavesTheOldFile) {
   }
 }
 
+// A written file keeps its long runs of whole 4 KB blocks of zeros as
+// holes: its bytes and size are the data's, and its runs of data are told as
+// they lie, on a disk's file system (an extent map) and in memory (seeks).
+TEST_F(GameFolderTest, ZeroBlocksAreWrittenAsHolesAndReadAsZeros) {
+  constexpr long kBlock = 4096, kSize = 24 * kBlock;
+  // Blocks: 0 data, 1-16 zeros (a hole), 17 100 bytes then zeros, 18-19
+  // zeros (too short a run: written), 20 data, 21-23 zeros (a hole to the end).
+  std::vector<unsigned char> data(kSize, 0);
+  for (long i = 0; i < kBlock; i++) data[i] = static_cast<unsigned char>(i % 251 + 1);
+  for (long i = 17 * kBlock; i < 17 * kBlock + 100; i++) data[i] = 0x77;
+  data[20 * kBlock] = 0x42;
+  std::vector<std::string> folders = {dir_};
+  char shm[] = "/dev/shm/tarnveil_files_XXXXXX";
+  struct stat shared;
+  if (stat("/dev/shm", &shared) == 0 && S_ISDIR(shared.st_mode) && mkdtemp(shm) != nullptr)
+    folders.push_back(shm);
+  for (const std::string& folder : folders) {
+    SCOPED_TRACE(folder);
+    SetGameFolder(folder.c_str());
+    ASSERT_EQ(WriteGameFileSafely("save1\\holes.dat", data.data(), kSize), 1);
+    const std::string full = folder + "/save1/holes.dat";
+    EXPECT_EQ(ReadAll(full), std::string(data.begin(), data.end()));
+    EXPECT_EQ(GameFileSize("save1\\holes.dat"), kSize);
+
+    long size = 0;
+    FILE* f = OpenGameFileToRead("save1\\holes.dat", &size);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(size, kSize);
+    if (lseek(fileno(f), 0, SEEK_HOLE) == kSize) {
+      std::fclose(f);
+      continue;  // this file system keeps no holes
+    }
+    struct stat st;
+    ASSERT_EQ(stat(full.c_str(), &st), 0);
+    EXPECT_LE(static_cast<long>(st.st_blocks) * 512, 6 * kBlock);
+    GameFileRun runs[4] = {};
+    ASSERT_EQ(GameFileDataRuns(f, kSize, runs, 4), 2);
+    EXPECT_EQ(runs[0].Start, 0);
+    EXPECT_EQ(runs[0].End, kBlock);
+    EXPECT_EQ(runs[1].Start, 17 * kBlock);
+    EXPECT_EQ(runs[1].End, 21 * kBlock);
+    // Room for one run: it reaches the end. The first bytes only: one run.
+    ASSERT_EQ(GameFileDataRuns(f, kSize, runs, 1), 1);
+    EXPECT_EQ(runs[0].End, kSize);
+    ASSERT_EQ(GameFileDataRuns(f, 2 * kBlock, runs, 4), 1);
+    EXPECT_EQ(runs[0].End, kBlock);
+    // Reads from a place, whatever the look-ups did to the stream; short at the end.
+    unsigned char part[200] = {};
+    EXPECT_EQ(ReadGameFileAt(f, 17 * kBlock + 50, part, 100), 100);
+    EXPECT_EQ(part[49], 0x77);
+    EXPECT_EQ(part[50], 0);
+    EXPECT_EQ(ReadGameFileAt(f, 10, part, 5), 5);
+    EXPECT_EQ(part[0], data[10]);
+    EXPECT_EQ(ReadGameFileAt(f, kSize - 30, part, 200), 30);
+    std::fclose(f);
+  }
+  SetGameFolder(dir_.c_str());
+  if (folders.size() > 1) {
+    ASSERT_EQ(std::system(("rm -rf '" + folders[1] + "'").c_str()), 0);
+  }
+
+  // A memory store tells the zero tail it does not hold.
+  memfiles::Use();
+  memfiles::Put("holes.dat", data.data(), 200, 3 * kBlock);
+  memfiles::Put("zeros.dat", data.data(), 0, kBlock);
+  long size = 0;
+  FILE* f = OpenGameFileToRead("holes.dat", &size);
+  ASSERT_NE(f, nullptr);
+  GameFileRun runs[4] = {};
+  ASSERT_EQ(GameFileDataRuns(f, size, runs, 4), 1);
+  EXPECT_EQ(runs[0].End, 200);
+  ASSERT_EQ(GameFileDataRuns(f, size + 1, runs, 4), 1);
+  EXPECT_EQ(runs[0].End, size + 1);
+  unsigned char part[200] = {};
+  EXPECT_EQ(ReadGameFileAt(f, 150, part, 100), 100);
+  EXPECT_EQ(part[0], data[150]);
+  EXPECT_EQ(part[60], 0);
+  std::fclose(f);
+  f = OpenGameFileToRead("zeros.dat", &size);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(GameFileDataRuns(f, size, runs, 4), 0);
+  std::fclose(f);
+  memfiles::Clear();
+  SetGameFileStore(nullptr);
+}
+
 }  // namespace

@@ -114,12 +114,13 @@ names = {"title": "title (200 frames)", "map": "map (scenario 1's first turn)",
 for s in states:
     m = [r[3] / 1024 for r in rows(s)]
     print(f"| peak memory MiB: {names[s]} | {', '.join(f'{v:.1f}' for v in m)} |")
-load = {"/".join(b["run_name"].split("/")[:2]): b
+load = {"/".join(b["run_name"].split("/")[:3]).replace("/process_time", ""): b
         for b in json.load(open(f"{scratch}/load.json"))["benchmarks"]
         if b.get("aggregate_name") == "median"}
 for arg, slot in (("0", "the bench's own tables"), ("1", "a new game of scenario 1")):
     t = load[f"BM_ReadSlotTables/{arg}"]["cpu_time"]
-    r = load[f"BM_ReadSlotFilesRaw/{arg}"]["cpu_time"]
-    print(f"| campaign load (`BM_ReadSlotTables/{arg}`, {slot}) / a plain read of its files "
-          f"(`BM_ReadSlotFilesRaw/{arg}`), ms | {t:.2f} / {r:.2f} = {t / r:.2f}x |")
+    for holes, files in (("0", "its files as saved"), ("1", "the same bytes stored whole")):
+        r = load[f"BM_ReadSlotFilesRaw/{arg}/{holes}"]["cpu_time"]
+        print(f"| campaign load (`BM_ReadSlotTables/{arg}`, {slot}) / a plain read of {files} "
+              f"(`BM_ReadSlotFilesRaw/{arg}/{holes}`), ms | {t:.2f} / {r:.2f} = {t / r:.2f}x |")
 PY
