@@ -209,8 +209,20 @@ void ResetCharacterRow(int id);
 // The same, leaving the parts on pages never touched (zero already) as they
 // are: a load's reset of row 0 brings no table's first page into memory.
 void ResetCharacterRowOnWrittenPages(int id);
-// Each part colour of a palette read from a file kept to 0..255.
-void ClampFaceColours(CharacterFacePalette* palette);
+// Each part colour of a palette kept to 0..255 (ClampFaceColours' fix).
+void ClampFaceColourWords(CharacterFacePalette* palette);
+// Each part colour of a palette read from a file kept to 0..255. Nearly
+// always in range: the words or'd together show with one test whether any
+// has a bit above 255 (a negative one has them all). Inline, so that a scan
+// of a table's rows needs no address check a word.
+inline void ClampFaceColours(CharacterFacePalette* palette) {
+  uint32_t bits = 0;
+  for (const FacePaletteEntry& e : palette->Entries) {
+    bits |= static_cast<uint32_t>(e.Red) | static_cast<uint32_t>(e.Green) |
+            static_cast<uint32_t>(e.Blue);
+  }
+  if ((bits & ~255u) != 0) ClampFaceColourWords(palette);
+}
 // Faces 1..this of the face sheets, 0 none (the class's face is shown).
 constexpr int kFaceNumberMax = 100;
 // A face number read from a file: one outside the sheets is none.
