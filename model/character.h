@@ -209,19 +209,25 @@ void ResetCharacterRow(int id);
 // The same, leaving the parts on pages never touched (zero already) as they
 // are: a load's reset of row 0 brings no table's first page into memory.
 void ResetCharacterRowOnWrittenPages(int id);
-// Each part colour of a palette kept to 0..255 (ClampFaceColours' fix).
-void ClampFaceColourWords(CharacterFacePalette* palette);
-// Each part colour of a palette read from a file kept to 0..255. Nearly
-// always in range: the words or'd together show with one test whether any
-// has a bit above 255 (a negative one has them all). Inline, so that a scan
-// of a table's rows needs no address check a word.
-inline void ClampFaceColours(CharacterFacePalette* palette) {
+// The part colours of a palette or'd together: a bit above 255 when one
+// lies outside 0..255 (a negative one has them all). Inline with constant
+// steps, so that a scan of a table's rows tests no address a word.
+inline uint32_t FaceColourBits(const CharacterFacePalette& palette) {
   uint32_t bits = 0;
-  for (const FacePaletteEntry& e : palette->Entries) {
+#pragma GCC unroll 18
+  for (int i = 0; i < kFacePaletteEntries; i++) {
+    const FacePaletteEntry& e = palette.Entries[i];
     bits |= static_cast<uint32_t>(e.Red) | static_cast<uint32_t>(e.Green) |
             static_cast<uint32_t>(e.Blue);
   }
-  if ((bits & ~255u) != 0) ClampFaceColourWords(palette);
+  return bits & ~255u;
+}
+// Each part colour of a palette kept to 0..255 (ClampFaceColours' fix).
+void ClampFaceColourWords(CharacterFacePalette* palette);
+// Each part colour of a palette read from a file kept to 0..255. Nearly
+// always in range: one test tells.
+inline void ClampFaceColours(CharacterFacePalette* palette) {
+  if (FaceColourBits(*palette) != 0) ClampFaceColourWords(palette);
 }
 // Faces 1..this of the face sheets, 0 none (the class's face is shown).
 constexpr int kFaceNumberMax = 100;

@@ -87,6 +87,12 @@ void CheckMapIds() {
 void ClampFaceColoursOfWrittenRows() {
   const StaticPages palettes(CharacterFacePalettes);
   const bool all = palettes.UntouchedPages() == 0;  // a loaded game's: no row to ask about
+  if (all) {
+    // Nearly always every colour in range: one test for the table.
+    uint32_t bits = 0;
+    for (int id = 1; id <= kMaxCharacterId; id++) bits |= FaceColourBits(CharacterFacePalettes[id]);
+    if (bits == 0) return;
+  }
   for (int id = 1; id <= kMaxCharacterId; id++) {
     if (all || palettes.Touched(CharacterFacePalettes[id]))
       ClampFaceColours(&CharacterFacePalettes[id]);

@@ -454,3 +454,24 @@ TEST_F(MapFiles, IdsAtTheEdgesOfEachBlockAndAtTheirBoundsAreChecked) {
     EXPECT_EQ(DamagedScenarioFile() != nullptr, sovereign == 2000 || sovereign == -1);
   }
 }
+
+// Fields are ended a block at a time for the usual sizes: each field's last
+// byte and only it is cleared, in every block, the last partial one and a
+// partial field at the end (left whole).
+TEST_F(MapFiles, TerminateFieldsEndsEveryWholeFieldAndNothingElse) {
+  for (int size : {32, 64, 48, 1}) {
+    for (int fields : {0, 1, 15, 16, 17, 31, 32, 33, 40}) {
+      for (int extra : {0, size / 2}) {  // a partial field after the whole ones
+        SCOPED_TRACE(std::to_string(size) + " x " + std::to_string(fields) + " + " +
+                     std::to_string(extra));
+        std::vector<char> bytes(static_cast<size_t>(size * fields + extra + 1), 'A');
+        TerminateFields(bytes.data(), size * fields + extra, size);
+        for (size_t i = 0; i < bytes.size(); i++) {
+          const bool last = i < static_cast<size_t>(size * fields) &&
+                            i % static_cast<size_t>(size) == static_cast<size_t>(size - 1);
+          ASSERT_EQ(bytes[i], last ? '\0' : 'A') << i;
+        }
+      }
+    }
+  }
+}

@@ -451,6 +451,14 @@ TEST(WorldInvariants, LoadCheckSeesBreaksAtBlockEdgesAndBounds) {
       *v.word = 0;
     }
   }
+  // Two rules of different checks broken: the text tells both, in order.
+  Relations[7][8].Friendship = 5;
+  Countries[199].Fund = -2;
+  EXPECT_EQ(CheckLoadedWorldInvariants(),
+            "relation 7/8 not symmetric\ncountry 199 Fund -2 outside 0..9999999\n");
+  EXPECT_EQ(LoadedWorldBreaksRules(), 1);
+  Relations[7][8].Friendship = 0;
+  Countries[199].Fund = 0;
   // The storehouse slots past the used ones are not checked.
   Storehouses[1].Slots[100].ItemId = -1;
   DivisionItemSets[1].Slots[10].ItemId = -1;
