@@ -139,6 +139,10 @@ bool RelationsSymmetric() {
 
 void CheckRelations(Report& out) {
   if (RelationsSymmetric()) return;
+  if (out.text == nullptr) {  // no text to tell the pairs in
+    out.broken = 1;
+    return;
+  }
   // The failures are told in row order.
   for (int a = 0; a <= kMaxCountryId; a++) {
     for (int b = a + 1; b <= kMaxCountryId; b++) {
