@@ -8,6 +8,7 @@
 #include "model/character.h"
 #include "model/master_data.h"
 #include "model/model_hooks.h"
+#include "model/record_ids.h"
 #include "model/world_tables.h"
 #include "platform/static_pages.h"
 
@@ -30,13 +31,6 @@ const MapFile kMapFiles[] = {
 
 int InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 int ClampWord(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-// Top bit set when v lies outside 0..hi: or'd over a block of words it tells
-// with one test whether any is, without a branch a word.
-inline uint32_t OutOfRange(int32_t v, uint32_t hi) {
-  return (hi - static_cast<uint32_t>(v)) | static_cast<uint32_t>(v);
-}
-inline bool AnyOutOfRange(uint32_t bits) { return (bits >> 31) != 0; }
 
 // Any id outside its table counts as none.
 void DropBadId(int32_t* id, int hi) {
@@ -62,17 +56,17 @@ void CheckMapIds() {
       // A cell's place on the map is given by its index.
       c.X = 32 * x;
       c.Y = 32 * y;
-      for (int32_t t : c.Tiles) bits |= OutOfRange(t, kTileAtlasPositionCount - 1);
-      bits |= OutOfRange(c.Terrain, 20) | OutOfRange(c.Division, kMaxDivisionId) |
-              OutOfRange(c.AnimStep, 15);
+      for (int32_t t : c.Tiles) bits |= OutOfRangeBits(t, kTileAtlasPositionCount - 1);
+      bits |= OutOfRangeBits(c.Terrain, 20) | OutOfRangeBits(c.Division, kMaxDivisionId) |
+              OutOfRangeBits(c.AnimStep, 15);
     }
     if (!AnyOutOfRange(bits)) continue;
     for (int x = 0; x < kMapColumns; x++) DropBadCellIds(row[x]);
   }
   uint32_t bits = 0;
   for (int b = 1; b <= kMaxBaseId; b++) {
-    bits |=
-        OutOfRange(Bases[b].Cell, kMapCellCount - 1) | OutOfRange(Bases[b].Owner, kMaxCountryId);
+    bits |= OutOfRangeBits(Bases[b].Cell, kMapCellCount - 1) |
+            OutOfRangeBits(Bases[b].Owner, kMaxCountryId);
   }
   if (AnyOutOfRange(bits)) {
     for (int b = 1; b <= kMaxBaseId; b++) {
@@ -110,8 +104,8 @@ void CheckStateIds(int techPointsMax) {
   gSovereignDropped = 0;
   uint32_t bits = 0;
   for (int c = 1; c <= kMaxCountryId; c++) {
-    bits |= OutOfRange(Countries[c].Sovereign, kMaxCharacterId);
-    for (int32_t points : Countries[c].TechPoints) bits |= OutOfRange(points, techPointsMax);
+    bits |= OutOfRangeBits(Countries[c].Sovereign, kMaxCharacterId);
+    for (int32_t points : Countries[c].TechPoints) bits |= OutOfRangeBits(points, techPointsMax);
   }
   if (AnyOutOfRange(bits)) {
     for (int c = 1; c <= kMaxCountryId; c++) {
@@ -128,9 +122,10 @@ void CheckStateIds(int techPointsMax) {
   for (int d = 1; d <= kMaxDivisionId; d++) {
     Division& v = Divisions[d];
     if (!allDivisions && !divisions.Touched(v)) continue;
-    uint32_t row = OutOfRange(v.Country, kMaxCountryId) | OutOfRange(v.HomeBase, kMaxBaseId) |
-                   OutOfRange(v.Cell, kMapCellCount - 1);
-    for (int32_t m : v.Members) row |= OutOfRange(m, kMaxCharacterId);
+    uint32_t row = OutOfRangeBits(v.Country, kMaxCountryId) |
+                   OutOfRangeBits(v.HomeBase, kMaxBaseId) |
+                   OutOfRangeBits(v.Cell, kMapCellCount - 1);
+    for (int32_t m : v.Members) row |= OutOfRangeBits(m, kMaxCharacterId);
     if (!AnyOutOfRange(row)) continue;
     for (int32_t& m : v.Members) DropBadId(&m, kMaxCharacterId);
     DropBadId(&v.Country, kMaxCountryId);
@@ -145,10 +140,11 @@ void CheckStateIds(int techPointsMax) {
   for (int id = 1; id <= kMaxCharacterId; id++) {
     CharacterState& s = CharacterStates[id];
     if ((allStates || states.Touched(s)) &&
-        AnyOutOfRange(OutOfRange(s.Country, kMaxCountryId) | OutOfRange(s.Base, kMaxBaseId) |
-                      OutOfRange(s.Cell, kMapCellCount - 1) | OutOfRange(s.Class, kClassRows - 3) |
-                      OutOfRange(s.Division, kMaxDivisionId) |
-                      OutOfRange(s.DivisionSlot, kDivisionMembers - 1))) {
+        AnyOutOfRange(
+            OutOfRangeBits(s.Country, kMaxCountryId) | OutOfRangeBits(s.Base, kMaxBaseId) |
+            OutOfRangeBits(s.Cell, kMapCellCount - 1) | OutOfRangeBits(s.Class, kClassRows - 3) |
+            OutOfRangeBits(s.Division, kMaxDivisionId) |
+            OutOfRangeBits(s.DivisionSlot, kDivisionMembers - 1))) {
       DropBadId(&s.Country, kMaxCountryId);
       DropBadId(&s.Base, kMaxBaseId);
       DropBadId(&s.Cell, kMapCellCount - 1);

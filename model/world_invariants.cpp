@@ -345,11 +345,6 @@ void CheckCountryValues(Report& out) {
   }
 }
 
-// Top bit set when v lies outside 0..hi (or'd over many words, one test).
-inline uint32_t OutOfRange(int32_t v, uint32_t hi) {
-  return (hi - static_cast<uint32_t>(v)) | static_cast<uint32_t>(v);
-}
-
 // Whether the values CheckEconomyValues tests all hold, without a branch a
 // value (a load checks some 20,000 of them).
 bool EconomyValuesHold() {
@@ -357,19 +352,20 @@ bool EconomyValuesHold() {
   uint32_t bits = 0;
   for (int c = 1; c <= kMaxCountryId; c++) {
     const Country& k = Countries[c];
-    uint32_t row = OutOfRange(k.Fund, 9999999);
-    for (int32_t points : k.TechPoints) row |= OutOfRange(points, 99999);
-    for (int m = 1; m <= kMaterialCount; m++) row |= OutOfRange(MaterialStocks[c].Amounts[m], 999);
+    uint32_t row = OutOfRangeBits(k.Fund, 9999999);
+    for (int32_t points : k.TechPoints) row |= OutOfRangeBits(points, 99999);
+    for (int m = 1; m <= kMaterialCount; m++)
+      row |= OutOfRangeBits(MaterialStocks[c].Amounts[m], 999);
     for (int s = 0; s < kStorehouseUsedSlots; s++)
-      row |= OutOfRange(Storehouses[c].Slots[s].ItemId, kLastItem);
+      row |= OutOfRangeBits(Storehouses[c].Slots[s].ItemId, kLastItem);
     // A country without a sovereign is not checked.
     bits |= k.Sovereign > 0 ? row : 0;
   }
   for (int d = 1; d <= kMaxDivisionId; d++) {
     for (int s = 0; s < kDivisionUsedItemSlots; s++)
-      bits |= OutOfRange(DivisionItemSets[d].Slots[s].ItemId, kLastItem);
+      bits |= OutOfRangeBits(DivisionItemSets[d].Slots[s].ItemId, kLastItem);
   }
-  return (bits >> 31) == 0;
+  return !AnyOutOfRange(bits);
 }
 
 // Money, technology points, material stocks and the items of storehouses and
