@@ -394,6 +394,7 @@ TEST_F(MapFiles, IdsAtTheEdgesOfEachBlockAndAtTheirBoundsAreChecked) {
     int32_t hi;     // the last good id; 0..hi stay
     int clamps;     // 1: a value out of range is pinned to 0 or hi, not dropped
     int32_t* good;  // a good id of the same block, left as it is
+    int first = 1;  // 1: checked by the load's first part (CheckCheckedTableIds)
   };
   const Field fields[] = {
       {"first cell's first tile", &MapCells[0].Tiles[0], 499, 0, &MapCells[124].Tiles[6]},
@@ -419,25 +420,31 @@ TEST_F(MapFiles, IdsAtTheEdgesOfEachBlockAndAtTheirBoundsAreChecked) {
       {"last character's base", &CharacterStates[1999].Base, 199, 0,
        &CharacterStates[1999].Country},
   };
-  for (const Field& f : fields) {
-    SCOPED_TRACE(f.name);
-    const int32_t values[] = {0, 1, f.hi - 1, f.hi, f.hi + 1, -1, INT32_MIN, INT32_MAX};
-    for (int32_t v : values) {
-      SCOPED_TRACE(v);
-      const int in = v >= 0 && v <= f.hi;
-      const int32_t want = in ? v : (f.clamps && v > 0 ? f.hi : 0);
-      *f.good = 1;
-      *f.word = v;
-      CheckWorldTableIds();
-      EXPECT_EQ(*f.word, want);
-      EXPECT_EQ(*f.good, 1);
-      *f.word = v;
-      CheckCheckedTableIds();  // the load's first part alone
-      EXPECT_EQ(*f.word, want);
-      *f.word = 0;
-      *f.good = 0;
+  // With pages skipped (rows on pages never touched are not read) and with
+  // every page counted as touched (the tables read whole).
+  for (bool skipping : {true, false}) {
+    SetUntouchedPagesSkipped(skipping);
+    for (const Field& f : fields) {
+      SCOPED_TRACE(std::string(f.name) + (skipping ? "" : ", every page touched"));
+      const int32_t values[] = {0, 1, f.hi - 1, f.hi, f.hi + 1, -1, INT32_MIN, INT32_MAX};
+      for (int32_t v : values) {
+        SCOPED_TRACE(v);
+        const int in = v >= 0 && v <= f.hi;
+        const int32_t want = in ? v : (f.clamps && v > 0 ? f.hi : 0);
+        *f.good = 1;
+        *f.word = v;
+        CheckWorldTableIds();
+        EXPECT_EQ(*f.word, want);
+        EXPECT_EQ(*f.good, 1);
+        *f.word = v;
+        CheckCheckedTableIds();  // the load's first part alone
+        EXPECT_EQ(*f.word, f.first ? want : v);
+        *f.word = 0;
+        *f.good = 0;
+      }
     }
   }
+  SetUntouchedPagesSkipped(true);
   // The two rows after the map's cells are not cells: left as they are.
   MapCells[11250].Division = -1;
   MapCells[11251].Tiles[0] = 9999;
