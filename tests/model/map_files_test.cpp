@@ -419,6 +419,10 @@ TEST_F(MapFiles, IdsAtTheEdgesOfEachBlockAndAtTheirBoundsAreChecked) {
        &CharacterStates[1999].Division},
       {"last character's base", &CharacterStates[1999].Base, 199, 0,
        &CharacterStates[1999].Country},
+      {"first face's first colour", &CharacterFacePalettes[1].Entries[0].Red, 255, 1,
+       &CharacterFacePalettes[1999].Entries[0].Green, 0},
+      {"last face's last colour", &CharacterFacePalettes[1999].Entries[17].Blue, 255, 1,
+       &CharacterFacePalettes[1].Entries[17].Red, 0},
   };
   // With pages skipped (rows on pages never touched are not read) and with
   // every page counted as touched (the tables read whole).
