@@ -352,14 +352,14 @@ bool EconomyValuesHold() {
   uint32_t bits = 0;
   for (int c = 1; c <= kMaxCountryId; c++) {
     const Country& k = Countries[c];
+    if (k.Sovereign <= 0) continue;  // not checked: its rows stay unread
     uint32_t row = OutOfRangeBits(k.Fund, 9999999);
     for (int32_t points : k.TechPoints) row |= OutOfRangeBits(points, 99999);
     for (int m = 1; m <= kMaterialCount; m++)
       row |= OutOfRangeBits(MaterialStocks[c].Amounts[m], 999);
     for (int s = 0; s < kStorehouseUsedSlots; s++)
       row |= OutOfRangeBits(Storehouses[c].Slots[s].ItemId, kLastItem);
-    // A country without a sovereign is not checked.
-    bits |= k.Sovereign > 0 ? row : 0;
+    bits |= row;
   }
   for (int d = 1; d <= kMaxDivisionId; d++) {
     for (int s = 0; s < kDivisionUsedItemSlots; s++)
