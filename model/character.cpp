@@ -91,15 +91,7 @@ static void ResetRecordParts(CharacterName* name, CharacterProfile* profile,
   clear(pages ? &pages->Points : nullptr, points->Points, kSkillUsedWords * 4);
 }
 
-void ClampFaceColours(CharacterFacePalette* palette) {
-  // Nearly always in range: the words or'd together show with one test
-  // whether any has a bit above 255 (a negative one has them all).
-  uint32_t bits = 0;
-  for (const FacePaletteEntry& e : palette->Entries) {
-    bits |= static_cast<uint32_t>(e.Red) | static_cast<uint32_t>(e.Green) |
-            static_cast<uint32_t>(e.Blue);
-  }
-  if ((bits & ~255u) == 0) return;
+void ClampFaceColourWords(CharacterFacePalette* palette) {
   auto clamp = [](int32_t& c) {
     if (static_cast<uint32_t>(c) > 255u) c = c < 0 ? 0 : 255;
   };

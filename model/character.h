@@ -209,8 +209,26 @@ void ResetCharacterRow(int id);
 // The same, leaving the parts on pages never touched (zero already) as they
 // are: a load's reset of row 0 brings no table's first page into memory.
 void ResetCharacterRowOnWrittenPages(int id);
-// Each part colour of a palette read from a file kept to 0..255.
-void ClampFaceColours(CharacterFacePalette* palette);
+// The part colours of a palette or'd together: a bit above 255 when one
+// lies outside 0..255 (a negative one has them all). Inline with constant
+// steps, so that a scan of a table's rows tests no address a word.
+inline uint32_t FaceColourBits(const CharacterFacePalette& palette) {
+  uint32_t bits = 0;
+#pragma GCC unroll 18
+  for (int i = 0; i < kFacePaletteEntries; i++) {
+    const FacePaletteEntry& e = palette.Entries[i];
+    bits |= static_cast<uint32_t>(e.Red) | static_cast<uint32_t>(e.Green) |
+            static_cast<uint32_t>(e.Blue);
+  }
+  return bits & ~255u;
+}
+// Each part colour of a palette kept to 0..255 (ClampFaceColours' fix).
+void ClampFaceColourWords(CharacterFacePalette* palette);
+// Each part colour of a palette read from a file kept to 0..255. Nearly
+// always in range: one test tells.
+inline void ClampFaceColours(CharacterFacePalette* palette) {
+  if (FaceColourBits(*palette) != 0) ClampFaceColourWords(palette);
+}
 // Faces 1..this of the face sheets, 0 none (the class's face is shown).
 constexpr int kFaceNumberMax = 100;
 // A face number read from a file: one outside the sheets is none.

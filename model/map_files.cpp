@@ -8,6 +8,7 @@
 #include "model/character.h"
 #include "model/master_data.h"
 #include "model/model_hooks.h"
+#include "model/record_ids.h"
 #include "model/world_tables.h"
 #include "platform/static_pages.h"
 
@@ -33,24 +34,45 @@ int ClampWord(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 // Any id outside its table counts as none.
 void DropBadId(int32_t* id, int hi) {
-  if (!InRange(*id, 0, hi)) *id = 0;
+  if (static_cast<uint32_t>(*id) > static_cast<uint32_t>(hi)) *id = 0;
+}
+
+void DropBadCellIds(MapCell& c) {
+  for (int32_t& t : c.Tiles) DropBadId(&t, kTileAtlasPositionCount - 1);
+  DropBadId(&c.Terrain, 20);
+  DropBadId(&c.Division, kMaxDivisionId);
+  DropBadId(&c.AnimStep, 15);
 }
 
 void CheckMapIds() {
-  for (int i = 0; i < kMapCellCount; i++) {
-    MapCell& c = MapCells[i];
-    // A cell's place on the map is given by its index.
-    c.X = 32 * (i % kMapColumns);
-    c.Y = 32 * (i / kMapColumns);
-    for (int32_t& t : c.Tiles) DropBadId(&t, kTileAtlasPositionCount - 1);
-    DropBadId(&c.Terrain, 20);
-    DropBadId(&c.Division, kMaxDivisionId);
-    if (!InRange(c.AnimStep, 0, 15)) c.AnimStep = 0;
+  // A map row at a time: the ids of its cells are or'd together and only a
+  // row holding a bad one is fixed cell by cell.
+  static_assert(kMapCellCount == kMapRows * kMapColumns);
+  for (int y = 0; y < kMapRows; y++) {
+    MapCell* const row = &MapCells[y * kMapColumns];
+    uint32_t bits = 0;
+    for (int x = 0; x < kMapColumns; x++) {
+      MapCell& c = row[x];
+      // A cell's place on the map is given by its index.
+      c.X = 32 * x;
+      c.Y = 32 * y;
+      for (int32_t t : c.Tiles) bits |= OutOfRangeBits(t, kTileAtlasPositionCount - 1);
+      bits |= OutOfRangeBits(c.Terrain, 20) | OutOfRangeBits(c.Division, kMaxDivisionId) |
+              OutOfRangeBits(c.AnimStep, 15);
+    }
+    if (!AnyOutOfRange(bits)) continue;
+    for (int x = 0; x < kMapColumns; x++) DropBadCellIds(row[x]);
   }
+  uint32_t bits = 0;
   for (int b = 1; b <= kMaxBaseId; b++) {
-    Base& s = Bases[b];
-    DropBadId(&s.Cell, kMapCellCount - 1);
-    DropBadId(&s.Owner, kMaxCountryId);
+    bits |= OutOfRangeBits(Bases[b].Cell, kMapCellCount - 1) |
+            OutOfRangeBits(Bases[b].Owner, kMaxCountryId);
+  }
+  if (AnyOutOfRange(bits)) {
+    for (int b = 1; b <= kMaxBaseId; b++) {
+      DropBadId(&Bases[b].Cell, kMapCellCount - 1);
+      DropBadId(&Bases[b].Owner, kMaxCountryId);
+    }
   }
   std::memset(&Bases[0], 0, sizeof Bases[0]);
 }
@@ -58,8 +80,16 @@ void CheckMapIds() {
 // Face colours of the rows on pages ever written (the others are zeros).
 void ClampFaceColoursOfWrittenRows() {
   const StaticPages palettes(CharacterFacePalettes);
+  const bool all = palettes.UntouchedPages() == 0;  // a loaded game's: no row to ask about
+  if (all) {
+    // Nearly always every colour in range: one test for the table.
+    uint32_t bits = 0;
+    for (int id = 1; id <= kMaxCharacterId; id++) bits |= FaceColourBits(CharacterFacePalettes[id]);
+    if (bits == 0) return;
+  }
   for (int id = 1; id <= kMaxCharacterId; id++) {
-    if (palettes.Touched(CharacterFacePalettes[id])) ClampFaceColours(&CharacterFacePalettes[id]);
+    if (all || palettes.Touched(CharacterFacePalettes[id]))
+      ClampFaceColours(&CharacterFacePalettes[id]);
   }
 }
 
@@ -72,18 +102,31 @@ int gSovereignDropped = 0;
 // file holds levels (a scenario set), 99000 where it holds points (a save).
 void CheckStateIds(int techPointsMax) {
   gSovereignDropped = 0;
+  uint32_t bits = 0;
   for (int c = 1; c <= kMaxCountryId; c++) {
-    if (!InRange(Countries[c].Sovereign, 0, kMaxCharacterId)) gSovereignDropped = 1;
-    DropBadId(&Countries[c].Sovereign, kMaxCharacterId);
-    for (int32_t& points : Countries[c].TechPoints) points = ClampWord(points, 0, techPointsMax);
+    bits |= OutOfRangeBits(Countries[c].Sovereign, kMaxCharacterId);
+    for (int32_t points : Countries[c].TechPoints) bits |= OutOfRangeBits(points, techPointsMax);
+  }
+  if (AnyOutOfRange(bits)) {
+    for (int c = 1; c <= kMaxCountryId; c++) {
+      if (!InRange(Countries[c].Sovereign, 0, kMaxCharacterId)) gSovereignDropped = 1;
+      DropBadId(&Countries[c].Sovereign, kMaxCharacterId);
+      for (int32_t& points : Countries[c].TechPoints) points = ClampWord(points, 0, techPointsMax);
+    }
   }
   std::memset(&Countries[0], 0, kCountryClearedWords * 4);
 
   // Rows on pages never touched are zero (no bad id) and stay unread.
   const StaticPages divisions(Divisions);
+  const bool allDivisions = divisions.UntouchedPages() == 0;
   for (int d = 1; d <= kMaxDivisionId; d++) {
     Division& v = Divisions[d];
-    if (!divisions.Touched(v)) continue;
+    if (!allDivisions && !divisions.Touched(v)) continue;
+    uint32_t row = OutOfRangeBits(v.Country, kMaxCountryId) |
+                   OutOfRangeBits(v.HomeBase, kMaxBaseId) |
+                   OutOfRangeBits(v.Cell, kMapCellCount - 1);
+    for (int32_t m : v.Members) row |= OutOfRangeBits(m, kMaxCharacterId);
+    if (!AnyOutOfRange(row)) continue;
     for (int32_t& m : v.Members) DropBadId(&m, kMaxCharacterId);
     DropBadId(&v.Country, kMaxCountryId);
     DropBadId(&v.HomeBase, kMaxBaseId);
@@ -92,17 +135,24 @@ void CheckStateIds(int techPointsMax) {
   divisions.ClearRow(Divisions[0], kDivisionClearedWords * 4);
 
   const StaticPages states(CharacterStates), profiles(CharacterProfiles);
+  const bool allStates = states.UntouchedPages() == 0;
+  const bool allProfiles = profiles.UntouchedPages() == 0;
   for (int id = 1; id <= kMaxCharacterId; id++) {
     CharacterState& s = CharacterStates[id];
-    if (states.Touched(s)) {
+    if ((allStates || states.Touched(s)) &&
+        AnyOutOfRange(
+            OutOfRangeBits(s.Country, kMaxCountryId) | OutOfRangeBits(s.Base, kMaxBaseId) |
+            OutOfRangeBits(s.Cell, kMapCellCount - 1) | OutOfRangeBits(s.Class, kClassRows - 3) |
+            OutOfRangeBits(s.Division, kMaxDivisionId) |
+            OutOfRangeBits(s.DivisionSlot, kDivisionMembers - 1))) {
       DropBadId(&s.Country, kMaxCountryId);
       DropBadId(&s.Base, kMaxBaseId);
       DropBadId(&s.Cell, kMapCellCount - 1);
       DropBadId(&s.Class, kClassRows - 3);
       DropBadId(&s.Division, kMaxDivisionId);
-      if (!InRange(s.DivisionSlot, 0, kDivisionMembers - 1)) s.DivisionSlot = 0;
+      DropBadId(&s.DivisionSlot, kDivisionMembers - 1);
     }
-    if (profiles.Touched(CharacterProfiles[id])) {
+    if (allProfiles || profiles.Touched(CharacterProfiles[id])) {
       ClampFaceNumber(&CharacterProfiles[id].FaceNumber);
       ClampKarma(&CharacterProfiles[id].Karma);
     }
@@ -125,16 +175,32 @@ void ClearRelationsOfNone() {
 
 }  // namespace
 
+namespace {
+
+// With the field size a constant the steps need no address checks of their
+// own (a sanitizing build checks each step of a pointer by a variable).
+template <int kFieldSize>
+void TerminateFieldsOf(char* table, int fields) {
+  char* p = table + kFieldSize - 1;  // each field's last byte
+  int f = 0;
+  // Sixteen fields a step: a load ends some 200,000.
+  for (; f + 16 <= fields; f += 16, p += 16 * kFieldSize) {
+#pragma GCC unroll 16
+    for (int k = 0; k < 16; k++) p[k * kFieldSize] = '\0';
+  }
+  for (; f < fields; f++, p += kFieldSize) *p = '\0';
+}
+
+}  // namespace
+
 void TerminateFields(void* table, int bytes, int fieldSize) {
   if (fieldSize <= 0 || table == nullptr || bytes < fieldSize) return;
-  char* p = static_cast<char*>(table) + fieldSize - 1;  // each field's last byte
+  char* const t = static_cast<char*>(table);
   const int fields = bytes / fieldSize;
-  int f = 0;
-  // Eight fields a step: a load ends some 200,000.
-  for (; f + 8 <= fields; f += 8, p += 8 * fieldSize) {
-    for (int k = 0; k < 8; k++) p[k * fieldSize] = '\0';
-  }
-  for (; f < fields; f++, p += fieldSize) *p = '\0';
+  if (fieldSize == 32) return TerminateFieldsOf<32>(t, fields);
+  if (fieldSize == 64) return TerminateFieldsOf<64>(t, fields);
+  char* p = t + fieldSize - 1;
+  for (int f = 0; f < fields; f++, p += fieldSize) *p = '\0';
 }
 
 void CheckWorldTableIds() {

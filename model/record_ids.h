@@ -20,6 +20,13 @@ inline int IsClassId(int id) { return id >= 1 && id < kClassRows - 2; }
 inline int IsTemplateId(int id) { return id >= 1 && id < kCommonTemplateRows - 2; }
 inline int IsRegistryEntry(int entry) { return entry >= 1 && entry < kRegistryRows - 2; }
 
+// Top bit set when v lies outside 0..hi (hi below 2^31). Or'd over a block
+// of words it tells with one test whether any is, without a branch a word.
+inline uint32_t OutOfRangeBits(int32_t v, uint32_t hi) {
+  return (hi - static_cast<uint32_t>(v)) | static_cast<uint32_t>(v);
+}
+inline bool AnyOutOfRange(uint32_t bits) { return (bits >> 31) != 0; }
+
 // Master rows by id; an id out of range reads the empty row 0.
 inline const ItemDefinition& ItemDefinitionOf(int item) {
   return ItemDefinitions[IsItemId(item) ? item : 0];

@@ -112,29 +112,37 @@ void CheckRowZero(Report& out) {
 
 // Whether every relation matches its mirror, walked in squares so the
 // mirror's rows stay in the cache (a row by row walk reads the mirror a
-// column at a time).
+// column at a time). A square on the diagonal compares each pair twice: its
+// loops have constant bounds and no test a pair.
 bool RelationsSymmetric() {
-  constexpr int kSquare = 16;
+  constexpr int kSquare = 8;
+  static_assert((kMaxCountryId + 1) % kSquare == 0);
   for (int a0 = 0; a0 <= kMaxCountryId; a0 += kSquare) {
-    const int a1 = std::min(a0 + kSquare, kMaxCountryId + 1);
+    uint32_t differ = 0;
     for (int b0 = a0; b0 <= kMaxCountryId; b0 += kSquare) {
-      const int b1 = std::min(b0 + kSquare, kMaxCountryId + 1);
-      int differ = 0;
-      for (int a = a0; a < a1; a++) {
-        for (int b = std::max(b0, a + 1); b < b1; b++) {
-          const Relation& x = Relations[a][b];
-          const Relation& y = Relations[b][a];
-          differ |= (x.Status ^ y.Status) | (x.Friendship ^ y.Friendship);
+      for (int i = 0; i < kSquare; i++) {
+        // Row a0 + i of the square and its mirror's column, by constant steps.
+        const Relation* const row = &Relations[a0 + i][b0];
+        const Relation* const mirror = &Relations[b0][a0 + i];
+#pragma GCC unroll 8
+        for (int j = 0; j < kSquare; j++) {
+          const Relation& x = row[j];
+          const Relation& y = mirror[j * kCountryRows];
+          differ |= static_cast<uint32_t>((x.Status ^ y.Status) | (x.Friendship ^ y.Friendship));
         }
       }
-      if (differ != 0) return false;
     }
+    if (differ != 0) return false;
   }
   return true;
 }
 
 void CheckRelations(Report& out) {
   if (RelationsSymmetric()) return;
+  if (out.text == nullptr) {  // no text to tell the pairs in
+    out.broken = 1;
+    return;
+  }
   // The failures are told in row order.
   for (int a = 0; a <= kMaxCountryId; a++) {
     for (int b = a + 1; b <= kMaxCountryId; b++) {
@@ -337,9 +345,33 @@ void CheckCountryValues(Report& out) {
   }
 }
 
+// Whether the values CheckEconomyValues tests all hold, without a branch a
+// value (a load checks some 20,000 of them).
+bool EconomyValuesHold() {
+  constexpr uint32_t kLastItem = kItemRows - 3;  // an item slot holds 0 or an item id
+  uint32_t bits = 0;
+  for (int c = 1; c <= kMaxCountryId; c++) {
+    const Country& k = Countries[c];
+    if (k.Sovereign <= 0) continue;  // not checked: its rows stay unread
+    uint32_t row = OutOfRangeBits(k.Fund, 9999999);
+    for (int32_t points : k.TechPoints) row |= OutOfRangeBits(points, 99999);
+    for (int m = 1; m <= kMaterialCount; m++)
+      row |= OutOfRangeBits(MaterialStocks[c].Amounts[m], 999);
+    for (int s = 0; s < kStorehouseUsedSlots; s++)
+      row |= OutOfRangeBits(Storehouses[c].Slots[s].ItemId, kLastItem);
+    bits |= row;
+  }
+  for (int d = 1; d <= kMaxDivisionId; d++) {
+    for (int s = 0; s < kDivisionUsedItemSlots; s++)
+      bits |= OutOfRangeBits(DivisionItemSets[d].Slots[s].ItemId, kLastItem);
+  }
+  return !AnyOutOfRange(bits);
+}
+
 // Money, technology points, material stocks and the items of storehouses and
 // divisions stay within what the rules allow.
 void CheckEconomyValues(Report& out) {
+  if (EconomyValuesHold()) return;
   for (int c = 1; c <= kMaxCountryId; c++) {
     const Country& k = Countries[c];
     if (k.Sovereign <= 0) continue;
@@ -436,12 +468,15 @@ std::string CheckWorldInvariants() {
 namespace {
 
 void CheckLoaded(Report& out) {
-  CheckRelations(out);
-  CheckCountryCounts(out, 0);
-  CheckDivisionMembers(out);
-  CheckCountryValues(out);
-  CheckEconomyValues(out);
-  CheckHolders(out);
+  // Without a text to write, the first rule broken is all there is to tell.
+  void (*const checks[])(Report&) = {
+      CheckRelations,       [](Report& r) { CheckCountryCounts(r, 0); },
+      CheckDivisionMembers, CheckCountryValues,
+      CheckEconomyValues,   CheckHolders};
+  for (auto check : checks) {
+    check(out);
+    if (out.broken && out.text == nullptr) return;
+  }
 }
 
 }  // namespace

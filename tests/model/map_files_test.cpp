@@ -381,3 +381,108 @@ TEST_F(MapFiles, ShortFilesOfEveryKindAreRefusedAndCalledDamaged) {
 }
 
 }  // namespace
+
+// The id checks scan whole blocks of rows (a map row of cells, a table of
+// rows) and fix only a block holding a bad id. An id at either end of a
+// block, in the last block, and at each bound is still dropped (or, for
+// technology points, clamped), and only that id: the good ids beside it in
+// the block stay.
+TEST_F(MapFiles, IdsAtTheEdgesOfEachBlockAndAtTheirBoundsAreChecked) {
+  struct Field {
+    const char* name;
+    int32_t* word;
+    int32_t hi;     // the last good id; 0..hi stay
+    int clamps;     // 1: a value out of range is pinned to 0 or hi, not dropped
+    int32_t* good;  // a good id of the same block, left as it is
+    int first = 1;  // 1: checked by the load's first part (CheckCheckedTableIds)
+  };
+  const Field fields[] = {
+      {"first cell's first tile", &MapCells[0].Tiles[0], 499, 0, &MapCells[124].Tiles[6]},
+      {"row 0's last cell's terrain", &MapCells[124].Terrain, 20, 0, &MapCells[0].Terrain},
+      {"row 1's first cell's division", &MapCells[125].Division, 1499, 0, &MapCells[249].Division},
+      {"row 1's last cell's last tile", &MapCells[249].Tiles[6], 499, 0, &MapCells[125].Tiles[0]},
+      {"last cell's animation step", &MapCells[11249].AnimStep, 15, 0, &MapCells[11125].AnimStep},
+      {"last cell's division", &MapCells[11249].Division, 1499, 0, &MapCells[11249].Tiles[3]},
+      {"first base's cell", &Bases[1].Cell, 11249, 0, &Bases[199].Cell},
+      {"last base's owner", &Bases[199].Owner, 199, 0, &Bases[1].Owner},
+      {"first country's sovereign", &Countries[1].Sovereign, 1999, 0, &Countries[199].Sovereign},
+      {"last country's sovereign", &Countries[199].Sovereign, 1999, 0, &Countries[1].Sovereign},
+      {"first country's points", &Countries[1].TechPoints[0], 99000, 1,
+       &Countries[1].TechPoints[4]},
+      {"last country's points", &Countries[199].TechPoints[4], 99000, 1,
+       &Countries[1].TechPoints[0]},
+      {"first division's leader", &Divisions[1].Members[0], 1999, 0, &Divisions[1].Members[5]},
+      {"last division's last member", &Divisions[1499].Members[5], 1999, 0, &Divisions[1499].Cell},
+      {"last division's home", &Divisions[1499].HomeBase, 199, 0, &Divisions[1499].Country},
+      {"first character's class", &CharacterStates[1].Class, 199, 0, &CharacterStates[1].Cell},
+      {"last character's slot", &CharacterStates[1999].DivisionSlot, 5, 0,
+       &CharacterStates[1999].Division},
+      {"last character's base", &CharacterStates[1999].Base, 199, 0,
+       &CharacterStates[1999].Country},
+      {"first face's first colour", &CharacterFacePalettes[1].Entries[0].Red, 255, 1,
+       &CharacterFacePalettes[1999].Entries[0].Green, 0},
+      {"last face's last colour", &CharacterFacePalettes[1999].Entries[17].Blue, 255, 1,
+       &CharacterFacePalettes[1].Entries[17].Red, 0},
+  };
+  // With pages skipped (rows on pages never touched are not read) and with
+  // every page counted as touched (the tables read whole).
+  for (bool skipping : {true, false}) {
+    SetUntouchedPagesSkipped(skipping);
+    for (const Field& f : fields) {
+      SCOPED_TRACE(std::string(f.name) + (skipping ? "" : ", every page touched"));
+      const int32_t values[] = {0, 1, f.hi - 1, f.hi, f.hi + 1, -1, INT32_MIN, INT32_MAX};
+      for (int32_t v : values) {
+        SCOPED_TRACE(v);
+        const int in = v >= 0 && v <= f.hi;
+        const int32_t want = in ? v : (f.clamps && v > 0 ? f.hi : 0);
+        *f.good = 1;
+        *f.word = v;
+        CheckWorldTableIds();
+        EXPECT_EQ(*f.word, want);
+        EXPECT_EQ(*f.good, 1);
+        *f.word = v;
+        CheckCheckedTableIds();  // the load's first part alone
+        EXPECT_EQ(*f.word, f.first ? want : v);
+        *f.word = 0;
+        *f.good = 0;
+      }
+    }
+  }
+  SetUntouchedPagesSkipped(true);
+  // The two rows after the map's cells are not cells: left as they are.
+  MapCells[11250].Division = -1;
+  MapCells[11251].Tiles[0] = 9999;
+  CheckWorldTableIds();
+  EXPECT_EQ(MapCells[11250].Division, -1);
+  EXPECT_EQ(MapCells[11251].Tiles[0], 9999);
+  MapCells[11250].Division = MapCells[11251].Tiles[0] = 0;
+
+  // A scenario set's sovereign beyond the characters names its file.
+  for (int32_t sovereign : {1999, 2000, -1}) {
+    SCOPED_TRACE(sovereign);
+    Countries[199].Sovereign = sovereign;
+    CheckScenarioTables();
+    EXPECT_EQ(DamagedScenarioFile() != nullptr, sovereign == 2000 || sovereign == -1);
+  }
+}
+
+// Fields are ended a block at a time for the usual sizes: each field's last
+// byte and only it is cleared, in every block, the last partial one and a
+// partial field at the end (left whole).
+TEST_F(MapFiles, TerminateFieldsEndsEveryWholeFieldAndNothingElse) {
+  for (int size : {32, 64, 48, 1}) {
+    for (int fields : {0, 1, 15, 16, 17, 31, 32, 33, 40}) {
+      for (int extra : {0, size / 2}) {  // a partial field after the whole ones
+        SCOPED_TRACE(std::to_string(size) + " x " + std::to_string(fields) + " + " +
+                     std::to_string(extra));
+        std::vector<char> bytes(static_cast<size_t>(size * fields + extra + 1), 'A');
+        TerminateFields(bytes.data(), size * fields + extra, size);
+        for (size_t i = 0; i < bytes.size(); i++) {
+          const bool last = i < static_cast<size_t>(size * fields) &&
+                            i % static_cast<size_t>(size) == static_cast<size_t>(size - 1);
+          ASSERT_EQ(bytes[i], last ? '\0' : 'A') << i;
+        }
+      }
+    }
+  }
+}

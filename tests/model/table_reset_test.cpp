@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -368,6 +369,99 @@ TEST(WorldInvariants, ReportsBrokenWorlds) {
     *f.field = kept;
   }
   EXPECT_WORLD_VALID();
+  EXPECT_EQ(LoadedWorldBreaksRules(), 0);
+  ClearWorldTables();
+}
+
+// The load's check scans the relations in squares and the economy's values
+// in one pass without a test a value, rereading them only when one is off.
+// A break at a square's edge, in the last square, and each value at and
+// just past its bounds is still seen, and the text is the one a value at a
+// time gives.
+TEST(WorldInvariants, LoadCheckSeesBreaksAtBlockEdgesAndBounds) {
+  ClearMasterTables();
+  ClearWorldTables();
+  for (int c : {1, 3, 199}) Countries[c].Sovereign = 1000 + c;  // countries with nobody
+  ASSERT_EQ(LoadedWorldBreaksRules(), 0);
+  ASSERT_EQ(CheckLoadedWorldInvariants(), "");
+
+  // Relations: one side of a pair changed.
+  struct Pair {
+    int a, b;
+  } const pairs[] = {{0, 1},   {6, 7},     {7, 8},     {8, 15},    {15, 16},  {0, 199},
+                     {7, 192}, {191, 192}, {192, 199}, {193, 198}, {198, 199}};
+  for (const Pair& p : pairs) {
+    for (int mirror : {0, 1}) {
+      const int a = mirror ? p.b : p.a, b = mirror ? p.a : p.b;
+      SCOPED_TRACE(std::to_string(a) + "/" + std::to_string(b));
+      Relations[a][b].Status = 1;
+      EXPECT_EQ(LoadedWorldBreaksRules(), 1);
+      EXPECT_EQ(CheckLoadedWorldInvariants(),
+                "relation " + std::to_string(p.a) + "/" + std::to_string(p.b) + " not symmetric\n");
+      Relations[b][a].Status = 1;  // both sides agree again
+      EXPECT_EQ(LoadedWorldBreaksRules(), 0);
+      Relations[a][b].Friendship = -1;
+      EXPECT_EQ(LoadedWorldBreaksRules(), 1);
+      Relations[a][b] = Relations[b][a] = Relation{};
+    }
+  }
+
+  struct Value {
+    const char* line;  // the report's line for the value, "%d" where it goes
+    int32_t* word;
+    int32_t hi;          // 0..hi hold
+    int32_t* sovereign;  // the owner's sovereign: without one nothing is checked
+  } const values[] = {
+      {"country 1 Fund %d outside 0..9999999", &Countries[1].Fund, 9999999,
+       &Countries[1].Sovereign},
+      {"country 199 Fund %d outside 0..9999999", &Countries[199].Fund, 9999999,
+       &Countries[199].Sovereign},
+      {"country 1 TechPoints[0] %d outside 0..99999", &Countries[1].TechPoints[0], 99999,
+       &Countries[1].Sovereign},
+      {"country 199 TechPoints[4] %d outside 0..99999", &Countries[199].TechPoints[4], 99999,
+       &Countries[199].Sovereign},
+      {"country 1 material 1 %d outside 0..999", &MaterialStocks[1].Amounts[1], 999,
+       &Countries[1].Sovereign},
+      {"country 199 material 22 %d outside 0..999", &MaterialStocks[199].Amounts[22], 999,
+       &Countries[199].Sovereign},
+      {"country 1 storehouse slot 0 item %d", &Storehouses[1].Slots[0].ItemId, 499,
+       &Countries[1].Sovereign},
+      {"country 3 storehouse slot 99 item %d", &Storehouses[3].Slots[99].ItemId, 499,
+       &Countries[3].Sovereign},
+      {"division 1 item slot 0 item %d", &DivisionItemSets[1].Slots[0].ItemId, 499, nullptr},
+      {"division 1499 item slot 9 item %d", &DivisionItemSets[1499].Slots[9].ItemId, 499, nullptr},
+  };
+  for (const Value& v : values) {
+    SCOPED_TRACE(v.line);
+    const int32_t tries[] = {0, 1, v.hi, v.hi + 1, -1, INT32_MIN, INT32_MAX};
+    for (int32_t t : tries) {
+      SCOPED_TRACE(t);
+      *v.word = t;
+      const int broken = t < 0 || t > v.hi;
+      EXPECT_EQ(LoadedWorldBreaksRules(), broken);
+      char line[96];
+      std::snprintf(line, sizeof line, v.line, t);
+      EXPECT_EQ(CheckLoadedWorldInvariants(), broken ? std::string(line) + "\n" : "");
+      if (v.sovereign != nullptr) {
+        const int32_t kept = *v.sovereign;
+        *v.sovereign = 0;  // the country gone: its values are not checked
+        EXPECT_EQ(LoadedWorldBreaksRules(), 0);
+        *v.sovereign = kept;
+      }
+      *v.word = 0;
+    }
+  }
+  // Two rules of different checks broken: the text tells both, in order.
+  Relations[7][8].Friendship = 5;
+  Countries[199].Fund = -2;
+  EXPECT_EQ(CheckLoadedWorldInvariants(),
+            "relation 7/8 not symmetric\ncountry 199 Fund -2 outside 0..9999999\n");
+  EXPECT_EQ(LoadedWorldBreaksRules(), 1);
+  Relations[7][8].Friendship = 0;
+  Countries[199].Fund = 0;
+  // The storehouse slots past the used ones are not checked.
+  Storehouses[1].Slots[100].ItemId = -1;
+  DivisionItemSets[1].Slots[10].ItemId = -1;
   EXPECT_EQ(LoadedWorldBreaksRules(), 0);
   ClearWorldTables();
 }
