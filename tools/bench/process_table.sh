@@ -120,7 +120,12 @@ load = {"/".join(b["run_name"].split("/")[:3]).replace("/process_time", ""): b
 for arg, slot in (("0", "the bench's own tables"), ("1", "a new game of scenario 1")):
     t = load[f"BM_ReadSlotTables/{arg}"]["cpu_time"]
     for holes, files in (("0", "its files as saved"), ("1", "the same bytes stored whole")):
-        r = load[f"BM_ReadSlotFilesRaw/{arg}/{holes}"]["cpu_time"]
+        # An older bench has one plain read a slot: the files as saved.
+        raw = load.get(f"BM_ReadSlotFilesRaw/{arg}/{holes}",
+                       load.get(f"BM_ReadSlotFilesRaw/{arg}"))
+        if raw is None:
+            continue
+        r = raw["cpu_time"]
         print(f"| campaign load (`BM_ReadSlotTables/{arg}`, {slot}) / a plain read of {files} "
               f"(`BM_ReadSlotFilesRaw/{arg}/{holes}`), ms | {t:.2f} / {r:.2f} = {t / r:.2f}x |")
 PY
