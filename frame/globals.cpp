@@ -103,26 +103,16 @@ int DecodeImagesAhead(const int32_t* images, int count, int64_t pixels) {
   return 1;
 }
 
-namespace {
-
-// A buffer's bytes as the memory for images decoded ahead keeps it.
-int64_t AheadBytes(int image) {
-  int w = 0, h = 0;
-  if (image <= 0 || IsImageDecoded(image) != 0 || GetImageSize(image, &w, &h) != 0) return 0;
-  return (int64_t{w} * h * 4 + 63) / 64 * 64;
-}
-
-}  // namespace
-
 int64_t CommonImagesAheadBytes() {
   int64_t bytes = 0;
-  ForEachCommonImage(false, [&](int image) { return (bytes += AheadBytes(image)) >= 0; });
+  ForEachCommonImage(false,
+                     [&](int image) { return (bytes += DecodingMemoryAheadBytes(image)) >= 0; });
   return bytes;
 }
 
 int64_t ImagesAheadBytes(const int32_t* images, int count) {
   int64_t bytes = 0;
-  for (int i = 0; i < count; i++) bytes += AheadBytes(images[i]);
+  for (int i = 0; i < count; i++) bytes += DecodingMemoryAheadBytes(images[i]);
   return bytes;
 }
 

@@ -845,6 +845,12 @@ int64_t DecodeImagePart(int image, int64_t pixels) {
   return DecodeRows(img, pixels / img->w, true) * img->w;
 }
 
+int64_t DecodingMemoryAheadBytes(int image) {
+  const PlatImage* img = FindUndecoded(image);
+  if (!img || plat_ImageDecoded(image)) return 0;
+  return static_cast<int64_t>(AheadSize(sizeof(uint32_t) * static_cast<size_t>(img->w) * img->h));
+}
+
 int IsImageDecoded(int image) {
   if (!FindUndecoded(image)) return -1;
   return plat_ImageDecoded(image) ? 1 : 0;

@@ -109,6 +109,9 @@ int IsImageDecoded(int image);  // 1 once its pixels are decoded, 0 before, -1 n
 // huge pages): for a start-up whose next frames decode ahead, so that none
 // of them brings in fresh pages.
 void TouchDecodingMemoryAhead(int64_t bytes);
+// The bytes of that memory an image still undecoded will take (its pixels
+// as the memory hands them out); 0 once decoded or for no image.
+int64_t DecodingMemoryAheadBytes(int image);
 // The size alone decodes nothing.
 int GetImageSize(int image, int* w, int* h);
 // 1 when the file a loaded image was read from is not the file its path now
@@ -331,7 +334,7 @@ long ReadGameFile(const char* path, void* out, long bytes);
 
 // Safe replacement of a file: the new bytes go to "<path>.tmp" beside it,
 // flushed to the disk, and only then take the old file's place. On the disk
-// the file's whole 4 KB blocks of zeros are left as holes. A target
+// runs of 16 or more whole 4 KB blocks of zeros are left as holes. A target
 // that is not a regular file or is read-only is never replaced.
 // 1 when the temporary file was written whole.
 int WriteGameFileTemp(const char* path, const void* data, int bytes);
