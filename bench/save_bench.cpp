@@ -142,8 +142,8 @@ int CopySlotWithoutHoles() {
   for (const CampaignSaveFile& file : CampaignSaveFiles) {
     BuildSlotFilePath(from, 0, file.Name);
     BuildSlotFilePath(to, 1, file.Name);
-    std::vector<unsigned char> bytes(
-        static_cast<size_t>(GameFileSize(from) > 0 ? GameFileSize(from) : 0));
+    const long size = GameFileSize(from);
+    std::vector<unsigned char> bytes(static_cast<size_t>(size > 0 ? size : 0));
     if (ReadGameFile(from, bytes.data(), static_cast<long>(bytes.size())) !=
         static_cast<long>(bytes.size()))
       return 0;
